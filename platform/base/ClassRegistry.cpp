@@ -1,0 +1,86 @@
+#include "platform/base/ClassRegistry.h"
+
+#include "platform/base/Object.h"
+
+namespace base {
+
+ClassRegistry& ClassRegistry::shared()
+{
+    static ClassRegistry registry;
+    return registry;
+}
+
+void ClassRegistry::registerClass(std::string const& name, std::string const& parent, Factory factory)
+{
+    std::lock_guard lock(m_mutex);
+    auto& entry = m_classes[name];
+    entry.parent = parent;
+    if (factory)
+        entry.factory = std::move(factory);
+}
+
+bool ClassRegistry::isRegistered(std::string const& name) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_classes.count(name) > 0;
+}
+
+std::shared_ptr<Object> ClassRegistry::create(std::string const& name) const
+{
+    Factory factory;
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_classes.find(name);
+        if (it == m_classes.end() || !it->second.factory)
+            return nullptr;
+        factory = it->second.factory;
+    }
+    return factory();
+}
+
+std::string ClassRegistry::parentOf(std::string const& name) const
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_classes.find(name);
+    return it == m_classes.end() ? std::string() : it->second.parent;
+}
+
+bool ClassRegistry::isSubclass(std::string const& name, std::string const& ancestor) const
+{
+    std::lock_guard lock(m_mutex);
+    std::string current = name;
+    // The depth bound guards against a cycle registered by mistake.
+    for (int depth = 0; depth < 64 && !current.empty(); ++depth) {
+        if (current == ancestor)
+            return true;
+        auto it = m_classes.find(current);
+        if (it == m_classes.end())
+            return false;
+        current = it->second.parent;
+    }
+    return false;
+}
+
+void ClassRegistry::setHook(std::string const& className, std::string const& hook, std::shared_ptr<void> value)
+{
+    std::lock_guard lock(m_mutex);
+    m_classes[className].hooks[hook] = std::move(value);
+}
+
+std::shared_ptr<void> ClassRegistry::hook(std::string const& className, std::string const& hook) const
+{
+    std::lock_guard lock(m_mutex);
+    std::string current = className;
+    for (int depth = 0; depth < 64 && !current.empty(); ++depth) {
+        auto it = m_classes.find(current);
+        if (it == m_classes.end())
+            return nullptr;
+        auto found = it->second.hooks.find(hook);
+        if (found != it->second.hooks.end())
+            return found->second;
+        current = it->second.parent;
+    }
+    return nullptr;
+}
+
+} // namespace base

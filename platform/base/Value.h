@@ -1,0 +1,193 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace base {
+
+class Object;
+class Value;
+class Dictionary;
+
+using Array = std::vector<Value>;
+using Data = std::vector<std::uint8_t>;
+
+// A point in time: seconds since 1970 (UTC), as a double.
+struct Date {
+    double seconds = 0;
+    friend bool operator==(Date, Date) = default;
+    friend auto operator<=>(Date, Date) = default;
+};
+
+// Marker for JSON null (the platform's null object), which is distinct from nil.
+struct Null {
+    friend bool operator==(Null, Null) { return true; }
+};
+
+// Holds a container on the heap so that Value can contain itself; copies are deep.
+template<typename T>
+class Boxed {
+public:
+    Boxed();
+    Boxed(T value);
+    Boxed(Boxed const& other);
+    Boxed(Boxed&&) noexcept = default;
+    Boxed& operator=(Boxed const& other);
+    Boxed& operator=(Boxed&&) noexcept = default;
+    ~Boxed();
+    T& get() { return *m_ptr; }
+    T const& get() const { return *m_ptr; }
+
+private:
+    std::unique_ptr<T> m_ptr;
+};
+
+// The dynamic value of the app: what replies, page parameters, user defaults and archives hold.
+// nil (absent) and JSON null are distinct; containers are values (a copy is a deep, mutable
+// copy); objects inside are shared. Dictionaries keep insertion order.
+class Value {
+public:
+    enum class Type { Nil, Null, Bool, Int, Double, Text, Data, Date, Array, Dictionary, Object };
+
+    Value() = default;
+    Value(Null) : m_v(Null {}) { }
+    Value(bool b) : m_v(b) { }
+    template<std::integral I>
+        requires(!std::same_as<I, bool>)
+    Value(I i) : m_v(static_cast<std::int64_t>(i)) { }
+    Value(double d) : m_v(d) { }
+    Value(float f) : m_v(static_cast<double>(f)) { }
+    Value(char const* s);
+    Value(std::string s) : m_v(std::move(s)) { }
+    Value(std::string_view s) : m_v(std::string(s)) { }
+    Value(base::Data d) : m_v(std::move(d)) { }
+    Value(base::Date d) : m_v(d) { }
+    Value(base::Array a);
+    Value(base::Dictionary d);
+    Value(std::shared_ptr<base::Object> o);
+    template<typename T>
+        requires std::derived_from<T, base::Object>
+    Value(std::shared_ptr<T> o) : Value(std::static_pointer_cast<base::Object>(std::move(o))) { }
+    Value(std::nullptr_t) = delete; // say Value() for nil or Value::null() for JSON null
+
+    static Value null() { return Value(Null {}); }
+    static Value emptyArray();
+    static Value emptyDictionary();
+
+    Type type() const { return static_cast<Type>(m_v.index()); }
+    bool isNil() const { return type() == Type::Nil; }
+    bool isNull() const { return type() == Type::Null; }
+    bool isNilOrNull() const { return isNil() || isNull(); }
+    bool isBool() const { return type() == Type::Bool; }
+    bool isInt() const { return type() == Type::Int; }
+    bool isDouble() const { return type() == Type::Double; }
+    bool isNumber() const { return isBool() || isInt() || isDouble(); }
+    bool isText() const { return type() == Type::Text; }
+    bool isData() const { return type() == Type::Data; }
+    bool isDate() const { return type() == Type::Date; }
+    bool isArray() const { return type() == Type::Array; }
+    bool isDictionary() const { return type() == Type::Dictionary; }
+    bool isObject() const { return type() == Type::Object; }
+    explicit operator bool() const = delete; // ambiguous: use isNil() or toBool()
+
+    // Conversions with the app's rules: numbers from text by the leading-number rule, bool from
+    // text by the truth rule, 0 / NO / "" otherwise.
+    bool toBool() const;
+    std::int64_t toInt64() const;
+    int toInt() const { return static_cast<int>(toInt64()); }
+    double toDouble() const;
+    // The text when this is text, else "". See description() for the printed form of any value.
+    std::string const& text() const;
+    // Text for text, the printed form for numbers, "" for nil, null and the rest.
+    std::string toText() const;
+    // What "%@" prints: "(null)" for nil, "<null>" for JSON null, numbers in decimal.
+    std::string description() const;
+
+    base::Data const& data() const;
+    base::Date date() const;
+    base::Array const& array() const;
+    base::Dictionary const& dictionary() const;
+    std::shared_ptr<base::Object> const& object() const;
+    template<typename T>
+    std::shared_ptr<T> objectAs() const { return std::dynamic_pointer_cast<T>(object()); }
+
+    // Mutable access; turns nil into an empty container of that kind first.
+    base::Array& mutableArray();
+    base::Dictionary& mutableDictionary();
+
+    // Dictionary lookups (nil when this is not a dictionary or the key is absent).
+    Value const& operator[](std::string_view key) const;
+    bool contains(std::string_view key) const;
+    // The value with JSON null turned into nil.
+    Value get(std::string_view key) const;
+    void set(std::string key, Value value);
+    // Array element (nil when out of range or not an array).
+    Value const& at(std::size_t index) const;
+    std::size_t count() const;
+
+    friend bool operator==(Value const& a, Value const& b);
+
+private:
+    std::variant<std::monostate, Null, bool, std::int64_t, double, std::string, base::Data, base::Date,
+        Boxed<base::Array>, Boxed<base::Dictionary>, std::shared_ptr<base::Object>>
+        m_v;
+};
+
+// A dictionary that keeps insertion order; setting an existing key replaces its value in place.
+class Dictionary {
+public:
+    using Entry = std::pair<std::string, Value>;
+
+    Dictionary() = default;
+    Dictionary(std::initializer_list<Entry> entries);
+
+    Value const* find(std::string_view key) const;
+    Value* find(std::string_view key);
+    bool contains(std::string_view key) const { return find(key) != nullptr; }
+    // The value for the key, nil when absent.
+    Value const& get(std::string_view key) const;
+    Value const& operator[](std::string_view key) const { return get(key); }
+    void set(std::string key, Value value);
+    bool remove(std::string_view key);
+    void clear() { m_entries.clear(); }
+
+    std::size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+    std::vector<std::string> keys() const;
+    auto begin() const { return m_entries.begin(); }
+    auto end() const { return m_entries.end(); }
+    auto begin() { return m_entries.begin(); }
+    auto end() { return m_entries.end(); }
+
+    friend bool operator==(Dictionary const& a, Dictionary const& b);
+
+private:
+    std::vector<Entry> m_entries;
+};
+
+template<typename T>
+Boxed<T>::Boxed() : m_ptr(std::make_unique<T>()) { }
+template<typename T>
+Boxed<T>::Boxed(T value) : m_ptr(std::make_unique<T>(std::move(value))) { }
+template<typename T>
+Boxed<T>::Boxed(Boxed const& other)
+    : m_ptr(other.m_ptr ? std::make_unique<T>(*other.m_ptr) : std::make_unique<T>())
+{
+}
+template<typename T>
+Boxed<T>& Boxed<T>::operator=(Boxed const& other)
+{
+    if (this != &other)
+        m_ptr = other.m_ptr ? std::make_unique<T>(*other.m_ptr) : std::make_unique<T>();
+    return *this;
+}
+template<typename T>
+Boxed<T>::~Boxed() = default;
+
+} // namespace base
