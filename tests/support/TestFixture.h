@@ -5,8 +5,10 @@
 
 namespace testing_support {
 
-// The fixture every test starts from: a fresh temporary folder as the app's home, removed at
-// the end. Later layers extend SetUp with the clock, transport, device profile and singletons.
+// The fixture every test starts from: a fresh temporary folder, removed at the end, holding the
+// app's sandbox (tempRoot()/home) and the device folder (tempRoot()/device); empty user
+// defaults; the fixture bundle (fixtures/bundle); the default phone with fixed ids. Later
+// layers extend SetUp with the clock, transport and singletons.
 class MirelleTest : public ::testing::Test {
 protected:
     void SetUp() override;
