@@ -121,7 +121,10 @@ std::string classNameOf()
 // when T can be default-made, and declares its properties.
 template<typename T, typename Parent>
 struct PropertyRegistration {
-    PropertyRegistration() : PropertyRegistration(std::initializer_list<PropertyDeclaration<T>> {}) { }
+    PropertyRegistration()
+        : PropertyRegistration(std::initializer_list<PropertyDeclaration<T>> {})
+    {
+    }
     PropertyRegistration(std::initializer_list<PropertyDeclaration<T>> declarations)
     {
         static_assert(std::is_base_of_v<Parent, T>, "the parent must be a base class");
@@ -141,10 +144,10 @@ struct PropertyRegistration {
 // Declares a record's fields as properties under their own names, after the class, in the
 // class's namespace: BASE_PROPERTIES(KDUserVo, base::Object, userId, nickName, score).
 // That one line gives key-value setting, archiving and a text form.
-#define BASE_PROPERTIES(Class, Parent, ...)                                   \
+#define BASE_PROPERTIES(Class, Parent, ...)                                          \
     inline ::base::PropertyRegistration<Class, Parent> const basePropertiesOf##Class \
-    {                                                                         \
-        BASE_PP_FOR_EACH(BASE_PROPERTY_ENTRY_, Class, __VA_ARGS__)            \
+    {                                                                                \
+        BASE_PP_FOR_EACH(BASE_PROPERTY_ENTRY_, Class, __VA_ARGS__)                   \
     }
 #define BASE_PROPERTY_ENTRY_(Class, member) ::base::PropertyDeclaration<Class>(#member, &Class::member),
 

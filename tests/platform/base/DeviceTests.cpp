@@ -92,7 +92,7 @@ TEST_F(DeviceTest, TheInstallIdSurvivesAReinstallAndIdsHaveTheirForms)
     auto advertising = DeviceIds::advertisingId();
     EXPECT_TRUE(std::regex_match(advertising, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}")))
         << advertising;
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat((folder + "/openudid").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 

@@ -23,7 +23,7 @@ protected:
     std::string read(std::string const& name) const { return FileManager::readText(path(name)).value_or("<none>"); }
     static unsigned mode(std::string const& file)
     {
-        struct stat info {};
+        struct stat info { };
         ::stat(file.c_str(), &info);
         return info.st_mode & 0777;
     }

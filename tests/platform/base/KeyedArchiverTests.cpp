@@ -46,7 +46,8 @@ public:
 BASE_PROPERTIES(KaMember, KaUser, level);
 
 // A record that codes itself, the way the app state does.
-struct KaState : base::Object, base::Coding {
+struct KaState : base::Object
+    , base::Coding {
     BASE_CLASS(KaState)
 public:
     std::shared_ptr<KaUser> user;
@@ -78,7 +79,8 @@ public:
 base::ClassRegistration<KaState> const kaStateRegistration("Object");
 
 // Asks for every kind of entry under keys the archive may or may not hold.
-struct KaProbe : base::Object, base::Coding {
+struct KaProbe : base::Object
+    , base::Coding {
     BASE_CLASS(KaProbe)
 public:
     Value stored;
@@ -142,7 +144,7 @@ TEST_F(KeyedArchiverTest, NestedRecordsRoundTripThroughAFile)
 
     auto file = path("VelmoDataModelSingleton");
     ASSERT_TRUE(KeyedArchiver::archiveToFile(state, file));
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 

@@ -14,7 +14,9 @@ public:
 };
 BASE_PROPERTIES(PtCity, base::Object, cityId);
 
-enum class PtGrade { None, Silver, Gold };
+enum class PtGrade { None,
+    Silver,
+    Gold };
 
 struct PtUser : base::Object {
     BASE_CLASS(PtUser)

@@ -84,7 +84,7 @@ TEST_F(UserDefaultsTest, FileIsPrivateJsonAndRefusesWhatItCantKeep)
     EXPECT_TRUE(defaults.synchronize());
 
     auto path = defaults.filePath();
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     auto json = base::parseJson(*base::FileManager::readText(path));
