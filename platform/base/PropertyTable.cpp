@@ -111,11 +111,17 @@ Value valueForKey(Object const& object, std::string_view key)
 std::size_t setValuesForKeys(Object& object, Value const& dictionary,
     std::unordered_map<std::string, std::string> const& names)
 {
+    auto table = PropertyTable::forClass(object.className());
+    if (!table)
+        return 0;
     std::size_t count = 0;
     for (auto const& [key, value] : dictionary.dictionary()) {
         auto renamed = names.find(key);
-        if (setValueForKey(object, renamed == names.end() ? key : renamed->second, value))
-            ++count;
+        Property const* property = table->find(renamed == names.end() ? key : renamed->second);
+        if (!property || !property->set)
+            continue;
+        property->set(object, value);
+        ++count;
     }
     return count;
 }
