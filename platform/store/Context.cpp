@@ -138,7 +138,7 @@ std::vector<std::shared_ptr<ManagedObject>> Context::fetch(FetchRequest const& r
         int index = entity.attributeIndex(name);
         auto wanted = value.isNull() ? base::Value() : value;
         if (index < 0 || !ManagedObject::fits(entity, index, wanted)) {
-            base::logLine("store: " + entity.name + " cannot be matched on \"" + name + "\" with " + wanted.description());
+            base::logLine("store: " + entity.name + " has no attribute \"" + name + "\" of the kind of the value to match");
             return {};
         }
         query.matching.emplace_back(index, std::move(wanted));

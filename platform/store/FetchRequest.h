@@ -24,7 +24,7 @@ struct SortOrder {
 struct FetchRequest {
     std::string entity;
     std::vector<std::pair<std::string, base::Value>> matching;
-    std::optional<SortOrder> sortBy;
+    std::optional<SortOrder> sortBy = std::nullopt;
     std::size_t limit = 0;
 };
 
