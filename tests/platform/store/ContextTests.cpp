@@ -123,6 +123,9 @@ TEST_F(ContextTest, UnsavedChangesStayInTheirContextUntilSaved)
     };
     EXPECT_EQ(dealIds(*writer), (std::vector<std::string> { "10", "3" })) << "a context sees its own changes";
     EXPECT_EQ(dealIds(*reader), (std::vector<std::string> { "1", "2" }));
+    EXPECT_FALSE(writer->fetchFirst({ "VelmoDeal", { { "dealId", "1" } } })) << "matched on its unsaved value";
+    EXPECT_TRUE(writer->fetchFirst({ "VelmoDeal", { { "dealId", "10" } } }));
+    EXPECT_TRUE(reader->fetchFirst({ "VelmoDeal", { { "dealId", "1" } } }));
     EXPECT_TRUE(writer->hasChanges());
 
     ASSERT_TRUE(writer->save());
@@ -257,19 +260,26 @@ TEST_F(ContextTest, ARowChangedElsewhereSinceItWasReadFailsTheWholeSave)
     insertDeal(*setup, "1", "original");
     ASSERT_TRUE(setup->save());
 
-    auto first = newContext();
-    auto second = newContext();
-    auto firstCopy = first->fetchFirst({ "VelmoDeal", { { "dealId", "1" } } });
-    auto secondCopy = second->fetchFirst({ "VelmoDeal", { { "dealId", "1" } } });
-    firstCopy->setValue("content", base::Data { 'A' });
-    ASSERT_TRUE(first->save());
+    enum class Stale { Update, Delete };
+    for (auto stale : { Stale::Update, Stale::Delete }) {
+        auto first = newContext();
+        auto second = newContext();
+        auto firstCopy = first->fetchFirst({ "VelmoDeal", { { "dealId", "1" } } });
+        auto secondCopy = second->fetchFirst({ "VelmoDeal", { { "dealId", "1" } } });
+        ASSERT_TRUE(firstCopy && secondCopy);
+        firstCopy->setValue("content", base::Data { 'A' });
+        ASSERT_TRUE(first->save());
 
-    LogCapture log;
-    second->deleteObject(secondCopy);
-    insertDeal(*second, "2", "other");
-    EXPECT_FALSE(second->save());
-    EXPECT_TRUE(stored("VelmoDeal", "dealId", "2").empty()) << "nothing of a failed save lands";
-    EXPECT_EQ(contentOf(*stored("VelmoDeal", "dealId", "1").at(0)), "A");
+        LogCapture log;
+        if (stale == Stale::Update)
+            secondCopy->setValue("content", base::Data { 'B' });
+        else
+            second->deleteObject(secondCopy);
+        insertDeal(*second, "2", "other");
+        EXPECT_FALSE(second->save());
+        EXPECT_TRUE(stored("VelmoDeal", "dealId", "2").empty()) << "nothing of a failed save lands";
+        EXPECT_EQ(contentOf(*stored("VelmoDeal", "dealId", "1").at(0)), "A");
+    }
 
     // A context that reads the row after the change can delete it.
     auto third = newContext();
