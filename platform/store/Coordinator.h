@@ -59,7 +59,9 @@ public:
     // One saved change. Inserts get their row id, updates and deletes name the row and the
     // version they were read at; a row changed since then makes the whole save fail.
     struct Write {
-        enum class Kind { Insert, Update, Delete };
+        enum class Kind { Insert,
+            Update,
+            Delete };
         Kind kind = Kind::Insert;
         int entity = -1;
         std::int64_t rowId = 0;

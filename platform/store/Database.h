@@ -70,7 +70,8 @@ public:
 private:
     void openConnection();
     // Whether SQLite copies bound text and blobs (statements that outlive the caller's values).
-    enum class Binding { InPlace, Copied };
+    enum class Binding { InPlace,
+        Copied };
     // Prepares one statement and binds its values; null (logged) on failure.
     sqlite3_stmt* prepare(std::string_view sql, std::vector<base::Value> const& binds, Binding binding);
     void reportError(std::string_view what, std::string_view sql) const;

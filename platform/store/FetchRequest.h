@@ -10,7 +10,8 @@
 
 namespace store {
 
-enum class Order { Ascending, Descending };
+enum class Order { Ascending,
+    Descending };
 
 struct SortOrder {
     std::string attribute;

@@ -50,7 +50,9 @@ public:
 
 private:
     friend class Context;
-    enum class State { Inserted, Stored, Deleted };
+    enum class State { Inserted,
+        Stored,
+        Deleted };
 
     // Whether an attribute of the entity can hold the value (nil always fits).
     static bool fits(Entity const& entity, int attribute, base::Value const& value);

@@ -6,7 +6,9 @@
 
 namespace store {
 
-enum class AttributeType { Text, Date, Binary };
+enum class AttributeType { Text,
+    Date,
+    Binary };
 
 // One stored property of an entity. Every attribute is optional (nil until set).
 struct Attribute {

@@ -260,7 +260,8 @@ TEST_F(ContextTest, ARowChangedElsewhereSinceItWasReadFailsTheWholeSave)
     insertDeal(*setup, "1", "original");
     ASSERT_TRUE(setup->save());
 
-    enum class Stale { Update, Delete };
+    enum class Stale { Update,
+        Delete };
     for (auto stale : { Stale::Update, Stale::Delete }) {
         auto first = newContext();
         auto second = newContext();
