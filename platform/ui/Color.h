@@ -25,9 +25,9 @@ struct Color {
     static Color gray() { return white(0.5); }
     static Color lightGray() { return white(2.0 / 3.0); }
     static Color darkGray() { return white(1.0 / 3.0); }
-    static Color red_() { return rgba(1, 0, 0); }
-    static Color green_() { return rgba(0, 1, 0); }
-    static Color blue_() { return rgba(0, 0, 1); }
+    static Color redColor() { return rgba(1, 0, 0); }
+    static Color greenColor() { return rgba(0, 1, 0); }
+    static Color blueColor() { return rgba(0, 0, 1); }
     static Color orange() { return rgba(1, 0.5, 0); }
 
     std::uint32_t rgbHex() const
