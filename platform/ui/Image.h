@@ -53,6 +53,7 @@ public:
 
     // Where named images come from: the path of a resource file, or nothing when the bundle has none
     // of that name, and the main screen's scale.
+    // FIXME: default to the main bundle and the device profile once the platform has them.
     struct ResourceSource {
         std::function<std::optional<std::filesystem::path>(std::string const& fileName)> pathForResource;
         std::function<double()> screenScale;

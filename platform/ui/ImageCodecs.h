@@ -24,7 +24,13 @@ struct Decoded {
     std::vector<double> delays;
 };
 
-enum class Format { Unknown, Png, Jpeg, Gif, Webp };
+enum class Format {
+    Unknown,
+    Png,
+    Jpeg,
+    Gif,
+    Webp,
+};
 
 // Pictures claiming more pixels than this (all frames together) are refused rather than allocated.
 constexpr std::size_t maxPixels = 48u * 1024 * 1024;
