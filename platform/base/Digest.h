@@ -10,8 +10,11 @@
 
 namespace base {
 
-enum class DigestAlgorithm { Md5, Sha1, Sha512 };
-enum class HexCase { Lower, Upper };
+enum class DigestAlgorithm { Md5,
+    Sha1,
+    Sha512 };
+enum class HexCase { Lower,
+    Upper };
 
 // The raw digest of the bytes (16, 20 or 64 bytes).
 Data digest(DigestAlgorithm algorithm, std::span<std::uint8_t const> bytes);

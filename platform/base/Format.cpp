@@ -12,7 +12,10 @@ namespace base {
 
 namespace {
 
-enum class Length { None, Char, Short, Long };
+enum class Length { None,
+    Char,
+    Short,
+    Long };
 
 struct Spec {
     std::string flags;
@@ -24,7 +27,10 @@ struct Spec {
 
 class Arguments {
 public:
-    explicit Arguments(std::span<FormatArg const> args) : m_args(args) { }
+    explicit Arguments(std::span<FormatArg const> args)
+        : m_args(args)
+    {
+    }
     FormatArg const* next() { return m_next < m_args.size() ? &m_args[m_next++] : nullptr; }
 
 private:

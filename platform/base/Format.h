@@ -20,27 +20,78 @@ class Object;
 // only for the length of one format() call.
 class FormatArg {
 public:
-    enum class Kind { Signed, Unsigned, Double, Float, Text, CText, Value, Object };
+    enum class Kind {
+        Signed,
+        Unsigned,
+        Double,
+        Float,
+        Text,
+        CText,
+        Value,
+        Object,
+    };
 
     template<std::signed_integral I>
-    FormatArg(I i) : m_kind(Kind::Signed), m_int(i), m_wide(sizeof(I) > 4) { }
+    FormatArg(I i)
+        : m_kind(Kind::Signed)
+        , m_int(i)
+        , m_wide(sizeof(I) > 4)
+    {
+    }
     template<std::unsigned_integral U>
-    FormatArg(U u) : m_kind(Kind::Unsigned), m_int(static_cast<std::int64_t>(u)), m_wide(sizeof(U) > 4) { }
+    FormatArg(U u)
+        : m_kind(Kind::Unsigned)
+        , m_int(static_cast<std::int64_t>(u))
+        , m_wide(sizeof(U) > 4)
+    {
+    }
     template<typename E>
-        requires std::is_enum_v<E>
-    FormatArg(E e) : FormatArg(static_cast<std::underlying_type_t<E>>(e)) { }
-    FormatArg(double d) : m_kind(Kind::Double), m_double(d) { }
-    FormatArg(float f) : m_kind(Kind::Float), m_double(f) { }
-    FormatArg(char const* s) : m_kind(Kind::CText), m_text(s ? std::string_view(s) : std::string_view()), m_isNullText(!s) { }
-    FormatArg(std::string const& s) : m_kind(Kind::Text), m_text(s) { }
-    FormatArg(std::string_view s) : m_kind(Kind::Text), m_text(s) { }
+    requires std::is_enum_v<E>
+    FormatArg(E e)
+        : FormatArg(static_cast<std::underlying_type_t<E>>(e))
+    {
+    }
+    FormatArg(double d)
+        : m_kind(Kind::Double)
+        , m_double(d)
+    {
+    }
+    FormatArg(float f)
+        : m_kind(Kind::Float)
+        , m_double(f)
+    {
+    }
+    FormatArg(char const* s)
+        : m_kind(Kind::CText)
+        , m_text(s ? std::string_view(s) : std::string_view())
+        , m_isNullText(!s)
+    {
+    }
+    FormatArg(std::string const& s)
+        : m_kind(Kind::Text)
+        , m_text(s)
+    {
+    }
+    FormatArg(std::string_view s)
+        : m_kind(Kind::Text)
+        , m_text(s)
+    {
+    }
     // Exactly a Value: other types that convert to Value would make a temporary that dies too soon.
     template<typename V>
-        requires std::same_as<V, base::Value>
-    FormatArg(V const& v) : m_kind(Kind::Value), m_value(&v) { }
+    requires std::same_as<V, base::Value>
+    FormatArg(V const& v)
+        : m_kind(Kind::Value)
+        , m_value(&v)
+    {
+    }
     template<typename T>
-        requires std::derived_from<T, base::Object>
-    FormatArg(std::shared_ptr<T> const& o) : m_kind(Kind::Object), m_object(o) { }
+    requires std::derived_from<T, base::Object>
+    FormatArg(std::shared_ptr<T> const& o)
+        : m_kind(Kind::Object)
+        , m_object(o)
+    {
+    }
 
     Kind kind() const { return m_kind; }
     std::int64_t integer() const { return m_int; }

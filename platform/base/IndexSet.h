@@ -12,7 +12,10 @@ namespace base {
 class IndexSet {
 public:
     IndexSet() = default;
-    IndexSet(std::initializer_list<std::size_t> indexes) : m_indexes(indexes) { }
+    IndexSet(std::initializer_list<std::size_t> indexes)
+        : m_indexes(indexes)
+    {
+    }
     explicit IndexSet(Range range) { add(range); }
 
     void add(std::size_t index) { m_indexes.insert(index); }

@@ -10,7 +10,8 @@
 namespace kd {
 
 enum class StringEncoding { Utf8 };
-enum class SearchOptions { None, CaseInsensitive };
+enum class SearchOptions { None,
+    CaseInsensitive };
 
 // The text read as a hexadecimal number (at most its first 60 bytes): optional blanks, sign and
 // "0x", then hex digits up to the first other character; 0 when there are none.

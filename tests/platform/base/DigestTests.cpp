@@ -29,8 +29,13 @@ TEST(Digest, KnownVectorsInLowerAndUpperCase)
 TEST(Base64, EncodesWithPaddingAndDecodesByTheLenientRules)
 {
     std::pair<char const*, char const*> const encodings[] = {
-        { "", "" }, { "f", "Zg==" }, { "fo", "Zm8=" }, { "foo", "Zm9v" }, { "foob", "Zm9vYg==" },
-        { "\xff\xfe\xfd", "//79" }, { "\xfb\xef", "++8=" },
+        { "", "" },
+        { "f", "Zg==" },
+        { "fo", "Zm8=" },
+        { "foo", "Zm9v" },
+        { "foob", "Zm9vYg==" },
+        { "\xff\xfe\xfd", "//79" },
+        { "\xfb\xef", "++8=" },
     };
     for (auto [bytes, text] : encodings) {
         EXPECT_EQ(base::base64Encode(std::string_view(bytes)), text);
@@ -40,14 +45,14 @@ TEST(Base64, EncodesWithPaddingAndDecodesByTheLenientRules)
     }
 
     std::pair<char const*, std::optional<std::string>> const decodings[] = {
-        { "Zm9vYg", "foob" },          // padding may be left out
+        { "Zm9vYg", "foob" }, // padding may be left out
         { " Zm9v\r\nYg==\t", "foob" }, // white space is skipped
         { "Zg=", "f" },
         { "====", "" },
-        { "Z", std::nullopt },         // a lone last character can't make a byte
+        { "Z", std::nullopt }, // a lone last character can't make a byte
         { "Zm9vY", std::nullopt },
-        { "Zm9v!", std::nullopt },     // outside the alphabet
-        { "Zm-9", std::nullopt },      // the URL-safe alphabet is not accepted
+        { "Zm9v!", std::nullopt }, // outside the alphabet
+        { "Zm-9", std::nullopt }, // the URL-safe alphabet is not accepted
     };
     for (auto const& [text, expected] : decodings) {
         auto decoded = base::base64Decode(text);
@@ -88,7 +93,7 @@ TEST(PercentEncoding, DecodesEscapesAndRefusesBytesThatAreNotUtf8)
     std::pair<char const*, std::optional<std::string>> const cases[] = {
         { "%E7%BA%A2%e5%8c%85", "红包" },
         { "a+b%20c", "a+b c" },
-        { "100%", "100%" },   // malformed escapes stay as written
+        { "100%", "100%" }, // malformed escapes stay as written
         { "%zz%4", "%zz%4" },
         { "%FF", std::nullopt },
         { "%C0%AF", std::nullopt }, // overlong form of "/"

@@ -7,7 +7,12 @@ using base::Range;
 TEST(Text, Utf16LengthsCountCjkOnceAndEmojiTwice)
 {
     std::pair<char const*, std::size_t> const cases[] = {
-        { "", 0 }, { "abc", 3 }, { "红包", 2 }, { "😀", 2 }, { "a😀中", 4 }, { "\xff", 1 },
+        { "", 0 },
+        { "abc", 3 },
+        { "红包", 2 },
+        { "😀", 2 },
+        { "a😀中", 4 },
+        { "\xff", 1 },
     };
     for (auto [text, length] : cases) {
         EXPECT_EQ(base::utf16Length(text), length) << text;
@@ -18,11 +23,14 @@ TEST(Text, Utf16LengthsCountCjkOnceAndEmojiTwice)
 TEST(Text, ConversionReplacesWhatIsNotUtf8OrUtf16)
 {
     EXPECT_EQ(base::fromUtf16(base::toUtf16("红包😀 ok")), "红包😀 ok");
-    EXPECT_EQ(base::toUtf16("a\xff" "b"), u"a\uFFFDb");
-    EXPECT_EQ(base::toUtf16("\xe7\xba"), u"\uFFFD");          // cut short
-    EXPECT_EQ(base::toUtf16("\xc0\xaf"), u"\uFFFD\uFFFD");    // overlong
+    EXPECT_EQ(base::toUtf16("a\xff"
+                            "b"),
+        u"a\uFFFDb");
+    EXPECT_EQ(base::toUtf16("\xe7\xba"), u"\uFFFD"); // cut short
+    EXPECT_EQ(base::toUtf16("\xc0\xaf"), u"\uFFFD\uFFFD"); // overlong
     EXPECT_EQ(base::toUtf16("\xed\xa0\x80"), u"\uFFFD\uFFFD\uFFFD"); // encoded surrogate
-    EXPECT_EQ(base::fromUtf16(std::u16string(u"a") + char16_t(0xD83D) + u"b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(base::fromUtf16(std::u16string(u"a") + char16_t(0xD83D) + u"b"), "a\xEF\xBF\xBD"
+                                                                               "b");
     EXPECT_TRUE(base::isValidUtf8("红包😀"));
     EXPECT_FALSE(base::isValidUtf8("\xf4\x90\x80\x80")); // past U+10FFFF
 }

@@ -48,7 +48,12 @@ TEST(KDCoreString, DigestsTakeTheRightBytes)
 TEST(KDCoreString, HexValueReadsLikeStrtol)
 {
     std::pair<char const*, int> const cases[] = {
-        { "FFFFFF", 0xFFFFFF }, { "0x1a", 26 }, { "  -10", -16 }, { "ffzz", 255 }, { "#FF", 0 }, { "", 0 },
+        { "FFFFFF", 0xFFFFFF },
+        { "0x1a", 26 },
+        { "  -10", -16 },
+        { "ffzz", 255 },
+        { "#FF", 0 },
+        { "", 0 },
     };
     for (auto [text, value] : cases)
         EXPECT_EQ(kd::hexValue(text), value) << text;
