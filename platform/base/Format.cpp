@@ -17,7 +17,7 @@ enum class Length { None,
     Short,
     Long };
 
-struct Spec {
+struct Directive {
     std::string flags;
     int width = -1;
     int precision = -1;
@@ -128,23 +128,23 @@ std::string textOf(FormatArg const* arg)
     return {};
 }
 
-std::string printfSpec(Spec const& spec, char const* length, char conversion)
+std::string printfDirective(Directive const& directive, char const* length, char conversion)
 {
-    std::string out = "%" + spec.flags;
-    if (spec.width >= 0)
-        out += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        out += "." + std::to_string(spec.precision);
+    std::string out = "%" + directive.flags;
+    if (directive.width >= 0)
+        out += std::to_string(directive.width);
+    if (directive.precision >= 0)
+        out += "." + std::to_string(directive.precision);
     out += length;
     out += conversion;
     return out;
 }
 
 template<typename T>
-void appendPrintf(std::string& out, std::string const& spec, T value)
+void appendPrintf(std::string& out, std::string const& directive, T value)
 {
     char buffer[128];
-    int n = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+    int n = std::snprintf(buffer, sizeof buffer, directive.c_str(), value);
     if (n < 0)
         return;
     if (static_cast<std::size_t>(n) < sizeof buffer) {
@@ -152,18 +152,18 @@ void appendPrintf(std::string& out, std::string const& spec, T value)
         return;
     }
     std::string big(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(big.data(), big.size(), spec.c_str(), value);
+    std::snprintf(big.data(), big.size(), directive.c_str(), value);
     big.resize(static_cast<std::size_t>(n));
     out += big;
 }
 
-void appendText(std::string& out, Spec const& spec, std::string text)
+void appendText(std::string& out, Directive const& directive, std::string text)
 {
-    if (spec.precision >= 0 && text.size() > static_cast<std::size_t>(spec.precision))
-        text.resize(static_cast<std::size_t>(spec.precision));
-    std::size_t width = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
+    if (directive.precision >= 0 && text.size() > static_cast<std::size_t>(directive.precision))
+        text.resize(static_cast<std::size_t>(directive.precision));
+    std::size_t width = directive.width > 0 ? static_cast<std::size_t>(directive.width) : 0;
     std::size_t padding = width > text.size() ? width - text.size() : 0;
-    if (spec.flags.find('-') != std::string::npos) {
+    if (directive.flags.find('-') != std::string::npos) {
         out += text;
         out.append(padding, ' ');
         return;
@@ -172,67 +172,67 @@ void appendText(std::string& out, Spec const& spec, std::string text)
     out += text;
 }
 
-void appendSigned(std::string& out, Spec const& spec, FormatArg const* arg)
+void appendSigned(std::string& out, Directive const& directive, FormatArg const* arg)
 {
     auto [value, wide] = integerOf(arg);
     long long v = value;
-    if (spec.length == Length::Char)
+    if (directive.length == Length::Char)
         v = static_cast<signed char>(value);
-    else if (spec.length == Length::Short)
+    else if (directive.length == Length::Short)
         v = static_cast<short>(value);
-    else if (spec.length == Length::None && !wide)
+    else if (directive.length == Length::None && !wide)
         v = static_cast<std::int32_t>(value);
-    appendPrintf(out, printfSpec(spec, "ll", 'd'), v);
+    appendPrintf(out, printfDirective(directive, "ll", 'd'), v);
 }
 
-void appendUnsigned(std::string& out, Spec const& spec, FormatArg const* arg)
+void appendUnsigned(std::string& out, Directive const& directive, FormatArg const* arg)
 {
     auto [value, wide] = integerOf(arg);
     auto v = static_cast<unsigned long long>(value);
-    if (spec.length == Length::Char)
+    if (directive.length == Length::Char)
         v = static_cast<unsigned char>(value);
-    else if (spec.length == Length::Short)
+    else if (directive.length == Length::Short)
         v = static_cast<unsigned short>(value);
-    else if (spec.length == Length::None && !wide)
+    else if (directive.length == Length::None && !wide)
         v = static_cast<std::uint32_t>(value);
-    appendPrintf(out, printfSpec(spec, "ll", spec.conversion), v);
+    appendPrintf(out, printfDirective(directive, "ll", directive.conversion), v);
 }
 
 // Reads flags, width, precision and length after a "%"; false when the text ends first.
-bool parseSpec(std::string_view format, std::size_t& i, Spec& spec, Arguments& args)
+bool parseDirective(std::string_view format, std::size_t& i, Directive& directive, Arguments& args)
 {
     while (i < format.size() && std::string_view("-+ #0'").find(format[i]) != std::string_view::npos)
-        spec.flags += format[i++];
+        directive.flags += format[i++];
     if (i < format.size() && format[i] == '*') {
         ++i;
-        spec.width = static_cast<int>(integerOf(args.next()).first);
-        if (spec.width < 0) {
-            spec.flags += '-';
-            spec.width = -spec.width;
+        directive.width = static_cast<int>(integerOf(args.next()).first);
+        if (directive.width < 0) {
+            directive.flags += '-';
+            directive.width = -directive.width;
         }
     }
     for (; i < format.size() && format[i] >= '0' && format[i] <= '9'; ++i)
-        spec.width = std::max(spec.width, 0) * 10 + (format[i] - '0');
+        directive.width = std::max(directive.width, 0) * 10 + (format[i] - '0');
     if (i < format.size() && format[i] == '.') {
         ++i;
-        spec.precision = 0;
+        directive.precision = 0;
         if (i < format.size() && format[i] == '*') {
             ++i;
-            spec.precision = static_cast<int>(integerOf(args.next()).first);
+            directive.precision = static_cast<int>(integerOf(args.next()).first);
         }
         for (; i < format.size() && format[i] >= '0' && format[i] <= '9'; ++i)
-            spec.precision = spec.precision * 10 + (format[i] - '0');
+            directive.precision = directive.precision * 10 + (format[i] - '0');
     }
     while (i < format.size() && std::string_view("hlqLjzt").find(format[i]) != std::string_view::npos) {
         char c = format[i++];
         if (c == 'h')
-            spec.length = spec.length == Length::Short ? Length::Char : Length::Short;
+            directive.length = directive.length == Length::Short ? Length::Char : Length::Short;
         else if (c != 'L')
-            spec.length = Length::Long;
+            directive.length = Length::Long;
     }
     if (i >= format.size())
         return false;
-    spec.conversion = format[i++];
+    directive.conversion = format[i++];
     return true;
 }
 
@@ -251,27 +251,27 @@ std::string formatList(std::string_view format, std::span<FormatArg const> list)
         }
         out.append(format.substr(i, percent - i));
         i = percent + 1;
-        Spec spec;
-        if (!parseSpec(format, i, spec, args)) {
+        Directive directive;
+        if (!parseDirective(format, i, directive, args)) {
             out.append(format.substr(percent));
             break;
         }
-        switch (spec.conversion) {
+        switch (directive.conversion) {
         case '%':
             out += '%';
             break;
         case 'd':
         case 'i':
-            appendSigned(out, spec, args.next());
+            appendSigned(out, directive, args.next());
             break;
         case 'u':
         case 'o':
         case 'x':
         case 'X':
-            appendUnsigned(out, spec, args.next());
+            appendUnsigned(out, directive, args.next());
             break;
         case 'c':
-            appendPrintf(out, printfSpec(spec, "", 'c'), static_cast<int>(static_cast<unsigned char>(integerOf(args.next()).first)));
+            appendPrintf(out, printfDirective(directive, "", 'c'), static_cast<int>(static_cast<unsigned char>(integerOf(args.next()).first)));
             break;
         case 'f':
         case 'F':
@@ -281,11 +281,11 @@ std::string formatList(std::string_view format, std::span<FormatArg const> list)
         case 'G':
         case 'a':
         case 'A':
-            appendPrintf(out, printfSpec(spec, "", spec.conversion), floatingOf(args.next()));
+            appendPrintf(out, printfDirective(directive, "", directive.conversion), floatingOf(args.next()));
             break;
         case 's':
         case '@':
-            appendText(out, spec, textOf(args.next()));
+            appendText(out, directive, textOf(args.next()));
             break;
         default:
             // Not a conversion we know: the text stays as written.

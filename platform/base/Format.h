@@ -116,7 +116,8 @@ private:
 // printf for the app's format strings: %d %i %u %o %x %X %c %s %f %e %g %a with flags, width,
 // precision (also "*") and length modifiers, "%%", and "%@", which prints an argument's text
 // form (Value::description(): "(null)" for nil, "<null>" for JSON null, numbers in decimal).
-// base::format("%@/api/v2/shakeprize", baseUrl), base::format("%.2fM", size).
+// base::format("%@/api/v2/shakeprize", baseUrl), base::format("%.2fM", size). Call it qualified:
+// unqualified, std::format could be found for std::string arguments.
 //
 // Each argument is read at its own width: an int64 given to "%d" prints in full rather than
 // being cut to 32 bits. Numbers given to a text conversion print in decimal, texts given to a
