@@ -1,5 +1,7 @@
 #include "tests/support/TestFixture.h"
 
+#include "platform/ui/Image.h"
+
 #include <cstdlib>
 #include <random>
 
@@ -7,6 +9,7 @@ namespace testing_support {
 
 void MirelleTest::SetUp()
 {
+    ui::Image::resetForTesting();
     std::random_device device;
     auto base = std::filesystem::temp_directory_path();
     for (;;) {
