@@ -15,7 +15,10 @@ using Mutex = std::mutex;
 using RecursiveMutex = std::recursive_mutex;
 using OnceFlag = std::once_flag;
 
-enum class DispatchPriority { Default, High };
+enum class DispatchPriority {
+    Default,
+    High,
+};
 enum class GlobalQueueMode {
     Threads, // the program: a small pool of threads
     Queued, // tests: held until drainGlobal()

@@ -48,7 +48,8 @@ void Timer::schedule()
         return;
     auto date = Clock::fromMicroseconds(m_start + m_step * m_interval);
     // The loop holds the timer while it is scheduled.
-    m_token = m_loop.postAt(date, [self = sharedFrom(this)] { self->due(); }, this);
+    auto task = [self = sharedFrom(this)] { self->due(); };
+    m_token = m_loop.postAt(date, std::move(task), this);
 }
 
 void Timer::due()

@@ -20,7 +20,10 @@ class RunLoop;
 class Timer final : public Object {
     BASE_CLASS(Timer)
 public:
-    enum class Repeat { Once, Repeating };
+    enum class Repeat {
+        Once,
+        Repeating,
+    };
     using Callback = std::function<void(Timer&)>;
 
     // Starts counting now on the clock.
