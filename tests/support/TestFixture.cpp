@@ -4,6 +4,7 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
+#include "platform/ui/Image.h"
 
 #include <cstdlib>
 #include <random>
@@ -12,6 +13,7 @@ namespace testing_support {
 
 void MirelleTest::SetUp()
 {
+    ui::Image::resetForTesting();
     std::random_device device;
     auto temp = std::filesystem::temp_directory_path();
     for (;;) {
