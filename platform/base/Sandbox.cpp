@@ -10,16 +10,38 @@ namespace base {
 
 namespace {
 
-std::mutex& rootMutex()
+struct State {
+    std::mutex mutex;
+    std::optional<std::string> root;
+    bool prepared = false;
+};
+
+State& state()
 {
-    static std::mutex mutex;
-    return mutex;
+    static State shared;
+    return shared;
 }
 
-std::optional<std::string>& currentRoot()
+// Makes the root (private to the user when new) and the standard folders.
+bool makeFolders(std::string const& root)
 {
-    static std::optional<std::string> root;
-    return root;
+    bool fresh = !FileManager::exists(root);
+    bool ok = FileManager::createDirectory(root);
+    if (ok && fresh)
+        ::chmod(root.c_str(), 0700);
+    for (char const* folder : { "Documents", "Library", "Library/Caches", "tmp" })
+        ok = FileManager::createDirectory(FileManager::join(root, folder)) && ok;
+    return ok;
+}
+
+// The root, made ready on first use. Called with the state locked.
+std::string const& preparedRoot(State& shared)
+{
+    if (!shared.root)
+        shared.root = Sandbox::defaultRoot();
+    if (!shared.prepared)
+        shared.prepared = makeFolders(*shared.root);
+    return *shared.root;
 }
 
 std::string environment(char const* name)
@@ -42,32 +64,27 @@ std::string Sandbox::defaultRoot(std::optional<std::string> const& homeArgument)
     return FileManager::join(home.empty() ? "." : home, ".local/share/mirelle");
 }
 
-bool Sandbox::setRoot(std::string const& root)
+void Sandbox::setRoot(std::string const& root)
 {
-    {
-        std::lock_guard lock(rootMutex());
-        currentRoot() = root;
-    }
-    bool fresh = !FileManager::exists(root);
-    bool ok = FileManager::createDirectory(root);
-    // The home holds the user's data: only the user may look inside.
-    if (ok && fresh)
-        ::chmod(root.c_str(), 0700);
-    for (char const* folder : { "Documents", "Library", "Library/Caches", "tmp" })
-        ok = FileManager::createDirectory(FileManager::join(root, folder)) && ok;
-    return ok;
+    auto& shared = state();
+    std::lock_guard lock(shared.mutex);
+    shared.root = root;
+    shared.prepared = false;
+}
+
+bool Sandbox::prepare()
+{
+    auto& shared = state();
+    std::lock_guard lock(shared.mutex);
+    preparedRoot(shared);
+    return shared.prepared;
 }
 
 std::string Sandbox::root()
 {
-    {
-        std::lock_guard lock(rootMutex());
-        if (currentRoot())
-            return *currentRoot();
-    }
-    auto root = defaultRoot();
-    setRoot(root);
-    return root;
+    auto& shared = state();
+    std::lock_guard lock(shared.mutex);
+    return preparedRoot(shared);
 }
 
 std::string Sandbox::documents()

@@ -1,37 +1,12 @@
 #include "platform/base/TaggedJson.h"
 
+#include "platform/base/Digest.h"
+
 #include <cmath>
-#include <openssl/evp.h>
 
 namespace base::taggedJson {
 
 namespace {
-
-std::string toBase64(Data const& bytes)
-{
-    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    int length = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-        static_cast<int>(bytes.size()));
-    out.resize(static_cast<std::size_t>(length));
-    return out;
-}
-
-std::optional<Data> fromBase64(std::string const& text)
-{
-    if (text.size() % 4)
-        return std::nullopt;
-    Data bytes(text.size() / 4 * 3 + 1);
-    int length = EVP_DecodeBlock(bytes.data(), reinterpret_cast<unsigned char const*>(text.data()),
-        static_cast<int>(text.size()));
-    if (length < 0)
-        return std::nullopt;
-    // The decoder counts the padding as zero bytes.
-    std::size_t padding = 0;
-    for (auto it = text.rbegin(); it != text.rend() && *it == '=' && padding < 2; ++it)
-        ++padding;
-    bytes.resize(static_cast<std::size_t>(length) - padding);
-    return bytes;
-}
 
 Value tag(char const* name, Value value)
 {
@@ -65,7 +40,7 @@ std::optional<Value> encode(Value const& value, ObjectEncoder const& encodeObjec
         return value;
     }
     case Value::Type::Data:
-        return tag("$data", toBase64(value.data()));
+        return tag("$data", base64Encode(value.data()));
     case Value::Type::Date: {
         auto encoded = encode(Value(value.date().seconds));
         return tag("$date", std::move(*encoded));
@@ -129,7 +104,7 @@ Value decode(Value const& json, ObjectDecoder const& decodeObject)
     if (name == "$dict")
         return content.isDictionary() ? decodeEntries(content.dictionary()) : Value();
     if (name == "$data") {
-        auto bytes = fromBase64(content.text());
+        auto bytes = base64Decode(content.text());
         return bytes ? Value(std::move(*bytes)) : Value();
     }
     if (name == "$date") {

@@ -25,7 +25,8 @@ int main(int argc, char** argv)
             resources = argv[++i];
     }
 
-    if (!base::Sandbox::setRoot(base::Sandbox::defaultRoot(home))) {
+    base::Sandbox::setRoot(base::Sandbox::defaultRoot(home));
+    if (!base::Sandbox::prepare()) {
         std::fprintf(stderr, "mirelle: can't make the home folder %s\n", base::Sandbox::root().c_str());
         return 1;
     }
