@@ -143,7 +143,9 @@ TEST_F(KeyedArchiverTest, NestedRecordsRoundTripThroughAFile)
     state->self = state; // met again inside itself: stored as nil there
 
     auto file = path("VelmoDataModelSingleton");
-    ASSERT_TRUE(KeyedArchiver::archiveToFile(state, file));
+    bool written = KeyedArchiver::archiveToFile(state, file);
+    state->self = nullptr;
+    ASSERT_TRUE(written);
     struct stat info { };
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
