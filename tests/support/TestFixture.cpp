@@ -1,5 +1,7 @@
 #include "tests/support/TestFixture.h"
 
+#include "platform/base/DeviceLocale.h"
+
 #include <cstdlib>
 #include <random>
 
@@ -16,12 +18,16 @@ void MirelleTest::SetUp()
             break;
         }
     }
+    // Dates read the same on every machine: the app's home time zone and locale.
+    base::DeviceLocale::setTimeZone("Asia/Shanghai");
+    base::DeviceLocale::setLocale("zh_CN");
 }
 
 void MirelleTest::TearDown()
 {
     std::error_code ignored;
     std::filesystem::remove_all(m_tempRoot, ignored);
+    base::DeviceLocale::resetForTesting();
 }
 
 std::filesystem::path MirelleTest::fixturePath(std::string const& name)

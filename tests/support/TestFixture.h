@@ -6,7 +6,8 @@
 namespace testing_support {
 
 // The fixture every test starts from: a fresh temporary folder as the app's home, removed at
-// the end. Later layers extend SetUp with the clock, transport, device profile and singletons.
+// the end; the device time zone "Asia/Shanghai" and locale "zh_CN". Later layers extend SetUp
+// with the clock, transport, device profile and singletons.
 class MirelleTest : public ::testing::Test {
 protected:
     void SetUp() override;
