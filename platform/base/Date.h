@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/Clock.h"
+
 #include <compare>
 #include <cstdint>
 
@@ -13,7 +15,7 @@ struct Date {
     // The clock's now (base::Clock), so tests that install a ManualClock see their own time.
     static Date now();
     // A date later than any the app meets (the year 4001), for open-ended waits.
-    static Date distantFuture() { return { 64092211200.0 }; }
+    static Date distantFuture() { return { Clock::distantFuture }; }
     static Date fromMilliseconds(std::int64_t milliseconds) { return { static_cast<double>(milliseconds) / 1000.0 }; }
 
     // Whole seconds and whole milliseconds since 1970, the fraction cut toward zero (what the

@@ -24,8 +24,7 @@ RegexMatch matchOf(icu::RegexMatcher& matcher)
         if (U_FAILURE(status) || start < 0)
             continue;
         auto& group = match.groups[static_cast<std::size_t>(i)];
-        group.location = static_cast<std::size_t>(start);
-        group.length = static_cast<std::size_t>(end - start);
+        group.range = { static_cast<std::size_t>(start), static_cast<std::size_t>(end - start) };
         group.text = icu_support::toUtf8(matcher.group(i, status));
     }
     return match;

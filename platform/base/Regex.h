@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/Range.h"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -10,22 +12,18 @@
 namespace base {
 
 // One match of a Regex. Group 0 is the whole match; a group that took no part in the match has
-// location npos and empty text. Locations and lengths count UTF-16 units of the searched text,
-// as the app's text ranges do.
+// a range not found and empty text. Ranges count UTF-16 units of the searched text, as the
+// app's text ranges do.
 struct RegexMatch {
-    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
-
     struct Group {
-        std::size_t location = npos;
-        std::size_t length = 0;
+        Range range { Range::notFound, 0 };
         std::string text; // UTF-8
-        bool matched() const { return location != npos; }
+        bool matched() const { return range.found(); }
     };
 
     std::vector<Group> groups;
 
-    std::size_t location() const { return groups[0].location; }
-    std::size_t length() const { return groups[0].length; }
+    Range range() const { return groups[0].range; }
     std::string const& text() const { return groups[0].text; }
     // The group's text; "" for a group that did not take part or does not exist.
     std::string group(std::size_t index) const;

@@ -1,3 +1,4 @@
+#include "platform/base/Clock.h"
 #include "platform/base/Date.h"
 #include "platform/base/DeviceLocale.h"
 #include "tests/support/TestFixture.h"
@@ -23,6 +24,16 @@ TEST(Date, WholeSecondAndMillisecondViewsCutTheFraction)
         EXPECT_EQ(Date { c.seconds }.milliseconds(), c.millis) << c.seconds;
     }
     EXPECT_EQ(Date::fromMilliseconds(1700000000123).milliseconds(), 1700000000123);
+}
+
+using DateTest = testing_support::MirelleTest;
+
+TEST_F(DateTest, NowComesFromTheInstalledClock)
+{
+    clock().setNow(1709233445.25);
+    EXPECT_EQ(Date::now(), Date { 1709233445.25 });
+    clock().advance(300);
+    EXPECT_EQ(Date::now().wholeSeconds(), 1709233745);
 }
 
 TEST(DeviceLocale, RefusesUnknownZonesAndResetsToTheSystem)

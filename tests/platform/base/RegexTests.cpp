@@ -72,8 +72,7 @@ TEST(Regex, GroupsAreUtf16RangesWithUtf8Texts)
         ASSERT_EQ(matches[m].groups.size(), 3u);
         for (auto const& e : expected[m]) {
             auto const& group = matches[m].groups[e.group];
-            EXPECT_EQ(group.location, e.location) << m << "/" << e.group;
-            EXPECT_EQ(group.length, e.length) << m << "/" << e.group;
+            EXPECT_EQ(group.range, (base::Range { e.location, e.length })) << m << "/" << e.group;
             EXPECT_EQ(group.text, e.text) << m << "/" << e.group;
         }
     }
@@ -82,7 +81,7 @@ TEST(Regex, GroupsAreUtf16RangesWithUtf8Texts)
     ASSERT_TRUE(optional);
     EXPECT_TRUE(optional->groups[1].matched());
     EXPECT_FALSE(optional->groups[2].matched());
-    EXPECT_EQ(optional->groups[2].location, RegexMatch::npos);
+    EXPECT_FALSE(optional->groups[2].range.found());
     EXPECT_EQ(optional->group(2), "");
     EXPECT_EQ(optional->group(7), "");
 }
@@ -129,7 +128,7 @@ TEST(Regex, WholeMatchCoversAllTheText)
     auto mail = Regex("([^@]+)@(.+)").wholeMatch("小明@example.com");
     ASSERT_TRUE(mail);
     EXPECT_EQ(mail->group(1), "小明");
-    EXPECT_EQ(mail->groups[2].location, 3u);
+    EXPECT_EQ(mail->groups[2].range, (base::Range { 3, 11 }));
 }
 
 TEST(Regex, BadPatternsAreInvalidAndNeverMatch)
