@@ -3,6 +3,7 @@
 #include "platform/base/Bundle.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DeviceIds.h"
+#include "platform/base/DeviceLocale.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
@@ -59,6 +60,10 @@ void MirelleTest::SetUp()
     base::resetGlobalForTesting(base::GlobalQueueMode::Queued);
     base::NotificationCenter::defaultCenter().resetForTesting();
 
+    // Dates read the same on every machine: the app's home time zone and locale.
+    base::DeviceLocale::setTimeZone("Asia/Shanghai");
+    base::DeviceLocale::setLocale("zh_CN");
+
     setUpStorageAndDevice(m_tempRoot, fixturePath("bundle"));
 }
 
@@ -73,6 +78,7 @@ void MirelleTest::TearDown()
 
     std::error_code ignored;
     std::filesystem::remove_all(m_tempRoot, ignored);
+    base::DeviceLocale::resetForTesting();
 }
 
 std::filesystem::path MirelleTest::fixturePath(std::string const& name)
