@@ -10,7 +10,8 @@ std::shared_ptr<VelmoCheckConfigTaoBaoSwitchBVO> VelmoCheckConfigTaoBaoSwitchBVO
     auto record = std::make_shared<VelmoCheckConfigTaoBaoSwitchBVO>();
     record->cookieCet = json.get("cookie_cet").toBool();
     record->karvoH5Pj = static_cast<std::int32_t>(json.get("karvo_h5_pj").toInt64());
-    for (auto const& entry : json.get("cookie_blacklist").array()) {
+    base::Value const cookies = json.get("cookie_blacklist");
+    for (auto const& entry : cookies.array()) {
         auto cookie = std::make_shared<VelmoCheckConfigTaoBaoSwitchCookieBVO>();
         cookie->cookieName = kd::optionalText(entry.get("cookie_name"));
         cookie->domainUrl = kd::optionalText(entry.get("domain"));
