@@ -140,7 +140,8 @@ std::optional<DownloadCache::Entry> DownloadCache::loadLocked(std::string const&
     entry.storedAt = meta->get("storedAt").toDouble();
     entry.expires = meta->get("expires").toDouble();
     entry.storage = CacheStorage::Permanent;
-    for (auto const& pair : meta->get("headers").array()) {
+    auto headers = meta->get("headers");
+    for (auto const& pair : headers.array()) {
         if (pair.count() == 2)
             entry.headers.emplace_back(pair.at(0).toText(), pair.at(1).toText());
     }
