@@ -234,6 +234,7 @@ void FormRequest::storeInCache(TransportReply const& reply) const
 void FormRequest::endWithReply(int status, Headers headers, base::Data body, bool fromCache)
 {
     m_state = State::Ended;
+    m_transport.reset();
     m_status = status;
     m_responseHeaders = std::move(headers);
     m_responseData = std::move(body);
@@ -244,6 +245,7 @@ void FormRequest::endWithReply(int status, Headers headers, base::Data body, boo
 void FormRequest::endWithError(Error error)
 {
     m_state = State::Ended;
+    m_transport.reset();
     m_error = std::move(error);
     // Delivered through the loop: the caller may be in the middle of starting or cancelling.
     base::RunLoop::main().post([self = m_keepAlive] { self->deliver(Outcome::Failed); });
@@ -316,6 +318,7 @@ void FormRequest::clearDelegatesAndCancel()
     if (m_transport && m_exchange)
         m_transport->cancel(m_exchange);
     m_exchange = 0;
+    m_transport.reset();
     m_state = State::Ended;
     m_cancelled = true;
     m_error = Error::make(ErrorCode::Cancelled);

@@ -51,6 +51,7 @@ void Request::onReply(TransportReply reply)
         return;
     m_state = State::Ended;
     m_exchange = 0;
+    m_transport.reset();
     auto self = std::move(m_keepAlive);
     m_status = reply.status;
     m_responseHeaders = std::move(reply.headers);
@@ -73,6 +74,7 @@ void Request::cancel()
     if (m_transport && m_exchange)
         m_transport->cancel(m_exchange);
     m_exchange = 0;
+    m_transport.reset();
     m_state = State::Ended;
     m_cancelled = true;
     m_error = Error::make(ErrorCode::Cancelled);

@@ -1,5 +1,6 @@
 #include "tests/support/TestServer.h"
 
+#include "platform/base/RunLoop.h"
 #include "tests/support/TestCertificates.h"
 
 #include <chrono>
@@ -113,6 +114,8 @@ struct TestServer::Impl {
                     route = candidate.route;
             }
         }
+        // A test serving the main loop until a request arrived looks again.
+        base::RunLoop::main().wake();
         if (!route) {
             response.status = 404;
             response.set_content("no route", "text/plain");

@@ -13,7 +13,8 @@ namespace testing_support {
 // An HTTP(S) server on 127.0.0.1 and a free port for integration tests, serving scripted routes
 // on its own threads until it is destroyed. TLS servers use the certificates of
 // TestCertificates: the trusted CA's server certificate, the untrusted one, or the trusted one
-// while demanding a client certificate signed by the trusted CA.
+// while demanding a client certificate signed by the trusted CA. Each request that arrives wakes
+// the main run loop, so RunLoop::runUntil can wait for it.
 class TestServer {
 public:
     enum class Security {
