@@ -5,6 +5,7 @@
 #include "platform/net/CookieStore.h"
 #include "platform/net/DownloadCache.h"
 #include "platform/net/FormBody.h"
+#include "platform/net/InFlight.h"
 #include "platform/net/Url.h"
 
 #include <algorithm>
@@ -131,10 +132,11 @@ void FormRequest::startAsynchronous()
     if (m_state != State::Ready)
         return;
     m_state = State::Running;
-    m_keepAlive = base::sharedFrom(this);
+    auto self = base::sharedFrom(this);
+    detail::InFlight<FormRequest>::hold(self);
     m_originalUrl = m_url;
     m_retriesLeft = std::max(0, m_retriesOnTimeout);
-    base::RunLoop::main().post([self = m_keepAlive] { self->deliverStarted(); });
+    base::RunLoop::main().post([self] { self->deliverStarted(); });
     if (!m_url || !m_url->isHttp()) {
         endWithError(Error::make(ErrorCode::BadUrl));
         return;
@@ -143,7 +145,7 @@ void FormRequest::startAsynchronous()
     if (usesCache() && m_cachePolicy == CachePolicy::UseStoredWhileFresh) {
         auto stored = m_cache->stored(m_url->absoluteString());
         if (stored && m_cache->isFresh(*stored)) {
-            base::RunLoop::main().post([self = m_keepAlive] {
+            base::RunLoop::main().post([self] {
                 if (self->m_state == State::Running && !self->completeFromCache())
                     self->send();
             });
@@ -156,7 +158,7 @@ void FormRequest::startAsynchronous()
 void FormRequest::send()
 {
     m_transport = Transport::current();
-    m_exchange = m_transport->start(m_sent, [weak = std::weak_ptr<FormRequest>(m_keepAlive)](TransportReply reply) {
+    m_exchange = m_transport->start(m_sent, [weak = base::weakFrom(this)](TransportReply reply) {
         if (auto self = weak.lock())
             self->onReply(std::move(reply));
     });
@@ -248,7 +250,7 @@ void FormRequest::endWithError(Error error)
     m_transport.reset();
     m_error = std::move(error);
     // Delivered through the loop: the caller may be in the middle of starting or cancelling.
-    base::RunLoop::main().post([self = m_keepAlive] { self->deliver(Outcome::Failed); });
+    base::RunLoop::main().post([self = base::sharedFrom(this)] { self->deliver(Outcome::Failed); });
 }
 
 void FormRequest::deliverStarted()
@@ -269,7 +271,7 @@ void FormRequest::deliver(Outcome outcome)
         return;
     m_delivered = true;
     auto self = base::sharedFrom(this);
-    auto keepAlive = std::move(m_keepAlive);
+    detail::InFlight<FormRequest>::release(this);
     bool finished = outcome == Outcome::Finished;
     if (auto delegate = m_delegate.lock()) {
         auto const& operation = finished ? m_finishedOperation : m_failedOperation;
@@ -295,8 +297,6 @@ void FormRequest::cancel()
 {
     if (m_state == State::Ended)
         return;
-    if (!m_keepAlive)
-        m_keepAlive = base::sharedFrom(this);
     if (m_transport && m_exchange)
         m_transport->cancel(m_exchange);
     m_exchange = 0;
@@ -323,7 +323,12 @@ void FormRequest::clearDelegatesAndCancel()
     m_cancelled = true;
     m_error = Error::make(ErrorCode::Cancelled);
     m_delivered = true;
-    m_keepAlive.reset();
+    detail::InFlight<FormRequest>::release(this);
+}
+
+void FormRequest::resetForTesting()
+{
+    detail::InFlight<FormRequest>::clear();
 }
 
 void FormRequest::clearSessionCookies()

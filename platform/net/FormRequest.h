@@ -35,8 +35,8 @@ public:
 // Its end comes through the main run loop: "finished" for any reply, whatever its status;
 // "failed" when no reply came (time-out, no connection, bad URL) or the request was cancelled.
 // Each end first calls the delegate (held weakly; the operation chosen with setFinishedOperation
-// or setFailedOperation when set), then the completion or failure callback. The request keeps
-// itself alive until it has delivered its end, then lets go of its callbacks.
+// or setFailedOperation when set), then the completion or failure callback. A started request is
+// kept alive until it has delivered its end; then it lets go of its callbacks.
 //
 // Without a method set it goes out as POST (with an empty body when there is nothing to send);
 // GET, HEAD and DELETE with fields or a body go out as POST too. Fields are sent URL-encoded
@@ -139,6 +139,8 @@ public:
 
     // Deletes the cookies that replies to requests set since start.
     static void clearSessionCookies();
+    // Lets go of requests still in flight, without calling anything.
+    static void resetForTesting();
 
 private:
     enum class State { Ready, Running, Ended };
@@ -191,7 +193,6 @@ private:
     std::shared_ptr<Transport> m_transport;
     Transport::Id m_exchange = 0;
     TransportRequest m_sent;
-    std::shared_ptr<FormRequest> m_keepAlive;
     int m_status = 0;
     base::Data m_responseData;
     Headers m_responseHeaders;

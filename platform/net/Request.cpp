@@ -1,6 +1,7 @@
 #include "platform/net/Request.h"
 
 #include "platform/base/RunLoop.h"
+#include "platform/net/InFlight.h"
 #include "platform/net/Url.h"
 
 namespace net {
@@ -20,8 +21,9 @@ void Request::startAsynchronous()
     if (m_state != State::Ready)
         return;
     m_state = State::Running;
-    m_keepAlive = base::sharedFrom(this);
-    base::RunLoop::main().post([self = m_keepAlive] {
+    auto self = base::sharedFrom(this);
+    detail::InFlight<Request>::hold(self);
+    base::RunLoop::main().post([self] {
         if (self->m_cancelled)
             return;
         if (auto delegate = self->m_delegate.lock())
@@ -35,11 +37,11 @@ void Request::startAsynchronous()
     if (!m_url || !m_url->isHttp()) {
         TransportReply reply;
         reply.error = Error::make(ErrorCode::BadUrl);
-        base::RunLoop::main().post([self = m_keepAlive, reply = std::move(reply)]() mutable { self->onReply(std::move(reply)); });
+        base::RunLoop::main().post([self, reply = std::move(reply)]() mutable { self->onReply(std::move(reply)); });
         return;
     }
     m_transport = Transport::current();
-    m_exchange = m_transport->start(request, [weak = std::weak_ptr<Request>(m_keepAlive)](TransportReply reply) {
+    m_exchange = m_transport->start(request, [weak = base::weakFrom(this)](TransportReply reply) {
         if (auto self = weak.lock())
             self->onReply(std::move(reply));
     });
@@ -52,7 +54,8 @@ void Request::onReply(TransportReply reply)
     m_state = State::Ended;
     m_exchange = 0;
     m_transport.reset();
-    auto self = std::move(m_keepAlive);
+    auto self = base::sharedFrom(this);
+    detail::InFlight<Request>::release(this);
     m_status = reply.status;
     m_responseHeaders = std::move(reply.headers);
     m_responseData = std::move(reply.body);
@@ -78,7 +81,12 @@ void Request::cancel()
     m_state = State::Ended;
     m_cancelled = true;
     m_error = Error::make(ErrorCode::Cancelled);
-    m_keepAlive.reset();
+    detail::InFlight<Request>::release(this);
+}
+
+void Request::resetForTesting()
+{
+    detail::InFlight<Request>::clear();
 }
 
 } // namespace net

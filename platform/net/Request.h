@@ -43,6 +43,8 @@ public:
     // Starting twice does nothing.
     void startAsynchronous();
     void cancel();
+    // Lets go of requests still in flight, without calling anything.
+    static void resetForTesting();
 
     bool isFinished() const { return m_state == State::Ended; }
     bool isCancelled() const { return m_cancelled; }
@@ -63,7 +65,6 @@ private:
     bool m_cancelled = false;
     std::shared_ptr<Transport> m_transport;
     Transport::Id m_exchange = 0;
-    std::shared_ptr<Request> m_keepAlive;
     int m_status = 0;
     base::Data m_responseData;
     Headers m_responseHeaders;
