@@ -1,0 +1,65 @@
+#include "platform/ui/ImageContext.h"
+
+#include "platform/ui/Image.h"
+
+#include <cmath>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+std::vector<std::shared_ptr<ImageContext>>& stack()
+{
+    thread_local std::vector<std::shared_ptr<ImageContext>> contexts;
+    return contexts;
+}
+
+} // namespace
+
+ImageContext::ImageContext(Size size, bool opaque, double scale)
+    : m_size(size)
+    , m_opaque(opaque)
+    , m_scale(scale)
+{
+}
+
+std::shared_ptr<ImageContext> ImageContext::begin(Size size, bool opaque, double scale)
+{
+    auto context = std::make_shared<ImageContext>(size, opaque, scale > 0 ? scale : Image::mainScreenScale());
+    stack().push_back(context);
+    return context;
+}
+
+std::shared_ptr<ImageContext> ImageContext::current()
+{
+    return stack().empty() ? nullptr : stack().back();
+}
+
+std::shared_ptr<Image> ImageContext::imageFromCurrent()
+{
+    auto context = current();
+    return context ? context->image() : nullptr;
+}
+
+void ImageContext::end()
+{
+    if (!stack().empty())
+        stack().pop_back();
+}
+
+std::shared_ptr<Image> ImageContext::image() const
+{
+    auto width = static_cast<int>(std::ceil(m_size.width * m_scale));
+    auto height = static_cast<int>(std::ceil(m_size.height * m_scale));
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    Image::Pixels rgba(std::size_t(width) * height * 4, 0);
+    if (m_opaque) {
+        for (std::size_t i = 3; i < rgba.size(); i += 4)
+            rgba[i] = 255;
+    }
+    return Image::create(width, height, std::move(rgba), m_scale, !m_opaque);
+}
+
+} // namespace ui

@@ -1,0 +1,173 @@
+#include "platform/ui/Image.h"
+#include "tests/support/TestFixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using ui::Image;
+using ui::Pixel;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes bytesOf(std::string const& text)
+{
+    return { text.begin(), text.end() };
+}
+
+::testing::AssertionResult near(Pixel actual, Pixel expected, int tolerance)
+{
+    auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
+    if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b) || off(actual.a, expected.a))
+        return ::testing::AssertionFailure() << "got (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b)
+                                             << ", " << int(actual.a) << "), expected (" << int(expected.r) << ", "
+                                             << int(expected.g) << ", " << int(expected.b) << ", " << int(expected.a) << ")";
+    return ::testing::AssertionSuccess();
+}
+
+struct Probe {
+    int x, y;
+    Pixel expected;
+};
+
+Pixel const red { 255, 0, 0, 255 };
+Pixel const green { 0, 255, 0, 255 };
+Pixel const blue { 0, 0, 255, 255 };
+Pixel const clear { 0, 0, 0, 0 };
+
+class ImageCodecs : public testing_support::MirelleTest {
+protected:
+    static Bytes fixture(std::string const& name)
+    {
+        std::ifstream file(fixturePath("images/" + name), std::ios::binary);
+        return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+    }
+};
+
+TEST_F(ImageCodecs, DecodesEachFormatWithItsSizeScaleAndPixels)
+{
+    struct Case {
+        char const* file;
+        int width, height;
+        bool hasAlpha;
+        int tolerance;
+        std::vector<Probe> probes;
+    } const cases[] = {
+        { "rgba.png", 3, 2, true, 0, { { 0, 0, red }, { 1, 0, { 0, 255, 0, 128 } }, { 2, 1, { 10, 20, 30, 255 } } } },
+        { "palette.png", 2, 2, true, 0, { { 0, 0, red }, { 1, 0, { 0, 0, 0, 0 } }, { 1, 1, red } } },
+        { "halves.jpg", 16, 8, false, 8, { { 0, 0, red }, { 15, 7, blue } } },
+        { "cmyk.jpg", 8, 8, false, 8, { { 3, 3, red } } },
+        { "still.gif", 2, 1, false, 0, { { 0, 0, red }, { 1, 0, green } } },
+        // WebP keeps its alpha bytes but counts as opaque.
+        { "lossless.webp", 2, 2, false, 0, { { 0, 1, blue }, { 1, 1, { 255, 255, 255, 128 } } } },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto image = Image::decode(fixture(c.file), 2);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelWidth(), c.width);
+        EXPECT_EQ(image->pixelHeight(), c.height);
+        EXPECT_EQ(image->scale(), 2);
+        EXPECT_EQ(image->size(), (ui::Size { c.width / 2.0, c.height / 2.0 }));
+        EXPECT_EQ(image->hasAlpha(), c.hasAlpha);
+        EXPECT_TRUE(image->frames().empty());
+        for (auto const& probe : c.probes)
+            EXPECT_TRUE(near(image->pixelAt(probe.x, probe.y), probe.expected, c.tolerance)) << probe.x << ", " << probe.y;
+    }
+}
+
+TEST_F(ImageCodecs, AnimatedGifComposesEveryFrameWithItsDisposalAndDelay)
+{
+    auto image = Image::decode(fixture("animated.gif"));
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->frames().size(), 4u);
+    EXPECT_EQ(image->frameDelays(), (std::vector<double> { 0.1, 0.2, 0, 0.05 }));
+    EXPECT_DOUBLE_EQ(image->duration(), 0.35);
+    EXPECT_EQ(image->size(), (ui::Size { 4, 4 }));
+    EXPECT_EQ(image->pixels(), image->frames()[0]->pixels());
+
+    // Frame 1 is cleared to transparent when it ends; frame 2 is undone, so frame 3 sees what frame 2
+    // drew on; frame 3's only pixel is the transparent colour and leaves the red below it.
+    struct Case {
+        int frame;
+        std::vector<Probe> probes;
+    } const cases[] = {
+        { 0, { { 0, 0, red }, { 1, 1, red }, { 3, 3, red } } },
+        { 1, { { 0, 0, red }, { 1, 1, blue }, { 2, 2, blue }, { 3, 3, red } } },
+        { 2, { { 0, 0, green }, { 1, 1, clear }, { 2, 2, clear }, { 3, 3, red } } },
+        { 3, { { 0, 0, red }, { 1, 1, clear }, { 3, 3, red } } },
+    };
+    for (auto const& c : cases) {
+        auto const& frame = image->frames()[c.frame];
+        EXPECT_EQ(frame->size(), (ui::Size { 4, 4 }));
+        EXPECT_EQ(frame->hasAlpha(), c.frame >= 2) << "frame " << c.frame;
+        for (auto const& probe : c.probes)
+            EXPECT_EQ(frame->pixelAt(probe.x, probe.y), probe.expected) << "frame " << c.frame << " at " << probe.x << ", " << probe.y;
+    }
+}
+
+TEST_F(ImageCodecs, CutOrGarbledBytesGiveNoImage)
+{
+    // Every cut that loses picture data gives no image; a PNG may lose only its 12-byte end marker.
+    struct Case {
+        char const* file;
+        std::size_t spareTail;
+    } const cases[] = { { "rgba.png", 12 }, { "palette.png", 12 }, { "halves.jpg", 0 }, { "cmyk.jpg", 0 },
+        { "animated.gif", 0 }, { "still.gif", 0 }, { "lossless.webp", 0 } };
+    for (auto const& [file, spareTail] : cases) {
+        SCOPED_TRACE(file);
+        auto bytes = fixture(file);
+        ASSERT_GT(bytes.size(), spareTail);
+        for (std::size_t length = 0; length < bytes.size() - spareTail; ++length)
+            EXPECT_FALSE(Image::decode(std::span(bytes.data(), length))) << "first " << length << " bytes";
+        auto flipped = bytes;
+        for (std::size_t i = bytes.size() / 3; i < bytes.size(); ++i)
+            flipped[i] ^= 0x5a;
+        EXPECT_FALSE(Image::decode(flipped));
+    }
+    for (auto const& garbage : { std::string(), std::string("not a picture"), std::string("\x89PNG\r\n\x1a\nIHDRjunkjunkjunk"),
+             std::string("\xff\xd8\xff\xe0junkjunkjunk"), std::string("GIF89a\x04\0\x04\0junkjunk"),
+             std::string("RIFF\x20\0\0\0WEBPVP8 junkjunkjunkjunk") })
+        EXPECT_FALSE(Image::decode(bytesOf(garbage))) << garbage;
+}
+
+TEST_F(ImageCodecs, PngEncodingDecodesToTheSamePixels)
+{
+    auto withAlpha = Image::decode(fixture("rgba.png"));
+    auto opaque = Image::decode(fixture("halves.jpg"));
+    for (auto const& image : { withAlpha, opaque }) {
+        ASSERT_TRUE(image);
+        auto again = Image::decode(image->pngData());
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->pixelWidth(), image->pixelWidth());
+        EXPECT_EQ(again->pixelHeight(), image->pixelHeight());
+        EXPECT_EQ(again->hasAlpha(), image->hasAlpha());
+        EXPECT_EQ(again->pixels(), image->pixels());
+    }
+}
+
+TEST_F(ImageCodecs, JpegEncodingDecodesAndHonoursQualityAndTransparency)
+{
+    auto orange = Image::withColor(ui::Color::hex(0xff8000), { 16, 16 });
+    auto jpeg = orange->jpegData(0.8);
+    auto decoded = Image::decode(jpeg);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->size(), (ui::Size { 16, 16 }));
+    EXPECT_FALSE(decoded->hasAlpha());
+    EXPECT_TRUE(near(decoded->pixelAt(8, 8), { 255, 128, 0, 255 }, 6));
+
+    // Transparent parts come out black.
+    auto seeThrough = Image::decode(Image::withColor(ui::Color::redColor().withAlpha(0), { 8, 8 })->jpegData(1));
+    ASSERT_TRUE(seeThrough);
+    EXPECT_TRUE(near(seeThrough->pixelAt(4, 4), { 0, 0, 0, 255 }, 4));
+
+    // A busy picture shrinks as the quality drops.
+    Image::Pixels noise(32 * 32 * 4);
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(i * 7919 % 251);
+    auto busy = Image::create(32, 32, noise);
+    EXPECT_LT(busy->jpegData(0.1).size(), busy->jpegData(1).size());
+}
+
+} // namespace
