@@ -1,8 +1,8 @@
 #include "platform/net/CookieStore.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/FileManager.h"
 #include "platform/base/Json.h"
-#include "platform/net/StoredFile.h"
 #include "platform/net/Url.h"
 
 #include <algorithm>
@@ -78,7 +78,7 @@ void CookieStore::setStorageFile(std::filesystem::path path)
 {
     std::lock_guard lock(m_mutex);
     m_storageFile = std::move(path);
-    auto bytes = detail::readWholeFile(m_storageFile);
+    auto bytes = base::FileManager::readData(m_storageFile.string());
     if (!bytes)
         return;
     auto stored = base::parseJson(*bytes);
@@ -277,7 +277,8 @@ void CookieStore::saveLocked() const
     auto text = base::writeJson(base::Value(std::move(list)));
     if (!text)
         return;
-    detail::writeFileAtomically(m_storageFile, base::Data(text->begin(), text->end()));
+    base::FileManager::createDirectory(m_storageFile.parent_path().string());
+    base::FileManager::writeAtomically(m_storageFile.string(), *text, base::FileProtection::UserData);
 }
 
 } // namespace net

@@ -1,31 +1,12 @@
 #include "platform/net/DownloadCache.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/Digest.h"
+#include "platform/base/FileManager.h"
 #include "platform/base/Json.h"
-#include "platform/net/StoredFile.h"
 #include "platform/net/Url.h"
 
-#include <openssl/evp.h>
-
 namespace net {
-
-namespace {
-
-std::string digestName(std::string const& text)
-{
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string name;
-    for (unsigned int i = 0; i < length; ++i) {
-        name += hex[digest[i] >> 4];
-        name += hex[digest[i] & 15];
-    }
-    return name;
-}
-
-} // namespace
 
 std::shared_ptr<DownloadCache> const& DownloadCache::shared()
 {
@@ -41,7 +22,7 @@ void DownloadCache::setStoragePath(std::filesystem::path folder)
 
 std::filesystem::path DownloadCache::fileFor(std::string const& urlText, char const* extension) const
 {
-    return m_folder / (digestName(urlText) + extension);
+    return m_folder / (base::sha1Hex(urlText) + extension);
 }
 
 std::optional<DownloadCache::Entry> DownloadCache::stored(std::string const& urlText) const
@@ -127,8 +108,8 @@ std::optional<DownloadCache::Entry> DownloadCache::loadLocked(std::string const&
 {
     if (m_folder.empty())
         return std::nullopt;
-    auto metaBytes = detail::readWholeFile(fileFor(urlText, ".meta"));
-    auto body = detail::readWholeFile(fileFor(urlText, ".body"));
+    auto metaBytes = base::FileManager::readData(fileFor(urlText, ".meta").string());
+    auto body = base::FileManager::readData(fileFor(urlText, ".body").string());
     if (!metaBytes || !body)
         return std::nullopt;
     auto meta = base::parseJson(*metaBytes);
@@ -167,8 +148,9 @@ void DownloadCache::saveLocked(std::string const& urlText, Entry const& entry) c
     if (!text)
         return;
     // Body first: a reader finds the entry only once its description is in place.
-    detail::writeFileAtomically(fileFor(urlText, ".body"), entry.body);
-    detail::writeFileAtomically(fileFor(urlText, ".meta"), base::Data(text->begin(), text->end()));
+    base::FileManager::createDirectory(m_folder.string());
+    base::FileManager::writeAtomically(fileFor(urlText, ".body").string(), entry.body, base::FileProtection::UserData);
+    base::FileManager::writeAtomically(fileFor(urlText, ".meta").string(), *text, base::FileProtection::UserData);
 }
 
 void DownloadCache::removeFilesLocked(std::string const& urlText) const

@@ -1,5 +1,6 @@
 #include "platform/net/FormBody.h"
 
+#include "platform/base/PercentEncoding.h"
 #include "platform/net/Transport.h"
 
 #include <random>
@@ -34,20 +35,7 @@ std::string quotedSafe(std::string_view text)
 
 std::string encodeComponent(std::string_view text)
 {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += static_cast<char>(c);
-            continue;
-        }
-        out += '%';
-        out += hex[c >> 4];
-        out += hex[c & 15];
-    }
-    return out;
+    return base::percentEncode(text, base::UrlKeepSet::unreserved());
 }
 
 base::Data urlEncoded(Fields const& fields)
