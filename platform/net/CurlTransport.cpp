@@ -11,10 +11,10 @@
 #include <openssl/x509.h>
 
 #include <cstdlib>
-#include <unistd.h>
 #include <map>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace net {

@@ -90,7 +90,8 @@ void FakeTransport::autoAnswer(std::string const& urlText, Answer answer)
             return false;
         auto const& text = request.url->absoluteString();
         return text == urlText || (text.starts_with(urlText) && text[urlText.size()] == '?');
-    }, std::move(answer));
+    },
+        std::move(answer));
 }
 
 void FakeTransport::reset()

@@ -143,8 +143,11 @@ public:
     static void resetForTesting();
 
 private:
-    enum class State { Ready, Running, Ended };
-    enum class Outcome { Finished, Failed };
+    enum class State { Ready,
+        Running,
+        Ended };
+    enum class Outcome { Finished,
+        Failed };
 
     TransportRequest buildTransportRequest() const;
     void send();

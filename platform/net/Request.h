@@ -54,7 +54,9 @@ public:
     std::optional<Error> const& error() const { return m_error; }
 
 private:
-    enum class State { Ready, Running, Ended };
+    enum class State { Ready,
+        Running,
+        Ended };
 
     void onReply(TransportReply reply);
 

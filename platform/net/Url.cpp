@@ -30,7 +30,7 @@ bool isUrlCharacter(char c)
 {
     if (isAlpha(c) || isDigit(c))
         return true;
-    return std::strchr("-._~:/?#@!$&'()*+,;=%[]", c) != nullptr && c != '\0';
+    return c != '\0' && std::strchr("-._~:/?#@!$&'()*+,;=%[]", c) != nullptr;
 }
 
 bool validCharacters(std::string_view text)
@@ -134,11 +134,11 @@ std::shared_ptr<Url> Url::fileUrl(std::string_view path)
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string text = "file://";
     for (unsigned char c : path) {
-        if (isAlpha(static_cast<char>(c)) || isDigit(static_cast<char>(c)) || std::strchr("-._~/!$&'()*+,;=:@", c) != nullptr) {
-            if (c != '\0') {
-                text += static_cast<char>(c);
-                continue;
-            }
+        char plain = static_cast<char>(c);
+        bool keep = isAlpha(plain) || isDigit(plain) || (c != 0 && std::strchr("-._~/!$&'()*+,;=:@", c) != nullptr);
+        if (keep) {
+            text += plain;
+            continue;
         }
         text += '%';
         text += hex[c >> 4];

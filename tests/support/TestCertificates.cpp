@@ -17,7 +17,9 @@ namespace {
 using KeyPtr = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
 using CertPtr = std::unique_ptr<X509, decltype(&X509_free)>;
 
-enum class Role { Authority, Server, Client };
+enum class Role { Authority,
+    Server,
+    Client };
 
 KeyPtr makeKey()
 {

@@ -32,11 +32,11 @@ protected:
 TEST_F(CookieStoreTest, MatchesByHostDomainPathAndScheme)
 {
     reply("http://www.shop.example.com/deals/list", {
-                                                         "host=1",
-                                                         "dom=2; Domain=.shop.example.com; Path=/",
-                                                         "deep=3; Path=/deals/today",
-                                                         "safe=4; Secure; Path=/",
-                                                     });
+                                                        "host=1",
+                                                        "dom=2; Domain=.shop.example.com; Path=/",
+                                                        "deep=3; Path=/deals/today",
+                                                        "safe=4; Secure; Path=/",
+                                                    });
     reply("https://www.shop.example.com/", { "safe=4; Secure; Path=/" });
     struct Case {
         char const* url;
@@ -113,7 +113,7 @@ TEST_F(CookieStoreTest, PersistentCookiesSurviveARestartSessionOnesDoNot)
         first.setStorageFile(file);
         first.setFromReply(*url("http://a.com/"), { { "Set-Cookie", "keep=1; Max-Age=3600; Domain=a.com" }, { "Set-Cookie", "session=2" } });
     }
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 

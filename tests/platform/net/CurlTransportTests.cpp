@@ -193,7 +193,9 @@ TEST_F(CurlTransportTest, ServerCertificatesAreAlwaysVerified)
     auto const& generated = TestCertificates::shared();
     auto caFile = generated.writeCaFile(tempRoot());
     auto ca = net::Certificate::fromDer(generated.caDer);
-    enum class Trust { CaFile, AttachedCa, Nothing };
+    enum class Trust { CaFile,
+        AttachedCa,
+        Nothing };
     struct Case {
         char const* name;
         TestServer::Security security;
