@@ -9,6 +9,8 @@
 #include "platform/net/DownloadCache.h"
 #include "platform/net/Url.h"
 
+#include <algorithm>
+
 namespace kd {
 
 namespace {
@@ -69,28 +71,37 @@ void KDNetworkWrapper::sendWithRequestKey(RequestPtr const& request, bool withRe
     m_requestArray.push_back(request);
     request->setTimeout(static_cast<double>(KDNetworkWrapperAdapter::sharedInstance().requestTimeOut()));
     request->setRetriesOnTimeout(0);
-    // Every ended request leaves the list, even when a subclass's requestFinished returns early
-    // without calling ours.
+    // An ended request leaves the list once, even when a subclass's requestFinished returns
+    // early without calling ours.
     request->setFinishedOperation([](net::FormRequestDelegate& delegate, std::shared_ptr<net::FormRequest> const& ended) {
         auto* wrapper = dynamic_cast<KDNetworkWrapper*>(&delegate);
         if (!wrapper)
             return delegate.requestFinished(ended);
         auto protector = wrapper->shared_from_this();
+        auto listed = wrapper->listedCount(ended);
         wrapper->requestFinished(ended);
-        wrapper->removeRequestFromArray(ended);
+        if (wrapper->listedCount(ended) == listed)
+            wrapper->removeRequestFromArray(ended);
     });
     request->setFailedOperation([](net::FormRequestDelegate& delegate, std::shared_ptr<net::FormRequest> const& ended) {
         auto* wrapper = dynamic_cast<KDNetworkWrapper*>(&delegate);
         if (!wrapper)
             return delegate.requestFailed(ended);
         auto protector = wrapper->shared_from_this();
+        auto listed = wrapper->listedCount(ended);
         wrapper->requestFailed(ended);
-        wrapper->removeRequestFromArray(ended);
+        if (wrapper->listedCount(ended) == listed)
+            wrapper->removeRequestFromArray(ended);
     });
     if (m_syn)
         request->startSynchronous();
     else
         request->startAsynchronous();
+}
+
+std::size_t KDNetworkWrapper::listedCount(std::shared_ptr<net::FormRequest> const& request) const
+{
+    return static_cast<std::size_t>(std::count(m_requestArray.begin(), m_requestArray.end(), request));
 }
 
 void KDNetworkWrapper::removeRequestFromArray(std::shared_ptr<net::FormRequest> const& request)

@@ -76,6 +76,7 @@ public:
 
 private:
     void reportNetworkError(std::shared_ptr<net::FormRequest> const& request);
+    std::size_t listedCount(std::shared_ptr<net::FormRequest> const& request) const;
 
     std::optional<std::string> m_requestKey;
     bool m_syn = false;
