@@ -4,12 +4,34 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RenderPass.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/Transaction.h"
+#include "platform/ui/ViewAnimator.h"
 
 #include <cstdlib>
 #include <random>
 
 namespace testing_support {
+
+namespace {
+
+// The UI singletons: animations, layout passes, the application's records and windows, the
+// screen, transactions and text metrics.
+void resetUi()
+{
+    ui::ViewAnimator::shared().resetForTesting();
+    ui::RenderPass::resetForTesting();
+    ui::Application::resetForTesting();
+    ui::Screen::main().resetForTesting();
+    ui::Transaction::resetForTesting();
+    ui::TextMetrics::shared().resetForTesting();
+}
+
+} // namespace
 
 void MirelleTest::SetUp()
 {
@@ -30,11 +52,13 @@ void MirelleTest::SetUp()
     base::RunLoop::main().resetForTesting();
     base::resetGlobalForTesting(base::GlobalQueueMode::Queued);
     base::NotificationCenter::defaultCenter().resetForTesting();
+    resetUi();
 }
 
 void MirelleTest::TearDown()
 {
     // Pending work may hold test objects: drop it while the test's clock is still installed.
+    resetUi();
     base::RunLoop::main().resetForTesting();
     base::resetGlobalForTesting(base::GlobalQueueMode::Queued);
     base::NotificationCenter::defaultCenter().resetForTesting();
