@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RenderPass.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SoundPlayer.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Transaction.h"
 #include "platform/ui/ViewAnimator.h"
@@ -20,7 +21,7 @@ namespace testing_support {
 namespace {
 
 // The UI singletons: animations, layout passes, the application's records and windows, the
-// screen, transactions and text metrics.
+// screen, transactions, text metrics and sounds.
 void resetUi()
 {
     ui::ViewAnimator::shared().resetForTesting();
@@ -29,6 +30,7 @@ void resetUi()
     ui::Screen::main().resetForTesting();
     ui::Transaction::resetForTesting();
     ui::TextMetrics::shared().resetForTesting();
+    ui::SoundPlayer::resetForTesting();
 }
 
 } // namespace
