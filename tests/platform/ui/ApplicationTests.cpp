@@ -1,4 +1,5 @@
 #include "platform/base/ClassRegistry.h"
+#include "platform/base/DeviceProfile.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
 #include "platform/base/RunLoop.h"
@@ -278,8 +279,11 @@ TEST_F(ApplicationTest, ScreenAndStatusBarShapeTheApplicationFrame)
     app.setStatusBarHidden(true);
     EXPECT_EQ(screen.applicationFrame(), (Rect { 0, 0, 320, 568 }));
     EXPECT_EQ(app.statusBarFrame(), (Rect {}));
-    screen.setCurrentModeSize(std::nullopt);
+    auto profile = base::DeviceProfile::phone(480, "6.0");
+    profile.currentMode.reset();
+    base::DeviceProfile::setCurrent(profile);
     EXPECT_FALSE(screen.currentModeSize());
+    EXPECT_EQ(screen.applicationFrame(), (Rect { 0, 0, 320, 480 }));
 }
 
 TEST_F(ApplicationTest, SoundsPlayByFileNameAndMissingFilesMakeNone)
