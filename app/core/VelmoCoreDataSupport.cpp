@@ -6,13 +6,15 @@
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/Log.h"
 #include "platform/store/Context.h"
+#include "platform/store/Coordinator.h"
 #include "platform/store/ManagedObject.h"
 
 namespace app::coredata {
 
 bool save(std::shared_ptr<store::Context>& context, std::string_view what)
 {
-    if (context && context->save())
+    // Without a store even a save with nothing to write fails: the change was not made.
+    if (context && context->coordinator()->hasStore() && context->save())
         return true;
     base::logLine("store: " + std::string(what) + " was not saved");
     context = VelmoCoreDataSingleton::shareInstance()->getNewManagedObjectContext();

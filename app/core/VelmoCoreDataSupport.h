@@ -19,10 +19,10 @@ struct KDUserVo;
 // records as archives.
 namespace coredata {
 
-// Saves the context's pending changes. A failure is logged with `what` (never with keys or
-// values, which may be the user's) and returned; the
-// context is then replaced by a fresh one, so the failed changes can't spoil the object's
-// later operations.
+// Saves the context's pending changes; fails, even with nothing to write, when the store
+// could not be opened. A failure is logged with `what` (never with keys or values, which may
+// be the user's) and returned; the context is then replaced by a fresh one, so the failed
+// changes can't spoil the object's later operations.
 bool save(std::shared_ptr<store::Context>& context, std::string_view what);
 
 // The first object of the entity whose attributes equal the values (nil matches an unset

@@ -3,7 +3,7 @@
 #include "platform/store/Database.h"
 #include "platform/store/ManagedObject.h"
 #include "platform/store/Model.h"
-#include "tests/platform/store/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestFixture.h"
 
 #include <fstream>

@@ -1,5 +1,5 @@
 #include "platform/store/Database.h"
-#include "tests/platform/store/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestFixture.h"
 
 #include <fstream>
