@@ -1,5 +1,9 @@
 #include "tests/support/TestFixture.h"
 
+#include "platform/base/Clock.h"
+#include "platform/base/Dispatch.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/RunLoop.h"
 #include "platform/ui/Image.h"
 
 #include <cstdlib>
@@ -11,18 +15,31 @@ void MirelleTest::SetUp()
 {
     ui::Image::resetForTesting();
     std::random_device device;
-    auto base = std::filesystem::temp_directory_path();
+    auto temp = std::filesystem::temp_directory_path();
     for (;;) {
-        auto candidate = base / ("mirelle-test-" + std::to_string(device()));
+        auto candidate = temp / ("mirelle-test-" + std::to_string(device()));
         if (std::filesystem::create_directory(candidate)) {
             m_tempRoot = candidate;
             break;
         }
     }
+
+    // Time, run loop, dispatch and notifications.
+    m_clock = std::make_shared<base::ManualClock>();
+    base::Clock::install(m_clock);
+    base::RunLoop::main().resetForTesting();
+    base::resetGlobalForTesting(base::GlobalQueueMode::Queued);
+    base::NotificationCenter::defaultCenter().resetForTesting();
 }
 
 void MirelleTest::TearDown()
 {
+    // Pending work may hold test objects: drop it while the test's clock is still installed.
+    base::RunLoop::main().resetForTesting();
+    base::resetGlobalForTesting(base::GlobalQueueMode::Queued);
+    base::NotificationCenter::defaultCenter().resetForTesting();
+    base::Clock::install(nullptr);
+
     std::error_code ignored;
     std::filesystem::remove_all(m_tempRoot, ignored);
 }
