@@ -98,8 +98,9 @@ TEST_F(KDURLCacheTest, PseudoUrlsNeverLeaveTheirFolder)
     auto absolute = (tempRoot() / "outside.png").string();
 
     auto cache = KDURLCache::sharedCache();
-    for (std::string url : { "documents://../x.png", "documents://photos/../../x.png", "documents://" + absolute,
-             "documents://link.png", "bundle://../home/x.png", "bundle://" + absolute }) {
+    std::vector<std::string> const urls { "documents://../x.png", "documents://photos/../../x.png", "documents://" + absolute,
+        "documents://link.png", "bundle://../home/x.png", "bundle://" + absolute };
+    for (auto const& url : urls) {
         SCOPED_TRACE(url);
         EXPECT_FALSE(cache->imageForURL(url));
         EXPECT_FALSE(cache->hasImageForURL(url, /*fromDisk=*/true));
