@@ -85,6 +85,7 @@ TEST_F(KDDeviceFunctionsTest, GeometryFollowsDeviceAndOrientation)
         EXPECT_EQ(kd::shouldAutorotateToOrientation(InterfaceOrientation::PortraitUpsideDown), c.upsideDownTurns);
         EXPECT_TRUE(kd::shouldAutorotateToOrientation(InterfaceOrientation::LandscapeLeft));
     }
+    DeviceProfile::setCurrent(DeviceProfile::phone());
     hold(InterfaceOrientation::Unknown);
     EXPECT_EQ(kd::currentInterfaceOrientation(), InterfaceOrientation::PortraitUpsideDown);
     EXPECT_FALSE(kd::shouldAutorotateToOrientation(InterfaceOrientation(7)));

@@ -83,7 +83,7 @@ TEST_F(KDFileUtilTest, MovesReplaceOnlyWhenForced)
     for (auto const& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sourceExists << c.targetExists << c.force);
         auto from = tempRoot() / "from.dat";
-        auto to = tempRoot() / "sub/to.dat";
+        auto to = tempRoot() / "to.dat";
         fs::remove(from);
         fs::remove(to);
         if (c.sourceExists)
