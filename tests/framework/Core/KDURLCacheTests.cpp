@@ -11,7 +11,6 @@
 #include "platform/ui/Image.h"
 #include "tests/support/TestFixture.h"
 
-#include <atomic>
 #include <filesystem>
 #include <thread>
 
@@ -297,31 +296,39 @@ TEST_F(KDURLCacheTest, DoubleImagePaths)
 TEST_F(KDURLCacheTest, MemoryLevelTakesWritersAndReadersOnManyThreads)
 {
     auto cache = KDURLCache::sharedCache();
-    cache->setMaxPixelCount(50);
-    auto tile = image(2, 2);
-    std::atomic<int> hits { 0 };
+    auto tile = image(2, 2); // 4 pixels
+    auto url = [](int thread, int i) { return std::to_string(thread) + "-" + std::to_string(i); };
+    constexpr int threadCount = 4, perThread = 500;
     std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t) {
+    for (int t = 0; t < threadCount; ++t) {
         threads.emplace_back([&, t] {
-            for (int i = 0; i < 2000; ++i) {
-                auto url = std::to_string((t * 7 + i) % 40);
-                if (i % 3 == 0)
-                    cache->storeImage(tile, url);
-                else if (cache->imageForURL(url, /*fromDisk=*/false))
-                    ++hits;
-                if (i % 500 == 0)
-                    cache->removeAll(/*fromDisk=*/false);
+            for (int i = 0; i < perThread; ++i) {
+                cache->storeImage(tile, url(t, i));
+                cache->storeImage(tile, "shared");
+                if (i % 5 == 4)
+                    cache->removeURL(url(t, i - 2), /*fromDisk=*/false);
+                cache->imageForURL(url((t + 1) % threadCount, i), /*fromDisk=*/false);
             }
         });
     }
     for (auto& thread : threads)
         thread.join();
-    EXPECT_GT(hits.load(), 0);
-    // The budget held throughout: at most 12 tiles of 4 pixels remain.
-    int kept = 0;
-    for (int i = 0; i < 40; ++i)
-        kept += cache->hasImageForURL(std::to_string(i), /*fromDisk=*/false);
-    EXPECT_LE(kept, 12);
+
+    auto countKept = [&] {
+        int kept = cache->hasImageForURL("shared", /*fromDisk=*/false);
+        for (int t = 0; t < threadCount; ++t) {
+            for (int i = 0; i < perThread; ++i)
+                kept += cache->hasImageForURL(url(t, i), /*fromDisk=*/false);
+        }
+        return kept;
+    };
+    int const expected = threadCount * perThread * 4 / 5 + 1;
+    EXPECT_EQ(countKept(), expected) << "no store or removal lost";
+    // With a budget of one tile less than is held, exactly the oldest tile goes: the pixel count
+    // kept pace with every store and removal.
+    cache->setMaxPixelCount((expected - 1) * 4);
+    cache->expireImagesFromMemory();
+    EXPECT_EQ(countKept(), expected - 1);
 }
 
 } // namespace
