@@ -10,11 +10,11 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
@@ -73,10 +73,21 @@ Setup& setup()
     return shared;
 }
 
+// The least a read can do: open, size, one read, close.
 std::vector<std::uint8_t> readFile(std::string const& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
+    std::vector<std::uint8_t> bytes;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return bytes;
+    struct stat info { };
+    if (::fstat(fd, &info) == 0) {
+        bytes.resize(static_cast<std::size_t>(info.st_size));
+        auto got = ::read(fd, bytes.data(), bytes.size());
+        bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    }
+    ::close(fd);
+    return bytes;
 }
 
 void CacheMemoryHit(benchmark::State& state)
