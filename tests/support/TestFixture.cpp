@@ -10,6 +10,12 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/Sandbox.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/net/CookieStore.h"
+#include "platform/net/DownloadCache.h"
+#include "platform/net/FakeTransport.h"
+#include "platform/net/FormRequest.h"
+#include "platform/net/Reachability.h"
+#include "platform/net/Request.h"
 #include "platform/ui/Image.h"
 
 #include <cstdlib>
@@ -65,6 +71,13 @@ void MirelleTest::SetUp()
     base::DeviceLocale::setLocale("zh_CN");
 
     setUpStorageAndDevice(m_tempRoot, fixturePath("bundle"));
+
+    // Network: requests go to the fake transport; no cookie or stored reply survives a test.
+    m_transport = std::make_shared<net::FakeTransport>();
+    net::Transport::install(m_transport);
+    net::CookieStore::shared().resetForTesting();
+    net::DownloadCache::shared()->resetForTesting();
+    net::Reachability::resetForTesting();
 }
 
 void MirelleTest::TearDown()
@@ -75,6 +88,10 @@ void MirelleTest::TearDown()
     base::NotificationCenter::defaultCenter().resetForTesting();
     base::Clock::install(nullptr);
     base::UserDefaults::resetForTesting();
+    // Requests that never ended are let go of without a word.
+    net::FormRequest::resetForTesting();
+    net::Request::resetForTesting();
+    net::Transport::install(nullptr);
 
     std::error_code ignored;
     std::filesystem::remove_all(m_tempRoot, ignored);
