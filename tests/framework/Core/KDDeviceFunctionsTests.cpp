@@ -5,7 +5,9 @@
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/Log.h"
+#include "platform/net/Identity.h"
 #include "platform/ui/Image.h"
+#include "tests/support/TestCertificates.h"
 #include "tests/support/TestFixture.h"
 
 #include <filesystem>
@@ -199,6 +201,30 @@ TEST_F(KDDeviceFunctionsTest, ColourImageFillsTheRect)
     EXPECT_EQ(shifted->pixelAt(0, 0), (ui::Pixel {}));
     EXPECT_EQ(shifted->pixelAt(1, 0), (ui::Pixel { 255, 0, 0, 255 }));
     EXPECT_FALSE(kd::KDCoreUtil::imageWithColor(red, { 0, 0, 0, 1 }));
+}
+
+} // namespace
+
+namespace {
+
+TEST(KDCoreUtilIdentity, ImportsPkcs12WithItsPassphrase)
+{
+    auto const& generated = testing_support::TestCertificates::shared();
+    std::shared_ptr<net::Identity> identity;
+    kd::KDTrust trust;
+    EXPECT_EQ(kd::KDCoreUtil::extractIdentityAndTrust(generated.clientPkcs12, identity, trust, generated.clientPassphrase),
+        kd::KDCoreUtil::importSuccess);
+    ASSERT_TRUE(identity);
+    ASSERT_FALSE(trust.empty());
+    EXPECT_EQ(trust.front(), identity->certificate());
+
+    std::shared_ptr<net::Identity> untouched;
+    kd::KDTrust none;
+    EXPECT_EQ(kd::KDCoreUtil::extractIdentityAndTrust(generated.clientPkcs12, untouched, none, "wrong"), kd::KDCoreUtil::importFailed);
+    EXPECT_FALSE(kd::KDCoreUtil::extractIdentity(untouched, none, generated.clientPkcs12)) << "not the empty passphrase";
+    EXPECT_FALSE(kd::KDCoreUtil::extractIdentity(untouched, none, base::Data { 1, 2, 3 }));
+    EXPECT_FALSE(untouched);
+    EXPECT_TRUE(none.empty());
 }
 
 } // namespace

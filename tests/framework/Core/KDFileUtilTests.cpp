@@ -93,7 +93,8 @@ TEST_F(KDFileUtilTest, MovesReplaceOnlyWhenForced)
 
         EXPECT_EQ(KDFileUtil::moveFile(from.string(), to.string(), c.force), c.moved);
         EXPECT_EQ(fs::exists(from), c.sourceExists && !c.moved);
-        auto expected = c.moved ? std::optional<std::string>("new") : c.targetExists ? std::optional<std::string>("old") : std::nullopt;
+        auto expected = c.moved ? std::optional<std::string>("new") : c.targetExists ? std::optional<std::string>("old")
+                                                                                     : std::nullopt;
         EXPECT_EQ(read(to), expected);
     }
 }
