@@ -10,6 +10,8 @@ struct Point {
     double x = 0;
     double y = 0;
     friend bool operator==(Point, Point) = default;
+    friend Point operator+(Point a, Point b) { return { a.x + b.x, a.y + b.y }; }
+    friend Point operator-(Point a, Point b) { return { a.x - b.x, a.y - b.y }; }
 };
 
 struct Size {
@@ -31,8 +33,16 @@ struct Rect {
     Size size;
 
     Rect() = default;
-    Rect(Point o, Size s) : origin(o), size(s) { }
-    Rect(double x, double y, double w, double h) : origin { x, y }, size { w, h } { }
+    Rect(Point o, Size s)
+        : origin(o)
+        , size(s)
+    {
+    }
+    Rect(double x, double y, double w, double h)
+        : origin { x, y }
+        , size { w, h }
+    {
+    }
 
     double x() const { return origin.x; }
     double y() const { return origin.y; }
@@ -141,5 +151,13 @@ struct Transform {
 
     friend bool operator==(Transform const&, Transform const&) = default;
 };
+
+// The frame of a box of `size` centred on `center` once `transform` is applied about that centre:
+// the bounding box of the transformed box.
+inline Rect frameAround(Point center, Size size, Transform const& transform)
+{
+    Rect r = transform.apply(Rect { -size.width / 2, -size.height / 2, size.width, size.height });
+    return r.offsetBy(center.x, center.y);
+}
 
 } // namespace ui

@@ -1,6 +1,7 @@
 #include "platform/ui/ImageContext.h"
 
 #include "platform/ui/Image.h"
+#include "platform/ui/RecordingContext.h"
 
 #include <cmath>
 #include <vector>
@@ -21,6 +22,7 @@ ImageContext::ImageContext(Size size, bool opaque, double scale)
     : m_size(size)
     , m_opaque(opaque)
     , m_scale(scale)
+    , m_recording(std::make_shared<RecordingContext>(Rect { { 0, 0 }, size }))
 {
 }
 

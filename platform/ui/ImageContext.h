@@ -8,11 +8,12 @@
 namespace ui {
 
 class Image;
+class RecordingContext;
 
 // A bitmap being drawn into, for code that renders a picture off screen: begin() makes one the
 // current context of the calling thread, image() takes what it holds, end() drops it. Contexts nest;
 // each thread has its own stack. The bitmap stays blank (transparent, or black when opaque) until
-// drawing lands on it.
+// drawing lands on it; what is drawn is recorded by its recording context.
 class ImageContext : public base::Object {
     BASE_CLASS(ImageContext)
 public:
@@ -31,11 +32,14 @@ public:
     bool isOpaque() const { return m_opaque; }
     double scale() const { return m_scale; }
     std::shared_ptr<Image> image() const;
+    // Where drawing into this context goes: every operation, in order.
+    RecordingContext& recording() const { return *m_recording; }
 
 private:
     Size m_size;
     bool m_opaque;
     double m_scale;
+    std::shared_ptr<RecordingContext> m_recording;
 };
 
 } // namespace ui

@@ -16,7 +16,13 @@
 #include "platform/net/FormRequest.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/Request.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RenderPass.h"
+#include "platform/ui/SoundPlayer.h"
+#include "platform/ui/TextMetrics.h"
+#include "platform/ui/Transaction.h"
+#include "platform/ui/ViewAnimator.h"
 
 #include <cstdlib>
 #include <random>
@@ -24,6 +30,18 @@
 namespace testing_support {
 
 namespace {
+
+// The UI singletons: animations, layout passes, the application's records and windows,
+// transactions, text metrics and sounds.
+void resetUi()
+{
+    ui::ViewAnimator::shared().resetForTesting();
+    ui::RenderPass::resetForTesting();
+    ui::Application::resetForTesting();
+    ui::Transaction::resetForTesting();
+    ui::TextMetrics::shared().resetForTesting();
+    ui::SoundPlayer::resetForTesting();
+}
 
 // Storage and device: a fresh sandbox, empty defaults, the fixture bundle, the default phone
 // with a fixed network interface, and fixed device ids kept inside the temporary root.
@@ -78,11 +96,14 @@ void MirelleTest::SetUp()
     net::CookieStore::shared().resetForTesting();
     net::DownloadCache::shared()->resetForTesting();
     net::Reachability::resetForTesting();
+
+    resetUi();
 }
 
 void MirelleTest::TearDown()
 {
     // Pending work may hold test objects: drop it while the test's clock is still installed.
+    resetUi();
     base::RunLoop::main().resetForTesting();
     base::resetGlobalForTesting(base::GlobalQueueMode::Queued);
     base::NotificationCenter::defaultCenter().resetForTesting();

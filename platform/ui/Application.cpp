@@ -1,0 +1,298 @@
+#include "platform/ui/Application.h"
+
+#include "platform/base/ClassRegistry.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/PlatformNotifications.h"
+#include "platform/base/RunLoop.h"
+#include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace ui {
+
+Application& Application::shared()
+{
+    static std::shared_ptr<Application> const application = std::make_shared<Application>();
+    return *application;
+}
+
+void Application::resetForTesting()
+{
+    shared().reset();
+}
+
+void Application::reset()
+{
+    m_delegate.reset();
+    m_state = ApplicationState::Inactive;
+    m_incomingUrls.clear();
+    m_badge = 0;
+    m_badgeHistory.clear();
+    m_statusBarHidden = false;
+    m_statusBarStyle = 0;
+    m_statusBarOrientation = 1;
+    m_networkActivity = false;
+    m_statusBarCalls.clear();
+    m_canOpen.clear();
+    m_openedExternal.clear();
+    m_registered = false;
+    m_registrationCalls.clear();
+    m_shakeToEdit = false;
+    m_windows.clear();
+    m_keyWindow.reset();
+}
+
+int Application::main(int, char**, std::string const& delegateClassName)
+{
+    if (!shared().launch(delegateClassName))
+        return 1;
+    base::RunLoop::main().run();
+    return 0;
+}
+
+bool Application::launch(std::string const& delegateClassName, base::Dictionary const& options)
+{
+    auto delegate = std::dynamic_pointer_cast<ApplicationDelegate>(base::ClassRegistry::shared().create(delegateClassName));
+    if (!delegate)
+        return false;
+    m_delegate = delegate;
+    m_state = ApplicationState::Inactive;
+    bool accepted = delegate->applicationDidFinishLaunchingWithOptions(*this, options);
+    if (auto url = options.find(launchOptionsUrlKey); accepted && url && url->isText()) {
+        auto source = options.get(launchOptionsSourceApplicationKey);
+        openIncomingUrl(url->text(), source.isText() ? source.text() : std::string());
+    }
+    becomeActive();
+    return true;
+}
+
+void Application::post(char const* name)
+{
+    base::NotificationCenter::defaultCenter().post(name);
+}
+
+void Application::becomeActive()
+{
+    if (m_state == ApplicationState::Active)
+        return;
+    m_state = ApplicationState::Active;
+    if (auto delegate = m_delegate)
+        delegate->applicationDidBecomeActive(*this);
+    post(base::notifications::applicationDidBecomeActive);
+}
+
+void Application::resignActive()
+{
+    if (m_state != ApplicationState::Active)
+        return;
+    if (auto delegate = m_delegate)
+        delegate->applicationWillResignActive(*this);
+    post(base::notifications::applicationWillResignActive);
+    m_state = ApplicationState::Inactive;
+}
+
+void Application::enterBackground()
+{
+    if (m_state == ApplicationState::Background)
+        return;
+    resignActive();
+    m_state = ApplicationState::Background;
+    if (auto delegate = m_delegate)
+        delegate->applicationDidEnterBackground(*this);
+    post(base::notifications::applicationDidEnterBackground);
+}
+
+void Application::enterForeground()
+{
+    if (m_state != ApplicationState::Background)
+        return;
+    if (auto delegate = m_delegate)
+        delegate->applicationWillEnterForeground(*this);
+    post(base::notifications::applicationWillEnterForeground);
+    m_state = ApplicationState::Inactive;
+    becomeActive();
+}
+
+void Application::terminate()
+{
+    if (auto delegate = m_delegate)
+        delegate->applicationWillTerminate(*this);
+    m_state = ApplicationState::Background;
+}
+
+void Application::receiveMemoryWarning()
+{
+    if (auto delegate = m_delegate)
+        delegate->applicationDidReceiveMemoryWarning(*this);
+    post(base::notifications::applicationDidReceiveMemoryWarning);
+}
+
+bool Application::openIncomingUrl(std::string const& url, std::string const& sourceApplication, base::Value const& annotation)
+{
+    bool answer = false;
+    auto delegate = m_delegate;
+    if (auto withSource = std::dynamic_pointer_cast<ApplicationOpenUrlDelegate>(delegate))
+        answer = withSource->applicationOpenURLSourceApplicationAnnotation(*this, url, sourceApplication, annotation);
+    else if (auto older = std::dynamic_pointer_cast<ApplicationHandleUrlDelegate>(delegate))
+        answer = older->applicationHandleOpenURL(*this, url);
+    m_incomingUrls.push_back({ url, sourceApplication, answer });
+    return answer;
+}
+
+void Application::receiveRemoteNotification(base::Dictionary const& payload)
+{
+    if (auto delegate = m_delegate)
+        delegate->applicationDidReceiveRemoteNotification(*this, payload);
+}
+
+void Application::completeRemoteRegistration(base::Data const& deviceToken)
+{
+    m_registered = true;
+    if (auto delegate = m_delegate)
+        delegate->applicationDidRegisterForRemoteNotificationsWithDeviceToken(*this, deviceToken);
+}
+
+void Application::failRemoteRegistration(std::string const& error)
+{
+    if (auto delegate = m_delegate)
+        delegate->applicationDidFailToRegisterForRemoteNotificationsWithError(*this, error);
+}
+
+void Application::setApplicationIconBadgeNumber(int number)
+{
+    m_badge = number;
+    m_badgeHistory.push_back(number);
+}
+
+void Application::setStatusBarHidden(bool hidden, bool animated)
+{
+    m_statusBarHidden = hidden;
+    m_statusBarCalls.push_back({ "hidden", hidden ? 1 : 0, animated });
+}
+
+void Application::setStatusBarStyle(int style, bool animated)
+{
+    m_statusBarStyle = style;
+    m_statusBarCalls.push_back({ "style", style, animated });
+}
+
+void Application::setStatusBarOrientation(int orientation, bool animated)
+{
+    m_statusBarOrientation = orientation;
+    m_statusBarCalls.push_back({ "orientation", orientation, animated });
+}
+
+Rect Application::statusBarFrame() const
+{
+    if (m_statusBarHidden)
+        return {};
+    return { 0, 0, Screen::main().bounds().width(), Screen::main().statusBarHeight() };
+}
+
+static std::string schemeOf(std::string const& url)
+{
+    auto colon = url.find(':');
+    if (colon == std::string::npos || colon == 0)
+        return {};
+    std::string scheme = url.substr(0, colon);
+    for (auto& c : scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme;
+}
+
+bool Application::openExternal(std::string const& url)
+{
+    m_openedExternal.push_back(url);
+    return canOpenExternal(url);
+}
+
+bool Application::canOpenExternal(std::string const& url) const
+{
+    auto scheme = schemeOf(url);
+    if (scheme.empty())
+        return false;
+    if (auto it = m_canOpen.find(scheme); it != m_canOpen.end())
+        return it->second;
+    return scheme == "http" || scheme == "https";
+}
+
+void Application::setCanOpenScheme(std::string const& scheme, bool canOpen)
+{
+    m_canOpen[schemeOf(scheme + ":")] = canOpen;
+}
+
+void Application::registerUserNotificationSettings(int types)
+{
+    m_registrationCalls.push_back("settings " + std::to_string(types));
+    // The system answers on a later turn of the run loop.
+    base::RunLoop::main().post([types] {
+        auto& app = shared();
+        if (auto delegate = app.m_delegate)
+            delegate->applicationDidRegisterUserNotificationSettings(app, types);
+    });
+}
+
+void Application::registerForRemoteNotifications()
+{
+    m_registrationCalls.push_back("register");
+}
+
+void Application::registerForRemoteNotificationTypes(int types)
+{
+    m_registrationCalls.push_back("types " + std::to_string(types));
+}
+
+void Application::unregisterForRemoteNotifications()
+{
+    m_registered = false;
+    m_registrationCalls.push_back("unregister");
+}
+
+std::vector<std::shared_ptr<Window>> Application::windows() const
+{
+    std::vector<std::shared_ptr<Window>> live;
+    for (auto const& weak : m_windows) {
+        if (auto window = weak.lock())
+            live.push_back(window);
+    }
+    std::stable_sort(live.begin(), live.end(), [](auto const& a, auto const& b) { return a->windowLevel() < b->windowLevel(); });
+    return live;
+}
+
+void Application::addWindow(std::shared_ptr<Window> const& window)
+{
+    std::erase_if(m_windows, [](auto const& weak) { return weak.expired(); });
+    m_windows.push_back(window);
+}
+
+void Application::setKeyWindow(std::shared_ptr<Window> const& window)
+{
+    auto old = m_keyWindow.lock();
+    if (old == window)
+        return;
+    m_keyWindow = window;
+    if (old)
+        old->resignKeyWindow();
+    if (window)
+        window->becomeKeyWindow();
+}
+
+std::shared_ptr<Responder> Application::nextResponder() const
+{
+    return std::dynamic_pointer_cast<Responder>(m_delegate);
+}
+
+std::shared_ptr<Responder> Application::motionResponder() const
+{
+    auto window = keyWindow();
+    if (!window)
+        return nullptr;
+    if (auto responder = window->firstResponder())
+        return responder;
+    return window;
+}
+
+} // namespace ui

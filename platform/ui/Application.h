@@ -1,0 +1,139 @@
+#pragma once
+
+#include "platform/base/Value.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Responder.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class ApplicationDelegate;
+class Window;
+
+enum class ApplicationState { Active,
+    Inactive,
+    Background };
+
+// The one application object: launches the delegate by class name and drives its life cycle,
+// keeps the windows (weakly, back to front by level) and the key window, and records what the
+// app asks of the system (badge, status bar, external URLs, notification registration) so tests
+// can read it. Life-cycle changes also post the platform notifications. Main thread only.
+class Application : public Responder {
+    BASE_CLASS(Application)
+public:
+    // Launch option keys.
+    static constexpr char const* launchOptionsRemoteNotificationKey = "remoteNotification";
+    static constexpr char const* launchOptionsUrlKey = "url";
+    static constexpr char const* launchOptionsSourceApplicationKey = "sourceApplication";
+
+    static Application& shared();
+    static void resetForTesting();
+
+    // Launches, then serves the main run loop until it quits; 1 when the delegate cannot be made.
+    static int main(int argc, char** argv, std::string const& delegateClassName);
+    // Makes the delegate from the class registry and runs did-finish-launching then did-become-active.
+    bool launch(std::string const& delegateClassName, base::Dictionary const& options = {});
+    std::shared_ptr<ApplicationDelegate> delegate() const { return m_delegate; }
+    void setDelegate(std::shared_ptr<ApplicationDelegate> delegate) { m_delegate = std::move(delegate); }
+    ApplicationState applicationState() const { return m_state; }
+
+    // The system's side of the life cycle (the program's console and tests call these).
+    void becomeActive();
+    void resignActive();
+    void enterBackground();
+    void enterForeground();
+    void terminate();
+    void receiveMemoryWarning();
+    // Hands an incoming URL to the delegate; answers and records what it said.
+    bool openIncomingUrl(std::string const& url, std::string const& sourceApplication, base::Value const& annotation = {});
+    void receiveRemoteNotification(base::Dictionary const& payload);
+    void completeRemoteRegistration(base::Data const& deviceToken);
+    void failRemoteRegistration(std::string const& error);
+
+    struct IncomingUrl {
+        std::string url;
+        std::string sourceApplication;
+        bool answer = false;
+    };
+    std::vector<IncomingUrl> const& incomingUrls() const { return m_incomingUrls; }
+
+    int applicationIconBadgeNumber() const { return m_badge; }
+    void setApplicationIconBadgeNumber(int number);
+    std::vector<int> const& badgeHistory() const { return m_badgeHistory; }
+
+    // Status bar: style 0 default, 1 light; orientation 1-4 (0 unknown).
+    struct StatusBarCall {
+        std::string property; // "hidden", "style" or "orientation"
+        int value = 0;
+        bool animated = false;
+        friend bool operator==(StatusBarCall const&, StatusBarCall const&) = default;
+    };
+    bool isStatusBarHidden() const { return m_statusBarHidden; }
+    void setStatusBarHidden(bool hidden, bool animated = false);
+    int statusBarStyle() const { return m_statusBarStyle; }
+    void setStatusBarStyle(int style, bool animated = false);
+    int statusBarOrientation() const { return m_statusBarOrientation; }
+    void setStatusBarOrientation(int orientation, bool animated = false);
+    Rect statusBarFrame() const;
+    std::vector<StatusBarCall> const& statusBarCalls() const { return m_statusBarCalls; }
+    bool isNetworkActivityIndicatorVisible() const { return m_networkActivity; }
+    void setNetworkActivityIndicatorVisible(bool visible) { m_networkActivity = visible; }
+
+    // Handing URLs to other apps: every call is recorded; the answer comes from a per-scheme
+    // script (http and https open by default, other schemes do not).
+    bool openExternal(std::string const& url);
+    bool canOpenExternal(std::string const& url) const;
+    void setCanOpenScheme(std::string const& scheme, bool canOpen);
+    std::vector<std::string> const& openedExternal() const { return m_openedExternal; }
+
+    // Remote notifications. Calls are recorded as "settings 7", "register", "types 7", "unregister".
+    void registerUserNotificationSettings(int types);
+    void registerForRemoteNotifications();
+    void registerForRemoteNotificationTypes(int types);
+    void unregisterForRemoteNotifications();
+    bool isRegisteredForRemoteNotifications() const { return m_registered; }
+    std::vector<std::string> const& registrationCalls() const { return m_registrationCalls; }
+
+    bool applicationSupportsShakeToEdit() const { return m_shakeToEdit; }
+    void setApplicationSupportsShakeToEdit(bool on) { m_shakeToEdit = on; }
+
+    // Windows, back to front: by level, then in the order they were made.
+    std::vector<std::shared_ptr<Window>> windows() const;
+    std::shared_ptr<Window> keyWindow() const { return m_keyWindow.lock(); }
+    // Called by Window.
+    void addWindow(std::shared_ptr<Window> const& window);
+    void setKeyWindow(std::shared_ptr<Window> const& window);
+
+    std::shared_ptr<Responder> nextResponder() const override;
+
+    // The first responder of the key window, else the key window: where motions start.
+    std::shared_ptr<Responder> motionResponder() const;
+
+private:
+    void post(char const* name);
+    void reset();
+
+    std::shared_ptr<ApplicationDelegate> m_delegate;
+    ApplicationState m_state = ApplicationState::Inactive;
+    std::vector<IncomingUrl> m_incomingUrls;
+    int m_badge = 0;
+    std::vector<int> m_badgeHistory;
+    bool m_statusBarHidden = false;
+    int m_statusBarStyle = 0;
+    int m_statusBarOrientation = 1;
+    bool m_networkActivity = false;
+    std::vector<StatusBarCall> m_statusBarCalls;
+    std::map<std::string, bool> m_canOpen;
+    std::vector<std::string> m_openedExternal;
+    bool m_registered = false;
+    std::vector<std::string> m_registrationCalls;
+    bool m_shakeToEdit = false;
+    std::vector<std::weak_ptr<Window>> m_windows;
+    std::weak_ptr<Window> m_keyWindow;
+};
+
+} // namespace ui

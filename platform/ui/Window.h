@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/ui/View.h"
+
+namespace ui {
+
+// Window levels; arithmetic between them is allowed (status bar + 1).
+namespace WindowLevel {
+constexpr double Normal = 0;
+constexpr double StatusBar = 1000;
+constexpr double Alert = 2000;
+}
+
+// The root of a view tree on the screen. A window is hidden until shown, joins the application's
+// window list when made and leaves it when released (the list holds it weakly), keeps the first
+// responder of its tree, and hands unhandled events to the application.
+// FIXME: a root view controller (loading its view and running its appearance on
+// makeKeyAndVisible) comes with the view controllers; setRootView is where it plugs in.
+class Window : public View {
+    BASE_CLASS(Window)
+public:
+    static std::shared_ptr<Window> create(Rect frame = {}) { return make<Window>(frame); }
+    void initWithFrame(Rect frame) override;
+
+    double windowLevel() const { return m_level; }
+    void setWindowLevel(double level) { m_level = level; }
+    void makeKeyAndVisible();
+    void makeKeyWindow();
+    bool isKeyWindow() const;
+    virtual void becomeKeyWindow() { }
+    virtual void resignKeyWindow() { }
+
+    // The view filling the window; replaces the previous one.
+    std::shared_ptr<View> rootView() const { return m_rootView; }
+    void setRootView(std::shared_ptr<View> const& view);
+
+    std::shared_ptr<Responder> firstResponder() const { return m_firstResponder.lock(); }
+    // Used by Responder; everything else becomes or resigns through the responder.
+    void setFirstResponder(std::shared_ptr<Responder> const& responder) { m_firstResponder = responder; }
+
+    std::shared_ptr<Responder> nextResponder() const override;
+
+private:
+    double m_level = WindowLevel::Normal;
+    std::shared_ptr<View> m_rootView;
+    std::weak_ptr<Responder> m_firstResponder;
+};
+
+} // namespace ui
