@@ -3,11 +3,14 @@
 #include "platform/base/Bundle.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Log.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageCodecs.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Transaction.h"
 
 #include <cstring>
-#include <mutex>
 
 namespace kd {
 
@@ -16,17 +19,6 @@ namespace {
 std::shared_ptr<base::DeviceProfile const> device()
 {
     return base::DeviceProfile::current();
-}
-
-struct OrientationSource {
-    std::mutex mutex;
-    std::function<InterfaceOrientation()> source;
-};
-
-OrientationSource& orientationSource()
-{
-    static OrientationSource shared;
-    return shared;
 }
 
 bool padInLandscape()
@@ -65,22 +57,15 @@ double groupedCellMargin()
 
 ui::Rect screenBoundsForOrientation()
 {
-    auto bounds = device()->bounds();
-    ui::Rect rect(bounds.x, bounds.y, bounds.width, bounds.height);
+    auto bounds = ui::Screen::main().bounds();
     if (isLandscape(currentInterfaceOrientation()))
-        rect.size = { orientedWidth(bounds.width, bounds.height), orientedHeight(bounds.width, bounds.height) };
-    return rect;
+        bounds.size = { orientedWidth(bounds.width(), bounds.height()), orientedHeight(bounds.width(), bounds.height()) };
+    return bounds;
 }
 
 InterfaceOrientation currentInterfaceOrientation()
 {
-    std::function<InterfaceOrientation()> source;
-    {
-        auto& shared = orientationSource();
-        std::lock_guard lock(shared.mutex);
-        source = shared.source;
-    }
-    auto orientation = source ? source() : InterfaceOrientation::Portrait;
+    auto orientation = static_cast<InterfaceOrientation>(ui::Application::shared().statusBarOrientation());
     // NOTE: an unknown orientation counts as upside down, which lays out as portrait.
     return orientation == InterfaceOrientation::Unknown ? InterfaceOrientation::PortraitUpsideDown : orientation;
 }
@@ -97,8 +82,8 @@ double orientedHeight(double width, double height)
 
 ui::Rect contentFrameBelowNavigationBar()
 {
-    auto frame = device()->applicationFrame();
-    return { 0, 0, frame.width, frame.height - navigationBarHeight() };
+    auto frame = ui::Screen::main().applicationFrame();
+    return { 0, 0, frame.width(), frame.height() - navigationBarHeight() };
 }
 
 double navigationBarHeight()
@@ -118,7 +103,7 @@ bool shouldAutorotateToOrientation(InterfaceOrientation orientation)
 
 bool isTallPhoneScreen()
 {
-    return !isPad() && device()->screenHeight > 480;
+    return !isPad() && ui::Screen::main().bounds().height() > 480;
 }
 
 std::string hardwareMachineName()
@@ -144,11 +129,14 @@ ui::Rect padLandscapeFrame(ui::Rect const& rect)
     return { rect.origin, { orientedWidth(rect.width(), rect.height()), orientedHeight(rect.width(), rect.height()) } };
 }
 
-void setStatusBarOrientationSource(std::function<InterfaceOrientation()> source)
+void addSublayerWithoutAnimation(std::shared_ptr<ui::Layer> const& layer, std::shared_ptr<ui::Layer> const& sublayer)
 {
-    auto& shared = orientationSource();
-    std::lock_guard lock(shared.mutex);
-    shared.source = std::move(source);
+    if (!layer)
+        return;
+    ui::Transaction::begin();
+    ui::Transaction::setDisableActions(true);
+    layer->addSublayer(sublayer);
+    ui::Transaction::commit();
 }
 
 } // namespace kd

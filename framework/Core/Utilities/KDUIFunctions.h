@@ -3,17 +3,18 @@
 #include "platform/base/Value.h"
 #include "platform/ui/Geometry.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
 namespace ui {
 class Image;
+class Layer;
 }
 
 // The UI library's device and geometry functions for the phone and tablet layouts, and the
 // picture decoder every download goes through. Device answers come from the platform's device
-// profile. Main thread, except imageFromData (any thread).
+// profile and screen, the orientation from the application's status bar. Main thread, except
+// imageFromData (any thread).
 namespace kd {
 
 // The platform's interface orientations; other values may arrive and are neither.
@@ -53,9 +54,7 @@ std::string hardwareMachineName();
 std::shared_ptr<ui::Image> imageFromData(base::Data const& data);
 // On a tablet in landscape the rect's origin with its size turned; the zero rect otherwise.
 ui::Rect padLandscapeFrame(ui::Rect const& rect);
-
-// Where the status bar's orientation comes from; portrait without a source.
-// FIXME: ask the platform's application object once it reports its status bar.
-void setStatusBarOrientationSource(std::function<InterfaceOrientation()> source);
+// Adds the sublayer inside a transaction with implicit actions off.
+void addSublayerWithoutAnimation(std::shared_ptr<ui::Layer> const& layer, std::shared_ptr<ui::Layer> const& sublayer);
 
 } // namespace kd

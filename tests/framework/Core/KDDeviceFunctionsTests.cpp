@@ -6,7 +6,10 @@
 #include "platform/base/FileManager.h"
 #include "platform/base/Log.h"
 #include "platform/net/Identity.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/Transaction.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestFixture.h"
 
@@ -21,7 +24,6 @@ class KDDeviceFunctionsTest : public testing_support::MirelleTest {
 protected:
     void TearDown() override
     {
-        kd::setStatusBarOrientationSource(nullptr);
         base::NetworkInterfaces::setProvider(nullptr);
         base::setLogSink({});
         MirelleTest::TearDown();
@@ -29,7 +31,7 @@ protected:
 
     static void hold(InterfaceOrientation orientation)
     {
-        kd::setStatusBarOrientationSource([orientation] { return orientation; });
+        ui::Application::shared().setStatusBarOrientation(static_cast<int>(orientation));
     }
 
     static void useInterfaces(std::optional<base::InterfaceAddresses> answer)
@@ -99,7 +101,7 @@ TEST_F(KDDeviceFunctionsTest, ScreensAndMachines)
         DeviceProfile profile;
         bool tall;
         double margin;
-        ui::Rect content; // landscape phones lose 33 points to the bar, others 44
+        ui::Rect content; // the application frame less a 44-point bar
         std::string machine;
     } const cases[] = {
         { DeviceProfile::phone(480), false, 9, { 0, 0, 320, 416 }, "iPhone4,1" },
@@ -115,6 +117,20 @@ TEST_F(KDDeviceFunctionsTest, ScreensAndMachines)
         EXPECT_EQ(kd::contentFrameBelowNavigationBar(), c.content);
         EXPECT_EQ(kd::hardwareMachineName(), c.machine);
     }
+    DeviceProfile::setCurrent(DeviceProfile::phone());
+    ui::Application::shared().setStatusBarHidden(true);
+    EXPECT_EQ(kd::contentFrameBelowNavigationBar(), (ui::Rect { 0, 0, 320, 524 })) << "no status bar";
+}
+
+TEST_F(KDDeviceFunctionsTest, SublayerJoinsWithActionsOff)
+{
+    auto layer = ui::Layer::create();
+    auto line = ui::Layer::create();
+    kd::addSublayerWithoutAnimation(layer, line);
+    ASSERT_EQ(layer->sublayers().size(), 1u);
+    EXPECT_EQ(layer->sublayers().front(), line);
+    ASSERT_EQ(ui::Transaction::commits().size(), 1u);
+    EXPECT_TRUE(ui::Transaction::commits().front().disableActions);
 }
 
 TEST_F(KDDeviceFunctionsTest, WifiAddressesAndHardwareAddress)
