@@ -7,6 +7,7 @@
 #include "platform/base/Sandbox.h"
 #include "platform/base/Text.h"
 
+#include <cctype>
 #include <filesystem>
 #include <mutex>
 
