@@ -16,7 +16,6 @@ protected:
     void SetUp() override
     {
         MirelleTest::SetUp();
-        AppSecrets::resetForTesting();
         m_previousSink = base::setLogSink([this](std::string_view line) { m_log += std::string(line) + "\n"; });
     }
     void TearDown() override
@@ -24,7 +23,6 @@ protected:
         base::setLogSink(m_previousSink);
         unsetenv("MIRELLE_SECRET_REQUEST_TOKEN_SALT");
         unsetenv("MIRELLE_SECRET_PUSH_SALT");
-        AppSecrets::resetForTesting();
         MirelleTest::TearDown();
     }
 

@@ -20,19 +20,6 @@ namespace {
 
 class QNUtilsTest : public testing_support::MirelleTest {
 protected:
-    void SetUp() override
-    {
-        MirelleTest::SetUp();
-        VelmoDataModelSingleton::resetForTesting();
-        app::AppSecrets::resetForTesting();
-    }
-    void TearDown() override
-    {
-        VelmoDataModelSingleton::resetForTesting();
-        app::AppSecrets::resetForTesting();
-        MirelleTest::TearDown();
-    }
-
     // A launched app with a signed-in user and a current city.
     static std::shared_ptr<VelmoDataModelSingleton> launchedState()
     {

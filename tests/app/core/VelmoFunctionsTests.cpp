@@ -19,13 +19,7 @@ protected:
     void SetUp() override
     {
         MirelleTest::SetUp();
-        VelmoDataModelSingleton::resetForTesting();
         clock().setNow(at("2024-03-05 12:00:00").seconds);
-    }
-    void TearDown() override
-    {
-        VelmoDataModelSingleton::resetForTesting();
-        MirelleTest::TearDown();
     }
 
     // A local time of the device zone (the fixture's Asia/Shanghai).
