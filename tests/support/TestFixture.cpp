@@ -26,6 +26,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 namespace testing_support {
 
@@ -62,7 +63,24 @@ void setUpStorageAndDevice(std::filesystem::path const& root, std::filesystem::p
     base::DeviceIds::setAdvertisingId("4F1C2B8E-6A3D-4E57-9B21-0C7D5E8F9A10");
 }
 
+std::vector<std::function<void()>>& resetHooks()
+{
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+
+void runResetHooks()
+{
+    for (auto const& reset : resetHooks())
+        reset();
+}
+
 } // namespace
+
+void MirelleTest::addResetHook(std::function<void()> reset)
+{
+    resetHooks().push_back(std::move(reset));
+}
 
 void MirelleTest::SetUp()
 {
@@ -98,11 +116,13 @@ void MirelleTest::SetUp()
     net::Reachability::resetForTesting();
 
     resetUi();
+    runResetHooks();
 }
 
 void MirelleTest::TearDown()
 {
     // Pending work may hold test objects: drop it while the test's clock is still installed.
+    runResetHooks();
     resetUi();
     base::RunLoop::main().resetForTesting();
     base::resetGlobalForTesting(base::GlobalQueueMode::Queued);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -19,7 +20,9 @@ namespace testing_support {
 // notification centre that logs every post; the device time zone "Asia/Shanghai" and locale
 // "zh_CN"; empty user defaults; the fixture bundle (fixtures/bundle); the default phone with
 // fixed ids; a FakeTransport for every request, an empty cookie store and download cache, and
-// reachability on Wi-Fi. Later layers extend SetUp with their singletons.
+// reachability on Wi-Fi. The framework and app singletons are reset through hooks that their
+// test support registers (tests/support/app), run after the platform's in SetUp and before it
+// in TearDown.
 class MirelleTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -31,6 +34,10 @@ protected:
     net::FakeTransport& transport() { return *m_transport; }
     // The source tree's folder of fixture files (tests/support/fixtures).
     static std::filesystem::path fixturePath(std::string const& name);
+
+public:
+    // Registers a reset that runs at the start and the end of every test.
+    static void addResetHook(std::function<void()> reset);
 
 private:
     std::filesystem::path m_tempRoot;
