@@ -1,7 +1,6 @@
 #include "app/account/records/KDUserVo.h"
 #include "app/core/VelmoConfigDao.h"
 #include "app/core/VelmoConfigManage.h"
-#include "app/core/VelmoCoreDataSingleton.h"
 #include "platform/store/ManagedObject.h"
 #include "tests/support/TestFixture.h"
 
@@ -14,17 +13,6 @@ namespace {
 
 class ConfigManageTest : public testing_support::MirelleTest {
 protected:
-    void SetUp() override
-    {
-        MirelleTest::SetUp();
-        app::VelmoCoreDataSingleton::resetForTesting();
-    }
-    void TearDown() override
-    {
-        app::VelmoCoreDataSingleton::resetForTesting();
-        MirelleTest::TearDown();
-    }
-
     static std::shared_ptr<app::KDUserVo> user(std::optional<std::string> id)
     {
         auto made = std::make_shared<app::KDUserVo>();

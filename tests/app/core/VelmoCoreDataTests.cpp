@@ -26,17 +26,6 @@ namespace {
 
 class CoreDataTest : public testing_support::MirelleTest {
 protected:
-    void SetUp() override
-    {
-        MirelleTest::SetUp();
-        VelmoCoreDataSingleton::resetForTesting();
-    }
-    void TearDown() override
-    {
-        VelmoCoreDataSingleton::resetForTesting();
-        MirelleTest::TearDown();
-    }
-
     static std::string storePath()
     {
         return base::FileManager::join(VelmoCoreDataSingleton::applicationDocumentsDirectory(), "CoreData.sqlite");

@@ -1,6 +1,8 @@
 #include "app/core/VelmoStartLogDao.h"
 #include "app/startup/records/VelmoStartLogVo.h"
 #include "framework/Core/KDCoreConfigDao.h"
+#include "framework/Core/Utilities/KDFileUtil.h"
+#include "platform/base/Bundle.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/store/Database.h"
@@ -115,16 +117,20 @@ TEST_F(StartLogTest, WithoutAUsableFileTheLogIsEmpty)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tempRoot()), {}), 2) << "nothing but the two fixtures";
 }
 
-// The database that ships with the app, as the cache folder receives it.
+// The database that ships with the app, copied into the cache folder as at start.
 TEST_F(StartLogTest, TheShippedDatabaseHoldsTheStartLogTheSettingsAndTheUsageLog)
 {
-    std::filesystem::copy_file(std::filesystem::path(MIRELLE_SOURCE_DIR) / "resources" / "kd.sqlite", path());
+    base::Bundle::setMainPath((std::filesystem::path(MIRELLE_SOURCE_DIR) / "resources").string());
+    kd::KDFileUtil::copyAppDbFileToDocument("kd.sqlite");
+    auto copied = kd::KDFileUtil::getDbFilePath("kd.sqlite");
+    ASSERT_TRUE(copied);
+    auto const& shipped = *copied;
     std::map<std::string, std::vector<std::string>> const expected {
         { "start_log", { "start_id CHAR(8) pk", "start_one INTEGER", "start_updated DATETIME" } },
         { "kd_config", { "kd_key INTEGER pk", "kd_value BLOB" } },
         { "ulog", { "log_time DATETIME pk", "log_content TEXT", "log_size INTEGER" } },
     };
-    auto db = store::Database::open(path());
+    auto db = store::Database::open(shipped);
     for (auto const& [table, columns] : expected) {
         std::vector<std::string> found;
         auto rows = db->query("select name, type, pk from pragma_table_info(?)", table);
@@ -137,8 +143,8 @@ TEST_F(StartLogTest, TheShippedDatabaseHoldsTheStartLogTheSettingsAndTheUsageLog
     log.startId = "20240101";
     log.date = base::Date { 1704067200 };
     log.startCount = 1;
-    ASSERT_TRUE(VelmoStartLogDao(path()).saveUlog(log));
-    EXPECT_EQ(VelmoStartLogDao(path()).getLogsBefore(base::Date::distantFuture()).size(), 1u);
+    ASSERT_TRUE(VelmoStartLogDao(shipped).saveUlog(log));
+    EXPECT_EQ(VelmoStartLogDao(shipped).getLogsBefore(base::Date::distantFuture()).size(), 1u);
 
     std::string const content = "{\"page\":\"it's \\\"home\\\"\"}";
     ASSERT_TRUE(db->executeUpdate("insert into ulog(log_time, log_content, log_size) values(?, ?, ?);", base::Date { 1704067200.25 }, content, 0));
@@ -149,7 +155,7 @@ TEST_F(StartLogTest, TheShippedDatabaseHoldsTheStartLogTheSettingsAndTheUsageLog
         EXPECT_EQ(usage.columnDate("log_time").seconds, 1704067200.25);
     }
 
-    kd::KDCoreConfigDao config(path());
+    kd::KDCoreConfigDao config(shipped);
     ASSERT_TRUE(config.saveValue({ { "pKey", 3 }, { "pValue", base::Data { 'v' } } }));
     EXPECT_EQ(config.getValue(3), (base::Data { 'v' }));
 }
