@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/Date.h"
+
 #include <concepts>
 #include <cstdint>
 #include <memory>
@@ -17,13 +19,6 @@ class Dictionary;
 
 using Array = std::vector<Value>;
 using Data = std::vector<std::uint8_t>;
-
-// A point in time: seconds since 1970 (UTC), as a double.
-struct Date {
-    double seconds = 0;
-    friend bool operator==(Date, Date) = default;
-    friend auto operator<=>(Date, Date) = default;
-};
 
 // Marker for JSON null (the platform's null object), which is distinct from nil.
 struct Null {

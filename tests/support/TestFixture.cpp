@@ -1,9 +1,15 @@
 #include "tests/support/TestFixture.h"
 
+#include "platform/base/Bundle.h"
 #include "platform/base/Clock.h"
+#include "platform/base/DeviceIds.h"
+#include "platform/base/DeviceLocale.h"
+#include "platform/base/DeviceProfile.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/Sandbox.h"
+#include "platform/base/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RenderPass.h"
@@ -31,6 +37,25 @@ void resetUi()
     ui::TextMetrics::shared().resetForTesting();
 }
 
+// Storage and device: a fresh sandbox, empty defaults, the fixture bundle, the default phone
+// with a fixed network interface, and fixed device ids kept inside the temporary root.
+void setUpStorageAndDevice(std::filesystem::path const& root, std::filesystem::path const& bundle)
+{
+    base::Sandbox::setRoot((root / "home").string());
+    base::UserDefaults::resetForTesting();
+    base::Bundle::setMainPath(bundle.string());
+    base::DeviceProfile::resetForTesting();
+    base::NetworkInterfaces::setProvider([](std::string const& name) -> std::optional<base::InterfaceAddresses> {
+        if (name != "*")
+            return std::nullopt;
+        return base::InterfaceAddresses { base::MacAddress { 0x3C, 0x07, 0x54, 0x12, 0xAB, 0xCD }, { "192.168.1.23" } };
+    });
+    base::DeviceIds::resetForTesting();
+    base::DeviceIds::setFolder((root / "device").string());
+    base::DeviceIds::setOpenUdid("0f1e2d3c4b5a69788796a5b4c3d2e1f00f1e2d3c");
+    base::DeviceIds::setAdvertisingId("4F1C2B8E-6A3D-4E57-9B21-0C7D5E8F9A10");
+}
+
 } // namespace
 
 void MirelleTest::SetUp()
@@ -53,6 +78,12 @@ void MirelleTest::SetUp()
     base::resetGlobalForTesting(base::GlobalQueueMode::Queued);
     base::NotificationCenter::defaultCenter().resetForTesting();
     resetUi();
+
+    // Dates read the same on every machine: the app's home time zone and locale.
+    base::DeviceLocale::setTimeZone("Asia/Shanghai");
+    base::DeviceLocale::setLocale("zh_CN");
+
+    setUpStorageAndDevice(m_tempRoot, fixturePath("bundle"));
 }
 
 void MirelleTest::TearDown()
@@ -63,9 +94,11 @@ void MirelleTest::TearDown()
     base::resetGlobalForTesting(base::GlobalQueueMode::Queued);
     base::NotificationCenter::defaultCenter().resetForTesting();
     base::Clock::install(nullptr);
+    base::UserDefaults::resetForTesting();
 
     std::error_code ignored;
     std::filesystem::remove_all(m_tempRoot, ignored);
+    base::DeviceLocale::resetForTesting();
 }
 
 std::filesystem::path MirelleTest::fixturePath(std::string const& name)

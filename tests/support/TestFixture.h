@@ -10,10 +10,12 @@ class ManualClock;
 
 namespace testing_support {
 
-// The fixture every test starts from: a fresh temporary folder as the app's home, removed at
-// the end; a fresh ManualClock installed; an empty main run loop; global dispatch work held
-// until drainGlobal(); an empty notification centre that logs every post. Later layers extend
-// SetUp with the transport, device profile and singletons.
+// The fixture every test starts from: a fresh temporary folder, removed at the end, holding the
+// app's sandbox (tempRoot()/home) and the device folder (tempRoot()/device); a fresh ManualClock
+// installed; an empty main run loop; global dispatch work held until drainGlobal(); an empty
+// notification centre that logs every post; the device time zone "Asia/Shanghai" and locale
+// "zh_CN"; empty user defaults; the fixture bundle (fixtures/bundle); the default phone with
+// fixed ids. Later layers extend SetUp with the transport and singletons.
 class MirelleTest : public ::testing::Test {
 protected:
     void SetUp() override;

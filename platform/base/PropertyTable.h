@@ -1,0 +1,163 @@
+#pragma once
+
+#include "platform/base/Object.h"
+#include "platform/base/PropertyField.h"
+#include "platform/base/Value.h"
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace base {
+
+// One declared property: read as a Value, set from a Value (no setter: read-only), and the
+// class that declared it.
+struct Property {
+    std::string name;
+    std::function<Value(Object const&)> get;
+    std::function<void(Object&, Value const&)> set;
+    std::string declaringClass;
+};
+
+// The properties a class answers to, its ancestors' first (a redeclared name keeps its place).
+// Tables are declared once per class, at start-up, with BASE_PROPERTIES or PropertyRegistration;
+// lookups are cheap and safe from any thread.
+class PropertyTable {
+public:
+    // The table of a class and its ancestors; null when none of them declares properties.
+    static std::shared_ptr<PropertyTable const> forClass(std::string const& className);
+    static void declare(std::string const& className, std::vector<Property> properties);
+
+    std::vector<Property> const& all() const { return m_all; }
+    // The class's own declarations, not the inherited ones.
+    std::vector<Property> const& own() const { return m_own; }
+    Property const* find(std::string_view name) const;
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view> {}(text); }
+    };
+    std::vector<Property> m_all;
+    std::vector<Property> m_own;
+    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> m_index;
+
+    friend struct PropertyTableBuilder;
+};
+
+// Sets a declared property; false (and nothing set) when neither the object's class nor an
+// ancestor declares a setter for the key, or the object is null. JSON null sets nil / zero.
+bool setValueForKey(Object& object, std::string_view key, Value const& value);
+bool setValueForKey(std::shared_ptr<Object> const& object, std::string_view key, Value const& value);
+// nil when the key isn't declared.
+Value valueForKey(Object const& object, std::string_view key);
+// Sets every entry of a dictionary whose key is a property; `names` maps a dictionary's own
+// key to the property it fills (keys not in it are used as they are). Returns how many were set.
+std::size_t setValuesForKeys(Object& object, Value const& dictionary,
+    std::unordered_map<std::string, std::string> const& names = {});
+// All properties as a dictionary, in declaration order.
+Value propertyValues(Object const& object);
+// "ClassName {\n    name = value;\n}": the text form of a record.
+std::string describeProperties(Object const& object);
+// The class's own properties (empty when it declares none).
+std::vector<Property> ownProperties(std::string const& className);
+
+// One entry of a declaration: a field (member pointer) or a computed property (getter, and a
+// setter or nullptr).
+template<typename T>
+struct PropertyDeclaration {
+    template<typename F>
+    PropertyDeclaration(std::string name, F T::*member)
+        : property { std::move(name),
+            [member](Object const& object) -> Value {
+                auto const* self = dynamic_cast<T const*>(&object);
+                return self ? PropertyField<F>::get(self->*member) : Value();
+            },
+            [member](Object& object, Value const& value) {
+                if (auto* self = dynamic_cast<T*>(&object))
+                    PropertyField<F>::set(self->*member, value);
+            },
+            {} }
+    {
+    }
+
+    template<typename Getter, typename Setter>
+    PropertyDeclaration(std::string name, Getter getter, Setter setter)
+    {
+        property.name = std::move(name);
+        property.get = [getter](Object const& object) -> Value {
+            auto const* self = dynamic_cast<T const*>(&object);
+            return self ? Value(getter(*self)) : Value();
+        };
+        if constexpr (!std::is_null_pointer_v<Setter>) {
+            property.set = [setter](Object& object, Value const& value) {
+                if (auto* self = dynamic_cast<T*>(&object))
+                    setter(*self, value);
+            };
+        }
+    }
+
+    Property property;
+};
+
+namespace detail {
+void registerRecord(std::string const& name, std::string const& parent,
+    std::function<std::shared_ptr<Object>()> factory, std::vector<Property> properties);
+template<typename T>
+std::string classNameOf()
+{
+    if constexpr (std::is_same_v<T, Object>)
+        return "Object";
+    else
+        return T::staticClassName();
+}
+} // namespace detail
+
+// Registers T (a class with BASE_CLASS) with its parent in the class registry, with a factory
+// when T can be default-made, and declares its properties.
+template<typename T, typename Parent>
+struct PropertyRegistration {
+    PropertyRegistration()
+        : PropertyRegistration(std::initializer_list<PropertyDeclaration<T>> {})
+    {
+    }
+    PropertyRegistration(std::initializer_list<PropertyDeclaration<T>> declarations)
+    {
+        static_assert(std::is_base_of_v<Parent, T>, "the parent must be a base class");
+        std::vector<Property> properties;
+        for (auto const& declaration : declarations)
+            properties.push_back(declaration.property);
+        std::function<std::shared_ptr<Object>()> factory;
+        if constexpr (std::is_default_constructible_v<T>)
+            factory = [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); };
+        detail::registerRecord(T::staticClassName(), detail::classNameOf<Parent>(), std::move(factory),
+            std::move(properties));
+    }
+};
+
+} // namespace base
+
+// Declares a record's fields as properties under their own names, after the class, in the
+// class's namespace: BASE_PROPERTIES(KDUserVo, base::Object, userId, nickName, score).
+// That one line gives key-value setting, archiving and a text form.
+#define BASE_PROPERTIES(Class, Parent, ...)                                          \
+    inline ::base::PropertyRegistration<Class, Parent> const basePropertiesOf##Class \
+    {                                                                                \
+        BASE_PP_FOR_EACH(BASE_PROPERTY_ENTRY_, Class, __VA_ARGS__)                   \
+    }
+#define BASE_PROPERTY_ENTRY_(Class, member) ::base::PropertyDeclaration<Class>(#member, &Class::member),
+
+// BASE_PP_FOR_EACH(m, a, x, y, ...) -> m(a, x) m(a, y) ...; up to 256 items.
+#define BASE_PP_PARENS ()
+#define BASE_PP_EXPAND(...) BASE_PP_EXPAND3(BASE_PP_EXPAND3(BASE_PP_EXPAND3(BASE_PP_EXPAND3(__VA_ARGS__))))
+#define BASE_PP_EXPAND3(...) BASE_PP_EXPAND2(BASE_PP_EXPAND2(BASE_PP_EXPAND2(BASE_PP_EXPAND2(__VA_ARGS__))))
+#define BASE_PP_EXPAND2(...) BASE_PP_EXPAND1(BASE_PP_EXPAND1(BASE_PP_EXPAND1(BASE_PP_EXPAND1(__VA_ARGS__))))
+#define BASE_PP_EXPAND1(...) __VA_ARGS__
+#define BASE_PP_FOR_EACH(macro, arg, ...) __VA_OPT__(BASE_PP_EXPAND(BASE_PP_FOR_EACH_STEP(macro, arg, __VA_ARGS__)))
+#define BASE_PP_FOR_EACH_STEP(macro, arg, first, ...) \
+    macro(arg, first) __VA_OPT__(BASE_PP_FOR_EACH_AGAIN BASE_PP_PARENS(macro, arg, __VA_ARGS__))
+#define BASE_PP_FOR_EACH_AGAIN() BASE_PP_FOR_EACH_STEP

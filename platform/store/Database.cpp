@@ -1,0 +1,256 @@
+#include "platform/store/Database.h"
+
+#include "platform/base/Log.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <string>
+#include <unistd.h>
+
+namespace store {
+
+// The open handle, shared by the database and its live result sets so that closing the
+// database never pulls the connection from under a statement still being read.
+struct Connection {
+    sqlite3* db = nullptr;
+    ~Connection() { sqlite3_close_v2(db); }
+};
+
+namespace {
+
+constexpr int busyTimeoutMilliseconds = 2000;
+
+// What may follow the one statement of a call: blanks and semicolons, nothing else.
+bool isOnlyTerminators(char const* tail, char const* end)
+{
+    for (; tail < end; ++tail) {
+        char c = *tail;
+        if (c != ';' && c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            return false;
+    }
+    return true;
+}
+
+char const* kindName(base::Value const& value)
+{
+    switch (value.type()) {
+    case base::Value::Type::Text:
+        return "text";
+    case base::Value::Type::Data:
+        return "data";
+    case base::Value::Type::Array:
+        return "an array, which SQLite cannot hold";
+    case base::Value::Type::Dictionary:
+        return "a dictionary, which SQLite cannot hold";
+    case base::Value::Type::Object:
+        return "an object, which SQLite cannot hold";
+    default:
+        return "a number";
+    }
+}
+
+// Binds one value. `copy` asks SQLite to copy text and blobs, for statements that outlive the
+// caller's values (queries); updates finish before returning and can bind in place.
+int bindValue(sqlite3_stmt* statement, int index, base::Value const& value, bool copy)
+{
+    auto lifetime = copy ? SQLITE_TRANSIENT : SQLITE_STATIC;
+    switch (value.type()) {
+    case base::Value::Type::Nil:
+    case base::Value::Type::Null:
+        return sqlite3_bind_null(statement, index);
+    case base::Value::Type::Bool:
+    case base::Value::Type::Int:
+        return sqlite3_bind_int64(statement, index, value.toInt64());
+    case base::Value::Type::Double:
+        return sqlite3_bind_double(statement, index, value.toDouble());
+    case base::Value::Type::Date:
+        return sqlite3_bind_double(statement, index, value.date().seconds);
+    case base::Value::Type::Text: {
+        auto const& text = value.text();
+        return sqlite3_bind_text64(statement, index, text.data(), text.size(), lifetime, SQLITE_UTF8);
+    }
+    case base::Value::Type::Data: {
+        auto const& data = value.data();
+        // An empty blob stays a blob: a null pointer would store NULL instead.
+        if (data.empty())
+            return sqlite3_bind_zeroblob(statement, index, 0);
+        return sqlite3_bind_blob64(statement, index, data.data(), data.size(), lifetime);
+    }
+    default:
+        return SQLITE_MISMATCH;
+    }
+}
+
+// SQLite creates missing files with the process umask; the app's databases hold user data, so a
+// new file is made private first and SQLite then opens it (its journals follow the file's mode).
+void createPrivateFileIfMissing(std::string const& path)
+{
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+} // namespace
+
+Database::Database(Private, std::string path)
+    : m_path(std::move(path))
+{
+}
+
+Database::~Database() = default;
+
+std::shared_ptr<Database> Database::open(std::string const& path)
+{
+    auto database = std::make_shared<Database>(Private {}, path);
+    database->openConnection();
+    return database;
+}
+
+void Database::openConnection()
+{
+    auto connection = std::make_shared<Connection>();
+    if (!m_path.empty())
+        createPrivateFileIfMissing(m_path);
+    auto name = m_path.empty() ? std::string(":memory:") : m_path;
+    int rc = sqlite3_open_v2(name.c_str(), &connection->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // SQLite opens lazily: reading the schema is what shows a folder or a file that is not a
+    // database, so it is checked here rather than on the first real statement.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(connection->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string reason = connection->db ? sqlite3_errmsg(connection->db) : sqlite3_errstr(rc);
+        base::logLine("Could not open db.");
+        base::logLine("DB Error: " + std::to_string(rc) + " \"" + reason + "\" opening " + m_path);
+        return;
+    }
+    sqlite3_busy_timeout(connection->db, busyTimeoutMilliseconds);
+    m_connection = std::move(connection);
+}
+
+void Database::reportError(std::string_view what, std::string_view sql) const
+{
+    std::string line = "DB Error: ";
+    if (m_connection && sqlite3_errcode(m_connection->db) != SQLITE_OK)
+        line += std::to_string(sqlite3_errcode(m_connection->db)) + " \"" + sqlite3_errmsg(m_connection->db) + "\" ";
+    line += what;
+    base::logLine(line);
+    base::logLine("DB Query: " + std::string(sql));
+}
+
+sqlite3_stmt* Database::prepare(std::string_view sql, std::vector<base::Value> const& binds, Binding binding)
+{
+    if (!m_connection) {
+        base::logLine("DB Error: the database is not open");
+        base::logLine("DB Query: " + std::string(sql));
+        return nullptr;
+    }
+    sqlite3_stmt* statement = nullptr;
+    char const* tail = nullptr;
+    if (sqlite3_prepare_v2(m_connection->db, sql.data(), static_cast<int>(sql.size()), &statement, &tail) != SQLITE_OK) {
+        reportError("preparing", sql);
+        return nullptr;
+    }
+    if (!statement) {
+        reportError("empty statement", sql);
+        return nullptr;
+    }
+    // One call runs one statement: a second one after it would otherwise be silently ignored.
+    if (!isOnlyTerminators(tail, sql.data() + sql.size())) {
+        sqlite3_finalize(statement);
+        base::logLine("DB Error: more than one statement in one call");
+        base::logLine("DB Query: " + std::string(sql));
+        return nullptr;
+    }
+    int expected = sqlite3_bind_parameter_count(statement);
+    if (expected != static_cast<int>(binds.size())) {
+        sqlite3_finalize(statement);
+        base::logLine("DB Error: the statement takes " + std::to_string(expected) + " binds, "
+            + std::to_string(binds.size()) + " were given");
+        base::logLine("DB Query: " + std::string(sql));
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < binds.size(); ++i) {
+        int index = static_cast<int>(i) + 1;
+        if (bindValue(statement, index, binds[i], binding == Binding::Copied) == SQLITE_OK)
+            continue;
+        reportError("bind " + std::to_string(index) + " (" + kindName(binds[i]) + ") was refused", sql);
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    return statement;
+}
+
+bool Database::executeUpdateWithValues(std::string_view sql, std::vector<base::Value> const& binds)
+{
+    auto* statement = prepare(sql, binds, Binding::InPlace);
+    if (!statement)
+        return false;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) { }
+    if (rc != SQLITE_DONE)
+        reportError("executing", sql);
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE;
+}
+
+ResultSet Database::queryWithValues(std::string_view sql, std::vector<base::Value> const& binds)
+{
+    auto* statement = prepare(sql, binds, Binding::Copied);
+    if (!statement) {
+        ResultSet nothing;
+        nothing.m_failed = true;
+        return nothing;
+    }
+    return ResultSet(m_connection, statement, std::string(sql));
+}
+
+bool Database::beginTransaction()
+{
+    // Immediate: a batch takes the write lock at its start instead of failing half-way.
+    return executeUpdate("BEGIN IMMEDIATE TRANSACTION");
+}
+
+bool Database::commit()
+{
+    return executeUpdate("COMMIT TRANSACTION");
+}
+
+bool Database::rollback()
+{
+    return executeUpdate("ROLLBACK TRANSACTION");
+}
+
+bool Database::inTransaction() const
+{
+    return m_connection && !sqlite3_get_autocommit(m_connection->db);
+}
+
+std::int64_t Database::lastInsertRowId() const
+{
+    return m_connection ? sqlite3_last_insert_rowid(m_connection->db) : 0;
+}
+
+int Database::changes() const
+{
+    return m_connection ? sqlite3_changes(m_connection->db) : 0;
+}
+
+std::string Database::lastErrorMessage() const
+{
+    if (!m_connection || sqlite3_errcode(m_connection->db) == SQLITE_OK)
+        return {};
+    return sqlite3_errmsg(m_connection->db);
+}
+
+int Database::lastErrorCode() const
+{
+    return m_connection ? sqlite3_errcode(m_connection->db) : SQLITE_OK;
+}
+
+void Database::close()
+{
+    m_connection.reset();
+}
+
+} // namespace store

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/base/Object.h"
+#include "platform/base/Value.h"
+#include "platform/store/ResultSet.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace store {
+
+struct Connection;
+
+// One SQLite connection. Values only ever reach SQL as bound parameters: each `?` of a
+// statement takes one bind, a base::Value or anything a Value is made from (text, integers,
+// doubles, bools, base::Data as a blob, base::Date as seconds since 1970, nil as NULL).
+//
+// A database that could not be opened stays usable as an object: its queries have no rows and
+// its updates fail. Every failure is logged and returned (false or an empty result set); nothing
+// throws. The connection belongs to the thread that uses it; it takes no lock of its own.
+class Database : public base::Object {
+    BASE_CLASS(Database)
+public:
+    struct Private { };
+    Database(Private, std::string path);
+    ~Database() override;
+
+    // Opens (creating when missing, mode 0600) the file at path; an empty path opens a private
+    // in-memory database. A failure logs "Could not open db.".
+    static std::shared_ptr<Database> open(std::string const& path);
+
+    bool isOpen() const { return m_connection != nullptr; }
+    std::string const& path() const { return m_path; }
+
+    // Runs one statement (creates, inserts, updates, deletes) with its binds; false on any error,
+    // a constraint violation (a duplicate primary key) included.
+    template<typename... Binds>
+    bool executeUpdate(std::string_view sql, Binds const&... binds)
+    {
+        return executeUpdateWithValues(sql, { base::Value(binds)... });
+    }
+    bool executeUpdateWithValues(std::string_view sql, std::vector<base::Value> const& binds);
+
+    template<typename... Binds>
+    ResultSet query(std::string_view sql, Binds const&... binds)
+    {
+        return queryWithValues(sql, { base::Value(binds)... });
+    }
+    ResultSet queryWithValues(std::string_view sql, std::vector<base::Value> const& binds);
+
+    // Batch writes: everything between begin and commit lands at once, or not at all on rollback.
+    bool beginTransaction();
+    bool commit();
+    bool rollback();
+    bool inTransaction() const;
+
+    // Of the last successful insert / update on this connection.
+    std::int64_t lastInsertRowId() const;
+    int changes() const;
+    // The last error SQLite reported on this connection ("" when open failed or none).
+    std::string lastErrorMessage() const;
+    int lastErrorCode() const;
+
+    // Closes the connection; result sets still open keep it alive until they close.
+    void close();
+
+private:
+    void openConnection();
+    // Whether SQLite copies bound text and blobs (statements that outlive the caller's values).
+    enum class Binding { InPlace,
+        Copied };
+    // Prepares one statement and binds its values; null (logged) on failure.
+    sqlite3_stmt* prepare(std::string_view sql, std::vector<base::Value> const& binds, Binding binding);
+    void reportError(std::string_view what, std::string_view sql) const;
+
+    std::string m_path;
+    std::shared_ptr<Connection> m_connection;
+};
+
+} // namespace store

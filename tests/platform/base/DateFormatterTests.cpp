@@ -1,0 +1,149 @@
+#include "platform/base/Calendar.h"
+#include "platform/base/DateFormatter.h"
+#include "platform/base/DeviceLocale.h"
+#include "tests/support/TestFixture.h"
+
+#include <thread>
+
+using base::Date;
+using base::DateFormatter;
+using base::DeviceLocale;
+
+namespace {
+
+class DateFormatterTest : public testing_support::MirelleTest {
+protected:
+    static void useZone(char const* zone, char const* locale)
+    {
+        ASSERT_TRUE(DeviceLocale::setTimeZone(zone));
+        DeviceLocale::setLocale(locale);
+    }
+};
+
+// 2024-02-29 19:04:05.75 UTC: already 1 March in Shanghai; the fraction must be cut, not rounded.
+constexpr Date leapEvening { 1709233445.75 };
+
+struct FormatCase {
+    char const* pattern;
+    char const* shanghai;
+    char const* utc;
+};
+
+FormatCase const formatCases[] = {
+    { "yyyy-MM-dd HH:mm:ss", "2024-03-01 03:04:05", "2024-02-29 19:04:05" },
+    { "yyyy-MM-dd", "2024-03-01", "2024-02-29" },
+    { "yyyyMMdd", "20240301", "20240229" },
+    { "yyyy.MM.dd", "2024.03.01", "2024.02.29" },
+    { "yyMMddHHmmss", "240301030405", "240229190405" },
+    { "yyyyMMddHHmmss", "20240301030405", "20240229190405" },
+    { "yyMMddHHmmss zzz", "240301030405 GMT+8", "240229190405 UTC" },
+    { "yyyy-MM-dd zzz", "2024-03-01 GMT+8", "2024-02-29 UTC" },
+    // 12-hour clock without a marker: the evening hour reads 07.
+    { "MM/dd hh:mm", "03/01 03:04", "02/29 07:04" },
+};
+
+} // namespace
+
+TEST_F(DateFormatterTest, FormatsTheSameInstantInEachZone)
+{
+    for (auto const& c : formatCases) {
+        useZone("Asia/Shanghai", "zh_CN");
+        EXPECT_EQ(DateFormatter(c.pattern).format(leapEvening), c.shanghai) << c.pattern;
+        useZone("UTC", "en_US_POSIX");
+        EXPECT_EQ(DateFormatter(c.pattern).format(leapEvening), c.utc) << c.pattern;
+    }
+}
+
+TEST_F(DateFormatterTest, ParsesWhatItFormats)
+{
+    for (char const* zone : { "Asia/Shanghai", "UTC" }) {
+        useZone(zone, zone == std::string("UTC") ? "en_US_POSIX" : "zh_CN");
+        for (auto const& c : formatCases) {
+            DateFormatter formatter(c.pattern);
+            auto text = formatter.format(leapEvening);
+            auto parsed = formatter.parse(text);
+            ASSERT_TRUE(parsed) << zone << " " << c.pattern << " " << text;
+            EXPECT_EQ(formatter.format(*parsed), text) << zone << " " << c.pattern;
+        }
+    }
+    useZone("Asia/Shanghai", "zh_CN");
+    EXPECT_EQ(DateFormatter("yyyy-MM-dd HH:mm:ss").parse("2024-03-01 03:04:05"), Date { 1709233445 });
+    EXPECT_EQ(DateFormatter("yyyy-MM-dd").parse("2024-03-01"), Date { 1709222400 });
+    // Fields the pattern lacks come from the year 2000, so a year-less leap day reads.
+    auto leapDay = DateFormatter("MM/dd hh:mm").parse("02/29 07:04");
+    ASSERT_TRUE(leapDay);
+    EXPECT_EQ(DateFormatter("yyyy-MM-dd HH:mm").format(*leapDay), "2000-02-29 07:04");
+    // A zone in the text wins over the device zone.
+    EXPECT_EQ(DateFormatter("yyMMddHHmmss zzz").parse("240229190405 UTC"), Date { 1709233445 });
+}
+
+TEST_F(DateFormatterTest, TwoDigitYearsFallIn1950To2049)
+{
+    DateFormatter formatter("yyMMddHHmmss");
+    DateFormatter full("yyyy-MM-dd HH:mm:ss");
+    struct {
+        char const* text;
+        char const* expected;
+    } const cases[] = {
+        { "491231235959", "2049-12-31 23:59:59" },
+        { "500101000000", "1950-01-01 00:00:00" },
+        { "240301030405", "2024-03-01 03:04:05" },
+    };
+    for (auto const& c : cases) {
+        auto parsed = formatter.parse(c.text);
+        ASSERT_TRUE(parsed) << c.text;
+        EXPECT_EQ(full.format(*parsed), c.expected);
+    }
+}
+
+TEST_F(DateFormatterTest, RejectsTextThatDoesNotFitThePattern)
+{
+    struct {
+        char const* pattern;
+        char const* text;
+    } const cases[] = {
+        { "yyyy-MM-dd HH:mm:ss", "" },
+        { "yyyy-MM-dd HH:mm:ss", "2024-03-01" },
+        { "yyyy-MM-dd HH:mm:ss", "2024-03-01 24:30:00" },
+        { "yyyy-MM-dd", "2024-03-01 " },
+        { "yyyy-MM-dd", "2024-03-01 03:04:05" },
+        { "yyyy-MM-dd", "2023-02-29" },
+        { "yyyy-MM-dd", "2024-13-01" },
+        { "yyyy-MM-dd", "abc" },
+        { "yyyyMMdd", "2024-03-01" },
+        { "yyyy.MM.dd", "2024-03-01" },
+        { "yyyy-MM-ddTHH", "2024-03-01T03" }, // not a valid pattern
+    };
+    for (auto const& c : cases)
+        EXPECT_FALSE(DateFormatter(c.pattern).parse(c.text)) << c.pattern << " / " << c.text;
+    EXPECT_EQ(DateFormatter("yyyy-MM-ddTHH").format(leapEvening), "");
+}
+
+TEST_F(DateFormatterTest, FiveMinutesBeforeEightInTheEvening)
+{
+    for (char const* zone : { "Asia/Shanghai", "UTC", "America/New_York" }) {
+        useZone(zone, "zh_CN");
+        DateFormatter formatter("yyyy-MM-dd HH:mm:ss");
+        auto eight = formatter.parse("2023-11-15 20:00:00");
+        ASSERT_TRUE(eight) << zone;
+        EXPECT_EQ(formatter.format(eight->addingSeconds(-300)), "2023-11-15 19:55:00") << zone;
+    }
+}
+
+TEST_F(DateFormatterTest, FollowsTheDeviceZoneOnEveryThread)
+{
+    DateFormatter formatter("HH:mm");
+    EXPECT_EQ(formatter.format(leapEvening), "03:04");
+    useZone("UTC", "en_US_POSIX");
+    // The formatter cached for Shanghai must not be reused.
+    EXPECT_EQ(formatter.format(leapEvening), "19:04");
+    std::string onOtherThread;
+    std::thread([&] { onOtherThread = formatter.format(leapEvening); }).join();
+    EXPECT_EQ(onOtherThread, "19:04");
+}
+
+TEST_F(DateFormatterTest, DistantFutureIsTheYear4001)
+{
+    useZone("UTC", "en_US_POSIX");
+    EXPECT_EQ(DateFormatter("yyyy-MM-dd HH:mm:ss").format(Date::distantFuture()), "4001-01-01 00:00:00");
+}

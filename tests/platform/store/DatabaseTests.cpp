@@ -1,0 +1,181 @@
+#include "platform/store/Database.h"
+#include "tests/platform/store/LogCapture.h"
+#include "tests/support/TestFixture.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using store::Database;
+
+namespace {
+
+char const* const startLogTable = "CREATE TABLE if not exists  \"start_log\" (\"start_id\" CHAR(8) PRIMARY KEY  NOT NULL , "
+                                  "\"start_one\" INTEGER, \"start_updated\" DATETIME)";
+
+base::Data everyByte()
+{
+    base::Data bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(255 - i));
+    return bytes;
+}
+
+int rowCount(Database& db, std::string_view table)
+{
+    auto rows = db.query("select count(*) as n from " + std::string(table));
+    return rows.next() ? rows.columnInt("n") : -1;
+}
+
+class DatabaseTest : public testing_support::MirelleTest { };
+
+} // namespace
+
+TEST_F(DatabaseTest, BindsEveryKindAndReadsItBackByName)
+{
+    auto db = Database::open((tempRoot() / "kd.sqlite").string());
+    ASSERT_TRUE(db->executeUpdate("create table t (name TEXT, big INTEGER, ratio REAL, raw BLOB, empty BLOB, at DATETIME, none TEXT, flag INTEGER)"));
+    std::string quoted = "O'Brien\"; drop table t; -- 红包";
+    ASSERT_TRUE(db->executeUpdate("insert into t values (?, ?, ?, ?, ?, ?, ?, ?)", quoted, std::int64_t { 9007199254740993 },
+        19.9, everyByte(), base::Data {}, base::Date { 1700000000.25 }, base::Value(), true));
+
+    auto rows = db->query("select * from t where name = ?", quoted);
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.columnText("NAME"), quoted);
+    EXPECT_EQ(rows.columnInt64("big"), 9007199254740993);
+    EXPECT_EQ(rows.columnDouble("ratio"), 19.9);
+    EXPECT_EQ(rows.columnBlob("raw"), everyByte());
+    EXPECT_TRUE(rows.columnValue("empty").isData()) << "an empty blob must not turn into NULL";
+    EXPECT_EQ(rows.columnDate("at"), (base::Date { 1700000000.25 }));
+    EXPECT_TRUE(rows.columnIsNull("none"));
+    EXPECT_TRUE(rows.columnValue("none").isNil());
+    EXPECT_EQ(rows.columnInt("flag"), 1);
+    EXPECT_FALSE(rows.next());
+    EXPECT_FALSE(rows.failed());
+}
+
+TEST_F(DatabaseTest, StartLogKeepsOneRowPerDayAndADuplicateInsertFails)
+{
+    auto db = Database::open((tempRoot() / "kd.sqlite").string());
+    ASSERT_TRUE(db->executeUpdate(startLogTable));
+    ASSERT_TRUE(db->executeUpdate(startLogTable)) << "the create statement runs at every open";
+    auto save = "replace into start_log(start_id, start_updated, start_one) values(?, ?, ?);";
+    ASSERT_TRUE(db->executeUpdate(save, "20240101", base::Date { 1704067200.5 }, 1));
+    ASSERT_TRUE(db->executeUpdate(save, "20240102", base::Date { 1704153600.0 }, 1));
+
+    LogCapture log;
+    EXPECT_FALSE(db->executeUpdate("insert into start_log(start_id, start_updated, start_one) values(?, ?, ?)", "20240101",
+        base::Date { 1704100000.0 }, 2));
+    EXPECT_TRUE(log.contains("UNIQUE"));
+    EXPECT_EQ(db->lastErrorCode(), 19); // SQLITE_CONSTRAINT
+
+    auto rows = db->query("select * from start_log where start_updated<=?", base::Date { 1704067200.5 });
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.columnText("start_id"), "20240101");
+    EXPECT_EQ(rows.columnDate("start_updated").seconds, 1704067200.5);
+    EXPECT_EQ(rows.columnInt("start_one"), 1);
+    EXPECT_FALSE(rows.next());
+    EXPECT_EQ(rowCount(*db, "start_log"), 2);
+}
+
+TEST_F(DatabaseTest, TransactionsCommitOrRollBackAsAWhole)
+{
+    auto db = Database::open("");
+    ASSERT_TRUE(db->executeUpdate("create table t (id INTEGER PRIMARY KEY, name TEXT)"));
+
+    ASSERT_TRUE(db->beginTransaction());
+    EXPECT_TRUE(db->inTransaction());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(db->executeUpdate("insert into t (name) values (?)", "row"));
+    ASSERT_TRUE(db->rollback());
+    EXPECT_EQ(rowCount(*db, "t"), 0);
+
+    ASSERT_TRUE(db->beginTransaction());
+    ASSERT_TRUE(db->executeUpdate("insert into t (name) values (?)", "kept"));
+    {
+        LogCapture log;
+        EXPECT_FALSE(db->beginTransaction()) << "transactions do not nest";
+    }
+    ASSERT_TRUE(db->commit());
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(rowCount(*db, "t"), 1);
+}
+
+TEST_F(DatabaseTest, StatementsThatCouldSmuggleOrDropWorkAreRefused)
+{
+    auto db = Database::open("");
+    ASSERT_TRUE(db->executeUpdate("create table t (id INTEGER PRIMARY KEY, name TEXT)"));
+    struct Case {
+        char const* name;
+        std::string sql;
+        std::vector<base::Value> binds;
+    };
+    Case const cases[] = {
+        { "second statement", "insert into t (name) values (?); delete from t", { "a" } },
+        { "too few binds", "insert into t (id, name) values (?, ?)", { 1 } },
+        { "too many binds", "insert into t (name) values (?)", { "a", "b" } },
+        { "array bind", "insert into t (name) values (?)", { base::Value(base::Array { 1 }) } },
+        { "syntax error", "insert into t (name) valeus (?)", { "a" } },
+        { "empty statement", "  ", {} },
+    };
+    for (auto const& c : cases) {
+        LogCapture log;
+        EXPECT_FALSE(db->executeUpdateWithValues(c.sql, c.binds)) << c.name;
+        EXPECT_TRUE(db->queryWithValues(c.sql, c.binds).failed()) << c.name;
+        EXPECT_TRUE(log.contains("DB Error")) << c.name;
+    }
+    EXPECT_EQ(rowCount(*db, "t"), 0);
+}
+
+TEST_F(DatabaseTest, ADatabaseThatCannotOpenHasNoRowsAndRefusesUpdates)
+{
+    auto folder = tempRoot() / "folder";
+    std::filesystem::create_directory(folder);
+    auto notADatabase = tempRoot() / "notes.sqlite";
+    std::ofstream(notADatabase) << std::string(4096, 'x');
+
+    for (auto const& path : { tempRoot() / "missing" / "kd.sqlite", folder, notADatabase }) {
+        LogCapture log;
+        auto db = Database::open(path.string());
+        EXPECT_FALSE(db->isOpen()) << path;
+        EXPECT_EQ(log.lines().front(), "Could not open db.") << path;
+        EXPECT_FALSE(db->executeUpdate(startLogTable)) << path;
+        auto rows = db->query("select * from start_log");
+        EXPECT_FALSE(rows.next()) << path;
+        EXPECT_FALSE(db->beginTransaction()) << path;
+    }
+    EXPECT_FALSE(std::filesystem::exists(tempRoot() / "missing"));
+}
+
+TEST_F(DatabaseTest, NewFilesArePrivateAndAnEmptyPathStaysInMemory)
+{
+    auto path = tempRoot() / "kd.sqlite";
+    auto db = Database::open(path.string());
+    ASSERT_TRUE(db->executeUpdate(startLogTable));
+    struct stat info { };
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    auto memory = Database::open("");
+    ASSERT_TRUE(memory->isOpen());
+    ASSERT_TRUE(memory->executeUpdate(startLogTable));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tempRoot()), {}), 1) << "only kd.sqlite";
+}
+
+TEST_F(DatabaseTest, AnOpenResultSetOutlivesClosingItsDatabase)
+{
+    auto db = Database::open("");
+    ASSERT_TRUE(db->executeUpdate("create table t (name TEXT)"));
+    ASSERT_TRUE(db->executeUpdate("insert into t values (?)", "a"));
+    ASSERT_TRUE(db->executeUpdate("insert into t values (?)", "b"));
+
+    auto rows = db->query("select name from t order by name");
+    db->close();
+    LogCapture log;
+    EXPECT_FALSE(db->executeUpdate("insert into t values (?)", "c"));
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.columnText("name"), "a");
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.columnText("name"), "b");
+    EXPECT_FALSE(rows.next());
+}
