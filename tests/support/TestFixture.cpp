@@ -10,10 +10,15 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/Sandbox.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/NibRegistry.h"
 #include "platform/ui/RenderPass.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Transaction.h"
 #include "platform/ui/ViewAnimator.h"
@@ -26,7 +31,7 @@ namespace testing_support {
 namespace {
 
 // The UI singletons: animations, layout passes, the application's records and windows, the
-// screen, transactions and text metrics.
+// screen, transactions, text metrics, shown alerts and sheets, the keyboard, nibs and storyboards.
 void resetUi()
 {
     ui::ViewAnimator::shared().resetForTesting();
@@ -35,6 +40,11 @@ void resetUi()
     ui::Screen::main().resetForTesting();
     ui::Transaction::resetForTesting();
     ui::TextMetrics::shared().resetForTesting();
+    ui::AlertView::resetForTesting();
+    ui::ActionSheet::resetForTesting();
+    ui::Keyboard::shared().resetForTesting();
+    ui::NibRegistry::shared().resetForTesting();
+    ui::StoryboardRegistry::shared().resetForTesting();
 }
 
 // Storage and device: a fresh sandbox, empty defaults, the fixture bundle, the default phone
