@@ -200,8 +200,9 @@ TEST_F(TableViewTest, CellStylesLayOutTheirLabels)
         cell->layoutIfNeeded();
         EXPECT_LT(cell->contentView()->frame().width(), 320);
         EXPECT_TRUE(cell->contentView()->findByText("标题"));
-        if (c.detail)
+        if (c.detail) {
             EXPECT_GE(cell->detailTextLabel()->frame().minX(), cell->textLabel()->frame().minX());
+        }
     }
 
     auto cell = TableCell::create();
