@@ -31,7 +31,8 @@ TEST_F(KDModelTest, StartsOnTheFirstEmptyPageAndTheBaseLoadsNothing)
     EXPECT_EQ(model->delegate(), nullptr);
 
     int calls = 0;
-    model->loadItems({}, [&](base::Value const&) { ++calls; }, [&](KDErrorDescription const&) { ++calls; });
+    model->loadItems(
+        {}, [&](base::Value const&) { ++calls; }, [&](KDErrorDescription const&) { ++calls; });
     EXPECT_EQ(calls, 0);
 }
 
