@@ -1,5 +1,8 @@
 #include "framework/KDUI/KDModel.h"
+#include "framework/Network/KDErrorDescription.h"
 #include "tests/support/TestFixture.h"
+
+using namespace kd;
 
 namespace {
 
