@@ -52,16 +52,16 @@ public:
     static std::shared_ptr<Image> named(std::string const& name);
 
     // Where named images come from: the path of a resource file, or nothing when the bundle has none
-    // of that name, and the main screen's scale.
-    // FIXME: default to the main bundle and the device profile once the platform has them.
+    // of that name, and the main screen's scale. A part left empty is the default: the main
+    // bundle, and the scale of the device profile's screen.
     struct ResourceSource {
         std::function<std::optional<std::filesystem::path>(std::string const& fileName)> pathForResource;
         std::function<double()> screenScale;
     };
     static void setResourceSource(ResourceSource source);
-    // The main screen's scale as the resource source reports it; 1 without a source.
+    // The main screen's scale as the resource source reports it.
     static double mainScreenScale();
-    // Forgets the kept named images and the resource source.
+    // Forgets the kept named images and goes back to the default resource source.
     static void resetForTesting();
 
     Size size() const { return { m_pixelWidth / m_scale, m_pixelHeight / m_scale }; }

@@ -1,3 +1,5 @@
+#include "platform/base/Bundle.h"
+#include "platform/base/DeviceProfile.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageContext.h"
 #include "tests/support/TestFixture.h"
@@ -162,7 +164,21 @@ TEST_F(ImageTest, NamedImagesPickTheVariantOfTheScreensScale)
     write("plain.png", Image::withColor(Color::redColor(), { 3, 3 }));
     write("only@2x.png", Image::withColor(Color::blueColor(), { 2, 2 }));
 
-    EXPECT_FALSE(Image::named("icon")) << "no resources before a source is set";
+    // Without a source of their own, named images come from the main bundle at the scale of the
+    // device profile's screen.
+    base::Bundle::setMainPath(tempRoot().string());
+    auto image = Image::named("icon");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelAt(0, 0), blue);
+    auto profile = base::DeviceProfile::phone(480);
+    profile.scale = 1;
+    base::DeviceProfile::setCurrent(profile);
+    Image::setResourceSource({});
+    EXPECT_EQ(Image::mainScreenScale(), 1);
+    image = Image::named("icon");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelAt(0, 0), red);
+
     struct Case {
         double screenScale;
         std::string name;
