@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/KDUI/KDModel.h"
 #include "framework/Network/KDBaseNetworkDelegate.h"
 #include "platform/base/Value.h"
 #include "platform/ui/Orientation.h"
@@ -10,7 +11,6 @@
 
 namespace kd {
 
-class KDModel;
 class KDNavigatorView;
 
 // The view controller every screen of the app derives from. It keeps the parameters the screen
@@ -25,7 +25,8 @@ class KDNavigatorView;
 // sends setParameters. Register subclasses with the class registry under their parent
 // (base::ClassRegistration<T>("KDBaseViewCTL")) to open them by class name. Main thread only.
 class KDBaseViewCTL : public ui::ViewController
-    , public KDBaseNetworkDelegate {
+    , public KDBaseNetworkDelegate
+    , public KDModelDelegate {
     BASE_CLASS(KDBaseViewCTL)
 public:
     static constexpr char const* isModelKey = "KDNavigationCTLIsModelKey";

@@ -27,6 +27,24 @@ std::shared_ptr<ViewController> NavigationController::visibleViewController() co
     return top;
 }
 
+bool NavigationController::shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation)
+{
+    auto top = topViewController();
+    return top ? top->shouldAutorotateToInterfaceOrientation(orientation) : ViewController::shouldAutorotateToInterfaceOrientation(orientation);
+}
+
+bool NavigationController::shouldAutorotate()
+{
+    auto top = topViewController();
+    return top ? top->shouldAutorotate() : ViewController::shouldAutorotate();
+}
+
+unsigned NavigationController::supportedInterfaceOrientations()
+{
+    auto top = topViewController();
+    return top ? top->supportedInterfaceOrientations() : ViewController::supportedInterfaceOrientations();
+}
+
 // The view ------------------------------------------------------------------------------------
 
 std::shared_ptr<NavigationBar> NavigationController::navigationBar()

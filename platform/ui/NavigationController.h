@@ -60,6 +60,11 @@ public:
     };
     std::vector<BarVisibilityRecord> const& barVisibilityLog() const { return m_barLog; }
 
+    // Orientation questions are answered by the top controller.
+    bool shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) override;
+    bool shouldAutorotate() override;
+    unsigned supportedInterfaceOrientations() override;
+
     void loadView() override;
 
 private:
