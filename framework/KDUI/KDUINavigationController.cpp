@@ -191,21 +191,22 @@ void KDUINavigationController::beginDrag(ui::Point touch)
 
 void KDUINavigationController::slideBack()
 {
-    ui::View::animate(slideDuration, [this] { moveViewWithX(0); }, [weak = base::weakFrom(this)](bool) {
+    ui::View::animate(
+        slideDuration, [this] { moveViewWithX(0); }, [weak = base::weakFrom(this)](bool) {
         auto self = weak.lock();
         if (!self)
             return;
         self->m_isMoving = false;
         if (self->m_backgroundView)
-            self->m_backgroundView->setHidden(true);
-    });
+            self->m_backgroundView->setHidden(true); });
 }
 
 void KDUINavigationController::endDrag(double dx)
 {
     if (dx <= dragThreshold)
         return slideBack();
-    ui::View::animate(slideDuration, [this] { moveViewWithX(slideDistance); }, [weak = base::weakFrom(this)](bool) {
+    ui::View::animate(
+        slideDuration, [this] { moveViewWithX(slideDistance); }, [weak = base::weakFrom(this)](bool) {
         auto self = weak.lock();
         if (!self)
             return;
@@ -214,8 +215,7 @@ void KDUINavigationController::endDrag(double dx)
         auto frame = self->view()->frame();
         frame.origin.x = 0;
         self->view()->setFrame(frame);
-        self->m_isMoving = false;
-    });
+        self->m_isMoving = false; });
 }
 
 void KDUINavigationController::paningGestureReceive(ui::PanGesture& pan)

@@ -133,10 +133,10 @@ void ProgressHud::hide(bool animated)
         done();
         return;
     }
-    View::animate(animationDuration, [this] { setAlpha(0.02); }, [weak = base::weakFrom(this)](bool) {
+    View::animate(
+        animationDuration, [this] { setAlpha(0.02); }, [weak = base::weakFrom(this)](bool) {
         if (auto self = weak.lock())
-            self->done();
-    });
+            self->done(); });
 }
 
 void ProgressHud::hide(bool animated, double delay)
