@@ -227,6 +227,13 @@ std::shared_ptr<Image> Image::copy() const
     return std::make_shared<Image>(*this);
 }
 
+std::shared_ptr<Image> Image::withOrientation(ImageOrientation orientation) const
+{
+    auto image = copy();
+    image->m_orientation = orientation;
+    return image;
+}
+
 std::shared_ptr<Image> Image::stretchable(int leftCapWidth, int topCapHeight) const
 {
     auto image = copy();

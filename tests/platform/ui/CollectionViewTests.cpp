@@ -79,8 +79,7 @@ TEST_F(CollectionViewTest, ScrollingReusesCellsOfTheRegisteredClass)
     tiles->log.clear();
     collection->setContentOffset({ 0, 230 });
     // Row 0 left (its three cells pooled), rows 3 and 4 entered on them and new ones.
-    EXPECT_EQ(tiles->log, (std::vector<std::string> { "cell 0.9", "display 0.9", "cell 0.10", "display 0.10", "cell 0.11", "display 0.11",
-                              "cell 0.12", "display 0.12", "cell 0.13", "display 0.13", "cell 0.14", "display 0.14" }));
+    EXPECT_EQ(tiles->log, (std::vector<std::string> { "cell 0.9", "display 0.9", "cell 0.10", "display 0.10", "cell 0.11", "display 0.11", "cell 0.12", "display 0.12", "cell 0.13", "display 0.13", "cell 0.14", "display 0.14" }));
     EXPECT_EQ(std::static_pointer_cast<TileCell>(first)->reuses, 1);
     EXPECT_TRUE(collection->indexPathForCell(first.get()));
 

@@ -125,7 +125,12 @@ TEST_F(ScrollViewFixture, PagingPicksTheNearestPageInTheVelocitysDirection)
     struct Case {
         double at, velocity, page;
     } const cases[] = {
-        { 330, 1, 640 }, { 610, -1, 320 }, { 500, 0, 640 }, { 470, 0, 320 }, { 1000, 1, 960 }, { -40, -1, 0 },
+        { 330, 1, 640 },
+        { 610, -1, 320 },
+        { 500, 0, 640 },
+        { 470, 0, 320 },
+        { 1000, 1, 960 },
+        { -40, -1, 0 },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(std::to_string(c.at) + " " + std::to_string(c.velocity));

@@ -1,4 +1,5 @@
 #include "platform/base/RunLoop.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableCell.h"
 #include "platform/ui/TableView.h"
@@ -156,6 +157,14 @@ TEST_F(TableFixture, TapSelectsThroughWillSelectAndCodeSelectsSilently)
     EXPECT_EQ(rows->take(), (std::vector<std::string> { "willSelect 0.0", "didDeselect 0.1", "didSelect 0.2" }));
     EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath { 0, 2 }));
 
+    // A finger on a cell in a window taps its row.
+    auto window = Window::create({ 0, 0, 320, 568 });
+    window->makeKeyAndVisible();
+    window->addSubview(table);
+    rows->redirect.reset();
+    ASSERT_TRUE(Input::tap(table->cellForRowAtIndexPath({ 0, 0 })));
+    EXPECT_EQ(rows->take(), (std::vector<std::string> { "willSelect 0.0", "didDeselect 0.2", "didSelect 0.0" }));
+
     table->selectRowAtIndexPath(IndexPath { 0, 20 }, false, TableScrollPosition::Top);
     EXPECT_EQ(table->contentOffset().y, 20 * 44);
     table->deselectRowAtIndexPath({ 0, 20 }, true);
@@ -200,8 +209,9 @@ TEST_F(TableViewTest, CellStylesLayOutTheirLabels)
         cell->layoutIfNeeded();
         EXPECT_LT(cell->contentView()->frame().width(), 320);
         EXPECT_TRUE(cell->contentView()->findByText("标题"));
-        if (c.detail)
+        if (c.detail) {
             EXPECT_GE(cell->detailTextLabel()->frame().minX(), cell->textLabel()->frame().minX());
+        }
     }
 
     auto cell = TableCell::create();

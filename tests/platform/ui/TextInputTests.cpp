@@ -3,6 +3,7 @@
 #include "platform/base/PlatformNotifications.h"
 #include "platform/base/Text.h"
 #include "platform/ui/BarItem.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -120,7 +121,8 @@ TEST_F(TextInputTest, FocusShowsAndHidesTheKeyboard)
     auto other = TextField::create({ 10, 50, 300, 30 });
     window->addSubview(other);
 
-    ASSERT_TRUE(field->becomeFirstResponder());
+    ASSERT_TRUE(Input::tap(field));
+    EXPECT_TRUE(field->isFirstResponder());
     EXPECT_TRUE(field->isEditing());
     auto log = base::NotificationCenter::defaultCenter().postLog();
     ASSERT_EQ(posts("Keyboard"), (std::vector<std::string> { base::notifications::keyboardWillShow }));
