@@ -13,6 +13,20 @@ namespace kd {
 
 class KDNavigatorView;
 
+// Optional operations of a screen, asked for with dynamic_cast by the operations that need them:
+// loading the page again after the user retried from a page tip (the model is back at page 1),
+// and leaving the list's loading state after a load failed.
+class KDLoadItemsHook {
+public:
+    virtual ~KDLoadItemsHook() = default;
+    virtual void loadItems() = 0;
+};
+class KDResetLoadStateHook {
+public:
+    virtual ~KDResetLoadStateHook() = default;
+    virtual void resetLoadState() = 0;
+};
+
 // The view controller every screen of the app derives from. It keeps the parameters the screen
 // was opened with (paramDict; the key isModelKey makes it modal, whatever its value), goes back
 // in one way (goBack: pop, or dismiss when modal) handing goBackParams to the opener's

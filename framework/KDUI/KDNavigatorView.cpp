@@ -2,6 +2,7 @@
 
 #include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/KDUI/KDNavigatorItem.h"
+#include "framework/KDUI/UIViewKDCategory.h"
 #include "platform/base/PropertyTable.h"
 #include "platform/ui/BarItem.h"
 #include "platform/ui/Button.h"
@@ -15,13 +16,10 @@ namespace {
 
 constexpr double statusBarHeight = 20;
 
-// Removes every subview, the last one first.
 void empty(ui::View* view)
 {
-    if (!view)
-        return;
-    while (!view->subviews().empty())
-        view->subviews().back()->removeFromSuperview();
+    if (view)
+        removeAllSubviews(*view);
 }
 
 } // namespace
