@@ -14,6 +14,7 @@
 #include "framework/Core/Additions/KDCoreString.h"
 #include "framework/Core/KDCityVo.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
+#include "framework/KDUI/KDUINavigationController.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Dispatch.h"
@@ -43,12 +44,18 @@ std::shared_ptr<VelmoDataModelSingleton>& sharedState()
     return state;
 }
 
-// The unarchiver makes the state by name; it gets a state only while none is shared.
+// The unarchiver makes the state by name; it gets a state only while none is shared. The
+// navigation controllers ask the state's isSlip before a drag-back starts (no state: no slip).
 struct Registration {
     Registration()
     {
         base::ClassRegistry::shared().registerClass(VelmoDataModelSingleton::staticClassName(), "Object",
             [] { return std::static_pointer_cast<base::Object>(VelmoDataModelSingleton::allocWithZone()); });
+        kd::KDUINavigationController::setSlipQuery([] {
+            std::lock_guard lock(classLock());
+            auto const& state = sharedState();
+            return state && state->isSlip();
+        });
     }
 } const registration;
 
