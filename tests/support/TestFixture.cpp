@@ -19,10 +19,12 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RenderPass.h"
+#include "platform/ui/ScriptedPageEngine.h"
 #include "platform/ui/SoundPlayer.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Transaction.h"
 #include "platform/ui/ViewAnimator.h"
+#include "platform/ui/WebView.h"
 
 #include <cstdlib>
 #include <random>
@@ -33,7 +35,7 @@ namespace testing_support {
 namespace {
 
 // The UI singletons: animations, layout passes, the application's records and windows,
-// transactions, text metrics and sounds.
+// transactions, text metrics and sounds; web views get a scripted page engine.
 void resetUi()
 {
     ui::ViewAnimator::shared().resetForTesting();
@@ -42,6 +44,7 @@ void resetUi()
     ui::Transaction::resetForTesting();
     ui::TextMetrics::shared().resetForTesting();
     ui::SoundPlayer::resetForTesting();
+    ui::WebView::setPageEngineFactory(ui::ScriptedPageEngine::create);
 }
 
 // Storage and device: a fresh sandbox, empty defaults, the fixture bundle, the default phone
