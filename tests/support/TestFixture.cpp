@@ -16,11 +16,16 @@
 #include "platform/net/FormRequest.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/Request.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/NibRegistry.h"
 #include "platform/ui/RenderPass.h"
 #include "platform/ui/ScriptedPageEngine.h"
 #include "platform/ui/SoundPlayer.h"
+#include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Transaction.h"
 #include "platform/ui/ViewAnimator.h"
@@ -35,7 +40,8 @@ namespace testing_support {
 namespace {
 
 // The UI singletons: animations, layout passes, the application's records and windows,
-// transactions, text metrics and sounds; web views get a scripted page engine.
+// transactions, text metrics, sounds, shown alerts and sheets, the keyboard, nibs and storyboards;
+// web views get a scripted page engine.
 void resetUi()
 {
     ui::ViewAnimator::shared().resetForTesting();
@@ -44,6 +50,11 @@ void resetUi()
     ui::Transaction::resetForTesting();
     ui::TextMetrics::shared().resetForTesting();
     ui::SoundPlayer::resetForTesting();
+    ui::AlertView::resetForTesting();
+    ui::ActionSheet::resetForTesting();
+    ui::Keyboard::shared().resetForTesting();
+    ui::NibRegistry::shared().resetForTesting();
+    ui::StoryboardRegistry::shared().resetForTesting();
     ui::WebView::setPageEngineFactory(ui::ScriptedPageEngine::create);
 }
 
