@@ -16,6 +16,15 @@
 #include "platform/net/FormRequest.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/Request.h"
+#include "platform/sdk/Alipay.h"
+#include "platform/sdk/Analytics.h"
+#include "platform/sdk/LocalNotifications.h"
+#include "platform/sdk/LocationManager.h"
+#include "platform/sdk/QqApi.h"
+#include "platform/sdk/QqAuthorization.h"
+#include "platform/sdk/Renren.h"
+#include "platform/sdk/Wechat.h"
+#include "platform/sdk/Weibo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RenderPass.h"
@@ -42,6 +51,20 @@ void resetUi()
     ui::Transaction::resetForTesting();
     ui::TextMetrics::shared().resetForTesting();
     ui::SoundPlayer::resetForTesting();
+}
+
+// The other vendors' libraries: what was handed to them and what they were told to answer.
+void resetSdk()
+{
+    sdk::Alipay::resetForTesting();
+    sdk::Wechat::resetForTesting();
+    sdk::QqApi::resetForTesting();
+    sdk::QqAuthorization::resetForTesting();
+    sdk::Weibo::resetForTesting();
+    sdk::Renren::resetForTesting();
+    sdk::Analytics::resetForTesting();
+    sdk::LocalNotifications::resetForTesting();
+    sdk::LocationManager::resetForTesting();
 }
 
 // Storage and device: a fresh sandbox, empty defaults, the fixture bundle, the default phone
@@ -116,6 +139,7 @@ void MirelleTest::SetUp()
     net::Reachability::resetForTesting();
 
     resetUi();
+    resetSdk();
     runResetHooks();
 }
 
@@ -123,6 +147,7 @@ void MirelleTest::TearDown()
 {
     // Pending work may hold test objects: drop it while the test's clock is still installed.
     runResetHooks();
+    resetSdk();
     resetUi();
     base::RunLoop::main().resetForTesting();
     base::resetGlobalForTesting(base::GlobalQueueMode::Queued);
