@@ -284,6 +284,10 @@ void View::attach(std::shared_ptr<View> const& view, std::size_t index)
     if (!sameParent)
         didAddSubview(view.get());
     setNeedsLayout();
+    if (auto controller = view->controller(); controller && !sameParent) {
+        if (auto owner = dynamic_cast<ViewOwner*>(controller.get()))
+            owner->ownedViewDidMoveToSuperview();
+    }
 }
 
 void View::removeFromSuperview()
@@ -307,6 +311,10 @@ void View::removeFromSuperview()
     if (oldWindow)
         notifyWindowChange(*this, nullptr, /*did=*/true);
     parent->setNeedsLayout();
+    if (auto controller = this->controller()) {
+        if (auto owner = dynamic_cast<ViewOwner*>(controller.get()))
+            owner->ownedViewDidMoveToSuperview();
+    }
 }
 
 void View::notifyWindowChange(View& view, Window* window, bool did)
@@ -374,7 +382,13 @@ void View::layoutIfNeeded()
     auto protector = base::sharedFrom(this);
     if (m_needsLayout) {
         m_needsLayout = false;
+        auto controller = m_controller.lock();
+        auto owner = dynamic_cast<ViewOwner*>(controller.get());
+        if (owner)
+            owner->ownedViewWillLayoutSubviews();
         layoutSubviews();
+        if (owner)
+            owner->ownedViewDidLayoutSubviews();
     }
     auto subviews = m_subviews;
     for (auto const& subview : subviews)

@@ -44,6 +44,16 @@ enum : unsigned { None = 0,
     FlexibleBottomMargin = 32 };
 }
 
+// What a view tells the controller that owns it (see View::setController): its moves between
+// superviews and its layout passes.
+class ViewOwner {
+public:
+    virtual ~ViewOwner() = default;
+    virtual void ownedViewDidMoveToSuperview() { }
+    virtual void ownedViewWillLayoutSubviews() { }
+    virtual void ownedViewDidLayoutSubviews() { }
+};
+
 // A rectangle of the screen and the node of the view tree. A view owns its subviews (front-most
 // last) and its layer; its superview is weak. Made through create()/make<T>() so that the
 // virtual initWithFrame() of subclasses runs. Main thread only.

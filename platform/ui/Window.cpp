@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/ViewController.h"
 
 namespace ui {
 
@@ -15,6 +16,28 @@ void Window::makeKeyAndVisible()
 {
     setHidden(false);
     makeKeyWindow();
+    if (auto controller = m_rootViewController) {
+        controller->notifyWillAppear(/*animated=*/false);
+        controller->notifyDidAppear(/*animated=*/false);
+    }
+}
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller)
+{
+    if (m_rootViewController == controller)
+        return;
+    auto old = std::move(m_rootViewController);
+    m_rootViewController = controller;
+    bool shown = !isHidden();
+    if (old && shown)
+        old->notifyWillDisappear(/*animated=*/false);
+    setRootView(controller ? controller->view() : nullptr);
+    if (old && shown)
+        old->notifyDidDisappear(/*animated=*/false);
+    if (controller && shown) {
+        controller->notifyWillAppear(/*animated=*/false);
+        controller->notifyDidAppear(/*animated=*/false);
+    }
 }
 
 void Window::makeKeyWindow()

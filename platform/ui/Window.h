@@ -4,6 +4,8 @@
 
 namespace ui {
 
+class ViewController;
+
 // Window levels; arithmetic between them is allowed (status bar + 1).
 namespace WindowLevel {
 constexpr double Normal = 0;
@@ -14,8 +16,8 @@ constexpr double Alert = 2000;
 // The root of a view tree on the screen. A window is hidden until shown, joins the application's
 // window list when made and leaves it when released (the list holds it weakly), keeps the first
 // responder of its tree, and hands unhandled events to the application.
-// FIXME: a root view controller (loading its view and running its appearance on
-// makeKeyAndVisible) comes with the view controllers; setRootView is where it plugs in.
+// A root view controller's view fills the window; the controller appears when the window is
+// made visible (or at once when it already is) and disappears when replaced.
 class Window : public View {
     BASE_CLASS(Window)
 public:
@@ -34,6 +36,9 @@ public:
     std::shared_ptr<View> rootView() const { return m_rootView; }
     void setRootView(std::shared_ptr<View> const& view);
 
+    std::shared_ptr<ViewController> const& rootViewController() const { return m_rootViewController; }
+    void setRootViewController(std::shared_ptr<ViewController> controller);
+
     std::shared_ptr<Responder> firstResponder() const { return m_firstResponder.lock(); }
     // Used by Responder; everything else becomes or resigns through the responder.
     void setFirstResponder(std::shared_ptr<Responder> const& responder) { m_firstResponder = responder; }
@@ -43,6 +48,7 @@ public:
 private:
     double m_level = WindowLevel::Normal;
     std::shared_ptr<View> m_rootView;
+    std::shared_ptr<ViewController> m_rootViewController;
     std::weak_ptr<Responder> m_firstResponder;
 };
 

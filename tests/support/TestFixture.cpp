@@ -25,10 +25,15 @@
 #include "platform/sdk/Renren.h"
 #include "platform/sdk/Wechat.h"
 #include "platform/sdk/Weibo.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/NibRegistry.h"
 #include "platform/ui/RenderPass.h"
 #include "platform/ui/SoundPlayer.h"
+#include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Transaction.h"
 #include "platform/ui/ViewAnimator.h"
@@ -42,7 +47,7 @@ namespace testing_support {
 namespace {
 
 // The UI singletons: animations, layout passes, the application's records and windows,
-// transactions, text metrics and sounds.
+// transactions, text metrics, sounds, shown alerts and sheets, the keyboard, nibs and storyboards.
 void resetUi()
 {
     ui::ViewAnimator::shared().resetForTesting();
@@ -51,6 +56,11 @@ void resetUi()
     ui::Transaction::resetForTesting();
     ui::TextMetrics::shared().resetForTesting();
     ui::SoundPlayer::resetForTesting();
+    ui::AlertView::resetForTesting();
+    ui::ActionSheet::resetForTesting();
+    ui::Keyboard::shared().resetForTesting();
+    ui::NibRegistry::shared().resetForTesting();
+    ui::StoryboardRegistry::shared().resetForTesting();
 }
 
 // The other vendors' libraries: what was handed to them and what they were told to answer.

@@ -3,6 +3,7 @@
 // in the layers above them.
 
 #include "app/core/AppSecrets.h"
+#include "app/core/VelmoCoreDataSingleton.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
@@ -26,6 +27,7 @@ struct AppResets {
             kd::KDNetworkWrapperAdapter::resetForTesting();
             app::VelmoDataModelSingleton::resetForTesting();
             app::AppSecrets::resetForTesting();
+            app::VelmoCoreDataSingleton::resetForTesting();
         });
     }
 };

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class AlertView;
+
+// An alert's listener: clicked, then did-dismiss, with the button's index.
+class AlertViewDelegate {
+public:
+    virtual ~AlertViewDelegate() = default;
+    virtual void alertViewClickedButtonAtIndex(AlertView&, int) { }
+    virtual void alertViewDidDismissWithButtonIndex(AlertView&, int) { }
+};
+
+// A modal message with buttons: the cancel button (when given) is index 0 and the other buttons
+// follow in order. Shown alerts are kept, in the order they were shown, until the test resets
+// them, so several may be up at once and each can be read back; tapButton() is how a person
+// answers one. The delegate is weak. Main thread only.
+class AlertView : public View {
+    BASE_CLASS(AlertView)
+public:
+    static std::shared_ptr<AlertView> create(std::string title, std::string message, std::weak_ptr<AlertViewDelegate> delegate,
+        std::optional<std::string> cancelTitle, std::vector<std::string> otherTitles = {});
+
+    std::string const& title() const { return m_title; }
+    void setTitle(std::string title) { m_title = std::move(title); }
+    std::string const& message() const { return m_message; }
+    void setMessage(std::string message) { m_message = std::move(message); }
+    std::shared_ptr<AlertViewDelegate> delegate() const { return m_delegate.lock(); }
+    void setDelegate(std::weak_ptr<AlertViewDelegate> delegate) { m_delegate = std::move(delegate); }
+
+    int addButtonWithTitle(std::string title);
+    int numberOfButtons() const { return static_cast<int>(m_buttons.size()); }
+    std::vector<std::string> const& buttonTitles() const { return m_buttons; }
+    std::optional<std::string> buttonTitleAtIndex(int index) const;
+    int cancelButtonIndex() const { return m_cancelIndex; }
+    int firstOtherButtonIndex() const;
+
+    void show();
+    bool isVisible() const { return m_visible; }
+    // Dismisses without a click: only did-dismiss is sent.
+    void dismissWithClickedButtonIndex(int index, bool animated);
+    // A person taps a button: clicked, then the alert goes and did-dismiss follows.
+    void tapButton(int index);
+
+    // Every alert shown since the last reset, in order; and those still up.
+    static std::vector<std::shared_ptr<AlertView>> const& shownAlerts();
+    static std::vector<std::shared_ptr<AlertView>> visibleAlerts();
+    static void resetForTesting();
+
+    std::optional<std::string> displayedText() const override { return m_title; }
+
+private:
+    std::string m_title;
+    std::string m_message;
+    std::weak_ptr<AlertViewDelegate> m_delegate;
+    std::vector<std::string> m_buttons;
+    int m_cancelIndex = -1;
+    bool m_visible = false;
+};
+
+} // namespace ui

@@ -1,0 +1,309 @@
+#include "platform/ui/CollectionView.h"
+
+#include "platform/base/ClassRegistry.h"
+#include "platform/base/Log.h"
+#include "platform/ui/CollectionViewCell.h"
+
+#include <algorithm>
+
+namespace ui {
+
+void CollectionView::initWithFrame(Rect frame, FlowLayout layout)
+{
+    ScrollView::initWithFrame(frame);
+    m_layout = layout;
+}
+
+void CollectionView::setLayout(FlowLayout layout)
+{
+    m_layout = layout;
+    if (m_loaded)
+        reloadData();
+}
+
+void CollectionView::setDelegate(std::weak_ptr<CollectionViewDelegate> delegate)
+{
+    m_collectionDelegate = delegate;
+    ScrollView::setDelegate(std::weak_ptr<ScrollViewDelegate>(delegate.lock()));
+}
+
+void CollectionView::registerClass(std::string const& className, std::string const& identifier)
+{
+    m_registered[identifier] = className;
+}
+
+std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCellWithReuseIdentifier(std::string const& identifier, IndexPath path)
+{
+    if (auto it = m_pool.find(identifier); it != m_pool.end() && !it->second.empty()) {
+        auto cell = it->second.back();
+        it->second.pop_back();
+        cell->prepareForReuse();
+        return cell;
+    }
+    auto registered = m_registered.find(identifier);
+    if (registered == m_registered.end()) {
+        base::logLine("CollectionView: nothing registered for " + identifier);
+        return nullptr;
+    }
+    auto cell = std::dynamic_pointer_cast<CollectionViewCell>(base::ClassRegistry::shared().create(registered->second));
+    if (!cell) {
+        base::logLine("CollectionView: " + registered->second + " is not a known cell class");
+        return nullptr;
+    }
+    cell->initWithFrame(frameForItemAtIndexPath(path));
+    cell->setReuseIdentifier(identifier);
+    return cell;
+}
+
+// Layout ------------------------------------------------------------------------------------
+
+void CollectionView::computeLayout()
+{
+    m_frames.clear();
+    auto source = m_dataSource.lock();
+    auto delegate = m_collectionDelegate.lock();
+    double width = bounds().width();
+    double y = 0;
+    int sections = source ? std::max(0, source->numberOfSectionsInCollectionView(*this)) : 0;
+    for (int s = 0; s < sections; ++s) {
+        EdgeInsets inset = m_layout.sectionInset;
+        if (delegate) {
+            if (auto answer = delegate->collectionViewLayoutInsetForSectionAtIndex(*this, s))
+                inset = *answer;
+        }
+        std::vector<Rect> frames;
+        y += inset.top;
+        double x = inset.left;
+        double lineHeight = 0;
+        int items = std::max(0, source->collectionViewNumberOfItemsInSection(*this, s));
+        for (int i = 0; i < items; ++i) {
+            Size size = m_layout.itemSize;
+            if (delegate) {
+                if (auto answer = delegate->collectionViewLayoutSizeForItemAtIndexPath(*this, IndexPath::forItem(i, s)))
+                    size = *answer;
+            }
+            if (x > inset.left && x + size.width > width - inset.right) {
+                y += lineHeight + m_layout.minimumLineSpacing;
+                x = inset.left;
+                lineHeight = 0;
+            }
+            frames.push_back({ x, y, size.width, size.height });
+            x += size.width + m_layout.minimumInteritemSpacing;
+            lineHeight = std::max(lineHeight, size.height);
+        }
+        y += lineHeight + inset.bottom;
+        m_frames.push_back(std::move(frames));
+    }
+    setContentSize({ width, y });
+}
+
+int CollectionView::numberOfItemsInSection(int section) const
+{
+    if (section < 0 || section >= numberOfSections())
+        return 0;
+    return static_cast<int>(m_frames[section].size());
+}
+
+bool CollectionView::isValid(IndexPath path) const
+{
+    return path.item() >= 0 && path.item() < numberOfItemsInSection(path.section);
+}
+
+Rect CollectionView::frameForItemAtIndexPath(IndexPath path) const
+{
+    return isValid(path) ? m_frames[path.section][path.item()] : Rect {};
+}
+
+// Cells ------------------------------------------------------------------------------------
+
+void CollectionView::reloadData()
+{
+    auto protector = base::sharedFrom(this);
+    m_loaded = true;
+    for (auto const& [path, cell] : m_visible) {
+        cell->removeFromSuperview();
+        m_pool[cell->reuseIdentifier()].push_back(cell);
+    }
+    m_visible.clear();
+    computeLayout();
+    if (m_selected && !isValid(*m_selected))
+        m_selected.reset();
+    tile(/*reload=*/true);
+}
+
+void CollectionView::tile(bool reload)
+{
+    if (!m_loaded || m_tiling)
+        return;
+    auto protector = base::sharedFrom(this);
+    m_tiling = true;
+    Rect visible = bounds();
+    std::vector<IndexPath> wanted;
+    for (int s = 0; s < numberOfSections(); ++s) {
+        for (int i = 0; i < numberOfItemsInSection(s); ++i) {
+            if (m_frames[s][i].intersects(visible))
+                wanted.push_back(IndexPath::forItem(i, s));
+        }
+    }
+    for (auto it = m_visible.begin(); it != m_visible.end();) {
+        if (std::binary_search(wanted.begin(), wanted.end(), it->first)) {
+            it->second->setFrame(frameForItemAtIndexPath(it->first));
+            ++it;
+            continue;
+        }
+        it->second->removeFromSuperview();
+        m_pool[it->second->reuseIdentifier()].push_back(it->second);
+        it = m_visible.erase(it);
+    }
+    std::vector<IndexPath> entering;
+    for (auto const& path : wanted) {
+        if (!m_visible.count(path))
+            entering.push_back(path);
+    }
+    if (!reload && contentOffset().y < m_lastTileOffset)
+        std::reverse(entering.begin(), entering.end());
+    m_lastTileOffset = contentOffset().y;
+
+    auto source = m_dataSource.lock();
+    std::vector<std::pair<IndexPath, std::shared_ptr<CollectionViewCell>>> made;
+    for (auto const& path : entering) {
+        std::shared_ptr<CollectionViewCell> cell;
+        if (source)
+            cell = source->collectionViewCellForItemAtIndexPath(*this, path);
+        if (!cell) {
+            base::logLine("CollectionView: the data source gave no cell for item " + path.description());
+            cell = View::make<CollectionViewCell>();
+        }
+        cell->setFrame(frameForItemAtIndexPath(path));
+        cell->setSelected(m_selected == path);
+        addSubview(cell);
+        m_visible[path] = cell;
+        if (reload) {
+            made.emplace_back(path, cell);
+            continue;
+        }
+        if (auto delegate = m_collectionDelegate.lock())
+            delegate->collectionViewWillDisplayCellForItemAtIndexPath(*this, *cell, path);
+    }
+    for (auto const& [path, cell] : made) {
+        if (auto delegate = m_collectionDelegate.lock())
+            delegate->collectionViewWillDisplayCellForItemAtIndexPath(*this, *cell, path);
+    }
+    m_tiling = false;
+}
+
+void CollectionView::offsetDidChange()
+{
+    tile(/*reload=*/false);
+}
+
+void CollectionView::sizeDidChange()
+{
+    if (!m_loaded)
+        return;
+    reloadData();
+}
+
+void CollectionView::layoutSubviews()
+{
+    ScrollView::layoutSubviews();
+    if (!m_loaded && m_dataSource.lock())
+        reloadData();
+}
+
+std::shared_ptr<CollectionViewCell> CollectionView::cellForItemAtIndexPath(IndexPath path) const
+{
+    auto it = m_visible.find(path);
+    return it == m_visible.end() ? nullptr : it->second;
+}
+
+std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells() const
+{
+    std::vector<std::shared_ptr<CollectionViewCell>> cells;
+    for (auto const& [path, cell] : m_visible)
+        cells.push_back(cell);
+    return cells;
+}
+
+std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() const
+{
+    std::vector<IndexPath> paths;
+    for (auto const& [path, cell] : m_visible)
+        paths.push_back(path);
+    return paths;
+}
+
+std::optional<IndexPath> CollectionView::indexPathForCell(CollectionViewCell const* cell) const
+{
+    for (auto const& [path, visible] : m_visible) {
+        if (visible.get() == cell)
+            return path;
+    }
+    return std::nullopt;
+}
+
+// Selection ------------------------------------------------------------------------------------
+
+void CollectionView::selectItemAtIndexPath(std::optional<IndexPath> path, bool)
+{
+    if (m_selected) {
+        if (auto cell = cellForItemAtIndexPath(*m_selected))
+            cell->setSelected(false);
+    }
+    m_selected.reset();
+    if (!path || !isValid(*path))
+        return;
+    m_selected = path;
+    if (auto cell = cellForItemAtIndexPath(*path))
+        cell->setSelected(true);
+}
+
+void CollectionView::deselectItemAtIndexPath(IndexPath path, bool)
+{
+    if (auto cell = cellForItemAtIndexPath(path))
+        cell->setSelected(false);
+    if (m_selected == path)
+        m_selected.reset();
+}
+
+std::vector<IndexPath> CollectionView::indexPathsForSelectedItems() const
+{
+    if (!m_selected)
+        return {};
+    return { *m_selected };
+}
+
+void CollectionView::scrollToItemAtIndexPath(IndexPath path, bool animated)
+{
+    if (!isValid(path))
+        return;
+    scrollRectToVisible(frameForItemAtIndexPath(path), animated);
+}
+
+void CollectionView::displayItem(IndexPath path)
+{
+    if (!m_loaded)
+        reloadData();
+    scrollToItemAtIndexPath(path, /*animated=*/false);
+}
+
+void CollectionView::tapItem(IndexPath path)
+{
+    if (!m_allowsSelection || !isValid(path))
+        return;
+    auto protector = base::sharedFrom(this);
+    auto delegate = m_collectionDelegate.lock();
+    if (delegate && !delegate->collectionViewShouldSelectItemAtIndexPath(*this, path))
+        return;
+    if (m_selected && m_selected != path) {
+        auto previous = *m_selected;
+        deselectItemAtIndexPath(previous, /*animated=*/false);
+        if (delegate)
+            delegate->collectionViewDidDeselectItemAtIndexPath(*this, previous);
+    }
+    selectItemAtIndexPath(path, /*animated=*/false);
+    if (auto current = m_collectionDelegate.lock())
+        current->collectionViewDidSelectItemAtIndexPath(*this, path);
+}
+
+} // namespace ui

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/base/Object.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class BarItem;
+class View;
+
+// What a controller shows in a navigation bar while it is on top: a title or title view, the
+// items on either side, and the back item the next controller's bar shows to return here.
+class NavigationItem : public base::Object {
+    BASE_CLASS(NavigationItem)
+public:
+    static std::shared_ptr<NavigationItem> create(std::string title = {});
+
+    std::string const& title() const { return m_title; }
+    void setTitle(std::string title) { m_title = std::move(title); }
+    std::shared_ptr<View> const& titleView() const { return m_titleView; }
+    void setTitleView(std::shared_ptr<View> view) { m_titleView = std::move(view); }
+    std::shared_ptr<BarItem> const& leftBarButtonItem() const { return m_left; }
+    void setLeftBarButtonItem(std::shared_ptr<BarItem> item, bool animated = false);
+    std::shared_ptr<BarItem> const& rightBarButtonItem() const { return m_right; }
+    void setRightBarButtonItem(std::shared_ptr<BarItem> item, bool animated = false);
+    std::vector<std::shared_ptr<BarItem>> const& leftBarButtonItems() const { return m_lefts; }
+    void setLeftBarButtonItems(std::vector<std::shared_ptr<BarItem>> items, bool animated = false);
+    std::vector<std::shared_ptr<BarItem>> const& rightBarButtonItems() const { return m_rights; }
+    void setRightBarButtonItems(std::vector<std::shared_ptr<BarItem>> items, bool animated = false);
+    std::shared_ptr<BarItem> const& backBarButtonItem() const { return m_back; }
+    void setBackBarButtonItem(std::shared_ptr<BarItem> item) { m_back = std::move(item); }
+    bool hidesBackButton() const { return m_hidesBack; }
+    void setHidesBackButton(bool hides, bool animated = false);
+
+private:
+    std::string m_title;
+    std::shared_ptr<View> m_titleView;
+    std::shared_ptr<BarItem> m_left;
+    std::shared_ptr<BarItem> m_right;
+    std::vector<std::shared_ptr<BarItem>> m_lefts;
+    std::vector<std::shared_ptr<BarItem>> m_rights;
+    std::shared_ptr<BarItem> m_back;
+    bool m_hidesBack = false;
+};
+
+} // namespace ui
