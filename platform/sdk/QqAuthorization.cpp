@@ -1,6 +1,8 @@
 #include "platform/sdk/QqAuthorization.h"
 
+#include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
+#include "platform/net/Reachability.h"
 #include "platform/net/Url.h"
 #include "platform/sdk/CallbackUrl.h"
 #include "platform/sdk/QqApi.h"
@@ -53,6 +55,16 @@ bool QqAuthorization::authorize(std::vector<std::string> const& permissions)
     if (m_appId.empty())
         return false;
     m_authorizeCalls.push_back(permissions);
+    if (net::Reachability::forInternet()->status() == net::Reachability::NotReachable) {
+        base::RunLoop::main().post([weak = base::weakFrom(this)] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (auto delegate = self->sessionDelegate())
+                delegate->didNotNetwork();
+        });
+        return false;
+    }
     m_authorizeReplies.arrive([](std::string const& url) {
         deliverIncomingReply({ url, QqApi::callbackSources().front() });
     });

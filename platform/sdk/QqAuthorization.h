@@ -48,7 +48,8 @@ public:
     // A token, an open id and an expiry still ahead on the clock.
     bool isSessionValid() const;
 
-    // Opens the QQ app to sign in with the permissions; the answer comes as a return URL.
+    // Opens the QQ app to sign in with the permissions; the answer comes as a return URL. With
+    // no network the session delegate hears so (through the main loop) and nothing opens.
     bool authorize(std::vector<std::string> const& permissions);
     // Forgets the session and tells `delegate` at once.
     void logout(std::weak_ptr<QqSessionDelegate> delegate);

@@ -20,9 +20,11 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/LocalNotifications.h"
 #include "platform/sdk/LocationManager.h"
+#include "platform/sdk/MailComposer.h"
 #include "platform/sdk/QqApi.h"
 #include "platform/sdk/QqAuthorization.h"
 #include "platform/sdk/Renren.h"
+#include "platform/sdk/SmsComposer.h"
 #include "platform/sdk/Wechat.h"
 #include "platform/sdk/Weibo.h"
 #include "platform/ui/ActionSheet.h"
@@ -75,6 +77,8 @@ void resetSdk()
     sdk::Analytics::resetForTesting();
     sdk::LocalNotifications::resetForTesting();
     sdk::LocationManager::resetForTesting();
+    sdk::SmsComposer::resetForTesting();
+    sdk::MailComposer::resetForTesting();
 }
 
 // Storage and device: a fresh sandbox, empty defaults, the fixture bundle, the default phone

@@ -1,5 +1,6 @@
 #include "platform/base/Clock.h"
 #include "platform/base/RunLoop.h"
+#include "platform/net/Reachability.h"
 #include "platform/net/Url.h"
 #include "platform/sdk/QqApi.h"
 #include "platform/sdk/QqAuthorization.h"
@@ -133,6 +134,12 @@ TEST_F(QqTest, AnswersArriveThroughTheMainLoop)
     EXPECT_EQ(app.incomingUrls()[0].url, "tencent100424468://qzapp/mqzone/0");
     EXPECT_TRUE(QqApi::isExpectedSender(app.incomingUrls()[0].sourceApplication));
     EXPECT_EQ(authorization->authorizeCalls(), std::vector<std::vector<std::string>> { { "all" } });
+
+    net::Reachability::setStatus(net::Reachability::NotReachable);
+    EXPECT_FALSE(authorization->authorize({ "all" }));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(recorder->log, std::vector<std::string> { "no network" });
+    EXPECT_EQ(app.incomingUrls().size(), 1u) << "QQ was not opened";
 
     QqAuthorization::handleOpenUrl(net::Url::parse(authorization->loginReplyUrl("t", "o", 3600)));
     recorder->log.clear();
