@@ -4,6 +4,8 @@
 #include "platform/base/Json.h"
 #include "platform/base/Value.h"
 
+#include "bench/BenchRatio.h"
+
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
@@ -88,45 +90,11 @@ void bareSimdjsonDom(benchmark::State& state)
 BENCHMARK(parseIntoValue);
 BENCHMARK(bareSimdjsonDom);
 
-// Shows the runs as usual and keeps each benchmark's mean CPU time for the closing ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(std::vector<Run> const& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (auto const& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration)
-                continue;
-            auto& [total, count] = m_times[run.run_name.function_name];
-            total += run.GetAdjustedCPUTime();
-            ++count;
-        }
-    }
-
-    double mean(std::string const& name) const
-    {
-        auto it = m_times.find(name);
-        return it == m_times.end() || !it->second.second ? 0 : it->second.first / it->second.second;
-    }
-
-private:
-    std::map<std::string, std::pair<double, int>> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     std::printf("deal list: %zu bytes, 200 deals\n", dealListJson().size());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double app = reporter.mean("parseIntoValue");
-    double bare = reporter.mean("bareSimdjsonDom");
-    if (app > 0 && bare > 0)
-        std::printf("parseJson into Value / bare simdjson DOM parse: %.2fx\n", app / bare);
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runWithRatios(argc, argv,
+        { { "parseIntoValue", "bareSimdjsonDom", "parseJson into Value / bare simdjson DOM parse" } });
 }

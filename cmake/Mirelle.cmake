@@ -1,7 +1,11 @@
-# mirelle_library(name folder DEPS ...): a static library of every .cpp under the folder.
+# mirelle_library(name folder [EXCLUDE subfolder...] DEPS ...): a static library of every .cpp
+# under the folder, less those under the named sub-folders (which are libraries of their own).
 function(mirelle_library name folder)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+    foreach(excluded ${ARG_EXCLUDE})
+        list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${folder}/${excluded}/")
+    endforeach()
     if(sources)
         add_library(${name} STATIC ${sources})
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -65,6 +65,16 @@ UrlKeepSet UrlKeepSet::urlLegalExcept(std::string_view characters)
     return set;
 }
 
+UrlKeepSet UrlKeepSet::with(std::string_view characters) const
+{
+    UrlKeepSet set = *this;
+    for (char c : characters) {
+        if (static_cast<unsigned char>(c) < 128)
+            set.m_keep.set(static_cast<unsigned char>(c));
+    }
+    return set;
+}
+
 std::string percentEncode(std::string_view text, UrlKeepSet const& keep)
 {
     static char const digits[] = "0123456789ABCDEF";

@@ -21,6 +21,9 @@ public:
     // urlLegal() less the given characters.
     static UrlKeepSet urlLegalExcept(std::string_view characters);
 
+    // This set plus the given characters.
+    UrlKeepSet with(std::string_view characters) const;
+
     bool keeps(unsigned char c) const { return c < 128 && m_keep[c]; }
 
 private:

@@ -189,7 +189,7 @@ Rect Application::statusBarFrame() const
 {
     if (m_statusBarHidden)
         return {};
-    return { 0, 0, Screen::main().bounds().width(), Screen::statusBarHeight };
+    return { 0, 0, Screen::main().bounds().width(), Screen::main().statusBarHeight() };
 }
 
 static std::string schemeOf(std::string const& url)

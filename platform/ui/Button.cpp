@@ -142,6 +142,16 @@ Size Button::sizeThatFits(Size) const
         m_contentInsets.top + m_contentInsets.bottom + std::max(image.height, title.height) };
 }
 
+std::vector<std::shared_ptr<View>> Button::subviewsForDump() const
+{
+    std::vector<std::shared_ptr<View>> added;
+    for (auto const& subview : subviews()) {
+        if (subview != m_backgroundView && subview != m_imageView && subview != m_titleLabel)
+            added.push_back(subview);
+    }
+    return added;
+}
+
 void Button::layoutSubviews()
 {
     m_backgroundView->setFrame(bounds());

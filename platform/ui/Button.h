@@ -61,6 +61,7 @@ public:
     Size sizeThatFits(Size size) const override;
     void layoutSubviews() override;
     std::optional<std::string> displayedText() const override { return currentTitle(); }
+    std::vector<std::shared_ptr<View>> subviewsForDump() const override;
 
 protected:
     void stateDidChange() override;

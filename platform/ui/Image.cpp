@@ -1,5 +1,7 @@
 #include "platform/ui/Image.h"
 
+#include "platform/base/Bundle.h"
+#include "platform/base/DeviceProfile.h"
 #include "platform/ui/ImageCodecs.h"
 
 #include <algorithm>
@@ -14,9 +16,22 @@ namespace ui {
 
 namespace {
 
+// The parts of a resource source left empty: the main bundle, and the device's screen scale.
+Image::ResourceSource withDefaults(Image::ResourceSource source)
+{
+    if (!source.pathForResource) {
+        source.pathForResource = [](std::string const& fileName) -> std::optional<std::filesystem::path> {
+            return base::Bundle::main()->pathForResource(fileName);
+        };
+    }
+    if (!source.screenScale)
+        source.screenScale = [] { return base::DeviceProfile::current()->scale; };
+    return source;
+}
+
 struct NamedImages {
     std::mutex mutex;
-    Image::ResourceSource source;
+    Image::ResourceSource source = withDefaults({});
     std::map<std::string, std::shared_ptr<Image>> kept;
 };
 
@@ -151,8 +166,6 @@ std::shared_ptr<Image> Image::named(std::string const& name)
             return kept->second;
         source = shared.source;
     }
-    if (!source.pathForResource)
-        return nullptr;
 
     std::filesystem::path file(name);
     auto extension = file.has_extension() ? file.extension().string() : std::string(".png");
@@ -181,7 +194,7 @@ void Image::setResourceSource(ResourceSource source)
 {
     auto& shared = namedImages();
     std::lock_guard lock(shared.mutex);
-    shared.source = std::move(source);
+    shared.source = withDefaults(std::move(source));
     shared.kept.clear();
 }
 
@@ -193,7 +206,7 @@ double Image::mainScreenScale()
         std::lock_guard lock(shared.mutex);
         scale = shared.source.screenScale;
     }
-    return scale ? validScale(scale()) : 1;
+    return validScale(scale());
 }
 
 void Image::resetForTesting()
@@ -212,6 +225,13 @@ Pixel Image::pixelAt(int x, int y) const
 std::shared_ptr<Image> Image::copy() const
 {
     return std::make_shared<Image>(*this);
+}
+
+std::shared_ptr<Image> Image::withOrientation(ImageOrientation orientation) const
+{
+    auto image = copy();
+    image->m_orientation = orientation;
+    return image;
 }
 
 std::shared_ptr<Image> Image::stretchable(int leftCapWidth, int topCapHeight) const

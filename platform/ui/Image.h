@@ -15,6 +15,15 @@
 
 namespace ui {
 
+struct DrawOp;
+
+// How a picture's stored pixels are to be turned to stand upright: as they are, half a turn, or a
+// quarter turn either way.
+enum class ImageOrientation { Up,
+    Down,
+    Left,
+    Right };
+
 // One pixel as stored: 8 bits per channel, straight (not premultiplied) alpha.
 struct Pixel {
     std::uint8_t r = 0, g = 0, b = 0, a = 0;
@@ -52,19 +61,24 @@ public:
     static std::shared_ptr<Image> named(std::string const& name);
 
     // Where named images come from: the path of a resource file, or nothing when the bundle has none
-    // of that name, and the main screen's scale.
-    // FIXME: default to the main bundle and the device profile once the platform has them.
+    // of that name, and the main screen's scale. A part left empty is the default: the main
+    // bundle, and the scale of the device profile's screen.
     struct ResourceSource {
         std::function<std::optional<std::filesystem::path>(std::string const& fileName)> pathForResource;
         std::function<double()> screenScale;
     };
     static void setResourceSource(ResourceSource source);
-    // The main screen's scale as the resource source reports it; 1 without a source.
+    // The main screen's scale as the resource source reports it.
     static double mainScreenScale();
-    // Forgets the kept named images and the resource source.
+    // Forgets the kept named images and goes back to the default resource source.
     static void resetForTesting();
 
     Size size() const { return { m_pixelWidth / m_scale, m_pixelHeight / m_scale }; }
+    // How a viewer is to turn the picture; pixels and size stay as stored. Decoded and drawn
+    // pictures are upright.
+    ImageOrientation orientation() const { return m_orientation; }
+    // The same pixels, to be turned another way.
+    std::shared_ptr<Image> withOrientation(ImageOrientation orientation) const;
     double scale() const { return m_scale; }
     int pixelWidth() const { return m_pixelWidth; }
     int pixelHeight() const { return m_pixelHeight; }
@@ -99,7 +113,13 @@ public:
     std::vector<std::uint8_t> pngData() const;
     std::vector<std::uint8_t> jpegData(double quality) const;
 
+    // What was drawn into the image context this picture was taken from, in order; null for a
+    // picture made otherwise. Image contexts leave their pixels blank, so this is what it shows.
+    std::shared_ptr<std::vector<DrawOp> const> const& drawing() const { return m_drawing; }
+
 private:
+    friend class ImageContext;
+
     std::shared_ptr<Image> copy() const;
 
     int m_pixelWidth;
@@ -107,6 +127,8 @@ private:
     std::shared_ptr<Pixels const> m_pixels;
     double m_scale;
     bool m_hasAlpha;
+    ImageOrientation m_orientation = ImageOrientation::Up;
+    std::shared_ptr<std::vector<DrawOp> const> m_drawing;
     std::vector<std::shared_ptr<Image>> m_frames;
     std::vector<double> m_frameDelays;
     double m_duration = 0;

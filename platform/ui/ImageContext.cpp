@@ -61,7 +61,10 @@ std::shared_ptr<Image> ImageContext::image() const
         for (std::size_t i = 3; i < rgba.size(); i += 4)
             rgba[i] = 255;
     }
-    return Image::create(width, height, std::move(rgba), m_scale, !m_opaque);
+    auto image = Image::create(width, height, std::move(rgba), m_scale, !m_opaque);
+    if (image)
+        image->m_drawing = std::make_shared<std::vector<DrawOp> const>(m_recording->ops());
+    return image;
 }
 
 } // namespace ui

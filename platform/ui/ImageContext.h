@@ -12,8 +12,8 @@ class RecordingContext;
 
 // A bitmap being drawn into, for code that renders a picture off screen: begin() makes one the
 // current context of the calling thread, image() takes what it holds, end() drops it. Contexts nest;
-// each thread has its own stack. The bitmap stays blank (transparent, or black when opaque) until
-// drawing lands on it; what is drawn is recorded by its recording context.
+// each thread has its own stack. The bitmap stays blank (transparent, or black when opaque); what
+// is drawn is recorded by its recording context, and a picture taken carries that drawing.
 class ImageContext : public base::Object {
     BASE_CLASS(ImageContext)
 public:

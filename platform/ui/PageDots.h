@@ -18,7 +18,7 @@ public:
     void setNumberOfPages(int pages);
     int currentPage() const { return m_current; }
     // Clamped to the pages there are.
-    void setCurrentPage(int page);
+    virtual void setCurrentPage(int page);
     bool hidesForSinglePage() const { return m_hidesForSinglePage; }
     void setHidesForSinglePage(bool on);
     Color pageIndicatorTintColor() const { return m_tint; }

@@ -104,6 +104,8 @@ std::string describeBody(DrawOp const& op)
         return "concat " + describeTransform(op.matrix);
     case K::DrawImage:
         return "drawImage " + describeRect(op.rect);
+    case K::BeginPath:
+        return "beginPath";
     case K::DrawText:
         return "drawText \"" + op.text + "\" " + describeRect(op.rect) + " " + (op.font ? op.font->name() + " " + number(op.font->pointSize()) : "")
             + " " + alignmentName(op.alignment) + " " + describeColor(op.color);
@@ -175,6 +177,12 @@ void RecordingContext::pathStep(PathElement element)
         m_path.addRect(element.rect);
         break;
     }
+}
+
+void RecordingContext::beginPath()
+{
+    record(DrawOp::Kind::BeginPath);
+    m_path = {};
 }
 
 void RecordingContext::moveTo(Point p)

@@ -49,7 +49,8 @@ struct DrawOp {
         Scale,
         Concat,
         DrawImage,
-        DrawText };
+        DrawText,
+        BeginPath };
     Kind kind = Kind::Save;
     Transform transform {};
     PathElement element {}; // path steps
@@ -87,6 +88,8 @@ public:
     std::vector<DrawOp> takeOps() { return std::move(m_ops); }
     std::vector<std::string> describe() const;
 
+    // Drops the path being built, as a drawing does before it starts a new shape.
+    void beginPath();
     void moveTo(Point p);
     void lineTo(Point p);
     void arcTo(Point tangent1, Point tangent2, double radius);

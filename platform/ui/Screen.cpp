@@ -1,13 +1,9 @@
 #include "platform/ui/Screen.h"
 
+#include "platform/base/DeviceProfile.h"
 #include "platform/ui/Application.h"
 
 namespace ui {
-
-Screen::Screen()
-{
-    resetForTesting();
-}
 
 Screen& Screen::main()
 {
@@ -15,18 +11,34 @@ Screen& Screen::main()
     return screen;
 }
 
-void Screen::resetForTesting()
+Rect Screen::bounds() const
 {
-    m_bounds = { 0, 0, 320, 568 };
-    m_scale = 2;
-    m_modeSize = Size { 640, 1136 };
+    auto profile = base::DeviceProfile::current();
+    return { 0, 0, profile->screenWidth, profile->screenHeight };
+}
+
+double Screen::scale() const
+{
+    return base::DeviceProfile::current()->scale;
+}
+
+std::optional<Size> Screen::currentModeSize() const
+{
+    auto const& mode = base::DeviceProfile::current()->currentMode;
+    if (!mode)
+        return std::nullopt;
+    return Size { mode->width, mode->height };
+}
+
+double Screen::statusBarHeight() const
+{
+    return base::DeviceProfile::current()->statusBarHeight;
 }
 
 Rect Screen::applicationFrame() const
 {
-    if (Application::shared().isStatusBarHidden())
-        return m_bounds;
-    return { m_bounds.x(), m_bounds.y() + statusBarHeight, m_bounds.width(), m_bounds.height() - statusBarHeight };
+    auto frame = base::DeviceProfile::current()->applicationFrame(!Application::shared().isStatusBarHidden());
+    return { frame.x, frame.y, frame.width, frame.height };
 }
 
 } // namespace ui

@@ -138,6 +138,8 @@ public:
     bool visit(std::function<bool(std::shared_ptr<View> const&)> const& fn);
     // The text a person reads on this view (label text, button title), if any.
     virtual std::optional<std::string> displayedText() const { return std::nullopt; }
+    // The subviews a tree dump lists: all of them, except parts a composite view shows itself.
+    virtual std::vector<std::shared_ptr<View>> subviewsForDump() const { return m_subviews; }
 
     // Hooks.
     virtual void willMoveToSuperview(View*) { }

@@ -10,6 +10,12 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/Sandbox.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/net/CookieStore.h"
+#include "platform/net/DownloadCache.h"
+#include "platform/net/FakeTransport.h"
+#include "platform/net/FormRequest.h"
+#include "platform/net/Reachability.h"
+#include "platform/net/Request.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -17,7 +23,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/RenderPass.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/SoundPlayer.h"
 #include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Transaction.h"
@@ -25,19 +31,19 @@
 
 #include <cstdlib>
 #include <random>
+#include <vector>
 
 namespace testing_support {
 
 namespace {
 
-// The UI singletons: animations, layout passes, the application's records and windows, the
-// screen, transactions, text metrics, shown alerts and sheets, the keyboard, nibs and storyboards.
+// The UI singletons: animations, layout passes, the application's records and windows,
+// transactions, text metrics, sounds, shown alerts and sheets, the keyboard, nibs and storyboards.
 void resetUi()
 {
     ui::ViewAnimator::shared().resetForTesting();
     ui::RenderPass::resetForTesting();
     ui::Application::resetForTesting();
-    ui::Screen::main().resetForTesting();
     ui::Transaction::resetForTesting();
     ui::TextMetrics::shared().resetForTesting();
     ui::AlertView::resetForTesting();
@@ -45,6 +51,7 @@ void resetUi()
     ui::Keyboard::shared().resetForTesting();
     ui::NibRegistry::shared().resetForTesting();
     ui::StoryboardRegistry::shared().resetForTesting();
+    ui::SoundPlayer::resetForTesting();
 }
 
 // Storage and device: a fresh sandbox, empty defaults, the fixture bundle, the default phone
@@ -66,7 +73,24 @@ void setUpStorageAndDevice(std::filesystem::path const& root, std::filesystem::p
     base::DeviceIds::setAdvertisingId("4F1C2B8E-6A3D-4E57-9B21-0C7D5E8F9A10");
 }
 
+std::vector<std::function<void()>>& resetHooks()
+{
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+
+void runResetHooks()
+{
+    for (auto const& reset : resetHooks())
+        reset();
+}
+
 } // namespace
+
+void MirelleTest::addResetHook(std::function<void()> reset)
+{
+    resetHooks().push_back(std::move(reset));
+}
 
 void MirelleTest::SetUp()
 {
@@ -87,24 +111,38 @@ void MirelleTest::SetUp()
     base::RunLoop::main().resetForTesting();
     base::resetGlobalForTesting(base::GlobalQueueMode::Queued);
     base::NotificationCenter::defaultCenter().resetForTesting();
-    resetUi();
 
     // Dates read the same on every machine: the app's home time zone and locale.
     base::DeviceLocale::setTimeZone("Asia/Shanghai");
     base::DeviceLocale::setLocale("zh_CN");
 
     setUpStorageAndDevice(m_tempRoot, fixturePath("bundle"));
+
+    // Network: requests go to the fake transport; no cookie or stored reply survives a test.
+    m_transport = std::make_shared<net::FakeTransport>();
+    net::Transport::install(m_transport);
+    net::CookieStore::shared().resetForTesting();
+    net::DownloadCache::shared()->resetForTesting();
+    net::Reachability::resetForTesting();
+
+    resetUi();
+    runResetHooks();
 }
 
 void MirelleTest::TearDown()
 {
     // Pending work may hold test objects: drop it while the test's clock is still installed.
+    runResetHooks();
     resetUi();
     base::RunLoop::main().resetForTesting();
     base::resetGlobalForTesting(base::GlobalQueueMode::Queued);
     base::NotificationCenter::defaultCenter().resetForTesting();
     base::Clock::install(nullptr);
     base::UserDefaults::resetForTesting();
+    // Requests that never ended are let go of without a word.
+    net::FormRequest::resetForTesting();
+    net::Request::resetForTesting();
+    net::Transport::install(nullptr);
 
     std::error_code ignored;
     std::filesystem::remove_all(m_tempRoot, ignored);

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace base {
 class ManualClock;
+}
+namespace net {
+class FakeTransport;
 }
 
 namespace testing_support {
@@ -15,7 +19,10 @@ namespace testing_support {
 // installed; an empty main run loop; global dispatch work held until drainGlobal(); an empty
 // notification centre that logs every post; the device time zone "Asia/Shanghai" and locale
 // "zh_CN"; empty user defaults; the fixture bundle (fixtures/bundle); the default phone with
-// fixed ids. Later layers extend SetUp with the transport and singletons.
+// fixed ids; a FakeTransport for every request, an empty cookie store and download cache, and
+// reachability on Wi-Fi. The framework and app singletons are reset through hooks that their
+// test support registers (tests/support/app), run after the platform's in SetUp and before it
+// in TearDown.
 class MirelleTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -23,12 +30,19 @@ protected:
 
     std::filesystem::path const& tempRoot() const { return m_tempRoot; }
     base::ManualClock& clock() { return *m_clock; }
+    // The transport every request goes through; it answers only when told to.
+    net::FakeTransport& transport() { return *m_transport; }
     // The source tree's folder of fixture files (tests/support/fixtures).
     static std::filesystem::path fixturePath(std::string const& name);
+
+public:
+    // Registers a reset that runs at the start and the end of every test.
+    static void addResetHook(std::function<void()> reset);
 
 private:
     std::filesystem::path m_tempRoot;
     std::shared_ptr<base::ManualClock> m_clock;
+    std::shared_ptr<net::FakeTransport> m_transport;
 };
 
 } // namespace testing_support

@@ -1,6 +1,9 @@
+#include "framework/Network/HostTable.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/Sandbox.h"
+#include "platform/net/CurlTransport.h"
+#include "platform/net/Transport.h"
 
 #include <cstdio>
 #include <cstring>
@@ -35,6 +38,12 @@ int main(int argc, char** argv)
     if (!resources && !base::FileManager::isDirectory(resourcePath))
         resourcePath = MIRELLE_RESOURCES_DIR;
     base::Bundle::setMainPath(resourcePath);
+
+    // Requests go out through curl; besides the system's CAs it trusts the CA the host table
+    // names (the stand-in servers' own). Verification is always on.
+    auto transport = std::make_shared<net::CurlTransport>();
+    transport->setCaFile(kd::HostTable::shared().trustedCaFile());
+    net::Transport::install(transport);
 
     std::printf("mirelle %s\n", MIRELLE_VERSION);
     std::printf("A headless phone running the Mirelle app. The app shell is not in place yet:\n"

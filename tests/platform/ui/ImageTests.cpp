@@ -1,5 +1,8 @@
+#include "platform/base/Bundle.h"
+#include "platform/base/DeviceProfile.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageContext.h"
+#include "platform/ui/RecordingContext.h"
 #include "tests/support/TestFixture.h"
 
 #include <fstream>
@@ -162,7 +165,21 @@ TEST_F(ImageTest, NamedImagesPickTheVariantOfTheScreensScale)
     write("plain.png", Image::withColor(Color::redColor(), { 3, 3 }));
     write("only@2x.png", Image::withColor(Color::blueColor(), { 2, 2 }));
 
-    EXPECT_FALSE(Image::named("icon")) << "no resources before a source is set";
+    // Without a source of their own, named images come from the main bundle at the scale of the
+    // device profile's screen.
+    base::Bundle::setMainPath(tempRoot().string());
+    auto image = Image::named("icon");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelAt(0, 0), blue);
+    auto profile = base::DeviceProfile::phone(480);
+    profile.scale = 1;
+    base::DeviceProfile::setCurrent(profile);
+    Image::setResourceSource({});
+    EXPECT_EQ(Image::mainScreenScale(), 1);
+    image = Image::named("icon");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelAt(0, 0), red);
+
     struct Case {
         double screenScale;
         std::string name;
@@ -221,6 +238,36 @@ TEST_F(ImageTest, ContextsNestAndGiveBlankImagesOfTheirPixelSize)
     ImageContext::begin({ 0, 4 }, false, 1);
     EXPECT_FALSE(ImageContext::imageFromCurrent());
     ImageContext::end();
+}
+
+TEST_F(ImageTest, PicturesTakenFromAContextCarryWhatWasDrawnSoFar)
+{
+    auto context = ImageContext::begin({ 4, 4 }, /*opaque=*/false, 1);
+    context->recording().fillRect({ 0, 0, 4, 4 });
+    auto first = context->image();
+    context->recording().fillRect({ 1, 1, 2, 2 });
+    auto second = ImageContext::imageFromCurrent();
+    ImageContext::end();
+
+    ASSERT_TRUE(first->drawing());
+    EXPECT_EQ(first->drawing()->size(), 1u);
+    ASSERT_TRUE(second->drawing());
+    EXPECT_EQ(second->drawing()->back().describe(), "fillRect 1,1,2,2 #000000");
+    EXPECT_FALSE(Image::withColor(Color::redColor())->drawing());
+}
+
+TEST_F(ImageTest, OrientationIsCarriedWithTheSamePixels)
+{
+    auto upright = Image::withColor(Color::redColor(), { 3, 2 }, 2);
+    EXPECT_EQ(upright->orientation(), ui::ImageOrientation::Up);
+
+    auto turned = upright->withOrientation(ui::ImageOrientation::Left);
+
+    EXPECT_EQ(turned->orientation(), ui::ImageOrientation::Left);
+    EXPECT_EQ(&turned->pixels(), &upright->pixels());
+    EXPECT_EQ(turned->size(), upright->size());
+    EXPECT_EQ(turned->scale(), 2);
+    EXPECT_EQ(upright->orientation(), ui::ImageOrientation::Up);
 }
 
 } // namespace

@@ -185,4 +185,21 @@ TEST_F(TextTest, RecordingContextKeepsARoundedRectDrawingInOrderWithItsTransform
     EXPECT_EQ(context.ops()[11].dash, (std::vector<double> { 2, 5 }));
 }
 
+TEST_F(TextTest, BeginPathDropsThePathBeingBuiltAndSaveRestoreKeepsIt)
+{
+    RecordingContext context;
+    context.moveTo({ 1, 1 });
+    context.lineTo({ 2, 2 });
+    context.beginPath();
+    context.save();
+    context.moveTo({ 3, 3 });
+    context.restore();
+    context.fillPath();
+
+    EXPECT_EQ(context.ops()[2].describe(), "beginPath");
+    auto const& fill = context.ops().back();
+    ASSERT_EQ(fill.kind, DrawOp::Kind::FillPath);
+    EXPECT_EQ(fill.path.describe(), (std::vector<std::string> { "moveTo 3,3" }));
+}
+
 } // namespace

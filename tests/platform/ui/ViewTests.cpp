@@ -1,6 +1,9 @@
 #include "platform/base/RunLoop.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageContext.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/RecordingContext.h"
+#include "platform/ui/Transaction.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
@@ -418,6 +421,34 @@ TEST_F(ViewTest, LayerTreeRendersIntoARecordingContext)
                                       "restore",
                                       "restore",
                                   }));
+}
+
+TEST_F(ViewTest, AViewTreeRendersIntoAnImageContext)
+{
+    auto view = View::create({ 0, 0, 320, 100 });
+    view->setBackgroundColor(Color::black());
+    child(view, { 10, 10, 20, 20 })->setBackgroundColor(Color::redColor());
+    child(view, { 40, 10, 20, 20 })->setHidden(true);
+
+    Transaction::begin();
+    Transaction::setDisableActions(true);
+    auto context = ImageContext::begin(view->bounds().size, /*opaque=*/false, /*scale=*/2);
+    view->layer()->renderInContext(context->recording());
+    auto image = ImageContext::imageFromCurrent();
+    ImageContext::end();
+    Transaction::commit();
+
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 640);
+    EXPECT_EQ(image->size(), (Size { 320, 100 }));
+    std::vector<std::string> fills;
+    for (auto const& op : context->recording().ops()) {
+        if (op.kind == DrawOp::Kind::FillRect)
+            fills.push_back(op.describe());
+    }
+    EXPECT_EQ(fills, (std::vector<std::string> { "fillRect 0,0,320,100 #000000", "fillRect 0,0,20,20 #FF0000 @(1,0,0,1,10,10)" }));
+    ASSERT_EQ(Transaction::commits().size(), 1u);
+    EXPECT_TRUE(Transaction::commits()[0].disableActions);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "framework/Core/Additions/KDDictionaryAdditions.h"
 #include "framework/Core/Additions/KDObjectExtend.h"
 #include "platform/base/Object.h"
+#include "platform/base/PropertyTable.h"
 
 #include <gtest/gtest.h>
 
@@ -135,28 +136,34 @@ TEST(KDDictionaryAdditions, JsonStringFallsBackToEmptyObject)
 
 namespace {
 
-struct ShopRecord : base::Object {
+struct NullBaseRecord : base::Object {
+    BASE_CLASS(NullBaseRecord)
+public:
+    Value inherited;
+};
+BASE_PROPERTIES(NullBaseRecord, base::Object, inherited);
+
+struct ShopRecord : NullBaseRecord {
+    BASE_CLASS(ShopRecord)
+public:
     Value name;
     Value logo;
     int credit = 0;
 };
+BASE_PROPERTIES(ShopRecord, NullBaseRecord, name, logo, credit);
 
 } // namespace
 
-TEST(KDObjectExtend, ResetNullPropertyClearsOnlyNulls)
+TEST(KDObjectExtend, ResetNullPropertyClearsOnlyNullsOfTheClassItself)
 {
     ShopRecord shop;
     shop.name = "店";
     shop.logo = Value::null();
-    auto field = [](Value ShopRecord::*member) {
-        return kd::PropertyAccessor {
-            "",
-            [member](base::Object const& o) { return static_cast<ShopRecord const&>(o).*member; },
-            [member](base::Object& o, Value v) { static_cast<ShopRecord&>(o).*member = std::move(v); },
-        };
-    };
-    kd::PropertyAccessor const properties[] = { field(&ShopRecord::name), field(&ShopRecord::logo) };
-    kd::resetNullProperty(shop, properties);
+    shop.inherited = Value::null();
+    shop.credit = 3;
+    kd::resetNullProperty(shop);
     EXPECT_EQ(shop.name.text(), "店");
     EXPECT_TRUE(shop.logo.isNil());
+    EXPECT_TRUE(shop.inherited.isNull());
+    EXPECT_EQ(shop.credit, 3);
 }

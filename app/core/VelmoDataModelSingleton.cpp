@@ -1,0 +1,285 @@
+#include "app/core/VelmoDataModelSingleton.h"
+
+#include "app/account/records/KDUserVo.h"
+#include "app/account/records/VelmoMyGradeVo.h"
+#include "app/account/records/VelmoSinaWeiboVo.h"
+#include "app/account/records/VelmoTaobaoVo.h"
+#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/orders/records/VelmoScoreVo.h"
+#include "app/share/records/VelmoTencentVo.h"
+#include "app/startup/records/VelmoConfigBVO.h"
+#include "app/startup/records/VelmoFavoriteModel.h"
+#include "framework/Core/Additions/KDCoderAdditions.h"
+#include "framework/Core/KDCityVo.h"
+#include "platform/base/ClassRegistry.h"
+#include "platform/base/Dispatch.h"
+#include "platform/base/FileManager.h"
+#include "platform/base/Sandbox.h"
+#include "platform/base/UserDefaults.h"
+
+#include <mutex>
+
+namespace app {
+
+namespace {
+
+constexpr char const* stateFileName = "velmoiphone.dat";
+
+base::RecursiveMutex& classLock()
+{
+    static base::RecursiveMutex lock;
+    return lock;
+}
+
+// Guarded by classLock().
+std::shared_ptr<VelmoDataModelSingleton>& sharedState()
+{
+    static std::shared_ptr<VelmoDataModelSingleton> state;
+    return state;
+}
+
+// The unarchiver makes the state by name; it gets a state only while none is shared.
+struct Registration {
+    Registration()
+    {
+        base::ClassRegistry::shared().registerClass(VelmoDataModelSingleton::staticClassName(), "Object",
+            [] { return std::static_pointer_cast<base::Object>(VelmoDataModelSingleton::allocWithZone()); });
+    }
+} const registration;
+
+// FIXME: these are the file utilities' document base folder and cache base folder; take them
+// from there once the app has them.
+std::string stateFolder()
+{
+    auto folder = base::FileManager::join(base::FileManager::join(base::Sandbox::documents(), "data"), "dostra");
+    base::FileManager::createDirectory(folder);
+    return folder;
+}
+
+std::optional<std::string> olderStateFolder()
+{
+    auto folder = base::FileManager::join(base::Sandbox::caches(), "dostra");
+    if (!base::FileManager::isDirectory(folder))
+        return std::nullopt;
+    return folder;
+}
+
+std::optional<std::string> defaultsText(char const* key)
+{
+    return kd::optionalText(base::UserDefaults::standard().object(key));
+}
+
+} // namespace
+
+std::shared_ptr<VelmoDataModelSingleton> VelmoDataModelSingleton::sharedInstance()
+{
+    std::lock_guard lock(classLock());
+    if (auto const& state = sharedState())
+        return state;
+
+    auto folder = stateFolder();
+    auto path = base::FileManager::join(folder, stateFileName);
+    if (auto older = olderStateFolder()) {
+        auto olderPath = base::FileManager::join(*older, stateFileName);
+        if (base::FileManager::exists(olderPath))
+            base::FileManager::moveReplacing(olderPath, path);
+    }
+
+    // FIXME: complete the state with the start-up initialisation (initData) in both cases below
+    // once it exists; until then only the folder is set.
+    auto root = base::KeyedUnarchiver::unarchiveFile(path);
+    if (auto state = root.objectAs<VelmoDataModelSingleton>()) {
+        sharedState() = state;
+        state->setDocumentDirectory(folder);
+        return state;
+    }
+
+    // A file that holds something other than a state is set aside like an unreadable one.
+    if (base::FileManager::exists(path))
+        base::FileManager::moveAside(path);
+    auto state = allocWithZone();
+    sharedState() = state;
+    state->setAcceptNotification(true);
+    state->setAcceptAlertWhenSaleBeginNotification(true);
+    state->setAcceptCommentDailyNotification(true);
+    state->setDocumentDirectory(folder);
+    return state;
+}
+
+std::shared_ptr<VelmoDataModelSingleton> VelmoDataModelSingleton::allocWithZone()
+{
+    std::lock_guard lock(classLock());
+    if (sharedState())
+        return nullptr;
+    return std::shared_ptr<VelmoDataModelSingleton>(new VelmoDataModelSingleton);
+}
+
+void VelmoDataModelSingleton::resetForTesting()
+{
+    std::lock_guard lock(classLock());
+    sharedState().reset();
+}
+
+bool VelmoDataModelSingleton::archive()
+{
+    if (!m_documentDirectory)
+        return false;
+    return base::KeyedArchiver::archiveToFile(base::sharedFrom(this),
+        base::FileManager::join(*m_documentDirectory, stateFileName));
+}
+
+// NOTE: "userPassword" is neither written nor read: the password must never reach a file.
+void VelmoDataModelSingleton::encode(base::KeyedArchiver& coder) const
+{
+    using kd::optionalValue;
+
+    coder.encodeObject(m_user, "user");
+    coder.encodeObject(m_taobaoVo, "taobaoVo");
+    coder.encodeObject(m_tencentVo, "tencentVo");
+    coder.encodeObject(m_sinaWeiboVo, "sinaWeiboVo");
+    coder.encodeObject(m_myGradeVo, "myGradeVo");
+    coder.encodeObject(m_dailyRecommendDealVo, "dailyRecommendDealVo");
+    coder.encodeObject(optionalValue(m_lastGetDailyRecommendDate), "lastGetDailyRecommendDate");
+    coder.encodeObject(optionalValue(m_signDate), "signDate");
+    coder.encodeObject(optionalValue(m_firstStartDealWeb), "firstStartDealWeb");
+    coder.encodeBool(m_textMode, "textMode");
+    coder.encodeBool(m_acceptNotification, "acceptNotification");
+    coder.encodeBool(m_acceptCommentDailyNotification, "acceptCommentDailyNotification");
+    coder.encodeBool(m_acceptAlertWhenSaleBeginNotification, "acceptAlertWhenSaleBeginNotification");
+    coder.encodeBool(m_acceptCheckInNotification, "acceptCheckInNotification");
+    coder.encodeBool(m_baseLogCommitted, "baseLogCommitted");
+    coder.encodeInt32(m_currentModel, "currentModel");
+    coder.encodeObject(m_city, "city");
+    coder.encodeObject(m_gpsCity, "gpsCity");
+    coder.encodeObject(m_shops, "shops");
+    coder.encodeObject(m_goods, "goods");
+    coder.encodeBool(m_IKnowButtonClickedFlag, "IKnowButtonClickedFlag");
+    coder.encodeObject(optionalValue(m_lastShowFanjifenDate), "lastShowFanjifenDate");
+    coder.encodeObject(optionalValue(m_recordedDate), "recordedDate");
+    coder.encodeObject(m_downloadApps, "downloadApps");
+    coder.encodeObject(m_urlFilterDict, "urlFilterDict");
+    coder.encodeObject(optionalValue(m_oldCurrVersion), "oldCurrVersion");
+    coder.encodeObject(optionalValue(m_recommendCid), "recommendCid");
+    coder.encodeObject(optionalValue(m_isShowPhoneRechargeButton), "isShowPhoneRechargeButton");
+    coder.encodeObject(m_configBVO, "configBVO");
+    coder.encodeObject(m_userScoreInfoVo, "userScoreInfoVo");
+    coder.encodeBool(m_isClearTaobaoCookie, "isClearTaobaoCookie");
+    coder.encodeObject(optionalValue(m_lastEnterAppDate), "lastEnterAppDate");
+    coder.encodeBool(m_fromNew, "fromNew");
+    coder.encodeObject(m_rechargePhones, "rechargePhones");
+    coder.encodeObject(m_weixinAndQQFollowDic, "weixinAndQQFollowDic");
+    coder.encodeObject(m_onceRequestCheckInHistory, "onceRequestCheckInHistory");
+    coder.encodeObject(m_favoriteModelDict, "favoriteModelDict");
+    coder.encodeInt32(m_totalScore, "totalScore");
+    coder.encodeObject(optionalValue(m_searchKeyWord), "searchKeyWord");
+    coder.encodeObject(m_saveDealLogs, "saveDealLogs");
+    coder.encodeObject(m_uploadingDealLogs, "uploadingDealLogs");
+    coder.encodeObject(optionalValue(m_version), "version");
+    coder.encodeObject(optionalValue(m_lastEnterDetailDate), "lastEnterDetailDate");
+    coder.encodeObject(optionalValue(m_listVersion), "listVersion");
+}
+
+void VelmoDataModelSingleton::decode(base::KeyedUnarchiver& coder)
+{
+    auto text = [&coder](char const* key) { return kd::decodeOptionalText(coder, key); };
+    auto object = [&coder](char const* key) { return coder.decodeObject(key); };
+
+    setUser(object("user").objectAs<KDUserVo>());
+    setTaobaoVo(object("taobaoVo").objectAs<VelmoTaobaoVo>());
+    setTencentVo(object("tencentVo").objectAs<VelmoTencentVo>());
+    setSinaWeiboVo(object("sinaWeiboVo").objectAs<VelmoSinaWeiboVo>());
+    setMyGradeVo(object("myGradeVo").objectAs<VelmoMyGradeVo>());
+    setDailyRecommendDealVo(object("dailyRecommendDealVo").objectAs<VelmoDealVo>());
+    setLastGetDailyRecommendDate(coder.decodeDate("lastGetDailyRecommendDate"));
+    setSignDate(coder.decodeDate("signDate"));
+    setFirstStartDealWeb(text("firstStartDealWeb"));
+    setTextMode(coder.decodeBool("textMode"));
+    setAcceptNotification(coder.decodeBool("acceptNotification"));
+    setAcceptCommentDailyNotification(coder.decodeBool("acceptCommentDailyNotification"));
+    setAcceptAlertWhenSaleBeginNotification(coder.decodeBool("acceptAlertWhenSaleBeginNotification"));
+    setAcceptCheckInNotification(coder.decodeBool("acceptCheckInNotification"));
+    setBaseLogCommitted(coder.decodeBool("baseLogCommitted"));
+    setCurrentModel(coder.decodeInt32("currentModel"));
+    setCity(object("city").objectAs<kd::KDCityVo>());
+    setGpsCity(object("gpsCity").objectAs<kd::KDCityVo>());
+    setShops(object("shops"));
+    setGoods(object("goods"));
+    setIKnowButtonClickedFlag(coder.decodeBool("IKnowButtonClickedFlag"));
+    setLastShowFanjifenDate(coder.decodeDate("lastShowFanjifenDate"));
+    setRecordedDate(text("recordedDate"));
+    setDownloadApps(object("downloadApps"));
+    setUrlFilterDict(object("urlFilterDict"));
+    setOldCurrVersion(text("oldCurrVersion"));
+    setRecommendCid(text("recommendCid"));
+    setIsShowPhoneRechargeButton(text("isShowPhoneRechargeButton"));
+    setConfigBVO(object("configBVO").objectAs<VelmoConfigBVO>());
+    setUserScoreInfoVo(object("userScoreInfoVo").objectAs<VelmoScoreVo>());
+    setIsClearTaobaoCookie(coder.decodeBool("isClearTaobaoCookie"));
+    setLastEnterAppDate(coder.decodeDate("lastEnterAppDate"));
+    setFromNew(coder.decodeBool("fromNew"));
+    setWeixinAndQQFollowDic(object("weixinAndQQFollowDic"));
+    setOnceRequestCheckInHistory(object("onceRequestCheckInHistory"));
+    setRechargePhones(object("rechargePhones"));
+
+    // Only entries that are favourites models are kept: anything else can't be synchronised.
+    base::Value favoriteModels = object("favoriteModelDict");
+    if (favoriteModels.isDictionary()) {
+        base::Dictionary models;
+        for (auto const& [userId, model] : favoriteModels.dictionary()) {
+            if (model.objectAs<VelmoFavoriteModel>())
+                models.set(userId, model);
+        }
+        favoriteModels = std::move(models);
+    }
+    setFavoriteModelDict(std::move(favoriteModels));
+
+    setTotalScore(coder.decodeInt32("totalScore"));
+    setSearchKeyWord(text("searchKeyWord"));
+    setSaveDealLogs(object("saveDealLogs"));
+    setUploadingDealLogs(object("uploadingDealLogs"));
+    setVersion(text("version"));
+    setLastEnterDetailDate(coder.decodeDate("lastEnterDetailDate"));
+    setListVersion(text("listVersion"));
+}
+
+std::optional<std::string> VelmoDataModelSingleton::apnsDeviceToken() const
+{
+    return defaultsText("apnsDeviceToken");
+}
+
+void VelmoDataModelSingleton::apnsDeviceToken(std::string const& token)
+{
+    base::UserDefaults::standard().set("apnsDeviceToken", token);
+}
+
+bool VelmoDataModelSingleton::deviceTokenSendOk() const
+{
+    return base::UserDefaults::standard().boolean("deviceTokenSendOk");
+}
+
+void VelmoDataModelSingleton::setDeviceTokenSendOk(bool sent)
+{
+    base::UserDefaults::standard().set("deviceTokenSendOk", sent);
+}
+
+std::optional<std::string> VelmoDataModelSingleton::macAddress() const
+{
+    return defaultsText("macAddress");
+}
+
+void VelmoDataModelSingleton::macAddress(std::string const& deviceId)
+{
+    base::UserDefaults::standard().set("macAddress", deviceId);
+}
+
+std::optional<std::string> VelmoDataModelSingleton::currentCityId() const
+{
+    return defaultsText("9901");
+}
+
+void VelmoDataModelSingleton::currentCityId(std::string const& cityId)
+{
+    base::UserDefaults::standard().set("9901", cityId);
+}
+
+} // namespace app

@@ -1,0 +1,28 @@
+#include "app/share/records/VelmoTencentVo.h"
+
+#include "framework/Core/Additions/KDCoderAdditions.h"
+#include "platform/base/ClassRegistry.h"
+
+namespace app {
+
+namespace {
+base::ClassRegistration<VelmoTencentVo> const registration("Object");
+}
+
+void VelmoTencentVo::encode(base::KeyedArchiver& coder) const
+{
+    coder.encodeObject(kd::optionalValue(nickName), "nickName");
+    coder.encodeObject(kd::optionalValue(expiresAt), "expiresAt");
+    coder.encodeObject(kd::optionalValue(accessToken), "accessToken");
+    coder.encodeInt32(partnerType, "partnerType");
+}
+
+void VelmoTencentVo::decode(base::KeyedUnarchiver& coder)
+{
+    nickName = kd::decodeOptionalText(coder, "nickName");
+    expiresAt = coder.decodeDate("expiresAt");
+    accessToken = kd::decodeOptionalText(coder, "accessToken");
+    partnerType = coder.decodeInt32("partnerType");
+}
+
+} // namespace app

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/base/KeyedArchiver.h"
+#include "platform/base/Object.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct VelmoDealVo;
+struct VelmoShopVo;
+
+// The favourite changes of one user that the server has not confirmed yet. Every add or
+// remove of a favourite deal or shop goes into the current batch of its kind; batches are
+// keyed by their creation time in milliseconds and sent oldest first. The app state keeps one
+// model per user id and archives them (the pending batches only: after a restore nothing is
+// being sent). Changes are recorded on the main thread; the finish counters may be read from
+// another thread.
+class VelmoFavoriteModel : public base::Object
+    , public base::Coding {
+    BASE_CLASS(VelmoFavoriteModel)
+public:
+    bool dealSynchronization() const { return m_dealSynchronization; }
+    void setDealSynchronization(bool sending) { m_dealSynchronization = sending; }
+    bool shopSynchronization() const { return m_shopSynchronization; }
+    void setShopSynchronization(bool sending) { m_shopSynchronization = sending; }
+
+    // Batch key -> the ids added or removed in that batch (deal ids and shop ids, as numbers).
+    // Absent until first used.
+    base::Value const& addDealsFavoriteDict() const { return m_addDealsFavoriteDict; }
+    void setAddDealsFavoriteDict(base::Value dictionary) { m_addDealsFavoriteDict = std::move(dictionary); }
+    base::Value const& deleteDealsFavoriteDict() const { return m_deleteDealsFavoriteDict; }
+    void setDeleteDealsFavoriteDict(base::Value dictionary) { m_deleteDealsFavoriteDict = std::move(dictionary); }
+    base::Value const& addShopsFavoriteDict() const { return m_addShopsFavoriteDict; }
+    void setAddShopsFavoriteDict(base::Value dictionary) { m_addShopsFavoriteDict = std::move(dictionary); }
+    base::Value const& deleteShopsFavoriteDict() const { return m_deleteShopsFavoriteDict; }
+    void setDeleteShopsFavoriteDict(base::Value dictionary) { m_deleteShopsFavoriteDict = std::move(dictionary); }
+
+    // The keys of the batches not sent yet, oldest first. Absent until first used.
+    base::Value const& dealKeyArray() const { return m_dealKeyArray; }
+    void setDealKeyArray(base::Value keys) { m_dealKeyArray = std::move(keys); }
+    base::Value const& shopKeyArray() const { return m_shopKeyArray; }
+    void setShopKeyArray(base::Value keys) { m_shopKeyArray = std::move(keys); }
+
+    // The batch being sent, or last sent.
+    std::optional<std::string> const& shopSynchronizationKey() const { return m_shopSynchronizationKey; }
+    void setShopSynchronizationKey(std::optional<std::string> key) { m_shopSynchronizationKey = std::move(key); }
+    std::optional<std::string> const& dealSynchronizationKey() const { return m_dealSynchronizationKey; }
+    void setDealSynchronizationKey(std::optional<std::string> key) { m_dealSynchronizationKey = std::move(key); }
+
+    // Halves (adds, removals) of the batch being sent that have finished: 0 to 2 per kind, 4 in
+    // all once both kinds are done.
+    std::int32_t dealFinishCount() const { return m_dealFinishCount; }
+    void setDealFinishCount(std::int32_t count) { m_dealFinishCount = count; }
+    std::int32_t shopFinishCount() const { return m_shopFinishCount; }
+    void setShopFinishCount(std::int32_t count) { m_shopFinishCount = count; }
+    std::int32_t finishCount() const { return m_finishCount; }
+    void setFinishCount(std::int32_t count) { m_finishCount = count; }
+
+    // The batches that take new changes.
+    std::optional<std::string> const& currentDealKey() const { return m_currentDealKey; }
+    void setCurrentDealKey(std::optional<std::string> key) { m_currentDealKey = std::move(key); }
+    std::optional<std::string> const& currentShopKey() const { return m_currentShopKey; }
+    void setCurrentShopKey(std::optional<std::string> key) { m_currentShopKey = std::move(key); }
+
+    // Now in milliseconds since 1970, as decimal text.
+    std::string generateKey() const;
+    // Opens a new batch when there is no current one or the current one is being sent.
+    void resetCurrentDealKey();
+    void resetCurrentShopKey();
+    // Adds the id, once, to the list under the key, making the list (and the dictionary) when
+    // missing.
+    void setDictArrayData(base::Value& dictionary, base::Value const& pId, std::string const& key);
+
+    // A deal added cancels its removal in the current batch, and the other way round.
+    void addFavoriteDeal(std::shared_ptr<VelmoDealVo> const& deal);
+    void deleteFavoriteDeal(std::shared_ptr<VelmoDealVo> const& deal);
+    void addFavoriteShop(std::shared_ptr<VelmoShopVo> const& shop);
+    // NOTE: leaves the shop in the current batch's adds, so a shop added and removed within one
+    // batch is named by both requests, as the server expects.
+    void deleteFavoriteShop(std::shared_ptr<VelmoShopVo> const& shop);
+
+    void encode(base::KeyedArchiver& coder) const override;
+    void decode(base::KeyedUnarchiver& coder) override;
+
+private:
+    bool m_dealSynchronization = false;
+    bool m_shopSynchronization = false;
+    base::Value m_addDealsFavoriteDict;
+    base::Value m_deleteDealsFavoriteDict;
+    base::Value m_addShopsFavoriteDict;
+    base::Value m_deleteShopsFavoriteDict;
+    base::Value m_dealKeyArray;
+    base::Value m_shopKeyArray;
+    std::optional<std::string> m_shopSynchronizationKey;
+    std::optional<std::string> m_dealSynchronizationKey;
+    std::atomic<std::int32_t> m_dealFinishCount { 0 };
+    std::atomic<std::int32_t> m_shopFinishCount { 0 };
+    std::atomic<std::int32_t> m_finishCount { 0 };
+    std::optional<std::string> m_currentDealKey;
+    std::optional<std::string> m_currentShopKey;
+};
+
+} // namespace app

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/base/KeyedArchiver.h"
+#include "platform/base/Object.h"
+#include "platform/base/PropertyTable.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// The app-update part of the remote configuration ("soft"): where to get the latest version,
+// the oldest version still served and whether updating is required. Kept inside the archived
+// configuration record; the update prompt reads its own copy.
+struct VelmoSoftVo : base::Object
+    , base::Coding {
+    BASE_CLASS(VelmoSoftVo)
+public:
+    std::optional<std::string> url;
+    std::optional<std::string> minVersion;
+    // Three dot-separated numbers.
+    std::optional<std::string> version;
+    bool mustUpdate = false;
+    std::optional<std::string> softDescription;
+
+    std::shared_ptr<VelmoSoftVo> copy() const;
+
+    void encode(base::KeyedArchiver& coder) const override;
+    void decode(base::KeyedUnarchiver& coder) override;
+};
+BASE_PROPERTIES(VelmoSoftVo, base::Object, url, minVersion, version, mustUpdate, softDescription);
+
+} // namespace app

@@ -1,0 +1,125 @@
+// One GET of a small JSON reply from a loopback server, again and again: through the app's
+// request stack (KDNetworkWrapper with a KDASIFormDataRequest on the curl transport, completion
+// delivered through the main run loop) against bare libcurl with one reused easy handle. Both
+// keep their connection alive (the baseline drives a multi handle by hand on one thread); the ratio of their times is printed at the end.
+
+#include "bench/BenchRatio.h"
+#include "framework/Network/KDASIFormDataRequest.h"
+#include "framework/Network/KDNetworkWrapper.h"
+#include "platform/base/RunLoop.h"
+#include "platform/net/CurlTransport.h"
+#include "platform/net/Url.h"
+#include "tests/support/TestServer.h"
+
+#include <curl/curl.h>
+
+namespace {
+
+testing_support::TestServer& server()
+{
+    static testing_support::TestServer instance = [] {
+        return testing_support::TestServer();
+    }();
+    return instance;
+}
+
+std::string const& replyBody()
+{
+    static std::string const body = [] {
+        std::string text = "{\"status\":0,\"deals\":[";
+        for (int i = 0; i < 10; ++i)
+            text += std::string(i ? "," : "") + "{\"dealId\":" + std::to_string(1000 + i) + ",\"title\":\"红包特价 " + std::to_string(i) + "\",\"price\":1990}";
+        return text + "]}";
+    }();
+    return body;
+}
+
+std::string const& dealUrl()
+{
+    static std::string const url = [] {
+        server().route("GET", "/deal", [](auto const&) {
+            testing_support::TestServer::Reply reply;
+            reply.body = replyBody();
+            reply.contentType = "application/json";
+            return reply;
+        });
+        return server().url("/deal");
+    }();
+    return url;
+}
+
+void ThroughWrapper(benchmark::State& state)
+{
+    net::Transport::install(std::make_shared<net::CurlTransport>());
+    auto wrapper = std::make_shared<kd::KDNetworkWrapper>();
+    auto url = net::Url::parse(dealUrl());
+    for (auto _ : state) {
+        bool done = false;
+        auto request = kd::KDASIFormDataRequest::create(url);
+        request->setMethod("GET");
+        request->setCompletionCallback([&](auto const& ended) {
+            done = true;
+            benchmark::DoNotOptimize(ended->responseData().data());
+        });
+        request->setFailureCallback([&](auto const&) { done = true; });
+        wrapper->send(request);
+        base::RunLoop::main().runUntil([&] { return done; }, 10.0);
+        if (request->statusCode() != 200)
+            state.SkipWithError("request failed");
+    }
+    net::Transport::install(nullptr);
+}
+
+std::size_t collect(char* data, std::size_t size, std::size_t count, void* out)
+{
+    static_cast<std::string*>(out)->append(data, size * count);
+    return size * count;
+}
+
+// The same exchange driven by hand on a multi handle, as the transport does, without the
+// thread hop and the run loop.
+void BareCurl(benchmark::State& state)
+{
+    CURLM* multi = curl_multi_init();
+    CURL* handle = curl_easy_init();
+    std::string body;
+    curl_easy_setopt(handle, CURLOPT_URL, dealUrl().c_str());
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
+    // What the transport asks for: "" would also accept brotli, which the server then spends
+    // most of the time compressing.
+    curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    for (auto _ : state) {
+        body.clear();
+        curl_multi_add_handle(multi, handle);
+        int running = 1;
+        while (running) {
+            curl_multi_perform(multi, &running);
+            if (running)
+                curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+        int left = 0;
+        CURLMsg* message = curl_multi_info_read(multi, &left);
+        if (!message || message->data.result != CURLE_OK)
+            state.SkipWithError("request failed");
+        curl_multi_remove_handle(multi, handle);
+        benchmark::DoNotOptimize(body.data());
+    }
+    curl_easy_cleanup(handle);
+    curl_multi_cleanup(multi);
+}
+
+} // namespace
+
+BENCHMARK(ThroughWrapper)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BareCurl)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    base::RunLoop::main();
+    int result = bench_support::runWithRatios(argc, argv,
+        { { "ThroughWrapper", "BareCurl", "KDNetworkWrapper GET over curl / bare libcurl, loopback keep-alive" } });
+    curl_global_cleanup();
+    return result;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/base/Value.h"
+
+#include <string>
+
+namespace kd {
+
+// The servers by role ("envelope", "api", "passport", ...): read from the bundle's hosts.json,
+// with entries of the file named by MIRELLE_HOSTS taking precedence. No host is written in code;
+// by default the roles point at the stand-in servers on loopback. Main thread only.
+class HostTable {
+public:
+    static HostTable& shared();
+    static void resetForTesting();
+
+    // The base URL of a role, without a trailing "/"; "" (and a log line) for an unknown role.
+    std::string baseUrl(std::string const& role) const;
+    bool hasRole(std::string const& role) const;
+    // The CA file the transport trusts besides the system's, "" when none is configured.
+    std::string trustedCaFile() const;
+
+private:
+    void load() const;
+
+    mutable bool m_loaded = false;
+    mutable base::Dictionary m_roles;
+    mutable std::string m_caFile;
+};
+
+} // namespace kd

@@ -1,0 +1,137 @@
+#include "platform/ui/Input.h"
+
+#include "platform/base/Clock.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/TapGesture.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+namespace {
+
+Event touchEvent(std::shared_ptr<Touch> const& touch)
+{
+    return { EventType::Touches, EventSubtype::None, base::Clock::nowSeconds(), { touch } };
+}
+
+// Offers a tap to the recognisers on the way up; answers the one that recognised it.
+std::shared_ptr<TapGesture> recogniseTap(Window& window, std::shared_ptr<View> const& hit, Point point)
+{
+    View* control = nullptr;
+    for (auto view = hit; view; view = view->superview()) {
+        auto recognizers = view->gestureRecognizers();
+        for (auto const& recognizer : recognizers) {
+            auto tap = std::dynamic_pointer_cast<TapGesture>(recognizer);
+            if (!tap || !tap->isEnabled() || tap->numberOfTapsRequired() != 1)
+                continue;
+            if (control && control != view.get())
+                continue;
+            if (tap->fire(GestureState::Ended, view->convertPointFromView(point, &window)))
+                return tap;
+        }
+        auto asControl = dynamic_cast<Control*>(view.get());
+        if (!control && asControl && asControl->isEnabled())
+            control = asControl;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<View> Input::tapAt(std::shared_ptr<Window> const& window, Point point)
+{
+    if (!window)
+        return nullptr;
+    auto hit = window->hitTest(point, nullptr);
+    if (!hit)
+        return nullptr;
+    auto touch = std::make_shared<Touch>(window, hit, point);
+    hit->touchesBegan({ touch }, touchEvent(touch));
+    // A recogniser decides when the finger lifts; the view then loses the touch instead.
+    auto recognizer = recogniseTap(*window, hit, point);
+    if (recognizer && recognizer->cancelsTouchesInView()) {
+        touch->setPhase(TouchPhase::Cancelled);
+        hit->touchesCancelled({ touch }, touchEvent(touch));
+        return hit;
+    }
+    touch->setPhase(TouchPhase::Ended);
+    hit->touchesEnded({ touch }, touchEvent(touch));
+    return hit;
+}
+
+bool Input::tap(std::shared_ptr<View> const& view)
+{
+    auto window = view ? view->window() : nullptr;
+    if (!window)
+        return false;
+    Rect bounds = view->bounds();
+    auto hit = tapAt(window, view->convertPointToView({ bounds.midX(), bounds.midY() }, window.get()));
+    return hit && (hit == view || hit->isDescendantOf(view.get()));
+}
+
+std::shared_ptr<Touch> Input::beginTouch(std::shared_ptr<Window> const& window, Point point)
+{
+    auto hit = window ? window->hitTest(point, nullptr) : nullptr;
+    if (!hit)
+        return nullptr;
+    auto touch = std::make_shared<Touch>(window, hit, point);
+    hit->touchesBegan({ touch }, touchEvent(touch));
+    return touch;
+}
+
+void Input::moveTouch(std::shared_ptr<Touch> const& touch, Point point)
+{
+    auto view = touch ? touch->view() : nullptr;
+    if (!view)
+        return;
+    touch->moveTo(point);
+    touch->setPhase(TouchPhase::Moved);
+    view->touchesMoved({ touch }, touchEvent(touch));
+}
+
+void Input::endTouch(std::shared_ptr<Touch> const& touch)
+{
+    auto view = touch ? touch->view() : nullptr;
+    if (!view)
+        return;
+    touch->setPhase(TouchPhase::Ended);
+    view->touchesEnded({ touch }, touchEvent(touch));
+}
+
+void Input::cancelTouch(std::shared_ptr<Touch> const& touch)
+{
+    auto view = touch ? touch->view() : nullptr;
+    if (!view)
+        return;
+    touch->setPhase(TouchPhase::Cancelled);
+    view->touchesCancelled({ touch }, touchEvent(touch));
+}
+
+void Input::shake()
+{
+    motion(TouchPhase::Began);
+    motion(TouchPhase::Ended);
+}
+
+void Input::motion(TouchPhase phase)
+{
+    auto responder = Application::shared().motionResponder();
+    if (!responder)
+        return;
+    Event event { EventType::Motion, EventSubtype::MotionShake, base::Clock::nowSeconds(), {} };
+    if (phase == TouchPhase::Began)
+        responder->motionBegan(EventSubtype::MotionShake, event);
+    else if (phase == TouchPhase::Cancelled)
+        responder->motionCancelled(EventSubtype::MotionShake, event);
+    else
+        responder->motionEnded(EventSubtype::MotionShake, event);
+}
+
+std::shared_ptr<Responder> Input::firstResponder()
+{
+    auto window = Application::shared().keyWindow();
+    return window ? window->firstResponder() : nullptr;
+}
+
+} // namespace ui

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Touch.h"
+
+#include <memory>
+
+namespace ui {
+
+class Responder;
+class View;
+class Window;
+
+// A person's hands on the phone, for the program's console and for tests: taps and drags through
+// hit testing, and shakes to the first responder. The touched view gets the touches, which travel
+// up the responder chain until someone handles them. When the finger lifts, the enabled single-tap
+// recognisers from the touched view up to the window are offered the tap (a control under the
+// finger keeps it from recognisers above the control); when one takes it, the view's touch is
+// cancelled instead of ended (unless the recogniser leaves touches to the view).
+class Input {
+public:
+    // Taps `point` of the window; answers the view that was hit (null when none).
+    static std::shared_ptr<View> tapAt(std::shared_ptr<Window> const& window, Point point);
+    // Taps the centre of `view`; true when the tap landed on it or inside it.
+    static bool tap(std::shared_ptr<View> const& view);
+
+    // A finger put down, moved, lifted or lost; the view hit when it went down gets each step.
+    static std::shared_ptr<Touch> beginTouch(std::shared_ptr<Window> const& window, Point point);
+    static void moveTouch(std::shared_ptr<Touch> const& touch, Point point);
+    static void endTouch(std::shared_ptr<Touch> const& touch);
+    static void cancelTouch(std::shared_ptr<Touch> const& touch);
+
+    // Motion events start at the key window's first responder (else the key window).
+    static void shake();
+    static void motion(TouchPhase phase);
+    static std::shared_ptr<Responder> firstResponder();
+};
+
+} // namespace ui

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace ui {
+
+class View;
+
+// A text picture of a view tree, one view a line, indented two spaces per level:
+//   Window frame=(0,0,320,568)
+//     Label tag=3 frame=(10,20,30,18) text="返回" hidden
+// Frames are in the superview's coordinates; a tag shows when not 0, text when the view shows
+// some. Used by tests and by the program's console.
+std::string dumpViewTree(View& root);
+
+} // namespace ui

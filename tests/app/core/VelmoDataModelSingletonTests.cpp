@@ -1,0 +1,394 @@
+#include "app/account/records/KDUserVo.h"
+#include "app/account/records/VelmoMyGradeVo.h"
+#include "app/account/records/VelmoSinaWeiboVo.h"
+#include "app/account/records/VelmoTaobaoVo.h"
+#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/core/VelmoDataModelSingleton.h"
+#include "app/orders/records/VelmoScoreVo.h"
+#include "app/share/records/VelmoTencentVo.h"
+#include "app/startup/records/VelmoConfigBVO.h"
+#include "app/startup/records/VelmoConfigTipBVO.h"
+#include "app/startup/records/VelmoFavoriteModel.h"
+#include "app/startup/records/VelmoInfoPlistVo.h"
+#include "app/startup/records/VelmoSoftVo.h"
+#include "framework/Core/Additions/KDCoderAdditions.h"
+#include "framework/Core/KDCityVo.h"
+#include "framework/Core/KDLogAnalysisBaseHeader.h"
+#include "platform/base/FileManager.h"
+#include "platform/base/Json.h"
+#include "platform/base/Sandbox.h"
+#include "platform/base/UserDefaults.h"
+#include "tests/support/ArchiveRoundTrip.h"
+#include "tests/support/TestFixture.h"
+
+#include <functional>
+#include <sys/stat.h>
+#include <thread>
+
+using app::VelmoDataModelSingleton;
+using base::FileManager;
+using base::Value;
+using kd::optionalValue;
+using State = VelmoDataModelSingleton;
+
+namespace {
+
+class AppStateTest : public testing_support::MirelleTest {
+protected:
+    void SetUp() override
+    {
+        MirelleTest::SetUp();
+        State::resetForTesting();
+    }
+    void TearDown() override
+    {
+        State::resetForTesting();
+        MirelleTest::TearDown();
+    }
+
+    static std::string folder() { return FileManager::join(FileManager::join(base::Sandbox::documents(), "data"), "dostra"); }
+    static std::string statePath() { return FileManager::join(folder(), "velmoiphone.dat"); }
+    static std::string olderFolder() { return FileManager::join(base::Sandbox::caches(), "dostra"); }
+    static std::string olderPath() { return FileManager::join(olderFolder(), "velmoiphone.dat"); }
+
+    // A fresh process: the next sharedInstance() reads the state file.
+    static std::shared_ptr<State> relaunch()
+    {
+        State::resetForTesting();
+        return State::sharedInstance();
+    }
+
+    static std::shared_ptr<app::KDUserVo> user(std::string id)
+    {
+        auto made = std::make_shared<app::KDUserVo>();
+        made->userId = std::move(id);
+        return made;
+    }
+};
+
+Value json(char const* text)
+{
+    return *base::parseJson(std::string(text));
+}
+
+template<typename T>
+std::shared_ptr<T> made(std::function<void(T&)> const& fill)
+{
+    auto record = std::make_shared<T>();
+    fill(*record);
+    return record;
+}
+
+// One row per archived key: how to read the property, and how to set it to a value that a
+// fresh state doesn't have.
+struct ArchivedKey {
+    char const* key;
+    std::function<Value(State const&)> read;
+    std::function<void(State&)> fill;
+};
+
+std::vector<ArchivedKey> const& archivedKeys()
+{
+    using namespace app;
+    static std::vector<ArchivedKey> const rows = {
+        { "user", [](State const& s) -> Value { return s.user(); },
+            [](State& s) { s.setUser(made<KDUserVo>([](auto& u) { u.userId = "1001"; u.token = "t"; u.userStatus = 2; })); } },
+        { "taobaoVo", [](State const& s) -> Value { return s.taobaoVo(); },
+            [](State& s) { s.setTaobaoVo(made<VelmoTaobaoVo>([](auto& t) { t.nickName = "淘"; t.partnerType = 1; })); } },
+        { "tencentVo", [](State const& s) -> Value { return s.tencentVo(); },
+            [](State& s) { s.setTencentVo(made<VelmoTencentVo>([](auto& t) { t.accessToken = "qq"; })); } },
+        { "sinaWeiboVo", [](State const& s) -> Value { return s.sinaWeiboVo(); },
+            [](State& s) { s.setSinaWeiboVo(made<VelmoSinaWeiboVo>([](auto& t) { t.expiresAt = base::Date { 1.5e9 }; })); } },
+        { "myGradeVo", [](State const& s) -> Value { return s.myGradeVo(); },
+            [](State& s) { s.setMyGradeVo(made<VelmoMyGradeVo>([](auto& g) { g.grade = 3; g.price = 9; })); } },
+        { "dailyRecommendDealVo", [](State const& s) -> Value { return s.dailyRecommendDealVo(); },
+            [](State& s) { s.setDailyRecommendDealVo(made<VelmoDealVo>([](auto& d) { d.dealId = 42; d.title = "推荐"; })); } },
+        { "lastGetDailyRecommendDate", [](State const& s) { return optionalValue(s.lastGetDailyRecommendDate()); },
+            [](State& s) { s.setLastGetDailyRecommendDate(base::Date { 1400000001 }); } },
+        { "signDate", [](State const& s) { return optionalValue(s.signDate()); },
+            [](State& s) { s.setSignDate(base::Date { 1400000002.5 }); } },
+        { "firstStartDealWeb", [](State const& s) { return optionalValue(s.firstStartDealWeb()); },
+            [](State& s) { s.setFirstStartDealWeb("1"); } },
+        { "textMode", [](State const& s) { return Value(s.isTextMode()); }, [](State& s) { s.setTextMode(true); } },
+        { "acceptNotification", [](State const& s) { return Value(s.isAcceptNotification()); },
+            [](State& s) { s.setAcceptNotification(false); } },
+        { "acceptCommentDailyNotification", [](State const& s) { return Value(s.isAcceptCommentDailyNotification()); },
+            [](State& s) { s.setAcceptCommentDailyNotification(false); } },
+        { "acceptAlertWhenSaleBeginNotification",
+            [](State const& s) { return Value(s.isAcceptAlertWhenSaleBeginNotification()); },
+            [](State& s) { s.setAcceptAlertWhenSaleBeginNotification(false); } },
+        { "acceptCheckInNotification", [](State const& s) { return Value(s.acceptCheckInNotification()); },
+            [](State& s) { s.setAcceptCheckInNotification(true); } },
+        { "baseLogCommitted", [](State const& s) { return Value(s.isBaseLogCommitted()); },
+            [](State& s) { s.setBaseLogCommitted(true); } },
+        { "currentModel", [](State const& s) { return Value(s.currentModel()); }, [](State& s) { s.setCurrentModel(-3); } },
+        { "city", [](State const& s) -> Value { return s.city(); },
+            [](State& s) { s.setCity(made<kd::KDCityVo>([](auto& c) { c.cityId = "21"; c.name = "上海"; c.latitude = 31.2; })); } },
+        { "gpsCity", [](State const& s) -> Value { return s.gpsCity(); },
+            [](State& s) { s.setGpsCity(made<kd::KDCityVo>([](auto& c) { c.cityId = "2"; c.flag = 1; })); } },
+        { "shops", [](State const& s) { return s.shops(); }, [](State& s) { s.setShops(json(R"([{"id": 1}])")); } },
+        { "goods", [](State const& s) { return s.goods(); }, [](State& s) { s.setGoods(json("[]")); } },
+        { "IKnowButtonClickedFlag", [](State const& s) { return Value(s.IKnowButtonClickedFlag()); },
+            [](State& s) { s.setIKnowButtonClickedFlag(true); } },
+        { "lastShowFanjifenDate", [](State const& s) { return optionalValue(s.lastShowFanjifenDate()); },
+            [](State& s) { s.setLastShowFanjifenDate(base::Date { 1400000003 }); } },
+        { "recordedDate", [](State const& s) { return optionalValue(s.recordedDate()); },
+            [](State& s) { s.setRecordedDate("20140501"); } },
+        { "downloadApps", [](State const& s) { return s.downloadApps(); },
+            [](State& s) { s.setDownloadApps(json(R"({"app": "1"})")); } },
+        { "urlFilterDict", [](State const& s) { return s.urlFilterDict(); },
+            [](State& s) { s.setUrlFilterDict(json(R"({"sites": [{"appScheme": ["taobao://"], "downloadAppControl": 2}]})")); } },
+        { "oldCurrVersion", [](State const& s) { return optionalValue(s.oldCurrVersion()); },
+            [](State& s) { s.setOldCurrVersion("1.0.0"); } },
+        { "recommendCid", [](State const& s) { return optionalValue(s.recommendCid()); },
+            [](State& s) { s.setRecommendCid("77"); } },
+        { "isShowPhoneRechargeButton", [](State const& s) { return optionalValue(s.isShowPhoneRechargeButton()); },
+            [](State& s) { s.setIsShowPhoneRechargeButton(""); } },
+        { "configBVO", [](State const& s) -> Value { return s.configBVO(); },
+            [](State& s) {
+                s.setConfigBVO(made<VelmoConfigBVO>([](auto& c) {
+                    c.softVo = made<VelmoSoftVo>([](auto& soft) { soft.version = "1.2.0"; soft.mustUpdate = true; });
+                    c.configTipBVO = made<VelmoConfigTipBVO>([](auto& tips) { tips.isUserDefineUrl = true; });
+                }));
+            } },
+        { "userScoreInfoVo", [](State const& s) -> Value { return s.userScoreInfoVo(); },
+            [](State& s) { s.setUserScoreInfoVo(made<VelmoScoreVo>([](auto& score) { score.totalScore = 120; })); } },
+        { "isClearTaobaoCookie", [](State const& s) { return Value(s.isClearTaobaoCookie()); },
+            [](State& s) { s.setIsClearTaobaoCookie(true); } },
+        { "lastEnterAppDate", [](State const& s) { return optionalValue(s.lastEnterAppDate()); },
+            [](State& s) { s.setLastEnterAppDate(base::Date { 1400000004 }); } },
+        { "fromNew", [](State const& s) { return Value(s.fromNew()); }, [](State& s) { s.setFromNew(true); } },
+        { "rechargePhones", [](State const& s) { return s.rechargePhones(); },
+            [](State& s) { s.setRechargePhones(json(R"(["13800000000"])")); } },
+        { "weixinAndQQFollowDic", [](State const& s) { return s.weixinAndQQFollowDic(); },
+            [](State& s) { s.setWeixinAndQQFollowDic(json(R"({"weixin": true})")); } },
+        { "onceRequestCheckInHistory", [](State const& s) { return s.onceRequestCheckInHistory(); },
+            [](State& s) { s.setOnceRequestCheckInHistory(json(R"({"1001": "2014-05-01"})")); } },
+        { "favoriteModelDict", [](State const& s) { return s.favoriteModelDict(); },
+            [](State& s) {
+                auto model = std::make_shared<VelmoFavoriteModel>();
+                model->addFavoriteDeal(made<VelmoDealVo>([](auto& d) { d.dealId = 5; }));
+                s.setFavoriteModelDict(base::Dictionary { { "1001", model } });
+            } },
+        { "totalScore", [](State const& s) { return Value(s.totalScore()); }, [](State& s) { s.setTotalScore(300); } },
+        { "searchKeyWord", [](State const& s) { return optionalValue(s.searchKeyWord()); },
+            [](State& s) { s.setSearchKeyWord("连衣裙"); } },
+        { "saveDealLogs", [](State const& s) { return s.saveDealLogs(); },
+            [](State& s) { s.setSaveDealLogs(json(R"([{"id": 5, "t": "2014"}])")); } },
+        { "uploadingDealLogs", [](State const& s) { return s.uploadingDealLogs(); },
+            [](State& s) { s.setUploadingDealLogs(json(R"([{"id": 6}])")); } },
+        { "version", [](State const& s) { return optionalValue(s.version()); }, [](State& s) { s.setVersion("2.0"); } },
+        { "lastEnterDetailDate", [](State const& s) { return optionalValue(s.lastEnterDetailDate()); },
+            [](State& s) { s.setLastEnterDetailDate(base::Date { 1400000005 }); } },
+        { "listVersion", [](State const& s) { return optionalValue(s.listVersion()); },
+            [](State& s) { s.setListVersion("v3"); } },
+    };
+    return rows;
+}
+
+TEST_F(AppStateTest, ArchiveRoundTripsEveryArchivedKeyAndNothingElse)
+{
+    auto state = State::sharedInstance();
+    std::vector<std::string> fresh;
+    for (auto const& row : archivedKeys())
+        fresh.push_back(testing_support::archiveText(row.read(*state)));
+    for (auto const& row : archivedKeys())
+        row.fill(*state);
+
+    // In memory only: rebuilt at every start.
+    state->setUserPassword("pw");
+    state->setPlatform("iphone");
+    state->setPartner("appstore");
+    state->setNetworkStatus(1);
+    state->setUserType(1);
+    state->setFavoriteDealIds(json("[1, 2]"));
+    state->setCategoryDealsCacheDict(json(R"({"brand": 1})"));
+    state->setHeaderVo(std::make_shared<kd::KDLogAnalysisBaseHeader>());
+    state->setInfoPlistVo(std::make_shared<app::VelmoInfoPlistVo>());
+    state->setVelmoCloseLoginUrl("http://m.example.com/close");
+    state->setIsSlip(true);
+    state->setLatitude(39.9);
+
+    ASSERT_TRUE(state->archive());
+    struct stat info { };
+    ASSERT_EQ(::stat(statePath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // The file holds exactly the archived keys, in their order.
+    auto document = base::parseJson(*FileManager::readData(statePath()));
+    ASSERT_TRUE(document);
+    std::vector<std::string> expectedKeys;
+    for (auto const& row : archivedKeys())
+        expectedKeys.push_back(row.key);
+    EXPECT_EQ((*document)["$root"]["$fields"].dictionary().keys(), expectedKeys);
+
+    auto reloaded = relaunch();
+    ASSERT_NE(reloaded, state);
+    for (std::size_t i = 0; i < archivedKeys().size(); ++i) {
+        auto const& row = archivedKeys()[i];
+        SCOPED_TRACE(row.key);
+        auto written = testing_support::archiveText(row.read(*state));
+        EXPECT_NE(written, fresh[i]);
+        EXPECT_EQ(testing_support::archiveText(row.read(*reloaded)), written);
+    }
+    EXPECT_EQ(reloaded->user()->userId, "1001");
+    EXPECT_EQ(reloaded->city()->name, "上海");
+    EXPECT_TRUE(reloaded->configBVO()->configTipBVO->isUserDefineUrl);
+    EXPECT_TRUE(reloaded->favoriteModelDict()["1001"].objectAs<app::VelmoFavoriteModel>());
+    EXPECT_EQ(reloaded->documentDirectory(), folder());
+
+    EXPECT_EQ(reloaded->userPassword(), std::nullopt);
+    EXPECT_EQ(reloaded->platform(), std::nullopt);
+    EXPECT_EQ(reloaded->partner(), std::nullopt);
+    EXPECT_EQ(reloaded->networkStatus(), 0);
+    EXPECT_EQ(reloaded->userType(), 0);
+    EXPECT_TRUE(reloaded->favoriteDealIds().isNil());
+    EXPECT_TRUE(reloaded->categoryDealsCacheDict().isNil());
+    EXPECT_FALSE(reloaded->headerVo());
+    EXPECT_FALSE(reloaded->infoPlistVo());
+    EXPECT_EQ(reloaded->velmoCloseLoginUrl(), std::nullopt);
+    EXPECT_FALSE(reloaded->isSlip());
+    EXPECT_EQ(reloaded->latitude(), 0);
+}
+
+TEST_F(AppStateTest, TheTypedPasswordNeverReachesTheFile)
+{
+    std::string const password = "Pa55-秘密-typed";
+    auto state = State::sharedInstance();
+    auto signedIn = user("1001");
+    signedIn->password = password;
+    state->setUser(signedIn);
+    state->setUserPassword(password);
+    ASSERT_TRUE(state->archive());
+
+    auto bytes = *FileManager::readData(statePath());
+    std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text.find("Pa55"), std::string::npos);
+    EXPECT_EQ(text.find("userPassword"), std::string::npos);
+    EXPECT_EQ(text.find("\"password\""), std::string::npos);
+
+    // The session keeps it; the next launch doesn't.
+    EXPECT_EQ(state->userPassword(), password);
+    EXPECT_EQ(state->user()->password, password);
+    auto reloaded = relaunch();
+    EXPECT_EQ(reloaded->user()->userId, "1001");
+    EXPECT_EQ(reloaded->user()->password, std::nullopt);
+    EXPECT_EQ(reloaded->userPassword(), std::nullopt);
+}
+
+TEST_F(AppStateTest, StateFileInTheOlderFolderIsMovedOnceReplacingTheNewPlace)
+{
+    auto state = State::sharedInstance();
+    state->setUser(user("from-older-folder"));
+    ASSERT_TRUE(state->archive());
+    ASSERT_TRUE(FileManager::createDirectory(olderFolder()));
+    ASSERT_TRUE(FileManager::move(statePath(), olderPath()));
+    state->setUser(user("stale"));
+    ASSERT_TRUE(state->archive());
+
+    auto moved = relaunch();
+    EXPECT_EQ(moved->user()->userId, "from-older-folder");
+    EXPECT_FALSE(FileManager::exists(olderPath()));
+    EXPECT_TRUE(FileManager::exists(statePath()));
+
+    moved->setUser(user("later"));
+    ASSERT_TRUE(moved->archive());
+    EXPECT_EQ(relaunch()->user()->userId, "later");
+}
+
+TEST_F(AppStateTest, StateFileThatCantBeDecodedIsSetAsideAndTheAppStartsAfresh)
+{
+    char const* const contents[] = {
+        "{\"$archive\": 1, \"$root\": {\"$class\": \"VelmoDataModelSing",
+        "not json at all",
+        R"({"user": {"userId": "1001"}})",
+        R"({"$archive": 1, "$root": 42})",
+        R"({"$archive": 1, "$root": {"$class": "KDCityVo", "$fields": {"name": "北京"}}})",
+        R"({"$archive": 1, "$root": {"$class": "NoSuchState", "$fields": {}}})",
+    };
+    for (auto const* content : contents) {
+        SCOPED_TRACE(content);
+        State::resetForTesting();
+        FileManager::remove(folder());
+        ASSERT_TRUE(FileManager::createDirectory(folder()));
+        ASSERT_TRUE(FileManager::writeAtomically(statePath(), std::string_view(content)));
+
+        auto state = State::sharedInstance();
+        EXPECT_FALSE(state->user());
+        EXPECT_TRUE(state->isAcceptNotification());
+        EXPECT_FALSE(FileManager::exists(statePath()));
+        auto entries = FileManager::list(folder());
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].name.rfind("velmoiphone.dat.unreadable-", 0), 0u) << entries[0].name;
+        EXPECT_EQ(FileManager::readText(FileManager::join(folder(), entries[0].name)), content);
+
+        state->setUser(user("1001"));
+        ASSERT_TRUE(state->archive());
+        EXPECT_EQ(relaunch()->user()->userId, "1001");
+    }
+}
+
+TEST_F(AppStateTest, FreshInstallStartsWithNotificationsOnAndNothingElse)
+{
+    auto state = State::sharedInstance();
+    EXPECT_TRUE(state->isAcceptNotification());
+    EXPECT_TRUE(state->isAcceptCommentDailyNotification());
+    EXPECT_TRUE(state->isAcceptAlertWhenSaleBeginNotification());
+    EXPECT_FALSE(state->acceptCheckInNotification());
+    EXPECT_FALSE(state->isTextMode());
+    EXPECT_FALSE(state->fromNew());
+    EXPECT_FALSE(state->user());
+    EXPECT_FALSE(state->city());
+    EXPECT_FALSE(state->configBVO());
+    EXPECT_TRUE(state->favoriteModelDict().isNil());
+    EXPECT_EQ(state->oldCurrVersion(), std::nullopt);
+    EXPECT_EQ(state->totalScore(), 0);
+    EXPECT_EQ(state->documentDirectory(), folder());
+    EXPECT_TRUE(FileManager::isDirectory(folder()));
+    EXPECT_FALSE(FileManager::exists(olderFolder()));
+
+    EXPECT_EQ(state->apnsDeviceToken(), std::nullopt);
+    EXPECT_FALSE(state->deviceTokenSendOk());
+    EXPECT_EQ(state->macAddress(), std::nullopt);
+    EXPECT_EQ(state->currentCityId(), std::nullopt);
+
+    state->setDocumentDirectory(FileManager::join(folder(), "missing"));
+    EXPECT_FALSE(state->archive());
+}
+
+TEST_F(AppStateTest, OneStateForTheProcess)
+{
+    std::vector<std::shared_ptr<State>> seen(8);
+    std::vector<std::thread> threads;
+    for (auto& slot : seen)
+        threads.emplace_back([&slot] { slot = State::sharedInstance(); });
+    for (auto& thread : threads)
+        thread.join();
+    for (auto const& state : seen)
+        EXPECT_EQ(state, seen[0]);
+    EXPECT_EQ(State::sharedInstance(), seen[0]);
+    EXPECT_FALSE(State::allocWithZone());
+
+    // Once the state exists, an archive of one can't make a second.
+    auto copy = base::KeyedUnarchiver::unarchive(*base::KeyedArchiver::archivedData(seen[0]));
+    EXPECT_TRUE(copy.isNil());
+}
+
+TEST_F(AppStateTest, UserDefaultsValuesSurviveARestart)
+{
+    auto state = State::sharedInstance();
+    state->apnsDeviceToken("0a1b2c3d");
+    state->setDeviceTokenSendOk(true);
+    state->macAddress("3c:07:54:12:ab:cd");
+    state->currentCityId("21");
+
+    base::UserDefaults::resetForTesting();
+    auto reloaded = relaunch();
+    EXPECT_EQ(reloaded->apnsDeviceToken(), "0a1b2c3d");
+    EXPECT_TRUE(reloaded->deviceTokenSendOk());
+    EXPECT_EQ(reloaded->macAddress(), "3c:07:54:12:ab:cd");
+    EXPECT_EQ(reloaded->currentCityId(), "21");
+    EXPECT_EQ(base::UserDefaults::standard().object("9901"), Value("21"));
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+#include "platform/base/Clock.h"
+#include "platform/net/CookieStore.h"
+#include "platform/net/Url.h"
+#include "tests/support/TestFixture.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+using net::CookieStore;
+
+std::shared_ptr<net::Url> url(char const* text)
+{
+    return net::Url::parse(text);
+}
+
+class CookieStoreTest : public testing_support::MirelleTest {
+protected:
+    CookieStore& store = CookieStore::shared();
+
+    void reply(char const* from, std::initializer_list<char const*> setCookies)
+    {
+        net::Headers headers;
+        for (auto value : setCookies)
+            headers.emplace_back("Set-Cookie", value);
+        store.setFromReply(*url(from), headers);
+    }
+
+    std::string headerFor(char const* to) { return CookieStore::headerFor(store.cookiesFor(*url(to))); }
+};
+
+TEST_F(CookieStoreTest, MatchesByHostDomainPathAndScheme)
+{
+    reply("http://www.shop.example.com/deals/list", {
+                                                        "host=1",
+                                                        "dom=2; Domain=.shop.example.com; Path=/",
+                                                        "deep=3; Path=/deals/today",
+                                                        "safe=4; Secure; Path=/",
+                                                    });
+    reply("https://www.shop.example.com/", { "safe=4; Secure; Path=/" });
+    struct Case {
+        char const* url;
+        char const* header;
+    };
+    Case const cases[] = {
+        // host-only cookies stay on their host; the default path is the reply's directory
+        { "http://www.shop.example.com/deals/x", "host=1; dom=2" },
+        { "http://www.shop.example.com/dealsx", "dom=2" },
+        { "http://m.shop.example.com/deals/x", "dom=2" },
+        { "http://shop.example.com/", "dom=2" },
+        { "http://example.com/", "" },
+        { "http://evilshop.example.com/", "" },
+        // longer paths first; a path matches at a "/" boundary only
+        { "http://www.shop.example.com/deals/today/1", "deep=3; host=1; dom=2" },
+        { "http://www.shop.example.com/deals/todayx", "host=1; dom=2" },
+        // secure cookies go over https only
+        { "https://www.shop.example.com/deals/a", "host=1; dom=2; safe=4" },
+    };
+    for (auto const& c : cases)
+        EXPECT_EQ(headerFor(c.url), c.header) << c.url;
+}
+
+TEST_F(CookieStoreTest, IgnoresCookiesItMustNotTake)
+{
+    reply("http://a.example.com/", {
+                                       "novalue",
+                                       "=nameless",
+                                       "other=1; Domain=other.com",
+                                       "tld=1; Domain=com",
+                                       "sub=1; Domain=b.a.example.com",
+                                       "plain=1; Secure",
+                                   });
+    EXPECT_TRUE(store.cookies().empty());
+}
+
+TEST_F(CookieStoreTest, ExpiresOnTheClockAndByLaterReplies)
+{
+    reply("http://a.com/", { "short=1; Max-Age=10", "dated=2; Expires=Wed, 01 Jan 2200 00:00:00 GMT", "gone=3; Expires=Thu, 01 Jan 1970 00:00:01 GMT" });
+    EXPECT_EQ(headerFor("http://a.com/"), "short=1; dated=2");
+    clock().advance(10);
+    EXPECT_EQ(headerFor("http://a.com/"), "dated=2");
+    reply("http://a.com/", { "dated=x; Max-Age=0" });
+    EXPECT_EQ(headerFor("http://a.com/"), "");
+}
+
+TEST_F(CookieStoreTest, ReplacingACookieKeepsItsPlace)
+{
+    reply("http://a.com/", { "a=1", "b=2" });
+    clock().advance(1);
+    reply("http://a.com/", { "a=3" });
+    EXPECT_EQ(headerFor("http://a.com/"), "a=3; b=2");
+    EXPECT_EQ(store.cookies().size(), 2u);
+}
+
+TEST_F(CookieStoreTest, DeletesOneCookieOrThoseOfADomain)
+{
+    reply("http://a.com/", { "a=1", "b=2", "c=3" });
+    reply("http://b.com/", { "a=9" });
+    store.deleteCookie(store.cookiesFor(*url("http://a.com/")).front());
+    EXPECT_EQ(headerFor("http://a.com/"), "b=2; c=3");
+    store.deleteCookies(*url("http://a.com/"), "c");
+    EXPECT_EQ(headerFor("http://a.com/"), "b=2");
+    store.deleteCookies(*url("http://a.com/"));
+    EXPECT_EQ(headerFor("http://a.com/"), "");
+    EXPECT_EQ(headerFor("http://b.com/"), "a=9");
+}
+
+TEST_F(CookieStoreTest, PersistentCookiesSurviveARestartSessionOnesDoNot)
+{
+    auto file = tempRoot() / "Library" / "Cookies" / "cookies.json";
+    {
+        CookieStore first;
+        first.setStorageFile(file);
+        first.setFromReply(*url("http://a.com/"), { { "Set-Cookie", "keep=1; Max-Age=3600; Domain=a.com" }, { "Set-Cookie", "session=2" } });
+    }
+    struct stat info { };
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    CookieStore second;
+    second.setStorageFile(file);
+    EXPECT_EQ(CookieStore::headerFor(second.cookiesFor(*url("http://www.a.com/"))), "keep=1");
+
+    clock().advance(3600);
+    CookieStore third;
+    third.setStorageFile(file);
+    EXPECT_TRUE(third.cookies().empty());
+}
+
+TEST(CookieDate, ReadsTheFormatsServersSend)
+{
+    struct Case {
+        char const* text;
+        double expected; // -1: unreadable
+    };
+    Case const cases[] = {
+        { "Wed, 09 Jun 2021 10:18:14 GMT", 1623233894 },
+        { "Wednesday, 09-Jun-21 10:18:14 GMT", 1623233894 },
+        { "Wed Jun  9 10:18:14 2021", 1623233894 },
+        { "09 Jun 1999 10:18:14", 928923494 },
+        { "Wed, 09 Foo 2021 10:18:14 GMT", -1 },
+        { "Wed, 32 Jun 2021 10:18:14 GMT", -1 },
+        { "Wed, 09 Jun 2021", -1 },
+    };
+    for (auto const& c : cases)
+        EXPECT_EQ(net::Cookie::parseDate(c.text).value_or(-1), c.expected) << c.text;
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+#include "platform/base/Clock.h"
+#include "platform/base/RunLoop.h"
+#include "platform/net/DownloadCache.h"
+#include "platform/net/FakeTransport.h"
+#include "platform/net/FormRequest.h"
+#include "platform/net/Url.h"
+#include "tests/support/TestFixture.h"
+
+namespace {
+
+using net::CachePolicy;
+using net::CacheStorage;
+using net::DownloadCache;
+using net::FakeTransport;
+using net::FormRequest;
+
+constexpr char kConfigUrl[] = "http://api.example.com/api/checkconfig/v3?imgModel=webp";
+
+class DownloadCacheTest : public testing_support::MirelleTest {
+protected:
+    std::shared_ptr<DownloadCache> cache = DownloadCache::shared();
+
+    void SetUp() override
+    {
+        MirelleTest::SetUp();
+        cache->setStoragePath(tempRoot() / "Library" / "Caches" / "DownloadCache");
+    }
+
+    std::shared_ptr<FormRequest> get(CachePolicy policy, double seconds, CacheStorage storage = CacheStorage::Permanent)
+    {
+        auto request = FormRequest::create(net::Url::parse(kConfigUrl));
+        request->setMethod("GET");
+        request->setDownloadCache(cache);
+        request->setCachePolicy(policy);
+        request->setSecondsToCache(seconds);
+        request->setCacheStorage(storage);
+        request->startAsynchronous();
+        return request;
+    }
+
+    void runLoop() { base::RunLoop::main().runUntilIdle(); }
+};
+
+TEST_F(DownloadCacheTest, FreshCopyIsUsedWithoutAskingThenRevalidatedWhenStale)
+{
+    auto first = get(CachePolicy::UseStoredWhileFresh, 60);
+    EXPECT_EQ(*transport().last().request.cachePolicy, CachePolicy::UseStoredWhileFresh);
+    transport().respond(200, "v1", { { "ETag", "\"1\"" }, { "Last-Modified", "Wed, 09 Jun 2021 10:18:14 GMT" } });
+    runLoop();
+    EXPECT_FALSE(first->didUseCachedResponse());
+
+    clock().advance(59);
+    auto fresh = get(CachePolicy::UseStoredWhileFresh, 60);
+    runLoop();
+    EXPECT_EQ(transport().requests().size(), 1u);
+    EXPECT_TRUE(fresh->didUseCachedResponse());
+    EXPECT_EQ(fresh->statusCode(), 200);
+    EXPECT_EQ(fresh->responseText(), "v1");
+
+    clock().advance(1);
+    auto stale = get(CachePolicy::UseStoredWhileFresh, 60);
+    ASSERT_EQ(transport().requests().size(), 2u);
+    EXPECT_EQ(*transport().last().header("If-None-Match"), "\"1\"");
+    EXPECT_EQ(*transport().last().header("If-Modified-Since"), "Wed, 09 Jun 2021 10:18:14 GMT");
+    transport().respond(304);
+    runLoop();
+    EXPECT_TRUE(stale->didUseCachedResponse());
+    EXPECT_EQ(stale->statusCode(), 200);
+    EXPECT_EQ(stale->responseText(), "v1");
+
+    // The 304 made the copy fresh again.
+    get(CachePolicy::UseStoredWhileFresh, 60);
+    runLoop();
+    EXPECT_EQ(transport().requests().size(), 2u);
+}
+
+TEST_F(DownloadCacheTest, AskingPolicyAlwaysAsksAndFallsBackOnFailure)
+{
+    get(CachePolicy::AskServerFallBackToStored, 3600);
+    transport().respond(200, "tags");
+    runLoop();
+
+    auto asked = get(CachePolicy::AskServerFallBackToStored, 3600);
+    EXPECT_EQ(transport().requests().size(), 2u);
+    transport().respond(200, "tags v2");
+    runLoop();
+    EXPECT_EQ(asked->responseText(), "tags v2");
+
+    auto offline = get(CachePolicy::AskServerFallBackToStored, 3600);
+    transport().fail(FakeTransport::Failure::NoConnection);
+    runLoop();
+    EXPECT_FALSE(offline->error());
+    EXPECT_TRUE(offline->didUseCachedResponse());
+    EXPECT_EQ(offline->responseText(), "tags v2");
+
+    // Without a stored copy the failure stands; error replies are never stored.
+    cache->removeStored(*net::Url::parse(kConfigUrl));
+    auto failed = get(CachePolicy::AskServerFallBackToStored, 3600);
+    transport().respond(500, "oops");
+    runLoop();
+    EXPECT_EQ(failed->statusCode(), 500);
+    EXPECT_FALSE(cache->storedData(*net::Url::parse(kConfigUrl)));
+}
+
+TEST_F(DownloadCacheTest, PermanentCopiesOutliveTheProcessOthersDoNot)
+{
+    get(CachePolicy::UseStoredWhileFresh, 86400, CacheStorage::Permanent);
+    transport().respond(200, "grade");
+    auto other = FormRequest::create(net::Url::parse("http://api.example.com/session"));
+    other->setMethod("GET");
+    other->setDownloadCache(cache);
+    other->startAsynchronous();
+    transport().respond(200, "session", { { "Cache-Control", "max-age=30" } });
+    runLoop();
+    EXPECT_EQ(*cache->storedData(*net::Url::parse("http://api.example.com/session")), base::Data({ 's', 'e', 's', 's', 'i', 'o', 'n' }));
+
+    DownloadCache restarted;
+    restarted.setStoragePath(tempRoot() / "Library" / "Caches" / "DownloadCache");
+    auto entry = restarted.stored(kConfigUrl);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(std::string(entry->body.begin(), entry->body.end()), "grade");
+    EXPECT_TRUE(restarted.isFresh(*entry));
+    EXPECT_FALSE(restarted.stored("http://api.example.com/session"));
+
+    restarted.removeStored(kConfigUrl);
+    DownloadCache again;
+    again.setStoragePath(tempRoot() / "Library" / "Caches" / "DownloadCache");
+    EXPECT_FALSE(again.stored(kConfigUrl));
+}
+
+TEST_F(DownloadCacheTest, OnlyGetRepliesAreStored)
+{
+    auto post = FormRequest::create(net::Url::parse(kConfigUrl));
+    post->setDownloadCache(cache);
+    post->setField("a", "1");
+    post->startAsynchronous();
+    transport().respond(200, "posted");
+    runLoop();
+    EXPECT_FALSE(cache->storedData(*net::Url::parse(kConfigUrl)));
+}
+
+} // namespace

@@ -1,0 +1,306 @@
+#include "platform/ui/Application.h"
+#include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PanGesture.h"
+#include "platform/ui/SwipeGesture.h"
+#include "platform/ui/TapGesture.h"
+#include "platform/ui/Window.h"
+#include "tests/support/TestFixture.h"
+
+namespace {
+
+using namespace ui;
+
+// Logs what reaches it; handles touches and motions only when asked to, passing them on otherwise.
+class Listener : public View {
+public:
+    std::string name;
+    std::vector<std::string>* log = nullptr;
+    bool handles = false;
+    bool canBecome = false;
+    bool canResign = true;
+
+    void touchesBegan(Touches const& t, Event const& e) override
+    {
+        note("began", [&] { View::touchesBegan(t, e); });
+    }
+    void touchesEnded(Touches const& t, Event const& e) override
+    {
+        note("ended " + describePoint(t.front()->locationInView(this)), [&] { View::touchesEnded(t, e); });
+    }
+    void touchesCancelled(Touches const& t, Event const& e) override
+    {
+        note("cancelled", [&] { View::touchesCancelled(t, e); });
+    }
+    void motionBegan(EventSubtype m, Event const& e) override
+    {
+        note("shake began", [&] { View::motionBegan(m, e); });
+    }
+    void motionEnded(EventSubtype m, Event const& e) override
+    {
+        note("shake ended", [&] { View::motionEnded(m, e); });
+    }
+    bool canBecomeFirstResponder() const override { return canBecome; }
+    bool canResignFirstResponder() const override { return canResign; }
+
+private:
+    template<typename F>
+    void note(std::string what, F passOn)
+    {
+        log->push_back(name + " " + what);
+        if (!handles)
+            passOn();
+    }
+};
+
+class ControllerStandIn : public Responder {
+public:
+    std::vector<std::string>* log = nullptr;
+    std::weak_ptr<View> view;
+    std::shared_ptr<Responder> nextResponder() const override
+    {
+        auto v = view.lock();
+        return v ? v->superview() : nullptr;
+    }
+    void motionEnded(EventSubtype m, Event const& e) override
+    {
+        log->push_back("controller shake ended");
+        Responder::motionEnded(m, e);
+    }
+};
+
+class ShakeDelegate : public Responder
+    , public ApplicationDelegate {
+public:
+    std::vector<std::string>* log = nullptr;
+    void motionEnded(EventSubtype, Event const&) override { log->push_back("delegate shake ended"); }
+};
+
+class InputTest : public testing_support::MirelleTest {
+protected:
+    std::vector<std::string> log;
+    std::shared_ptr<Window> window;
+
+    void SetUp() override
+    {
+        MirelleTest::SetUp();
+        window = Window::create({ 0, 0, 320, 568 });
+        window->makeKeyAndVisible();
+    }
+    std::shared_ptr<Listener> listener(std::string name, std::shared_ptr<View> const& parent, Rect frame)
+    {
+        auto view = View::make<Listener>(frame);
+        view->name = std::move(name);
+        view->log = &log;
+        parent->addSubview(view);
+        return view;
+    }
+};
+
+TEST_F(InputTest, TouchesGoToTheHitViewThenUpTheChainUntilHandled)
+{
+    auto outer = listener("outer", window, { 0, 0, 200, 200 });
+    auto inner = listener("inner", outer, { 10, 10, 50, 50 });
+    auto label = Label::create({ 0, 0, 50, 50 });
+    inner->addSubview(label);
+    outer->handles = true;
+
+    EXPECT_EQ(Input::tapAt(window, { 20, 30 }), inner) << "labels let touches through";
+    EXPECT_EQ(log, (std::vector<std::string> { "inner began", "outer began", "inner ended 10,20", "outer ended 20,30" }));
+
+    log.clear();
+    auto touch = Input::beginTouch(window, { 100, 100 });
+    Input::cancelTouch(touch);
+    EXPECT_EQ(log, (std::vector<std::string> { "outer began", "outer cancelled" }));
+    EXPECT_EQ(Input::tapAt(window, { 400, 10 }), nullptr);
+}
+
+TEST_F(InputTest, TapRecognisersTakeTapsAndCancelTheViewsTouch)
+{
+    auto view = listener("view", window, { 0, 0, 100, 100 });
+    auto tap = TapGesture::create();
+    std::vector<Point> taps;
+    tap->actions().add(nullptr, [&](GestureRecognizer& g) { taps.push_back(g.locationInView(view.get())); });
+    view->addGestureRecognizer(tap);
+
+    EXPECT_TRUE(Input::tap(view));
+    EXPECT_EQ(taps, (std::vector<Point> { { 50, 50 } }));
+    EXPECT_EQ(log, (std::vector<std::string> { "view began", "view cancelled" }));
+
+    tap->setCancelsTouchesInView(false);
+    tap->setEnabled(false);
+    Input::tapAt(window, { 5, 5 });
+    EXPECT_EQ(taps.size(), 1u);
+    EXPECT_EQ(log.back(), "view ended 5,5");
+}
+
+class Gatekeeper : public GestureRecognizerDelegate {
+public:
+    bool receive = true;
+    bool begin = true;
+    std::vector<std::string> asked;
+    bool gestureRecognizerShouldReceiveTouch(GestureRecognizer&, Touch&) override
+    {
+        asked.push_back("receive");
+        return receive;
+    }
+    bool gestureRecognizerShouldBegin(GestureRecognizer&) override
+    {
+        asked.push_back("begin");
+        return begin;
+    }
+};
+
+class PickyView : public View {
+public:
+    bool allow = true;
+    bool gestureRecognizerShouldBegin(GestureRecognizer&) override { return allow; }
+};
+
+TEST_F(InputTest, RecognisersAskTheirDelegateAndTheirViewBeforeStarting)
+{
+    struct Case {
+        char const* name;
+        bool receive, begin, viewAllows;
+        bool recognised;
+        std::vector<std::string> asked;
+    } const cases[] = {
+        { "all agree", true, true, true, true, { "receive", "begin" } },
+        { "touch refused", false, true, true, false, { "receive" } },
+        { "begin refused", true, false, true, false, { "receive", "begin" } },
+        { "view refuses", true, true, false, false, { "receive", "begin" } },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = View::make<PickyView>({ 0, 0, 100, 100 });
+        view->allow = c.viewAllows;
+        window->addSubview(view);
+        auto gatekeeper = std::make_shared<Gatekeeper>();
+        gatekeeper->receive = c.receive;
+        gatekeeper->begin = c.begin;
+        auto tap = TapGesture::create();
+        tap->setDelegate(gatekeeper);
+        int fired = 0;
+        tap->actions().add(nullptr, [&](GestureRecognizer&) { ++fired; });
+        view->addGestureRecognizer(tap);
+        EXPECT_EQ(tap->fire(GestureState::Ended, Point { 1, 1 }), c.recognised);
+        EXPECT_EQ(fired, c.recognised ? 1 : 0);
+        EXPECT_EQ(gatekeeper->asked, c.asked);
+        view->removeFromSuperview();
+    }
+}
+
+TEST_F(InputTest, AButtonKeepsItsTapFromRecognisersAboveIt)
+{
+    auto panel = View::create({ 0, 0, 200, 200 });
+    window->addSubview(panel);
+    auto button = Button::create(ButtonType::Custom, { 10, 10, 80, 40 });
+    panel->addSubview(button);
+    int panelTaps = 0, buttonTaps = 0;
+    auto tap = TapGesture::create();
+    tap->actions().add(nullptr, [&](GestureRecognizer&) { ++panelTaps; });
+    panel->addGestureRecognizer(tap);
+    button->addTarget(
+        nullptr, [&](Control&) { ++buttonTaps; }, ControlEvent::TouchUpInside);
+
+    EXPECT_TRUE(Input::tap(button));
+    Input::tapAt(window, { 150, 150 });
+    EXPECT_EQ(buttonTaps, 1);
+    EXPECT_EQ(panelTaps, 1);
+}
+
+TEST_F(InputTest, PanStepsCarryTranslationAndVelocityAndNeedABeginning)
+{
+    auto view = View::create({ 0, 0, 320, 100 });
+    window->addSubview(view);
+    auto half = View::create({ 0, 0, 100, 100 });
+    half->setTransform(Transform::scale(0.5, 0.5));
+    window->addSubview(half);
+    auto pan = PanGesture::create();
+    std::vector<std::string> steps;
+    pan->actions().add(nullptr, [&](GestureRecognizer& g) {
+        auto& p = static_cast<PanGesture&>(g);
+        steps.push_back(std::to_string(static_cast<int>(p.state())) + " " + describePoint(p.translationInView(view.get())));
+    });
+    view->addGestureRecognizer(pan);
+
+    EXPECT_FALSE(pan->fire(GestureState::Changed, { 5, 0 })) << "never began";
+    EXPECT_TRUE(pan->fire(GestureState::Began, { 0, 0 }, {}, Point { 150, 50 }));
+    EXPECT_TRUE(pan->fire(GestureState::Changed, { 40, 2 }, { 300, 0 }));
+    EXPECT_EQ(pan->translationInView(half.get()), (Point { 80, 4 }));
+    EXPECT_EQ(pan->velocityInView(nullptr), (Point { 300, 0 }));
+    EXPECT_EQ(pan->locationInView(nullptr), (Point { 150, 50 }));
+    pan->setTranslation({ 0, 0 }, view.get());
+    EXPECT_EQ(pan->translationInView(view.get()), (Point { 0, 0 }));
+    EXPECT_TRUE(pan->fire(GestureState::Ended, { 60, 0 }));
+    EXPECT_FALSE(pan->fire(GestureState::Changed, { 70, 0 }));
+    EXPECT_EQ(steps, (std::vector<std::string> { "1 0,0", "2 40,2", "3 60,0" }));
+
+    auto swipe = SwipeGesture::create(SwipeDirection::Left);
+    int swipes = 0;
+    swipe->actions().add(nullptr, [&](GestureRecognizer&) { ++swipes; });
+    view->addGestureRecognizer(swipe);
+    EXPECT_TRUE(swipe->fire(GestureState::Ended));
+    EXPECT_EQ(swipes, 1);
+    EXPECT_EQ(swipe->direction(), SwipeDirection::Left);
+}
+
+TEST_F(InputTest, OneFirstResponderPerWindow)
+{
+    auto a = listener("a", window, { 0, 0, 10, 10 });
+    auto b = listener("b", window, { 0, 0, 10, 10 });
+    auto other = Window::create({ 0, 0, 320, 568 });
+    auto c = listener("c", other, { 0, 0, 10, 10 });
+    auto loose = View::make<Listener>();
+    for (auto const& v : { a, b, c, loose })
+        v->canBecome = true;
+
+    EXPECT_FALSE(loose->becomeFirstResponder()) << "not in a window";
+    EXPECT_TRUE(a->becomeFirstResponder());
+    EXPECT_TRUE(c->becomeFirstResponder());
+    EXPECT_TRUE(a->isFirstResponder());
+    EXPECT_EQ(Input::firstResponder(), a);
+
+    a->canResign = false;
+    EXPECT_FALSE(b->becomeFirstResponder());
+    EXPECT_FALSE(window->endEditing(/*force=*/false));
+    EXPECT_TRUE(a->isFirstResponder());
+    EXPECT_TRUE(window->endEditing(/*force=*/true));
+    EXPECT_FALSE(a->isFirstResponder());
+
+    EXPECT_TRUE(b->becomeFirstResponder());
+    b->removeFromSuperview();
+    EXPECT_EQ(window->firstResponder(), nullptr);
+    EXPECT_EQ(other->firstResponder(), c);
+}
+
+TEST_F(InputTest, ShakesStartAtTheFirstResponderAndClimbThroughControllerWindowAndApplication)
+{
+    auto delegate = std::make_shared<ShakeDelegate>();
+    delegate->log = &log;
+    Application::shared().setDelegate(delegate);
+    auto outer = listener("outer", window, { 0, 0, 100, 100 });
+    auto inner = listener("inner", outer, { 0, 0, 10, 10 });
+    auto controller = std::make_shared<ControllerStandIn>();
+    controller->log = &log;
+    controller->view = inner;
+    inner->setController(controller);
+
+    Input::shake();
+    EXPECT_EQ(log, (std::vector<std::string> { "delegate shake ended" })) << "no first responder: the window starts";
+
+    log.clear();
+    inner->canBecome = true;
+    ASSERT_TRUE(inner->becomeFirstResponder());
+    Input::shake();
+    EXPECT_EQ(log, (std::vector<std::string> { "inner shake began", "outer shake began", "inner shake ended", "controller shake ended", "outer shake ended", "delegate shake ended" }));
+
+    log.clear();
+    outer->handles = true;
+    Input::motion(TouchPhase::Ended);
+    EXPECT_EQ(log, (std::vector<std::string> { "inner shake ended", "controller shake ended", "outer shake ended" }));
+}
+
+} // namespace

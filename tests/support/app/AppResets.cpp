@@ -1,0 +1,33 @@
+// Resets of the framework's and the app's singletons, run by every test of those layers. This
+// file is linked (as objects) into their test programs only, so the platform's tests don't pull
+// in the layers above them.
+
+#include "app/core/VelmoDataModelSingleton.h"
+#include "framework/Core/KDURLCache.h"
+#include "framework/Core/Utilities/KDFileUtil.h"
+#include "framework/Network/HostTable.h"
+#include "framework/Network/KDBaseNetworkApi.h"
+#include "framework/Network/KDNetworkApiAdapter.h"
+#include "framework/Network/KDNetworkWrapperAdapter.h"
+#include "tests/support/TestFixture.h"
+
+namespace {
+
+struct AppResets {
+    AppResets()
+    {
+        testing_support::MirelleTest::addResetHook([] {
+            kd::KDURLCache::resetForTesting();
+            kd::KDFileUtil::resetForTesting();
+            kd::HostTable::resetForTesting();
+            kd::KDBaseNetworkApi::resetForTesting();
+            kd::KDNetworkApiAdapter::resetForTesting();
+            kd::KDNetworkWrapperAdapter::resetForTesting();
+            app::VelmoDataModelSingleton::resetForTesting();
+        });
+    }
+};
+
+AppResets const registration;
+
+} // namespace
