@@ -1,10 +1,9 @@
 // Reading a deal list: base::parseJson (simdjson DOM, then a Value tree) against the bare
 // simdjson DOM parse of the same text. Prints how many times slower the app's path is.
+#include "bench/BenchRatio.h"
 #include "platform/base/Format.h"
 #include "platform/base/Json.h"
 #include "platform/base/Value.h"
-
-#include "bench/BenchRatio.h"
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>

@@ -4,6 +4,7 @@
 // of the picture (read and decode) against a bare read and decode. The ratios are printed at the
 // end.
 
+#include "bench/BenchRatio.h"
 #include "framework/Core/KDURLCache.h"
 #include "platform/base/Sandbox.h"
 #include "platform/ui/Image.h"
@@ -151,46 +152,15 @@ BENCHMARK(BareFileRead)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CacheDiskImageHit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareReadAndDecode)->Unit(benchmark::kMicrosecond);
 
-// Prints each run as usual and keeps its time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(std::vector<Run> const& runs) override
-    {
-        for (auto const& run : runs) {
-            bool representative = run.run_type == Run::RT_Iteration || run.aggregate_name == "median";
-            if (representative && !run.error_occurred)
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatio(char const* title, char const* app, char const* raw) const
-    {
-        auto a = m_times.find(app);
-        auto r = m_times.find(raw);
-        if (a == m_times.end() || r == m_times.end() || r->second <= 0)
-            return;
-        std::printf("%s: %.2fx\n", title, a->second / r->second);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("memory hit / bare unordered_map lookup", "CacheMemoryHit", "BareMapLookup");
-    reporter.printRatio("disk hit (data) / bare file read", "CacheDiskHit", "BareFileRead");
-    reporter.printRatio("disk hit (picture) / bare read and decode", "CacheDiskImageHit", "BareReadAndDecode");
-    benchmark::Shutdown();
+    int result = bench_support::runWithRatios(argc, argv,
+        { { "CacheMemoryHit", "BareMapLookup", "memory hit / bare unordered_map lookup" },
+            { "CacheDiskHit", "BareFileRead", "disk hit (data) / bare file read" },
+            { "CacheDiskImageHit", "BareReadAndDecode", "disk hit (picture) / bare read and decode" } });
     std::error_code ignored;
     std::filesystem::remove_all(benchRoot(), ignored);
-    return 0;
+    return result;
 }

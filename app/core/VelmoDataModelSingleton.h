@@ -145,6 +145,8 @@ public:
     // Versions, the launch kind (2 first run, 1 new version, 0 same version) and the app's
     // configuration files.
     std::optional<std::string> const& currentVersion() const { return m_currentVersion; }
+    // The running version is the bundle's and read-only for the app; tests stand in for it.
+    void setCurrentVersionForTesting(std::optional<std::string> currentVersion) { m_currentVersion = std::move(currentVersion); }
     std::optional<std::string> const& oldCurrVersion() const { return m_oldCurrVersion; }
     void setOldCurrVersion(std::optional<std::string> oldCurrVersion) { m_oldCurrVersion = std::move(oldCurrVersion); }
     std::optional<std::string> const& version() const { return m_version; }

@@ -1,5 +1,7 @@
 #include "framework/KDUI/KDModel.h"
 
+namespace kd {
+
 KDModel::KDModel()
 {
     m_items.reserve(initialCapacity);
@@ -8,3 +10,5 @@ KDModel::KDModel()
 void KDModel::loadItems(base::Value const&, Completion, Failure)
 {
 }
+
+} // namespace kd

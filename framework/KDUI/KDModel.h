@@ -6,7 +6,9 @@
 #include <functional>
 #include <memory>
 
-class KDErrorDescription;
+namespace kd {
+
+struct KDErrorDescription;
 class KDModel;
 
 // A list model's listener. Both operations are optional; the models report through the callbacks
@@ -72,3 +74,5 @@ private:
     bool m_hasNext = false;
     bool m_loading = false;
 };
+
+} // namespace kd

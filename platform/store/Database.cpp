@@ -1,6 +1,7 @@
 #include "platform/store/Database.h"
 
 #include "platform/base/Log.h"
+#include "platform/store/Connection.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -10,16 +11,12 @@
 
 namespace store {
 
-// The open handle, shared by the database and its live result sets so that closing the
-// database never pulls the connection from under a statement still being read.
-struct Connection {
-    sqlite3* db = nullptr;
-    ~Connection() { sqlite3_close_v2(db); }
-};
-
 namespace {
 
 constexpr int busyTimeoutMilliseconds = 2000;
+// Enough for every statement the app repeats; a program that runs more distinct texts keeps
+// the first ones and prepares the rest at each call.
+constexpr std::size_t cachedStatementLimit = 32;
 
 // What may follow the one statement of a call: blanks and semicolons, nothing else.
 bool isOnlyTerminators(char const* tail, char const* end)
@@ -93,6 +90,44 @@ void createPrivateFileIfMissing(std::string const& path)
 
 } // namespace
 
+Connection::~Connection()
+{
+    closeCache();
+    sqlite3_close_v2(db);
+}
+
+sqlite3_stmt* Connection::take(std::string_view sql)
+{
+    auto found = m_idle.find(sql);
+    if (found == m_idle.end())
+        return nullptr;
+    auto* statement = found->second;
+    m_idle.erase(found);
+    return statement;
+}
+
+void Connection::giveBack(std::string_view sql, sqlite3_stmt* statement)
+{
+    if (!statement)
+        return;
+    if (!m_caching || m_idle.size() >= cachedStatementLimit || m_idle.contains(sql)) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    // Reset ends the statement's read or write, so an idle statement holds no lock.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    m_idle.emplace(std::string(sql), statement);
+}
+
+void Connection::closeCache()
+{
+    m_caching = false;
+    for (auto& [sql, statement] : m_idle)
+        sqlite3_finalize(statement);
+    m_idle.clear();
+}
+
 Database::Database(Private, std::string path)
     : m_path(std::move(path))
 {
@@ -145,26 +180,28 @@ sqlite3_stmt* Database::prepare(std::string_view sql, std::vector<base::Value> c
         base::logLine("DB Query: " + std::string(sql));
         return nullptr;
     }
-    sqlite3_stmt* statement = nullptr;
-    char const* tail = nullptr;
-    if (sqlite3_prepare_v2(m_connection->db, sql.data(), static_cast<int>(sql.size()), &statement, &tail) != SQLITE_OK) {
-        reportError("preparing", sql);
-        return nullptr;
-    }
+    sqlite3_stmt* statement = m_connection->take(sql);
     if (!statement) {
-        reportError("empty statement", sql);
-        return nullptr;
-    }
-    // One call runs one statement: a second one after it would otherwise be silently ignored.
-    if (!isOnlyTerminators(tail, sql.data() + sql.size())) {
-        sqlite3_finalize(statement);
-        base::logLine("DB Error: more than one statement in one call");
-        base::logLine("DB Query: " + std::string(sql));
-        return nullptr;
+        char const* tail = nullptr;
+        if (sqlite3_prepare_v2(m_connection->db, sql.data(), static_cast<int>(sql.size()), &statement, &tail) != SQLITE_OK) {
+            reportError("preparing", sql);
+            return nullptr;
+        }
+        if (!statement) {
+            reportError("empty statement", sql);
+            return nullptr;
+        }
+        // One call runs one statement: a second one after it would otherwise be silently ignored.
+        if (!isOnlyTerminators(tail, sql.data() + sql.size())) {
+            sqlite3_finalize(statement);
+            base::logLine("DB Error: more than one statement in one call");
+            base::logLine("DB Query: " + std::string(sql));
+            return nullptr;
+        }
     }
     int expected = sqlite3_bind_parameter_count(statement);
     if (expected != static_cast<int>(binds.size())) {
-        sqlite3_finalize(statement);
+        m_connection->giveBack(sql, statement);
         base::logLine("DB Error: the statement takes " + std::to_string(expected) + " binds, "
             + std::to_string(binds.size()) + " were given");
         base::logLine("DB Query: " + std::string(sql));
@@ -175,7 +212,7 @@ sqlite3_stmt* Database::prepare(std::string_view sql, std::vector<base::Value> c
         if (bindValue(statement, index, binds[i], binding == Binding::Copied) == SQLITE_OK)
             continue;
         reportError("bind " + std::to_string(index) + " (" + kindName(binds[i]) + ") was refused", sql);
-        sqlite3_finalize(statement);
+        m_connection->giveBack(sql, statement);
         return nullptr;
     }
     return statement;
@@ -190,7 +227,7 @@ bool Database::executeUpdateWithValues(std::string_view sql, std::vector<base::V
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) { }
     if (rc != SQLITE_DONE)
         reportError("executing", sql);
-    sqlite3_finalize(statement);
+    m_connection->giveBack(sql, statement);
     return rc == SQLITE_DONE;
 }
 
@@ -250,6 +287,8 @@ int Database::lastErrorCode() const
 
 void Database::close()
 {
+    if (m_connection)
+        m_connection->closeCache();
     m_connection.reset();
 }
 

@@ -18,6 +18,9 @@ struct Connection;
 // statement takes one bind, a base::Value or anything a Value is made from (text, integers,
 // doubles, bools, base::Data as a blob, base::Date as seconds since 1970, nil as NULL).
 //
+// Each statement text is prepared once and kept, reset, for the next call with the same text
+// until the database closes; callers simply pass the same text again.
+//
 // A database that could not be opened stays usable as an object: its queries have no rows and
 // its updates fail. Every failure is logged and returned (false or an empty result set); nothing
 // throws. The connection belongs to the thread that uses it; it takes no lock of its own.
@@ -64,7 +67,8 @@ public:
     std::string lastErrorMessage() const;
     int lastErrorCode() const;
 
-    // Closes the connection; result sets still open keep it alive until they close.
+    // Closes the connection and drops the kept statements; result sets still open keep the
+    // connection alive until they close.
     void close();
 
 private:
@@ -72,7 +76,8 @@ private:
     // Whether SQLite copies bound text and blobs (statements that outlive the caller's values).
     enum class Binding { InPlace,
         Copied };
-    // Prepares one statement and binds its values; null (logged) on failure.
+    // The statement for the text (kept or newly prepared) with its values bound; null (logged)
+    // on failure.
     sqlite3_stmt* prepare(std::string_view sql, std::vector<base::Value> const& binds, Binding binding);
     void reportError(std::string_view what, std::string_view sql) const;
 

@@ -1,6 +1,7 @@
 #include "platform/store/ResultSet.h"
 
 #include "platform/base/Log.h"
+#include "platform/store/Connection.h"
 
 #include <sqlite3.h>
 #include <utility>
@@ -65,7 +66,7 @@ void ResultSet::close()
 {
     m_hasRow = false;
     if (m_statement)
-        sqlite3_finalize(std::exchange(m_statement, nullptr));
+        m_connection->giveBack(m_sql, std::exchange(m_statement, nullptr));
     m_connection.reset();
 }
 

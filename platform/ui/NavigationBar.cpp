@@ -70,10 +70,11 @@ void NavigationBar::rebuild()
             title = *back->title();
         m_backButton = Button::create(ButtonType::Custom, { 0, 0, 12 + title.size() * 7.0, 30 });
         m_backButton->setTitle(title, ControlState::Normal);
-        m_backButton->addTarget(nullptr, [weak = base::weakFrom(this)](Control&) {
-            if (auto self = weak.lock(); self && self->m_backAction)
-                self->m_backAction();
-        },
+        m_backButton->addTarget(
+            nullptr, [weak = base::weakFrom(this)](Control&) {
+                if (auto self = weak.lock(); self && self->m_backAction)
+                    self->m_backAction();
+            },
             ControlEvent::TouchUpInside);
         m_leftViews.push_back(m_backButton);
     }

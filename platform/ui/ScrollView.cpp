@@ -62,7 +62,8 @@ void ScrollView::setScrollEnabled(bool on)
 
 Point ScrollView::minimumOffset() const
 {
-    return { -m_contentInset.left, -m_contentInset.top };
+    // Written as 0 - inset so that a zero inset gives 0, not -0.
+    return { 0 - m_contentInset.left, 0 - m_contentInset.top };
 }
 
 Point ScrollView::maximumOffset() const

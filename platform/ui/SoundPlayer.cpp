@@ -1,5 +1,7 @@
 #include "platform/ui/SoundPlayer.h"
 
+#include "platform/base/PercentEncoding.h"
+
 #include <filesystem>
 #include <map>
 
@@ -19,35 +21,14 @@ Sounds& sounds()
     return state;
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The path of a file URL (escapes decoded), or the text itself when it is a path.
 std::string pathOf(std::string const& text)
 {
     static std::string const scheme = "file://";
     if (text.compare(0, scheme.size(), scheme) != 0)
         return text;
-    std::string path;
-    for (std::size_t i = scheme.size(); i < text.size(); ++i) {
-        int high = i + 2 < text.size() ? hexValue(text[i + 1]) : -1;
-        int low = i + 2 < text.size() ? hexValue(text[i + 2]) : -1;
-        if (text[i] == '%' && high >= 0 && low >= 0) {
-            path.push_back(static_cast<char>(high * 16 + low));
-            i += 2;
-            continue;
-        }
-        path.push_back(text[i]);
-    }
-    return path;
+    std::string path = text.substr(scheme.size());
+    return base::percentDecode(path).value_or(path);
 }
 
 } // namespace

@@ -46,12 +46,12 @@ void resetUi()
     ui::Application::resetForTesting();
     ui::Transaction::resetForTesting();
     ui::TextMetrics::shared().resetForTesting();
+    ui::SoundPlayer::resetForTesting();
     ui::AlertView::resetForTesting();
     ui::ActionSheet::resetForTesting();
     ui::Keyboard::shared().resetForTesting();
     ui::NibRegistry::shared().resetForTesting();
     ui::StoryboardRegistry::shared().resetForTesting();
-    ui::SoundPlayer::resetForTesting();
 }
 
 // Storage and device: a fresh sandbox, empty defaults, the fixture bundle, the default phone

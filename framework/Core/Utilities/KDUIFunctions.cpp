@@ -1,5 +1,7 @@
 #include "framework/Core/Utilities/KDUIFunctions.h"
 
+#include "platform/ui/AlertView.h"
+
 #include "platform/base/Bundle.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Log.h"
@@ -137,6 +139,13 @@ void addSublayerWithoutAnimation(std::shared_ptr<ui::Layer> const& layer, std::s
     ui::Transaction::setDisableActions(true);
     layer->addSublayer(sublayer);
     ui::Transaction::commit();
+}
+
+void showAlertMessage(std::string const& message)
+{
+    auto okTitle = base::Bundle::main()->localizedString("OK", "");
+    auto alert = ui::AlertView::create("", message, {}, okTitle);
+    alert->show();
 }
 
 } // namespace kd

@@ -55,6 +55,10 @@ std::shared_ptr<ui::Image> imageFromData(base::Data const& data);
 // On a tablet in landscape the rect's origin with its size turned; the zero rect otherwise.
 ui::Rect padLandscapeFrame(ui::Rect const& rect);
 // Adds the sublayer inside a transaction with implicit actions off.
+// An alert with no title, the message, no delegate and one button: the main bundle's
+// localized "OK" (default "").
+void showAlertMessage(std::string const& message);
+
 void addSublayerWithoutAnimation(std::shared_ptr<ui::Layer> const& layer, std::shared_ptr<ui::Layer> const& sublayer);
 
 } // namespace kd

@@ -1,6 +1,7 @@
 #include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/Core/Utilities/KDCoreUtil.h"
 #include "framework/Core/Utilities/KDUIFunctions.h"
+#include "platform/ui/AlertView.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/FileManager.h"
@@ -244,3 +245,16 @@ TEST(KDCoreUtilIdentity, ImportsPkcs12WithItsPassphrase)
 }
 
 } // namespace
+
+TEST_F(KDDeviceFunctionsTest, AlertMessageHasNoTitleAndOneLocalizedButton)
+{
+    kd::showAlertMessage("请先登录");
+    auto const& shown = ui::AlertView::shownAlerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->title(), "");
+    EXPECT_EQ(shown[0]->message(), "请先登录");
+    EXPECT_FALSE(shown[0]->delegate());
+    // The fixture bundle has no "OK" text and the default is empty, so the key itself shows.
+    EXPECT_EQ(shown[0]->buttonTitles(), std::vector<std::string> { "OK" });
+    EXPECT_TRUE(shown[0]->isVisible());
+}

@@ -1,5 +1,8 @@
 #include "framework/KDUI/KDModel.h"
+#include "framework/Network/KDErrorDescription.h"
 #include "tests/support/TestFixture.h"
+
+using namespace kd;
 
 namespace {
 
@@ -31,7 +34,8 @@ TEST_F(KDModelTest, StartsOnTheFirstEmptyPageAndTheBaseLoadsNothing)
     EXPECT_EQ(model->delegate(), nullptr);
 
     int calls = 0;
-    model->loadItems({}, [&](base::Value const&) { ++calls; }, [&](KDErrorDescription const&) { ++calls; });
+    model->loadItems(
+        {}, [&](base::Value const&) { ++calls; }, [&](KDErrorDescription const&) { ++calls; });
     EXPECT_EQ(calls, 0);
 }
 

@@ -32,7 +32,7 @@ TEST_F(BundleTest, ReadsTheInformationRecordAndApplicationConfig)
         (std::vector<std::string> { "weixin: WXTEST0001 tenpaytest", "qqId: tencent100000001", "sinaWeibo: wb100000001",
             "alixpay: testalipay", "karvo: testkarvo", "fendra: fendratest" }));
     auto const& config = bundle->applicationConfig();
-    EXPECT_EQ(config.dictionary().keys(), (std::vector<std::string> { "platform", "product", "partner", "weixinAppID" }));
+    EXPECT_EQ(config.dictionary().keys(), (std::vector<std::string> { "platform", "product", "partner", "weixinAppID", "secrets" }));
     EXPECT_EQ(config["partner"], Value("test-channel"));
 
     // A bundle without them answers nil, never a crash.

@@ -1,5 +1,5 @@
 #include "platform/store/Database.h"
-#include "tests/platform/store/LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestFixture.h"
 
 #include <fstream>
@@ -178,4 +178,45 @@ TEST_F(DatabaseTest, AnOpenResultSetOutlivesClosingItsDatabase)
     ASSERT_TRUE(rows.next());
     EXPECT_EQ(rows.columnText("name"), "b");
     EXPECT_FALSE(rows.next());
+}
+
+TEST_F(DatabaseTest, AStatementRunAgainStartsFreshEvenAfterAFailureOrWhileAnotherReadsIt)
+{
+    auto path = (tempRoot() / "kd.sqlite").string();
+    auto db = Database::open(path);
+    ASSERT_TRUE(db->executeUpdate("create table t (id INTEGER PRIMARY KEY, name TEXT)"));
+    auto const insert = "insert into t values (?, ?)";
+    ASSERT_TRUE(db->executeUpdate(insert, 1, "a"));
+    {
+        LogCapture log;
+        EXPECT_FALSE(db->executeUpdate(insert, 1, "duplicate"));
+    }
+    ASSERT_TRUE(db->executeUpdate(insert, 2, base::Value())) << "a bind of the failed call must not linger";
+    ASSERT_TRUE(db->executeUpdate(insert, 3, "c"));
+
+    auto const select = "select name from t order by id";
+    auto first = db->query(select);
+    ASSERT_TRUE(first.next());
+    auto second = db->query(select);
+    ASSERT_TRUE(second.next());
+    ASSERT_TRUE(first.next());
+    EXPECT_TRUE(first.columnIsNull("name"));
+    EXPECT_EQ(second.columnText("name"), "a") << "each live result set reads its own rows";
+    first.close();
+
+    // A result set left before its last row holds no lock once closed: another connection writes.
+    ASSERT_TRUE(second.next());
+    second.close();
+    auto other = Database::open(path);
+    EXPECT_TRUE(other->executeUpdate(insert, 4, "d"));
+
+    auto rows = db->query(select);
+    std::string names;
+    while (rows.next())
+        names += rows.columnText("name") + ",";
+    EXPECT_EQ(names, "a,,c,d,");
+
+    db->close();
+    LogCapture log;
+    EXPECT_FALSE(db->executeUpdate(insert, 5, "e")) << "a closed database keeps no statement alive";
 }

@@ -2,6 +2,8 @@
 // file is linked (as objects) into their test programs only, so the platform's tests don't pull
 // in the layers above them.
 
+#include "app/core/AppSecrets.h"
+#include "app/core/VelmoCoreDataSingleton.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
@@ -24,6 +26,8 @@ struct AppResets {
             kd::KDNetworkApiAdapter::resetForTesting();
             kd::KDNetworkWrapperAdapter::resetForTesting();
             app::VelmoDataModelSingleton::resetForTesting();
+            app::AppSecrets::resetForTesting();
+            app::VelmoCoreDataSingleton::resetForTesting();
         });
     }
 };

@@ -1,0 +1,74 @@
+#include "app/core/VelmoDealFavoriteDao.h"
+
+#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/core/VelmoCoreDataSingleton.h"
+#include "app/core/VelmoCoreDataSupport.h"
+#include "app/core/VelmoDealDao.h"
+#include "framework/Core/Additions/KDCoderAdditions.h"
+#include "platform/store/Context.h"
+#include "platform/store/ManagedObject.h"
+
+namespace app {
+
+namespace {
+
+constexpr char const* entity = "VelmoDealFavorite";
+
+} // namespace
+
+VelmoDealFavoriteDao::VelmoDealFavoriteDao()
+    : m_managedObjectContext(VelmoCoreDataSingleton::shareInstance()->getNewManagedObjectContext())
+{
+}
+
+bool VelmoDealFavoriteDao::insertFavoriteDeal(std::shared_ptr<VelmoDealVo> const& deal, std::shared_ptr<KDUserVo> const& user)
+{
+    if (!deal || !m_managedObjectContext)
+        return false;
+    auto dealId = std::to_string(deal->dealId);
+    auto userId = coredata::userIdOf(user);
+    auto favorite = coredata::first(m_managedObjectContext.get(), entity, "dealId", dealId, "userId", userId);
+    if (!favorite) {
+        favorite = m_managedObjectContext->insertObject(entity);
+        if (favorite) {
+            favorite->setValue("dealId", dealId);
+            favorite->setValue("userId", userId);
+        }
+    }
+    if (favorite)
+        favorite->setValue("updated", base::Date::now());
+    return coredata::save(m_managedObjectContext, "a favourite deal");
+}
+
+std::shared_ptr<store::ManagedObject> VelmoDealFavoriteDao::getFavoriteDeal(std::string const& dealId,
+    std::optional<std::string> const& userId)
+{
+    return coredata::first(m_managedObjectContext.get(), entity, "dealId", dealId, "userId", kd::optionalValue(userId));
+}
+
+bool VelmoDealFavoriteDao::deleteFavoriteDeal(std::shared_ptr<VelmoDealVo> const& deal, std::shared_ptr<KDUserVo> const& user)
+{
+    if (!deal || !m_managedObjectContext)
+        return false;
+    store::FetchRequest pair { entity, { { "dealId", std::to_string(deal->dealId) }, { "userId", coredata::userIdOf(user) } } };
+    for (auto const& favorite : m_managedObjectContext->fetch(pair))
+        m_managedObjectContext->deleteObject(favorite);
+    return coredata::save(m_managedObjectContext, "the removal of a favourite deal");
+}
+
+std::vector<std::shared_ptr<VelmoDealVo>> VelmoDealFavoriteDao::getFavoreiteDealsOfUser(std::shared_ptr<KDUserVo> const& user)
+{
+    std::vector<std::shared_ptr<VelmoDealVo>> deals;
+    if (!m_managedObjectContext)
+        return deals;
+    auto favorites = m_managedObjectContext->fetch(
+        { "KDBHistory", { { "userId", coredata::userIdOf(user) } }, store::SortOrder { "updated", store::Order::Descending } });
+    VelmoDealDao dealDao;
+    for (auto const& favorite : favorites) {
+        if (auto deal = dealDao.getDealVoByDealId(favorite->value("dealId").text()))
+            deals.push_back(std::move(deal));
+    }
+    return deals;
+}
+
+} // namespace app

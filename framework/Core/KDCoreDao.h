@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/base/Object.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace store {
+class Database;
+}
+
+namespace kd {
+
+// Holds one open SQLite connection for a caller's short series of statements; each subclass
+// adds the statements of one table. A caller makes a holder on its thread, uses it there and
+// drops it, which closes the connection; holders share nothing and take no lock.
+//
+// Every statement binds its values; none is built from them. Failures are logged by the
+// connection and returned (false, no rows); nothing throws.
+class KDCoreDao : public base::Object {
+    BASE_CLASS(KDCoreDao)
+public:
+    // A holder with no connection: its statements fail.
+    KDCoreDao() = default;
+    // Opens the database file at the path (made, private, when missing); no path opens a
+    // private in-memory database that leaves nothing on disk. A file that can't be opened
+    // logs "Could not open db." and leaves a connection whose queries have no rows and whose
+    // updates fail.
+    explicit KDCoreDao(std::optional<std::string> const& path);
+    ~KDCoreDao() override;
+
+    // Runs a create statement; false when it fails.
+    bool createTable(std::string const& sql);
+
+    // Null for a holder made with no connection.
+    std::shared_ptr<store::Database> const& db() const { return m_db; }
+
+private:
+    std::shared_ptr<store::Database> m_db;
+};
+
+} // namespace kd
