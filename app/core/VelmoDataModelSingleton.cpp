@@ -11,6 +11,7 @@
 #include "app/startup/records/VelmoFavoriteModel.h"
 #include "framework/Core/Additions/KDCoderAdditions.h"
 #include "framework/Core/KDCityVo.h"
+#include "framework/KDUI/KDUINavigationController.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/FileManager.h"
@@ -38,12 +39,18 @@ std::shared_ptr<VelmoDataModelSingleton>& sharedState()
     return state;
 }
 
-// The unarchiver makes the state by name; it gets a state only while none is shared.
+// The unarchiver makes the state by name; it gets a state only while none is shared. The
+// navigation controllers ask the state's isSlip before a drag-back starts (no state: no slip).
 struct Registration {
     Registration()
     {
         base::ClassRegistry::shared().registerClass(VelmoDataModelSingleton::staticClassName(), "Object",
             [] { return std::static_pointer_cast<base::Object>(VelmoDataModelSingleton::allocWithZone()); });
+        kd::KDUINavigationController::setSlipQuery([] {
+            std::lock_guard lock(classLock());
+            auto const& state = sharedState();
+            return state && state->isSlip();
+        });
     }
 } const registration;
 
