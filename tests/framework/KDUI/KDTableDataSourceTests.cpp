@@ -1,10 +1,15 @@
+#include "framework/KDUI/KDActivityLabel.h"
 #include "framework/KDUI/KDCellClass.h"
+#include "framework/KDUI/KDLoadingCell.h"
 #include "framework/KDUI/KDSectionedDataSource.h"
 #include "framework/KDUI/KDTableFlushViewBorderCell.h"
 #include "framework/KDUI/KDTableItem.h"
 #include "framework/KDUI/KDTableViewBorderCell.h"
 #include "framework/KDUI/KDTableViewCell.h"
 #include "framework/KDUI/KDUICellBackgroundView.h"
+#include "platform/base/DeviceProfile.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/TableView.h"
 #include "tests/support/ArchiveRoundTrip.h"
@@ -421,6 +426,39 @@ TEST_F(KDTableDataSourceTest, TableItemsArchiveTheirCaptionAndViewButNoUserInfo)
     EXPECT_FALSE(bare->caption());
     EXPECT_FALSE(bare->view());
     EXPECT_EQ(testing_support::archiveText(Value(kd::KDTableViewItem::itemWithCaption(std::nullopt, nullptr))).find("caption"), std::string::npos);
+}
+
+TEST_F(KDTableDataSourceTest, ALoadingRowBoxesItsTextWithinTheGroupedMargin)
+{
+    struct Case {
+        char const* name;
+        base::DeviceProfile device;
+        bool grouped;
+        ui::Rect frame;
+    } const cases[] = {
+        { "phone", base::DeviceProfile::phone(), false, { 9, 3, 302, 38 } },
+        { "phone, grouped", base::DeviceProfile::phone(), true, { 0, 3, 302, 38 } },
+        { "tablet", base::DeviceProfile::tablet(), false, { 42, 3, 236, 38 } },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        base::DeviceProfile::setCurrent(c.device);
+        auto cell = ui::TableCell::make<kd::KDLoadingCell>(ui::TableCellStyle::Default, "loading");
+        cell->setFrame({ 0, 0, 320, 44 });
+        auto label = cell->activityLabel();
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->superview(), cell->contentView());
+        EXPECT_EQ(label->layer()->borderWidth(), 1.0);
+        EXPECT_EQ(label->backgroundColor(), ui::Color::whiteColor());
+
+        auto item = std::make_shared<kd::KDLoadingItem>();
+        item->text = "正在加载...";
+        item->isGroupTable = c.grouped;
+        cell->setObject(Value(item));
+        cell->layoutIfNeeded();
+        EXPECT_EQ(label->label()->text(), "正在加载...");
+        EXPECT_EQ(label->frame(), c.frame);
+    }
 }
 
 } // namespace
