@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/KDUI/KDDismissibleMessageView.h"
 #include "platform/ui/Button.h"
 
 #include <memory>
@@ -28,9 +29,10 @@ public:
 // picture at the right, and a hairline along its bottom edge. A tap anywhere on it slides it out,
 // and it leaves the window once that slide has finished. Only one is on screen at a time: it
 // carries the tag 2329944, by which a later banner finds it (and is then dropped) and the
-// network manager finds it to close it. Made per use; the window owns it while it shows. Main
-// thread only.
-class VelmoNetworkNotReachableTipView : public ui::Button {
+// network manager finds it to close it as a dismissible message view. Made per use; the window
+// owns it while it shows. Main thread only.
+class VelmoNetworkNotReachableTipView : public ui::Button
+    , public kd::KDDismissibleMessageView {
     BASE_CLASS(VelmoNetworkNotReachableTipView)
 public:
     static constexpr int viewTag = 2329944;
@@ -68,7 +70,7 @@ public:
     // YES slides in, NO slides out (and then leaves the window).
     void disSelf(bool slideIn);
     void closeSelf();
-    void dismissMessageView();
+    void dismissMessageView() override;
     // The touch-up-inside action.
     void handleClick();
 

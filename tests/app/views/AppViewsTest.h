@@ -13,15 +13,15 @@
 
 namespace testing_support {
 
-// The app's pictures, each a different width so a test can tell which one a view shows, and a
-// key window the size of the screen.
+// The fixture bundle with the app's pictures added, each a different width so a test can tell
+// which one a view shows, and a key window the size of the screen.
 class AppViewsTest : public MirelleTest {
 protected:
     void SetUp() override
     {
         MirelleTest::SetUp();
         auto bundle = tempRoot() / "resources";
-        std::filesystem::create_directories(bundle);
+        std::filesystem::copy(fixturePath("bundle"), bundle, std::filesystem::copy_options::recursive);
         for (auto const& [name, width] : pictureWidths()) {
             auto png = ui::Image::withColor(ui::Color::redColor(), { static_cast<double>(width), 4 })->pngData();
             std::ofstream(bundle / name, std::ios::binary).write(reinterpret_cast<char const*>(png.data()), static_cast<std::streamsize>(png.size()));

@@ -1,6 +1,8 @@
+#include "app/core/VelmoDataModelSingleton.h"
 #include "app/views/QNToastView.h"
 #include "app/views/VelmoNetworkNotReachableTipView.h"
 #include "platform/base/Clock.h"
+#include "platform/net/Reachability.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Input.h"
@@ -173,6 +175,21 @@ TEST_F(ToastAndBannerTest, DismissingWhileSlidingInSlidesOutAtOnce)
     clock().advance(0.01);
     EXPECT_FALSE(view->superview());
     EXPECT_EQ(bannersOnScreen(), 0);
+}
+
+TEST_F(ToastAndBannerTest, TheNetworkManagerSlidesTheBannerOutWhenTheNetworkReturns)
+{
+    using net::Reachability;
+    auto state = app::VelmoDataModelSingleton::sharedInstance();
+    Reachability::setStatus(Reachability::NotReachable);
+    auto view = banner(0, 3, false);
+    view->show();
+    clock().advance(0.3);
+
+    Reachability::setStatus(Reachability::ReachableViaMobile);
+    EXPECT_EQ(view->frame().y(), -56.8);
+    clock().advance(0.3);
+    EXPECT_FALSE(view->superview());
 }
 
 TEST_F(ToastAndBannerTest, TheBannerLaysOutItsPicturesMessageAndBottomLine)
