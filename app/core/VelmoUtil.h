@@ -5,7 +5,6 @@
 #include "platform/base/Object.h"
 #include "platform/base/Value.h"
 
-#include <concepts>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +22,13 @@ namespace app {
 
 struct KDUserVo;
 struct VelmoDealVo;
+
+// A web page that runs a statement and answers with its result as text.
+template<typename T>
+concept ScriptEvaluating = requires(T& page, std::string const& script)
+{
+    std::string(page.evaluateScript(script));
+};
 
 // The app's shared utility operations: deal times, the start log, JSON, the passport's user
 // record, button backgrounds, share channels, pay prices, sold counts and the parameters of
@@ -95,10 +101,7 @@ public:
     // "true" when the marketplace page in the web view shows either of its login forms, else
     // what the page answers ("false"). Takes a runner, or anything that evaluates scripts.
     static std::string addTaobaoLoginTip(ScriptRunner const& run);
-    template<typename WebView>
-        requires requires(WebView& webView, std::string const& script) {
-            { webView.evaluateScript(script) } -> std::convertible_to<std::string>;
-        }
+    template<ScriptEvaluating WebView>
     static std::string addTaobaoLoginTip(WebView& webView)
     {
         return addTaobaoLoginTip(ScriptRunner([&webView](std::string const& script) { return std::string(webView.evaluateScript(script)); }));
