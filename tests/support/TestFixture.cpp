@@ -23,11 +23,13 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/RenderPass.h"
+#include "platform/ui/ScriptedPageEngine.h"
 #include "platform/ui/SoundPlayer.h"
 #include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Transaction.h"
 #include "platform/ui/ViewAnimator.h"
+#include "platform/ui/WebView.h"
 
 #include <cstdlib>
 #include <random>
@@ -38,7 +40,8 @@ namespace testing_support {
 namespace {
 
 // The UI singletons: animations, layout passes, the application's records and windows,
-// transactions, text metrics, sounds, shown alerts and sheets, the keyboard, nibs and storyboards.
+// transactions, text metrics, sounds, shown alerts and sheets, the keyboard, nibs and storyboards;
+// web views get a scripted page engine.
 void resetUi()
 {
     ui::ViewAnimator::shared().resetForTesting();
@@ -52,6 +55,7 @@ void resetUi()
     ui::Keyboard::shared().resetForTesting();
     ui::NibRegistry::shared().resetForTesting();
     ui::StoryboardRegistry::shared().resetForTesting();
+    ui::WebView::setPageEngineFactory(ui::ScriptedPageEngine::create);
 }
 
 // Storage and device: a fresh sandbox, empty defaults, the fixture bundle, the default phone
