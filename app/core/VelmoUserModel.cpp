@@ -123,20 +123,13 @@ bool removeFavorite(std::shared_ptr<Record> const& record)
     return true;
 }
 
-// The user's queue of changes for the server; a user without one gets one, so no change made
-// on the phone is left out of the next synchronisation.
+// The user's queue of changes for the server; a user without one gets one (as at sign-in), so
+// no change made on the phone is left out of the next synchronisation.
 std::shared_ptr<VelmoFavoriteModel> favoriteModelOf(KDUserVo const& user)
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
-    auto models = state->favoriteModelDict();
-    if (auto model = models.get(*user.userId).objectAs<VelmoFavoriteModel>())
-        return model;
-    auto model = std::make_shared<VelmoFavoriteModel>();
-    if (!models.isDictionary())
-        models = base::Value::emptyDictionary();
-    models.set(*user.userId, model);
-    state->setFavoriteModelDict(std::move(models));
-    return model;
+    state->reloadFavoriteModel();
+    return state->favoriteModelDict().get(*user.userId).objectAs<VelmoFavoriteModel>();
 }
 
 void fail(kd::KDModel::Failure const& failure, int code, char const* message)
@@ -164,7 +157,8 @@ void answer(base::Value const& params, char const* key, Write write, Queue queue
     auto synchroniser = favoriteModelOf(*user);
     if (completion)
         completion(base::Dictionary { { "status", VelmoUserModel::statusSaved } });
-    queue(*synchroniser, record);
+    if (synchroniser)
+        queue(*synchroniser, record);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "platform/base/NumberFormatter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/WebView.h"
 
 namespace app {
 
@@ -34,15 +35,6 @@ std::optional<base::Date> dealTime(std::optional<std::string> const& text)
     return base::DateFormatter(dateTimePattern).parse(*text);
 }
 
-// The platform the device header names. Before the header is built it is what the header will
-// take: the app's configured platform, "iPhone" without one.
-std::optional<std::string> headerPlatform(VelmoDataModelSingleton const& state)
-{
-    if (auto const& header = state.headerVo())
-        return header->platform;
-    return state.platform() ? state.platform() : "iPhone";
-}
-
 } // namespace
 
 std::string VelmoUtil::DealDetailURLFormat(std::optional<std::string> const& baseUrl,
@@ -51,7 +43,7 @@ std::string VelmoUtil::DealDetailURLFormat(std::optional<std::string> const& bas
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
     QNUtils::DealPageFlavour flavour;
-    flavour.platform = kd::isPad() ? "iPad" : headerPlatform(*state);
+    flavour.platform = kd::isPad() ? "iPad" : state->getHeaderVo()->platform;
     flavour.source = "velmo_app";
     if (auto const& listVersion = state->listVersion())
         flavour.trailing.emplace_back("listVersion", *listVersion);
@@ -162,13 +154,13 @@ std::string VelmoUtil::currentDateStr(std::optional<std::string> const& dateForm
     return base::DateFormatter(dateFormat.value_or(dateTimePattern)).format(base::Date::now());
 }
 
-std::string VelmoUtil::addTaobaoLoginTip(ScriptRunner const& run)
+std::string VelmoUtil::addTaobaoLoginTip(std::shared_ptr<ui::WebView> const& webView)
 {
-    if (!run)
+    if (!webView)
         return {};
-    run("var __temp_muu_1_ = document.getElementById('J_M_login');");
-    run("var __temp_muu_2_ = document.getElementById('J_Login');");
-    return run("__temp_muu_1_ != null || __temp_muu_2_ != null");
+    webView->evaluateScript("var __temp_muu_1_ = document.getElementById('J_M_login');");
+    webView->evaluateScript("var __temp_muu_2_ = document.getElementById('J_Login');");
+    return webView->evaluateScript("__temp_muu_1_ != null || __temp_muu_2_ != null");
 }
 
 std::string VelmoUtil::formatSoldCount(int count)

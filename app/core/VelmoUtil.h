@@ -5,7 +5,6 @@
 #include "platform/base/Object.h"
 #include "platform/base/Value.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 namespace ui {
 class Button;
 class Image;
+class WebView;
 struct Color;
 struct Rect;
 }
@@ -22,13 +22,6 @@ namespace app {
 
 struct KDUserVo;
 struct VelmoDealVo;
-
-// A web page that runs a statement and answers with its result as text.
-template<typename T>
-concept ScriptEvaluating = requires(T& page, std::string const& script)
-{
-    std::string(page.evaluateScript(script));
-};
 
 // The app's shared utility operations: deal times, the start log, JSON, the passport's user
 // record, button backgrounds, share channels, pay prices, sold counts and the parameters of
@@ -41,9 +34,6 @@ public:
     static constexpr long shareChannelQQZone = 2233;
     static constexpr long shareChannelQQMicroblog = 2234;
     static constexpr long shareChannelSinaWeibo = 2235;
-
-    // Runs one statement in a web page and gives its result as text.
-    using ScriptRunner = std::function<std::string(std::string const& script)>;
 
     // The deal page's URL as QNUtils builds it, naming this app: the platform is "iPad" on a
     // tablet and the device header's otherwise, the source "velmo_app", and the list version
@@ -99,13 +89,8 @@ public:
     static std::string currentDateStr(std::optional<std::string> const& dateFormat = std::nullopt);
 
     // "true" when the marketplace page in the web view shows either of its login forms, else
-    // what the page answers ("false"). Takes a runner, or anything that evaluates scripts.
-    static std::string addTaobaoLoginTip(ScriptRunner const& run);
-    template<ScriptEvaluating WebView>
-    static std::string addTaobaoLoginTip(WebView& webView)
-    {
-        return addTaobaoLoginTip(ScriptRunner([&webView](std::string const& script) { return std::string(webView.evaluateScript(script)); }));
-    }
+    // what the page answers ("false"); "" without a web view.
+    static std::string addTaobaoLoginTip(std::shared_ptr<ui::WebView> const& webView);
 
     // Counts above ten thousand in units of ten thousand with one decimal at most ("1.2万"),
     // smaller ones as they are.

@@ -260,9 +260,9 @@ TEST_F(UserModelTest, RefusesWhenNobodyIsSignedInOrNothingCanBeStored)
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
         VelmoDataModelSingleton::resetForTesting();
+        auto state = VelmoDataModelSingleton::sharedInstance();
         app::VelmoCoreDataSingleton::resetForTesting();
         std::filesystem::remove_all(storePath);
-        auto state = VelmoDataModelSingleton::sharedInstance();
         state->setFavoriteDealIds(json("[5]"));
         state->setFavoriteShopIds(json("[5]"));
         c.arrange();

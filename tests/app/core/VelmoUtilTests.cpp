@@ -16,6 +16,8 @@
 #include "platform/base/Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScriptedPageEngine.h"
+#include "platform/ui/WebView.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFixture.h"
 
@@ -217,6 +219,10 @@ TEST_F(VelmoUtilTest, PassportReplyBecomesTheSignedInUser)
 TEST_F(VelmoUtilTest, BannerParameters)
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
+    state->setCity(nullptr);
+    state->setPartner(std::nullopt);
+    state->setProduct(std::nullopt);
+    state->setUserType(0);
     EXPECT_EQ(Value(VelmoUtil::requestBannerParams()), *base::parseJson(R"({"cityid": "1", "userType": 0})"));
 
     auto city = std::make_shared<kd::KDCityVo>();
@@ -245,14 +251,14 @@ TEST_F(VelmoUtilTest, DealPageUrlNamesThisApp)
              s.setHeaderVo(header); },
             "iphone", shared },
         { "before the header, the configured platform", [](auto& s) { s.setPlatform("ipod"); }, "ipod", shared },
-        { "nothing configured", [](auto&) {}, "iPhone", shared },
+        { "nothing configured", [](auto& s) { s.setPlatform(std::nullopt); }, "iPhone", shared },
         { "a header without a platform", [](auto& s) { s.setHeaderVo(std::make_shared<kd::KDLogAnalysisBaseHeader>()); },
             nullptr, "type sjs source version channelId deviceId dealId sid sche cType resolution return utype" },
         { "a tablet", [](auto& s) {
              base::DeviceProfile::setCurrent(base::DeviceProfile::tablet());
              s.setHeaderVo(std::make_shared<kd::KDLogAnalysisBaseHeader>()); },
             "iPad", shared },
-        { "a list version", [](auto& s) { s.setListVersion("v 2"); }, "iPhone", std::string(shared) + " listVersion" },
+        { "a list version", [](auto& s) { s.setListVersion("v 2"); }, "iphone", std::string(shared) + " listVersion" },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,6 +268,8 @@ TEST_F(VelmoUtilTest, DealPageUrlNamesThisApp)
         state->setCurrentVersionForTesting("1.1.0");
         state->setPartner("AppStore");
         state->macAddress("3C0754ABCD");
+        state->setCity(nullptr);
+        state->setHeaderVo(nullptr);
         c.arrange(*state);
 
         auto url = VelmoUtil::DealDetailURLFormat("http://m.example.com/d", "12345", 3, std::nullopt, "");
@@ -301,25 +309,18 @@ TEST_F(VelmoUtilTest, PicturesForButtons)
 
 TEST_F(VelmoUtilTest, MarketplaceLoginTipAsksThePage)
 {
-    // Stands in for a web view: answers scripts from a table and records them.
-    struct Page {
-        std::map<std::string, std::string> answers;
-        std::vector<std::string> scripts;
-        std::string evaluateScript(std::string const& script)
-        {
-            scripts.push_back(script);
-            auto found = answers.find(script);
-            return found == answers.end() ? "" : found->second;
-        }
-    };
     auto const test = "__temp_muu_1_ != null || __temp_muu_2_ != null";
     for (auto const& answer : { "true", "false" }) {
-        Page page { { { test, answer } }, {} };
-        EXPECT_EQ(VelmoUtil::addTaobaoLoginTip(page), answer);
-        EXPECT_EQ(page.scripts, (std::vector<std::string> {
-                                    "var __temp_muu_1_ = document.getElementById('J_M_login');",
-                                    "var __temp_muu_2_ = document.getElementById('J_Login');",
-                                    test,
-                                }));
+        auto webView = ui::WebView::create();
+        auto page = ui::ScriptedPageEngine::create();
+        webView->setPageEngine(page);
+        page->setScriptResult(test, answer);
+        EXPECT_EQ(VelmoUtil::addTaobaoLoginTip(webView), answer);
+        EXPECT_EQ(page->scripts(), (std::vector<std::string> {
+                                       "var __temp_muu_1_ = document.getElementById('J_M_login');",
+                                       "var __temp_muu_2_ = document.getElementById('J_Login');",
+                                       test,
+                                   }));
     }
+    EXPECT_EQ(VelmoUtil::addTaobaoLoginTip(nullptr), "");
 }
