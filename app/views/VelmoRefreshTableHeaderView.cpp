@@ -2,9 +2,9 @@
 
 #include "app/views/VelmoActivityIndicatorView.h"
 #include "framework/Core/KDURLCache.h"
+#include "framework/Core/Utilities/KDUIFunctions.h"
 #include "framework/KDUI/KDTableViewCTL.h"
 #include "framework/KDUI/UIColorHex.h"
-#include "framework/Core/Utilities/KDUIFunctions.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"

@@ -350,10 +350,12 @@ void RefreshTableHeaderView::nuvoRefreshScrollViewDidEndDragging(ui::ScrollView&
 
 void RefreshTableHeaderView::closeScrollView(ui::ScrollView& scrollView, std::function<void(bool)> completion)
 {
-    View::animate(closeDuration, [&] {
-        scrollView.setContentOffset({ scrollView.contentOffset().x, 0 });
-        scrollView.setContentInset({});
-    }, std::move(completion));
+    View::animate(
+        closeDuration, [&] {
+            scrollView.setContentOffset({ scrollView.contentOffset().x, 0 });
+            scrollView.setContentInset({});
+        },
+        std::move(completion));
 }
 
 void RefreshTableHeaderView::nuvoRefreshScrollViewDataSourceDidFinishedLoading(ui::ScrollView& scrollView)

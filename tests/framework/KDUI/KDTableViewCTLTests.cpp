@@ -69,7 +69,8 @@ public:
                 return;
             self->setDataSource(kd::KDTableViewDataSource::create(self->model()->items()));
             self->doneLoadingHeaderRefresh();
-        }, {});
+        },
+            {});
     }
 };
 
