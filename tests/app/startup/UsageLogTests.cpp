@@ -82,7 +82,9 @@ TEST_F(UsageLogTest, UploadsTheOldestTwentyThenTheRestOnTheNextCommit)
     usageLog()->commitLog(false);
     EXPECT_TRUE(transport().requests().empty()) << "a part batch waits";
 
-    recordEvents(2, 19);
+    // The 20th and 21st records share their time: only the 20th goes in the batch.
+    usageLog()->paramsLog("e", base::Dictionary { { "n", 19 } });
+    usageLog()->paramsLog("e", base::Dictionary { { "n", 20 } });
     usageLog()->commitLog(false);
     ASSERT_EQ(transport().requests().size(), 1u);
     auto const& batch = transport().last();
@@ -102,14 +104,14 @@ TEST_F(UsageLogTest, UploadsTheOldestTwentyThenTheRestOnTheNextCommit)
     EXPECT_EQ(transport().requests().size(), 1u);
 
     answer(200, "whatever the server says");
-    EXPECT_EQ(storedLines(), (std::vector<std::string> { line(20, "231115061340") }));
+    EXPECT_EQ(storedLines(), (std::vector<std::string> { line(20, "231115061339") }));
     EXPECT_FALSE(usageLog()->isSending());
 
     usageLog()->commitLog(false);
     EXPECT_EQ(transport().requests().size(), 1u) << "one record is no batch";
     usageLog()->commitLog(true);
     ASSERT_EQ(transport().requests().size(), 2u);
-    EXPECT_EQ(field(transport().last(), "data"), line(20, "231115061340"));
+    EXPECT_EQ(field(transport().last(), "data"), line(20, "231115061339"));
     answer(204);
     EXPECT_TRUE(storedLines().empty());
 }
