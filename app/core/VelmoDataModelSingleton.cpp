@@ -5,18 +5,24 @@
 #include "app/account/records/VelmoSinaWeiboVo.h"
 #include "app/account/records/VelmoTaobaoVo.h"
 #include "app/catalogue/records/VelmoDealVo.h"
+#include "app/core/VelmoConfigManage.h"
 #include "app/orders/records/VelmoScoreVo.h"
 #include "app/share/records/VelmoTencentVo.h"
 #include "app/startup/records/VelmoConfigBVO.h"
 #include "app/startup/records/VelmoFavoriteModel.h"
 #include "framework/Core/Additions/KDCoderAdditions.h"
+#include "framework/Core/Additions/KDCoreString.h"
 #include "framework/Core/KDCityVo.h"
+#include "framework/Core/Utilities/KDFileUtil.h"
+#include "framework/KDUI/KDUINavigationController.h"
+#include "platform/base/Bundle.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/FileManager.h"
-#include "platform/base/Sandbox.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/UserDefaults.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace app {
@@ -38,31 +44,32 @@ std::shared_ptr<VelmoDataModelSingleton>& sharedState()
     return state;
 }
 
-// The unarchiver makes the state by name; it gets a state only while none is shared.
+// The unarchiver makes the state by name; it gets a state only while none is shared. The
+// navigation controllers ask the state's isSlip before a drag-back starts (no state: no slip).
 struct Registration {
     Registration()
     {
         base::ClassRegistry::shared().registerClass(VelmoDataModelSingleton::staticClassName(), "Object",
             [] { return std::static_pointer_cast<base::Object>(VelmoDataModelSingleton::allocWithZone()); });
+        kd::KDUINavigationController::setSlipQuery([] {
+            std::lock_guard lock(classLock());
+            auto const& state = sharedState();
+            return state && state->isSlip();
+        });
     }
 } const registration;
 
-// FIXME: these are the file utilities' document base folder and cache base folder; take them
-// from there once the app has them.
-std::string stateFolder()
-{
-    auto folder = base::FileManager::join(base::FileManager::join(base::Sandbox::documents(), "data"), "dostra");
-    base::FileManager::createDirectory(folder);
-    return folder;
-}
-
+// The older place of the state file, when that folder exists.
 std::optional<std::string> olderStateFolder()
 {
-    auto folder = base::FileManager::join(base::Sandbox::caches(), "dostra");
-    if (!base::FileManager::isDirectory(folder))
+    auto folder = kd::KDFileUtil::getCacheDirWithCreate(false);
+    if (folder.empty())
         return std::nullopt;
     return folder;
 }
+
+// The loading tip handed out last, shared by every caller for the life of the process.
+std::atomic<std::size_t> loadingTipIndex { 0 };
 
 std::optional<std::string> defaultsText(char const* key)
 {
@@ -77,20 +84,21 @@ std::shared_ptr<VelmoDataModelSingleton> VelmoDataModelSingleton::sharedInstance
     if (auto const& state = sharedState())
         return state;
 
-    auto folder = stateFolder();
+    auto folder = kd::KDFileUtil::getDocumentBaseDir();
     auto path = base::FileManager::join(folder, stateFileName);
     if (auto older = olderStateFolder()) {
         auto olderPath = base::FileManager::join(*older, stateFileName);
         if (base::FileManager::exists(olderPath))
-            base::FileManager::moveReplacing(olderPath, path);
+            kd::KDFileUtil::moveFile(olderPath, path, /*forceMove=*/true);
     }
 
-    // FIXME: complete the state with the start-up initialisation (initData) in both cases below
-    // once it exists; until then only the folder is set.
+    // The state is shared before it is completed, so that whatever the start-up initialisation
+    // reaches finds this state through sharedInstance() (the lock is recursive).
     auto root = base::KeyedUnarchiver::unarchiveFile(path);
     if (auto state = root.objectAs<VelmoDataModelSingleton>()) {
         sharedState() = state;
         state->setDocumentDirectory(folder);
+        state->initData();
         return state;
     }
 
@@ -102,7 +110,7 @@ std::shared_ptr<VelmoDataModelSingleton> VelmoDataModelSingleton::sharedInstance
     state->setAcceptNotification(true);
     state->setAcceptAlertWhenSaleBeginNotification(true);
     state->setAcceptCommentDailyNotification(true);
-    state->setDocumentDirectory(folder);
+    state->initData();
     return state;
 }
 
@@ -118,6 +126,7 @@ void VelmoDataModelSingleton::resetForTesting()
 {
     std::lock_guard lock(classLock());
     sharedState().reset();
+    loadingTipIndex = 0;
 }
 
 bool VelmoDataModelSingleton::archive()
@@ -280,6 +289,109 @@ std::optional<std::string> VelmoDataModelSingleton::currentCityId() const
 void VelmoDataModelSingleton::currentCityId(std::string const& cityId)
 {
     base::UserDefaults::standard().set("9901", cityId);
+}
+
+void VelmoDataModelSingleton::gpsConfigSetting()
+{
+}
+
+void VelmoDataModelSingleton::refreshGPS()
+{
+}
+
+void VelmoDataModelSingleton::setModelGpsCity()
+{
+}
+
+void VelmoDataModelSingleton::reloadAddressByCoordinate(base::Notification const&)
+{
+}
+
+void VelmoDataModelSingleton::locationError()
+{
+}
+
+void VelmoDataModelSingleton::resetLoadingTipArray()
+{
+    m_loadingTipArray = { "", "" };
+}
+
+std::string VelmoDataModelSingleton::getLoadingTip()
+{
+    // With no tips at all there is nothing to hand out: an empty text.
+    if (m_loadingTipArray.empty())
+        return {};
+    auto index = loadingTipIndex.load() + 1;
+    if (index >= m_loadingTipArray.size())
+        index = 0;
+    loadingTipIndex = index;
+    return m_loadingTipArray[index];
+}
+
+std::optional<std::string> VelmoDataModelSingleton::getUserRoleName(std::string const& role) const
+{
+    return kd::optionalText(m_userRoleDict[role]);
+}
+
+std::optional<std::string> VelmoDataModelSingleton::getUserRole() const
+{
+    return VelmoConfigManage().getUserIdentity();
+}
+
+base::Value VelmoDataModelSingleton::getTagsOfRecommend() const
+{
+    return VelmoConfigManage().getTagsOfRecommend();
+}
+
+base::Value VelmoDataModelSingleton::getOperationModel() const
+{
+    return VelmoConfigManage().getOperationModel();
+}
+
+// The city list "cities.txt" is UTF-8 JSON: {"cities": [{"id", "name", "pinyin", "latitude",
+// "longitude", "flag"}, ...]}. An id may be a text or a number (kept as its text); the
+// coordinates and the flag may be numbers or numeric texts. A flag of 1 marks a hot city.
+std::vector<std::shared_ptr<kd::KDCityVo>> VelmoDataModelSingleton::getAllCities() const
+{
+    std::vector<std::shared_ptr<kd::KDCityVo>> cities;
+    auto path = base::Bundle::main()->pathForResource("cities", "txt");
+    if (!path)
+        return cities;
+    auto text = base::FileManager::readText(*path);
+    if (!text)
+        return cities;
+    auto list = kd::JSONValue(*text)["cities"];
+    cities.reserve(list.count());
+    for (auto const& entry : list.array()) {
+        if (!entry.isDictionary())
+            continue;
+        auto city = std::make_shared<kd::KDCityVo>();
+        city->cityId = kd::optionalText(entry["id"]);
+        city->name = kd::optionalText(entry["name"]);
+        city->pinyin = kd::optionalText(entry["pinyin"]);
+        city->latitude = entry["latitude"].toDouble();
+        city->longitude = entry["longitude"].toDouble();
+        city->flag = entry["flag"].toInt();
+        cities.push_back(std::move(city));
+    }
+    return cities;
+}
+
+std::vector<std::shared_ptr<kd::KDCityVo>> VelmoDataModelSingleton::getHotCities() const
+{
+    auto cities = getAllCities();
+    std::erase_if(cities, [](auto const& city) { return city->flag != 1; });
+    return cities;
+}
+
+void VelmoDataModelSingleton::setCurrentCity(base::Notification const& notification)
+{
+    auto city = notification.userInfo["city"].objectAs<kd::KDCityVo>();
+    if (!city)
+        return;
+    setCity(std::move(city));
+    archive();
+    base::NotificationCenter::defaultCenter().post("TroskDataModelSingletonCityDidChangeNotification");
 }
 
 } // namespace app

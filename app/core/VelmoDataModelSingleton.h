@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+namespace base {
+class DateFormatter;
+struct Notification;
+}
+
 namespace kd {
 struct KDCityVo;
 struct KDLogAnalysisBaseHeader;
@@ -28,6 +33,7 @@ struct KDGpsAddressVo;
 struct VelmoInfoPlistVo;
 struct VelmoConfigBVO;
 struct VelmoScoreVo;
+class VelmoNetworkManager;
 
 // The central app state: the signed-in user, the account records, the current city, versions,
 // the values of the app's configuration files, the last remote configuration, favourites, the
@@ -36,7 +42,8 @@ struct VelmoScoreVo;
 // creation is locked).
 //
 // Part of it is archived to Documents/data/dostra/velmoiphone.dat whenever a caller asks
-// (archive()); the rest is rebuilt at every start. The password the user typed stays in memory
+// (archive()); the rest is rebuilt at every start by the start-up initialisation, which runs
+// once, inside sharedInstance(), right after the state was read or made. The password the user typed stays in memory
 // for the session: it is never archived. A few values live in the user defaults instead.
 class VelmoDataModelSingleton : public base::Object
     , public base::Coding {
@@ -67,6 +74,52 @@ public:
     void macAddress(std::string const& deviceId);
     std::optional<std::string> currentCityId() const;
     void currentCityId(std::string const& cityId);
+
+    // Start-up. The versions of the information list and the URL schemes of its URL types;
+    // classifies the launch (velmoAppState) and archives on a first run or a new version.
+    void loadCurrentVer();
+    // "platform", "product", "partner" and "weixinAppID" of the app's ApplicationConfig.
+    void loadApplicationConfig();
+    // The days of the start log whose first start is no later than `days` days after the
+    // install or update date (now when none is recorded).
+    int getAppStartCountOfDays(int days);
+    // Works out userType: 1 for an established user, 0 for a new one. Once the user counts as
+    // established, that is stored and decides every later start. `flag` lets a signed-in
+    // user count as established.
+    void resetUserState(bool flag);
+    // The signed-in user's favourite ids from the settings; nil when nobody is signed in.
+    void resetFavorites();
+    // Makes sure the signed-in user has a favourites synchroniser.
+    void reloadFavoriteModel();
+    // The device and app header, built once (and handed to KDBaseNetworkApi) on the first call.
+    std::shared_ptr<kd::KDLogAnalysisBaseHeader> getHeaderVo();
+
+    // Location. This app never starts location updates: these do nothing, so lbsModel and
+    // gpsCity are never set.
+    void gpsConfigSetting();
+    void refreshGPS();
+    void setModelGpsCity();
+    void reloadAddressByCoordinate(base::Notification const& notification);
+    void locationError();
+
+    // Loading tips: this app's are two empty texts. getLoadingTip() hands them out in turn,
+    // through an index shared by the whole process (the first call gives the second tip).
+    void resetLoadingTipArray();
+    std::string getLoadingTip();
+
+    // Look-ups. The role name for a role number; nil for an unknown number.
+    std::optional<std::string> getUserRoleName(std::string const& role) const;
+    // The settings' user identity, recommendation tags and home operation model.
+    std::optional<std::string> getUserRole() const;
+    base::Value getTagsOfRecommend() const;
+    base::Value getOperationModel() const;
+    // The built-in city list (the resource "cities.txt"), in list order; empty when the list
+    // is missing or invalid. The hot cities are those with flag 1.
+    std::vector<std::shared_ptr<kd::KDCityVo>> getAllCities() const;
+    std::vector<std::shared_ptr<kd::KDCityVo>> getHotCities() const;
+    // Makes the notification's "city" the current city, archives and posts
+    // "TroskDataModelSingletonCityDidChangeNotification"; nothing without a city.
+    void setCurrentCity(base::Notification const& notification);
 
     // The signed-in user and the accounts. The password is kept for the session only.
     std::shared_ptr<KDUserVo> const& user() const { return m_user; }
@@ -255,12 +308,20 @@ public:
     base::Value const& onceRequestCheckInHistory() const { return m_onceRequestCheckInHistory; }
     void setOnceRequestCheckInHistory(base::Value onceRequestCheckInHistory) { m_onceRequestCheckInHistory = std::move(onceRequestCheckInHistory); }
 
+    // "yyyy-MM-dd HH:mm:ss", made at start.
+    std::shared_ptr<base::DateFormatter const> const& dateFormatter() const { return m_dateFormatter; }
+
     // The folder of the state file.
     std::optional<std::string> const& documentDirectory() const { return m_documentDirectory; }
     void setDocumentDirectory(std::optional<std::string> documentDirectory) { m_documentDirectory = std::move(documentDirectory); }
 
 private:
     VelmoDataModelSingleton() = default;
+
+    // Completes a state that was just read or made: caches, versions, configuration, the
+    // default city, the database copies, the network manager, the URL filter, the user type
+    // and the favourites.
+    void initData();
 
     std::shared_ptr<KDUserVo> m_user;
     std::optional<std::string> m_userPassword;
@@ -341,6 +402,8 @@ private:
     base::Value m_weixinAndQQFollowDic;
     base::Value m_onceRequestCheckInHistory;
     std::optional<std::string> m_documentDirectory;
+    std::shared_ptr<base::DateFormatter const> m_dateFormatter;
+    std::shared_ptr<VelmoNetworkManager> m_networkManager;
 };
 
 } // namespace app

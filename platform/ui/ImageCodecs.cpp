@@ -424,9 +424,9 @@ std::vector<std::uint8_t> encodePng(int width, int height, std::span<std::uint8_
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = withAlpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, buffer, 0, nullptr))
-        return {};
+    // One pass into a buffer of the largest size the encoding can take; asking libpng for the
+    // exact size first would compress the picture twice.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
     std::vector<std::uint8_t> out(size);
     if (!png_image_write_to_memory(&image, out.data(), &size, 0, buffer, 0, nullptr))
         return {};

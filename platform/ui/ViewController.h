@@ -164,6 +164,9 @@ public:
     void setExtendedLayoutIncludesOpaqueBars(bool on) { m_includesOpaqueBars = on; }
     bool automaticallyAdjustsScrollViewInsets() const { return m_adjustsInsets; }
     void setAutomaticallyAdjustsScrollViewInsets(bool on) { m_adjustsInsets = on; }
+    // The older layout flag: the view is to cover the whole screen, status bar included.
+    bool wantsFullScreenLayout() const { return m_wantsFullScreenLayout; }
+    void setWantsFullScreenLayout(bool on) { m_wantsFullScreenLayout = on; }
 
     // Orientation. rotate() is how a test turns the device under this (root) controller: it asks
     // should-autorotate-to (system below 6) or should-autorotate and the supported mask, then runs
@@ -225,6 +228,7 @@ private:
     unsigned m_edges = RectEdge::All;
     bool m_includesOpaqueBars = false;
     bool m_adjustsInsets = true;
+    bool m_wantsFullScreenLayout = false;
     InterfaceOrientation m_orientation = InterfaceOrientation::Portrait;
     bool m_observing = false;
     std::vector<std::string> m_log;

@@ -16,6 +16,17 @@
 #include "platform/net/FormRequest.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/Request.h"
+#include "platform/sdk/Alipay.h"
+#include "platform/sdk/Analytics.h"
+#include "platform/sdk/LocalNotifications.h"
+#include "platform/sdk/LocationManager.h"
+#include "platform/sdk/MailComposer.h"
+#include "platform/sdk/QqApi.h"
+#include "platform/sdk/QqAuthorization.h"
+#include "platform/sdk/Renren.h"
+#include "platform/sdk/SmsComposer.h"
+#include "platform/sdk/Wechat.h"
+#include "platform/sdk/Weibo.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -23,11 +34,13 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/RenderPass.h"
+#include "platform/ui/ScriptedPageEngine.h"
 #include "platform/ui/SoundPlayer.h"
 #include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Transaction.h"
 #include "platform/ui/ViewAnimator.h"
+#include "platform/ui/WebView.h"
 
 #include <cstdlib>
 #include <random>
@@ -38,7 +51,8 @@ namespace testing_support {
 namespace {
 
 // The UI singletons: animations, layout passes, the application's records and windows,
-// transactions, text metrics, sounds, shown alerts and sheets, the keyboard, nibs and storyboards.
+// transactions, text metrics, sounds, shown alerts and sheets, the keyboard, nibs and storyboards;
+// web views get a scripted page engine.
 void resetUi()
 {
     ui::ViewAnimator::shared().resetForTesting();
@@ -52,6 +66,23 @@ void resetUi()
     ui::Keyboard::shared().resetForTesting();
     ui::NibRegistry::shared().resetForTesting();
     ui::StoryboardRegistry::shared().resetForTesting();
+    ui::WebView::setPageEngineFactory(ui::ScriptedPageEngine::create);
+}
+
+// The other vendors' libraries: what was handed to them and what they were told to answer.
+void resetSdk()
+{
+    sdk::Alipay::resetForTesting();
+    sdk::Wechat::resetForTesting();
+    sdk::QqApi::resetForTesting();
+    sdk::QqAuthorization::resetForTesting();
+    sdk::Weibo::resetForTesting();
+    sdk::Renren::resetForTesting();
+    sdk::Analytics::resetForTesting();
+    sdk::LocalNotifications::resetForTesting();
+    sdk::LocationManager::resetForTesting();
+    sdk::SmsComposer::resetForTesting();
+    sdk::MailComposer::resetForTesting();
 }
 
 // Storage and device: a fresh sandbox, empty defaults, the fixture bundle, the default phone
@@ -126,6 +157,7 @@ void MirelleTest::SetUp()
     net::Reachability::resetForTesting();
 
     resetUi();
+    resetSdk();
     runResetHooks();
 }
 
@@ -133,6 +165,7 @@ void MirelleTest::TearDown()
 {
     // Pending work may hold test objects: drop it while the test's clock is still installed.
     runResetHooks();
+    resetSdk();
     resetUi();
     base::RunLoop::main().resetForTesting();
     base::resetGlobalForTesting(base::GlobalQueueMode::Queued);

@@ -14,6 +14,7 @@
 #include "framework/Core/Additions/KDCoderAdditions.h"
 #include "framework/Core/KDCityVo.h"
 #include "framework/Core/KDLogAnalysisBaseHeader.h"
+#include "platform/base/DeviceIds.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/Json.h"
 #include "platform/base/Sandbox.h"
@@ -127,7 +128,7 @@ std::vector<ArchivedKey> const& archivedKeys()
         { "gpsCity", [](State const& s) -> Value { return s.gpsCity(); },
             [](State& s) { s.setGpsCity(made<kd::KDCityVo>([](auto& c) { c.cityId = "2"; c.flag = 1; })); } },
         { "shops", [](State const& s) { return s.shops(); }, [](State& s) { s.setShops(json(R"([{"id": 1}])")); } },
-        { "goods", [](State const& s) { return s.goods(); }, [](State& s) { s.setGoods(json("[]")); } },
+        { "goods", [](State const& s) { return s.goods(); }, [](State& s) { s.setGoods(json(R"([{"id": 2}])")); } },
         { "IKnowButtonClickedFlag", [](State const& s) { return Value(s.IKnowButtonClickedFlag()); },
             [](State& s) { s.setIKnowButtonClickedFlag(true); } },
         { "lastShowFanjifenDate", [](State const& s) { return optionalValue(s.lastShowFanjifenDate()); },
@@ -139,7 +140,8 @@ std::vector<ArchivedKey> const& archivedKeys()
         { "urlFilterDict", [](State const& s) { return s.urlFilterDict(); },
             [](State& s) { s.setUrlFilterDict(json(R"({"sites": [{"appScheme": ["taobao://"], "downloadAppControl": 2}]})")); } },
         { "oldCurrVersion", [](State const& s) { return optionalValue(s.oldCurrVersion()); },
-            [](State& s) { s.setOldCurrVersion("1.0.0"); } },
+            // The running version: the next start is an ordinary one, which keeps fromNew.
+            [](State& s) { s.setOldCurrVersion("1.1.0"); } },
         { "recommendCid", [](State const& s) { return optionalValue(s.recommendCid()); },
             [](State& s) { s.setRecommendCid("77"); } },
         { "isShowPhoneRechargeButton", [](State const& s) { return optionalValue(s.isShowPhoneRechargeButton()); },
@@ -157,7 +159,7 @@ std::vector<ArchivedKey> const& archivedKeys()
             [](State& s) { s.setIsClearTaobaoCookie(true); } },
         { "lastEnterAppDate", [](State const& s) { return optionalValue(s.lastEnterAppDate()); },
             [](State& s) { s.setLastEnterAppDate(base::Date { 1400000004 }); } },
-        { "fromNew", [](State const& s) { return Value(s.fromNew()); }, [](State& s) { s.setFromNew(true); } },
+        { "fromNew", [](State const& s) { return Value(s.fromNew()); }, [](State& s) { s.setFromNew(false); } },
         { "rechargePhones", [](State const& s) { return s.rechargePhones(); },
             [](State& s) { s.setRechargePhones(json(R"(["13800000000"])")); } },
         { "weixinAndQQFollowDic", [](State const& s) { return s.weixinAndQQFollowDic(); },
@@ -197,10 +199,10 @@ TEST_F(AppStateTest, ArchiveRoundTripsEveryArchivedKeyAndNothingElse)
 
     // In memory only: rebuilt at every start.
     state->setUserPassword("pw");
-    state->setPlatform("iphone");
+    state->setPlatform("android");
     state->setPartner("appstore");
-    state->setNetworkStatus(1);
-    state->setUserType(1);
+    state->setNetworkStatus(2);
+    state->setUserType(5);
     state->setFavoriteDealIds(json("[1, 2]"));
     state->setCategoryDealsCacheDict(json(R"({"brand": 1})"));
     state->setHeaderVo(std::make_shared<kd::KDLogAnalysisBaseHeader>());
@@ -229,6 +231,12 @@ TEST_F(AppStateTest, ArchiveRoundTripsEveryArchivedKeyAndNothingElse)
         SCOPED_TRACE(row.key);
         auto written = testing_support::archiveText(row.read(*state));
         EXPECT_NE(written, fresh[i]);
+        // Every start turns the sale-start reminders on again, whatever the file says.
+        if (std::string_view(row.key) == "acceptAlertWhenSaleBeginNotification") {
+            EXPECT_EQ((*document)["$root"]["$fields"][row.key], Value(false));
+            EXPECT_TRUE(reloaded->isAcceptAlertWhenSaleBeginNotification());
+            continue;
+        }
         EXPECT_EQ(testing_support::archiveText(row.read(*reloaded)), written);
     }
     EXPECT_EQ(reloaded->user()->userId, "1001");
@@ -237,15 +245,17 @@ TEST_F(AppStateTest, ArchiveRoundTripsEveryArchivedKeyAndNothingElse)
     EXPECT_TRUE(reloaded->favoriteModelDict()["1001"].objectAs<app::VelmoFavoriteModel>());
     EXPECT_EQ(reloaded->documentDirectory(), folder());
 
+    // The start rebuilds these from the bundle, the network and the settings.
     EXPECT_EQ(reloaded->userPassword(), std::nullopt);
-    EXPECT_EQ(reloaded->platform(), std::nullopt);
-    EXPECT_EQ(reloaded->partner(), std::nullopt);
-    EXPECT_EQ(reloaded->networkStatus(), 0);
-    EXPECT_EQ(reloaded->userType(), 0);
+    EXPECT_EQ(reloaded->platform(), "iphone");
+    EXPECT_EQ(reloaded->partner(), "test-channel");
+    EXPECT_EQ(reloaded->networkStatus(), 1);
+    EXPECT_EQ(reloaded->userType(), 1);
     EXPECT_TRUE(reloaded->favoriteDealIds().isNil());
-    EXPECT_TRUE(reloaded->categoryDealsCacheDict().isNil());
+    EXPECT_EQ(reloaded->categoryDealsCacheDict(), Value::emptyDictionary());
     EXPECT_FALSE(reloaded->headerVo());
-    EXPECT_FALSE(reloaded->infoPlistVo());
+    ASSERT_TRUE(reloaded->infoPlistVo());
+    EXPECT_EQ(reloaded->infoPlistVo()->weixin, "wxtest0001");
     EXPECT_EQ(reloaded->velmoCloseLoginUrl(), std::nullopt);
     EXPECT_FALSE(reloaded->isSlip());
     EXPECT_EQ(reloaded->latitude(), 0);
@@ -316,11 +326,15 @@ TEST_F(AppStateTest, StateFileThatCantBeDecodedIsSetAsideAndTheAppStartsAfresh)
         auto state = State::sharedInstance();
         EXPECT_FALSE(state->user());
         EXPECT_TRUE(state->isAcceptNotification());
-        EXPECT_FALSE(FileManager::exists(statePath()));
-        auto entries = FileManager::list(folder());
-        ASSERT_EQ(entries.size(), 1u);
-        EXPECT_EQ(entries[0].name.rfind("velmoiphone.dat.unreadable-", 0), 0u) << entries[0].name;
-        EXPECT_EQ(FileManager::readText(FileManager::join(folder(), entries[0].name)), content);
+        // Beside the file set aside, the new state's first run has written a file of its own.
+        std::vector<std::string> setAside;
+        for (auto const& entry : FileManager::list(folder())) {
+            if (entry.name != "velmoiphone.dat")
+                setAside.push_back(entry.name);
+        }
+        ASSERT_EQ(setAside.size(), 1u);
+        EXPECT_EQ(setAside[0].rfind("velmoiphone.dat.unreadable-", 0), 0u) << setAside[0];
+        EXPECT_EQ(FileManager::readText(FileManager::join(folder(), setAside[0])), content);
 
         state->setUser(user("1001"));
         ASSERT_TRUE(state->archive());
@@ -328,7 +342,7 @@ TEST_F(AppStateTest, StateFileThatCantBeDecodedIsSetAsideAndTheAppStartsAfresh)
     }
 }
 
-TEST_F(AppStateTest, FreshInstallStartsWithNotificationsOnAndNothingElse)
+TEST_F(AppStateTest, FreshInstallStartsWithNotificationsOnAndNoUserData)
 {
     auto state = State::sharedInstance();
     EXPECT_TRUE(state->isAcceptNotification());
@@ -336,20 +350,20 @@ TEST_F(AppStateTest, FreshInstallStartsWithNotificationsOnAndNothingElse)
     EXPECT_TRUE(state->isAcceptAlertWhenSaleBeginNotification());
     EXPECT_FALSE(state->acceptCheckInNotification());
     EXPECT_FALSE(state->isTextMode());
-    EXPECT_FALSE(state->fromNew());
+    EXPECT_TRUE(state->fromNew());
     EXPECT_FALSE(state->user());
-    EXPECT_FALSE(state->city());
+    EXPECT_EQ(state->city()->cityId, "1");
     EXPECT_FALSE(state->configBVO());
     EXPECT_TRUE(state->favoriteModelDict().isNil());
     EXPECT_EQ(state->oldCurrVersion(), std::nullopt);
     EXPECT_EQ(state->totalScore(), 0);
     EXPECT_EQ(state->documentDirectory(), folder());
     EXPECT_TRUE(FileManager::isDirectory(folder()));
-    EXPECT_FALSE(FileManager::exists(olderFolder()));
+    EXPECT_TRUE(FileManager::exists(statePath()));
 
     EXPECT_EQ(state->apnsDeviceToken(), std::nullopt);
     EXPECT_FALSE(state->deviceTokenSendOk());
-    EXPECT_EQ(state->macAddress(), std::nullopt);
+    EXPECT_EQ(state->macAddress(), base::DeviceIds::openUdid());
     EXPECT_EQ(state->currentCityId(), std::nullopt);
 
     state->setDocumentDirectory(FileManager::join(folder(), "missing"));

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/sdk/ScriptedAnswers.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sdk {
+
+// The payment library of Alipay. The app hands it a signed order text and its own URL scheme
+// (where the Alipay app would return to); the result comes back once, as the text the library
+// reports: normally JSON holding "ResultStatus" (9000 = paid) and "memo", but whatever text the
+// library gives is passed on untouched, since the app has to cope with text that is no JSON.
+//
+// Here nothing is paid: every payment is recorded, and each one is answered by the next result
+// a test scripts, through the main run loop. Main thread only.
+class Alipay {
+public:
+    using Callback = std::function<void(std::string const& resultText)>;
+
+    struct Payment {
+        std::string orderText;
+        std::string returnScheme;
+    };
+
+    static Alipay& shared();
+    static void resetForTesting();
+
+    // A null callback still records the payment; its result is then dropped.
+    void pay(std::string const& orderText, std::string const& returnScheme, Callback callback);
+
+    // Test hooks.
+    std::vector<Payment> const& payments() const { return m_payments; }
+    // The result of the oldest payment still unanswered, or else of the next one.
+    void scriptResult(std::string resultText) { m_results.script(std::move(resultText)); }
+    std::size_t unansweredCount() const { return m_results.waitingCount(); }
+
+private:
+    std::vector<Payment> m_payments;
+    ScriptedAnswers<std::string> m_results;
+};
+
+} // namespace sdk

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "platform/net/UrlRequest.h"
+#include "platform/ui/PageEngine.h"
+#include "platform/ui/View.h"
+#include "platform/ui/WebError.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace net {
+class Url;
+}
+
+namespace ui {
+
+class WebView;
+
+// Listener of a web view; every operation is optional. Per navigation: should-start (false
+// vetoes it and nothing else happens), did-start, then did-finish or did-fail. A load that a new
+// navigation, a reload or stopLoading() replaces ends with did-fail and code -999 (cancelled).
+class WebViewDelegate {
+public:
+    virtual ~WebViewDelegate() = default;
+    virtual bool webViewShouldStartLoadWithRequest(WebView&, net::UrlRequest const&, WebNavigationType) { return true; }
+    virtual void webViewDidStartLoad(WebView&) { }
+    virtual void webViewDidFinishLoad(WebView&) { }
+    virtual void webViewDidFailLoadWithError(WebView&, WebError const&) { }
+};
+
+// A view showing one web page at a time. The page is fetched, held and scripted by its page
+// engine (made by the installed factory: pages through the HTTP stack in the program, a scripted
+// engine in tests). The view keeps the history: each finished main-document navigation joins the
+// back list, going back or forward moves along it, and a new page clears the forward list. The
+// main document is also reported as the page's first resource.
+//
+// Owned by its superview; main thread only. The delegate is weak: once it is cleared (or gone)
+// the view tells nobody anything. The view's own user agent goes with every page request.
+class WebView
+    : public View
+    , private PageEngineClient {
+    BASE_CLASS(WebView)
+public:
+    using EngineFactory = std::function<std::shared_ptr<PageEngine>()>;
+
+    static std::shared_ptr<WebView> create(Rect frame = {}) { return make<WebView>(frame); }
+    void initWithFrame(Rect frame) override;
+    ~WebView() override;
+
+    // The engine web views made from now on get; null brings back HttpPageEngine.
+    static void setPageEngineFactory(EngineFactory factory);
+    std::shared_ptr<PageEngine> const& pageEngine() const { return m_engine; }
+    // Drops the load in progress without a report and hosts the page in `engine` from now on.
+    void setPageEngine(std::shared_ptr<PageEngine> engine);
+
+    std::shared_ptr<WebViewDelegate> delegate() const { return m_delegate.lock(); }
+    void setDelegate(std::weak_ptr<WebViewDelegate> delegate) { m_delegate = std::move(delegate); }
+
+    void loadRequest(net::UrlRequest request);
+    // A document given as text; without a base URL its address is "about:blank".
+    void loadHtml(std::string html, std::shared_ptr<net::Url> baseUrl = nullptr);
+    void stopLoading();
+    // Loads the page shown (or the one loading, or the last one tried) again.
+    void reload();
+    void goBack();
+    void goForward();
+    bool canGoBack() const { return !m_back.empty(); }
+    bool canGoForward() const { return !m_forward.empty(); }
+    bool isLoading() const { return m_pending.has_value(); }
+    // The navigation loading, else the page shown, else the last one tried; none before any.
+    std::optional<net::UrlRequest> request() const;
+
+    // A navigation of the page's own (a link, a form) to `request`: should-start, then the load.
+    // True when it started.
+    bool navigate(net::UrlRequest request, WebNavigationType type);
+    bool navigate(std::string const& url, WebNavigationType type);
+
+    std::string evaluateScript(std::string const& script);
+
+    bool scalesPageToFit() const { return m_scalesPageToFit; }
+    void setScalesPageToFit(bool on) { m_scalesPageToFit = on; }
+    std::string const& userAgent() const { return m_userAgent; }
+    void setUserAgent(std::string agent) { m_userAgent = std::move(agent); }
+    // A phone browser's, naming the device profile's system version.
+    static std::string defaultUserAgent();
+
+protected:
+    // Per-resource events, for subclasses that follow a page's progress. The identifier of a
+    // resource is what this answers for it; by default its 0-based number on this view.
+    virtual base::Value identifierForInitialRequest(net::UrlRequest const& request);
+    virtual void resourceDidFinishLoading(base::Value const&) { }
+    virtual void resourceDidFailLoading(base::Value const&, WebError const&) { }
+
+private:
+    struct Entry {
+        net::UrlRequest request;
+        std::optional<std::string> html;
+        std::shared_ptr<net::Url> baseUrl;
+    };
+    enum class Move { New,
+        Back,
+        Forward,
+        Reload };
+    struct Pending {
+        Entry entry;
+        Move move;
+        base::Value resource;
+    };
+
+    bool startNavigation(Entry entry, WebNavigationType type, Move move);
+    void cancelPending();
+    void commit(Pending const& pending);
+    void attachEngine();
+
+    void pageDidFinishLoad() override;
+    void pageDidFailLoad(WebError const& error) override;
+    base::Value pageWillLoadResource(net::UrlRequest const& request) override;
+    void pageDidFinishLoadingResource(base::Value const& identifier) override;
+    void pageDidFailLoadingResource(base::Value const& identifier, WebError const& error) override;
+    bool pageNavigate(net::UrlRequest const& request, WebNavigationType type) override;
+    Size pageViewportSize() const override { return bounds().size; }
+    std::string pageUserAgent() const override { return m_userAgent; }
+
+    std::shared_ptr<PageEngine> m_engine;
+    std::weak_ptr<WebViewDelegate> m_delegate;
+    std::optional<Pending> m_pending;
+    std::optional<Entry> m_current;
+    std::optional<Entry> m_lastAttempt;
+    std::vector<Entry> m_back;
+    std::vector<Entry> m_forward;
+    bool m_scalesPageToFit = false;
+    std::string m_userAgent;
+    std::int64_t m_nextResource = 0;
+};
+
+} // namespace ui

@@ -1,0 +1,199 @@
+#include "platform/base/FileManager.h"
+#include "platform/base/RunLoop.h"
+#include "platform/net/CookieStore.h"
+#include "platform/net/FakeTransport.h"
+#include "platform/net/Reachability.h"
+#include "platform/net/Url.h"
+#include "platform/ui/HttpPageEngine.h"
+#include "platform/ui/PageDocument.h"
+#include "platform/ui/WebView.h"
+#include "tests/support/TestFixture.h"
+
+#include <functional>
+
+namespace {
+
+using ui::PageDocument;
+using ui::WebError;
+using ui::WebView;
+using Failure = net::FakeTransport::Failure;
+using Log = std::vector<std::string>;
+
+std::string const kPage = "http://m.example.com/deal/1";
+
+class Listener : public ui::WebViewDelegate {
+public:
+    void webViewDidStartLoad(WebView&) override { log.push_back("start"); }
+    void webViewDidFinishLoad(WebView& view) override { log.push_back("finish " + view.evaluateScript("document.title")); }
+    void webViewDidFailLoadWithError(WebView&, WebError const& error) override { log.push_back("fail " + std::to_string(error.code)); }
+
+    Log log;
+};
+
+class HttpPageEngineTest : public testing_support::MirelleTest {
+protected:
+    void SetUp() override
+    {
+        MirelleTest::SetUp();
+        WebView::setPageEngineFactory(nullptr);
+        m_view = WebView::create({ 0, 0, 320, 460 });
+        m_view->setDelegate(m_listener);
+    }
+
+    void load(std::string const& url)
+    {
+        m_view->loadRequest(net::UrlRequest(net::Url::parse(url)));
+    }
+    void openPage(std::string const& title)
+    {
+        load(kPage);
+        transport().respond(200, "<html><head><title>" + title + "</title></head><body>x</body></html>");
+        base::RunLoop::main().runUntilIdle();
+    }
+    Log take() { return std::exchange(m_listener->log, {}); }
+
+    std::shared_ptr<Listener> m_listener = std::make_shared<Listener>();
+    std::shared_ptr<WebView> m_view;
+};
+
+TEST_F(HttpPageEngineTest, PagesComeThroughTheHttpStackWithTheViewsUserAgentAndTheStoresCookies)
+{
+    ASSERT_TRUE(std::dynamic_pointer_cast<ui::HttpPageEngine>(m_view->pageEngine()));
+    auto url = net::Url::parse(kPage);
+    net::CookieStore::shared().setFromReply(*url, { { "Set-Cookie", "sid=1; Path=/" } });
+
+    net::UrlRequest request(url);
+    request.headers = { { "X-Page", "deal" } };
+    m_view->loadRequest(request);
+    auto const& sent = transport().last();
+    EXPECT_EQ(sent.request.method, "GET");
+    EXPECT_EQ(sent.urlText(), kPage);
+    ASSERT_TRUE(sent.header("User-Agent"));
+    EXPECT_EQ(*sent.header("User-Agent"), m_view->userAgent());
+    ASSERT_TRUE(sent.header("Cookie"));
+    EXPECT_EQ(*sent.header("Cookie"), "sid=1");
+    ASSERT_TRUE(sent.header("X-Page"));
+
+    // Any reply is a page; its cookies join the store but not the list the app's requests clear.
+    transport().respond(404, "<title> Not   found </title>", { { "Set-Cookie", "token=abc; Path=/" } });
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(take(), (Log { "start", "finish Not found" }));
+    net::CookieStore::shared().deleteRequestReplyCookies();
+    EXPECT_EQ(net::CookieStore::headerFor(net::CookieStore::shared().cookiesFor(*url)), "sid=1; token=abc");
+
+    // A request that brings its own Cookie header sends it as it is.
+    request.headers = { { "Cookie", "own=2" } };
+    m_view->loadRequest(request);
+    EXPECT_EQ(*transport().last().header("Cookie"), "own=2");
+}
+
+TEST_F(HttpPageEngineTest, FailuresCarryTheirCodesAndKeepThePageShown)
+{
+    auto missingFile = net::Url::fileUrl((tempRoot() / "missing.html").string())->absoluteString();
+    struct Case {
+        char const* name;
+        std::string url;
+        std::function<void(net::FakeTransport&)> answer;
+        int code;
+        bool sent;
+    } const cases[] = {
+        { "time-out", kPage, [](net::FakeTransport& t) { t.fail(Failure::Timeout); }, WebError::TimedOut, true },
+        { "no connection", kPage, [](net::FakeTransport& t) { t.fail(Failure::NoConnection); }, WebError::CannotConnectToHost, true },
+        { "offline", kPage, [](net::FakeTransport&) { net::Reachability::setStatus(net::Reachability::NotReachable); }, WebError::NotConnectedToInternet, false },
+        { "other scheme", "karvo://open?page=1", nullptr, WebError::BadUrl, false },
+        { "missing file", missingFile, nullptr, WebError::BadUrl, false },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        net::Reachability::setStatus(net::Reachability::ReachableViaWiFi);
+        openPage("Shown");
+        take();
+        auto before = transport().requests().size();
+        if (c.answer && !c.sent)
+            c.answer(transport());
+        load(c.url);
+        EXPECT_EQ(transport().requests().size(), before + (c.sent ? 1 : 0));
+        if (c.answer && c.sent)
+            c.answer(transport());
+        base::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(take(), (Log { "start", "fail " + std::to_string(c.code) }));
+        EXPECT_EQ(m_view->evaluateScript("document.title"), "Shown");
+    }
+}
+
+TEST_F(HttpPageEngineTest, TextFilesAndBlankPagesLoadWithoutTheNetwork)
+{
+    auto file = tempRoot() / "userProtocal.html";
+    base::FileManager::writeAtomically(file.string(), "<title>用户协议</title><p>...</p>");
+    load(net::Url::fileUrl(file.string())->absoluteString());
+    base::RunLoop::main().runUntilIdle();
+    m_view->loadHtml("<title>页面加载失败</title>");
+    base::RunLoop::main().runUntilIdle();
+    load("about:blank");
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(take(), (Log { "start", "finish 用户协议", "start", "finish 页面加载失败", "start", "finish " }));
+    EXPECT_TRUE(transport().requests().empty());
+}
+
+TEST_F(HttpPageEngineTest, AStoppedLoadReportsNothingFromTheEngine)
+{
+    load(kPage);
+    m_view->stopLoading();
+    EXPECT_TRUE(transport().last().cancelled);
+    m_view->loadHtml("<title>later</title>");
+    m_view->stopLoading();
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(take(), (Log { "start", "fail -999", "start", "fail -999" }));
+}
+
+TEST_F(HttpPageEngineTest, TheBodySizeFollowsTheViewportAndTheTextLayout)
+{
+    std::string chinese;
+    for (int i = 0; i < 40; ++i)
+        chinese += "字";
+    struct Case {
+        char const* name;
+        std::string html;
+        double width;
+        double height;
+    } const cases[] = {
+        // No viewport: the phone browser's 980-point layout; one 40-point line.
+        { "embedded text", "<div style=\"color:#686868;font-size:40px\">abcd</div>", 980, 16 + 48 },
+        // 15 wide characters of 20 points fit in 320 - 16: three lines.
+        { "device width", "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><p style='font-size:20px'>" + chinese + "</p>", 320, 16 + 3 * 24 },
+        { "fixed width", "<meta name=viewport content=\"width=640\">", 640, 16 },
+        // Each <br> takes a line at the size in force; <font size> beyond 7 counts as 7 (48).
+        { "error page", "<br/><br/><br/><font size=\"25\"><br/>页面加载失败 无网络</font>", 980, 16 + 3 * 19.2 + 2 * 57.6 },
+        // Scripts, styles and comments are no text; a trailing <br> adds nothing.
+        { "hidden text", "<script>var s = '<p>x</p>';</script><style>p{}</style><!-- <p>y</p> --><p>z<br></p>", 980, 16 + 19.2 },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto size = PageDocument::parse(c.html).scrollSize(320);
+        EXPECT_DOUBLE_EQ(size.width, c.width);
+        EXPECT_NEAR(size.height, c.height, 1e-9);
+    }
+
+    m_view->loadHtml("<div style=\"font-size:40px\">abcd</div>");
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(m_view->evaluateScript("document.body.scrollWidth"), "980");
+    EXPECT_EQ(m_view->evaluateScript(" document.body.scrollHeight; "), "64");
+    EXPECT_EQ(m_view->evaluateScript("document.getElementById('J_Login') != null"), "");
+}
+
+TEST_F(HttpPageEngineTest, TitlesDecodeReferencesAndCollapseWhiteSpace)
+{
+    struct Case {
+        std::string html;
+        std::string title;
+    } const cases[] = {
+        { "<TITLE>\n  A &amp; B&#x4E2D;&#20013; </TITLE>", "A & B中中" },
+        { "<title>&bogus; &lt;b&gt;</title><title>second</title>", "&bogus; <b>" },
+        { "<p>no title</p>", "" },
+        { "<title>unclosed", "unclosed" },
+    };
+    for (auto const& c : cases)
+        EXPECT_EQ(PageDocument::parse(c.html).title(), c.title) << c.html;
+}
+
+} // namespace
