@@ -6,6 +6,7 @@
 #include "framework/Core/Additions/KDCoreString.h"
 #include "framework/Core/KDLogAnalysisBaseHeader.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
+#include "framework/Core/Utilities/KDUIFunctions.h"
 #include "framework/Network/HostTable.h"
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "platform/base/DateFormatter.h"
@@ -15,6 +16,7 @@
 #include "platform/base/Text.h"
 #include "platform/net/DownloadCache.h"
 #include "platform/net/Url.h"
+#include "platform/ui/Screen.h"
 
 namespace app {
 
@@ -68,12 +70,14 @@ std::shared_ptr<KDUserLogApi> KDUserLogApi::create()
 void KDUserLogApi::initData()
 {
     auto const device = base::DeviceProfile::current();
+    auto const machine = kd::hardwareMachineName();
+    auto const screen = ui::Screen::main().bounds().size;
     auto header = std::make_shared<kd::KDLogAnalysisBaseHeader>();
     header->systemName = device->systemName;
-    header->phoneModel = base::hasPrefix(device->hardwareModel, "iPod") ? std::string("iPod") : device->hardwareModel;
+    header->phoneModel = base::hasPrefix(machine, "iPod") ? std::string("iPod") : machine;
     header->phoneVersion = device->systemVersion;
-    header->resolution = base::format("%d*%d", static_cast<int>(device->screenWidth), static_cast<int>(device->screenHeight));
-    if (base::hasPrefix(device->hardwareModel, "iPhone"))
+    header->resolution = base::format("%d*%d", static_cast<int>(screen.width), static_cast<int>(screen.height));
+    if (base::hasPrefix(machine, "iPhone"))
         header->carrier = device->carrier;
     m_baseHeader = std::move(header);
     m_sendImmediately = false;

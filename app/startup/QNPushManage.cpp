@@ -1,7 +1,6 @@
 #include "app/startup/QNPushManage.h"
 
 #include "app/account/records/KDUserVo.h"
-#include "app/core/VelmoConfigManage.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/startup/QNUGCSingleton.h"
 #include "framework/Core/Additions/KDCoreString.h"
@@ -40,7 +39,7 @@ void QNPushManage::sendToken(std::optional<std::string> const& token, int pushTy
         { "product", state->product().value_or(std::string()) },
         { "platform", base::DeviceProfile::current()->model },
         { "recievemsg", pushType == pushTypeDeclined ? "0" : "1" },
-        { "userRole", VelmoConfigManage().getUserIdentity().value_or(std::string()) },
+        { "userRole", state->getUserRole().value_or(std::string()) },
         { "userType", state->userType() },
     };
     if (auto const& user = state->user(); user && user->userId)

@@ -67,7 +67,7 @@ void UsageLogFront::commitLog(bool immediate)
     auto macAddress = state->macAddress();
     if (!macAddress)
         return;
-    auto const& header = state->headerVo();
+    auto const header = state->getHeaderVo();
     auto const& city = state->city();
     // NOTE: the coordinates stay empty: the app state has no location manager in this app.
     base::Dictionary values {

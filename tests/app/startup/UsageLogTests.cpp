@@ -143,6 +143,8 @@ TEST_F(UsageLogTest, LaunchIsUploadedAtOnceEveryTime)
     }
 }
 
+// The app state as it starts with the fixture bundle: version 1.1.0, product "fendra", partner
+// "test-channel", city 1.
 TEST_F(UsageLogTest, HeaderDescribesTheDevice)
 {
     auto ipodWithCarrier = base::DeviceProfile::ipod("7.1");
@@ -155,9 +157,9 @@ TEST_F(UsageLogTest, HeaderDescribesTheDevice)
     };
     Case const cases[] = {
         { "phone on mobile data", base::DeviceProfile::phone(480, "6.1"), 1,
-            "|231115061320|M|waan||6.1|||||||46000||M|iPhone OS|iPhone4,1|320*480|" },
-        { "iPod: no carrier", ipodWithCarrier, 2, "|231115061320|M|wifi||7.1|||||||||M|iPhone OS|iPod|320*568|" },
-        { "tablet", base::DeviceProfile::tablet(), 0, "|231115061320|M|||8.0|||||||||M|iPad|iPad3,4|768*1024|" },
+            "|231115061320|M|waan|1.1.0|6.1||||fendra|test-channel|1|46000||M|iPhone OS|iPhone4,1|320*480|" },
+        { "iPod: no carrier", ipodWithCarrier, 2, "|231115061320|M|wifi|1.1.0|7.1||||fendra|test-channel|1|||M|iPhone OS|iPod|320*568|" },
+        { "tablet", base::DeviceProfile::tablet(), 0, "|231115061320|M||1.1.0|8.0||||fendra|test-channel|1|||M|iPad|iPad3,4|768*1024|" },
     };
     state()->macAddress("M");
     for (auto const& c : cases) {
