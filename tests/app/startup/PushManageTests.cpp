@@ -194,7 +194,14 @@ TEST_F(PushManageTest, DeviceInformationIsPostedSigned)
     auto const& sent = transport().last();
     EXPECT_EQ(sent.urlText(), "http://push.test/apns/user");
     EXPECT_EQ(sent.request.method, "POST");
-    EXPECT_EQ(sent.request.fields, (std::vector<std::pair<std::string, std::string>> { { "mac", "M" }, { "user", "42" },
-                                       { "model", "iPhone5,2" }, { "product", "fendra" }, { "op", "0" }, { "token", token },
-                                       { "md5", kd::md5Hash(std::string("pushslt|0|fendra|M|42|iPhone5,2|") + token) } }));
+    std::vector<std::pair<std::string, std::string>> const fields {
+        { "mac", "M" },
+        { "user", "42" },
+        { "model", "iPhone5,2" },
+        { "product", "fendra" },
+        { "op", "0" },
+        { "token", token },
+        { "md5", kd::md5Hash(std::string("pushslt|0|fendra|M|42|iPhone5,2|") + token) },
+    };
+    EXPECT_EQ(sent.request.fields, fields);
 }
