@@ -1,12 +1,17 @@
 #include "app/share/VelmoAppHandler.h"
 
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/core/VelmoUtil.h"
 #include "app/share/VelmoAppHandlerQQ.h"
 #include "app/share/VelmoAppHandlerRenRen.h"
 #include "app/share/VelmoAppHandlerSelf.h"
 #include "app/share/VelmoAppHandlerSina.h"
 #include "app/share/VelmoAppHandlerWeixin.h"
+#include "app/startup/VelmoUGCSingleton.h"
 #include "app/startup/records/VelmoInfoPlistVo.h"
+#include "framework/Core/KDLogAnalysisBaseHeader.h"
+#include "framework/Core/Utilities/KDCoreFunctions.h"
+#include "platform/base/DeviceIds.h"
 #include "platform/base/Log.h"
 #include "platform/base/Text.h"
 #include "platform/net/Url.h"
@@ -41,6 +46,23 @@ void VelmoAppHandler::handleOpenURL(std::shared_ptr<net::Url> const& url, std::s
         return;
     }
     handler->handleOpenURL(url);
+}
+
+void VelmoAppHandler::applicationDidBecomeActive(ui::Application&)
+{
+    VelmoUtil::saveAppStartDate();
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    state->resetUserState(/*flag=*/false);
+    auto log = VelmoUGCSingleton::sharedInstance();
+    log->paramsLog("r", base::Dictionary { { "n", "launch" } });
+
+    auto header = state->getHeaderVo();
+    std::string mac = header && header->macAddress ? *header->macAddress : std::string();
+    std::string fdid;
+    if (kd::isSystemVersionAtLeast("6.0") && base::DeviceIds::isAdvertisingTrackingEnabled())
+        fdid = base::DeviceIds::advertisingId();
+    log->paramsLog("init", base::Dictionary { { "mac", mac }, { "openudid", base::DeviceIds::openUdid() }, { "fdid", fdid } });
+    log->commitLog(/*immediate=*/true);
 }
 
 std::shared_ptr<VelmoAppHandlerBase> VelmoAppHandler::handlerForScheme(std::string const& scheme) const

@@ -36,6 +36,10 @@ public:
     // Dispatches a URL sent by `sourceApplication` (empty when the system does not say).
     void handleOpenURL(std::shared_ptr<net::Url> const& url, std::string_view sourceApplication);
 
+    // Records the start: today in the start log, the user type worked out again, and the usage
+    // events "r" {"n": "launch"} and "init" with the device ids, sent at once. Nothing calls it;
+    // the application delegate writes its own launch record.
+    void applicationDidBecomeActive(ui::Application& application);
 
     bool backOrActivityStatus() const { return m_backOrActivityStatus; }
     void setBackOrActivityStatus(bool status) { m_backOrActivityStatus = status; }
