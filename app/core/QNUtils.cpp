@@ -53,6 +53,13 @@ std::string QNUtils::DealDetailURLFormat(std::optional<std::string> const& baseU
     std::optional<std::string> const& dealId, int pageSource, std::optional<std::string> const& categoryId,
     std::optional<std::string> const& sortId)
 {
+    return dealPageURL({ "iPhone", "fendra_app", {} }, baseUrl, dealId, pageSource, categoryId, sortId);
+}
+
+std::string QNUtils::dealPageURL(DealPageFlavour const& flavour, std::optional<std::string> const& baseUrl,
+    std::optional<std::string> const& dealId, int pageSource, std::optional<std::string> const& categoryId,
+    std::optional<std::string> const& sortId)
+{
     static base::Regex const ttid("ttid", { .caseInsensitive = true });
     std::string base = baseUrl ? ttid.replaceAll(*baseUrl, "__temp__") : std::string();
 
@@ -71,9 +78,9 @@ std::string QNUtils::DealDetailURLFormat(std::optional<std::string> const& baseU
     base::Dictionary query {
         { "type", "web" },
         { "sjs", "1" },
-        { "platform", "iPhone" },
-        { "source", "fendra_app" },
     };
+    setWhenPresent(query, "platform", flavour.platform);
+    query.set("source", flavour.source);
     setWhenPresent(query, "version", state->currentVersion());
     setWhenPresent(query, "channelId", state->partner());
     setWhenPresent(query, "deviceId", deviceId);
@@ -91,6 +98,8 @@ std::string QNUtils::DealDetailURLFormat(std::optional<std::string> const& baseU
     if (isPresent(sortId))
         query.set("sortId", *sortId);
     query.set("utype", state->userType());
+    for (auto const& [key, value] : flavour.trailing)
+        query.set(key, value);
 
     auto separator = base::contains(base, "?") ? "&" : "?";
     return base + separator + base::queryString(query);

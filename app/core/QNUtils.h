@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace net {
 class Url;
@@ -47,6 +49,18 @@ public:
     // qqShareCancelled for "error=-4", qqShareFailed for any other error or none. The first
     // query part that begins with "error" decides.
     static int getQQShareResultWithURL(std::shared_ptr<net::Url> const& url);
+
+    // How one app's deal-page URLs differ from another's: the platform it names (left out when
+    // missing), its source, and parameters that follow the user type, in order.
+    struct DealPageFlavour {
+        std::optional<std::string> platform;
+        std::string source;
+        std::vector<std::pair<std::string, std::string>> trailing;
+    };
+    // The deal page's URL as DealDetailURLFormat builds it, in the given flavour.
+    static std::string dealPageURL(DealPageFlavour const& flavour, std::optional<std::string> const& baseUrl,
+        std::optional<std::string> const& dealId, int pageSource, std::optional<std::string> const& categoryId,
+        std::optional<std::string> const& sortId);
 };
 
 } // namespace app

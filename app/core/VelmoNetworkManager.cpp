@@ -1,5 +1,7 @@
 #include "app/core/VelmoNetworkManager.h"
 
+#include "platform/base/ClassRegistry.h"
+
 #include "app/core/VelmoDataModelSingleton.h"
 #include "framework/Core/KDLogAnalysisBaseHeader.h"
 #include "framework/Core/Utilities/KDCoreFunctions.h"
@@ -72,10 +74,11 @@ void VelmoNetworkManager::closeTip()
     auto window = ui::Application::shared().keyWindow();
     if (!window)
         return;
-    // FIXME: accept only the no-network banner class (VelmoNetworkNotReachableTipView) once it
-    // exists; until then any dismissible message view under the banner's tag is taken for it.
-    auto banner = std::dynamic_pointer_cast<kd::KDDismissibleMessageView>(window->viewWithTag(networkTipTag));
-    if (banner)
+    // The banner's class lives above this library, so it is recognised by its registered name.
+    auto view = window->viewWithTag(networkTipTag);
+    if (!view || !base::ClassRegistry::shared().isSubclass(view->className(), "VelmoNetworkNotReachableTipView"))
+        return;
+    if (auto banner = std::dynamic_pointer_cast<kd::KDDismissibleMessageView>(view))
         banner->dismissMessageView();
 }
 

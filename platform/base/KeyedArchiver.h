@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Coding.h"
 #include "platform/base/Value.h"
 
 #include <cstdint>
@@ -10,19 +11,6 @@
 #include <vector>
 
 namespace base {
-
-class KeyedArchiver;
-class KeyedUnarchiver;
-
-// What a record implements to be archived by hand. A record that declares a property table
-// and doesn't implement Coding is archived property by property. A subclass's encode/decode
-// call its parent's first.
-class Coding {
-public:
-    virtual ~Coding() = default;
-    virtual void encode(KeyedArchiver& archiver) const = 0;
-    virtual void decode(KeyedUnarchiver& unarchiver) = 0;
-};
 
 // Writes a value, and the records in it, as a JSON document in which each record names its
 // class. Records are objects that implement Coding or declare properties; any other object is

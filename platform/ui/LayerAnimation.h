@@ -53,6 +53,9 @@ struct LayerAnimation {
     TimingFunction timing = TimingFunction::Default;
     TransitionType type = TransitionType::Fade;
     TransitionSubtype subtype = TransitionSubtype::None;
+    // A transition the platform knows by name only ("cube", "suckEffect", ...); when set it
+    // stands in for `type`.
+    std::string typeName;
 
     static LayerAnimation basic(std::string keyPath, AnimationValue from, AnimationValue to, double duration)
     {

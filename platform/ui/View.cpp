@@ -1,5 +1,7 @@
 #include "platform/ui/View.h"
 
+#include "platform/base/ClassRegistry.h"
+#include "platform/base/KeyedArchiver.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/RecordingContext.h"
@@ -48,6 +50,16 @@ std::vector<DrawOp> const& noDrawing()
     return empty;
 }
 
+// Archives recreate plain views through the registry, initialised with a zero frame.
+struct ViewRegistration {
+    ViewRegistration()
+    {
+        base::ClassRegistry::shared().registerClass(View::staticClassName(), "Object",
+            [] { return std::static_pointer_cast<base::Object>(View::create()); });
+    }
+};
+ViewRegistration const registration;
+
 } // namespace
 
 View::~View() = default;
@@ -57,6 +69,23 @@ void View::initWithFrame(Rect frame)
     m_layer = makeLayer();
     m_layer->setOwningView(base::weakFrom(this));
     setFrame(frame);
+}
+
+void View::encode(base::KeyedArchiver& archiver) const
+{
+    Rect f = frame();
+    archiver.encodeDouble(f.x(), "frame.x");
+    archiver.encodeDouble(f.y(), "frame.y");
+    archiver.encodeDouble(f.width(), "frame.width");
+    archiver.encodeDouble(f.height(), "frame.height");
+    archiver.encodeInt64(m_tag, "tag");
+}
+
+void View::decode(base::KeyedUnarchiver& unarchiver)
+{
+    setFrame({ unarchiver.decodeDouble("frame.x"), unarchiver.decodeDouble("frame.y"), unarchiver.decodeDouble("frame.width"),
+        unarchiver.decodeDouble("frame.height") });
+    m_tag = unarchiver.decodeInt32("tag");
 }
 
 std::shared_ptr<Layer> View::makeLayer()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Coding.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Responder.h"
@@ -56,8 +57,10 @@ public:
 
 // A rectangle of the screen and the node of the view tree. A view owns its subviews (front-most
 // last) and its layer; its superview is weak. Made through create()/make<T>() so that the
-// virtual initWithFrame() of subclasses runs. Main thread only.
-class View : public Responder {
+// virtual initWithFrame() of subclasses runs. A view archives only its class, frame and tag
+// (subviews and looks are not kept); plain views come back from an archive. Main thread only.
+class View : public Responder
+    , public base::Coding {
     BASE_CLASS(View)
 public:
     View() = default;
@@ -72,6 +75,9 @@ public:
     }
     static std::shared_ptr<View> create(Rect frame = {}) { return make<View>(frame); }
     virtual void initWithFrame(Rect frame);
+
+    void encode(base::KeyedArchiver& archiver) const override;
+    void decode(base::KeyedUnarchiver& unarchiver) override;
 
     // Geometry. bounds().origin is the scroll offset. Setting the frame of a transformed view
     // moves its centre and keeps its bounds.

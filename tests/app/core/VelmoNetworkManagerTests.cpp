@@ -1,6 +1,7 @@
 #include "app/core/VelmoNetworkManager.h"
 #include "framework/Core/KDLogAnalysisBaseHeader.h"
 #include "framework/KDUI/KDDismissibleMessageView.h"
+#include "platform/base/ClassRegistry.h"
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "framework/Network/KDNetworkApiAdapter.h"
 #include "framework/Network/KDNetworkWrapper.h"
@@ -36,6 +37,12 @@ public:
     void dismissMessageView() override { ++dismissals; }
     int dismissals = 0;
 };
+
+// The manager recognises the banner by its class name; the fake passes as a kind of it.
+bool const fakeBannerRegistered = [] {
+    base::ClassRegistry::shared().registerClass("FakeBanner", "VelmoNetworkNotReachableTipView");
+    return true;
+}();
 
 class NetworkManagerTest : public testing_support::AppLaunchTest {
 protected:
