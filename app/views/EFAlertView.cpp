@@ -1,6 +1,7 @@
 #include "app/views/EFAlertView.h"
 
 #include "app/core/VelmoFunctions.h"
+#include "app/core/VelmoUtil.h"
 #include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/Core/Utilities/KDUIFunctions.h"
 #include "framework/KDUI/UIColorHex.h"
@@ -9,7 +10,6 @@
 #include "platform/base/PlatformNotifications.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Orientation.h"
@@ -36,10 +36,9 @@ constexpr std::uint32_t stackedBorderHex = 0xF0F0F0;
 constexpr std::uint32_t detailHex = 0xA0A0A0;
 
 // The highlighted background of the alert's buttons: one pixel of the app's red.
-// FIXME: take it from the app utilities' colour picture once they are in.
 std::shared_ptr<ui::Image> highlightedBackground()
 {
-    return ui::Image::withColor(kd::colorWithHex(EFAlertView::redHex), { 1, 1 }, /*scale=*/1);
+    return VelmoUtil::imageWithColor(kd::colorWithHex(EFAlertView::redHex), { 0, 0, 1, 1 });
 }
 
 ui::Size textSize(std::string const& text, double fontSize, ui::Size constraint)

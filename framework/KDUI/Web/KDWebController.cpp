@@ -244,7 +244,8 @@ void KDWebController::restoreView(base::Dictionary const& state)
 
 void KDWebController::resetProcessBar()
 {
-    if (m_progressBar)
+    // A view unloaded and built again has a new web view, which needs a bar of its own.
+    if (m_progressBar && m_progressBar->superview() == m_webView)
         return;
     m_progressBar = KDWebViewProgressBar::create({ 0, 0, width(*view()), progressBarHeight });
     m_webView->addSubview(m_progressBar);
