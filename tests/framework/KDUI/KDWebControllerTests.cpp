@@ -450,3 +450,23 @@ TEST_F(KDWebControllerTest, AHeaderLiesOverThePageUnderTheProgressBar)
 }
 
 } // namespace
+
+TEST_F(KDWebControllerTest, AViewUnloadedOffScreenComesBackWithABarOnItsNewPage)
+{
+    base::DeviceProfile::setCurrent(base::DeviceProfile::phone(568, "5.1"));
+    auto offScreen = KDWebController::makeWithParams<KDWebController>(base::Dictionary { { "url", net::Url::parse(kHome) } });
+    auto firstPage = offScreen->webView();
+    ASSERT_FALSE(firstPage) << "nothing loads before the view is asked for";
+    offScreen->view();
+    firstPage = offScreen->webView();
+    offScreen->setDelegate(listener);
+
+    ui::Application::shared().receiveMemoryWarning();
+    ASSERT_FALSE(offScreen->isViewLoaded());
+    EXPECT_FALSE(firstPage->delegate());
+    EXPECT_FALSE(offScreen->delegate());
+
+    offScreen->openURL(net::Url::parse(kDeal));
+    ASSERT_NE(offScreen->webView(), firstPage);
+    EXPECT_EQ(offScreen->progressBar()->superview(), offScreen->webView());
+}
