@@ -5,6 +5,8 @@
 #include "app/core/AppSecrets.h"
 #include "app/core/VelmoCoreDataSingleton.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/startup/QNUGCSingleton.h"
+#include "app/startup/VelmoUGCSingleton.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
 #include "framework/KDUI/KDPageChromeViews.h"
@@ -30,6 +32,8 @@ struct AppResets {
             app::VelmoDataModelSingleton::resetForTesting();
             app::AppSecrets::resetForTesting();
             app::VelmoCoreDataSingleton::resetForTesting();
+            app::QNUGCSingleton::resetForTesting();
+            app::VelmoUGCSingleton::resetForTesting();
         });
     }
 };
