@@ -10,7 +10,6 @@
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"
-#include "platform/base/Clock.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Label.h"
