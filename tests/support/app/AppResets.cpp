@@ -9,6 +9,7 @@
 #include "app/startup/VelmoUGCSingleton.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
+#include "framework/KDUI/KDPageChromeViews.h"
 #include "framework/Network/HostTable.h"
 #include "framework/Network/KDBaseNetworkApi.h"
 #include "framework/Network/KDNetworkApiAdapter.h"
@@ -27,6 +28,7 @@ struct AppResets {
             kd::KDBaseNetworkApi::resetForTesting();
             kd::KDNetworkApiAdapter::resetForTesting();
             kd::KDNetworkWrapperAdapter::resetForTesting();
+            kd::KDPageChromeViews::resetForTesting();
             app::VelmoDataModelSingleton::resetForTesting();
             app::AppSecrets::resetForTesting();
             app::VelmoCoreDataSingleton::resetForTesting();
