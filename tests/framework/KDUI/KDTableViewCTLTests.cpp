@@ -2,6 +2,7 @@
 #include "framework/KDUI/KDTableViewCTL.h"
 #include "framework/KDUI/KDTableViewCell.h"
 #include "framework/KDUI/KDTableViewDataSource.h"
+#include "framework/Network/KDErrorDescription.h"
 #include "platform/base/Format.h"
 #include "platform/base/Json.h"
 #include "platform/base/RunLoop.h"
@@ -382,6 +383,25 @@ TEST_F(KDTableViewCTLTest, AResetOnTopEndsTheRunningLoadAsFinished)
         EXPECT_EQ(header->state(), kd::RefreshNormal);
         EXPECT_EQ(footer->state(), kd::RefreshNormal);
     }
+}
+
+TEST_F(KDTableViewCTLTest, TheBaseScreensErrorHandlingEndsTheRefreshAndItsRetryAsksForPageOne)
+{
+    auto model = kd::KDModel::create();
+    auto screen = showList(model);
+    auto header = screen->refreshHeaderView();
+    pull(*screen->tableView(), -80);
+    ASSERT_TRUE(model->loading());
+
+    screen->dealError(kd::KDErrorDescription {});
+    EXPECT_FALSE(model->loading());
+    EXPECT_EQ(header->state(), kd::RefreshFinished);
+    clock().advance(1.0);
+    EXPECT_EQ(header->state(), kd::RefreshNormal);
+
+    model->setPageNumber(3);
+    screen->didClickScreenTipView(nullptr, nullptr);
+    EXPECT_EQ(screen->requestedPages, (std::vector<int> { 1, 1 }));
 }
 
 TEST_F(KDTableViewCTLTest, ARefreshStartedByCodeOpensTheHeaderAndAsksForPageOne)
