@@ -109,4 +109,21 @@ private:
     double m_lastOffset = 0;
 };
 
+// Taps the index path of `cell` in the nearest `Container` above it that shows it, through `tap`
+// (a test hook such as TableView::tapRow); false when no view above shows the cell.
+template<typename Container, typename Cell>
+bool tapInContainer(Cell const& cell, void (Container::*tap)(IndexPath))
+{
+    for (auto view = cell.superview(); view; view = view->superview()) {
+        auto container = std::dynamic_pointer_cast<Container>(view);
+        if (!container)
+            continue;
+        if (auto path = container->indexPathForCell(&cell)) {
+            ((*container).*tap)(*path);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace ui
