@@ -13,7 +13,9 @@
 #include "framework/Core/Additions/KDCoderAdditions.h"
 #include "framework/Core/Additions/KDCoreString.h"
 #include "framework/Core/KDCityVo.h"
+#include "framework/Core/KDLogAnalysisBaseHeader.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
+#include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/KDUINavigationController.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/ClassRegistry.h"
@@ -44,8 +46,26 @@ std::shared_ptr<VelmoDataModelSingleton>& sharedState()
     return state;
 }
 
+// The app's values on the screens' feedback page URLs.
+kd::KDBaseViewCTL::PageValues feedbackPageValues()
+{
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    kd::KDBaseViewCTL::PageValues values;
+    if (auto header = state->getHeaderVo())
+        values.platform = header->platform;
+    values.version = state->currentVersion();
+    values.channelId = state->partner();
+    values.deviceId = state->macAddress();
+    if (auto const& user = state->user())
+        values.inviteCode = user->inviteCode;
+    if (auto const& city = state->city())
+        values.cityId = city->cityId;
+    return values;
+}
+
 // The unarchiver makes the state by name; it gets a state only while none is shared. The
-// navigation controllers ask the state's isSlip before a drag-back starts (no state: no slip).
+// navigation controllers ask the state's isSlip before a drag-back starts (no state: no slip),
+// and the screens ask it for their feedback page values.
 struct Registration {
     Registration()
     {
@@ -56,6 +76,7 @@ struct Registration {
             auto const& state = sharedState();
             return state && state->isSlip();
         });
+        kd::KDBaseViewCTL::setPageValuesQuery(feedbackPageValues);
     }
 } const registration;
 

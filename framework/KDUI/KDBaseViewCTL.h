@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/KDUI/KDModel.h"
+#include "framework/KDUI/KDPageChromeViews.h"
 #include "framework/Network/KDBaseNetworkDelegate.h"
 #include "platform/base/Value.h"
 #include "platform/ui/Orientation.h"
@@ -8,10 +9,17 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+
+namespace ui {
+class NavigationController;
+}
 
 namespace kd {
 
 class KDNavigatorView;
+struct KDErrorDescription;
 
 // Optional operations of a screen, asked for with dynamic_cast by the operations that need them:
 // loading the page again after the user retried from a page tip (the model is back at page 1),
@@ -38,9 +46,17 @@ public:
 // subclass overrides of that initialiser run) or from a storyboard scene, after which the router
 // sends setParameters. Register subclasses with the class registry under their parent
 // (base::ClassRegistration<T>("KDBaseViewCTL")) to open them by class name. Main thread only.
+//
+// The page chrome (first group below) shows the screen's states: the back button and title of
+// the custom bar, the status view, the full-page tip with its retry, the in-page and popup
+// loading views and short error texts. The views it adds carry fixed tags, by which the
+// operations that hide them find them again. The tip and loading views are the app's, made by
+// the installed KDPageChromeViews; the app state answers the feedback page's values and the
+// app's router follows each screen's navigation controller, both through the seams below.
 class KDBaseViewCTL : public ui::ViewController
     , public KDBaseNetworkDelegate
-    , public KDModelDelegate {
+    , public KDModelDelegate
+    , public KDScreenTipDelegate {
     BASE_CLASS(KDBaseViewCTL)
 public:
     static constexpr char const* isModelKey = "KDNavigationCTLIsModelKey";
@@ -98,11 +114,89 @@ public:
     GoBackBlock const& goBackBlock() const { return m_goBackBlock; }
     void setGoBackBlock(GoBackBlock block) { m_goBackBlock = std::move(block); }
 
-    // The page chrome (back button and title of the custom bar, status view, page tips, loading
-    // views, error texts) joins this class as a group of operations of its own.
+    // Page chrome. Tags of the views it adds: the back button and the title label live in the
+    // custom bar, the status view and the page tip in the screen's view; the loading views use
+    // loadingHudTag and pageLoadingTag (UIViewControllerTip.h).
+    static constexpr int backButtonTag = 7248;
+    static constexpr int naviTitleLabelTag = 556677888;
+    static constexpr int statusViewTag = 8009;
+    static constexpr int pageTipTag = 22341122;
+
+    // What the feedback page's parameters take from the app state; missing values are left out.
+    struct PageValues {
+        std::optional<std::string> platform;
+        std::optional<std::string> version;
+        std::optional<std::string> channelId;
+        std::optional<std::string> deviceId;
+        std::optional<std::string> inviteCode;
+        std::optional<std::string> cityId;
+    };
+    using PageValuesQuery = std::function<PageValues()>;
+    // The app state installs it; with none every value is missing.
+    static void setPageValuesQuery(PageValuesQuery query);
+    // Called with the navigation controller of each screen that appears (viewWillAppearDeal);
+    // the app's router installs it to keep the current one.
+    using NavigationHandOver = std::function<void(std::shared_ptr<ui::NavigationController> const&)>;
+    static void setNavigationHandOver(NavigationHandOver handOver);
+
+    // Brings the screen's bubble views to the front, the last main-touch one above the rest.
+    void bringBubbleViewToFront();
+    // The custom back button's action: goBack(animated).
+    virtual void goBackFromNavigator();
+    // The custom bar's picture, font and width.
+    void layoutNavigatorView();
+    // Puts the back button into the view (normally the custom bar), then layoutNavigatorView.
+    void resetNavigatorView(std::shared_ptr<ui::View> const& view);
+    void addBackButtonToNavigator();
+    // From system 7 on: no extended layout, and a 20-point status view unless there is one.
+    void resetStyleForIOS7();
+    // An empty title label in the custom bar; it has a frame only on a tablet in landscape.
+    void addNaviTextLabel();
+    void naviTitleTextLabel(std::string const& text);
+    // The screen's own status view; null when there is none.
+    std::shared_ptr<ui::View> fetchStatusBar();
+    // The text as a text-only tip HUD.
+    void alertShow(std::string const& text);
+    // alertShow with the text for the HTTP status.
+    void dealWithHttpStatusCode(int code);
+    // Removes the popup loading box (in the window, else in the view) at once.
+    void hideLoadingView();
+    // A failed delegate-style request: hides the popup box and reports the request's error.
+    void didNetworkError(base::Dictionary const& userInfo) override;
+    // The full-page tip over getLoadingRect, replacing any earlier one: the title, else the
+    // detail, else nothing. Types: 0 no network, 2 server error, 3 page not found, 4 network
+    // error, 5 no data (no retry button); any other shows the network-error picture.
+    void showPageTip(std::optional<std::string> const& title, std::optional<std::string> const& detail, int tipType);
+    void hidePageTip();
+    // The popup loading box over the window (full screen) or the screen's view; one at a time.
+    // Outside full screen the custom bar, when there is one, stays above it.
+    void showPopupLoadingView(std::optional<std::string> const& text, std::optional<std::string> const& subText, bool fullScreen);
+    void showPopupLoadingView(std::optional<std::string> const& text, bool fullScreen);
+    void hidePopupLoadingView();
+    // Adds the in-page loading label over getLoadingRect (or brings it to the front); NO removes it.
+    void showPageLoading(bool show);
+    // Any load failure: the loading label goes, the list leaves its loading state and the
+    // network-error page tip shows.
+    virtual void dealError(KDErrorDescription const& error);
+    // The page tip's retry: the model back at page 1, then loadItems.
+    void didClickScreenTipView(std::shared_ptr<ui::View> const& tip, std::shared_ptr<ui::View> const& sender) override;
+    void addTopHorizontalLine();
+    // The web-page URL with the app's page parameters, each value encoded on its own; outbound
+    // links (the "dealOutLink" host) are returned as they are.
+    std::string serverFeedBackUrlString(std::string const& url, std::optional<std::string> const& dealId, int cType,
+        std::optional<std::string> const& cId);
+    // The page shown in place of a web page that failed to load.
+    static std::string getNoNetworkHtml();
+    // Shows the navigation controller's bar and hands the controller to the app's router.
+    void viewWillAppearDeal(bool animated);
+    // The custom back button for a screen that also shows the system bar: the system back button
+    // is hidden and the custom bar lies along the bottom of the view.
+    void addBackButton();
 
 private:
     void postAppearance(char const* name);
+    // The custom bar when the screen has one; never makes it.
+    std::shared_ptr<KDNavigatorView> existingNavigatorView() const { return m_kdNavigatorView.lock(); }
 
     base::Value m_paramDict;
     base::Value m_goBackParams;

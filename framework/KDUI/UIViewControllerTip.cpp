@@ -75,6 +75,9 @@ void showLoading(ui::ViewController& controller, bool show)
 
 void hideLoadingView(ui::ViewController& controller)
 {
+    // A screen has its own, which removes the box at once.
+    if (auto* screen = dynamic_cast<KDBaseViewCTL*>(&controller))
+        return screen->hideLoadingView();
     if (auto hud = std::dynamic_pointer_cast<ui::ProgressHud>(controller.view()->viewWithTag(loadingHudTag)))
         hud->hide(/*animated=*/false);
 }

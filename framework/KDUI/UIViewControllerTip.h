@@ -41,7 +41,8 @@ void showLoadingView(ui::ViewController& controller, std::string const& text);
 void showEmpty(ui::ViewController& controller, base::Value const& empty, base::Value const& alertMsg);
 // Adds the in-page loading label ("正在加载...") or brings it to the front; NO removes it.
 void showLoading(ui::ViewController& controller, bool show);
-// Hides the loading HUD without animation; it stays in the view at alpha 0.
+// Hides the loading HUD without animation; it stays in the view at alpha 0. A KDBaseViewCTL
+// removes it instead (its own hideLoadingView).
 void hideLoadingView(ui::ViewController& controller);
 ui::InterfaceOrientation currentOrientation(ui::ViewController const& controller);
 // The tip HUD with a picture read through the URL cache (none for no URL) and the text.

@@ -14,7 +14,7 @@ public:
     static std::shared_ptr<ProgressBar> create(Rect frame = {}) { return make<ProgressBar>(frame); }
 
     double progress() const { return m_progress; }
-    void setProgress(double progress, bool animated = false);
+    virtual void setProgress(double progress, bool animated = false);
     std::vector<std::pair<double, bool>> const& progressChanges() const { return m_changes; }
     std::optional<Color> trackTintColor() const { return m_track; }
     void setTrackTintColor(std::optional<Color> color) { m_track = color; }

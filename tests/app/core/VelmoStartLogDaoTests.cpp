@@ -128,7 +128,7 @@ TEST_F(StartLogTest, TheShippedDatabaseHoldsTheStartLogTheSettingsAndTheUsageLog
     std::map<std::string, std::vector<std::string>> const expected {
         { "start_log", { "start_id CHAR(8) pk", "start_one INTEGER", "start_updated DATETIME" } },
         { "kd_config", { "kd_key INTEGER pk", "kd_value BLOB" } },
-        { "ulog", { "log_time DATETIME pk", "log_content TEXT", "log_size INTEGER" } },
+        { "ulog", { "log_id INTEGER pk", "log_time DATETIME", "log_content TEXT", "log_size INTEGER" } },
     };
     auto db = store::Database::open(shipped);
     for (auto const& [table, columns] : expected) {

@@ -35,6 +35,11 @@ protected:
     {
         static std::map<std::string, int> const widths {
             { "message_small_loading@2x.png", 21 },
+            { "message_big_loading@2x.png", 41 },
+            { "message_network_error@2x.png", 42 },
+            { "message_network_not_reachable@2x.png", 43 },
+            { "message_server_error@2x.png", 44 },
+            { "message_nodata@2x.png", 45 },
             { "common_navbar_bg.png", 31 },
             { "message_no_network_close.png", 22 },
             { "v6_common_border_button_bg.png", 23 },

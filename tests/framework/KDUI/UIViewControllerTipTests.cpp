@@ -149,11 +149,13 @@ TEST_F(TipTest, TipsNeverStackAndEachCallerShowsItsPicture)
 
 TEST_F(TipTest, LoadingHudIsMadeOnceAndHidesInPlace)
 {
-    auto view = page->view();
+    auto controller = ui::ViewController::create();
+    firstWindow->setRootViewController(controller);
+    auto view = controller->view();
     view->addSubview(ui::View::create({ 0, 0, 10, 10 }));
-    kd::showLoadingView(*page, "正在提交");
+    kd::showLoadingView(*controller, "正在提交");
     view->addSubview(ui::View::create({ 0, 0, 10, 10 }));
-    kd::showLoadingView(*page, "正在支付");
+    kd::showLoadingView(*controller, "正在支付");
 
     auto hud = std::dynamic_pointer_cast<ui::ProgressHud>(view->viewWithTag(kd::loadingHudTag));
     ASSERT_TRUE(hud);
@@ -165,14 +167,22 @@ TEST_F(TipTest, LoadingHudIsMadeOnceAndHidesInPlace)
     EXPECT_EQ(hud->mode(), ui::ProgressHudMode::Indeterminate);
     EXPECT_EQ(hud->frame(), view->bounds());
     EXPECT_EQ(view->subviews().back(), hud);
-    EXPECT_TRUE(kd::isLoadingViewExists(*page));
+    EXPECT_TRUE(kd::isLoadingViewExists(*controller));
 
-    kd::hideLoadingView(*page);
-    EXPECT_FALSE(kd::isLoadingViewExists(*page));
+    kd::hideLoadingView(*controller);
+    EXPECT_FALSE(kd::isLoadingViewExists(*controller));
     EXPECT_EQ(hud->superview(), view);
-    kd::showLoadingView(*page, "again");
-    EXPECT_TRUE(kd::isLoadingViewExists(*page));
+    kd::showLoadingView(*controller, "again");
+    EXPECT_TRUE(kd::isLoadingViewExists(*controller));
     EXPECT_EQ(view->viewWithTag(kd::loadingHudTag), hud);
+
+    // A screen removes its HUD instead.
+    kd::showLoadingView(*page, "正在提交");
+    auto screenHud = page->view()->viewWithTag(kd::loadingHudTag);
+    ASSERT_TRUE(screenHud);
+    kd::hideLoadingView(*page);
+    EXPECT_FALSE(screenHud->superview());
+    EXPECT_FALSE(kd::isLoadingViewExists(*page));
 }
 
 TEST_F(TipTest, InPageLoadingLabelTakesTheLoadingRectOrTheViewBelowTheBars)

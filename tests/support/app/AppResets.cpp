@@ -5,8 +5,11 @@
 #include "app/core/AppSecrets.h"
 #include "app/core/VelmoCoreDataSingleton.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/startup/QNUGCSingleton.h"
+#include "app/startup/VelmoUGCSingleton.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
+#include "framework/KDUI/KDPageChromeViews.h"
 #include "framework/Network/HostTable.h"
 #include "framework/Network/KDBaseNetworkApi.h"
 #include "framework/Network/KDNetworkApiAdapter.h"
@@ -25,9 +28,12 @@ struct AppResets {
             kd::KDBaseNetworkApi::resetForTesting();
             kd::KDNetworkApiAdapter::resetForTesting();
             kd::KDNetworkWrapperAdapter::resetForTesting();
+            kd::KDPageChromeViews::resetForTesting();
             app::VelmoDataModelSingleton::resetForTesting();
             app::AppSecrets::resetForTesting();
             app::VelmoCoreDataSingleton::resetForTesting();
+            app::QNUGCSingleton::resetForTesting();
+            app::VelmoUGCSingleton::resetForTesting();
         });
     }
 };

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/core/VelmoDataModelSingleton.h"
+#include "app/startup/KDLogDao.h"
+#include "app/startup/KDLogVo.h"
+#include "framework/Core/Utilities/KDFileUtil.h"
+#include "framework/Network/HostTable.h"
+#include "platform/base/FileManager.h"
+#include "platform/base/RunLoop.h"
+#include "platform/net/FakeTransport.h"
+#include "tests/support/TestFixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace startup_testing {
+
+// The usage log's and the push manager's tests: each host role on a host of its own, the
+// database file in place as the app copies it at start, and a device id in the app state.
+class StartupServicesTest : public testing_support::MirelleTest {
+protected:
+    static constexpr char const* deviceId = "3C:07:54:12:AB:CD";
+    // The fixture clock's start, 2023-11-15 06:13:20 in Shanghai, as a record's short time.
+    static constexpr char const* shortTime = "231115061320";
+
+    void SetUp() override
+    {
+        MirelleTest::SetUp();
+        auto hosts = (tempRoot() / "hosts.json").string();
+        ASSERT_TRUE(base::FileManager::writeAtomically(hosts,
+            R"({"hosts":{"ulog":"http://old.test","api":"http://main.test","push":"http://push.test","companyApi":"http://company.test"}})"));
+        ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
+        kd::HostTable::resetForTesting();
+        std::ofstream file(databasePath());
+        state()->macAddress(deviceId);
+    }
+
+    void TearDown() override
+    {
+        ::unsetenv("MIRELLE_HOSTS");
+        kd::HostTable::resetForTesting();
+        MirelleTest::TearDown();
+    }
+
+    static std::shared_ptr<app::VelmoDataModelSingleton> state() { return app::VelmoDataModelSingleton::sharedInstance(); }
+    static std::string databasePath() { return kd::KDFileUtil::getBaseDir() + "/kd.sqlite"; }
+
+    // The record lines in the table, oldest first.
+    static std::vector<std::string> storedLines()
+    {
+        std::vector<std::string> lines;
+        for (auto const& log : app::KDLogDao(databasePath()).getUlogs(1000))
+            lines.push_back(log->content);
+        return lines;
+    }
+
+    // Answers the oldest pending request and lets its callbacks run.
+    void answer(int status, std::string body = {})
+    {
+        ASSERT_TRUE(transport().respond(status, std::move(body)));
+        base::RunLoop::main().runUntilIdle();
+    }
+
+    void failConnection()
+    {
+        ASSERT_TRUE(transport().fail(net::FakeTransport::Failure::NoConnection));
+        base::RunLoop::main().runUntilIdle();
+    }
+
+    // The form field of a recorded request; "" when it has none.
+    static std::string field(net::FakeTransport::Recorded const& request, std::string const& name)
+    {
+        for (auto const& [key, value] : request.request.fields) {
+            if (key == name)
+                return value;
+        }
+        return {};
+    }
+};
+
+} // namespace startup_testing
