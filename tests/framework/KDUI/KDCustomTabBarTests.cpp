@@ -116,7 +116,7 @@ TEST_F(KDCustomTabBarTest, TabButtonPutsItsPictureAboveItsTitle)
     auto const title = button->titleLabel()->frame();
     EXPECT_EQ(title.width(), 30);
     EXPECT_GT(title.height(), 0);
-    EXPECT_EQ(title.maxY(), 49);
+    EXPECT_DOUBLE_EQ(title.maxY(), 49);
     EXPECT_GT(title.x(), 0);
 }
 

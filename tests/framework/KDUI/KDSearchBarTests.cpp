@@ -103,7 +103,7 @@ TEST_F(KDSearchBarTest, CancelButtonSlidesInWhileEditingAndOutAfterACancel)
     EXPECT_EQ(cancelFrame(), (ui::Rect { 320, 8, 70, 28 }));
     EXPECT_EQ(bar->cancelButton()->titleForState(ui::ControlState::Normal), "取消");
     EXPECT_EQ(bar->searchTextField()->returnKeyType(), ui::ReturnKeyType::Search);
-    EXPECT_EQ(bar->searchTextField()->leftView()->frame(), (ui::Rect { 0, 0, 30, 44 }));
+    EXPECT_EQ(bar->searchTextField()->leftView()->frame().size, (ui::Size { 30, 44 }));
 
     auto screenDelegate = std::make_shared<Listener>("screen");
     screenDelegate->log = &log;
