@@ -118,10 +118,11 @@ void KDSearchBar::layoutCancelButton()
     if (m_isAnimating || !m_pNeedLayoutSubviews)
         return;
     m_isAnimating = true;
-    base::RunLoop::main().postDelayed(cancelDelay, [weak = base::weakFrom(this)] {
+    auto slide = [weak = base::weakFrom(this)] {
         if (auto bar = weak.lock())
             bar->animateTextField();
-    }, this);
+    };
+    base::RunLoop::main().postDelayed(cancelDelay, slide, this);
 }
 
 void KDSearchBar::animateTextField()
@@ -130,12 +131,16 @@ void KDSearchBar::animateTextField()
     if (auto first = delegate())
         first->kdResetSubViewSizeByFlag(m_showCancelButton);
     auto weak = base::weakFrom(this);
-    ui::View::animate(slideDuration, [weak] {
+    auto changes = [weak] {
         if (auto bar = weak.lock())
-            bar->layoutSearchBar(); }, [weak](bool finished) {
-        // An interrupted slide keeps the bar marked as animating.
+            bar->layoutSearchBar();
+    };
+    // An interrupted slide keeps the bar marked as animating.
+    auto done = [weak](bool finished) {
         if (auto bar = weak.lock(); bar && finished)
-            bar->m_isAnimating = false; });
+            bar->m_isAnimating = false;
+    };
+    ui::View::animate(slideDuration, changes, done);
 }
 
 template<typename F>

@@ -70,12 +70,13 @@ void KDSearchDisplayController::kdSearchBarTextDidBeginEditing(KDSearchBar&)
     if (auto contents = searchContentsController())
         contents->view()->bringSubviewToFront(m_backgroundView);
     m_backgroundView->setHidden(false);
-    auto weak = base::weakFrom(this);
     auto background = m_backgroundView;
-    ui::View::animate(fadeDuration, [background] { background->setBackgroundColor(ui::Color::black().withAlpha(dimAlpha)); }, [weak](bool) {
+    auto dim = [background] { background->setBackgroundColor(ui::Color::black().withAlpha(dimAlpha)); };
+    auto done = [weak = base::weakFrom(this)](bool) {
         if (auto self = weak.lock())
             self->showTable(*self->m_searchBar);
-    });
+    };
+    ui::View::animate(fadeDuration, dim, done);
 }
 
 void KDSearchDisplayController::showTable(KDSearchBar& searchBar)
@@ -127,15 +128,16 @@ void KDSearchDisplayController::kdSearchBarCancelButtonClicked(KDSearchBar&)
 {
     if (m_searchResultsTableView)
         m_searchResultsTableView->setHidden(true);
-    auto weak = base::weakFrom(this);
     auto background = m_backgroundView;
-    ui::View::animate(fadeDuration, [background] { background->setBackgroundColor(ui::Color::clear()); }, [weak](bool) {
+    auto fade = [background] { background->setBackgroundColor(ui::Color::clear()); };
+    auto done = [weak = base::weakFrom(this)](bool) {
         auto self = weak.lock();
         if (!self)
             return;
         self->m_backgroundView->setHidden(true);
         self->dropTable();
-    });
+    };
+    ui::View::animate(fadeDuration, fade, done);
 }
 
 void KDSearchDisplayController::dropTable()

@@ -62,8 +62,7 @@ TEST_F(VelmoBorderCellTest, BottomVariants)
     auto bottomLine = describe(drawn(4, [](auto& v) { v.setNeedDrawBottomLine(true); })->lastDrawing());
     // The fill is painted again over the outline, then a single line along the bottom.
     std::vector<std::string> tail(bottomLine.end() - 8, bottomLine.end());
-    EXPECT_EQ(tail, (std::vector<std::string> { "setFillColor #FFFFFF", "fillRect 0,0,300,44 #FFFFFF", "setLineWidth 1", "setStrokeColor #D1D1D1",
-                        "beginPath", "moveTo 0,44", "lineTo 300,44", "strokePath #D1D1D1 w=1" }));
+    EXPECT_EQ(tail, (std::vector<std::string> { "setFillColor #FFFFFF", "fillRect 0,0,300,44 #FFFFFF", "setLineWidth 1", "setStrokeColor #D1D1D1", "beginPath", "moveTo 0,44", "lineTo 300,44", "strokePath #D1D1D1 w=1" }));
 
     auto hidden = describe(drawn(2, [](auto& v) { v.setHideBottomLine(true); })->lastDrawing());
     EXPECT_EQ(std::vector<std::string>(hidden.end() - 4, hidden.end()),

@@ -154,11 +154,7 @@ TEST_F(KDSearchBarTest, BothDelegatesHearEachEventScreenFirst)
     // Another field's change is not this bar's.
     base::NotificationCenter::defaultCenter().post(base::notifications::textFieldTextDidChange, ui::TextField::create());
     bar->cancelAction();
-    EXPECT_EQ(log, (std::vector<std::string> {
-                       "screen begin", "display begin", "screen leftView", "display leftView",
-                       "screen shouldChange:a", "display shouldChange:a", "screen change:a", "display change:a",
-                       "screen shouldChange:b", "display shouldChange:b", "screen change:ab", "display change:ab",
-                       "screen search", "display search", "screen end", "display end" }));
+    EXPECT_EQ(log, (std::vector<std::string> { "screen begin", "display begin", "screen leftView", "display leftView", "screen shouldChange:a", "display shouldChange:a", "screen change:a", "display change:a", "screen shouldChange:b", "display shouldChange:b", "screen change:ab", "display change:ab", "screen search", "display search", "screen end", "display end" }));
 }
 
 TEST_F(KDSearchBarTest, TheFirstDelegateThatAnswersDecidesWhetherEditingBegins)
