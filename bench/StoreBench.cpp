@@ -8,13 +8,12 @@
 
 #include "app/core/VelmoStartLogDao.h"
 #include "app/startup/records/VelmoStartLogVo.h"
+#include "bench/BenchRatio.h"
 #include "framework/Core/KDBaseDao.h"
 #include "platform/store/Database.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <sqlite3.h>
 #include <string>
@@ -231,51 +230,17 @@ BENCHMARK(StartLogBare)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(UsageLogThroughHolder)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(UsageLogBare)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints each run as usual and keeps its time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(std::vector<Run> const& runs) override
-    {
-        // With repetitions the median stands for the benchmark.
-        for (auto const& run : runs) {
-            bool representative = run.run_type == Run::RT_Iteration || run.aggregate_name == "median";
-            if (representative && !run.error_occurred)
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatios() const
-    {
-        printRatio("ThroughDatabase", "BareSqlite", "store::Database");
-        printRatio("StartLogThroughHolder", "StartLogBare", "start log through VelmoStartLogDao");
-        printRatio("UsageLogThroughHolder", "UsageLogBare", "usage log through the SQLite holder");
-    }
-
-private:
-    void printRatio(std::string const& appName, std::string const& rawName, char const* label) const
-    {
-        auto app = m_times.find(appName);
-        auto raw = m_times.find(rawName);
-        if (app == m_times.end() || raw == m_times.end() || raw->second <= 0)
-            return;
-        std::printf("%s / bare sqlite3, %d rows in one transaction: %.2fx\n", label, rowCount, app->second / raw->second);
-    }
-
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
+    auto const label = [](std::string const& path) {
+        return path + " / bare sqlite3, " + std::to_string(rowCount) + " rows in one transaction";
+    };
+    int result = bench_support::runWithRatios(argc, argv,
+        { { "ThroughDatabase", "BareSqlite", label("store::Database") },
+            { "StartLogThroughHolder", "StartLogBare", label("start log through VelmoStartLogDao") },
+            { "UsageLogThroughHolder", "UsageLogBare", label("usage log through the SQLite holder") } });
     std::filesystem::remove(freshPath());
-    return 0;
+    return result;
 }

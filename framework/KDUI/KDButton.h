@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/KDUI/KDURLImageLoader.h"
 #include "platform/base/Object.h"
 #include "platform/net/Http.h"
 #include "platform/net/Request.h"
@@ -25,20 +26,18 @@ public:
 };
 
 // A button whose picture for one control state (image2State, normal by default) comes from a URL,
-// through the shared URL cache and a plain GET, decoded and cached on the global queue like the
-// URL image view's. The button has no default image, and clearing its URL leaves its state
-// pictures as they are. A picture that arrives after the URL changed is cached but not shown.
-// Owned by its superview; main thread only; the delegate is weak.
+// loaded as KDURLImageLoader says, like the URL image view's. The button has no default image,
+// and clearing its URL leaves its state pictures as they are. A picture that arrives after the
+// URL changed is cached but not shown. Owned by its superview; main thread only; the delegate
+// is weak.
 class KDButton
     : public ui::Button
-    , public net::RequestDelegate {
+    , public KDURLImageLoader {
     BASE_CLASS(KDButton)
 public:
     static std::shared_ptr<KDButton> create(ui::Rect frame = {}) { return make<KDButton>(frame); }
     ~KDButton() override;
 
-    std::optional<std::string> const& urlPath() const { return m_urlPath; }
-    void setUrlPath(std::optional<std::string> urlPath);
     // Sets the state the loaded picture goes to, then the URL.
     void setImage2(std::optional<std::string> urlPath, unsigned state);
 
@@ -52,36 +51,30 @@ public:
     void setUserData(std::shared_ptr<base::Object> data) { m_userData = std::move(data); }
     std::shared_ptr<KDButtonDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<KDButtonDelegate> delegate) { m_delegate = std::move(delegate); }
-    std::shared_ptr<net::Request> const& request() const { return m_request; }
 
-    bool isLoading() const { return m_request != nullptr; }
     bool isLoaded() const { return m_image != nullptr; }
-
-    void reload();
-    void downloadImage();
-    void stopLoading();
     // Stops and forgets the picture; the URL stays.
     void unsetImage();
-
-    void requestStarted(std::shared_ptr<net::Request> const& request) override;
-    void requestFinished(std::shared_ptr<net::Request> const& request) override;
-    void requestFailed(std::shared_ptr<net::Request> const& request) override;
 
 protected:
     // Hooks for subclasses, run just before the delegate hears the same.
     virtual void imageViewDidStartLoad() { }
     virtual void imageViewDidFailLoadWithError(std::optional<net::Error> const&) { }
 
-private:
-    void releaseRequest();
-    void showLoadedImage(std::shared_ptr<ui::Image> image);
+    bool hasPicture() const override { return m_image != nullptr; }
+    void urlDidClear() override;
+    // Puts the picture on the chosen state.
+    void showPicture(std::shared_ptr<ui::Image> image) override;
+    void downloadWillStart(std::shared_ptr<net::Request> const& request) override;
+    void downloadDidStart() override;
+    void downloadDidFail(std::optional<net::Error> const& error) override;
+    std::function<void()> noPictureReport() override;
 
-    std::optional<std::string> m_urlPath;
+private:
     std::shared_ptr<ui::Image> m_image;
     unsigned m_image2State = ui::ControlState::Normal;
     std::shared_ptr<base::Object> m_userData;
     std::weak_ptr<KDButtonDelegate> m_delegate;
-    std::shared_ptr<net::Request> m_request;
 };
 
 } // namespace kd

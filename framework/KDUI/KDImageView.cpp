@@ -1,11 +1,8 @@
 #include "framework/KDUI/KDImageView.h"
 
-#include "framework/Core/KDURLCache.h"
-#include "framework/KDUI/KDImageDecoding.h"
 #include "framework/KDUI/KDImageLayer.h"
 #include "framework/KDUI/UIImageKDCategory.h"
 #include "framework/KDUI/UIViewKDCategory.h"
-#include "platform/net/Url.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Transaction.h"
 
@@ -16,7 +13,7 @@ namespace kd {
 KDImageView::~KDImageView()
 {
     m_delegate.reset();
-    releaseRequest();
+    stopLoading();
 }
 
 std::shared_ptr<ui::Layer> KDImageView::makeLayer()
@@ -75,18 +72,8 @@ void KDImageView::setImage(std::shared_ptr<ui::Image> image)
 
 void KDImageView::setImage(std::shared_ptr<ui::Image> image, std::string const& imageURL)
 {
-    if (m_urlPath && *m_urlPath == imageURL)
+    if (urlPath() && *urlPath() == imageURL)
         setImage(std::move(image));
-}
-
-void KDImageView::releaseRequest()
-{
-    auto request = std::move(m_request);
-    m_request.reset();
-    if (!request)
-        return;
-    request->setDelegate({});
-    request->cancel();
 }
 
 void KDImageView::layoutSubviews()
@@ -100,84 +87,42 @@ void KDImageView::drawContent(ui::Rect rect, ui::RecordingContext& context) cons
     drawInRect(m_image ? m_image : m_defaultImage, context, rect, contentMode());
 }
 
-void KDImageView::requestStarted(std::shared_ptr<net::Request> const& request)
+void KDImageView::urlDidClear()
 {
-    if (request != m_request)
-        return;
-    auto protector = base::sharedFrom(this);
+    setImage(m_defaultImage);
+}
+
+void KDImageView::showPicture(std::shared_ptr<ui::Image> image)
+{
+    setImage(std::move(image));
+}
+
+void KDImageView::downloadWillStart(std::shared_ptr<net::Request> const& request)
+{
+    if (auto listener = delegate())
+        listener->imageViewWillSendARequest(*this, request);
+    if (m_defaultImage && !m_image)
+        setImage(m_defaultImage);
+}
+
+void KDImageView::downloadDidStart()
+{
     imageViewDidStartLoad();
     if (auto listener = delegate())
         listener->imageViewDidStartLoad(*this);
 }
 
-void KDImageView::requestFailed(std::shared_ptr<net::Request> const& request)
+void KDImageView::downloadDidFail(std::optional<net::Error> const& error)
 {
-    if (request != m_request)
-        return;
-    auto protector = base::sharedFrom(this);
-    auto error = request->error();
-    releaseRequest();
     imageViewDidFailLoadWithError(error);
     if (auto listener = delegate())
         listener->imageViewDidFailLoadWithError(*this, error);
 }
 
-void KDImageView::requestFinished(std::shared_ptr<net::Request> const& request)
+std::function<void()> KDImageView::noPictureReport()
 {
-    if (request != m_request)
-        return;
-    auto body = request->responseData();
-    releaseRequest();
-    // The key is the URL as requested, before any redirect.
-    std::string key = request->url() ? request->url()->absoluteString() : std::string();
-    decodeDownloadedImage(std::move(body), key, KDURLCache::sharedCache(),
-        [weak = base::weakFrom(this), delegate = m_delegate, key](std::shared_ptr<ui::Image> const& image) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            if (image) {
-                self->setImage(image, key);
-                return;
-            }
-            // NOTE: no hook here, only the delegate of the moment the reply came, as always.
-            if (auto listener = delegate.lock())
-                listener->imageViewDidFailLoadWithError(*self, std::nullopt);
-        });
-}
-
-void KDImageView::reload()
-{
-    if (m_request)
-        releaseRequest();
-    if (m_urlPath) {
-        if (auto hit = KDURLCache::sharedCache()->imageForURL(*m_urlPath)) {
-            setImage(hit);
-            return;
-        }
-    }
-    downloadImage();
-}
-
-void KDImageView::downloadImage()
-{
-    if (m_request || !m_urlPath || m_urlPath->starts_with("bundle://"))
-        return;
-    auto protector = base::sharedFrom(this);
-    auto request = net::Request::create(net::Url::parse(*m_urlPath));
-    request->setDelegate(std::weak_ptr<net::RequestDelegate>(protector));
-    m_request = request;
-    if (auto listener = delegate())
-        listener->imageViewWillSendARequest(*this, request);
-    if (m_defaultImage && !m_image)
-        setImage(m_defaultImage);
-    // The delegate may have stopped the download meanwhile.
-    if (m_request == request)
-        request->startAsynchronous();
-}
-
-void KDImageView::stopLoading()
-{
-    releaseRequest();
+    // NOTE: no hook here, only the delegate of the moment the reply came, as always.
+    return failureReport(this, m_delegate, &KDImageViewDelegate::imageViewDidFailLoadWithError);
 }
 
 void KDImageView::unsetImage()
@@ -190,21 +135,8 @@ void KDImageView::unsetImage()
 void KDImageView::setDefaultImage(std::shared_ptr<ui::Image> image)
 {
     m_defaultImage = std::move(image);
-    if (!m_urlPath || m_urlPath->empty())
+    if (!urlPath() || urlPath()->empty())
         setImage(m_defaultImage);
-}
-
-void KDImageView::setUrlPath(std::optional<std::string> urlPath)
-{
-    if (m_image && m_urlPath && urlPath && *m_urlPath == *urlPath)
-        return;
-    stopLoading();
-    m_urlPath = std::move(urlPath);
-    if (!m_urlPath || m_urlPath->empty()) {
-        setImage(m_defaultImage);
-        return;
-    }
-    reload();
 }
 
 } // namespace kd

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/KDUI/KDURLImageLoader.h"
 #include "platform/net/Http.h"
 #include "platform/net/Request.h"
 #include "platform/ui/View.h"
@@ -31,27 +32,20 @@ public:
     virtual void imageViewWillSendARequest(KDImageView&, std::shared_ptr<net::Request> const&) { }
 };
 
-// A view showing the picture a URL names. A new URL is looked up in the shared URL cache (memory,
-// the app's "bundle://" and "documents://" pictures, then disk) and shown at once on a hit; on a
-// miss the default image shows while a plain GET downloads it. The reply is decoded, stored in the
-// cache (in memory, and as PNG on disk) on the global queue, and shown back on the main thread
-// only while the view still has that URL: a late picture for an earlier URL is cached but not
-// shown. Pictures reach the screen as the contents of the view's KDImageLayer, without a fade.
+// A view showing the picture a URL names, loaded as KDURLImageLoader says: a cache hit shows at
+// once; on a miss the default image shows while the picture downloads. Without a URL the view
+// shows its default image. Pictures reach the screen as the contents of the view's KDImageLayer,
+// without a fade.
 //
 // Owned by its superview; main thread only. The delegate is weak. Work on the global queue holds
 // the view weakly: a view released meanwhile is not kept alive for it.
 class KDImageView
     : public ui::View
-    , public net::RequestDelegate {
+    , public KDURLImageLoader {
     BASE_CLASS(KDImageView)
 public:
     static std::shared_ptr<KDImageView> create(ui::Rect frame = {}) { return make<KDImageView>(frame); }
     ~KDImageView() override;
-
-    std::optional<std::string> const& urlPath() const { return m_urlPath; }
-    // The entry point: shows the default image for no URL, else the cached or downloaded picture.
-    // The URL already shown (with a picture on screen) changes nothing.
-    void setUrlPath(std::optional<std::string> urlPath);
 
     std::shared_ptr<ui::Image> const& image() const { return m_image; }
     void setImage(std::shared_ptr<ui::Image> image);
@@ -63,20 +57,11 @@ public:
     bool autoresizesToImage() const { return m_autoresizesToImage; }
     void setAutoresizesToImage(bool on) { m_autoresizesToImage = on; }
 
-    bool isLoading() const { return m_request != nullptr; }
     // A picture other than the default image (by identity) is shown.
     bool isLoaded() const { return m_image && m_image != m_defaultImage; }
     std::shared_ptr<KDImageViewDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<KDImageViewDelegate> delegate) { m_delegate = std::move(delegate); }
-    std::shared_ptr<net::Request> const& request() const { return m_request; }
 
-    // Cache look-up, else download.
-    void reload();
-    // Starts the download of urlPath unless one runs, there is no URL or it names a bundle
-    // picture (those come from the cache only).
-    void downloadImage();
-    // Ends the download in flight without any of its callbacks.
-    void stopLoading();
     // Stops, shows nothing (or the default image) and forgets the URL.
     void unsetImage();
 
@@ -89,10 +74,6 @@ public:
 
     void layoutSubviews() override;
 
-    void requestStarted(std::shared_ptr<net::Request> const& request) override;
-    void requestFinished(std::shared_ptr<net::Request> const& request) override;
-    void requestFailed(std::shared_ptr<net::Request> const& request) override;
-
 protected:
     std::shared_ptr<ui::Layer> makeLayer() override;
     // Hooks for subclasses, run just before the delegate hears the same.
@@ -100,15 +81,20 @@ protected:
     virtual void imageViewDidLoadImage(std::shared_ptr<ui::Image> const&) { }
     virtual void imageViewDidFailLoadWithError(std::optional<net::Error> const&) { }
 
-private:
-    void releaseRequest();
+    bool hasPicture() const override { return m_image != nullptr; }
+    void urlDidClear() override;
+    void showPicture(std::shared_ptr<ui::Image> image) override;
+    // Tells the delegate, then shows the default image while nothing shows.
+    void downloadWillStart(std::shared_ptr<net::Request> const& request) override;
+    void downloadDidStart() override;
+    void downloadDidFail(std::optional<net::Error> const& error) override;
+    std::function<void()> noPictureReport() override;
 
-    std::optional<std::string> m_urlPath;
+private:
     std::shared_ptr<ui::Image> m_image;
     std::shared_ptr<ui::Image> m_defaultImage;
     bool m_autoresizesToImage = false;
     std::weak_ptr<KDImageViewDelegate> m_delegate;
-    std::shared_ptr<net::Request> m_request;
 };
 
 } // namespace kd

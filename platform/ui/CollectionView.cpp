@@ -120,11 +120,10 @@ void CollectionView::reloadData()
 {
     auto protector = base::sharedFrom(this);
     m_loaded = true;
-    for (auto const& [path, cell] : m_visible) {
+    for (auto const& [path, cell] : m_visible.takeAll()) {
         cell->removeFromSuperview();
         m_pool[cell->reuseIdentifier()].push_back(cell);
     }
-    m_visible.clear();
     computeLayout();
     if (m_selected && !isValid(*m_selected))
         m_selected.reset();
@@ -145,51 +144,37 @@ void CollectionView::tile(bool reload)
                 wanted.push_back(IndexPath::forItem(i, s));
         }
     }
-    for (auto it = m_visible.begin(); it != m_visible.end();) {
-        if (std::binary_search(wanted.begin(), wanted.end(), it->first)) {
-            it->second->setFrame(frameForItemAtIndexPath(it->first));
-            ++it;
-            continue;
-        }
-        it->second->removeFromSuperview();
-        m_pool[it->second->reuseIdentifier()].push_back(it->second);
-        it = m_visible.erase(it);
-    }
-    std::vector<IndexPath> entering;
-    for (auto const& path : wanted) {
-        if (!m_visible.count(path))
-            entering.push_back(path);
-    }
-    if (!reload && contentOffset().y < m_lastTileOffset)
-        std::reverse(entering.begin(), entering.end());
-    m_lastTileOffset = contentOffset().y;
+    auto place = [&](IndexPath path, auto const& cell) { cell->setFrame(frameForItemAtIndexPath(path)); };
+    auto pool = [&](IndexPath, auto const& cell) {
+        cell->removeFromSuperview();
+        m_pool[cell->reuseIdentifier()].push_back(cell);
+    };
+    auto entering = m_visible.keepOnly(wanted, place, pool);
 
+    // The data source stays alive until the last entering item has its cell.
     auto source = m_dataSource.lock();
-    std::vector<std::pair<IndexPath, std::shared_ptr<CollectionViewCell>>> made;
-    for (auto const& path : entering) {
-        std::shared_ptr<CollectionViewCell> cell;
-        if (source)
-            cell = source->collectionViewCellForItemAtIndexPath(*this, path);
-        if (!cell) {
-            base::logLine("CollectionView: the data source gave no cell for item " + path.description());
-            cell = View::make<CollectionViewCell>();
-        }
-        cell->setFrame(frameForItemAtIndexPath(path));
-        cell->setSelected(m_selected == path);
-        addSubview(cell);
-        m_visible[path] = cell;
-        if (reload) {
-            made.emplace_back(path, cell);
-            continue;
-        }
+    auto make = [&](IndexPath path) { return makeCell(source.get(), path); };
+    auto willDisplay = [&](IndexPath path, CollectionViewCell& cell) {
         if (auto delegate = m_collectionDelegate.lock())
-            delegate->collectionViewWillDisplayCellForItemAtIndexPath(*this, *cell, path);
-    }
-    for (auto const& [path, cell] : made) {
-        if (auto delegate = m_collectionDelegate.lock())
-            delegate->collectionViewWillDisplayCellForItemAtIndexPath(*this, *cell, path);
-    }
+            delegate->collectionViewWillDisplayCellForItemAtIndexPath(*this, cell, path);
+    };
+    m_visible.bringIn(std::move(entering), reload, contentOffset().y, make, willDisplay);
     m_tiling = false;
+}
+
+std::shared_ptr<CollectionViewCell> CollectionView::makeCell(CollectionViewDataSource* source, IndexPath path)
+{
+    std::shared_ptr<CollectionViewCell> cell;
+    if (source)
+        cell = source->collectionViewCellForItemAtIndexPath(*this, path);
+    if (!cell) {
+        base::logLine("CollectionView: the data source gave no cell for item " + path.description());
+        cell = View::make<CollectionViewCell>();
+    }
+    cell->setFrame(frameForItemAtIndexPath(path));
+    cell->setSelected(m_selected == path);
+    addSubview(cell);
+    return cell;
 }
 
 void CollectionView::offsetDidChange()
@@ -213,33 +198,22 @@ void CollectionView::layoutSubviews()
 
 std::shared_ptr<CollectionViewCell> CollectionView::cellForItemAtIndexPath(IndexPath path) const
 {
-    auto it = m_visible.find(path);
-    return it == m_visible.end() ? nullptr : it->second;
+    return m_visible.cellAt(path);
 }
 
 std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells() const
 {
-    std::vector<std::shared_ptr<CollectionViewCell>> cells;
-    for (auto const& [path, cell] : m_visible)
-        cells.push_back(cell);
-    return cells;
+    return m_visible.cells();
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() const
 {
-    std::vector<IndexPath> paths;
-    for (auto const& [path, cell] : m_visible)
-        paths.push_back(path);
-    return paths;
+    return m_visible.paths();
 }
 
 std::optional<IndexPath> CollectionView::indexPathForCell(CollectionViewCell const* cell) const
 {
-    for (auto const& [path, visible] : m_visible) {
-        if (visible.get() == cell)
-            return path;
-    }
-    return std::nullopt;
+    return m_visible.pathOf(cell);
 }
 
 // Selection ------------------------------------------------------------------------------------

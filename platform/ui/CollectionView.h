@@ -2,6 +2,7 @@
 
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/VisibleCells.h"
 
 #include <map>
 #include <memory>
@@ -107,6 +108,7 @@ private:
     bool isValid(IndexPath path) const;
     void computeLayout();
     void tile(bool reload);
+    std::shared_ptr<CollectionViewCell> makeCell(CollectionViewDataSource* source, IndexPath path);
 
     FlowLayout m_layout;
     std::weak_ptr<CollectionViewDataSource> m_dataSource;
@@ -115,9 +117,8 @@ private:
     std::map<std::string, std::string> m_registered;
     bool m_loaded = false;
     bool m_tiling = false;
-    double m_lastTileOffset = 0;
     std::vector<std::vector<Rect>> m_frames;
-    std::map<IndexPath, std::shared_ptr<CollectionViewCell>> m_visible;
+    VisibleCells<CollectionViewCell> m_visible;
     std::map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>> m_pool;
     std::optional<IndexPath> m_selected;
 };

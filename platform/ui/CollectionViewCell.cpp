@@ -1,6 +1,7 @@
 #include "platform/ui/CollectionViewCell.h"
 
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/VisibleCells.h"
 
 namespace ui {
 
@@ -14,21 +15,13 @@ void CollectionViewCell::initWithFrame(Rect frame)
 
 void CollectionViewCell::setBackgroundView(std::shared_ptr<View> view)
 {
-    if (m_backgroundView)
-        m_backgroundView->removeFromSuperview();
-    m_backgroundView = std::move(view);
-    if (m_backgroundView)
-        insertSubviewAt(m_backgroundView, 0);
+    m_backgrounds.setBackgroundView(*this, std::move(view));
     setNeedsLayout();
 }
 
 void CollectionViewCell::setSelectedBackgroundView(std::shared_ptr<View> view)
 {
-    if (m_selectedBackgroundView)
-        m_selectedBackgroundView->removeFromSuperview();
-    m_selectedBackgroundView = std::move(view);
-    if (m_selectedBackgroundView)
-        insertSubviewAt(m_selectedBackgroundView, m_backgroundView ? 1 : 0);
+    m_backgrounds.setSelectedBackgroundView(*this, std::move(view));
     showSelection();
     setNeedsLayout();
 }
@@ -47,30 +40,18 @@ void CollectionViewCell::setHighlighted(bool highlighted)
 
 void CollectionViewCell::showSelection()
 {
-    if (m_selectedBackgroundView)
-        m_selectedBackgroundView->setHidden(!(m_selected || m_highlighted));
+    m_backgrounds.showSelection(m_selected || m_highlighted);
 }
 
 void CollectionViewCell::layoutSubviews()
 {
-    if (m_backgroundView)
-        m_backgroundView->setFrame(bounds());
-    if (m_selectedBackgroundView)
-        m_selectedBackgroundView->setFrame(bounds());
+    m_backgrounds.layout(bounds());
 }
 
 void CollectionViewCell::touchesEnded(Touches const& touches, Event const& event)
 {
-    for (auto view = superview(); view; view = view->superview()) {
-        auto collection = std::dynamic_pointer_cast<CollectionView>(view);
-        if (!collection)
-            continue;
-        if (auto path = collection->indexPathForCell(this)) {
-            collection->tapItem(*path);
-            return;
-        }
-    }
-    View::touchesEnded(touches, event);
+    if (!tapInContainer(*this, &CollectionView::tapItem))
+        View::touchesEnded(touches, event);
 }
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/CellBackgrounds.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -20,9 +21,9 @@ public:
     virtual void prepareForReuse() { }
 
     std::shared_ptr<View> const& contentView() const { return m_contentView; }
-    std::shared_ptr<View> const& backgroundView() const { return m_backgroundView; }
+    std::shared_ptr<View> const& backgroundView() const { return m_backgrounds.backgroundView(); }
     void setBackgroundView(std::shared_ptr<View> view);
-    std::shared_ptr<View> const& selectedBackgroundView() const { return m_selectedBackgroundView; }
+    std::shared_ptr<View> const& selectedBackgroundView() const { return m_backgrounds.selectedBackgroundView(); }
     void setSelectedBackgroundView(std::shared_ptr<View> view);
     bool isSelected() const { return m_selected; }
     virtual void setSelected(bool selected);
@@ -38,8 +39,7 @@ private:
 
     std::string m_reuseIdentifier;
     std::shared_ptr<View> m_contentView;
-    std::shared_ptr<View> m_backgroundView;
-    std::shared_ptr<View> m_selectedBackgroundView;
+    CellBackgrounds m_backgrounds;
     bool m_selected = false;
     bool m_highlighted = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/VisibleCells.h"
 
 namespace ui {
 
@@ -54,21 +55,13 @@ void TableCell::setAccessoryView(std::shared_ptr<View> view)
 
 void TableCell::setBackgroundView(std::shared_ptr<View> view)
 {
-    if (m_backgroundView)
-        m_backgroundView->removeFromSuperview();
-    m_backgroundView = std::move(view);
-    if (m_backgroundView)
-        insertSubviewAt(m_backgroundView, 0);
+    m_backgrounds.setBackgroundView(*this, std::move(view));
     setNeedsLayout();
 }
 
 void TableCell::setSelectedBackgroundView(std::shared_ptr<View> view)
 {
-    if (m_selectedBackgroundView)
-        m_selectedBackgroundView->removeFromSuperview();
-    m_selectedBackgroundView = std::move(view);
-    if (m_selectedBackgroundView)
-        insertSubviewAt(m_selectedBackgroundView, m_backgroundView ? 1 : 0);
+    m_backgrounds.setSelectedBackgroundView(*this, std::move(view));
     showSelection();
     setNeedsLayout();
 }
@@ -94,8 +87,7 @@ void TableCell::setEditing(bool editing, bool)
 void TableCell::showSelection()
 {
     bool on = (m_selected || m_highlighted) && m_selectionStyle != TableCellSelectionStyle::None;
-    if (m_selectedBackgroundView)
-        m_selectedBackgroundView->setHidden(!on);
+    m_backgrounds.showSelection(on);
     m_textLabel->setHighlighted(on);
     if (m_detailLabel)
         m_detailLabel->setHighlighted(on);
@@ -105,10 +97,7 @@ void TableCell::showSelection()
 void TableCell::layoutSubviews()
 {
     Rect b = bounds();
-    if (m_backgroundView)
-        m_backgroundView->setFrame(b);
-    if (m_selectedBackgroundView)
-        m_selectedBackgroundView->setFrame(b);
+    m_backgrounds.layout(b);
     double accessory = 0;
     if (m_accessoryView) {
         Size size = m_accessoryView->frame().size;
@@ -155,16 +144,8 @@ void TableCell::layoutSubviews()
 
 void TableCell::touchesEnded(Touches const& touches, Event const& event)
 {
-    for (auto view = superview(); view; view = view->superview()) {
-        auto table = std::dynamic_pointer_cast<TableView>(view);
-        if (!table)
-            continue;
-        if (auto path = table->indexPathForCell(this)) {
-            table->tapRow(*path);
-            return;
-        }
-    }
-    View::touchesEnded(touches, event);
+    if (!tapInContainer(*this, &TableView::tapRow))
+        View::touchesEnded(touches, event);
 }
 
 } // namespace ui

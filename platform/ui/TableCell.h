@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/CellBackgrounds.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -62,9 +63,9 @@ public:
     void setAccessoryType(TableCellAccessory type);
     std::shared_ptr<View> const& accessoryView() const { return m_accessoryView; }
     void setAccessoryView(std::shared_ptr<View> view);
-    std::shared_ptr<View> const& backgroundView() const { return m_backgroundView; }
+    std::shared_ptr<View> const& backgroundView() const { return m_backgrounds.backgroundView(); }
     void setBackgroundView(std::shared_ptr<View> view);
-    std::shared_ptr<View> const& selectedBackgroundView() const { return m_selectedBackgroundView; }
+    std::shared_ptr<View> const& selectedBackgroundView() const { return m_backgrounds.selectedBackgroundView(); }
     void setSelectedBackgroundView(std::shared_ptr<View> view);
     TableCellSelectionStyle selectionStyle() const { return m_selectionStyle; }
     void setSelectionStyle(TableCellSelectionStyle style) { m_selectionStyle = style; }
@@ -91,8 +92,7 @@ private:
     std::shared_ptr<ImageView> m_imageView;
     TableCellAccessory m_accessory = TableCellAccessory::None;
     std::shared_ptr<View> m_accessoryView;
-    std::shared_ptr<View> m_backgroundView;
-    std::shared_ptr<View> m_selectedBackgroundView;
+    CellBackgrounds m_backgrounds;
     TableCellSelectionStyle m_selectionStyle = TableCellSelectionStyle::Blue;
     bool m_selected = false;
     bool m_highlighted = false;

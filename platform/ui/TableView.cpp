@@ -205,9 +205,7 @@ void TableView::reloadData()
 {
     auto protector = base::sharedFrom(this);
     m_loaded = true;
-    auto visible = std::move(m_visible);
-    m_visible.clear();
-    for (auto const& [path, cell] : visible)
+    for (auto const& [path, cell] : m_visible.takeAll())
         enqueue(cell, path, /*tellDelegate=*/false);
     computeGeometry();
     if (m_selected && !isValid(*m_selected))
@@ -227,7 +225,6 @@ std::shared_ptr<TableCell> TableView::makeCell(IndexPath path)
     cell->setFrame(rectForRowAtIndexPath(path));
     cell->setSelected(m_selected == path);
     insertSubviewAt(cell, 0);
-    m_visible[path] = cell;
     return cell;
 }
 
@@ -248,42 +245,16 @@ void TableView::tile(bool reload)
         return;
     auto protector = base::sharedFrom(this);
     m_tiling = true;
-    auto wanted = rowsIn(bounds());
-    for (auto it = m_visible.begin(); it != m_visible.end();) {
-        if (std::binary_search(wanted.begin(), wanted.end(), it->first)) {
-            it->second->setFrame(rectForRowAtIndexPath(it->first));
-            ++it;
-            continue;
-        }
-        auto cell = it->second;
-        auto path = it->first;
-        it = m_visible.erase(it);
-        enqueue(cell, path, /*tellDelegate=*/true);
-    }
-    std::vector<IndexPath> entering;
-    for (auto const& path : wanted) {
-        if (!m_visible.count(path))
-            entering.push_back(path);
-    }
-    // Scrolling back towards the top brings rows in from the top edge, nearest first.
-    if (!reload && contentOffset().y < m_lastTileOffset)
-        std::reverse(entering.begin(), entering.end());
-    m_lastTileOffset = contentOffset().y;
+    auto place = [&](IndexPath path, auto const& cell) { cell->setFrame(rectForRowAtIndexPath(path)); };
+    auto pool = [&](IndexPath path, auto const& cell) { enqueue(cell, path, /*tellDelegate=*/true); };
+    auto entering = m_visible.keepOnly(rowsIn(bounds()), place, pool);
 
-    std::vector<std::pair<IndexPath, std::shared_ptr<TableCell>>> made;
-    for (auto const& path : entering) {
-        auto cell = makeCell(path);
-        if (reload) {
-            made.emplace_back(path, cell);
-            continue;
-        }
+    auto make = [&](IndexPath path) { return makeCell(path); };
+    auto willDisplay = [&](IndexPath path, TableCell& cell) {
         if (auto delegate = m_tableDelegate.lock())
-            delegate->tableViewWillDisplayCellForRowAtIndexPath(*this, *cell, path);
-    }
-    for (auto const& [path, cell] : made) {
-        if (auto delegate = m_tableDelegate.lock())
-            delegate->tableViewWillDisplayCellForRowAtIndexPath(*this, *cell, path);
-    }
+            delegate->tableViewWillDisplayCellForRowAtIndexPath(*this, cell, path);
+    };
+    m_visible.bringIn(std::move(entering), reload, contentOffset().y, make, willDisplay);
     m_tiling = false;
 }
 
@@ -327,33 +298,22 @@ std::size_t TableView::pooledCellCount(std::string const& identifier) const
 
 std::shared_ptr<TableCell> TableView::cellForRowAtIndexPath(IndexPath path) const
 {
-    auto it = m_visible.find(path);
-    return it == m_visible.end() ? nullptr : it->second;
+    return m_visible.cellAt(path);
 }
 
 std::vector<std::shared_ptr<TableCell>> TableView::visibleCells() const
 {
-    std::vector<std::shared_ptr<TableCell>> cells;
-    for (auto const& [path, cell] : m_visible)
-        cells.push_back(cell);
-    return cells;
+    return m_visible.cells();
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows() const
 {
-    std::vector<IndexPath> paths;
-    for (auto const& [path, cell] : m_visible)
-        paths.push_back(path);
-    return paths;
+    return m_visible.paths();
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(TableCell const* cell) const
 {
-    for (auto const& [path, visible] : m_visible) {
-        if (visible.get() == cell)
-            return path;
-    }
-    return std::nullopt;
+    return m_visible.pathOf(cell);
 }
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point point) const

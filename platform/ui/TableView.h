@@ -2,6 +2,7 @@
 
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/VisibleCells.h"
 
 #include <map>
 #include <memory>
@@ -170,9 +171,8 @@ private:
     std::shared_ptr<View> m_footerView;
     bool m_loaded = false;
     bool m_tiling = false;
-    double m_lastTileOffset = 0;
     std::vector<Section> m_sections;
-    std::map<IndexPath, std::shared_ptr<TableCell>> m_visible;
+    VisibleCells<TableCell> m_visible;
     std::map<std::string, std::vector<std::shared_ptr<TableCell>>> m_pool;
     std::optional<IndexPath> m_selected;
 };

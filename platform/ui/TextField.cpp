@@ -2,17 +2,9 @@
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
-#include "platform/base/Text.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/TextEditing.h"
 
 namespace ui {
-
-void TextField::setText(std::string text)
-{
-    m_text = std::move(text);
-    setNeedsDisplay();
-}
 
 void TextField::setLeftView(std::shared_ptr<View> view)
 {
@@ -47,61 +39,46 @@ static bool modeShows(TextFieldViewMode mode, bool editing)
 
 bool TextField::isClearButtonShown() const
 {
-    return !m_text.empty() && modeShows(m_clearMode, m_editing);
+    return !text().empty() && modeShows(m_clearMode, isEditing());
 }
 
 void TextField::layoutSubviews()
 {
     if (!m_leftView)
         return;
-    m_leftView->setHidden(!modeShows(m_leftMode, m_editing));
+    m_leftView->setHidden(!modeShows(m_leftMode, isEditing()));
     Size size = m_leftView->frame().size;
     m_leftView->setFrame({ 0, (bounds().height() - size.height) / 2, size.width, size.height });
 }
 
 // Editing ------------------------------------------------------------------------------------
 
-bool TextField::becomeFirstResponder()
+bool TextField::shouldBeginEditing()
 {
-    if (isFirstResponder())
-        return true;
-    if (!canBecomeFirstResponder() || !responderWindow())
-        return false;
-    auto protector = base::sharedFrom(this);
-    if (auto delegate = m_delegate.lock(); delegate && !delegate->textFieldShouldBeginEditing(*this))
-        return false;
-    {
-        Keyboard::Handover handover;
-        if (!Control::becomeFirstResponder())
-            return false;
-    }
-    m_editing = true;
+    auto delegate = m_delegate.lock();
+    return !delegate || delegate->textFieldShouldBeginEditing(*this);
+}
+
+void TextField::didBeginEditing()
+{
     setNeedsLayout();
     if (auto delegate = m_delegate.lock())
         delegate->textFieldDidBeginEditing(*this);
     sendActions(ControlEvent::EditingDidBegin);
-    if (isFirstResponder())
-        Keyboard::shared().show(m_accessory);
-    return true;
 }
 
-bool TextField::resignFirstResponder()
+bool TextField::shouldEndEditing()
 {
-    if (!isFirstResponder())
-        return Control::resignFirstResponder();
-    auto protector = base::sharedFrom(this);
-    if (auto delegate = m_delegate.lock(); delegate && !delegate->textFieldShouldEndEditing(*this))
-        return false;
-    if (!Control::resignFirstResponder())
-        return false;
-    m_editing = false;
+    auto delegate = m_delegate.lock();
+    return !delegate || delegate->textFieldShouldEndEditing(*this);
+}
+
+void TextField::didEndEditing()
+{
     setNeedsLayout();
     if (auto delegate = m_delegate.lock())
         delegate->textFieldDidEndEditing(*this);
     sendActions(ControlEvent::EditingDidEnd);
-    if (!Keyboard::shared().isHandingOver())
-        Keyboard::shared().hide();
-    return true;
 }
 
 void TextField::endTracking(bool inside)
@@ -111,39 +88,18 @@ void TextField::endTracking(bool inside)
     Control::endTracking(inside);
 }
 
-bool TextField::edit(base::Range range, std::string const& replacement)
+bool TextField::shouldChangeText(base::Range range, std::string const& replacement)
 {
-    if (range.end() > base::utf16Length(m_text))
-        return false;
-    auto protector = base::sharedFrom(this);
-    if (auto delegate = m_delegate.lock(); delegate && !delegate->textFieldShouldChangeCharactersInRangeReplacementString(*this, range, replacement))
-        return false;
-    m_text = base::utf16ReplaceRange(m_text, range, replacement);
-    textChanged();
-    return true;
+    auto delegate = m_delegate.lock();
+    return !delegate || delegate->textFieldShouldChangeCharactersInRangeReplacementString(*this, range, replacement);
 }
 
-void TextField::textChanged()
+void TextField::textDidChange()
 {
     setNeedsDisplay();
     setNeedsLayout();
     base::NotificationCenter::defaultCenter().post(base::notifications::textFieldTextDidChange, base::sharedFrom(this));
     sendActions(ControlEvent::EditingChanged);
-}
-
-bool TextField::type(std::string const& text)
-{
-    if (!becomeFirstResponder())
-        return false;
-    bool changed = false;
-    for (auto const& character : splitCharacters(text))
-        changed = edit({ base::utf16Length(m_text), 0 }, character) || changed;
-    return changed;
-}
-
-bool TextField::replace(base::Range range, std::string const& text)
-{
-    return edit(range, text);
 }
 
 bool TextField::pressReturn()
@@ -160,10 +116,10 @@ bool TextField::clear()
     auto protector = base::sharedFrom(this);
     if (auto delegate = m_delegate.lock(); delegate && !delegate->textFieldShouldClear(*this))
         return false;
-    if (m_text.empty())
+    if (text().empty())
         return false;
-    m_text.clear();
-    textChanged();
+    clearText();
+    textDidChange();
     return true;
 }
 

@@ -48,6 +48,11 @@ protected:
             { "tip_red_bg_btn.png", 26 },
             { "toast_smile.png", 27 },
             { "arrow.png", 12 },
+            { "message_up_arrow.png", 32 },
+            { "message_refresh_ok.png", 33 },
+            { "message_header_tip.png", 34 },
+            { "message_small_loading.png", 35 },
+            { "common_loadmore_finish.png", 36 },
         };
         return widths;
     }

@@ -1,0 +1,60 @@
+#include "app/views/VelmoLoadMoreCollectionCell.h"
+
+#include "app/views/VelmoActivityLabel.h"
+#include "app/views/VelmoLoadMoreCell.h"
+#include "app/views/VelmoLoadMoreItem.h"
+#include "platform/base/ClassRegistry.h"
+#include "platform/ui/Label.h"
+
+namespace app {
+
+namespace {
+
+base::ClassRegistration<VelmoLoadMoreCollectionCell> const registration("KDCollectionViewCell");
+
+} // namespace
+
+void VelmoLoadMoreCollectionCell::initWithFrame(ui::Rect frame)
+{
+    KDCollectionViewCell::initWithFrame(frame);
+    m_activityLabel = VelmoActivityLabel::create({}, VelmoLoadMoreCell::initialText);
+    if (auto label = m_activityLabel->label())
+        label->setFont(ui::Font::systemFont(16));
+    contentView()->addSubview(m_activityLabel);
+}
+
+void VelmoLoadMoreCollectionCell::layoutSubviews()
+{
+    KDCollectionViewCell::layoutSubviews();
+    if (!m_activityLabel)
+        return;
+    m_activityLabel->setFrame(bounds());
+    if (auto loadMore = item().objectAs<VelmoLoadMoreItem>()) {
+        if (loadMore->text)
+            m_activityLabel->label()->setText(*loadMore->text);
+        if (loadMore->loading != m_activityLabel->isAnimating()) {
+            if (loadMore->loading)
+                m_activityLabel->startAnimating();
+            else
+                m_activityLabel->stopAnimating();
+        }
+    }
+    m_activityLabel->layoutSubviews();
+}
+
+void VelmoLoadMoreCollectionCell::setObject(base::Value const& object)
+{
+    KDCollectionViewCell::setObject(object);
+    auto loadMore = item().objectAs<VelmoLoadMoreItem>();
+    if (loadMore && loadMore->text && m_activityLabel)
+        m_activityLabel->label()->setText(*loadMore->text);
+}
+
+void VelmoLoadMoreCollectionCell::prepareForReuse()
+{
+    KDCollectionViewCell::prepareForReuse();
+    if (m_activityLabel && m_activityLabel->isAnimating())
+        m_activityLabel->stopAnimating();
+}
+
+} // namespace app

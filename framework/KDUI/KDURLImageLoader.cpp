@@ -1,0 +1,134 @@
+#include "framework/KDUI/KDURLImageLoader.h"
+
+#include "framework/Core/KDURLCache.h"
+#include "framework/Core/Utilities/KDUIFunctions.h"
+#include "platform/base/Dispatch.h"
+#include "platform/base/Object.h"
+#include "platform/net/Url.h"
+#include "platform/ui/Image.h"
+
+namespace kd {
+
+namespace {
+
+// On the default-priority global queue the body is decoded; a picture is stored in the shared URL
+// cache under `key`, in memory and as its PNG encoding on disk. Then `done` runs on the main
+// thread with the picture, or with null when the body was no picture (nothing is stored then).
+void decodeDownloadedImage(base::Data body, std::string key, std::function<void(std::shared_ptr<ui::Image> const&)> done)
+{
+    base::dispatchGlobal([body = std::move(body), key = std::move(key), cache = KDURLCache::sharedCache(), done = std::move(done)]() mutable {
+        auto image = imageFromData(body);
+        if (image && cache) {
+            auto png = image->pngData();
+            cache->storeImage(image, key);
+            cache->storeDataForURL(png, key);
+        }
+        base::dispatchMain([image = std::move(image), done = std::move(done)] { done(image); });
+    });
+}
+
+} // namespace
+
+// The owner is a base::Object: the loader shares its ownership.
+std::shared_ptr<KDURLImageLoader> KDURLImageLoader::sharedLoader()
+{
+    return std::shared_ptr<KDURLImageLoader>(dynamic_cast<base::Object&>(*this).shared_from_this(), this);
+}
+
+void KDURLImageLoader::releaseRequest()
+{
+    auto request = std::move(m_request);
+    m_request.reset();
+    if (!request)
+        return;
+    request->setDelegate({});
+    request->cancel();
+}
+
+void KDURLImageLoader::requestStarted(std::shared_ptr<net::Request> const& request)
+{
+    if (request != m_request)
+        return;
+    auto protector = sharedLoader();
+    downloadDidStart();
+}
+
+void KDURLImageLoader::requestFailed(std::shared_ptr<net::Request> const& request)
+{
+    if (request != m_request)
+        return;
+    auto protector = sharedLoader();
+    auto error = request->error();
+    releaseRequest();
+    downloadDidFail(error);
+}
+
+void KDURLImageLoader::requestFinished(std::shared_ptr<net::Request> const& request)
+{
+    if (request != m_request)
+        return;
+    auto body = request->responseData();
+    releaseRequest();
+    // The key is the URL as requested, before any redirect.
+    std::string key = request->url() ? request->url()->absoluteString() : std::string();
+    decodeDownloadedImage(std::move(body), key,
+        [weak = std::weak_ptr<KDURLImageLoader>(sharedLoader()), report = noPictureReport(), key](std::shared_ptr<ui::Image> const& image) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (!image) {
+                report();
+                return;
+            }
+            // A picture for a URL the owner no longer has would replace the right one.
+            if (self->m_urlPath && *self->m_urlPath == key)
+                self->showPicture(image);
+        });
+}
+
+void KDURLImageLoader::reload()
+{
+    if (m_request)
+        releaseRequest();
+    if (m_urlPath) {
+        if (auto hit = KDURLCache::sharedCache()->imageForURL(*m_urlPath)) {
+            showPicture(hit);
+            return;
+        }
+    }
+    downloadImage();
+}
+
+void KDURLImageLoader::downloadImage()
+{
+    if (m_request || !m_urlPath || m_urlPath->starts_with("bundle://"))
+        return;
+    auto protector = sharedLoader();
+    auto request = net::Request::create(net::Url::parse(*m_urlPath));
+    request->setDelegate(std::weak_ptr<net::RequestDelegate>(protector));
+    m_request = request;
+    downloadWillStart(request);
+    // The listener may have stopped the download meanwhile.
+    if (m_request == request)
+        request->startAsynchronous();
+}
+
+void KDURLImageLoader::stopLoading()
+{
+    releaseRequest();
+}
+
+void KDURLImageLoader::setUrlPath(std::optional<std::string> urlPath)
+{
+    if (hasPicture() && m_urlPath && urlPath && *m_urlPath == *urlPath)
+        return;
+    stopLoading();
+    m_urlPath = std::move(urlPath);
+    if (!m_urlPath || m_urlPath->empty()) {
+        urlDidClear();
+        return;
+    }
+    reload();
+}
+
+} // namespace kd
