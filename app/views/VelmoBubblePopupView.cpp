@@ -12,12 +12,21 @@ void VelmoBubblePopupView::showInView(std::shared_ptr<ui::View> const& view)
     view->addSubview(base::sharedFrom(this));
 }
 
-void VelmoBubblePopupView::setOuterInteraction(bool enabled)
+std::weak_ptr<ui::View> VelmoBubblePopupView::blockOuterInteraction()
 {
-    if (auto parent = superview()) {
-        if (auto outer = parent->superview())
-            outer->setUserInteractionEnabled(enabled);
-    }
+    auto parent = superview();
+    auto outer = parent ? parent->superview() : nullptr;
+    if (outer)
+        outer->setUserInteractionEnabled(false);
+    return outer;
+}
+
+// The blocked view is freed even when the popup has gone (or left its superview) meanwhile:
+// otherwise the window would take no touch again.
+void VelmoBubblePopupView::unblock(std::weak_ptr<ui::View> const& outer)
+{
+    if (auto view = outer.lock())
+        view->setUserInteractionEnabled(true);
 }
 
 void VelmoBubblePopupView::showBubbleView(std::shared_ptr<ui::View> const& bubble, ui::Rect rect)
@@ -27,13 +36,9 @@ void VelmoBubblePopupView::showBubbleView(std::shared_ptr<ui::View> const& bubbl
     m_originalImageViewRect = bubble->frame();
     addSubview(bubble);
     m_bubbleView = bubble;
-    setOuterInteraction(false);
+    auto outer = blockOuterInteraction();
     ui::View::animate(
-        moveDuration, [bubble, rect] { bubble->setFrame(rect); },
-        [weak = base::weakFrom(this)](bool) {
-            if (auto self = weak.lock())
-                self->setOuterInteraction(true);
-        });
+        moveDuration, [bubble, rect] { bubble->setFrame(rect); }, [outer](bool) { unblock(outer); });
 }
 
 void VelmoBubblePopupView::showBubbleView(std::shared_ptr<ui::View> const& bubble, std::shared_ptr<ui::View> const& anchor, int direction)
@@ -62,7 +67,7 @@ void VelmoBubblePopupView::showBubbleView(std::shared_ptr<ui::View> const& bubbl
 
 void VelmoBubblePopupView::closeBubble()
 {
-    setOuterInteraction(false);
+    auto outer = blockOuterInteraction();
     auto bubble = bubbleView();
     auto const center = m_senderCenter;
     ui::View::animate(
@@ -73,11 +78,11 @@ void VelmoBubblePopupView::closeBubble()
             bubble->setTransform(ui::Transform::scale(closedScale, closedScale));
             bubble->setCenter(center);
         },
-        [weak = base::weakFrom(this)](bool) {
+        [weak = base::weakFrom(this), outer](bool) {
+            unblock(outer);
             auto self = weak.lock();
             if (!self)
                 return;
-            self->setOuterInteraction(true);
             VelmoConfigManage().saveBubbleStateOfHome("1");
             self->removeFromSuperview();
         });

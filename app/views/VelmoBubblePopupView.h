@@ -54,7 +54,10 @@ public:
     void setSenderCenter(ui::Point center) { m_senderCenter = center; }
 
 private:
-    void setOuterInteraction(bool enabled);
+    // Stops touches to the popup's superview's superview while the bubble moves; unblock takes
+    // what it returned.
+    std::weak_ptr<ui::View> blockOuterInteraction();
+    static void unblock(std::weak_ptr<ui::View> const& outer);
 
     double m_imageHeight = 0;
     ClickCallBack m_clickCallBack;

@@ -46,8 +46,8 @@ std::string KDNetworkWrapper::appendRequestKeyWithUrl(std::string const& url) co
     auto const& key = KDNetworkWrapperAdapter::sharedInstance().requestKey();
     if (!key || url.find("requestKey") != std::string::npos)
         return url;
-    char const* separator = url.find('?') == std::string::npos ? "?" : "&";
-    return url + separator + "requestKey=" + *key;
+    // Encoded like any other query value, so the key can't add parameters of its own.
+    return base::appendQuery(url, base::Dictionary { { "requestKey", *key } });
 }
 
 void KDNetworkWrapper::send(RequestPtr const& request)

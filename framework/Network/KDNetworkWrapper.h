@@ -35,6 +35,8 @@ public:
     KDNetworkWrapper();
     ~KDNetworkWrapper() override;
 
+    // The adapter's request key when this client was made. Sending doesn't read it: requests
+    // carry the adapter's key of the moment (appendRequestKeyWithUrl).
     std::optional<std::string> const& requestKey() const { return m_requestKey; }
     void setRequestKey(std::optional<std::string> key) { m_requestKey = std::move(key); }
     bool syn() const { return m_syn; }
@@ -47,6 +49,8 @@ public:
     static void setObjectPropertyValue(std::shared_ptr<base::Object> const& object, base::Value const& value,
         std::string const& key);
 
+    // The URL with the adapter's request key as the "requestKey" parameter, encoded like any
+    // query value; unchanged without a key or when the URL already names one.
     std::string appendRequestKeyWithUrl(std::string const& url) const;
     virtual void send(RequestPtr const& request);
     void sendWithRequestKey(RequestPtr const& request, bool withRequestKey);

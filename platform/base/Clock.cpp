@@ -34,7 +34,11 @@ void Clock::install(std::shared_ptr<Clock> clock)
 
 std::int64_t Clock::toMicroseconds(double seconds)
 {
-    return std::llround(seconds * 1e6);
+    // Far beyond any date the app uses, and small enough that adding "now" to it cannot overflow.
+    constexpr double limit = 4.0e18;
+    if (std::isnan(seconds))
+        return 0;
+    return std::llround(std::clamp(seconds * 1e6, -limit, limit));
 }
 
 double RealClock::now() const

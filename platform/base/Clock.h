@@ -25,6 +25,7 @@ public:
     // A date later than anything the app schedules, for open-ended waits.
     static constexpr double distantFuture = 64092211200.0;
 
+    // Saturates: longer spans (infinity included) become about 127,000 years; NaN becomes 0.
     static std::int64_t toMicroseconds(double seconds);
     static double fromMicroseconds(std::int64_t microseconds) { return static_cast<double>(microseconds) / 1e6; }
 };

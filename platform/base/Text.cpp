@@ -206,9 +206,11 @@ double toDouble(std::string_view text)
     double value = 0;
     auto [end, ec] = std::from_chars(rest.data() + start, rest.data() + rest.size(), value,
         std::chars_format::general);
-    (void)end;
+    // from_chars leaves the value untouched when the number is out of range; strtod saturates
+    // (to infinity, or to zero for tiny numbers) as the platform's readers do. The program never
+    // changes the C locale, so strtod reads '.' as the decimal point.
     if (ec == std::errc::result_out_of_range)
-        return value;
+        return std::strtod(std::string(rest.data() + start, end).c_str(), nullptr);
     if (ec != std::errc())
         return 0;
     return value;

@@ -100,9 +100,9 @@ bool XmlParser::parse(std::string_view text)
         }
         text.remove_prefix(size);
     } while (!text.empty());
-    if (ok)
-        session.flush();
-    else
+    // Text read before a fault counts among the events reported up to it.
+    session.flush();
+    if (!ok)
         m_errorText = std::string(XML_ErrorString(XML_GetErrorCode(parser))) + " at line "
             + std::to_string(XML_GetCurrentLineNumber(parser));
     XML_ParserFree(parser);

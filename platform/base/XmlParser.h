@@ -30,7 +30,8 @@ public:
     void setCharactersHandler(CharactersHandler handler) { m_characters = std::move(handler); }
     void setEntities(EntityTable entities) { m_entities = std::move(entities); }
 
-    // False when the text is not well-formed XML; events up to the fault have been reported.
+    // False when the text is not well-formed XML; events up to the fault have been reported, the
+    // character data read before it included.
     bool parse(std::string_view text);
     // What went wrong in the last parse, with its line ("" after a success).
     std::string const& errorText() const { return m_errorText; }

@@ -232,6 +232,8 @@ void CurlTransport::Worker::run()
             if (found == active.end())
                 continue;
             curl_multi_remove_handle(multi, found->second->easy);
+            // The completion may hold main-thread objects: it is let go there.
+            base::RunLoop::main().post([completion = std::move(found->second->completion)] {});
             active.erase(found);
         }
         int running = 0;
@@ -419,6 +421,8 @@ Transport::Id CurlTransport::start(TransportRequest const& request, Completion c
     auto job = std::make_unique<Job>();
     job->id = ++m_nextId;
     job->request = request;
+    // Never read here, and it may hold main-thread objects that must not be released on the worker.
+    job->request.userInfo = base::Value();
     job->completion = std::move(completion);
     job->caFile = m_caFile;
     job->url = request.url;

@@ -20,6 +20,9 @@ namespace net {
 // certificate. Connections of requests with certificates or an identity are never reused.
 //
 // The time-out of a request bounds the whole exchange of each hop, in milliseconds.
+//
+// Completions and the request's user info may own main-thread objects: they are never released on
+// the worker thread.
 class CurlTransport final : public Transport {
 public:
     CurlTransport();

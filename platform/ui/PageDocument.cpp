@@ -70,6 +70,9 @@ std::optional<char32_t> numericEntity(std::string_view digits)
     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code, base);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || code == 0 || code > 0x10FFFF)
         return std::nullopt;
+    // Half of a surrogate pair is no character and has no UTF-8 form.
+    if (code >= 0xD800 && code <= 0xDFFF)
+        return U'\uFFFD';
     return static_cast<char32_t>(code);
 }
 
@@ -140,7 +143,8 @@ double fontElementSize(std::string const& value)
     auto trimmed = base::trim(value);
     if (trimmed.empty())
         return 0;
-    int size = base::toInt(trimmed);
+    // Anything beyond the range counts as its end; the bound also keeps the shift below from overflowing.
+    int size = std::clamp(base::toInt(trimmed), -10, 10);
     if (trimmed[0] == '+' || trimmed[0] == '-')
         size += 3;
     size = std::clamp(size, 1, 7);
@@ -159,16 +163,17 @@ double styleFontSize(std::string const& style, double parent)
         return 0;
     auto rest = base::trim(std::string_view(lower).substr(colon + 1));
     double number = base::toDouble(rest);
-    if (number <= 0)
+    if (!(number > 0) || !std::isfinite(number))
         return 0;
     auto unit = rest.substr(std::min(rest.find_first_not_of("0123456789.+-"), rest.size()));
+    double size = number;
     if (unit.starts_with("pt"))
-        return number * 4 / 3;
-    if (unit.starts_with("em"))
-        return number * parent;
-    if (unit.starts_with("%"))
-        return number * parent / 100;
-    return number;
+        size = number * 4 / 3;
+    else if (unit.starts_with("em"))
+        size = number * parent;
+    else if (unit.starts_with("%"))
+        size = number * parent / 100;
+    return std::isfinite(size) ? size : 0;
 }
 
 using Attributes = std::vector<std::pair<std::string, std::string>>;

@@ -1,5 +1,6 @@
 #include "framework/Core/Additions/KDCoreString.h"
 
+#include "framework/Core/Utilities/KDMarkupStripper.h"
 #include "platform/base/Digest.h"
 #include "platform/base/Json.h"
 #include "platform/base/PercentEncoding.h"
@@ -155,6 +156,11 @@ bool containsString(std::string_view text, std::string_view part, SearchOptions 
     if (options == SearchOptions::CaseInsensitive)
         return base::containsIgnoringCase(text, part);
     return base::contains(text, part);
+}
+
+std::string stringByRemovingHTMLTags(std::string_view text)
+{
+    return KDMarkupStripper().parse(text);
 }
 
 } // namespace kd

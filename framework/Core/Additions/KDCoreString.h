@@ -57,4 +57,7 @@ std::string stringByAddingURLEncodedQueryDictionary(std::string_view text, base:
 bool containsString(std::string_view text, std::string_view part);
 bool containsString(std::string_view text, std::string_view part, SearchOptions options);
 
+// The character data of a markup fragment, tags dropped and entities resolved (KDMarkupStripper).
+std::string stringByRemovingHTMLTags(std::string_view text);
+
 } // namespace kd

@@ -266,6 +266,30 @@ TEST_F(BubblePopupTest, NextTouchShrinksTheBubbleAwayUnlessACallbackTakesIt)
     EXPECT_EQ(app::VelmoConfigManage().getBubbleStateOfHome(), "1");
 }
 
+TEST_F(BubblePopupTest, TheWindowTakesTouchesAgainWhenThePopupGoesMidMove)
+{
+    for (bool const released : { false, true }) {
+        SCOPED_TRACE(released ? "popup released" : "popup only removed");
+        for (bool const closing : { false, true }) {
+            SCOPED_TRACE(closing ? "while shrinking" : "while growing");
+            auto shown = app::VelmoBubblePopupView::create();
+            shown->showInView(host);
+            shown->showBubbleView(ui::View::create(), anchor, app::VelmoBubblePopupView::below);
+            if (closing) {
+                clock().advance(app::VelmoBubblePopupView::moveDuration);
+                shown->closeBubble();
+            }
+            ASSERT_FALSE(m_window->isUserInteractionEnabled());
+            shown->removeFromSuperview();
+            if (released)
+                shown.reset();
+            clock().advance(app::VelmoBubblePopupView::moveDuration);
+            EXPECT_TRUE(m_window->isUserInteractionEnabled());
+            m_window->setUserInteractionEnabled(true);
+        }
+    }
+}
+
 class PageChromeTest : public testing_support::AppViewsTest {
 protected:
     void SetUp() override

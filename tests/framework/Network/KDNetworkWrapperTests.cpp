@@ -90,6 +90,27 @@ TEST_F(KDNetworkWrapperTest, GetUrlEncodesEachKeyAndValueOnItsOwn)
     }
 }
 
+TEST_F(KDNetworkWrapperTest, RequestKeyJoinsTheQueryEncodedAsAnyValue)
+{
+    struct Case {
+        std::optional<std::string> key;
+        std::string url;
+        std::string expected;
+    };
+    Case const cases[] = {
+        { std::nullopt, "http://h/api?a=1", "http://h/api?a=1" },
+        { "k1", "http://h/api", "http://h/api?requestKey=k1" },
+        { "k1", "http://h/api?a=1", "http://h/api?a=1&requestKey=k1" },
+        { "k1", "http://h/api?requestKey=mine", "http://h/api?requestKey=mine" },
+        { "a&admin=1 b", "http://h/api", "http://h/api?requestKey=a%26admin%3D1%20b" },
+    };
+    for (auto const& c : cases) {
+        KDNetworkWrapperAdapter::sharedInstance().setRequestKey(c.key);
+        wrapper->send(makeRequest(c.url));
+        EXPECT_EQ(transport().last().urlText(), c.expected) << c.url;
+    }
+}
+
 TEST_F(KDNetworkWrapperTest, DelegateRunsBeforeCallbackAndEndedRequestsLeaveTheList)
 {
     auto request = makeRequest("http://h/ok");

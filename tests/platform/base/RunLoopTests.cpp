@@ -4,6 +4,7 @@
 #include "tests/support/TestFixture.h"
 
 #include <atomic>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,6 +90,23 @@ TEST_F(RunLoopTest, DelaysFallDueExactlyOnTheClock)
         EXPECT_FALSE(ran);
         clock().advance(step);
         EXPECT_TRUE(ran);
+    }
+}
+
+// Delays beyond what the loop can count in microseconds wait "forever"; they must not wrap
+// round to a due time in the past.
+TEST_F(RunLoopTest, DelaysTooLongToCountNeverFallDue)
+{
+    for (double delay : { 1e13, 1e300, std::numeric_limits<double>::infinity() }) {
+        SCOPED_TRACE(delay);
+        bool ran = false;
+        auto token = loop().postDelayed(delay, [&] { ran = true; });
+        loop().postAt(delay, [&] { ran = true; });
+        clock().advance(86400);
+        EXPECT_FALSE(ran);
+        EXPECT_FALSE(loop().nextDueTime().value_or(0) < clock().now());
+        loop().cancel(token);
+        loop().resetForTesting();
     }
 }
 

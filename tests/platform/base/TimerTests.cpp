@@ -64,6 +64,16 @@ TEST_F(TimerTest, InvalidatingFromItsOwnCallbackStopsItAndReleasesEverything)
     EXPECT_EQ(base::RunLoop::main().pendingCount(), 0u);
 }
 
+TEST_F(TimerTest, AnIntervalTooLongToCountNeverFires)
+{
+    int fired = 0;
+    auto timer = Timer::scheduled(1e30, Timer::Repeat::Repeating, [&](Timer&) { ++fired; });
+    clock().advance(3600);
+    EXPECT_EQ(fired, 0);
+    EXPECT_GT(timer->fireDate().value_or(0), base::Clock::distantFuture);
+    timer->invalidate();
+}
+
 TEST_F(TimerTest, FireRunsAtOnceAndKeepsOrEndsTheSchedule)
 {
     struct Case {

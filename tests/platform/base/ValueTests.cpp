@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using base::Value;
 
 TEST(Value, NilNullAndEmptyStayDistinct)
@@ -46,6 +48,10 @@ TEST(Value, NumbersCompareAcrossKindsAndConvertByTheAppsRules)
     EXPECT_EQ(Value(3.9).toInt(), 3);
     EXPECT_EQ(Value(" 42abc").toInt(), 42);
     EXPECT_EQ(Value("abc").toInt(), 0);
+    // Numbers beyond a double's range saturate.
+    EXPECT_EQ(Value("1e400").toDouble(), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(Value("-1e400").toDouble(), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(Value("1e-400").toDouble(), 0.0);
     EXPECT_TRUE(Value("YES").toBool());
     EXPECT_TRUE(Value("007").toBool());
     EXPECT_FALSE(Value("no").toBool());

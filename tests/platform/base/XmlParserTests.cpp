@@ -88,4 +88,9 @@ TEST_F(XmlParserTest, MalformedTextFailsWithAReason)
     }
     EXPECT_TRUE(parser.parse("<ok/>"));
     EXPECT_EQ(parser.errorText(), "");
+
+    // The text read before the fault still arrives.
+    events.clear();
+    EXPECT_FALSE(parser.parse("<a>one<b>two</a>"));
+    EXPECT_EQ(events, (std::vector<std::string> { "<a>", "'one'", "<b>", "'two'" }));
 }

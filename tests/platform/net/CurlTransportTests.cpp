@@ -10,6 +10,8 @@
 #include "tests/support/TestFixture.h"
 #include "tests/support/TestServer.h"
 
+#include <atomic>
+
 namespace {
 
 using net::FormRequest;
@@ -186,6 +188,35 @@ TEST_F(CurlTransportTest, CancellingInFlightEndsAsCancelledAtOnce)
     EXPECT_EQ(log, std::vector<std::string> { "failure" });
     EXPECT_TRUE(slow->isCancelled());
     EXPECT_EQ(errorCode(slow), 4);
+}
+
+// What a cancelled exchange held (its completion, the request's user info) may own main-thread
+// objects: they are let go on the main thread, not on the transport's.
+TEST_F(CurlTransportTest, ACancelledExchangeLetsGoOfWhatItHeldOnTheMainThread)
+{
+    std::atomic<int> goneOnMain = 0;
+    std::atomic<int> goneElsewhere = 0;
+    struct Witness : base::Object {
+        std::atomic<int>& onMain;
+        std::atomic<int>& elsewhere;
+        Witness(std::atomic<int>& main, std::atomic<int>& other)
+            : onMain(main)
+            , elsewhere(other)
+        {
+        }
+        ~Witness() override { ++(base::RunLoop::isMainThread() ? onMain : elsewhere); }
+    };
+    auto& server = serve();
+    server.route("GET", "/slow", [](auto const&) { return TestServer::Reply { 200, "late", "text/plain", {}, 5.0 }; });
+    net::TransportRequest sent;
+    sent.url = net::Url::parse(server.url("/slow"));
+    sent.userInfo = base::Value(std::static_pointer_cast<base::Object>(std::make_shared<Witness>(goneOnMain, goneElsewhere)));
+    auto id = curl->start(sent, [held = std::make_shared<Witness>(goneOnMain, goneElsewhere)](net::TransportReply) {});
+    sent = {};
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return !server.received().empty(); }, kLimit));
+    curl->cancel(id);
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return goneOnMain + goneElsewhere == 2; }, kLimit));
+    EXPECT_EQ(goneElsewhere, 0);
 }
 
 TEST_F(CurlTransportTest, ServerCertificatesAreAlwaysVerified)

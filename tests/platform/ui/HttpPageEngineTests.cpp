@@ -166,6 +166,9 @@ TEST_F(HttpPageEngineTest, TheBodySizeFollowsTheViewportAndTheTextLayout)
         { "error page", "<br/><br/><br/><font size=\"25\"><br/>页面加载失败 无网络</font>", 980, 16 + 3 * 19.2 + 2 * 57.6 },
         // Scripts, styles and comments are no text; a trailing <br> adds nothing.
         { "hidden text", "<script>var s = '<p>x</p>';</script><style>p{}</style><!-- <p>y</p> --><p>z<br></p>", 980, 16 + 19.2 },
+        // Sizes out of any range: the largest <font> size; style sizes that are no number are ignored.
+        { "huge font size", "<font size=\"+2147483647\">x</font>", 980, 16 + 57.6 },
+        { "no number", "<p style='font-size:nan'>x</p><p style='font-size:inf'>x</p>", 980, 16 + 2 * 19.2 },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,6 +194,8 @@ TEST_F(HttpPageEngineTest, TitlesDecodeReferencesAndCollapseWhiteSpace)
         { "<title>&bogus; &lt;b&gt;</title><title>second</title>", "&bogus; <b>" },
         { "<p>no title</p>", "" },
         { "<title>unclosed", "unclosed" },
+        // A reference to half of a surrogate pair is no character.
+        { "<title>a&#xD800;b&#56320;</title>", "a\uFFFDb\uFFFD" },
     };
     for (auto const& c : cases)
         EXPECT_EQ(PageDocument::parse(c.html).title(), c.title) << c.html;

@@ -8,6 +8,7 @@
 #include "app/startup/QNUGCSingleton.h"
 #include "app/startup/VelmoUGCSingleton.h"
 #include "framework/Core/KDURLCache.h"
+#include "framework/Core/Utilities/ImageCache.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
 #include "framework/KDUI/KDPageChromeViews.h"
 #include "framework/Network/HostTable.h"
@@ -24,6 +25,7 @@ struct AppResets {
         testing_support::MirelleTest::addResetHook([] {
             kd::KDURLCache::resetForTesting();
             kd::KDFileUtil::resetForTesting();
+            kd::ImageCache::resetForTesting();
             kd::HostTable::resetForTesting();
             kd::KDBaseNetworkApi::resetForTesting();
             kd::KDNetworkApiAdapter::resetForTesting();

@@ -1,0 +1,331 @@
+#include "framework/KDUI/KDHorizontalSlideViewCTL.h"
+
+#include "framework/Core/KDURLCache.h"
+#include "framework/KDUI/KDSlidePage.h"
+#include "framework/KDUI/UIViewKDCategory.h"
+#include "platform/base/ClassRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kd {
+
+KDHorizontalSlideViewCTL::~KDHorizontalSlideViewCTL()
+{
+    clearSubControllers();
+}
+
+void KDHorizontalSlideViewCTL::viewDidLoad()
+{
+    KDBaseViewCTL::viewDidLoad();
+    auto frame = frameForPagingScrollView();
+    m_pagingScrollView = ui::ScrollView::create(frame);
+    m_pagingScrollView->setPagingEnabled(true);
+    m_pagingScrollView->setShowsVerticalScrollIndicator(false);
+    m_pagingScrollView->setShowsHorizontalScrollIndicator(false);
+    m_pagingScrollView->setCanCancelContentTouches(false);
+    m_pagingScrollView->setDelegate(base::weakFrom(this));
+    m_pagingScrollView->setDirectionalLockEnabled(true);
+    view()->addSubview(m_pagingScrollView);
+    m_recycledPages.clear();
+    m_visiblePages.clear();
+
+    auto cache = KDURLCache::sharedCache();
+    auto preImage = cache->imageForURL("bundle://pre_arrow.png");
+    auto nextImage = cache->imageForURL("bundle://next_arrow.png");
+    // Both arrows take the size of the left picture.
+    ui::Size arrow = preImage ? preImage->size() : ui::Size {};
+    double y = (frame.height() - arrow.height) / 2;
+    m_leftArrowButton = ui::Button::create(ui::ButtonType::Custom, { 0, y, arrow.width, arrow.height });
+    m_leftArrowButton->setBackgroundImage(preImage, ui::ControlState::Normal);
+    m_rightArrowButton = ui::Button::create(ui::ButtonType::Custom, { frame.width() - arrow.width, y, arrow.width, arrow.height });
+    m_rightArrowButton->setBackgroundImage(nextImage, ui::ControlState::Normal);
+    m_leftArrowButton->addTarget(base::sharedFrom(this), &KDHorizontalSlideViewCTL::prePage, ui::ControlEvent::TouchUpInside);
+    m_rightArrowButton->addTarget(base::sharedFrom(this), &KDHorizontalSlideViewCTL::nextPage, ui::ControlEvent::TouchUpInside);
+    view()->addSubview(m_leftArrowButton);
+    view()->addSubview(m_rightArrowButton);
+    m_leftArrowButton->setHidden(true);
+    m_rightArrowButton->setHidden(true);
+}
+
+void KDHorizontalSlideViewCTL::viewDidUnload()
+{
+    KDBaseViewCTL::viewDidUnload();
+    m_selectedPage = -1;
+    clearSubControllers();
+}
+
+bool KDHorizontalSlideViewCTL::shouldAutorotateToInterfaceOrientation(ui::InterfaceOrientation orientation)
+{
+    return orientation == ui::InterfaceOrientation::Portrait;
+}
+
+void KDHorizontalSlideViewCTL::hideArrowButton(bool)
+{
+    if (!m_leftArrowButton || !m_rightArrowButton)
+        return;
+    bool hide = m_visiblePages.size() < 2;
+    m_leftArrowButton->setHidden(hide);
+    m_rightArrowButton->setHidden(hide);
+}
+
+void KDHorizontalSlideViewCTL::nextPage()
+{
+    int last = static_cast<int>(m_items.size()) - 1;
+    if (m_selectedPage >= last) {
+        m_selectedPage = last;
+        return;
+    }
+    toPageAnimate(static_cast<unsigned>(m_selectedPage + 1), /*animate=*/true);
+}
+
+void KDHorizontalSlideViewCTL::prePage()
+{
+    if (m_selectedPage < 1) {
+        m_selectedPage = 0;
+        return;
+    }
+    toPageAnimate(static_cast<unsigned>(m_selectedPage - 1), /*animate=*/true);
+}
+
+void KDHorizontalSlideViewCTL::setItems(base::Array items)
+{
+    m_items = std::move(items);
+    if (!m_pagingScrollView)
+        return;
+    m_pagingScrollView->setContentSize(contentSizeForPagingScrollView());
+    if (m_items.empty()) {
+        // NOTE: the pages stay counted as visible; only their views leave.
+        removeAllSubviews(*m_pagingScrollView);
+        return;
+    }
+    int page = m_selectedPage;
+    if (page < 1 || page >= static_cast<int>(m_items.size()))
+        page = 0;
+    toPage(static_cast<unsigned>(page));
+}
+
+ui::Rect KDHorizontalSlideViewCTL::rectForPage(int index)
+{
+    auto frame = frameForPagingScrollView();
+    return { index * frame.width(), frame.y(), frame.width(), frame.height() };
+}
+
+void KDHorizontalSlideViewCTL::toPageWithAnimate(unsigned page, bool animate)
+{
+    if (m_pagingScrollView)
+        m_pagingScrollView->scrollRectToVisible(rectForPage(static_cast<int>(page)), animate);
+}
+
+void KDHorizontalSlideViewCTL::toPage(unsigned page)
+{
+    toPageWithAnimate(page, /*animate=*/false);
+    tilePages();
+    callBack();
+}
+
+void KDHorizontalSlideViewCTL::toPageAnimate(unsigned page, bool animate)
+{
+    toPageWithAnimate(page, animate);
+}
+
+KDHorizontalSlideViewCTL::Page KDHorizontalSlideViewCTL::makePage(int)
+{
+    auto page = std::dynamic_pointer_cast<ui::ViewController>(base::ClassRegistry::shared().create(m_instanceClass));
+    if (!page)
+        return nullptr;
+    page->initWithNibName(std::nullopt);
+    page->didInitialize();
+    if (auto* parentHook = dynamic_cast<KDSlidePageParentHook*>(page.get()))
+        parentHook->setHParentController(base::weakFrom(this));
+    return page;
+}
+
+void KDHorizontalSlideViewCTL::pageDidLeave(Page const& page)
+{
+    slidePageDisappear(page);
+}
+
+bool KDHorizontalSlideViewCTL::shouldLoadPlacedPage(int)
+{
+    return true;
+}
+
+void KDHorizontalSlideViewCTL::recycleWhere(std::function<bool(int index)> const& leaving)
+{
+    std::vector<Page> kept;
+    auto pages = m_visiblePages;
+    for (auto const& page : pages) {
+        if (!leaving(slidePageIndex(page))) {
+            kept.push_back(page);
+            continue;
+        }
+        m_recycledPages.push_back(page);
+        page->view()->removeFromSuperview();
+        pageDidLeave(page);
+        didHidePage(page);
+    }
+    m_visiblePages = std::move(kept);
+}
+
+void KDHorizontalSlideViewCTL::tilePages()
+{
+    if (m_items.empty() || !m_pagingScrollView)
+        return;
+    auto bounds = m_pagingScrollView->bounds();
+    int first = std::max(static_cast<int>(std::floor(bounds.minX() / bounds.width())), 0);
+    int last = std::min(static_cast<int>(std::floor((bounds.maxX() - 1) / bounds.width())), static_cast<int>(m_items.size()) - 1);
+    recycleWhere([&](int index) { return index < first || index > last; });
+
+    for (int index = first; index <= last; ++index) {
+        if (auto shown = getDisplayingPageForIndex(static_cast<unsigned>(index))) {
+            refreshShownPage(shown, index);
+            continue;
+        }
+        auto page = dequeueRecycledPage();
+        if (!page)
+            page = makePage(index);
+        auto* protocol = slidePage(page);
+        if (!protocol)
+            continue;
+        configurePage(page, index);
+        m_pagingScrollView->addSubview(page->view());
+        if (shouldLoadPlacedPage(index)) {
+            protocol->setObject(m_items[static_cast<std::size_t>(index)]);
+            protocol->loadData();
+        }
+        slidePageAppear(page);
+        m_visiblePages.push_back(page);
+        hideArrowButton(false);
+    }
+}
+
+KDHorizontalSlideViewCTL::Page KDHorizontalSlideViewCTL::dequeueRecycledPage()
+{
+    if (m_recycledPages.empty())
+        return nullptr;
+    auto page = m_recycledPages.back();
+    m_recycledPages.pop_back();
+    return page;
+}
+
+KDHorizontalSlideViewCTL::Page KDHorizontalSlideViewCTL::getDisplayingPageForIndex(unsigned index) const
+{
+    for (auto const& page : m_visiblePages) {
+        if (slidePageIndex(page) == static_cast<int>(index))
+            return page;
+    }
+    return nullptr;
+}
+
+bool KDHorizontalSlideViewCTL::isDisplayingPageForIndex(unsigned index) const
+{
+    return getDisplayingPageForIndex(index) != nullptr;
+}
+
+int KDHorizontalSlideViewCTL::currentIndex() const
+{
+    return m_visiblePages.empty() ? 0 : slidePageIndex(m_visiblePages.front());
+}
+
+void KDHorizontalSlideViewCTL::configurePage(Page const& page, int index)
+{
+    auto* protocol = slidePage(page);
+    if (!protocol)
+        return;
+    protocol->setIndex(index);
+    page->view()->setFrame(frameForPageAtIndex(static_cast<unsigned>(index)));
+    m_selectedPage = index;
+}
+
+void KDHorizontalSlideViewCTL::scrollViewDidScroll(ui::ScrollView&)
+{
+    if (m_leftArrowButton && m_rightArrowButton) {
+        m_leftArrowButton->setHidden(true);
+        m_rightArrowButton->setHidden(true);
+    }
+    tilePages();
+}
+
+void KDHorizontalSlideViewCTL::settleArrows()
+{
+    if (!m_leftArrowButton || !m_rightArrowButton)
+        return;
+    int count = static_cast<int>(m_items.size());
+    if (count < 2) {
+        m_leftArrowButton->setHidden(true);
+        m_rightArrowButton->setHidden(true);
+        return;
+    }
+    if (m_selectedPage == 0) {
+        m_leftArrowButton->setHidden(true);
+        m_rightArrowButton->setHidden(false);
+        return;
+    }
+    m_leftArrowButton->setHidden(false);
+    m_rightArrowButton->setHidden(m_selectedPage >= count - 1);
+}
+
+void KDHorizontalSlideViewCTL::callBack()
+{
+    hideArrowButton(true);
+    if (m_visiblePages.empty())
+        return;
+    auto current = m_visiblePages.front();
+    m_selectedPage = slidePageIndex(current);
+    if (reportsPageBeforeArrows())
+        didShowPage(current);
+    settleArrows();
+    if (!reportsPageBeforeArrows())
+        didShowPage(current);
+}
+
+void KDHorizontalSlideViewCTL::scrollViewDidEndDecelerating(ui::ScrollView&)
+{
+    callBack();
+}
+
+void KDHorizontalSlideViewCTL::scrollViewDidEndScrollingAnimation(ui::ScrollView&)
+{
+    callBack();
+}
+
+void KDHorizontalSlideViewCTL::willRotateToInterfaceOrientation(ui::InterfaceOrientation, double)
+{
+    if (!m_pagingScrollView)
+        return;
+    double x = m_pagingScrollView->contentOffset().x;
+    double w = m_pagingScrollView->bounds().width();
+    if (x >= 0) {
+        m_firstVisiblePageIndexBeforeRotation = static_cast<int>(std::floor(x / w));
+        m_percentScrolledIntoFirstVisiblePage = static_cast<float>((x - m_firstVisiblePageIndexBeforeRotation * w) / w);
+        return;
+    }
+    m_firstVisiblePageIndexBeforeRotation = 0;
+    m_percentScrolledIntoFirstVisiblePage = static_cast<float>(x / w);
+}
+
+ui::Rect KDHorizontalSlideViewCTL::frameForPagingScrollView()
+{
+    return view()->frame();
+}
+
+ui::Rect KDHorizontalSlideViewCTL::frameForPageAtIndex(unsigned index) const
+{
+    if (!m_pagingScrollView)
+        return {};
+    auto bounds = m_pagingScrollView->bounds();
+    return { index * bounds.width(), bounds.y(), bounds.width(), bounds.height() };
+}
+
+ui::Size KDHorizontalSlideViewCTL::contentSizeForPagingScrollView() const
+{
+    if (!m_pagingScrollView)
+        return {};
+    auto size = m_pagingScrollView->bounds().size;
+    return { size.width * static_cast<double>(m_items.size()), size.height };
+}
+
+} // namespace kd
