@@ -2,11 +2,10 @@
 
 #include "framework/KDUI/KDCellClass.h"
 #include "framework/KDUI/KDTableViewDataSource.h"
+#include "framework/KDUI/RefreshScrollFeed.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/RunLoop.h"
-
-#include <algorithm>
 
 namespace kd {
 
@@ -230,40 +229,12 @@ std::optional<double> KDTableViewCTL::tableViewHeightForRowAtIndexPath(ui::Table
 
 void KDTableViewCTL::scrollViewDidScroll(ui::ScrollView& scrollView)
 {
-    auto header = refreshHeaderView();
-    auto footer = refreshFooterView();
-    double width = scrollView.frame().width();
-    int footerState = footer ? footer->state() : 0;
-    int headerState = header ? header->state() : 0;
-    double offset = scrollView.contentOffset().y;
-    double bottom = offset + scrollView.frame().height();
-    double base = std::max(scrollView.contentSize().height, scrollView.frame().height());
-
-    if (footer && footer->delegate() && !footer->IsLoadComplete() && bottom > base && headerState != RefreshLoading) {
-        footer->setFrame({ 0, base, width, refreshViewHeight });
-        footer->Footer_RefreshScrollViewDidScroll(scrollView);
-    }
-    if (header && header->delegate() && offset < 0) {
-        if (footerState == RefreshLoading)
-            return;
-        header->setFrame({ 0, -refreshViewHeight, width, refreshViewHeight });
-        header->nuvoRefreshScrollViewDidScroll(scrollView);
-    }
+    refresh::feedScroll(scrollView, refreshHeaderView().get(), refreshFooterView().get());
 }
 
 void KDTableViewCTL::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView& scrollView, bool)
 {
-    auto header = refreshHeaderView();
-    auto footer = refreshFooterView();
-    int footerState = footer ? footer->state() : 0;
-    int headerState = header ? header->state() : 0;
-    double offset = scrollView.contentOffset().y;
-
-    if (header && header->delegate() && offset < 0 && footerState != RefreshLoading)
-        header->nuvoRefreshScrollViewDidEndDragging(scrollView);
-    double bottom = offset + scrollView.frame().height();
-    if (footer && footer->delegate() && !footer->IsLoadComplete() && bottom > scrollView.contentSize().height && headerState != RefreshLoading)
-        footer->Footer_RefreshScrollViewDidEndDragging(scrollView);
+    refresh::feedEndDragging(scrollView, refreshHeaderView().get(), refreshFooterView().get());
 }
 
 // Header and footer delegate -------------------------------------------------------------------

@@ -3,11 +3,13 @@
 #include "app/views/VelmoBaseCell.h"
 #include "app/views/VelmoDeleteLineLabel.h"
 #include "app/views/VelmoRatingView.h"
+#include "app/views/VelmoUnderlinedButton.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/Path.h"
 #include "platform/ui/RecordingContext.h"
 #include "platform/ui/Transaction.h"
 #include "tests/app/views/AppViewsTest.h"
@@ -148,6 +150,24 @@ TEST_F(StyledViewsTest, BaseCellsUseTheValueOneStyleAndDrawAHairlineAlongTheBott
     cell->lineLayer()->removeFromSuperlayer();
     cell->layoutIfNeeded();
     EXPECT_FALSE(cell->lineLayer());
+}
+
+TEST_F(StyledViewsTest, TheUnderlinedButtonDrawsItsLineJustBelowTheTitleInTheTitleColour)
+{
+    auto button = app::VelmoUnderlinedButton::create({ 0, 0, 100, 30 });
+    button->setTitle("积分", ui::ControlState::Normal);
+    button->setTitleColor(ui::Color::hex(0xE63955), ui::ControlState::Normal);
+    button->layoutSubviews();
+    auto title = button->titleLabel()->frame();
+    ui::RecordingContext context(button->bounds());
+    button->draw(button->bounds(), context);
+    double y = title.maxY() + button->titleLabel()->font().descender() + 2;
+    auto lines = context.describe();
+    auto moveTo = std::find(lines.begin(), lines.end(), "moveTo " + ui::describePoint({ title.x(), y }));
+    ASSERT_NE(moveTo, lines.end());
+    ASSERT_LT(moveTo + 2, lines.end());
+    EXPECT_EQ(*(moveTo + 1), "lineTo " + ui::describePoint({ title.maxX(), y }));
+    EXPECT_TRUE((moveTo + 2)->starts_with("strokePath #E63955"));
 }
 
 TEST_F(StyledViewsTest, TheDeleteLineLabelStrikesThroughBeneathItsText)
