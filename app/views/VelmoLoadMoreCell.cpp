@@ -1,5 +1,6 @@
 #include "app/views/VelmoLoadMoreCell.h"
 
+#include "app/views/LoadMoreCellLabel.h"
 #include "app/views/VelmoActivityLabel.h"
 #include "app/views/VelmoLoadMoreItem.h"
 #include "platform/ui/Label.h"
@@ -10,9 +11,7 @@ namespace app {
 void VelmoLoadMoreCell::initWithStyle(ui::TableCellStyle style, std::optional<std::string> reuseIdentifier)
 {
     VelmoBaseCell::initWithStyle(style, std::move(reuseIdentifier));
-    m_activityLabel = VelmoActivityLabel::create({}, initialText);
-    if (auto label = m_activityLabel->label())
-        label->setFont(ui::Font::systemFont(16));
+    m_activityLabel = makeLoadMoreCellLabel();
     contentView()->addSubview(m_activityLabel);
 }
 
@@ -21,18 +20,7 @@ void VelmoLoadMoreCell::layoutSubviews()
     VelmoBaseCell::layoutSubviews();
     if (!m_activityLabel)
         return;
-    m_activityLabel->setFrame(bounds());
-    if (auto loadMore = item().objectAs<VelmoLoadMoreItem>()) {
-        if (loadMore->text)
-            m_activityLabel->label()->setText(*loadMore->text);
-        if (loadMore->loading != m_activityLabel->isAnimating()) {
-            if (loadMore->loading)
-                m_activityLabel->startAnimating();
-            else
-                m_activityLabel->stopAnimating();
-        }
-    }
-    m_activityLabel->layoutSubviews();
+    layoutLoadMoreCellLabel(*m_activityLabel, bounds(), item());
 }
 
 void VelmoLoadMoreCell::setObject(base::Value const& object)

@@ -1,7 +1,7 @@
 #include "app/views/VelmoLoadMoreCollectionCell.h"
 
+#include "app/views/LoadMoreCellLabel.h"
 #include "app/views/VelmoActivityLabel.h"
-#include "app/views/VelmoLoadMoreCell.h"
 #include "app/views/VelmoLoadMoreItem.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/ui/Label.h"
@@ -17,9 +17,7 @@ base::ClassRegistration<VelmoLoadMoreCollectionCell> const registration("KDColle
 void VelmoLoadMoreCollectionCell::initWithFrame(ui::Rect frame)
 {
     KDCollectionViewCell::initWithFrame(frame);
-    m_activityLabel = VelmoActivityLabel::create({}, VelmoLoadMoreCell::initialText);
-    if (auto label = m_activityLabel->label())
-        label->setFont(ui::Font::systemFont(16));
+    m_activityLabel = makeLoadMoreCellLabel();
     contentView()->addSubview(m_activityLabel);
 }
 
@@ -28,18 +26,7 @@ void VelmoLoadMoreCollectionCell::layoutSubviews()
     KDCollectionViewCell::layoutSubviews();
     if (!m_activityLabel)
         return;
-    m_activityLabel->setFrame(bounds());
-    if (auto loadMore = item().objectAs<VelmoLoadMoreItem>()) {
-        if (loadMore->text)
-            m_activityLabel->label()->setText(*loadMore->text);
-        if (loadMore->loading != m_activityLabel->isAnimating()) {
-            if (loadMore->loading)
-                m_activityLabel->startAnimating();
-            else
-                m_activityLabel->stopAnimating();
-        }
-    }
-    m_activityLabel->layoutSubviews();
+    layoutLoadMoreCellLabel(*m_activityLabel, bounds(), item());
 }
 
 void VelmoLoadMoreCollectionCell::setObject(base::Value const& object)

@@ -213,11 +213,7 @@ KDHorizontalSlideViewCTL::Page KDHorizontalSlideViewCTL::dequeueRecycledPage()
 
 KDHorizontalSlideViewCTL::Page KDHorizontalSlideViewCTL::getDisplayingPageForIndex(unsigned index) const
 {
-    for (auto const& page : m_visiblePages) {
-        if (slidePageIndex(page) == static_cast<int>(index))
-            return page;
-    }
-    return nullptr;
+    return slidePageForIndex(m_visiblePages, static_cast<int>(index));
 }
 
 bool KDHorizontalSlideViewCTL::isDisplayingPageForIndex(unsigned index) const
@@ -232,12 +228,8 @@ int KDHorizontalSlideViewCTL::currentIndex() const
 
 void KDHorizontalSlideViewCTL::configurePage(Page const& page, int index)
 {
-    auto* protocol = slidePage(page);
-    if (!protocol)
-        return;
-    protocol->setIndex(index);
-    page->view()->setFrame(frameForPageAtIndex(static_cast<unsigned>(index)));
-    m_selectedPage = index;
+    if (placeSlidePage(page, index, frameForPageAtIndex(static_cast<unsigned>(index))))
+        m_selectedPage = index;
 }
 
 void KDHorizontalSlideViewCTL::scrollViewDidScroll(ui::ScrollView&)
@@ -296,15 +288,9 @@ void KDHorizontalSlideViewCTL::willRotateToInterfaceOrientation(ui::InterfaceOri
 {
     if (!m_pagingScrollView)
         return;
-    double x = m_pagingScrollView->contentOffset().x;
-    double w = m_pagingScrollView->bounds().width();
-    if (x >= 0) {
-        m_firstVisiblePageIndexBeforeRotation = static_cast<int>(std::floor(x / w));
-        m_percentScrolledIntoFirstVisiblePage = static_cast<float>((x - m_firstVisiblePageIndexBeforeRotation * w) / w);
-        return;
-    }
-    m_firstVisiblePageIndexBeforeRotation = 0;
-    m_percentScrolledIntoFirstVisiblePage = static_cast<float>(x / w);
+    auto position = pagingPosition(m_pagingScrollView->contentOffset().x, m_pagingScrollView->bounds().width());
+    m_firstVisiblePageIndexBeforeRotation = position.firstVisiblePageIndex;
+    m_percentScrolledIntoFirstVisiblePage = position.percentScrolledIntoFirstVisiblePage;
 }
 
 ui::Rect KDHorizontalSlideViewCTL::frameForPagingScrollView()

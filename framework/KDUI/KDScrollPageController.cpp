@@ -90,15 +90,9 @@ void KDScrollPageController::willRotateToInterfaceOrientation(ui::InterfaceOrien
     auto scroll = pagingScrollView();
     if (!scroll)
         return;
-    double x = scroll->contentOffset().x;
-    double w = scroll->bounds().width();
-    if (x >= 0) {
-        m_firstVisiblePageIndexBeforeRotation = static_cast<int>(std::floor(x / w));
-        m_percentScrolledIntoFirstVisiblePage = static_cast<float>((x - m_firstVisiblePageIndexBeforeRotation * w) / w);
-        return;
-    }
-    m_firstVisiblePageIndexBeforeRotation = 0;
-    m_percentScrolledIntoFirstVisiblePage = static_cast<float>(x / w);
+    auto position = pagingPosition(scroll->contentOffset().x, scroll->bounds().width());
+    m_firstVisiblePageIndexBeforeRotation = position.firstVisiblePageIndex;
+    m_percentScrolledIntoFirstVisiblePage = position.percentScrolledIntoFirstVisiblePage;
 }
 
 void KDScrollPageController::reloadData()
@@ -314,11 +308,7 @@ void KDScrollPageController::tilePages()
 
 KDScrollPageController::Page KDScrollPageController::getDisplayingPageForIndex(unsigned index) const
 {
-    for (auto const& page : m_visiblePages) {
-        if (slidePageIndex(page) == static_cast<int>(index))
-            return page;
-    }
-    return nullptr;
+    return slidePageForIndex(m_visiblePages, static_cast<int>(index));
 }
 
 bool KDScrollPageController::isDisplayingPageForIndex(unsigned index) const
@@ -328,12 +318,8 @@ bool KDScrollPageController::isDisplayingPageForIndex(unsigned index) const
 
 void KDScrollPageController::configurePage(Page const& page, int index)
 {
-    auto* protocol = slidePage(page);
-    if (!protocol)
-        return;
-    protocol->setIndex(index);
-    page->view()->setFrame(frameForPageAtIndex(static_cast<unsigned>(index)));
-    m_selectedPage = index;
+    if (placeSlidePage(page, index, frameForPageAtIndex(static_cast<unsigned>(index))))
+        m_selectedPage = index;
 }
 
 void KDScrollPageController::scrollViewDidScroll(ui::ScrollView&)

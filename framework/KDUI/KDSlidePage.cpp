@@ -2,6 +2,8 @@
 
 #include "platform/ui/ViewController.h"
 
+#include <cmath>
+
 namespace kd {
 
 KDSlidePage* slidePage(std::shared_ptr<ui::ViewController> const& page)
@@ -13,6 +15,33 @@ int slidePageIndex(std::shared_ptr<ui::ViewController> const& page)
 {
     auto* protocol = slidePage(page);
     return protocol ? protocol->index() : -1;
+}
+
+std::shared_ptr<ui::ViewController> slidePageForIndex(std::vector<std::shared_ptr<ui::ViewController>> const& pages, int index)
+{
+    for (auto const& page : pages) {
+        if (slidePageIndex(page) == index)
+            return page;
+    }
+    return nullptr;
+}
+
+bool placeSlidePage(std::shared_ptr<ui::ViewController> const& page, int index, ui::Rect frame)
+{
+    auto* protocol = slidePage(page);
+    if (!protocol)
+        return false;
+    protocol->setIndex(index);
+    page->view()->setFrame(frame);
+    return true;
+}
+
+PagingPosition pagingPosition(double contentOffsetX, double pageWidth)
+{
+    if (contentOffsetX < 0)
+        return { 0, static_cast<float>(contentOffsetX / pageWidth) };
+    int index = static_cast<int>(std::floor(contentOffsetX / pageWidth));
+    return { index, static_cast<float>((contentOffsetX - index * pageWidth) / pageWidth) };
 }
 
 bool isSameItem(base::Value const& a, base::Value const& b)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/base/Value.h"
+#include "platform/ui/Geometry.h"
 
 #include <memory>
+#include <vector>
 
 namespace ui {
 class ViewController;
@@ -42,6 +44,19 @@ public:
 KDSlidePage* slidePage(std::shared_ptr<ui::ViewController> const& page);
 // A page's index, -1 for a controller that is no page.
 int slidePageIndex(std::shared_ptr<ui::ViewController> const& page);
+// The page among `pages` whose index is `index`; null when none is.
+std::shared_ptr<ui::ViewController> slidePageForIndex(std::vector<std::shared_ptr<ui::ViewController>> const& pages, int index);
+// Gives a page its index and puts its view at `frame`; false, doing nothing, for a controller that
+// is no page.
+bool placeSlidePage(std::shared_ptr<ui::ViewController> const& page, int index, ui::Rect frame);
+// Where a pager's scroll view stands, for keeping the page across a rotation: the first page it
+// shows and the part of that page scrolled past. A negative offset counts as page 0, its part
+// negative.
+struct PagingPosition {
+    int firstVisiblePageIndex = 0;
+    float percentScrolledIntoFirstVisiblePage = 0;
+};
+PagingPosition pagingPosition(double contentOffsetX, double pageWidth);
 // Objects compare by identity, other values by value.
 bool isSameItem(base::Value const& a, base::Value const& b);
 // When the page tells its object and that is not `item`, hands it `item` (no load).

@@ -69,24 +69,14 @@ void RefreshTableFooterView::layoutSubviews()
 {
     if (!isPad() || !m_arrowImage || !m_statusLabel)
         return;
-    double x = refresh::padArrowX(bounds().width(), m_statusLabel->text(), m_statusLabel->font(), m_arrowImage->frame().width());
-    refresh::withoutAnimation([&] {
-        auto arrow = m_arrowImage->frame();
-        m_arrowImage->setFrame({ x, arrow.minY(), arrow.width(), arrow.height() });
-    });
-    auto spinner = m_activityView->frame();
-    m_activityView->setFrame({ x - 10, spinner.minY(), spinner.width(), spinner.height() });
+    refresh::placeArrowForPad(bounds().width(), *m_statusLabel, *m_arrowImage, m_activityView.get());
 }
 
 void RefreshTableFooterView::refreshLastUpdatedDate()
 {
     auto source = std::dynamic_pointer_cast<RefreshTableFooterLastUpdatedSource>(delegate());
-    if (!source) {
-        m_lastUpdatedLabel->setText("");
-        return;
-    }
-    m_lastUpdatedLabel->setText(refresh::lastUpdatedText(source->RefreshTableFooterDataSourceLastUpdated(*this)));
-    refresh::storeLastRefresh(lastRefreshKey, m_lastUpdatedLabel->text());
+    auto date = source ? std::optional(source->RefreshTableFooterDataSourceLastUpdated(*this)) : std::nullopt;
+    refresh::showLastUpdated(m_lastUpdatedLabel.get(), date, lastRefreshKey);
 }
 
 void RefreshTableFooterView::setState(int state)

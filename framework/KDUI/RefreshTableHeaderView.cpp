@@ -173,30 +173,15 @@ void RefreshTableHeaderView::layoutSubviews()
 {
     if (!isPad() || !m_arrowImage || !m_statusLabel)
         return;
-    double x = refresh::padArrowX(bounds().width(), m_statusLabel->text(), m_statusLabel->font(), m_arrowImage->frame().width());
-    refresh::withoutAnimation([&] {
-        auto arrow = m_arrowImage->frame();
-        m_arrowImage->setFrame({ x, arrow.minY(), arrow.width(), arrow.height() });
-    });
-    if (m_activityView) {
-        auto spinner = m_activityView->frame();
-        m_activityView->setFrame({ x - 10, spinner.minY(), spinner.width(), spinner.height() });
-    }
+    refresh::placeArrowForPad(bounds().width(), *m_statusLabel, *m_arrowImage, m_activityView.get());
 }
 
 void RefreshTableHeaderView::refreshLastUpdatedDate()
 {
     auto source = std::dynamic_pointer_cast<RefreshTableHeaderLastUpdatedSource>(delegate());
-    if (!source) {
-        if (m_lastUpdatedLabel)
-            m_lastUpdatedLabel->setText("");
-        return;
-    }
-    auto text = refresh::lastUpdatedText(source->refreshTableHeaderDataSourceLastUpdated(*this));
-    if (m_lastUpdatedLabel)
-        m_lastUpdatedLabel->setText(text);
+    auto date = source ? std::optional(source->refreshTableHeaderDataSourceLastUpdated(*this)) : std::nullopt;
     // NOTE: what is stored is the label's text, so a header without a last-update line stores nil.
-    refresh::storeLastRefresh(lastRefreshKey, m_lastUpdatedLabel ? std::optional(m_lastUpdatedLabel->text()) : std::nullopt);
+    refresh::showLastUpdated(m_lastUpdatedLabel.get(), date, lastRefreshKey);
 }
 
 // States -------------------------------------------------------------------------------------

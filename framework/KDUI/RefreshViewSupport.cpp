@@ -5,6 +5,7 @@
 #include "platform/base/DateFormatter.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextMetrics.h"
@@ -33,15 +34,17 @@ std::string localized(std::string const& key)
     return bundle->localizedString(key, "", "");
 }
 
-std::string lastUpdatedText(base::Date date)
+void showLastUpdated(ui::Label* label, std::optional<base::Date> date, std::string const& key)
 {
-    return "最后更新: " + base::DateFormatter("MM/dd hh:mm").format(date);
-}
-
-void storeLastRefresh(std::string const& key, std::optional<std::string> const& text)
-{
+    if (!date) {
+        if (label)
+            label->setText("");
+        return;
+    }
+    if (label)
+        label->setText("最后更新: " + base::DateFormatter("MM/dd hh:mm").format(*date));
     auto& defaults = base::UserDefaults::standard();
-    defaults.set(key, text ? base::Value(*text) : base::Value());
+    defaults.set(key, label ? base::Value(label->text()) : base::Value());
     defaults.synchronize();
 }
 
@@ -71,10 +74,18 @@ void turningArrow(std::function<void()> const& changes)
     ui::Transaction::commit();
 }
 
-double padArrowX(double width, std::string const& statusText, ui::Font const& font, double arrowWidth)
+void placeArrowForPad(double width, ui::Label const& statusLabel, ui::Layer& arrow, ui::View* spinner)
 {
-    double text = ui::TextMetrics::shared().measure(statusText, font, padTextConstraint, ui::LineBreakMode::WordWrap).width;
-    return (width - (text + padArrowRoom + arrowWidth)) / 2;
+    auto textMetrics = ui::TextMetrics::shared().measure(statusLabel.text(), statusLabel.font(), padTextConstraint, ui::LineBreakMode::WordWrap);
+    double x = (width - (textMetrics.width + padArrowRoom + arrow.frame().width())) / 2;
+    withoutAnimation([&] {
+        auto frame = arrow.frame();
+        arrow.setFrame({ x, frame.minY(), frame.width(), frame.height() });
+    });
+    if (spinner) {
+        auto frame = spinner->frame();
+        spinner->setFrame({ x - 10, frame.minY(), frame.width(), frame.height() });
+    }
 }
 
 } // namespace kd::refresh

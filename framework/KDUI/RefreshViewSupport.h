@@ -10,8 +10,9 @@
 #include <string>
 
 namespace ui {
-class Font;
+class Label;
 class Layer;
+class View;
 }
 
 namespace kd {
@@ -37,18 +38,19 @@ constexpr double arrowTurnDuration = 0.18;
 ui::Color labelGrey();
 // The text of a key of the app's default strings table; a missing key reads as itself.
 std::string localized(std::string const& key);
-// "最后更新: " and the date as "MM/dd hh:mm".
-std::string lastUpdatedText(base::Date date);
-// Stores the text (nil removes the key) and writes the user defaults at once.
-void storeLastRefresh(std::string const& key, std::optional<std::string> const& text);
+// With a date: the label (if any) reads "最后更新: " and the date as "MM/dd hh:mm", and the label's
+// text (nil without a label) is stored under `key` in the user defaults, written at once.
+// Without one: the label is emptied and nothing is stored.
+void showLastUpdated(ui::Label* label, std::optional<base::Date> date, std::string const& key);
 // A layer showing a bundled picture, kept to its proportions, at the screen's scale.
 std::shared_ptr<ui::Layer> makeArrowLayer(ui::Rect frame, std::string const& pictureUrl);
 // Runs `changes` in a layer transaction with implicit actions off.
 void withoutAnimation(std::function<void()> const& changes);
 // Runs `changes` in a layer transaction of the arrow's turning time.
 void turningArrow(std::function<void()> const& changes);
-// The arrow's x that centres the arrow and the status text in a view of `width` on a tablet.
-double padArrowX(double width, std::string const& statusText, ui::Font const& font, double arrowWidth);
+// On a tablet: moves the arrow (without animation) and the spinner 10 points left of it, so that
+// the arrow and the status text sit centred in a view of `width`.
+void placeArrowForPad(double width, ui::Label const& statusLabel, ui::Layer& arrow, ui::View* spinner);
 
 } // namespace refresh
 

@@ -1,25 +1,23 @@
 #include "platform/sdk/MailComposer.h"
 
+#include "platform/sdk/DeviceCapability.h"
+
 namespace sdk {
 
 namespace {
 
-bool& canSend()
-{
-    static bool can = true;
-    return can;
-}
+constinit DeviceCapability mailAccount;
 
 } // namespace
 
 bool MailComposer::canSendMail()
 {
-    return canSend();
+    return mailAccount.isAvailable();
 }
 
 void MailComposer::setCanSendMail(bool can)
 {
-    canSend() = can;
+    mailAccount.setAvailable(can);
 }
 
 void MailComposer::setMessageBody(std::string body, bool isHtml)
@@ -37,7 +35,7 @@ void MailComposer::finish(MailComposeResult result, std::optional<std::string> e
 
 void MailComposer::resetForTesting()
 {
-    canSend() = true;
+    mailAccount = {};
 }
 
 } // namespace sdk

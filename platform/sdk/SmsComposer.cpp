@@ -1,25 +1,23 @@
 #include "platform/sdk/SmsComposer.h"
 
+#include "platform/sdk/DeviceCapability.h"
+
 namespace sdk {
 
 namespace {
 
-bool& canSend()
-{
-    static bool can = true;
-    return can;
-}
+constinit DeviceCapability textMessages;
 
 } // namespace
 
 bool SmsComposer::canSendText()
 {
-    return canSend();
+    return textMessages.isAvailable();
 }
 
 void SmsComposer::setCanSendText(bool can)
 {
-    canSend() = can;
+    textMessages.setAvailable(can);
 }
 
 void SmsComposer::finish(SmsComposeResult result)
@@ -31,7 +29,7 @@ void SmsComposer::finish(SmsComposeResult result)
 
 void SmsComposer::resetForTesting()
 {
-    canSend() = true;
+    textMessages = {};
 }
 
 } // namespace sdk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/Core/Utilities/ArchivedValueArray.h"
 #include "platform/base/Coding.h"
 #include "platform/base/Object.h"
 #include "platform/base/Value.h"
@@ -15,21 +16,19 @@ class KDQueue : public base::Object
     , public base::Coding {
     BASE_CLASS(KDQueue)
 public:
-    KDQueue();
-
     void addObject(base::Value object);
     // The head object, removed; nil when the queue is empty.
     base::Value takeObject();
     // The objects from the newest to the oldest.
     std::vector<base::Value> objectEnumerator() const;
-    std::size_t count() const { return m_array.size(); }
+    std::size_t count() const { return m_array.values.size(); }
 
     std::shared_ptr<KDQueue> copy() const;
     void encode(base::KeyedArchiver& archiver) const override;
     void decode(base::KeyedUnarchiver& unarchiver) override;
 
 private:
-    std::vector<base::Value> m_array;
+    ArchivedValueArray m_array;
 };
 
 } // namespace kd

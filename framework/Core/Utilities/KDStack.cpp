@@ -1,31 +1,24 @@
 #include "framework/Core/Utilities/KDStack.h"
 
 #include "platform/base/ClassRegistry.h"
-#include "platform/base/KeyedArchiver.h"
 
 namespace kd {
 
 namespace {
 base::ClassRegistration<KDStack> registration("Object");
-constexpr std::size_t initialCapacity = 300;
-}
-
-KDStack::KDStack()
-{
-    m_array.reserve(initialCapacity);
 }
 
 void KDStack::push(base::Value object)
 {
-    m_array.push_back(std::move(object));
+    m_array.values.push_back(std::move(object));
 }
 
 base::Value KDStack::pop()
 {
-    if (m_array.empty())
+    if (m_array.values.empty())
         return {};
-    auto top = std::move(m_array.back());
-    m_array.pop_back();
+    auto top = std::move(m_array.values.back());
+    m_array.values.pop_back();
     return top;
 }
 
@@ -38,17 +31,12 @@ std::shared_ptr<KDStack> KDStack::copy() const
 
 void KDStack::encode(base::KeyedArchiver& archiver) const
 {
-    archiver.encodeObject(base::Array(m_array.begin(), m_array.end()), "_array");
+    m_array.encode(archiver);
 }
 
 void KDStack::decode(base::KeyedUnarchiver& unarchiver)
 {
-    m_array.clear();
-    auto array = unarchiver.decodeObject("_array");
-    if (!array.isArray())
-        return;
-    for (auto const& value : array.array())
-        m_array.push_back(value);
+    m_array.decode(unarchiver);
 }
 
 } // namespace kd

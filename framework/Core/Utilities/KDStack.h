@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/Core/Utilities/ArchivedValueArray.h"
 #include "platform/base/Coding.h"
 #include "platform/base/Object.h"
 #include "platform/base/Value.h"
@@ -15,19 +16,17 @@ class KDStack : public base::Object
     , public base::Coding {
     BASE_CLASS(KDStack)
 public:
-    KDStack();
-
     void push(base::Value object);
     // The top object, removed; nil when the stack is empty.
     base::Value pop();
-    std::size_t count() const { return m_array.size(); }
+    std::size_t count() const { return m_array.values.size(); }
 
     std::shared_ptr<KDStack> copy() const;
     void encode(base::KeyedArchiver& archiver) const override;
     void decode(base::KeyedUnarchiver& unarchiver) override;
 
 private:
-    std::vector<base::Value> m_array;
+    ArchivedValueArray m_array;
 };
 
 } // namespace kd
