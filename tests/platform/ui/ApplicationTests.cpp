@@ -11,6 +11,7 @@
 #include "tests/support/TestFixture.h"
 
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -124,26 +125,26 @@ TEST_F(ApplicationTest, LifeCycleHooksRunWithTheirNotificationsAndStates)
     ASSERT_TRUE(app.launch("RecordingDelegate"));
     struct Case {
         char const* name;
-        void (Application::*step)();
+        std::function<void(Application&)> step;
         std::vector<std::string> calls;
         std::vector<std::string> posts;
         ApplicationState state;
     } const cases[] = {
-        { "resign", &Application::resignActive, { "resign" }, { applicationWillResignActive }, ApplicationState::Inactive },
-        { "active again", &Application::becomeActive, { "active" }, { applicationDidBecomeActive }, ApplicationState::Active },
-        { "background", &Application::enterBackground, { "resign", "background" }, { applicationWillResignActive, applicationDidEnterBackground },
+        { "resign", [](Application& a) { a.resignActive(); }, { "resign" }, { applicationWillResignActive }, ApplicationState::Inactive },
+        { "active again", [](Application& a) { a.becomeActive(); }, { "active" }, { applicationDidBecomeActive }, ApplicationState::Active },
+        { "background", [](Application& a) { a.enterBackground(); }, { "resign", "background" }, { applicationWillResignActive, applicationDidEnterBackground },
             ApplicationState::Background },
-        { "background twice", &Application::enterBackground, {}, {}, ApplicationState::Background },
-        { "foreground", &Application::enterForeground, { "foreground", "active" },
+        { "background twice", [](Application& a) { a.enterBackground(); }, {}, {}, ApplicationState::Background },
+        { "foreground", [](Application& a) { a.enterForeground(); }, { "foreground", "active" },
             { applicationWillEnterForeground, applicationDidBecomeActive }, ApplicationState::Active },
-        { "memory", &Application::receiveMemoryWarning, { "memory" }, { applicationDidReceiveMemoryWarning }, ApplicationState::Active },
-        { "terminate", &Application::terminate, { "terminate" }, {}, ApplicationState::Background },
+        { "memory", [](Application& a) { a.receiveMemoryWarning(); }, { "memory" }, { applicationDidReceiveMemoryWarning }, ApplicationState::Active },
+        { "terminate", [](Application& a) { a.terminate(); }, { "terminate" }, {}, ApplicationState::Background },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
         delegateLog().clear();
         base::NotificationCenter::defaultCenter().resetForTesting();
-        (app.*c.step)();
+        c.step(app);
         EXPECT_EQ(delegateLog(), c.calls);
         EXPECT_EQ(posted(), c.posts);
         EXPECT_EQ(app.applicationState(), c.state);
