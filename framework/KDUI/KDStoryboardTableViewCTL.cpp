@@ -2,6 +2,7 @@
 
 #include "framework/KDUI/KDCellClass.h"
 #include "framework/KDUI/KDTableViewCTL.h"
+#include "framework/KDUI/KDTableListSupport.h"
 #include "framework/KDUI/KDTableViewDataSource.h"
 #include "framework/KDUI/RefreshScrollFeed.h"
 #include "framework/KDUI/UIViewControllerTip.h"
@@ -169,38 +170,19 @@ void KDStoryboardTableViewCTL::resetLoadState()
 
 void KDStoryboardTableViewCTL::scrollToFirstRow()
 {
-    auto table = loadedTable();
-    if (!table || table->contentOffset().y < 0)
-        return;
-    auto source = std::dynamic_pointer_cast<KDTableViewDataSource>(m_dataSource);
-    if (!source || source->items().size() < 2)
-        return;
-    table->scrollToRowAtIndexPath({ 0, 0 }, ui::TableScrollPosition::Top, /*animated=*/false);
+    tablelist::scrollToFirstRow(loadedTable().get(), m_dataSource);
 }
 
 void KDStoryboardTableViewCTL::setDataSource(std::shared_ptr<KDTableViewDataSourceInterface> dataSource)
 {
-    auto table = tableView();
-    if (dataSource != m_dataSource) {
-        m_dataSource = std::move(dataSource);
-        if (table)
-            table->setDataSource({});
-    }
-    if (!table)
-        return;
-    table->setDataSource(m_dataSource);
-    table->reloadData();
+    tablelist::installDataSource(tableView().get(), m_dataSource, std::move(dataSource));
 }
 
 // Table and scroll callbacks -------------------------------------------------------------------
 
 std::optional<double> KDStoryboardTableViewCTL::tableViewHeightForRowAtIndexPath(ui::TableView& table, ui::IndexPath path)
 {
-    auto source = std::dynamic_pointer_cast<KDTableViewDataSource>(table.dataSource());
-    if (!source)
-        return ui::TableView::defaultRowHeight;
-    auto object = source->tableViewObjectForRowAtIndexPath(table, path);
-    return source->tableViewCellClassForObject(table, object).tableViewRowHeightForObject(table, object);
+    return tablelist::rowHeight(table, path);
 }
 
 void KDStoryboardTableViewCTL::scrollViewDidScroll(ui::ScrollView& scrollView)

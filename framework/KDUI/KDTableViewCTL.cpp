@@ -1,6 +1,7 @@
 #include "framework/KDUI/KDTableViewCTL.h"
 
 #include "framework/KDUI/KDCellClass.h"
+#include "framework/KDUI/KDTableListSupport.h"
 #include "framework/KDUI/KDTableViewDataSource.h"
 #include "framework/KDUI/RefreshScrollFeed.h"
 #include "framework/KDUI/UIViewControllerTip.h"
@@ -193,38 +194,19 @@ void KDTableViewCTL::resetLoadState()
 
 void KDTableViewCTL::scrollToFirstRow()
 {
-    auto table = tableView();
-    if (!table || table->contentOffset().y < 0)
-        return;
-    auto source = std::dynamic_pointer_cast<KDTableViewDataSource>(m_dataSource);
-    if (!source || source->items().size() < 2)
-        return;
-    table->scrollToRowAtIndexPath({ 0, 0 }, ui::TableScrollPosition::Top, /*animated=*/false);
+    tablelist::scrollToFirstRow(tableView().get(), m_dataSource);
 }
 
 void KDTableViewCTL::setDataSource(std::shared_ptr<KDTableViewDataSourceInterface> dataSource)
 {
-    auto table = tableView();
-    if (dataSource != m_dataSource) {
-        m_dataSource = std::move(dataSource);
-        if (table)
-            table->setDataSource({});
-    }
-    if (!table)
-        return;
-    table->setDataSource(m_dataSource);
-    table->reloadData();
+    tablelist::installDataSource(tableView().get(), m_dataSource, std::move(dataSource));
 }
 
 // Table and scroll callbacks -------------------------------------------------------------------
 
 std::optional<double> KDTableViewCTL::tableViewHeightForRowAtIndexPath(ui::TableView& table, ui::IndexPath path)
 {
-    auto source = std::dynamic_pointer_cast<KDTableViewDataSource>(table.dataSource());
-    if (!source)
-        return ui::TableView::defaultRowHeight;
-    auto object = source->tableViewObjectForRowAtIndexPath(table, path);
-    return source->tableViewCellClassForObject(table, object).tableViewRowHeightForObject(table, object);
+    return tablelist::rowHeight(table, path);
 }
 
 void KDTableViewCTL::scrollViewDidScroll(ui::ScrollView& scrollView)
