@@ -1,0 +1,13 @@
+#include "app/orders/records/OrdersRecordClasses.h"
+
+#include "app/orders/records/VelmoScoreVo.h"
+#include "platform/base/ClassRegistry.h"
+
+namespace app {
+
+void registerOrdersRecordClasses()
+{
+    base::registerClass<VelmoScoreVo, base::Object>();
+}
+
+} // namespace app
