@@ -6,8 +6,8 @@
 // disk's sync of each transaction (some 3 ms a row here), so one iteration of each is enough.
 
 #include "BenchRatio.h"
-#include "app/startup/KDLogDao.h"
-#include "app/startup/QNUGCSingleton.h"
+#include "app/startup/usagelog/KDLogDao.h"
+#include "app/startup/usagelog/QNUGCSingleton.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/DateFormatter.h"

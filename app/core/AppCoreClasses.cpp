@@ -12,7 +12,6 @@
 #include "app/core/VelmoShopDao.h"
 #include "app/core/VelmoShopFavoriteDao.h"
 #include "app/core/VelmoStartLogDao.h"
-#include "app/core/VelmoUserModel.h"
 #include "app/core/VelmoUtil.h"
 #include "platform/base/ClassRegistry.h"
 
@@ -32,7 +31,6 @@ void registerCoreClasses()
     base::registerClass<VelmoShopDao, base::Object>();
     base::registerClass<VelmoShopFavoriteDao, base::Object>();
     base::registerClass<VelmoStartLogDao, kd::KDBaseDao>();
-    base::registerClass<VelmoUserModel, kd::KDModel>();
     base::registerClass<VelmoUtil, base::Object>();
 }
 

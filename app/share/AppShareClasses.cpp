@@ -1,12 +1,12 @@
 #include "app/share/AppShareClasses.h"
 
-#include "app/share/VelmoAppHandler.h"
-#include "app/share/VelmoAppHandlerBase.h"
-#include "app/share/VelmoAppHandlerQQ.h"
-#include "app/share/VelmoAppHandlerRenRen.h"
-#include "app/share/VelmoAppHandlerSelf.h"
-#include "app/share/VelmoAppHandlerSina.h"
-#include "app/share/VelmoAppHandlerWeixin.h"
+#include "app/share/handlers/VelmoAppHandler.h"
+#include "app/share/handlers/VelmoAppHandlerBase.h"
+#include "app/share/handlers/VelmoAppHandlerQQ.h"
+#include "app/share/handlers/VelmoAppHandlerRenRen.h"
+#include "app/share/handlers/VelmoAppHandlerSelf.h"
+#include "app/share/handlers/VelmoAppHandlerSina.h"
+#include "app/share/handlers/VelmoAppHandlerWeixin.h"
 #include "platform/base/ClassRegistry.h"
 
 namespace app {

@@ -1,5 +1,6 @@
 #include "app/shell/InstallApp.h"
 
+#include "app/account/AccountClasses.h"
 #include "app/account/records/AccountRecordClasses.h"
 #include "app/catalogue/records/CatalogueRecordClasses.h"
 #include "app/core/AppCoreClasses.h"
@@ -9,8 +10,8 @@
 #include "app/share/records/ShareRecordClasses.h"
 #include "app/startup/StartupClasses.h"
 #include "app/startup/records/StartupRecordClasses.h"
-#include "app/views/VelmoPageChromeViews.h"
 #include "app/views/ViewsClasses.h"
+#include "app/views/tips/VelmoPageChromeViews.h"
 #include "framework/Core/CoreClasses.h"
 #include "framework/KDUI/KDUIClasses.h"
 #include "framework/Network/NetworkClasses.h"
@@ -42,6 +43,7 @@ void registerAllClasses()
     registerStartupRecordClasses();
     registerCoreClasses();
     registerViewsClasses();
+    registerAccountClasses();
     registerStartupClasses();
     registerShareClasses();
 }

@@ -1,13 +1,12 @@
 #include "app/startup/StartupClasses.h"
 
-#include "app/startup/KDApnsApi.h"
-#include "app/startup/KDLogDao.h"
-#include "app/startup/KDLogVo.h"
-#include "app/startup/KDUserLogApi.h"
-#include "app/startup/QNPushManage.h"
-#include "app/startup/QNUGCSingleton.h"
-#include "app/startup/UsageLogFront.h"
-#include "app/startup/VelmoUGCSingleton.h"
+#include "app/startup/push/QNPushManage.h"
+#include "app/startup/services/KDApnsApi.h"
+#include "app/startup/services/KDUserLogApi.h"
+#include "app/startup/usagelog/KDLogDao.h"
+#include "app/startup/usagelog/QNUGCSingleton.h"
+#include "app/startup/usagelog/UsageLogFront.h"
+#include "app/startup/usagelog/VelmoUGCSingleton.h"
 #include "platform/base/ClassRegistry.h"
 
 namespace app {
@@ -16,7 +15,6 @@ void registerStartupClasses()
 {
     base::registerClass<KDApnsApi, kd::KDBaseNetworkApi>();
     base::registerClass<KDLogDao, kd::KDBaseDao>();
-    base::registerClass<KDLogVo, base::Object>();
     base::registerClass<KDUserLogApi, kd::KDBaseNetworkApi>();
     base::registerClass<QNPushManage, base::Object>();
     base::registerClass<QNUGCSingleton, UsageLogFront>();

@@ -1,6 +1,7 @@
 #include "app/startup/records/StartupRecordClasses.h"
 
 #include "app/startup/records/KDGpsAddressVo.h"
+#include "app/startup/records/KDLogVo.h"
 #include "app/startup/records/VelmoCheckConfigTaoBaoSwitchBVO.h"
 #include "app/startup/records/VelmoConfigBVO.h"
 #include "app/startup/records/VelmoConfigTipBVO.h"
@@ -14,6 +15,7 @@ namespace app {
 
 void registerStartupRecordClasses()
 {
+    base::registerClass<KDLogVo, base::Object>();
     base::registerClass<KDGpsAddressVo, base::Object>();
     base::registerClass<VelmoCheckConfigTaoBaoSwitchBVO, base::Object>();
     base::registerClass<VelmoCheckConfigTaoBaoSwitchCookieBVO, base::Object>();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/core/VelmoDataModelSingleton.h"
-#include "app/startup/KDLogDao.h"
-#include "app/startup/KDLogVo.h"
+#include "app/startup/records/KDLogVo.h"
+#include "app/startup/usagelog/KDLogDao.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/FileManager.h"

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/share/handlers/VelmoAppHandlerBase.h"
+
+namespace app {
+
+// Where every URL that is no social network's callback ends: the app's own scheme, the payment
+// app's return and any other. It accepts them without acting on them; the payment app's
+// answer reaches the app through the payment library's own callback.
+class VelmoAppHandlerSelf final : public VelmoAppHandlerBase {
+    BASE_CLASS(VelmoAppHandlerSelf)
+};
+
+} // namespace app

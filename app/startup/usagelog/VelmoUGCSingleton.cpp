@@ -1,0 +1,220 @@
+#include "app/startup/usagelog/VelmoUGCSingleton.h"
+
+#include "app/core/VelmoDataModelSingleton.h"
+#include "platform/base/Calendar.h"
+#include "platform/base/Dispatch.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/Text.h"
+#include "platform/base/UserDefaults.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+constexpr char const* didAppearNotification = "KDBaseViewCTLDidAppearNotifyCation";
+constexpr char const* didDisappearNotification = "KDBaseViewCTLDidDisappearNotifyCation";
+constexpr char const* pageTagKey = "KDNavigationCTLPageTagKey";
+
+base::RecursiveMutex& classLock()
+{
+    static base::RecursiveMutex lock;
+    return lock;
+}
+
+// Guarded by classLock().
+std::shared_ptr<VelmoUGCSingleton>& sharedLog()
+{
+    static std::shared_ptr<VelmoUGCSingleton> log;
+    return log;
+}
+
+// Whole days from the start of the date's day to now; 0 when now is earlier.
+int dayDistance(base::Date date)
+{
+    return std::max(0, base::Calendar::daysBetween(base::Calendar::startOfDay(date), base::Date::now()));
+}
+
+// Exactly 30 counters: missing ones read 0, extra ones are dropped.
+std::vector<int> readCounters(std::string const& text)
+{
+    std::vector<int> counters(VelmoUGCSingleton::dayOutCount, 0);
+    auto pieces = text.empty() ? std::vector<std::string>() : base::split(text, ",");
+    for (std::size_t i = 0; i < pieces.size() && i < counters.size(); ++i)
+        counters[i] = base::Value(pieces[i]).toInt();
+    return counters;
+}
+
+std::string writeCounters(std::vector<int> const& counters)
+{
+    std::vector<std::string> pieces;
+    pieces.reserve(counters.size());
+    for (int counter : counters)
+        pieces.push_back(std::to_string(counter));
+    return base::join(pieces, ",");
+}
+
+void store(std::string const& key, std::string const& value)
+{
+    auto& defaults = base::UserDefaults::standard();
+    defaults.set(key, value);
+    defaults.synchronize();
+}
+
+} // namespace
+
+VelmoUGCSingleton::VelmoUGCSingleton()
+    : UsageLogFront(hostRole)
+{
+}
+
+std::shared_ptr<VelmoUGCSingleton> VelmoUGCSingleton::sharedInstance()
+{
+    std::lock_guard lock(classLock());
+    if (!sharedLog())
+        sharedLog() = allocWithZone();
+    return sharedLog();
+}
+
+std::shared_ptr<VelmoUGCSingleton> VelmoUGCSingleton::allocWithZone()
+{
+    std::lock_guard lock(classLock());
+    if (sharedLog())
+        return nullptr;
+    std::shared_ptr<VelmoUGCSingleton> log(new VelmoUGCSingleton);
+    log->initLogApi();
+    log->observePages();
+    return log;
+}
+
+void VelmoUGCSingleton::resetForTesting()
+{
+    std::lock_guard lock(classLock());
+    if (auto const& log = sharedLog()) {
+        log->inValidLogTimer();
+        base::NotificationCenter::defaultCenter().removeObserver(log.get());
+    }
+    sharedLog().reset();
+}
+
+void VelmoUGCSingleton::observePages()
+{
+    auto& center = base::NotificationCenter::defaultCenter();
+    auto weak = base::weakFrom(this);
+    center.addObserver(weak, didAppearNotification, nullptr, [this](base::Notification const& notification) {
+        viewDidAppearFromNotification(notification);
+    });
+    center.addObserver(weak, didDisappearNotification, nullptr, [this](base::Notification const& notification) {
+        viewDidDisappearFromNotification(notification);
+    });
+}
+
+void VelmoUGCSingleton::viewDidAppearFromNotification(base::Notification const& notification)
+{
+    writeLogOfExit(false, notification.userInfo);
+}
+
+void VelmoUGCSingleton::viewDidDisappearFromNotification(base::Notification const& notification)
+{
+    writeLogOfExit(true, notification.userInfo);
+}
+
+void VelmoUGCSingleton::writeLogOfExit(bool exit, base::Value const& pageParams)
+{
+    if (pageParams[pageTagKey].toInt() != loggedPageTag)
+        return;
+    paramsLog(exit ? "p" : "r", base::Dictionary { { "n", "zhi" } });
+}
+
+void VelmoUGCSingleton::countEachDayOut()
+{
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    auto const now = base::Date::now();
+    int const day = dayDistance(state->lastEnterDetailDate().value_or(now));
+    state->setLastEnterDetailDate(now);
+    state->archive();
+
+    auto counters = base::UserDefaults::standard().object(countEachDayOutKey).toText();
+    if (day == 0)
+        counters = updateTheSameDayOut(counters);
+    else if (day >= dayOutCount)
+        counters = updateEachDayOut({}, dayOutCount);
+    else
+        counters = updateEachDayOut(counters, day);
+    store(countEachDayOutKey, counters);
+}
+
+std::string VelmoUGCSingleton::updateTheSameDayOut(std::string const& counters)
+{
+    auto values = readCounters(counters);
+    ++values.front();
+    return writeCounters(values);
+}
+
+std::string VelmoUGCSingleton::updateEachDayOut(std::string const& counters, int day)
+{
+    auto older = readCounters(counters);
+    day = std::clamp(day, 1, dayOutCount);
+    std::vector<int> values(day, 0);
+    values.front() = 1;
+    values.insert(values.end(), older.begin(), older.begin() + (dayOutCount - day));
+    return writeCounters(values);
+}
+
+void VelmoUGCSingleton::updateVisitDate(std::string const& key)
+{
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    std::optional<base::Date> visited;
+    if (key == visitKarvoDateKey) {
+        visited = state->lastEnterAppDate();
+        if (!visited)
+            return;
+    } else if (key == visitSaunterDateKey) {
+        visited = state->lastEnterSaunterDate();
+        if (!visited) {
+            state->setLastEnterSaunterDate(base::Date::now());
+            state->archive();
+            return;
+        }
+    } else {
+        return;
+    }
+    if (base::Calendar::components(*visited).day == base::Calendar::components(base::Date::now()).day)
+        return;
+    state->setSaveDealLogs(base::Value::emptyArray());
+    noteVisitDate(key);
+}
+
+void VelmoUGCSingleton::noteVisitDate(std::string const& key)
+{
+    auto const stored = base::UserDefaults::standard().object(key);
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    if (!stored.isText() || !state->lastEnterAppDate())
+        return;
+    int day = 0;
+    if (key == visitKarvoDateKey) {
+        day = dayDistance(*state->lastEnterAppDate());
+    } else if (key == visitSaunterDateKey) {
+        if (auto const& saunter = state->lastEnterSaunterDate())
+            day = dayDistance(*saunter);
+        state->setLastEnterSaunterDate(base::Date::now());
+        state->archive();
+    }
+    store(key, updateVisitDate(stored.text(), day));
+}
+
+std::string VelmoUGCSingleton::updateVisitDate(std::string const& mask, int day)
+{
+    day = std::clamp(day, 0, visitMaskLength);
+    std::string shifted(static_cast<std::size_t>(day), '0');
+    shifted += mask.substr(0, std::min(mask.size(), static_cast<std::size_t>(visitMaskLength - day)));
+    if (shifted.empty())
+        return "1";
+    shifted.front() = '1';
+    return shifted;
+}
+
+} // namespace app

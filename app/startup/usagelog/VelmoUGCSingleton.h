@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/startup/usagelog/UsageLogFront.h"
+
+#include <memory>
+#include <string>
+
+namespace base {
+struct Notification;
+}
+
+namespace app {
+
+// The usage log shared with the sibling app. It records the page events of tagged pages (it
+// watches every base screen come into view and leave it), shares from the operation page and
+// sign-in openings from web pages; its records reach the server through the commits of
+// QNUGCSingleton, which reads the same table. Its own uploads go to the main API host (role
+// "api"). It also keeps the visit and day-out bookkeeping in the user defaults.
+//
+// One object for the process, made on first use under a lock on the class; main thread.
+class VelmoUGCSingleton final : public UsageLogFront {
+    BASE_CLASS(VelmoUGCSingleton)
+public:
+    static constexpr char const* hostRole = "api";
+    // The page tag whose coming into view ("r") and leaving it ("p") are recorded.
+    static constexpr int loggedPageTag = 12;
+    static constexpr char const* countEachDayOutKey = "countEachDayOut";
+    static constexpr char const* visitKarvoDateKey = "UserDefaultKeyUGCSingletonNoteVisitKarvoDate";
+    static constexpr char const* visitSaunterDateKey = "UserDefaultKeyUGCSingletonNoteVisitSaunterDate";
+    static constexpr int dayOutCount = 30;
+    static constexpr int visitMaskLength = 90;
+
+    static std::shared_ptr<VelmoUGCSingleton> sharedInstance();
+    // A new log while none is shared (sharedInstance() makes it through this); null after.
+    static std::shared_ptr<VelmoUGCSingleton> allocWithZone();
+    // Forgets the shared log: its timer stopped, its observers removed.
+    static void resetForTesting();
+
+    // The log itself: there is only one.
+    std::shared_ptr<VelmoUGCSingleton> copy() { return base::sharedFrom(this); }
+
+    void viewDidAppearFromNotification(base::Notification const& notification);
+    void viewDidDisappearFromNotification(base::Notification const& notification);
+    // Records "r" (coming into view) or "p" (`exit`) with {"n": "zhi"} for a page tagged 12.
+    void writeLogOfExit(bool exit, base::Value const& pageParams);
+
+    // Counts a detail-page visit into the 30 daily counters (today first) of the user
+    // defaults, shifting them by the days since the last one.
+    void countEachDayOut();
+    // The counters with today's raised by one; with `day` days passed: "1", day - 1 zeros and
+    // the older counters, 30 in all.
+    static std::string updateTheSameDayOut(std::string const& counters);
+    static std::string updateEachDayOut(std::string const& counters, int day);
+    // On a new day of the month since the key's date (app entry or saunter page), empties the
+    // saved deal logs and marks today in the key's visit mask.
+    void updateVisitDate(std::string const& key);
+    // Marks today in the key's 90-day mask (most recent day first), shifted by the days since
+    // the key's last visit.
+    void noteVisitDate(std::string const& key);
+    // The mask shifted by `day` days with today marked.
+    static std::string updateVisitDate(std::string const& mask, int day);
+
+private:
+    VelmoUGCSingleton();
+    void observePages();
+};
+
+} // namespace app
