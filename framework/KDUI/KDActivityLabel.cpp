@@ -38,7 +38,7 @@ ui::Size textSize(ui::Label const& label)
 
 std::shared_ptr<KDActivityLabel> KDActivityLabel::create(ui::Rect frame, int style, std::optional<std::string> text)
 {
-    auto view = std::make_shared<KDActivityLabel>();
+    auto view = base::allocate<KDActivityLabel>();
     view->initWithFrame(frame, style, text);
     return view;
 }
@@ -46,7 +46,7 @@ std::shared_ptr<KDActivityLabel> KDActivityLabel::create(ui::Rect frame, int sty
 std::shared_ptr<KDActivityLabel> KDActivityLabel::create(ui::Rect frame, std::vector<std::shared_ptr<ui::Image>> images,
     double imageWidth, double imageHeight, std::optional<std::string> text)
 {
-    auto view = std::make_shared<KDActivityLabel>();
+    auto view = base::allocate<KDActivityLabel>();
     view->initWithFrame(frame, std::move(images), imageWidth, imageHeight, text);
     return view;
 }

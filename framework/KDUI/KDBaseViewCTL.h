@@ -70,7 +70,21 @@ public:
     template<typename T = KDBaseViewCTL>
     static std::shared_ptr<T> makeWithParams(base::Value const& params)
     {
-        auto screen = std::make_shared<T>();
+        auto screen = base::allocate<T>();
+        screen->initWithParams(params);
+        screen->didInitialize();
+        return screen;
+    }
+    template<typename T>
+    static std::shared_ptr<T> makeForRegistry() { return makeWithParams<T>({}); }
+    // A screen of the registered class `name` (a T) made with the parameters; null with one log
+    // line when there is none.
+    template<typename T = KDBaseViewCTL>
+    static std::shared_ptr<T> makeNamedWithParams(std::string const& name, base::Value const& params)
+    {
+        auto screen = base::ClassRegistry::shared().allocateAs<T>(name);
+        if (!screen)
+            return nullptr;
         screen->initWithParams(params);
         screen->didInitialize();
         return screen;

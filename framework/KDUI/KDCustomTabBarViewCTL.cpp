@@ -32,11 +32,10 @@ void KDCustomTabBarViewCTL::resetTabBar(std::shared_ptr<ui::ViewController> cons
         return;
     auto screenView = screen->view();
     if (!screenView->viewWithTag(KDCustomTabBar::barTag)) {
-        auto bar = std::dynamic_pointer_cast<KDCustomTabBar>(classes.create(*m_tabBarClass));
+        auto bar = ui::View::makeNamed<KDCustomTabBar>(*m_tabBarClass);
         if (!bar)
             return;
         double const h = KDCustomTabBar::tabBarHeight();
-        bar->initWithFrame({});
         bar->setFrame({ 0, screenView->bounds().height() - h, view()->bounds().width(), h });
         bar->setTag(KDCustomTabBar::barTag);
         screenView->addSubview(bar);

@@ -22,7 +22,7 @@ KDPaddingPage* asPage(ui::View& view)
 
 std::shared_ptr<KDHPagePaddingScrollView> KDHPagePaddingScrollView::create(ui::Rect frame, double pagePadding, double viewportWidth)
 {
-    auto deck = std::make_shared<KDHPagePaddingScrollView>();
+    auto deck = base::allocate<KDHPagePaddingScrollView>();
     deck->m_pagePadding = pagePadding;
     deck->m_viewportWidth = viewportWidth;
     deck->initWithFrame(frame);

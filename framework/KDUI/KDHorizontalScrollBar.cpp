@@ -80,10 +80,10 @@ std::shared_ptr<ui::TableCell> KDHorizontalScrollBar::tableViewCellForRowAtIndex
 {
     auto cell = table.dequeueReusableCellWithIdentifier("Cell");
     if (!cell) {
-        auto made = std::dynamic_pointer_cast<ui::TableCell>(base::ClassRegistry::shared().create(m_cellClass));
+        cell = ui::TableCell::makeNamed(m_cellClass, ui::TableCellStyle::Default, std::string("Cell"));
         // Without a cell class the bar cannot show its columns; a plain cell keeps the table whole.
-        cell = made ? made : std::make_shared<ui::TableCell>();
-        cell->initWithStyle(ui::TableCellStyle::Default, std::string("Cell"));
+        if (!cell)
+            cell = ui::TableCell::create(ui::TableCellStyle::Default, std::string("Cell"));
         cell->textLabel()->setFont(ui::Font::systemFont(14));
     }
     if (auto barCell = std::dynamic_pointer_cast<KDHorizontalScrollBarCell>(cell))

@@ -133,11 +133,9 @@ void KDHorizontalSlideViewCTL::toPageAnimate(unsigned page, bool animate)
 
 KDHorizontalSlideViewCTL::Page KDHorizontalSlideViewCTL::makePage(int)
 {
-    auto page = std::dynamic_pointer_cast<ui::ViewController>(base::ClassRegistry::shared().create(m_instanceClass));
+    auto page = ui::ViewController::makeNamed(m_instanceClass);
     if (!page)
         return nullptr;
-    page->initWithNibName(std::nullopt);
-    page->didInitialize();
     if (auto* parentHook = dynamic_cast<KDSlidePageParentHook*>(page.get()))
         parentHook->setHParentController(base::weakFrom(this));
     return page;

@@ -60,13 +60,10 @@ void KDNavigationViewCTL::forwardTo(std::string const& className, base::Value co
         return;
     }
 
-    auto screen = std::dynamic_pointer_cast<KDBaseViewCTL>(classes.create(className));
-    if (!screen) {
-        base::logLine("KDNavigationViewCTL: class " + className + " cannot be made; nothing pushed");
+    // The registry logs a class it can't make; nothing is pushed then.
+    auto screen = KDBaseViewCTL::makeNamedWithParams(className, parameters);
+    if (!screen)
         return;
-    }
-    screen->initWithParams(parameters);
-    screen->didInitialize();
     // Both ways of making the screen run the class's own reading of its parameters.
     screen->setParameters(parameters);
     pushViewController(screen, /*animated=*/true);

@@ -11,7 +11,7 @@ void turnIntoHorizontalBar(ui::TableView& table, ui::Rect frame)
 
 std::shared_ptr<KDScrollPageTopBar> KDScrollPageTopBar::create(ui::Rect frame)
 {
-    auto bar = std::make_shared<KDScrollPageTopBar>();
+    auto bar = base::allocate<KDScrollPageTopBar>();
     bar->initWithFrame(frame);
     return bar;
 }

@@ -8,7 +8,7 @@ namespace kd {
 
 std::shared_ptr<KDUIPlaceHolderTextView> KDUIPlaceHolderTextView::fromNib(ui::Rect frame)
 {
-    auto view = std::make_shared<KDUIPlaceHolderTextView>();
+    auto view = base::allocate<KDUIPlaceHolderTextView>();
     view->initWithCoder(frame);
     view->awakeFromNib();
     return view;

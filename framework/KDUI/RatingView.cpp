@@ -20,7 +20,7 @@ std::shared_ptr<ui::ImageView> starsView(char const* url)
 
 std::shared_ptr<RatingView> RatingView::fromNib(ui::Rect frame)
 {
-    auto view = std::make_shared<RatingView>();
+    auto view = base::allocate<RatingView>();
     view->initWithCoder(frame);
     return view;
 }

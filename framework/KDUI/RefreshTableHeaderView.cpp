@@ -27,7 +27,7 @@ constexpr double leftFramesDuration = 0.3;
 
 std::shared_ptr<RefreshTableHeaderView> RefreshTableHeaderView::create(ui::Rect frame, std::shared_ptr<RefreshTableHeaderViewParam> param)
 {
-    auto header = std::make_shared<RefreshTableHeaderView>();
+    auto header = base::allocate<RefreshTableHeaderView>();
     header->initWithFrame(frame, std::move(param));
     return header;
 }

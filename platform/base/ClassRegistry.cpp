@@ -13,13 +13,34 @@ ClassRegistry& ClassRegistry::shared()
     return registry;
 }
 
-void ClassRegistry::registerClass(std::string const& name, std::string const& parent, Factory factory)
+void ClassRegistry::registerClass(std::string const& name, std::string const& parent, Factory factory, Factory allocator)
 {
     std::lock_guard lock(m_mutex);
     auto& entry = m_classes[name];
     entry.parent = parent;
     if (factory)
         entry.factory = std::move(factory);
+    if (allocator)
+        entry.allocator = std::move(allocator);
+}
+
+std::shared_ptr<Object> ClassRegistry::allocate(std::string const& name) const
+{
+    Factory allocator;
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_classes.find(name);
+        if (it == m_classes.end()) {
+            logLine("ClassRegistry: no class named " + name);
+            return nullptr;
+        }
+        if (!it->second.allocator) {
+            logLine("ClassRegistry: " + name + " can't be made by name");
+            return nullptr;
+        }
+        allocator = it->second.allocator;
+    }
+    return allocator();
 }
 
 bool ClassRegistry::isRegistered(std::string const& name) const

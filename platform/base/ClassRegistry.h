@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/Object.h"
+
 namespace base {
 
 class Object;
@@ -29,7 +31,7 @@ public:
 
     // The low-level entry point, by names; prefer base::registerClass<T, Parent>(), which takes
     // both names from the C++ types.
-    void registerClass(std::string const& name, std::string const& parent, Factory factory = {});
+    void registerClass(std::string const& name, std::string const& parent, Factory factory = {}, Factory allocator = {});
     bool isRegistered(std::string const& name) const;
     // A new object of the class; null with one log line when the name isn't registered or the
     // class can't be made by name (abstract).
@@ -39,6 +41,18 @@ public:
     std::shared_ptr<T> createAs(std::string const& name) const
     {
         auto made = create(name);
+        auto typed = std::dynamic_pointer_cast<T>(made);
+        if (made && !typed)
+            logNotA(name, T::staticClassName());
+        return typed;
+    }
+    // For the by-name factories of views and controllers only (View::makeNamed and its kin),
+    // which run the initialiser at once: a T of the named class whose initialiser hasn't run.
+    // Null with one log line, as createAs().
+    template<typename T>
+    std::shared_ptr<T> allocateAs(std::string const& name) const
+    {
+        auto made = allocate(name);
         auto typed = std::dynamic_pointer_cast<T>(made);
         if (made && !typed)
             logNotA(name, T::staticClassName());
@@ -62,10 +76,12 @@ public:
 
 private:
     static void logNotA(std::string const& name, std::string const& kind);
+    std::shared_ptr<Object> allocate(std::string const& name) const;
 
     struct Entry {
         std::string parent;
         Factory factory;
+        Factory allocator;
         std::unordered_map<std::string, std::shared_ptr<void>> hooks;
     };
     mutable std::recursive_mutex m_mutex;
@@ -82,26 +98,52 @@ constexpr char const* registeredNameOf()
         return T::staticClassName();
 }
 
+// Classes made only by their factories (BASE_MADE_BY_FACTORY) name the one the registry uses.
+template<typename T>
+concept MadeByFactory = requires
+{
+    T::template makeForRegistry<T>();
+};
+
 template<typename T>
 ClassRegistry::Factory defaultFactory()
 {
-    if constexpr (std::is_abstract_v<T> || !std::is_default_constructible_v<T>)
+    if constexpr (MadeByFactory<T>) {
+        if constexpr (std::is_abstract_v<Made<T>>)
+            return {};
+        else
+            return [] { return std::static_pointer_cast<Object>(T::template makeForRegistry<T>()); };
+    } else if constexpr (std::is_abstract_v<T> || !std::is_default_constructible_v<T>) {
         return {};
-    else
+    } else {
         return [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); };
+    }
+}
+
+template<typename T>
+ClassRegistry::Factory allocator()
+{
+    if constexpr (MadeByFactory<T>) {
+        if constexpr (!std::is_abstract_v<Made<T>>)
+            return [] { return std::static_pointer_cast<Object>(allocate<T>()); };
+    }
+    return {};
 }
 } // namespace detail
 
 // Registers T (a class with BASE_CLASS) under its name with Parent, its nearest base class that
 // has a name of its own, as parent. The factory makes a T with its default constructor unless
 // another is given; abstract classes get none. A class that declares BASE_PROPERTIES gets its
-// property table declared too.
+// property table declared too. Views and controllers are made through their own factories:
+// create() runs makeForRegistry<T>() (the initialiser without arguments), and their makeNamed()
+// allocate the class by name and run the initialiser with the caller's arguments.
 template<typename T, typename Parent>
 void registerClass(ClassRegistry::Factory factory = detail::defaultFactory<T>())
 {
     static_assert(std::is_base_of_v<Parent, T> && !std::is_same_v<Parent, T>, "the parent must be a base class of T");
     static_assert(std::is_base_of_v<Object, T>, "only objects can be registered");
-    ClassRegistry::shared().registerClass(T::staticClassName(), detail::registeredNameOf<Parent>(), std::move(factory));
+    ClassRegistry::shared().registerClass(T::staticClassName(), detail::registeredNameOf<Parent>(), std::move(factory),
+        detail::allocator<T>());
     if constexpr (requires(T const* object) { basePropertiesOf(object); }) {
         auto properties = basePropertiesOf(static_cast<T const*>(nullptr));
         using Declared = decltype(properties);

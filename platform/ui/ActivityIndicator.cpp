@@ -4,7 +4,7 @@ namespace ui {
 
 std::shared_ptr<ActivityIndicator> ActivityIndicator::create(ActivityIndicatorStyle style)
 {
-    auto indicator = std::make_shared<ActivityIndicator>();
+    auto indicator = base::allocate<ActivityIndicator>();
     indicator->m_style = style;
     indicator->initWithFrame({});
     return indicator;

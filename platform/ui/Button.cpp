@@ -27,7 +27,7 @@ Color defaultTitleColor(ButtonType type)
 
 std::shared_ptr<Button> Button::create(ButtonType type, Rect frame)
 {
-    auto button = std::make_shared<Button>();
+    auto button = base::allocate<Button>();
     button->m_type = type;
     button->initWithFrame(frame);
     return button;

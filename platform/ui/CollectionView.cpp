@@ -45,12 +45,9 @@ std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCellWithReuse
         base::logLine("CollectionView: nothing registered for " + identifier);
         return nullptr;
     }
-    auto cell = std::dynamic_pointer_cast<CollectionViewCell>(base::ClassRegistry::shared().create(registered->second));
-    if (!cell) {
-        base::logLine("CollectionView: " + registered->second + " is not a known cell class");
+    auto cell = View::makeNamed<CollectionViewCell>(registered->second, frameForItemAtIndexPath(path));
+    if (!cell)
         return nullptr;
-    }
-    cell->initWithFrame(frameForItemAtIndexPath(path));
     cell->setReuseIdentifier(identifier);
     return cell;
 }

@@ -56,7 +56,7 @@ public:
     template<typename T>
     static std::shared_ptr<T> make(Rect frame, FlowLayout layout)
     {
-        auto collection = std::make_shared<T>();
+        auto collection = base::allocate<T>();
         collection->initWithFrame(frame, layout);
         return collection;
     }

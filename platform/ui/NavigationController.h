@@ -28,7 +28,7 @@ public:
     template<typename T = NavigationController>
     static std::shared_ptr<T> make(std::shared_ptr<ViewController> root)
     {
-        auto controller = std::make_shared<T>();
+        auto controller = base::allocate<T>();
         controller->initWithRootViewController(std::move(root));
         controller->didInitialize();
         return controller;

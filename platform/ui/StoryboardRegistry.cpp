@@ -98,7 +98,7 @@ void StoryboardRegistry::prepare(ViewController& controller, SceneCoder const& c
 StoryboardRegistry::Factory StoryboardRegistry::classScene(std::string className, ViewController::ViewBuilder buildView)
 {
     return [className, buildView](SceneCoder const& coder) -> std::shared_ptr<ViewController> {
-        auto controller = std::dynamic_pointer_cast<ViewController>(base::ClassRegistry::shared().create(className));
+        auto controller = base::ClassRegistry::shared().allocateAs<ViewController>(className);
         if (!controller)
             return nullptr;
         prepare(*controller, coder, buildView);
@@ -109,7 +109,7 @@ StoryboardRegistry::Factory StoryboardRegistry::classScene(std::string className
 StoryboardRegistry::Factory StoryboardRegistry::stubScene()
 {
     return [](SceneCoder const& coder) -> std::shared_ptr<ViewController> {
-        auto controller = std::make_shared<StubViewController>(coder.sceneId);
+        auto controller = base::allocate<StubViewController>(coder.sceneId);
         prepare(*controller, coder, {});
         return controller;
     };
@@ -121,7 +121,7 @@ StoryboardRegistry::Factory StoryboardRegistry::navigationScene(std::string root
         auto root = shared().instantiate(coder.storyboardName, rootSceneId);
         if (!root)
             return nullptr;
-        auto navigation = std::make_shared<NavigationController>();
+        auto navigation = base::allocate<NavigationController>();
         prepare(*navigation, coder, {});
         navigation->setViewControllers({ root }, /*animated=*/false);
         return navigation;

@@ -34,7 +34,7 @@ public:
     static Factory scene(std::function<std::shared_ptr<View>(T&)> buildView = {})
     {
         return [buildView](SceneCoder const& coder) -> std::shared_ptr<ViewController> {
-            auto controller = std::make_shared<T>();
+            auto controller = base::allocate<T>();
             ViewController::ViewBuilder builder;
             if (buildView)
                 builder = [buildView](ViewController& c) { return buildView(static_cast<T&>(c)); };

@@ -38,8 +38,19 @@ public:
     template<typename T>
     static std::shared_ptr<T> make(TableCellStyle style, std::optional<std::string> reuseIdentifier)
     {
-        auto cell = std::make_shared<T>();
+        auto cell = base::allocate<T>();
         cell->initWithStyle(style, std::move(reuseIdentifier));
+        return cell;
+    }
+    template<typename T>
+    static std::shared_ptr<T> makeForRegistry() { return make<T>(TableCellStyle::Default, std::nullopt); }
+    // A cell of the registered class `name` (a T); null with one log line when there is none.
+    template<typename T = TableCell>
+    static std::shared_ptr<T> makeNamed(std::string const& name, TableCellStyle style, std::optional<std::string> reuseIdentifier)
+    {
+        auto cell = base::ClassRegistry::shared().allocateAs<T>(name);
+        if (cell)
+            cell->initWithStyle(style, std::move(reuseIdentifier));
         return cell;
     }
     static std::shared_ptr<TableCell> create(TableCellStyle style = TableCellStyle::Default, std::optional<std::string> reuseIdentifier = std::nullopt)

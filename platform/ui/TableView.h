@@ -71,7 +71,7 @@ public:
     template<typename T>
     static std::shared_ptr<T> make(Rect frame, TableViewStyle style)
     {
-        auto table = std::make_shared<T>();
+        auto table = base::allocate<T>();
         table->initWithFrame(frame, style);
         return table;
     }

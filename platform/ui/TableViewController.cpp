@@ -6,7 +6,7 @@ namespace ui {
 
 std::shared_ptr<TableViewController> TableViewController::create(TableViewStyle style)
 {
-    auto controller = std::make_shared<TableViewController>();
+    auto controller = base::allocate<TableViewController>();
     controller->initWithStyle(style);
     controller->didInitialize();
     return controller;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/ClassRegistry.h"
 #include "platform/base/Coding.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
@@ -56,12 +57,14 @@ public:
 };
 
 // A rectangle of the screen and the node of the view tree. A view owns its subviews (front-most
-// last) and its layer; its superview is weak. Made through create()/make<T>() so that the
-// virtual initWithFrame() of subclasses runs. A view archives only its class, frame and tag
+// last) and its layer; its superview is weak. Made only through create()/make<T>() or, by class
+// name, makeNamed(), so that the virtual initWithFrame() of subclasses always runs (views are
+// abstract to everything else, see BASE_MADE_BY_FACTORY). A view archives only its class, frame and tag
 // (subviews and looks are not kept); plain views come back from an archive. Main thread only.
 class View : public Responder
     , public base::Coding {
     BASE_CLASS(View)
+    BASE_MADE_BY_FACTORY
 public:
     View() = default;
     ~View() override;
@@ -69,8 +72,20 @@ public:
     template<typename T>
     static std::shared_ptr<T> make(Rect frame = {})
     {
-        auto view = std::make_shared<T>();
+        auto view = base::allocate<T>();
         view->initWithFrame(frame);
+        return view;
+    }
+    template<typename T>
+    static std::shared_ptr<T> makeForRegistry() { return make<T>(); }
+    // A view of the registered class `name` (a T), initialised with the frame; null with one log
+    // line when there is none.
+    template<typename T = View>
+    static std::shared_ptr<T> makeNamed(std::string const& name, Rect frame = {})
+    {
+        auto view = base::ClassRegistry::shared().allocateAs<T>(name);
+        if (view)
+            view->initWithFrame(frame);
         return view;
     }
     static std::shared_ptr<View> create(Rect frame = {}) { return make<View>(frame); }

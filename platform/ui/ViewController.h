@@ -64,6 +64,7 @@ struct TransitionRecord {
 class ViewController : public Responder
     , public ViewOwner {
     BASE_CLASS(ViewController)
+    BASE_MADE_BY_FACTORY
 public:
     ViewController();
     ~ViewController() override;
@@ -72,7 +73,21 @@ public:
     template<typename T>
     static std::shared_ptr<T> make(std::optional<std::string> nibName = std::nullopt)
     {
-        auto controller = std::make_shared<T>();
+        auto controller = base::allocate<T>();
+        controller->initWithNibName(std::move(nibName));
+        controller->didInitialize();
+        return controller;
+    }
+    template<typename T>
+    static std::shared_ptr<T> makeForRegistry() { return make<T>(); }
+    // The code path by class name: a controller of the registered class `name` (a T); null with
+    // one log line when there is none.
+    template<typename T = ViewController>
+    static std::shared_ptr<T> makeNamed(std::string const& name, std::optional<std::string> nibName = std::nullopt)
+    {
+        auto controller = base::ClassRegistry::shared().allocateAs<T>(name);
+        if (!controller)
+            return nullptr;
         controller->initWithNibName(std::move(nibName));
         controller->didInitialize();
         return controller;

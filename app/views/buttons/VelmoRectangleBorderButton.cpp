@@ -7,7 +7,7 @@ namespace app {
 
 std::shared_ptr<VelmoRectangleBorderButton> VelmoRectangleBorderButton::fromNib(ui::Rect frame)
 {
-    auto button = std::make_shared<VelmoRectangleBorderButton>();
+    auto button = base::allocate<VelmoRectangleBorderButton>();
     button->initWithCoder(frame);
     return button;
 }

@@ -12,7 +12,7 @@ constexpr double maximumRating = 5;
 
 std::shared_ptr<VelmoRatingView> VelmoRatingView::fromNib(ui::Rect frame)
 {
-    auto view = std::make_shared<VelmoRatingView>();
+    auto view = base::allocate<VelmoRatingView>();
     view->initWithCoder(frame);
     return view;
 }

@@ -19,7 +19,7 @@ constexpr double frameAnimationDuration = 0.3;
 
 std::shared_ptr<VelmoActivityIndicatorView> VelmoActivityIndicatorView::create(int style)
 {
-    auto view = std::make_shared<VelmoActivityIndicatorView>();
+    auto view = base::allocate<VelmoActivityIndicatorView>();
     view->initWithActivityIndicatorStyle(style);
     return view;
 }

@@ -10,7 +10,7 @@ namespace app {
 
 std::shared_ptr<VelmoActivityLabel> VelmoActivityLabel::create(ui::Rect frame, std::string const& text)
 {
-    auto view = std::make_shared<VelmoActivityLabel>();
+    auto view = base::allocate<VelmoActivityLabel>();
     view->initWithFrame(frame, text);
     return view;
 }

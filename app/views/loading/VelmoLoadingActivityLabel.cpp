@@ -36,7 +36,7 @@ ui::Size textSize(ui::Label const& label)
 
 std::shared_ptr<VelmoLoadingActivityLabel> VelmoLoadingActivityLabel::create(ui::Rect frame, int style, std::string const& text)
 {
-    auto view = std::make_shared<VelmoLoadingActivityLabel>();
+    auto view = base::allocate<VelmoLoadingActivityLabel>();
     view->initWithFrame(frame, style, text);
     return view;
 }

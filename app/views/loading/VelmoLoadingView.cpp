@@ -10,7 +10,7 @@ namespace app {
 std::shared_ptr<VelmoLoadingView> VelmoLoadingView::create(ui::Rect frame, std::optional<std::string> const& text,
     std::optional<std::string> const& subText)
 {
-    auto view = std::make_shared<VelmoLoadingView>();
+    auto view = base::allocate<VelmoLoadingView>();
     view->initWithFrame(frame, text, subText);
     return view;
 }

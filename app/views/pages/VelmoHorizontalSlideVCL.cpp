@@ -17,13 +17,11 @@ void VelmoHorizontalSlideVCL::viewDidUnload()
 
 VelmoHorizontalSlideVCL::Page VelmoHorizontalSlideVCL::makeChildPage(int index)
 {
-    auto page = std::dynamic_pointer_cast<kd::KDBaseViewCTL>(base::ClassRegistry::shared().create(instanceClass()));
-    if (!page)
-        return nullptr;
     auto params = base::Value::emptyDictionary();
     params.set("pageType", index);
-    page->initWithParams(params);
-    page->didInitialize();
+    auto page = kd::KDBaseViewCTL::makeNamedWithParams(instanceClass(), params);
+    if (!page)
+        return nullptr;
     addChildViewController(page);
     return page;
 }

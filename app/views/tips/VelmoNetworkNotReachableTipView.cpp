@@ -31,7 +31,7 @@ constexpr long lineColor = 0xDDC8B7;
 std::shared_ptr<VelmoNetworkNotReachableTipView> VelmoNetworkNotReachableTipView::create(std::optional<std::string> const& title,
     std::weak_ptr<KDBMessageViewDelegate> delegate, int style, int position, bool containRightButton)
 {
-    auto banner = std::make_shared<VelmoNetworkNotReachableTipView>();
+    auto banner = base::allocate<VelmoNetworkNotReachableTipView>();
     banner->initWithTitle(title, std::move(delegate), style, position, containRightButton);
     return banner;
 }

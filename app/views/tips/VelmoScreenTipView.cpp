@@ -43,7 +43,7 @@ std::shared_ptr<ui::Label> multiLineLabel(std::optional<std::string> const& text
 std::shared_ptr<VelmoScreenTipView> VelmoScreenTipView::create(std::optional<std::string> const& title,
     std::weak_ptr<VelmoScreenTipViewDelegate> delegate, int style)
 {
-    auto tip = std::make_shared<VelmoScreenTipView>();
+    auto tip = base::allocate<VelmoScreenTipView>();
     tip->initWithTitle(title, std::move(delegate), style);
     return tip;
 }
@@ -51,7 +51,7 @@ std::shared_ptr<VelmoScreenTipView> VelmoScreenTipView::create(std::optional<std
 std::shared_ptr<VelmoScreenTipView> VelmoScreenTipView::create(std::optional<std::string> const& title,
     std::optional<std::string> const& subtitle, std::weak_ptr<VelmoScreenTipViewDelegate> delegate, int style)
 {
-    auto tip = std::make_shared<VelmoScreenTipView>();
+    auto tip = base::allocate<VelmoScreenTipView>();
     tip->initWithTitle(title, subtitle, std::move(delegate), style);
     return tip;
 }

@@ -140,7 +140,7 @@ TEST_F(StyledViewsTest, BaseCellsUseTheValueOneStyleAndDrawAHairlineAlongTheBott
         EXPECT_TRUE(ui::Transaction::commits().back().disableActions);
     }
 
-    auto fromNib = std::make_shared<app::VelmoBaseCell>();
+    auto fromNib = base::allocate<app::VelmoBaseCell>();
     fromNib->initWithCoder("deal");
     EXPECT_TRUE(fromNib->lineLayer());
     EXPECT_EQ(fromNib->style(), ui::TableCellStyle::Default);

@@ -123,7 +123,7 @@ TEST_F(KDCellBackgroundTest, BorderedCellsTakeTheSubtitleStyleAndPassTheirPositi
         EXPECT_EQ(background->position(), 2);
     }
     // From a nib: the platform's style, with the same background.
-    auto fromNib = std::make_shared<kd::KDTableViewBorderCell>();
+    auto fromNib = base::allocate<kd::KDTableViewBorderCell>();
     fromNib->initWithCoder("row");
     EXPECT_EQ(fromNib->style(), ui::TableCellStyle::Default);
     ASSERT_TRUE(fromNib->cellBackgroundView());

@@ -183,7 +183,7 @@ TEST_F(KDTableDataSourceTest, NewCellsComeFromTheirNibWhenTheBundleHasIt)
     std::shared_ptr<ui::TableCell> fromNib;
     auto registerNib = [&](std::string const& name, bool cellFirst) {
         NibRegistry::shared().registerNib(name, [&fromNib, cellFirst](std::shared_ptr<base::Object> const&) {
-            auto cell = std::make_shared<NibDealCell>();
+            auto cell = base::allocate<NibDealCell>();
             cell->initWithCoder("deal");
             fromNib = cell;
             if (!cellFirst)
