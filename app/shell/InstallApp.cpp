@@ -8,11 +8,15 @@
 #include "app/orders/records/OrdersRecordClasses.h"
 #include "app/share/AppShareClasses.h"
 #include "app/share/records/ShareRecordClasses.h"
+#include "app/shell/ShellClasses.h"
+#include "app/shell/navigation/VelmoForwardSingleton.h"
+#include "app/shell/routes/AppStoryboards.h"
 #include "app/startup/StartupClasses.h"
 #include "app/startup/records/StartupRecordClasses.h"
 #include "app/views/ViewsClasses.h"
 #include "app/views/tips/VelmoPageChromeViews.h"
 #include "framework/Core/CoreClasses.h"
+#include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/KDUIClasses.h"
 #include "framework/Network/NetworkClasses.h"
 #include "platform/base/BaseClasses.h"
@@ -46,13 +50,19 @@ void registerAllClasses()
     registerAccountClasses();
     registerStartupClasses();
     registerShareClasses();
+    registerShellClasses();
 }
 
 void installApp()
 {
     registerAllClasses();
+    AppStoryboards::install();
     VelmoDataModelSingleton::installHooks();
     VelmoPageChromeViews::install();
+    // Each base screen that appears hands its navigation controller to the shared router.
+    kd::KDBaseViewCTL::setNavigationHandOver([](std::shared_ptr<ui::NavigationController> const& navigation) {
+        VelmoForwardSingleton::sharedInstance()->setNavigationController(navigation);
+    });
 }
 
 } // namespace app

@@ -3,8 +3,9 @@
 namespace app {
 
 // The app's one start-up wiring point, run before the first screen: registers the classes of
-// every library (platform, framework, app) with the class registry, then the storyboards and
-// nibs, then hands the framework the app's hooks (the state's queries, the page chrome views).
+// every library (platform, framework, app) with the class registry, then the storyboards (their
+// scenes by the classes registered), then hands the framework the app's hooks (the state's
+// queries, the page chrome views, the navigation hand-over to the shared router).
 // The app delegate and the app tests' fixture call it; nothing is installed by a static
 // initialiser. Calling it again re-installs the same things. Main thread only.
 void installApp();

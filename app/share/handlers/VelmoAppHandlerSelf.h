@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/share/handlers/VelmoAppHandlerBase.h"
+#include "platform/base/Value.h"
 
 namespace app {
 
@@ -9,6 +10,11 @@ namespace app {
 // answer reaches the app through the payment library's own callback.
 class VelmoAppHandlerSelf final : public VelmoAppHandlerBase {
     BASE_CLASS(VelmoAppHandlerSelf)
+public:
+    // The URL's query as a dictionary: pieces split at "&", each at "="; a piece with at least
+    // two parts gives its first as key and its second as value (a later key wins; further parts
+    // are dropped), others add nothing. Nothing calls it.
+    static base::Value getSchemeParams(std::shared_ptr<net::Url> const& url);
 };
 
 } // namespace app

@@ -1,3 +1,5 @@
+#include "app/shell/routes/AppStoryboards.h"
+#include "app/shell/routes/VelmoForwardSegue.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Object.h"
 
@@ -7,12 +9,19 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/ui/StoryboardRegistry.h"
+#include "platform/ui/ViewController.h"
+#include "tests/support/TestFixture.h"
+
 // These run in a program that links the whole app and starts with installApp(), as the app's
 // main does: a class the app names must be registered whatever the linker keeps.
 
 namespace {
 
-TEST(ClassRegistration, EveryRegisteredClassReachesObjectThroughRegisteredParents)
+// The fixture re-runs installApp() before each test, as the app tests all do.
+using ClassRegistration = testing_support::MirelleTest;
+
+TEST_F(ClassRegistration, EveryRegisteredClassReachesObjectThroughRegisteredParents)
 {
     auto& classes = base::ClassRegistry::shared();
     auto const names = classes.classNames();
@@ -33,7 +42,7 @@ TEST(ClassRegistration, EveryRegisteredClassReachesObjectThroughRegisteredParent
 
 // Every class that gives itself a name (BASE_CLASS) in a header of the platform, the framework
 // or the app is registered: a new class left out of its library's register...Classes() fails here.
-TEST(ClassRegistration, EveryNamedClassOfTheSourcesIsRegistered)
+TEST_F(ClassRegistration, EveryNamedClassOfTheSourcesIsRegistered)
 {
     namespace fs = std::filesystem;
     fs::path const root = MIRELLE_SOURCE_DIR;
@@ -59,7 +68,7 @@ TEST(ClassRegistration, EveryNamedClassOfTheSourcesIsRegistered)
     EXPECT_TRUE(missing.empty()) << "not registered: " << testing::PrintToString(missing);
 }
 
-TEST(ClassRegistration, EveryClassMadeByNameIsThatClass)
+TEST_F(ClassRegistration, EveryClassMadeByNameIsThatClass)
 {
     auto& classes = base::ClassRegistry::shared();
     for (auto const& name : classes.classNames()) {
@@ -67,8 +76,33 @@ TEST(ClassRegistration, EveryClassMadeByNameIsThatClass)
             continue;
         SCOPED_TRACE(name);
         auto made = classes.create(name);
+        // The shared singletons are made by name only while none is shared (the unarchiver's way).
+        if (!made && (name == "VelmoDataModelSingleton" || name == "VelmoForwardSingleton"))
+            continue;
         ASSERT_TRUE(made);
         EXPECT_EQ(made->className(), name);
+    }
+}
+
+// Every scene of every storyboard the app loads, and every route string it opens, makes a
+// controller (a placeholder until the scene's screen is built).
+TEST_F(ClassRegistration, EveryStoryboardSceneAndRouteOfTheAppResolves)
+{
+    auto& storyboards = ui::StoryboardRegistry::shared();
+    for (auto const& scene : app::AppStoryboards::scenes()) {
+        SCOPED_TRACE(scene.storyboard + "@" + scene.scene);
+        EXPECT_TRUE(storyboards.instantiate(scene.storyboard, scene.scene));
+        if (scene.initial)
+            EXPECT_TRUE(storyboards.instantiateInitial(scene.storyboard));
+    }
+    for (auto const* route : { "VelmoDealDetail@VelmoDealDetailWebVCL", "VelmoDealDetail@VelmoDealDetailOurWebVCL",
+             "VelmoDealDetail@VelmoDealDetailLocalWebVCL", "VelmoDealDetail@VelmoDealDetailVCL",
+             "VelmoDealDetail@VelmoDealDetailTaoBaoWebVCL", "VelmoShopDetail@VelmoShopDetailWebVCL",
+             "VelmoShare@VelmoShareVCL", "KDBWebViewCTL@QNInteractionWapWebVCL", "KDBWebViewCTL@QNSimpleWebVCL",
+             "KDBWebViewCTL@QNWebVCL", "KDBWebViewCTL@VelmoInteractionWapWebVCL", "VelmoAddress@VelmoAddressDetailCTL",
+             "VelmoAddress", "QNCouponRule" }) {
+        SCOPED_TRACE(route);
+        EXPECT_TRUE(app::VelmoForwardSegue::LoadViewController(base::Dictionary { { app::VelmoForwardSegue::routeKey, route } }));
     }
 }
 

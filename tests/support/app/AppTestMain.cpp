@@ -2,6 +2,8 @@
 #include "app/core/VelmoCoreDataSingleton.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/shell/InstallApp.h"
+#include "app/shell/navigation/VelmoForwardSingleton.h"
+#include "app/shell/navigation/VelmoPageController.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
 #include "app/startup/usagelog/VelmoUGCSingleton.h"
 #include "tests/support/TestFixture.h"
@@ -18,6 +20,8 @@ void resetApp()
     app::VelmoCoreDataSingleton::resetForTesting();
     app::QNUGCSingleton::resetForTesting();
     app::VelmoUGCSingleton::resetForTesting();
+    app::VelmoForwardSingleton::resetForTesting();
+    app::VelmoPageController::resetForTesting();
 }
 
 } // namespace
