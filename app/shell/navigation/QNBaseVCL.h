@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/base/QNScreenOperations.h"
+#include "app/shell/navigation/QNScreenOperations.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
 
 namespace app {

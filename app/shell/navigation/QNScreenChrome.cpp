@@ -1,8 +1,8 @@
-#include "app/shell/base/QNScreenChrome.h"
+#include "app/shell/navigation/QNScreenChrome.h"
 
 #include "app/core/VelmoFunctions.h"
 #include "app/core/VelmoUtil.h"
-#include "app/shell/routing/QNForwardSingleton.h"
+#include "app/shell/navigation/QNForwardSingleton.h"
 #include "app/views/VelmoLoadingActivityLabel.h"
 #include "app/views/VelmoLoadingView.h"
 #include "app/views/VelmoNetworkNotReachableTipView.h"

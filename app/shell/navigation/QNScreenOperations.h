@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/base/QNScreenChrome.h"
+#include "app/shell/navigation/QNScreenChrome.h"
 #include "framework/KDUI/KDNavigatorView.h"
 #include "platform/base/Value.h"
 #include "platform/sdk/Analytics.h"

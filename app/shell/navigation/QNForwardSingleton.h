@@ -3,7 +3,9 @@
 #include "platform/base/Object.h"
 #include "platform/base/Value.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace ui {
 class NavigationController;
@@ -41,6 +43,11 @@ public:
     void openFetchPasswordPage(base::Value const& params);
 
     static constexpr char const* pageTagKey = "KDNavigationCTLPageTagKey";
+
+    // Where the router's usage events go (the usage log, installed at start-up); none: dropped.
+    using UsageEventLogger = std::function<void(std::string const& event)>;
+    static void setUsageEventLogger(UsageEventLogger logger);
+    static void logUsageEvent(std::string const& event);
 
 private:
     void openModalAccountPage(char const* className, base::Value const& params, bool logsSignIn);

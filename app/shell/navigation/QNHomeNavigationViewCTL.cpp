@@ -1,9 +1,14 @@
-#include "app/shell/routing/QNHomeNavigationViewCTL.h"
+#include "app/shell/navigation/QNHomeNavigationViewCTL.h"
 
 #include "framework/Core/KDURLCache.h"
+#include "platform/base/ClassRegistry.h"
 #include "platform/ui/NavigationBar.h"
 
 namespace app {
+
+namespace {
+base::ClassRegistration<QNHomeNavigationViewCTL> const registration("KDNavigationViewCTL");
+}
 
 void QNHomeNavigationViewCTL::initWithNibName(std::optional<std::string> nibName)
 {

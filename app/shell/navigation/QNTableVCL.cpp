@@ -1,6 +1,6 @@
-#include "app/shell/base/QNTableVCL.h"
+#include "app/shell/navigation/QNTableVCL.h"
 
-#include "app/shell/routing/QNForwardSingleton.h"
+#include "app/shell/navigation/QNForwardSingleton.h"
 #include "app/views/VelmoLoadMoreCell.h"
 #include "app/views/VelmoLoadMoreItem.h"
 #include "app/views/VelmoRefreshTableHeaderView.h"
@@ -17,6 +17,10 @@
 #include "platform/ui/NavigationController.h"
 
 namespace app {
+
+namespace {
+base::ClassRegistration<QNTableVCL> const registration("KDTableViewCTL");
+}
 
 namespace {
 

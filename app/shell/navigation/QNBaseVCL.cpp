@@ -1,13 +1,18 @@
-#include "app/shell/base/QNBaseVCL.h"
+#include "app/shell/navigation/QNBaseVCL.h"
 
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "framework/Network/KDBaseNetworkApi.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/ClassRegistry.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 
 namespace app {
+
+namespace {
+base::ClassRegistration<QNBaseVCL> const registration("KDBaseViewCTL");
+}
 
 void QNBaseVCL::viewDidLoad()
 {

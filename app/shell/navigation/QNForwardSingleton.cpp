@@ -1,7 +1,6 @@
-#include "app/shell/routing/QNForwardSingleton.h"
+#include "app/shell/navigation/QNForwardSingleton.h"
 
-#include "app/shell/routing/QNHomeNavigationViewCTL.h"
-#include "app/startup/QNUGCSingleton.h"
+#include "app/shell/navigation/QNHomeNavigationViewCTL.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/KDNavigationViewCTL.h"
 #include "platform/base/ClassRegistry.h"
@@ -20,7 +19,24 @@ std::shared_ptr<QNForwardSingleton>& instance()
     return shared;
 }
 
+QNForwardSingleton::UsageEventLogger& usageEventLogger()
+{
+    static QNForwardSingleton::UsageEventLogger logger;
+    return logger;
+}
+
 } // namespace
+
+void QNForwardSingleton::setUsageEventLogger(UsageEventLogger logger)
+{
+    usageEventLogger() = std::move(logger);
+}
+
+void QNForwardSingleton::logUsageEvent(std::string const& event)
+{
+    if (auto const& logger = usageEventLogger())
+        logger(event);
+}
 
 std::shared_ptr<QNForwardSingleton> QNForwardSingleton::sharedInstance()
 {
@@ -76,7 +92,7 @@ void QNForwardSingleton::openModalAccountPage(char const* className, base::Value
     if (!navigationController())
         return;
     if (logsSignIn)
-        QNUGCSingleton::sharedInstance()->paramsLog("ologin");
+        logUsageEvent("ologin");
     auto page = std::dynamic_pointer_cast<kd::KDBaseViewCTL>(base::ClassRegistry::shared().create(className));
     if (!page) {
         base::logLine(std::string("Router: no page ") + className);
