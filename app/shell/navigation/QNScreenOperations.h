@@ -60,7 +60,7 @@ public:
     void qnResetNavigatorView(std::shared_ptr<kd::KDNavigatorView> const& navigator) { qnchrome::resetNavigatorView(*this, navigator); }
     void qnAddBackButtonToNavigator() { qnResetNavigatorView(this->kdNavigatorView()); }
     // Adds a new status-bar view on every call (system 7 and later).
-    void qnResetStyleForIOS7() { qnchrome::resetStyleForIOS7(*this, look); }
+    virtual void qnResetStyleForIOS7() { qnchrome::resetStyleForIOS7(*this, look); }
     void qnHideLoadingView() { qnchrome::hideLoadingView(*this); }
     void qnHidePopupLoadingView() { qnHideLoadingView(); }
     void qnShowPageTip(std::optional<std::string> const& title, std::optional<std::string> const& detail, int tipType)
