@@ -12,7 +12,6 @@
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "platform/base/Bundle.h"
-#include "platform/base/ClassRegistry.h"
 #include "platform/base/Json.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Text.h"
@@ -25,11 +24,6 @@
 #include "platform/ui/Toolbar.h"
 
 namespace app {
-
-namespace {
-base::ClassRegistration<QNPersonalLoginViewCTL> const loginRegistration("QNTableVCL");
-base::ClassRegistration<QNAcountLoginVCL> const accountRegistration("QNPersonalLoginViewCTL");
-}
 
 namespace {
 

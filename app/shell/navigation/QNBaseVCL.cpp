@@ -4,15 +4,10 @@
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "framework/Network/KDBaseNetworkApi.h"
 #include "framework/Network/KDErrorDescription.h"
-#include "platform/base/ClassRegistry.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 
 namespace app {
-
-namespace {
-base::ClassRegistration<QNBaseVCL> const registration("KDBaseViewCTL");
-}
 
 void QNBaseVCL::viewDidLoad()
 {

@@ -1,14 +1,9 @@
 #include "app/shell/navigation/QNHomeNavigationViewCTL.h"
 
 #include "framework/Core/KDURLCache.h"
-#include "platform/base/ClassRegistry.h"
 #include "platform/ui/NavigationBar.h"
 
 namespace app {
-
-namespace {
-base::ClassRegistration<QNHomeNavigationViewCTL> const registration("KDNavigationViewCTL");
-}
 
 void QNHomeNavigationViewCTL::initWithNibName(std::optional<std::string> nibName)
 {

@@ -3,7 +3,6 @@
 #include "app/core/VelmoDataModelSingleton.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/UIColorHex.h"
-#include "platform/base/ClassRegistry.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Button.h"
@@ -19,9 +18,6 @@
 namespace app {
 
 namespace {
-
-base::ClassRegistration<QNLaunchVCL> const launchRegistration("QNBaseVCL");
-base::ClassRegistration<QNLauchRotateVCL> const rotateRegistration("QNBaseVCL");
 
 constexpr double pullToFinish = 5;
 constexpr double bounceFrom = 320;

@@ -19,10 +19,6 @@
 namespace app {
 
 namespace {
-base::ClassRegistration<QNTableVCL> const registration("KDTableViewCTL");
-}
-
-namespace {
 
 constexpr double openHeaderInset = 60.0;
 constexpr double hidingBarDistance = 44;
