@@ -12,6 +12,7 @@
 #include "platform/ui/ScriptedPageEngine.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/ScrollView.h"
 #include "tests/support/TestFixture.h"
 
 namespace {
@@ -432,21 +433,33 @@ TEST_F(KDWebControllerTest, TheAddressIsKeptAndRestoredUnlessBlank)
     EXPECT_EQ(text(engine->loads().back().request.url), kHome);
 }
 
-TEST_F(KDWebControllerTest, AHeaderLiesOverThePageUnderTheProgressBar)
+TEST_F(KDWebControllerTest, AHeaderSitsAtTheTopOfThePagesScrollViewAndPushesThePageDown)
 {
     openUrl(kHome);
+    auto const& web = screen->webView();
+    auto const& scroller = web->scrollView();
+    auto const& page = web->documentView();
+    auto const pageFrame = page->frame();
+    EXPECT_EQ(pageFrame, web->bounds());
+
     auto first = ui::View::create({ 5, 5, 100, 60 });
     screen->setHeaderView(first);
-    EXPECT_EQ(first->superview(), screen->webView());
-    EXPECT_EQ(first->frame(), (ui::Rect { 0, 0, screen->webView()->frame().width(), 60 }));
-    EXPECT_EQ(screen->webView()->subviews().back(), screen->progressBar());
+    EXPECT_EQ(first->superview().get(), scroller.get());
+    EXPECT_EQ(first->frame(), (ui::Rect { 0, 0, web->frame().width(), 60 }));
+    EXPECT_EQ(page->frame(), (ui::Rect { 0, 60, pageFrame.width(), pageFrame.height() - 60 }));
+    EXPECT_EQ(web->subviews().back(), screen->progressBar());
 
+    // A header in place of another of a different height moves the page by the difference, so
+    // it never lies under a header nor leaves a gap; without a header the page is back in place.
     auto second = ui::View::create({ 0, 0, 10, 30 });
     screen->setHeaderView(second);
     EXPECT_FALSE(first->superview());
-    EXPECT_EQ(second->superview(), screen->webView());
+    EXPECT_EQ(second->superview().get(), scroller.get());
+    EXPECT_EQ(page->frame(), (ui::Rect { 0, 30, pageFrame.width(), pageFrame.height() - 30 }));
+
     screen->setHeaderView(nullptr);
     EXPECT_FALSE(second->superview());
+    EXPECT_EQ(page->frame(), pageFrame);
 }
 
 } // namespace
