@@ -3,6 +3,8 @@
 #include "framework/KDUI/Web/KDWebViewProgressBar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DeviceProfile.h"
+#include "platform/base/RunLoop.h"
+#include "platform/net/FakeTransport.h"
 #include "platform/net/Url.h"
 #include "platform/net/UrlRequestObject.h"
 #include "platform/ui/Application.h"
@@ -298,6 +300,43 @@ TEST_F(KDWebControllerTest, AReportThatCompletesEveryCountedResourceResetsTheCou
     engine->finishResource(late);
     EXPECT_EQ(screen->webView()->resourceCount(), 0);
     EXPECT_FALSE(stopShown());
+}
+
+TEST_F(KDWebControllerTest, WithoutABarTheCountsStillResetAndTheRefreshButtonComesBack)
+{
+    open(base::Dictionary {});
+    ASSERT_FALSE(screen->progressBar());
+    // A page the web view loads by itself (a link, a script) goes through no openRequest.
+    screen->webView()->loadRequest(net::UrlRequest(net::Url::parse(kDeal)));
+    EXPECT_TRUE(stopShown());
+    auto picture = engine->beginResource("http://m.example.com/a.png");
+    engine->finishResource(picture);
+    engine->finish();
+    EXPECT_FALSE(stopShown());
+    EXPECT_EQ(screen->webView()->resourceCount(), 0);
+    EXPECT_EQ(screen->webView()->resourceCompletedCount(), 0);
+    EXPECT_FALSE(screen->progressBar());
+    clock().advance(KDWebController::progressBarDelay + kd::KDWebViewProgressBar::fadeDuration);
+    EXPECT_FALSE(screen->progressBar());
+}
+
+TEST_F(KDWebControllerTest, ThePagesOwnResourcesMoveTheBarInSteps)
+{
+    ui::WebView::setPageEngineFactory(nullptr);
+    screen = KDWebController::makeWithParams<KDWebController>(base::Dictionary { { "url", net::Url::parse(kHome) } });
+    window->setRootViewController(screen);
+    transport().respond(200, R"(<title>首页</title><link rel="stylesheet" href="/a.css"><script src="/b.js"></script><img src="/c.png">)");
+    base::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(transport().pending().size(), 3u);
+    EXPECT_EQ(screen->webView()->resourceCount(), 4);
+    while (!transport().pending().empty()) {
+        EXPECT_TRUE(stopShown());
+        transport().respond(200, "");
+        base::RunLoop::main().runUntilIdle();
+    }
+    EXPECT_EQ(barChanges(), (Changes { { 0.25, false }, { 0.5, false }, { 0.75, false }, { 1.0, false } }));
+    EXPECT_FALSE(stopShown());
+    EXPECT_EQ(screen->title(), "首页");
 }
 
 TEST_F(KDWebControllerTest, TheProgressBarMovesOnlyForwardUnlessAnimated)
