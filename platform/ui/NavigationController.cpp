@@ -73,8 +73,7 @@ void NavigationController::loadView()
     setView(container);
     auto bar = navigationBar();
     // From system 7 the content runs under the status bar, with the bar just below it.
-    double top = base::DeviceProfile::current()->systemVersionNumber() >= 7 ? Screen::main().statusBarHeight() : 0;
-    bar->setFrame({ 0, top, container->bounds().width(), NavigationBar::height });
+    bar->setFrame({ 0, topBarsBottom() - (m_barHidden ? 0 : NavigationBar::height), container->bounds().width(), NavigationBar::height });
     container->addSubview(bar);
     if (auto controller = topViewController())
         install(controller);

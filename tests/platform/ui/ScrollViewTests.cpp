@@ -141,6 +141,21 @@ TEST_F(ScrollViewFixture, PagingPicksTheNearestPageInTheVelocitysDirection)
         clock().advance(ScrollView::pageSettleDuration);
         EXPECT_EQ(scroll->contentOffset().x, c.page);
     }
+
+    // A finger pulling the first page to the right meets the rubber band and the page settles
+    // back; a finger moving half a page and a bit turns the page.
+    scroll->setContentOffset({ 0, 0 });
+    scroll->beginDrag();
+    scroll->dragBy({ -100, 0 });
+    EXPECT_EQ(scroll->contentOffset().x, -50);
+    scroll->endDrag({ -1, 0 });
+    clock().advance(ScrollView::pageSettleDuration);
+    EXPECT_EQ(scroll->contentOffset().x, 0);
+    scroll->beginDrag();
+    scroll->dragBy({ 170, 0 });
+    scroll->endDrag();
+    clock().advance(ScrollView::pageSettleDuration);
+    EXPECT_EQ(scroll->contentOffset().x, 320);
 }
 
 TEST_F(ScrollViewFixture, AnimatedOffsetsEndLaterAndScrollRectMovesMinimally)
