@@ -12,9 +12,9 @@
 #include "platform/ui/RecordingContext.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScriptedPageEngine.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/ScrollView.h"
 #include "tests/support/TestFixture.h"
 
 namespace {

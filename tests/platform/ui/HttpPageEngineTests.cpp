@@ -229,8 +229,7 @@ TEST_F(HttpPageEngineTest, EachStyleSheetScriptAndPictureIsReportedAndThePageFin
         <link rel="icon" href="/favicon.ico"><script src="js/app.js?v=2"></script><script>var inline = 1;</script></head>
         <body><img src="//img.example.com/a.png"><img src="data:image/png;base64,AAAA"><p>x</p></body></html>)");
     base::RunLoop::main().runUntilIdle();
-    EXPECT_EQ(view->events, (Log { "begin 0 " + kPage, "begin 1 http://m.example.com/css/site.css",
-                                "begin 2 http://m.example.com/deal/js/app.js?v=2", "begin 3 http://img.example.com/a.png" }));
+    EXPECT_EQ(view->events, (Log { "begin 0 " + kPage, "begin 1 http://m.example.com/css/site.css", "begin 2 http://m.example.com/deal/js/app.js?v=2", "begin 3 http://img.example.com/a.png" }));
     EXPECT_EQ(transport().pending().size(), 3u);
     EXPECT_EQ(transport().last().header("User-Agent") ? *transport().last().header("User-Agent") : "", view->userAgent());
     EXPECT_EQ(take(), (Log { "start" }));
