@@ -38,11 +38,11 @@ public:
 // content (with its insets) fits in the bounds stays put unless it always bounces. Past an edge
 // of the resting range the content follows the finger by rubberBandFraction only, and not at all
 // when bounces() is off. The velocity is in the content's direction (positive moves towards
-// larger offsets). When a drag ends, the proposed
-// target is the nearest page in the velocity's direction (paging) or the offset brought back
-// within the content; the offset then moves there in steps over the deceleration time. A target
-// the delegate left alone settles within the insets as they are when the deceleration starts,
-// so a pull-to-refresh that sets a top inset in did-end-dragging rests on it.
+// larger offsets). When a drag ends, the proposed target is the nearest page in the velocity's
+// direction (paging) or the offset brought back within the content; the offset then moves there
+// in steps over the deceleration time. A target the delegate left alone settles within the
+// insets as they are when the deceleration starts, so a pull-to-refresh that sets a top inset in
+// did-end-dragging rests on it.
 class ScrollView : public View {
     BASE_CLASS(ScrollView)
 public:
