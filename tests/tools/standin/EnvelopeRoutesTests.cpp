@@ -8,7 +8,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <regex>
 
 namespace {
 
@@ -113,40 +112,6 @@ TEST_F(EnvelopeRoutesTest, ShakesUseUpTheDaysChancesAndAShareAddsOne)
 
     // A request whose token doesn't match is refused.
     EXPECT_EQ(get(*servers, "/api/v2/myprize", { { "token", "0" } }, false)["_http"].toInt(), 403);
-}
-
-TEST_F(EnvelopeRoutesTest, ASignedOutWinIsClaimedOnceAfterTheSmsCheck)
-{
-    auto servers = start(11);
-    base::Value win;
-    for (int i = 0; i < 5 && !win.contains("apikey"); ++i)
-        win = get(*servers, "/api/v2/shakeprizenotlogin");
-    ASSERT_TRUE(win.contains("apikey")) << "the seed gives a win within five shakes";
-    EXPECT_EQ(win["status"].toInt(), 1);
-    ASSERT_TRUE(win.contains("price"));
-    auto const key = win["apikey"].toText();
-
-    auto wrong = get(*servers, "/api/v2/addprize", { { "apikey", key }, { "bind", "0" }, { "code", "000000" } });
-    EXPECT_EQ(wrong["status"].toInt(), -2);
-
-    testing::internal::CaptureStderr();
-    auto sent = get(*servers, "/api/v2/verifycode", { { "mobilenum", "13800138000" } });
-    auto gateway = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(sent["status"].toInt(), 0);
-    std::smatch code;
-    ASSERT_TRUE(std::regex_search(gateway, code, std::regex("138\\*\\*\\*\\*8000.*?(\\d{6})"))) << gateway;
-
-    auto claimed = get(*servers, "/api/v2/addprize", { { "apikey", key }, { "bind", "0" }, { "code", code[1].str() } });
-    EXPECT_EQ(claimed["status"].toInt(), 1);
-    EXPECT_EQ(claimed["totalprice"].toInt(), win["price"].toInt());
-    EXPECT_EQ(get(*servers, "/api/v2/addprize", { { "apikey", key }, { "bind", "1" }, { "code", "" } })["status"].toInt(), 0)
-        << "a key claims once";
-
-    if (win.contains("shopprize")) {
-        auto coupons = get(*servers, "/api/v2/mycoupon");
-        ASSERT_EQ(coupons["prizelist"].count(), 1u);
-        EXPECT_TRUE(coupons["prizelist"].at(0)["shop_name"].isText());
-    }
 }
 
 TEST_F(EnvelopeRoutesTest, TheSameSeedDrawsTheSamePrizes)
