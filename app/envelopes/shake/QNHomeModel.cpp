@@ -1,9 +1,12 @@
 #include "app/envelopes/shake/QNHomeModel.h"
 
 #include "app/core/QNUtils.h"
+#include "app/catalogue/records/VelmoDealVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/envelopes/records/QNCouponVo.h"
 #include "app/envelopes/services/QNFendraService.h"
+#include "app/envelopes/shake/QNHomeDealListItem.h"
+#include "app/views/VelmoLoadMoreItem.h"
 #include "framework/Core/Additions/KDDictionaryAdditions.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/base/DeviceIds.h"
@@ -71,6 +74,49 @@ void QNHomeModel::wrapperCouponItem(base::Value const& reply)
     }
     m_couponItem = std::make_shared<QNCouponItem>();
     m_couponItem->vo = std::move(vo);
+}
+
+void QNHomeModel::wrapperItems(base::Value const& result)
+{
+    if (pageNumber() < 2)
+        items().clear();
+    std::shared_ptr<QNHomeDealListItem> row;
+    int position = 0;
+    auto const deals = kd::objectForKey(result, "items", true);
+    for (auto const& entry : deals.array()) {
+        auto deal = entry.objectAs<VelmoDealVo>();
+        if (!deal)
+            continue;
+        deal->sourceType = 1;
+        if (!row || row->items.size() == 2) {
+            row = std::make_shared<QNHomeDealListItem>();
+            row->sortId = position;
+            items().push_back(row);
+        }
+        row->items.push_back(deal);
+        ++position;
+    }
+    // The grid cell shows two deals side by side; an odd last deal gets an empty partner.
+    if (row && row->items.size() == 1)
+        row->items.push_back(std::make_shared<VelmoDealVo>());
+    wrapperLoadMoreItem();
+}
+
+void QNHomeModel::wrapperLoadMoreItem()
+{
+    auto& rows = items();
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+        if (it->objectAs<VelmoLoadMoreItem>()) {
+            rows.erase(it);
+            break;
+        }
+    }
+    if (!hasNext())
+        return;
+    auto loadMore = std::make_shared<VelmoLoadMoreItem>();
+    loadMore->loading = true;
+    loadMore->text = "努力加载中...";
+    rows.push_back(loadMore);
 }
 
 base::Dictionary QNHomeModel::queryWith(base::Value const& params) const

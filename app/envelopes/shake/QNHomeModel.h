@@ -65,6 +65,13 @@ public:
     // couponItem from the reply's "shopprize", or none.
     void wrapperCouponItem(base::Value const& reply);
 
+    // The envelope deal list's rows from a deal-list result ({"items": deals}): rows of two deals
+    // (QNHomeDealListItem), after the rows so far unless this is the first page; then the
+    // load-more row.
+    void wrapperItems(base::Value const& result);
+    // Drops the load-more row and, while another page exists, adds a fresh one that is loading.
+    void wrapperLoadMoreItem();
+
     std::shared_ptr<QNFendraService> const& fendraService() const { return m_fendraService; }
     void setFendraService(std::shared_ptr<QNFendraService> service) { m_fendraService = std::move(service); }
     // "pricelist" of the prize configuration.

@@ -1,4 +1,7 @@
+#include "app/catalogue/records/VelmoDealVo.h"
 #include "app/envelopes/records/QNCouponVo.h"
+#include "app/envelopes/shake/QNHomeDealListItem.h"
+#include "app/views/VelmoLoadMoreItem.h"
 #include "app/envelopes/services/QNFendraService.h"
 #include "app/envelopes/shake/QNHomeModel.h"
 #include "platform/base/Json.h"
@@ -450,4 +453,47 @@ TEST_F(HomeModelTest, AClosedScreensModelStoresNothingAndItsShakesAnswerNothing)
     EXPECT_EQ(shake.completions + shake.failures, 0);
     EXPECT_EQ(balance.failures, 1);
     EXPECT_TRUE(balance.error->isCancelled);
+}
+
+TEST_F(HomeModelTest, DealsAreLaidOutInRowsOfTwoWithALoadMoreRow)
+{
+    auto deals = [](std::vector<std::string> const& titles) {
+        base::Array list;
+        for (auto const& title : titles) {
+            auto deal = std::make_shared<app::VelmoDealVo>();
+            deal->title = title;
+            list.push_back(deal);
+        }
+        return base::Value(base::Dictionary { { "items", list } });
+    };
+    // Each row as "sortId:title,title"; an empty partner shows as "-"; the load-more row as "more".
+    auto rows = [this] {
+        std::string text;
+        for (auto const& row : model->items()) {
+            if (auto more = row.objectAs<app::VelmoLoadMoreItem>()) {
+                text += std::string("more") + (more->loading ? "(loading)" : "") + " ";
+                continue;
+            }
+            auto item = row.objectAs<app::QNHomeDealListItem>();
+            text += std::to_string(item->sortId) + ":";
+            for (auto const& deal : item->items) {
+                auto vo = deal.objectAs<app::VelmoDealVo>();
+                text += vo->title.value_or("-") + (vo->sourceType == 1 || !vo->title ? "" : "!") + ",";
+            }
+            text += " ";
+        }
+        return text;
+    };
+    model->setHasNext(true);
+    model->wrapperItems(deals({ "a", "b", "c" }));
+    EXPECT_EQ(rows(), "0:a,b, 2:c,-, more(loading) ");
+
+    model->setPageNumber(2);
+    model->setHasNext(false);
+    model->wrapperItems(deals({ "d", "e" }));
+    EXPECT_EQ(rows(), "0:a,b, 2:c,-, 0:d,e, ");
+
+    model->setPageNumber(1);
+    model->wrapperItems(deals({}));
+    EXPECT_EQ(rows(), "");
 }
