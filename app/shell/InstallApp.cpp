@@ -5,6 +5,7 @@
 #include "app/catalogue/records/CatalogueRecordClasses.h"
 #include "app/core/AppCoreClasses.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/envelopes/EnvelopesClasses.h"
 #include "app/orders/records/OrdersRecordClasses.h"
 #include "app/share/AppShareClasses.h"
 #include "app/share/records/ShareRecordClasses.h"
@@ -49,6 +50,7 @@ void registerAllClasses()
     registerAccountClasses();
     registerStartupClasses();
     registerShareClasses();
+    registerEnvelopesClasses();
 }
 
 void installApp()
