@@ -134,22 +134,21 @@ bool QNHomeCenterVCL::isSelectedTab()
     return isViewLoaded() && view()->window();
 }
 
-template<typename T>
-std::shared_ptr<T> QNHomeCenterVCL::hostedView(int tag)
+std::shared_ptr<ui::View> QNHomeCenterVCL::hostedView(int tag)
 {
     auto host = tabContainerView();
     if (!host)
         return nullptr;
     for (auto const& subview : host->subviews()) {
         if (subview->tag() == tag)
-            return std::dynamic_pointer_cast<T>(subview);
+            return subview;
     }
     return nullptr;
 }
 
 void QNHomeCenterVCL::removeHostedView(int tag)
 {
-    if (auto popup = hostedView<ui::View>(tag))
+    if (auto popup = hostedView(tag))
         popup->removeFromSuperview();
 }
 
@@ -512,7 +511,7 @@ void QNHomeCenterVCL::checkGetFendraPlaySound()
 bool QNHomeCenterVCL::isCanShake()
 {
     for (int tag : { getFendraTag, failFendraTag, verifyCodeTag }) {
-        if (hostedView<ui::View>(tag))
+        if (hostedView(tag))
             return false;
     }
     auto model = homeModel();

@@ -186,8 +186,10 @@ private:
     // A signed-in user: one with a user id. Unlike needLogin, it changes nothing.
     static bool signedIn();
     void forwardTo(base::Value const& params);
+    // The tab container's subview with the tag, if any.
+    std::shared_ptr<ui::View> hostedView(int tag);
     template<typename T>
-    std::shared_ptr<T> hostedView(int tag);
+    std::shared_ptr<T> hostedView(int tag) { return std::dynamic_pointer_cast<T>(hostedView(tag)); }
     void removeHostedView(int tag);
     std::weak_ptr<QNHomeCenterVCL> weakSelf();
     // Shows "正在加载" over the screen / removes it.
