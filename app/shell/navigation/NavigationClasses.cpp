@@ -7,6 +7,7 @@
 #include "app/shell/navigation/QNLaunchVCL.h"
 #include "app/shell/navigation/QNTableVCL.h"
 #include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/shell/navigation/VelmoVCL.h"
 #include "platform/base/ClassRegistry.h"
 
 namespace app {
@@ -19,6 +20,7 @@ void registerNavigationClasses()
     base::registerClass<QNHomeNavigationViewCTL, kd::KDNavigationViewCTL>();
     base::registerClass<QNLaunchVCL, QNBaseVCL>();
     base::registerClass<QNLauchRotateVCL, QNBaseVCL>();
+    base::registerClass<VelmoVCL, kd::KDBaseViewCTL>();
     base::registerClass<QNForwardBase, base::Object>();
     base::registerClass<VelmoForwardOpen, QNForwardBase>();
     base::registerClass<VelmoForwardShare, QNForwardBase>();
