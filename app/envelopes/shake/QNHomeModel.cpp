@@ -1,7 +1,7 @@
 #include "app/envelopes/shake/QNHomeModel.h"
 
-#include "app/core/QNUtils.h"
 #include "app/catalogue/records/VelmoDealVo.h"
+#include "app/core/QNUtils.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/envelopes/records/QNCouponVo.h"
 #include "app/envelopes/services/QNFendraService.h"
@@ -145,7 +145,8 @@ void QNHomeModel::loadUserFendraInformation(base::Value const& params, Completio
     m_openudid = base::DeviceIds::openUdid();
     auto query = queryWith(params);
     addDeviceParameters(query);
-    m_fendraService->getUserFendraInformation(query,
+    m_fendraService->getUserFendraInformation(
+        query,
         [weak = base::weakFrom(this), completion](base::Value const& reply) {
             if (auto self = weak.lock()) {
                 if (auto list = member(reply, "pricelist"); list.isArray())
@@ -167,7 +168,8 @@ void QNHomeModel::loadPushVerifyCode(base::Value const& params, Completion compl
     m_openudid = base::DeviceIds::openUdid();
     auto query = queryWith(params);
     addDeviceParameters(query);
-    m_fendraService->getPushVerifyCode(query,
+    m_fendraService->getPushVerifyCode(
+        query,
         [completion](base::Value const&) {
             if (completion)
                 completion(base::Value());
@@ -221,10 +223,9 @@ void QNHomeModel::shake(bool signedIn, base::Value const& params, Completion com
             });
     };
     auto onFailure = [settle, failure](kd::KDErrorDescription const& error) {
-        settle([](QNHomeModel&) { }, [&] {
+        settle([](QNHomeModel&) {}, [&] {
             if (failure)
-                failure(error);
-        });
+                failure(error); });
     };
     if (signedIn)
         m_fendraService->getShakeResult(query, onReply, onFailure);
@@ -289,7 +290,8 @@ void QNHomeModel::loadAddFendraResult(base::Value const& params, Completion comp
         m_code = std::string();
     query.set("code", *m_code);
     query.set("token", QNFendraService::requestToken(m_openudid, m_fdid));
-    m_fendraService->getAddFendraResult(query,
+    m_fendraService->getAddFendraResult(
+        query,
         [weak = base::weakFrom(this), completion](base::Value const& reply) {
             if (auto self = weak.lock()) {
                 storeInt(reply, "totalprice", self->m_totalPrice);
@@ -314,7 +316,8 @@ void QNHomeModel::loadMyPriceResult(base::Value const& params, Completion comple
     auto query = queryWith(params);
     addDeviceParameters(query);
     query.set("showlist", "0");
-    m_fendraService->getMyPriceResult(query,
+    m_fendraService->getMyPriceResult(
+        query,
         [weak = base::weakFrom(this), completion](base::Value const& reply) {
             if (auto self = weak.lock()) {
                 storeInt(reply, "totalprice", self->m_totalPrice);
@@ -331,7 +334,8 @@ void QNHomeModel::loadShareResult(base::Value const& params, Completion completi
 {
     auto query = queryWith(params);
     addDeviceParameters(query);
-    m_fendraService->getShareResult(query,
+    m_fendraService->getShareResult(
+        query,
         [weak = base::weakFrom(this), completion](base::Value const& reply) {
             if (auto self = weak.lock()) {
                 storeFlag(reply, "status", self->m_hasShare);
@@ -352,7 +356,8 @@ void QNHomeModel::loadAddCouponResult(base::Value const& params, Completion comp
     query.set("fdid", m_fdid);
     query.set("platform", QNFendraService::platformName);
     query.set("apikey", m_apikey.value_or(std::string()));
-    m_fendraService->getAddCouponResult(query,
+    m_fendraService->getAddCouponResult(
+        query,
         [weak = base::weakFrom(this), completion](base::Value const& reply) {
             if (auto self = weak.lock()) {
                 storeInt(reply, "totalprice", self->m_totalPrice);
@@ -368,7 +373,8 @@ void QNHomeModel::loadDeleteCount(base::Value const& params, Completion completi
 {
     auto query = queryWith(params);
     addDeviceParameters(query);
-    m_fendraService->getDeleteCount(query,
+    m_fendraService->getDeleteCount(
+        query,
         [completion](base::Value const&) {
             if (completion)
                 completion(base::Value());

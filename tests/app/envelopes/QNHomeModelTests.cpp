@@ -1,11 +1,11 @@
 #include "app/catalogue/records/VelmoDealVo.h"
 #include "app/envelopes/records/QNCouponVo.h"
-#include "app/envelopes/shake/QNHomeDealListItem.h"
-#include "app/views/VelmoLoadMoreItem.h"
 #include "app/envelopes/services/QNFendraService.h"
+#include "app/envelopes/shake/QNHomeDealListItem.h"
 #include "app/envelopes/shake/QNHomeModel.h"
-#include "platform/base/Json.h"
+#include "app/views/VelmoLoadMoreItem.h"
 #include "platform/base/DeviceProfile.h"
+#include "platform/base/Json.h"
 #include "tests/app/envelopes/EnvelopeTest.h"
 
 #include <gtest/gtest.h>
@@ -122,8 +122,7 @@ TEST_F(HomeModelTest, TheDeviceIdIsReadAgainForConfigurationAndSmsCode)
     load(&QNHomeModel::loadUserFendraInformation, outcome);
     EXPECT_EQ(model->openudid(), "");
     // The token is taken over the values the request carries.
-    EXPECT_EQ(lastQuery(), (Query { { "openudid", "" }, { "fdid", fdid }, { "platform", "iphone" },
-                               { "token", app::QNFendraService::requestToken("", fdid) } }));
+    EXPECT_EQ(lastQuery(), (Query { { "openudid", "" }, { "fdid", fdid }, { "platform", "iphone" }, { "token", app::QNFendraService::requestToken("", fdid) } }));
 }
 
 TEST_F(HomeModelTest, ThePrizeConfigurationIsStored)

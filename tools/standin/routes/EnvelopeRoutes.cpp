@@ -293,8 +293,7 @@ void addEnvelopeRoutes(Server& server, Context& context)
             bool const matches = context.withUser<EnvelopeState>(*device, [&](EnvelopeState& state) {
                 return !state.smsCode.empty() && state.smsCode == parameter(request, "code");
             });
-            replyJson(response, matches ? base::Dictionary { { "status", 0 }, { "msg", "验证成功" } }
-                                        : base::Dictionary { { "status", 1 }, { "msg", "验证码错误" } });
+            replyJson(response, matches ? base::Dictionary { { "status", 0 }, { "msg", "验证成功" } } : base::Dictionary { { "status", 1 }, { "msg", "验证码错误" } });
             return;
         }
         auto mobile = parameter(request, "mobilenum");
