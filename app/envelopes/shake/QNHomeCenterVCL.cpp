@@ -11,7 +11,9 @@
 #include "app/envelopes/shake/QNHomeModel.h"
 #include "app/envelopes/shake/QNShakeView.h"
 #include "app/envelopes/shake/QNVerifyCodeView.h"
+#include "app/shell/navigation/QNForwardSingleton.h"
 #include "app/shell/navigation/QNLaunchVCL.h"
+#include "app/shell/navigation/VelmoForwardSegue.h"
 #include "app/startup/QNUGCSingleton.h"
 #include "app/views/QNEFAlertView.h"
 #include "app/views/QNToastView.h"
@@ -57,12 +59,6 @@ constexpr char const* couponCaption = "<font size=13 color='#FFFFFF'>%@</font>";
 // Set when the help mask is first made, so it is made at most once per run.
 bool helpMaskMade = false;
 
-QNHomeCenterVCL::ForwardTo& forwarder()
-{
-    static QNHomeCenterVCL::ForwardTo forward;
-    return forward;
-}
-
 std::shared_ptr<ui::Image> picture(std::string const& url)
 {
     return kd::KDURLCache::sharedCache()->imageForURL(url);
@@ -81,12 +77,6 @@ void QNHomeCenterVCL::resetForTesting()
 {
     helpMaskMade = false;
     soundIds().clear();
-    forwarder() = nullptr;
-}
-
-void QNHomeCenterVCL::setForwardTo(ForwardTo forward)
-{
-    forwarder() = std::move(forward);
 }
 
 QNHomeCenterVCL::~QNHomeCenterVCL()
@@ -150,12 +140,6 @@ void QNHomeCenterVCL::removeHostedView(int tag)
 {
     if (auto popup = hostedView(tag))
         popup->removeFromSuperview();
-}
-
-void QNHomeCenterVCL::forwardTo(base::Value const& params)
-{
-    if (auto const& forward = forwarder())
-        forward(params, std::static_pointer_cast<ui::ViewController>(shared_from_this()));
 }
 
 // MARK: Loading and appearance
@@ -783,7 +767,7 @@ void QNHomeCenterVCL::useCouponToWebView()
     params.set("_standard_identifier", "KDBWebViewCTL@QNSimpleWebVCL");
     params.set("KDNavigationCTLIsModelKey", "YES");
     params.set("urlString", *url);
-    forwardTo(base::Value(std::move(params)));
+    VelmoForwardSegue::ForwardTo(base::Value(std::move(params)), std::static_pointer_cast<ui::ViewController>(shared_from_this()));
 }
 
 void QNHomeCenterVCL::deleteCouponData()
@@ -1024,7 +1008,7 @@ void QNHomeCenterVCL::openDealPage(base::Value const& deal, int)
     params.set("_standard_identifier", "VelmoDealDetail@VelmoDealDetailWebVCL");
     params.set("deal", deal);
     params.set("pageFrom", 0);
-    forwardTo(base::Value(std::move(params)));
+    QNForwardSingleton::sharedInstance()->openDealDetailPage(base::Value(std::move(params)));
 }
 
 } // namespace app

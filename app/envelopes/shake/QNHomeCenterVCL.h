@@ -148,11 +148,6 @@ public:
     // The return from the phone-binding page (viewDidAppear while isBidingPhone).
     void finishBidPhone();
 
-    // Opens a page by its route parameters ("_standard_identifier" and the page's own) from a
-    // source screen. The app's router installs it at start-up; none: nothing opens.
-    using ForwardTo = std::function<void(base::Value const& params, std::shared_ptr<ui::ViewController> const& source)>;
-    static void setForwardTo(ForwardTo forward);
-
     std::shared_ptr<QNHomeModel> homeModel() const;
     std::shared_ptr<ui::View> hzContainerView() const { return m_hzContainerView.lock(); }
     std::shared_ptr<ui::View> headerView() const { return m_headerView.lock(); }
@@ -185,7 +180,6 @@ private:
     void playSound(char const* name, char const* type);
     // A signed-in user: one with a user id. Unlike needLogin, it changes nothing.
     static bool signedIn();
-    void forwardTo(base::Value const& params);
     // The tab container's subview with the tag, if any.
     std::shared_ptr<ui::View> hostedView(int tag);
     template<typename T>

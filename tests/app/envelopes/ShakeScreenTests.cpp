@@ -14,6 +14,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MarkupLabel.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/TableView.h"
 #include "tests/app/envelopes/ShakeScreenTest.h"
 
@@ -271,6 +273,33 @@ TEST_F(ShakeCycleTest, ClosingAWinReloadsTheBalanceAndTheNextShakeIsAccepted)
     clock().advance(1);
     EXPECT_EQ(requestCount(), requests + 1);
     EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/shakeprize");
+}
+
+TEST_F(ShakeCycleTest, UsingAWonCouponOpensItsPageModallyAndForgetsIt)
+{
+    auto& boards = ui::StoryboardRegistry::shared();
+    boards.registerStoryboard("KDBWebViewCTL", "QNSimpleWebVCL");
+    boards.registerScene("KDBWebViewCTL", "QNSimpleWebVCL", ui::StoryboardRegistry::scene<kd::KDBaseViewCTL>());
+    signIn();
+    open();
+    ui::Input::shake();
+    clock().advance(1);
+    answer(200, std::string(R"({"status":1,"addprice":0,"remaincount":2,)") + couponPrize + "}");
+    auto popup = std::dynamic_pointer_cast<QNCouponFendraView>(hosted(QNHomeCenterVCL::couponFendraTag));
+    ASSERT_TRUE(popup);
+    clock().advance(1);
+
+    popup->closeBtn()->tap(); // "使用优惠券"
+    EXPECT_FALSE(model()->couponItem());
+    clock().advance(1);
+    auto presented = std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController());
+    ASSERT_TRUE(presented);
+    auto page = std::dynamic_pointer_cast<kd::KDBaseViewCTL>(presented->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->paramDict()["urlString"].text(), "http://shop.test/use");
+    EXPECT_FALSE(hosted(QNHomeCenterVCL::couponFendraTag));
+    EXPECT_FALSE(screen->hasShakeResultView());
+    ui::StoryboardRegistry::shared().resetForTesting();
 }
 
 TEST_F(ShakeCycleTest, TheTabChangeSlidesTheTableAndHandsTheLeftPageBack)
