@@ -5,21 +5,23 @@
 #include "app/catalogue/records/CatalogueRecordClasses.h"
 #include "app/core/AppCoreClasses.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/envelopes/EnvelopesClasses.h"
 #include "app/orders/records/OrdersRecordClasses.h"
 #include "app/share/AppShareClasses.h"
 #include "app/share/records/ShareRecordClasses.h"
 #include "app/shell/ShellClasses.h"
-#include "app/shell/navigation/VelmoForwardSingleton.h"
-#include "app/shell/routes/AppStoryboards.h"
+#include "app/shell/ShellStoryboards.h"
+#include "app/shell/navigation/NavigationClasses.h"
 #include "app/startup/StartupClasses.h"
 #include "app/startup/records/StartupRecordClasses.h"
+#include "app/startup/usagelog/QNUGCSingleton.h"
 #include "app/views/ViewsClasses.h"
 #include "app/views/tips/VelmoPageChromeViews.h"
 #include "framework/Core/CoreClasses.h"
-#include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/KDUIClasses.h"
 #include "framework/Network/NetworkClasses.h"
 #include "platform/base/BaseClasses.h"
+#include "platform/base/ClassRegistry.h"
 #include "platform/net/NetClasses.h"
 #include "platform/sdk/SdkClasses.h"
 #include "platform/store/StoreClasses.h"
@@ -47,22 +49,21 @@ void registerAllClasses()
     registerStartupRecordClasses();
     registerCoreClasses();
     registerViewsClasses();
+    registerNavigationClasses();
     registerAccountClasses();
     registerStartupClasses();
     registerShareClasses();
+    registerEnvelopesClasses();
     registerShellClasses();
 }
 
 void installApp()
 {
     registerAllClasses();
-    AppStoryboards::install();
+    registerShellStoryboards();
     VelmoDataModelSingleton::installHooks();
     VelmoPageChromeViews::install();
-    // Each base screen that appears hands its navigation controller to the shared router.
-    kd::KDBaseViewCTL::setNavigationHandOver([](std::shared_ptr<ui::NavigationController> const& navigation) {
-        VelmoForwardSingleton::sharedInstance()->setNavigationController(navigation);
-    });
+    installNavigation([](std::string const& event) { QNUGCSingleton::sharedInstance()->paramsLog(event); });
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "app/orders/records/OrdersRecordClasses.h"
 
+#include "app/orders/records/KDScoreConsume.h"
 #include "app/orders/records/VelmoScoreVo.h"
 #include "platform/base/ClassRegistry.h"
 
@@ -7,6 +8,7 @@ namespace app {
 
 void registerOrdersRecordClasses()
 {
+    base::registerClass<KDScoreConsume, base::Object>();
     base::registerClass<VelmoScoreVo, base::Object>();
 }
 

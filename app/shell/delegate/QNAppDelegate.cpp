@@ -6,8 +6,8 @@
 #include "app/core/VelmoUtil.h"
 #include "app/share/handlers/VelmoAppHandler.h"
 #include "app/shell/InstallApp.h"
+#include "app/shell/navigation/VelmoForwardSegue.h"
 #include "app/shell/navigation/VelmoNavigationVCL.h"
-#include "app/shell/routes/VelmoForwardSegue.h"
 #include "app/startup/push/QNPushManage.h"
 #include "app/startup/records/VelmoInfoPlistVo.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
@@ -155,7 +155,8 @@ bool QNAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application& ap
     if (auto payload = options.find(ui::Application::launchOptionsRemoteNotificationKey); payload && payload->isDictionary()) {
         application.setApplicationIconBadgeNumber(1);
         application.setApplicationIconBadgeNumber(0);
-        base::RunLoop::main().postDelayed(launchNotificationDelay,
+        base::RunLoop::main().postDelayed(
+            launchNotificationDelay,
             [weak = base::weakFrom(this), shown = payload->dictionary()] {
                 if (auto self = weak.lock())
                     self->showNotification(shown);

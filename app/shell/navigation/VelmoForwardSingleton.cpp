@@ -98,7 +98,7 @@ void VelmoForwardSingleton::presentModelViewCTL(std::shared_ptr<ui::ViewControll
         return;
     // Before system 6.0 the older call presented the same way, without a completion.
     if (kd::isSystemVersionAtLeast("6.0"))
-        current->presentViewController(controller, /*animated=*/true, [] { });
+        current->presentViewController(controller, /*animated=*/true, [] {});
     else
         current->presentViewController(controller, /*animated=*/true);
 }

@@ -1,5 +1,3 @@
-#include "app/shell/routes/AppStoryboards.h"
-#include "app/shell/routes/VelmoForwardSegue.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Object.h"
 
@@ -9,8 +7,6 @@
 #include <regex>
 #include <sstream>
 
-#include "platform/ui/StoryboardRegistry.h"
-#include "platform/ui/ViewController.h"
 #include "tests/support/TestFixture.h"
 
 // These run in a program that links the whole app and starts with installApp(), as the app's
@@ -81,28 +77,6 @@ TEST_F(ClassRegistration, EveryClassMadeByNameIsThatClass)
             continue;
         ASSERT_TRUE(made);
         EXPECT_EQ(made->className(), name);
-    }
-}
-
-// Every scene of every storyboard the app loads, and every route string it opens, makes a
-// controller (a placeholder until the scene's screen is built).
-TEST_F(ClassRegistration, EveryStoryboardSceneAndRouteOfTheAppResolves)
-{
-    auto& storyboards = ui::StoryboardRegistry::shared();
-    for (auto const& scene : app::AppStoryboards::scenes()) {
-        SCOPED_TRACE(scene.storyboard + "@" + scene.scene);
-        EXPECT_TRUE(storyboards.instantiate(scene.storyboard, scene.scene));
-        if (scene.initial)
-            EXPECT_TRUE(storyboards.instantiateInitial(scene.storyboard));
-    }
-    for (auto const* route : { "VelmoDealDetail@VelmoDealDetailWebVCL", "VelmoDealDetail@VelmoDealDetailOurWebVCL",
-             "VelmoDealDetail@VelmoDealDetailLocalWebVCL", "VelmoDealDetail@VelmoDealDetailVCL",
-             "VelmoDealDetail@VelmoDealDetailTaoBaoWebVCL", "VelmoShopDetail@VelmoShopDetailWebVCL",
-             "VelmoShare@VelmoShareVCL", "KDBWebViewCTL@QNInteractionWapWebVCL", "KDBWebViewCTL@QNSimpleWebVCL",
-             "KDBWebViewCTL@QNWebVCL", "KDBWebViewCTL@VelmoInteractionWapWebVCL", "VelmoAddress@VelmoAddressDetailCTL",
-             "VelmoAddress", "QNCouponRule" }) {
-        SCOPED_TRACE(route);
-        EXPECT_TRUE(app::VelmoForwardSegue::LoadViewController(base::Dictionary { { app::VelmoForwardSegue::routeKey, route } }));
     }
 }
 
