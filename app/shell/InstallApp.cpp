@@ -11,6 +11,7 @@
 #include "app/share/records/ShareRecordClasses.h"
 #include "app/shell/ShellClasses.h"
 #include "app/shell/ShellStoryboards.h"
+#include "app/shell/delegate/QNAppDelegate.h"
 #include "app/shell/navigation/NavigationClasses.h"
 #include "app/startup/StartupClasses.h"
 #include "app/startup/records/StartupRecordClasses.h"
@@ -25,6 +26,7 @@
 #include "platform/net/NetClasses.h"
 #include "platform/sdk/SdkClasses.h"
 #include "platform/store/StoreClasses.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/UiClasses.h"
 
 namespace app {
@@ -64,6 +66,18 @@ void installApp()
     VelmoDataModelSingleton::installHooks();
     VelmoPageChromeViews::install();
     installNavigation([](std::string const& event) { QNUGCSingleton::sharedInstance()->paramsLog(event); });
+}
+
+int runApp(int argc, char** argv)
+{
+    installApp();
+    return ui::Application::main(argc, argv, QNAppDelegate::staticClassName());
+}
+
+bool launchApp(base::Dictionary const& options)
+{
+    installApp();
+    return ui::Application::shared().launch(QNAppDelegate::staticClassName(), options);
 }
 
 } // namespace app

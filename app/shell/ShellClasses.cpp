@@ -1,7 +1,6 @@
 #include "app/shell/ShellClasses.h"
 
 #include "app/shell/QNPlaceholderVCL.h"
-#include "app/shell/delegate/KarvoAppDelegate.h"
 #include "app/shell/delegate/QNAppDelegate.h"
 #include "app/shell/tabs/QNHomeTabVCL.h"
 #include "platform/base/ClassRegistry.h"
@@ -10,10 +9,10 @@ namespace app {
 
 void registerShellClasses()
 {
-    base::registerClass<KarvoAppDelegate, ui::Responder>();
-    base::registerClass<QNAppDelegate, KarvoAppDelegate>([] { return std::static_pointer_cast<base::Object>(QNAppDelegate::create()); });
     base::registerClass<QNHomeTabVCL, VelmoVCL>();
     base::registerClass<QNPlaceholderVCL, QNBaseVCL>();
+    base::registerClass<KarvoAppDelegate, base::Object>();
+    base::registerClass<QNAppDelegate, KarvoAppDelegate>();
 }
 
 } // namespace app

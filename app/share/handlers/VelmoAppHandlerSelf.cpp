@@ -1,33 +1,17 @@
 #include "app/share/handlers/VelmoAppHandlerSelf.h"
 
+#include "platform/base/Text.h"
 #include "platform/net/Url.h"
 
 namespace app {
 
-namespace {
-
-std::vector<std::string> split(std::string const& text, char separator)
+base::Dictionary VelmoAppHandlerSelf::getSchemeParams(std::shared_ptr<net::Url> const& url)
 {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        auto const at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos)
-            return parts;
-        start = at + 1;
-    }
-}
-
-} // namespace
-
-base::Value VelmoAppHandlerSelf::getSchemeParams(std::shared_ptr<net::Url> const& url)
-{
-    auto params = base::Value::emptyDictionary();
+    base::Dictionary params;
     if (!url)
         return params;
-    for (auto const& piece : split(url->query(), '&')) {
-        auto parts = split(piece, '=');
+    for (auto const& piece : base::split(url->query(), "&")) {
+        auto parts = base::split(piece, "=");
         if (parts.size() >= 2)
             params.set(parts[0], parts[1]);
     }

@@ -11,10 +11,9 @@ namespace app {
 class VelmoAppHandlerSelf final : public VelmoAppHandlerBase {
     BASE_CLASS(VelmoAppHandlerSelf)
 public:
-    // The URL's query as a dictionary: pieces split at "&", each at "="; a piece with at least
-    // two parts gives its first as key and its second as value (a later key wins; further parts
-    // are dropped), others add nothing. Nothing calls it.
-    static base::Value getSchemeParams(std::shared_ptr<net::Url> const& url);
+    // The query's "key=value" pieces (a piece without "=" adds nothing; parts after a second
+    // "=" are dropped; a later key replaces an earlier one). Nothing calls it.
+    static base::Dictionary getSchemeParams(std::shared_ptr<net::Url> const& url);
 };
 
 } // namespace app

@@ -5,17 +5,16 @@
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoUtil.h"
 #include "app/share/handlers/VelmoAppHandler.h"
-#include "app/shell/InstallApp.h"
 #include "app/shell/navigation/VelmoForwardSegue.h"
 #include "app/shell/navigation/VelmoNavigationVCL.h"
 #include "app/startup/push/QNPushManage.h"
 #include "app/startup/records/VelmoInfoPlistVo.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
-#include "framework/Core/KDLogAnalysisBaseHeader.h"
+#include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/Network/KDBaseNetworkApi.h"
-#include "platform/base/Date.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/net/Url.h"
 #include "platform/sdk/Analytics.h"
@@ -25,34 +24,18 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
-#include <cstdio>
-
 namespace app {
 
 namespace {
 
-// The system's text form of a device token: "<" and groups of four bytes in lower-case hex
-// separated by blanks, then ">".
-std::string tokenDescription(base::Data const& token)
-{
-    std::string text = "<";
-    for (std::size_t i = 0; i < token.size(); ++i) {
-        if (i > 0 && i % 4 == 0)
-            text += ' ';
-        char digits[3];
-        std::snprintf(digits, sizeof digits, "%02x", token[i]);
-        text += digits;
-    }
-    return text + ">";
-}
+constexpr int notificationTypes = 7; // badge, sound and alert
+constexpr double launchNotificationDelay = 2.0;
 
-std::string tokenDigits(std::string description)
+std::string tokenText(base::Data const& token)
 {
-    auto const first = description.find_first_not_of("<>");
-    auto const last = description.find_last_not_of("<>");
-    description = first == std::string::npos ? std::string() : description.substr(first, last - first + 1);
-    std::erase(description, ' ');
-    return description;
+    auto text = base::trim(base::Value(token).description(), "<>");
+    std::erase(text, ' ');
+    return text;
 }
 
 } // namespace
@@ -64,44 +47,36 @@ std::shared_ptr<QNAppDelegate> QNAppDelegate::create()
     return delegate;
 }
 
-void QNAppDelegate::init()
-{
-    installApp();
-    // The usage log is made early so that the first screens' events have somewhere to go.
-    QNUGCSingleton::sharedInstance();
-    m_steps.push_back("installApp");
-    registerApp();
-    m_appHandler = std::make_shared<VelmoAppHandler>();
-    m_steps.push_back("appHandler");
-    VelmoUtil::saveAppStartDate();
-    m_steps.push_back("saveAppStartDate");
-    // The header goes to the network layer before the app's first request.
-    auto state = VelmoDataModelSingleton::sharedInstance();
-    state->getHeaderVo();
-    kd::KDBaseNetworkApi::setLLogAnalysisBaseHeader(state->headerVo());
-    m_steps.push_back("header");
-    m_pushManage = QNPushManage::create();
-    m_steps.push_back("pushManage");
-}
-
 void QNAppDelegate::registerApp()
 {
-    // The vendors' debug output stays off outside debug builds.
+    // Debug output of the Weibo library only in debug builds.
 #ifndef NDEBUG
     sdk::Weibo::enableDebugMode(true);
 #endif
     if (auto key = AppSecrets::shared().value(weiboAppKeySetting))
         sdk::Weibo::registerApp(*key);
-    m_steps.push_back("weibo");
     auto const& info = VelmoDataModelSingleton::sharedInstance()->infoPlistVo();
-    sdk::Wechat::registerApp(info && info->weixin ? *info->weixin : std::string());
-    m_steps.push_back("wechat");
+    if (info && info->weixin)
+        sdk::Wechat::registerApp(*info->weixin);
+}
+
+void QNAppDelegate::init()
+{
+    if (m_initialised)
+        return;
+    m_initialised = true;
+    registerApp();
+    m_appHandler = std::make_shared<VelmoAppHandler>();
+    VelmoUtil::saveAppStartDate();
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    state->getHeaderVo();
+    kd::KDBaseNetworkApi::setLLogAnalysisBaseHeader(state->headerVo());
+    m_pushManage = QNPushManage::create();
 }
 
 void QNAppDelegate::showNotification(base::Dictionary const& payload)
 {
-    if (m_pushManage)
-        m_pushManage->showPush(payload, /*active=*/false);
+    m_pushManage->showPush(payload, false);
 }
 
 void QNAppDelegate::initNotification(ui::Application& application)
@@ -109,8 +84,7 @@ void QNAppDelegate::initNotification(ui::Application& application)
     application.setApplicationIconBadgeNumber(0);
     auto state = VelmoDataModelSingleton::sharedInstance();
     if (state->isAcceptNotification()) {
-        auto profile = base::DeviceProfile::current();
-        if (profile && profile->systemVersionNumber() >= 8.0) {
+        if (base::toDouble(base::DeviceProfile::current()->systemVersion) >= 8.0) {
             application.registerUserNotificationSettings(notificationTypes);
             application.registerForRemoteNotifications();
         } else {
@@ -119,70 +93,57 @@ void QNAppDelegate::initNotification(ui::Application& application)
         return;
     }
     application.unregisterForRemoteNotifications();
-    m_pushManage->sendToken(state->apnsDeviceToken(), QNPushManage::pushTypeDeclined);
-}
-
-void QNAppDelegate::versionBookkeeping()
-{
-    auto state = VelmoDataModelSingleton::sharedInstance();
-    std::string const old = state->oldCurrVersion().value_or("");
-    std::string const current = state->currentVersion().value_or("");
-    if (old.empty())
-        VelmoConfigManage().saveAppInstallUpdateDate(base::Date::now());
-    if (old.empty() || current != old) {
-        VelmoConfigManage().saveUpdateNeverAsk(false);
-        base::UserDefaults::standard().set("launchCount", 0);
-    }
+    m_pushManage->sendToken(state->apnsDeviceToken(), 1);
 }
 
 bool QNAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application& application, base::Dictionary const& options)
 {
+    // A delegate made by name by the platform runs its creation steps here, before anything else.
+    init();
     application.setStatusBarHidden(false);
-    application.setStatusBarStyle(statusBarLightContent);
-    m_steps.push_back("statusBar");
+    application.setStatusBarStyle(1);
 
-    versionBookkeeping();
-    m_steps.push_back("version");
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    auto const old = state->oldCurrVersion().value_or("");
+    auto const current = state->currentVersion().value_or("");
+    if (old.empty())
+        VelmoConfigManage().saveAppInstallUpdateDate(base::Date::now());
+    if (old.empty() || current != old) {
+        VelmoConfigManage().saveUpdateNeverAsk(false);
+        if (current != old)
+            base::UserDefaults::standard().set("launchCount", 0);
+    }
 
     m_window = ui::Window::create(ui::Screen::main().bounds());
-    auto home = VelmoForwardSegue::LoadViewControllerFromStoryboard("Main", std::string("QNHomeTabVCL"));
-    auto root = VelmoNavigationVCL::create(home);
+    auto tabs = VelmoForwardSegue::LoadViewControllerFromStoryboard("Main", "QNHomeTabVCL");
+    auto root = VelmoNavigationVCL::create(tabs);
     root->setCanDragBack(true);
     m_window->setRootViewController(root);
     m_window->makeKeyAndVisible();
-    m_steps.push_back("window");
 
-    if (auto payload = options.find(ui::Application::launchOptionsRemoteNotificationKey); payload && payload->isDictionary()) {
+    auto const& payload = options.get(ui::Application::launchOptionsRemoteNotificationKey);
+    if (payload.isDictionary()) {
         application.setApplicationIconBadgeNumber(1);
         application.setApplicationIconBadgeNumber(0);
-        base::RunLoop::main().postDelayed(
-            launchNotificationDelay,
-            [weak = base::weakFrom(this), shown = payload->dictionary()] {
+        base::RunLoop::main().postDelayed(launchNotificationDelay,
+            [weak = base::weakFrom(this), payload = payload.dictionary()] {
                 if (auto self = weak.lock())
-                    self->showNotification(shown);
-            },
-            this);
-        m_steps.push_back("launchNotification");
+                    self->showNotification(payload);
+            });
     }
-
     initNotification(application);
-    m_steps.push_back("notifications");
-
     if (auto key = AppSecrets::shared().value(analyticsAppKeySetting))
         sdk::Analytics::start(*key);
-    m_steps.push_back("analytics");
-
     application.setApplicationSupportsShakeToEdit(true);
-    m_steps.push_back("shakeToEdit");
     return true;
 }
 
 void QNAppDelegate::applicationDidBecomeActive(ui::Application& application)
 {
-    m_pushManage->clearRemoteNotification(application, /*fore=*/false);
+    m_pushManage->clearRemoteNotification(application, false);
     auto log = QNUGCSingleton::sharedInstance();
     log->paramsLog("r", base::Dictionary { { "n", "launch" } });
-    log->commitLog(/*immediate=*/true);
+    log->commitLog(true);
 }
 
 void QNAppDelegate::applicationDidReceiveRemoteNotification(ui::Application& application, base::Dictionary const& payload)
@@ -194,25 +155,23 @@ void QNAppDelegate::applicationDidReceiveRemoteNotification(ui::Application& app
 
 void QNAppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(ui::Application&, base::Data const& token)
 {
-    auto digits = tokenDigits(tokenDescription(token));
+    auto const text = tokenText(token);
     auto state = VelmoDataModelSingleton::sharedInstance();
-    state->apnsDeviceToken(digits);
+    state->apnsDeviceToken(text);
     state->archive();
-    m_pushManage->sendToken(digits, QNPushManage::pushTypeAccepting);
+    m_pushManage->sendToken(text, 0);
 }
 
 bool QNAppDelegate::applicationOpenURLSourceApplicationAnnotation(ui::Application&, std::string const& url,
     std::string const& sourceApplication, base::Value const&)
 {
-    if (auto parsed = net::Url::parse(url))
-        m_appHandler->handleOpenURL(parsed, sourceApplication);
+    m_appHandler->handleOpenURL(net::Url::parse(url), sourceApplication);
     return true;
 }
 
 bool QNAppDelegate::applicationHandleOpenURL(ui::Application&, std::string const& url)
 {
-    if (auto parsed = net::Url::parse(url))
-        m_appHandler->handleOpenURL(parsed);
+    m_appHandler->handleOpenURL(net::Url::parse(url));
     return true;
 }
 

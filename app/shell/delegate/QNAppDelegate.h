@@ -1,37 +1,42 @@
 #pragma once
 
-#include "app/shell/delegate/KarvoAppDelegate.h"
+#include "platform/base/Object.h"
+#include "platform/ui/ApplicationDelegate.h"
 
-#include <string>
-#include <vector>
+#include <memory>
+
+namespace ui {
+class Window;
+}
 
 namespace app {
 
 class QNPushManage;
 class VelmoAppHandler;
 
-// The application delegate, made by class name when the application launches (create() runs
-// its initialiser). Made: installApp(), the social libraries' registrations, the URL dispatcher,
-// the start record, the request header, the push manager. Launched: status bar, version
-// bookkeeping, the window with the tab container in the drag-back navigation controller, a
-// launch notification shown 2 s later, remote-notification registration, analytics, shake to
-// edit. Active: the badge cleared and the usage log's launch event sent at once. Incoming URLs
-// go to the dispatcher and are always accepted. It keeps the window, the dispatcher and the push
-// manager for the life of the process. Main thread only.
+// The shared code's application delegate base: no window of its own.
+class KarvoAppDelegate : public base::Object
+    , public ui::ApplicationDelegate {
+    BASE_CLASS(KarvoAppDelegate)
+public:
+    virtual std::shared_ptr<ui::Window> getAppWindow() const { return nullptr; }
+};
+
+// The app's delegate. Made, it registers with the social libraries, makes the URL dispatcher and
+// the push manager, records the start and hands the device header to every later request. At
+// launch it keeps the version bookkeeping, builds the window with the tab container in the
+// drag-back navigation controller, registers for pushes and starts the analytics client. It is
+// the one entry for pushes, the device token, activation and URLs from other apps (every URL is
+// accepted). Main thread only.
 class QNAppDelegate : public KarvoAppDelegate
     , public ui::ApplicationOpenUrlDelegate
     , public ui::ApplicationHandleUrlDelegate {
     BASE_CLASS(QNAppDelegate)
 public:
+    // A delegate after its creation steps (installApp() must have run).
     static std::shared_ptr<QNAppDelegate> create();
-
-    // Settings (ApplicationConfig "secrets") holding the social and analytics app keys.
-    static constexpr char const* weiboAppKeySetting = "weiboAppKey";
-    static constexpr char const* analyticsAppKeySetting = "analyticsAppKey";
-    static constexpr double launchNotificationDelay = 2.0;
-    // The notification types badge, sound and alert.
-    static constexpr int notificationTypes = 7;
-    static constexpr int statusBarLightContent = 1;
+    // The creation steps (registration, dispatcher, start record, header, push manager); once.
+    void init();
 
     std::shared_ptr<ui::Window> getAppWindow() const override { return m_window; }
     std::shared_ptr<ui::Window> window() const override { return m_window; }
@@ -50,17 +55,15 @@ public:
         std::string const& sourceApplication, base::Value const& annotation) override;
     bool applicationHandleOpenURL(ui::Application& application, std::string const& url) override;
 
-    // What the start-up did, in order, by step name (the console shows it; tests read it).
-    std::vector<std::string> const& startUpSteps() const { return m_steps; }
+    // The setting names of the two app keys.
+    static constexpr char const* weiboAppKeySetting = "weiboAppKey";
+    static constexpr char const* analyticsAppKeySetting = "analyticsAppKey";
 
 private:
-    void init();
-    void versionBookkeeping();
-
+    bool m_initialised = false;
     std::shared_ptr<ui::Window> m_window;
     std::shared_ptr<VelmoAppHandler> m_appHandler;
     std::shared_ptr<QNPushManage> m_pushManage;
-    std::vector<std::string> m_steps;
 };
 
 } // namespace app

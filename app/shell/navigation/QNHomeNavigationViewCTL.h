@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/navigation/QNNavigationViewVCL.h"
+#include "app/shell/navigation/VelmoNavigationVCL.h"
 
 namespace app {
 

@@ -2,8 +2,7 @@
 #include "app/core/VelmoCoreDataSingleton.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/shell/InstallApp.h"
-#include "app/shell/navigation/VelmoForwardSingleton.h"
-#include "app/shell/navigation/VelmoPageController.h"
+#include "app/shell/navigation/VelmoNavigationVCL.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
 #include "app/startup/usagelog/VelmoUGCSingleton.h"
 #include "tests/support/TestFixture.h"
@@ -21,7 +20,6 @@ void resetApp()
     app::QNUGCSingleton::resetForTesting();
     app::VelmoUGCSingleton::resetForTesting();
     app::VelmoForwardSingleton::resetForTesting();
-    app::VelmoPageController::resetForTesting();
 }
 
 } // namespace
