@@ -135,6 +135,8 @@ private:
 };
 
 // A dictionary that keeps insertion order; setting an existing key replaces its value in place.
+// Lookups take constant time: beyond a handful of keys an index of positions by hash sits beside
+// the ordered entries. Keys must not be changed through the mutable iterators.
 class Dictionary {
 public:
     using Entry = std::pair<std::string, Value>;
@@ -150,7 +152,8 @@ public:
     Value const& operator[](std::string_view key) const { return get(key); }
     void set(std::string key, Value value);
     bool remove(std::string_view key);
-    void clear() { m_entries.clear(); }
+    void clear();
+    void reserve(std::size_t count) { m_entries.reserve(count); }
 
     std::size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
@@ -163,7 +166,15 @@ public:
     friend bool operator==(Dictionary const& a, Dictionary const& b);
 
 private:
+    // Position of the entry with the key, or -1.
+    std::ptrdiff_t position(std::string_view key, std::size_t hash) const;
+    void indexEntry(std::size_t position, std::size_t hash);
+    void rebuildIndex();
+
     std::vector<Entry> m_entries;
+    // Open-addressed slots holding entry position + 1 (0 = free); empty while the dictionary is
+    // small enough for a scan.
+    std::vector<std::uint32_t> m_index;
 };
 
 template<typename T>
