@@ -22,8 +22,20 @@ Dictionary convertObject(simdjson::dom::object object)
 {
     Dictionary dictionary;
     dictionary.reserve(object.size());
-    for (auto field : object)
-        dictionary.set(std::string(field.key), convert(field.value));
+    // A cheap signature of each key seen so far: a key whose bit is clear is surely new and
+    // skips the lookup; the rare repeated key (the last value wins, in the first one's place)
+    // and look-alikes go through set().
+    std::uint64_t seen = 0;
+    for (auto field : object) {
+        std::string_view key = field.key;
+        std::uint64_t bit = std::uint64_t(1) << ((key.size() * 7 + (key.empty() ? 0u : unsigned(key.front()) * 3 + unsigned(key.back()))) & 63);
+        if (seen & bit) {
+            dictionary.set(std::string(key), convert(field.value));
+        } else {
+            seen |= bit;
+            dictionary.appendNew(std::string(key), convert(field.value));
+        }
+    }
     return dictionary;
 }
 

@@ -447,13 +447,18 @@ void Dictionary::set(std::string key, Value value)
         m_entries[static_cast<std::size_t>(at)].second = std::move(value);
         return;
     }
+    appendNew(std::move(key), std::move(value));
+}
+
+void Dictionary::appendNew(std::string key, Value value)
+{
     m_entries.emplace_back(std::move(key), std::move(value));
     if (m_entries.size() <= scanLimit)
         return;
     if (m_index.empty() || m_entries.size() * 2 > m_index.size())
         rebuildIndex();
     else
-        indexEntry(m_entries.size() - 1, hash);
+        indexEntry(m_entries.size() - 1, hashKey(m_entries.back().first));
 }
 
 bool Dictionary::remove(std::string_view key)

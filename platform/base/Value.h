@@ -151,6 +151,8 @@ public:
     Value const& get(std::string_view key) const;
     Value const& operator[](std::string_view key) const { return get(key); }
     void set(std::string key, Value value);
+    // set() for a key the caller knows is not there yet (a reader that has checked): no lookup.
+    void appendNew(std::string key, Value value);
     bool remove(std::string_view key);
     void clear();
     void reserve(std::size_t count) { m_entries.reserve(count); }

@@ -103,6 +103,19 @@ TEST(Json, RoundTripKeepsChineseTextEscapesAndNumberKinds)
     EXPECT_EQ(*written, R"({"title":"红包 \"特价\"\n","price":1990,"rate":0.5,"none":null,"list":[1,2.5]})");
 }
 
+TEST(Json, ARepeatedKeyKeepsItsFirstPlaceAndTheLastValue)
+{
+    // The second document takes the path for numbers beyond range.
+    for (char const* text : { R"({"a":1,"b":2,"a":3})", R"({"a":1,"b":2,"a":3,"n":1e400})" }) {
+        auto parsed = base::parseJson(text);
+        ASSERT_TRUE(parsed) << text;
+        auto keys = parsed->dictionary().keys();
+        EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 2), (std::vector<std::string> { "a", "b" })) << text;
+        EXPECT_EQ(keys.size(), parsed->contains("n") ? 3u : 2u) << text;
+        EXPECT_EQ((*parsed)["a"].toInt(), 3) << text;
+    }
+}
+
 TEST(Json, AByteOrderMarkIsSkippedAndNumbersBeyondRangeReadAsDoubles)
 {
     auto marked = base::parseJson("\xEF\xBB\xBF{\"status\":200}");
