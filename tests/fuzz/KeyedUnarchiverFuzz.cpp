@@ -54,11 +54,15 @@ public:
     }
 };
 
-base::ClassRegistration<FuzzCity> const cityRegistration("Object");
-base::ClassRegistration<FuzzUser> const userRegistration("Object");
-base::ClassRegistration<FuzzState> const stateRegistration("Object");
-
 } // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    base::registerClass<FuzzCity, base::Object>();
+    base::registerClass<FuzzUser, base::Object>();
+    base::registerClass<FuzzState, base::Object>();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
