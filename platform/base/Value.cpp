@@ -387,12 +387,14 @@ std::ptrdiff_t Dictionary::position(std::string_view key, std::size_t hash) cons
         return -1;
     }
     std::size_t mask = m_index.size() - 1;
+    auto tag = static_cast<std::uint32_t>(hash >> 32);
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        std::uint32_t stored = m_index[slot];
-        if (!stored)
+        std::uint64_t stored = m_index[slot];
+        auto position = static_cast<std::uint32_t>(stored);
+        if (!position)
             return -1;
-        if (m_entries[stored - 1].first == key)
-            return static_cast<std::ptrdiff_t>(stored - 1);
+        if (static_cast<std::uint32_t>(stored >> 32) == tag && m_entries[position - 1].first == key)
+            return static_cast<std::ptrdiff_t>(position - 1);
     }
 }
 
@@ -402,7 +404,7 @@ void Dictionary::indexEntry(std::size_t position, std::size_t hash)
     std::size_t slot = hash & mask;
     while (m_index[slot])
         slot = (slot + 1) & mask;
-    m_index[slot] = static_cast<std::uint32_t>(position + 1);
+    m_index[slot] = (static_cast<std::uint64_t>(hash >> 32) << 32) | static_cast<std::uint32_t>(position + 1);
 }
 
 void Dictionary::rebuildIndex()
@@ -447,18 +449,24 @@ void Dictionary::set(std::string key, Value value)
         m_entries[static_cast<std::size_t>(at)].second = std::move(value);
         return;
     }
-    appendNew(std::move(key), std::move(value));
+    m_entries.emplace_back(std::move(key), std::move(value));
+    indexLastEntry(hash);
 }
 
 void Dictionary::appendNew(std::string key, Value value)
 {
     m_entries.emplace_back(std::move(key), std::move(value));
+    indexLastEntry(0);
+}
+
+void Dictionary::indexLastEntry(std::size_t hash)
+{
     if (m_entries.size() <= scanLimit)
         return;
     if (m_index.empty() || m_entries.size() * 2 > m_index.size())
         rebuildIndex();
     else
-        indexEntry(m_entries.size() - 1, hashKey(m_entries.back().first));
+        indexEntry(m_entries.size() - 1, hash ? hash : hashKey(m_entries.back().first));
 }
 
 bool Dictionary::remove(std::string_view key)

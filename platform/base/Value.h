@@ -171,12 +171,15 @@ private:
     // Position of the entry with the key, or -1.
     std::ptrdiff_t position(std::string_view key, std::size_t hash) const;
     void indexEntry(std::size_t position, std::size_t hash);
+    // Indexes the entry just appended; `hash` is its key's when already known (0 otherwise).
+    void indexLastEntry(std::size_t hash);
     void rebuildIndex();
 
     std::vector<Entry> m_entries;
-    // Open-addressed slots holding entry position + 1 (0 = free); empty while the dictionary is
-    // small enough for a scan.
-    std::vector<std::uint32_t> m_index;
+    // Open-addressed slots holding the key's hash in the high half (so a probe rarely needs to
+    // look at the entry) and entry position + 1 in the low half (0 = free); empty while the
+    // dictionary is small enough for a scan.
+    std::vector<std::uint64_t> m_index;
 };
 
 template<typename T>
