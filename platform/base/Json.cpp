@@ -297,9 +297,23 @@ std::optional<Value> parseJson(std::string_view text)
         return std::nullopt;
     // One parser per thread: replies are parsed on the main thread, caches on the global queue.
     thread_local simdjson::dom::parser parser;
-    simdjson::padded_string padded(text);
+    // The text goes to a padded buffer kept beside the parser (up to a size), so a reply costs
+    // no allocation of its size.
+    constexpr std::size_t keptBufferLimit = 1 << 20;
+    thread_local std::string buffer;
+    simdjson::padded_string large;
+    char const* padded;
+    if (text.size() <= keptBufferLimit) {
+        buffer.resize(std::max(buffer.size(), text.size() + simdjson::SIMDJSON_PADDING));
+        std::copy(text.begin(), text.end(), buffer.begin());
+        std::fill_n(buffer.begin() + static_cast<std::ptrdiff_t>(text.size()), simdjson::SIMDJSON_PADDING, '\0');
+        padded = buffer.data();
+    } else {
+        large = simdjson::padded_string(text);
+        padded = large.data();
+    }
     simdjson::dom::element root;
-    auto error = parser.parse(padded).get(root);
+    auto error = parser.parse(padded, text.size(), false).get(root);
     if (error == simdjson::NUMBER_ERROR)
         return parseWithTextNumbers(text);
     if (error != simdjson::SUCCESS)
