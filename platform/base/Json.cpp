@@ -114,12 +114,15 @@ public:
             return false;
         return add(numberFromText(m_numbers[m_next++]));
     }
-    bool String(char const* text, rapidjson::SizeType length, bool) { return add(Value(std::string(text, length))); }
+    bool String(char const* text, rapidjson::SizeType length, bool)
+    {
+        return !hasSurrogate({ text, length }) && add(Value(std::string(text, length)));
+    }
     bool StartObject() { return open(Value::emptyDictionary()); }
     bool Key(char const* text, rapidjson::SizeType length, bool)
     {
         m_open.back().key.assign(text, length);
-        return true;
+        return !hasSurrogate({ text, length });
     }
     bool EndObject(rapidjson::SizeType) { return close(); }
     bool StartArray() { return open(Value::emptyArray()); }
@@ -128,6 +131,17 @@ public:
     Value take() { return std::move(m_root); }
 
 private:
+    // A lone surrogate written as a \u escape, which RapidJSON lets through as the bytes of
+    // the code point: not text, and refused as simdjson refuses it.
+    static bool hasSurrogate(std::string_view text)
+    {
+        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+            if (static_cast<unsigned char>(text[i]) == 0xED && static_cast<unsigned char>(text[i + 1]) >= 0xA0)
+                return true;
+        }
+        return false;
+    }
+
     struct Open {
         Value container;
         std::string key;

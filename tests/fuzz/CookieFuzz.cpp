@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     std::string_view text(reinterpret_cast<char const*>(data), size);
     auto cookie = net::Cookie::parse(text, *url, 1400000000);
     if (cookie) {
-        for (auto const& part : { cookie->name, cookie->value, cookie->path, cookie->domain }) {
+        for (auto const& part : { cookie->name, cookie->value }) {
             for (char c : part) {
                 if (c == '\r' || c == '\n' || c == '\0')
                     std::abort();

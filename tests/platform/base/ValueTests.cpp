@@ -147,9 +147,12 @@ TEST(Json, AByteOrderMarkIsSkippedAndNumbersBeyondRangeReadAsDoubles)
     }
     // Still refused, big numbers or not.
     for (char const* text : { "[1e400,]", "[1e400]x", "[01, 1e400]", "[1e400, 1.]", "\xEF\xBB\xBF", "{\"a\":1e400\"b\":2}",
-             "[1e400, \"\xff\"]" })
+             "[1e400, \"\xff\"]", "[1e400, \"\\udde3\"]", "{\"\\ud83e\":1e400}" })
         EXPECT_FALSE(base::parseJson(std::string_view(text))) << text;
     EXPECT_FALSE(base::parseJson(std::string_view("[1e400]\0", 8)));
+    auto pair = base::parseJson(R"(["\ud83e\udde7", 1e400])");
+    ASSERT_TRUE(pair);
+    EXPECT_EQ(pair->at(0).text(), "\U0001F9E7");
 }
 
 TEST(Json, InvalidInputGivesNoValueAndUnwritableValuesGiveNoText)
