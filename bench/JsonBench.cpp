@@ -86,8 +86,34 @@ void bareSimdjsonDom(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
+// One object of `keys` keys ("key000001": 1, ...), about 15 bytes a key.
+std::string wideObjectJson(int keys)
+{
+    std::string text = "{";
+    for (int i = 0; i < keys; ++i)
+        text += base::format("%s\"key%06d\":%d", i ? "," : "", i, i);
+    return text + "}";
+}
+
+void parseWideObject(benchmark::State& state, int keys)
+{
+    std::string const text = wideObjectJson(keys);
+    for (auto _ : state) {
+        auto value = base::parseJson(text);
+        if (!value || value->count() != static_cast<std::size_t>(keys))
+            state.SkipWithError("the document did not parse");
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void wideObject100k(benchmark::State& state) { parseWideObject(state, 100000); }
+void wideObject200k(benchmark::State& state) { parseWideObject(state, 200000); }
+
 BENCHMARK(parseIntoValue);
 BENCHMARK(bareSimdjsonDom);
+BENCHMARK(wideObject100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(wideObject200k)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -95,5 +121,6 @@ int main(int argc, char** argv)
 {
     std::printf("deal list: %zu bytes, 200 deals\n", dealListJson().size());
     return bench_support::runWithRatios(argc, argv,
-        { { "parseIntoValue", "bareSimdjsonDom", "parseJson into Value / bare simdjson DOM parse" } });
+        { { "parseIntoValue", "bareSimdjsonDom", "parseJson into Value / bare simdjson DOM parse" },
+            { "wideObject200k", "wideObject100k", "200,000-key object / 100,000-key object (linear time: about 2)" } });
 }

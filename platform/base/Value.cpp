@@ -4,6 +4,7 @@
 #include "platform/base/Text.h"
 
 #include <cmath>
+#include <functional>
 
 namespace base {
 
@@ -359,26 +360,79 @@ bool operator==(Value const& a, Value const& b)
 
 Dictionary::Dictionary(std::initializer_list<Entry> entries)
 {
+    m_entries.reserve(entries.size());
     for (auto const& [key, value] : entries)
         set(key, value);
 }
 
+namespace {
+
+// Up to this many keys a scan is as quick as hashing and costs no index.
+constexpr std::size_t scanLimit = 16;
+
+std::size_t hashKey(std::string_view key)
+{
+    return std::hash<std::string_view> {}(key);
+}
+
+} // namespace
+
+std::ptrdiff_t Dictionary::position(std::string_view key, std::size_t hash) const
+{
+    if (m_index.empty()) {
+        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+            if (m_entries[i].first == key)
+                return static_cast<std::ptrdiff_t>(i);
+        }
+        return -1;
+    }
+    std::size_t mask = m_index.size() - 1;
+    auto tag = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        std::uint64_t stored = m_index[slot];
+        auto position = static_cast<std::uint32_t>(stored);
+        if (!position)
+            return -1;
+        if (static_cast<std::uint32_t>(stored >> 32) == tag && m_entries[position - 1].first == key)
+            return static_cast<std::ptrdiff_t>(position - 1);
+    }
+}
+
+void Dictionary::indexEntry(std::size_t position, std::size_t hash)
+{
+    std::size_t mask = m_index.size() - 1;
+    std::size_t slot = hash & mask;
+    while (m_index[slot])
+        slot = (slot + 1) & mask;
+    m_index[slot] = (static_cast<std::uint64_t>(hash >> 32) << 32) | static_cast<std::uint32_t>(position + 1);
+}
+
+void Dictionary::rebuildIndex()
+{
+    m_index.clear();
+    if (m_entries.size() <= scanLimit) {
+        m_index.shrink_to_fit();
+        return;
+    }
+    // At most half full, with room to double before the next rebuild.
+    std::size_t slots = 64;
+    while (slots < m_entries.size() * 4)
+        slots *= 2;
+    m_index.assign(slots, 0);
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        indexEntry(i, hashKey(m_entries[i].first));
+}
+
 Value const* Dictionary::find(std::string_view key) const
 {
-    for (auto const& entry : m_entries) {
-        if (entry.first == key)
-            return &entry.second;
-    }
-    return nullptr;
+    auto at = position(key, m_index.empty() ? 0 : hashKey(key));
+    return at < 0 ? nullptr : &m_entries[static_cast<std::size_t>(at)].second;
 }
 
 Value* Dictionary::find(std::string_view key)
 {
-    for (auto& entry : m_entries) {
-        if (entry.first == key)
-            return &entry.second;
-    }
-    return nullptr;
+    auto at = position(key, m_index.empty() ? 0 : hashKey(key));
+    return at < 0 ? nullptr : &m_entries[static_cast<std::size_t>(at)].second;
 }
 
 Value const& Dictionary::get(std::string_view key) const
@@ -389,22 +443,48 @@ Value const& Dictionary::get(std::string_view key) const
 
 void Dictionary::set(std::string key, Value value)
 {
-    if (Value* existing = find(key)) {
-        *existing = std::move(value);
+    std::size_t hash = m_index.empty() ? 0 : hashKey(key);
+    auto at = position(key, hash);
+    if (at >= 0) {
+        m_entries[static_cast<std::size_t>(at)].second = std::move(value);
         return;
     }
     m_entries.emplace_back(std::move(key), std::move(value));
+    indexLastEntry(hash);
+}
+
+void Dictionary::appendNew(std::string key, Value value)
+{
+    m_entries.emplace_back(std::move(key), std::move(value));
+    indexLastEntry(0);
+}
+
+void Dictionary::indexLastEntry(std::size_t hash)
+{
+    if (m_entries.size() <= scanLimit)
+        return;
+    if (m_index.empty() || m_entries.size() * 2 > m_index.size())
+        rebuildIndex();
+    else
+        indexEntry(m_entries.size() - 1, hash ? hash : hashKey(m_entries.back().first));
 }
 
 bool Dictionary::remove(std::string_view key)
 {
-    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-        if (it->first == key) {
-            m_entries.erase(it);
-            return true;
-        }
-    }
-    return false;
+    auto at = position(key, m_index.empty() ? 0 : hashKey(key));
+    if (at < 0)
+        return false;
+    m_entries.erase(m_entries.begin() + at);
+    // Later entries moved down one place.
+    if (!m_index.empty())
+        rebuildIndex();
+    return true;
+}
+
+void Dictionary::clear()
+{
+    m_entries.clear();
+    m_index.clear();
 }
 
 std::vector<std::string> Dictionary::keys() const

@@ -135,6 +135,8 @@ private:
 };
 
 // A dictionary that keeps insertion order; setting an existing key replaces its value in place.
+// Lookups take constant time: beyond a handful of keys an index of positions by hash sits beside
+// the ordered entries. Keys must not be changed through the mutable iterators.
 class Dictionary {
 public:
     using Entry = std::pair<std::string, Value>;
@@ -149,8 +151,11 @@ public:
     Value const& get(std::string_view key) const;
     Value const& operator[](std::string_view key) const { return get(key); }
     void set(std::string key, Value value);
+    // set() for a key the caller knows is not there yet (a reader that has checked): no lookup.
+    void appendNew(std::string key, Value value);
     bool remove(std::string_view key);
-    void clear() { m_entries.clear(); }
+    void clear();
+    void reserve(std::size_t count) { m_entries.reserve(count); }
 
     std::size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
@@ -163,7 +168,18 @@ public:
     friend bool operator==(Dictionary const& a, Dictionary const& b);
 
 private:
+    // Position of the entry with the key, or -1.
+    std::ptrdiff_t position(std::string_view key, std::size_t hash) const;
+    void indexEntry(std::size_t position, std::size_t hash);
+    // Indexes the entry just appended; `hash` is its key's when already known (0 otherwise).
+    void indexLastEntry(std::size_t hash);
+    void rebuildIndex();
+
     std::vector<Entry> m_entries;
+    // Open-addressed slots holding the key's hash in the high half (so a probe rarely needs to
+    // look at the entry) and entry position + 1 in the low half (0 = free); empty while the
+    // dictionary is small enough for a scan.
+    std::vector<std::uint64_t> m_index;
 };
 
 template<typename T>

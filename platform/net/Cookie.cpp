@@ -29,6 +29,12 @@ std::string lowered(std::string_view text)
     return out;
 }
 
+// NUL, CR, LF and the other C0 controls but tab.
+bool hasControlCharacter(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; });
+}
+
 bool isIpAddress(std::string_view host)
 {
     if (host.starts_with('['))
@@ -160,7 +166,8 @@ std::optional<Cookie> Cookie::parse(std::string_view setCookie, Url const& url, 
     Cookie cookie;
     cookie.name = std::string(trim(pair.substr(0, equals)));
     cookie.value = std::string(trim(pair.substr(equals + 1)));
-    if (cookie.name.empty())
+    // A control character would be echoed into the Cookie header of later requests.
+    if (cookie.name.empty() || hasControlCharacter(cookie.name) || hasControlCharacter(cookie.value))
         return std::nullopt;
     cookie.created = now;
 
@@ -188,10 +195,13 @@ std::optional<Cookie> Cookie::parse(std::string_view setCookie, Url const& url, 
             std::string_view domain = value;
             if (domain.starts_with('.'))
                 domain.remove_prefix(1);
+            // An empty Domain is ignored: it neither widens nor clears an earlier one.
+            if (domain.empty())
+                continue;
             domainAttribute = lowered(domain);
         } else if (key == "path") {
-            if (value.starts_with('/'))
-                pathAttribute = std::string(value);
+            // The last Path counts; an empty or relative one means the default path.
+            pathAttribute = value.starts_with('/') ? std::string(value) : std::string();
         } else if (key == "secure") {
             cookie.secure = true;
         } else if (key == "httponly") {

@@ -1,10 +1,14 @@
 #include "platform/store/Database.h"
 
+#include "platform/base/Bundle.h"
+#include "platform/base/FileManager.h"
 #include "platform/base/Log.h"
 #include "platform/store/Connection.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <string>
 #include <unistd.h>
@@ -142,17 +146,62 @@ std::shared_ptr<Database> Database::open(std::string const& path)
     return database;
 }
 
+namespace {
+
+// Opens the file and reads its schema: SQLite opens lazily, and reading the schema is what
+// shows a folder or a file that is not a database, so it is checked here rather than on the
+// first real statement.
+int openAndReadSchema(std::string const& name, Connection& connection)
+{
+    int rc = sqlite3_open_v2(name.c_str(), &connection.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(connection.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    return rc;
+}
+
+// Garbage, a truncated file or a bare header: the file is there but holds no usable database.
+bool isUnusableFile(int rc, std::string const& path)
+{
+    int primary = rc & 0xff;
+    return (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) && base::FileManager::exists(path)
+        && !base::FileManager::isDirectory(path);
+}
+
+// Sets the unusable file and its journals aside and puts a fresh file in its place: a copy of
+// the database of that name the app ships, when it ships one, else an empty one.
+void replaceUnusableFile(std::string const& path)
+{
+    auto aside = base::FileManager::moveAside(path);
+    for (char const* suffix : { "-journal", "-wal", "-shm" }) {
+        // A journal left beside it would be played into the fresh file.
+        if (base::FileManager::exists(path + suffix))
+            base::FileManager::moveAside(path + suffix);
+    }
+    std::string name = std::filesystem::path(path).filename().string();
+    auto shipped = base::Bundle::main()->pathForResource(name);
+    if (shipped && base::FileManager::copy(*shipped, path))
+        ::chmod(path.c_str(), 0600);
+    createPrivateFileIfMissing(path);
+    base::logLine("DB Error: " + path + " is not a usable database; it was moved aside to " + aside.value_or("(nowhere)")
+        + " and a fresh one made");
+}
+
+} // namespace
+
 void Database::openConnection()
 {
     auto connection = std::make_shared<Connection>();
     if (!m_path.empty())
         createPrivateFileIfMissing(m_path);
     auto name = m_path.empty() ? std::string(":memory:") : m_path;
-    int rc = sqlite3_open_v2(name.c_str(), &connection->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    // SQLite opens lazily: reading the schema is what shows a folder or a file that is not a
-    // database, so it is checked here rather than on the first real statement.
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(connection->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    int rc = openAndReadSchema(name, *connection);
+    if (rc != SQLITE_OK && !m_path.empty() && isUnusableFile(rc, m_path)) {
+        // The damaged file would fail every save of every launch: start afresh instead.
+        sqlite3_close_v2(connection->db);
+        connection->db = nullptr;
+        replaceUnusableFile(m_path);
+        rc = openAndReadSchema(name, *connection);
+    }
     if (rc != SQLITE_OK) {
         std::string reason = connection->db ? sqlite3_errmsg(connection->db) : sqlite3_errstr(rc);
         base::logLine("Could not open db.");

@@ -32,7 +32,10 @@ public:
     ~Database() override;
 
     // Opens (creating when missing, mode 0600) the file at path; an empty path opens a private
-    // in-memory database. A failure logs "Could not open db.".
+    // in-memory database. A failure logs "Could not open db.". A file SQLite can't use (garbage,
+    // truncated, a bare header) is moved aside as "<name>.unreadable-<time>" with its journals and
+    // a fresh database takes its place, logged once: a copy of the app's shipped file of the same
+    // name when the bundle has one, else an empty file.
     static std::shared_ptr<Database> open(std::string const& path);
 
     bool isOpen() const { return m_connection != nullptr; }

@@ -3,6 +3,7 @@
 #include "platform/base/FileManager.h"
 #include "platform/base/Sandbox.h"
 #include "platform/net/CurlTransport.h"
+#include "platform/net/SandboxStorage.h"
 #include "platform/net/Transport.h"
 
 #include <cstdio>
@@ -38,6 +39,8 @@ int main(int argc, char** argv)
     if (!resources && !base::FileManager::isDirectory(resourcePath))
         resourcePath = MIRELLE_RESOURCES_DIR;
     base::Bundle::setMainPath(resourcePath);
+    // Cookies and cached replies are kept in the sandbox, as the phone keeps them.
+    net::useSandboxStorage();
 
     // Requests go out through curl; besides the system's CAs it trusts the CA the host table
     // names (the stand-in servers' own). Verification is always on.

@@ -227,7 +227,6 @@ TEST_F(CoreDataTest, AStoreThatCannotBeOpenedFindsNothingAndReportsEverySave)
     };
     Case const cases[] = {
         { "a folder", [](auto const& path) { std::filesystem::create_directory(path); } },
-        { "not a database", [](auto const& path) { std::ofstream(path) << std::string(4096, 'x'); } },
         { "another layout", [](auto const& path) {
              store::Database::open(path)->executeUpdate("create table VelmoDeal (Z_PK INTEGER PRIMARY KEY, ZDEALID TEXT)");
          } },

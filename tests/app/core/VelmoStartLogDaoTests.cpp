@@ -89,8 +89,6 @@ TEST_F(StartLogTest, WithoutAUsableFileTheLogIsEmpty)
 {
     auto folder = tempRoot() / "folder";
     std::filesystem::create_directory(folder);
-    auto garbage = tempRoot() / "garbage.sqlite";
-    std::ofstream(garbage) << std::string(4096, 'x');
     VelmoStartLogVo log;
     log.startId = "20240101";
     log.date = base::Date { 1704067200 };
@@ -104,7 +102,6 @@ TEST_F(StartLogTest, WithoutAUsableFileTheLogIsEmpty)
     Case const cases[] = {
         { "no path", std::nullopt, true },
         { "a folder", folder.string(), false },
-        { "not a database", garbage.string(), false },
     };
     for (auto const& c : cases) {
         LogCapture capture;
@@ -114,7 +111,7 @@ TEST_F(StartLogTest, WithoutAUsableFileTheLogIsEmpty)
         EXPECT_FALSE(dao.getLogById("20240101")) << c.name;
         EXPECT_EQ(capture.contains("Could not open db."), !c.saves) << c.name;
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tempRoot()), {}), 2) << "nothing but the two fixtures";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tempRoot()), {}), 1) << "nothing but the fixture";
 }
 
 // The database that ships with the app, copied into the cache folder as at start.

@@ -31,6 +31,36 @@ TEST(Value, DictionaryKeepsInsertionOrderAndReplacesInPlace)
     EXPECT_EQ(d["a"].toInt(), 20);
 }
 
+TEST(Value, ALargeDictionaryKeepsOrderAndFindsEveryKeyThroughReplacesRemovesAndCopies)
+{
+    base::Dictionary d;
+    for (int i = 0; i < 1000; ++i)
+        d.set("key" + std::to_string(i), i);
+    d.set("key500", -1);
+    EXPECT_TRUE(d.remove("key10"));
+    EXPECT_FALSE(d.remove("key10"));
+    d.set("key10", 10);
+    base::Dictionary copy = d;
+    copy.set("extra", 1);
+
+    ASSERT_EQ(d.size(), 1000u);
+    auto keys = d.keys();
+    EXPECT_EQ(keys[10], "key11") << "removing closes the gap";
+    EXPECT_EQ(keys.back(), "key10") << "a removed key set again goes last";
+    for (int i = 0; i < 1000; ++i) {
+        auto key = "key" + std::to_string(i);
+        EXPECT_EQ(d[key].toInt(), i == 500 ? -1 : i) << key;
+        EXPECT_EQ(copy[key].toInt(), i == 500 ? -1 : i) << key;
+    }
+    EXPECT_FALSE(d.contains("extra"));
+    EXPECT_TRUE(copy.contains("extra"));
+    EXPECT_FALSE(copy == d) << "the copy has one key more";
+    d.clear();
+    EXPECT_FALSE(d.contains("key1"));
+    d.set("key1", 1);
+    EXPECT_EQ(d["key1"].toInt(), 1);
+}
+
 TEST(Value, CopyIsDeep)
 {
     Value original = Value::emptyDictionary();
@@ -71,6 +101,58 @@ TEST(Json, RoundTripKeepsChineseTextEscapesAndNumberKinds)
     auto written = base::writeJson(*parsed);
     ASSERT_TRUE(written);
     EXPECT_EQ(*written, R"({"title":"红包 \"特价\"\n","price":1990,"rate":0.5,"none":null,"list":[1,2.5]})");
+}
+
+TEST(Json, ARepeatedKeyKeepsItsFirstPlaceAndTheLastValue)
+{
+    // The second document takes the path for numbers beyond range.
+    for (char const* text : { R"({"a":1,"b":2,"a":3})", R"({"a":1,"b":2,"a":3,"n":1e400})" }) {
+        auto parsed = base::parseJson(text);
+        ASSERT_TRUE(parsed) << text;
+        auto keys = parsed->dictionary().keys();
+        EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.begin() + 2), (std::vector<std::string> { "a", "b" })) << text;
+        EXPECT_EQ(keys.size(), parsed->contains("n") ? 3u : 2u) << text;
+        EXPECT_EQ((*parsed)["a"].toInt(), 3) << text;
+    }
+}
+
+TEST(Json, AByteOrderMarkIsSkippedAndNumbersBeyondRangeReadAsDoubles)
+{
+    auto marked = base::parseJson("\xEF\xBB\xBF{\"status\":200}");
+    ASSERT_TRUE(marked);
+    EXPECT_EQ((*marked)["status"].toInt(), 200);
+
+    double const infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        char const* number;
+        double expected;
+    } const cases[] = {
+        { "123456789012345678901234567890", 1.2345678901234568e29 },
+        { "-9223372036854775809", -9223372036854775809.0 },
+        { "18446744073709551616", 18446744073709551616.0 },
+        { "1e400", infinity },
+        { "-2.5E+999", -infinity },
+        { "1e-400", 0.0 },
+    };
+    for (auto const& c : cases) {
+        // Beside other values, so one number can't cost the rest of the reply.
+        auto parsed = base::parseJson(std::string(R"({"id":7,"n":)") + c.number + R"(,"list":[1,"a",null,true],"t":"红包"})");
+        ASSERT_TRUE(parsed) << c.number;
+        EXPECT_TRUE((*parsed)["n"].isDouble()) << c.number;
+        EXPECT_EQ((*parsed)["n"].toDouble(), c.expected) << c.number;
+        EXPECT_TRUE((*parsed)["id"].isInt()) << c.number;
+        EXPECT_EQ((*parsed)["list"], Value(base::Array { 1, "a", Value::null(), true })) << c.number;
+        EXPECT_EQ((*parsed)["t"].text(), "红包") << c.number;
+        EXPECT_EQ(parsed->dictionary().keys(), (std::vector<std::string> { "id", "n", "list", "t" })) << c.number;
+    }
+    // Still refused, big numbers or not.
+    for (char const* text : { "[1e400,]", "[1e400]x", "[01, 1e400]", "[1e400, 1.]", "\xEF\xBB\xBF", "{\"a\":1e400\"b\":2}",
+             "[1e400, \"\xff\"]", "[1e400, \"\\udde3\"]", "{\"\\ud83e\":1e400}" })
+        EXPECT_FALSE(base::parseJson(std::string_view(text))) << text;
+    EXPECT_FALSE(base::parseJson(std::string_view("[1e400]\0", 8)));
+    auto pair = base::parseJson(R"(["\ud83e\udde7", 1e400])");
+    ASSERT_TRUE(pair);
+    EXPECT_EQ(pair->at(0).text(), "\U0001F9E7");
 }
 
 TEST(Json, InvalidInputGivesNoValueAndUnwritableValuesGiveNoText)

@@ -1,8 +1,12 @@
 #include "platform/base/Clock.h"
+#include "platform/base/Sandbox.h"
 #include "platform/net/CookieStore.h"
+#include "platform/net/DownloadCache.h"
+#include "platform/net/SandboxStorage.h"
 #include "platform/net/Url.h"
 #include "tests/support/TestFixture.h"
 
+#include <map>
 #include <sys/stat.h>
 
 namespace {
@@ -69,8 +73,41 @@ TEST_F(CookieStoreTest, IgnoresCookiesItMustNotTake)
                                        "tld=1; Domain=com",
                                        "sub=1; Domain=b.a.example.com",
                                        "plain=1; Secure",
+                                       // an empty Domain after an invalid one leaves it invalid
+                                       "late=1; Domain=other.com; Domain=",
+                                       "dot=1; Domain=other.com; Domain=.",
+                                       // control characters would reach the Cookie header
+                                       "bad\x01name=1",
+                                       "crlf=a\r\nX-Injected: 1",
+                                       "lf=a\nb",
+                                       "esc=\x1b[0m",
                                    });
+    net::Headers headers { { "Set-Cookie", std::string("nul=a\0b", 7) } };
+    store.setFromReply(*url("http://a.example.com/"), headers);
     EXPECT_TRUE(store.cookies().empty());
+}
+
+TEST_F(CookieStoreTest, TheLastPathCountsAndAnEmptyDomainIsIgnored)
+{
+    reply("http://www.example.com/deals/list", {
+                                                   "emptied=1; Path=/other; Path=",
+                                                   "relative=2; Path=/other; Path=deals",
+                                                   "last=3; Path=/; Path=/deals/today",
+                                                   "wide=4; Domain=example.com; Domain=",
+                                                   "host=5; Domain=",
+                                                   "tab=a\tb",
+                                               });
+    std::map<std::string, std::pair<std::string, std::string>> got; // name -> domain, path
+    for (auto const& cookie : store.cookies())
+        got[cookie.name] = { (cookie.hostOnly ? "" : ".") + cookie.domain, cookie.path };
+    using Place = std::pair<std::string, std::string>;
+    EXPECT_EQ(got["emptied"], Place("www.example.com", "/deals"));
+    EXPECT_EQ(got["relative"], Place("www.example.com", "/deals"));
+    EXPECT_EQ(got["last"], Place("www.example.com", "/deals/today"));
+    EXPECT_EQ(got["wide"], Place(".example.com", "/deals"));
+    EXPECT_EQ(got["host"], Place("www.example.com", "/deals"));
+    EXPECT_EQ(got.count("tab"), 1u) << "a tab is allowed";
+    EXPECT_EQ(got.size(), 6u);
 }
 
 TEST_F(CookieStoreTest, ExpiresOnTheClockAndByLaterReplies)
@@ -125,6 +162,28 @@ TEST_F(CookieStoreTest, PersistentCookiesSurviveARestartSessionOnesDoNot)
     CookieStore third;
     third.setStorageFile(file);
     EXPECT_TRUE(third.cookies().empty());
+}
+
+TEST_F(CookieStoreTest, TheSandboxKeepsCookiesAndCachedRepliesAcrossARestart)
+{
+    auto cache = net::DownloadCache::shared();
+    net::useSandboxStorage();
+    reply("http://a.com/", { "keep=1; Max-Age=3600" });
+    net::DownloadCache::Entry entry;
+    entry.body = { 'o', 'k' };
+    entry.expires = base::Clock::nowSeconds() + 3600;
+    entry.storage = net::CacheStorage::Permanent;
+    cache->store("http://a.com/list", entry);
+
+    // A restart: the process's memory is gone, the sandbox stays.
+    store.resetForTesting();
+    cache->resetForTesting();
+    net::useSandboxStorage();
+    EXPECT_EQ(headerFor("http://a.com/"), "keep=1");
+    auto stored = cache->stored("http://a.com/list");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->body, entry.body);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(base::Sandbox::library()) / "Cookies" / "Cookies.json"));
 }
 
 TEST(CookieDate, ReadsTheFormatsServersSend)

@@ -216,12 +216,10 @@ TEST_F(ContextTest, AStoreThatCannotOpenFetchesNothingAndFailsSaves)
 {
     auto folder = tempRoot() / "folder";
     std::filesystem::create_directory(folder);
-    auto garbage = tempRoot() / "garbage.sqlite";
-    std::ofstream(garbage) << std::string(4096, 'x');
     auto otherLayout = tempRoot() / "other.sqlite";
     store::Database::open(otherLayout.string())->executeUpdate("create table Note (Z_PK INTEGER PRIMARY KEY, ZNOTEID TEXT)");
 
-    for (auto const& path : { tempRoot() / "missing" / "notes.sqlite", folder, garbage, otherLayout }) {
+    for (auto const& path : { tempRoot() / "missing" / "notes.sqlite", folder, otherLayout }) {
         LogCapture log;
         auto coordinator = openStore(path.string());
         EXPECT_FALSE(coordinator->hasStore()) << path;
@@ -235,6 +233,28 @@ TEST_F(ContextTest, AStoreThatCannotOpenFetchesNothingAndFailsSaves)
     auto untouched = store::Database::open(otherLayout.string())->query("select count(*) as n from Note");
     ASSERT_TRUE(untouched.next());
     EXPECT_EQ(untouched.columnInt("n"), 0);
+}
+
+TEST_F(ContextTest, ADamagedStoreFileIsSetAsideAndAFreshStoreWorksAtOnce)
+{
+    auto path = tempRoot() / "damaged.sqlite";
+    std::ofstream(path) << std::string(4096, 'x');
+    LogCapture log;
+    auto coordinator = openStore(path.string());
+    ASSERT_TRUE(coordinator->hasStore());
+    auto context = Context::create(coordinator);
+    insertNote(*context, "1", "kept");
+    ASSERT_TRUE(context->save());
+    ASSERT_EQ(Context::create(coordinator)->fetch({ "Note", { { "noteId", "1" } } }).size(), 1u);
+    EXPECT_EQ(log.lines().size(), 1u) << "logged once";
+
+    std::vector<std::string> aside;
+    for (auto const& entry : std::filesystem::directory_iterator(tempRoot())) {
+        if (entry.path().filename().string().starts_with("damaged.sqlite.unreadable-"))
+            aside.push_back(entry.path().string());
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(aside[0]), 4096u);
 }
 
 TEST_F(ContextTest, MisuseIsRefusedWithoutFailingTheContext)

@@ -1,7 +1,9 @@
+#include "platform/base/Bundle.h"
 #include "platform/store/Database.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -131,10 +133,8 @@ TEST_F(DatabaseTest, ADatabaseThatCannotOpenHasNoRowsAndRefusesUpdates)
 {
     auto folder = tempRoot() / "folder";
     std::filesystem::create_directory(folder);
-    auto notADatabase = tempRoot() / "notes.sqlite";
-    std::ofstream(notADatabase) << std::string(4096, 'x');
 
-    for (auto const& path : { tempRoot() / "missing" / "kd.sqlite", folder, notADatabase }) {
+    for (auto const& path : { tempRoot() / "missing" / "kd.sqlite", folder }) {
         LogCapture log;
         auto db = Database::open(path.string());
         EXPECT_FALSE(db->isOpen()) << path;
@@ -145,6 +145,73 @@ TEST_F(DatabaseTest, ADatabaseThatCannotOpenHasNoRowsAndRefusesUpdates)
         EXPECT_FALSE(db->beginTransaction()) << path;
     }
     EXPECT_FALSE(std::filesystem::exists(tempRoot() / "missing"));
+}
+
+TEST_F(DatabaseTest, AFileThatIsNoDatabaseIsSetAsideAndAFreshOneTakesItsPlace)
+{
+    // A real database of several pages to damage.
+    auto original = tempRoot() / "original.sqlite";
+    {
+        auto db = Database::open(original.string());
+        ASSERT_TRUE(db->executeUpdate("create table t (raw BLOB)"));
+        for (int i = 0; i < 100; ++i)
+            ASSERT_TRUE(db->executeUpdate("insert into t values (?)", everyByte()));
+    }
+    std::string whole;
+    {
+        std::ifstream in(original, std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(whole.size(), 16384u);
+    // The app ships an empty start log of the same name: a fresh file starts from it.
+    auto shipped = tempRoot() / "shipped";
+    std::filesystem::create_directory(shipped);
+    ASSERT_TRUE(Database::open((shipped / "kd.sqlite").string())->executeUpdate(startLogTable));
+    base::Bundle::setMainPath(shipped.string());
+
+    struct Case {
+        char const* name;
+        std::string bytes;
+    } const cases[] = {
+        { "garbage", std::string(4096, 'x') },
+        { "truncated", whole.substr(0, 6000) },
+        { "header only", whole.substr(0, 100) },
+    };
+    for (auto const& c : cases) {
+        for (char const* file : { "notes.sqlite", "kd.sqlite" }) {
+            auto folder = tempRoot() / "home" / c.name;
+            std::filesystem::create_directories(folder);
+            auto path = folder / file;
+            std::ofstream(path, std::ios::binary) << c.bytes;
+
+            LogCapture log;
+            auto db = Database::open(path.string());
+            ASSERT_TRUE(db->isOpen()) << c.name << " " << file;
+            EXPECT_EQ(log.lines().size(), 1u) << c.name << " " << file;
+            bool isShipped = std::string(file) == "kd.sqlite";
+            EXPECT_EQ(rowCount(*db, "sqlite_master"), isShipped ? 2 : 0) << c.name << " " << file << ": the shipped table or none";
+            ASSERT_TRUE(db->executeUpdate(startLogTable)) << c.name << " " << file;
+            ASSERT_TRUE(db->executeUpdate("insert into start_log values (?, ?, ?)", "20140501", 1, base::Date { 0 }));
+            EXPECT_EQ(rowCount(*db, "start_log"), 1) << c.name << " " << file;
+
+            std::vector<std::string> names;
+            std::string asideBytes;
+            for (auto const& entry : std::filesystem::directory_iterator(folder)) {
+                names.push_back(entry.path().filename().string());
+                if (names.back().starts_with(std::string(file) + ".unreadable-")) {
+                    std::ifstream in(entry.path(), std::ios::binary);
+                    asideBytes.assign(std::istreambuf_iterator<char>(in), {});
+                }
+            }
+            EXPECT_EQ(asideBytes, c.bytes) << c.name << " " << file << ": the damaged file is kept as it was";
+            EXPECT_EQ(std::count_if(names.begin(), names.end(), [](auto const& n) { return n.find(".unreadable-") != std::string::npos; }), 1)
+                << c.name << " " << file;
+            struct stat info { };
+            ASSERT_EQ(::stat(path.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 0777, 0600u);
+            std::filesystem::remove_all(folder);
+        }
+    }
 }
 
 TEST_F(DatabaseTest, NewFilesArePrivateAndAnEmptyPathStaysInMemory)
