@@ -242,10 +242,6 @@ void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewCo
         if (c && std::find(stack.begin(), stack.end(), c) == stack.end())
             stack.push_back(c);
     }
-    if (stack.empty()) {
-        base::logLine("NavigationController: an empty stack is not set");
-        return;
-    }
     completePending();
     auto from = topViewController();
     std::vector<std::shared_ptr<ViewController>> removed, added;
@@ -262,8 +258,10 @@ void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewCo
     for (auto const& c : added)
         addChildViewController(c);
     m_stack = std::move(stack);
-    recordTransition("setStack", animated, m_stack.back().get());
-    transition(from, m_stack.back(), animated, [weak = base::weakFrom(this), removed, added] {
+    // An emptied stack shows nothing until the next push.
+    auto to = m_stack.empty() ? nullptr : m_stack.back();
+    recordTransition("setStack", animated, to.get());
+    transition(from, to, animated, [weak = base::weakFrom(this), removed, added] {
         for (auto const& c : removed)
             c->removeFromParentViewController();
         auto self = weak.lock();
