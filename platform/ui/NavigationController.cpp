@@ -2,6 +2,7 @@
 
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Log.h"
+#include "platform/base/ThreadCheck.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
@@ -181,6 +182,7 @@ void NavigationController::transition(std::shared_ptr<ViewController> const& fro
 
 void NavigationController::pushViewController(std::shared_ptr<ViewController> const& controller, bool animated)
 {
+    BASE_ASSERT_MAIN_THREAD();
     if (!controller || std::find(m_stack.begin(), m_stack.end(), controller) != m_stack.end()) {
         base::logLine("NavigationController: cannot push a controller that is null or already in the stack");
         return;
@@ -198,6 +200,7 @@ void NavigationController::pushViewController(std::shared_ptr<ViewController> co
 
 std::shared_ptr<ViewController> NavigationController::popViewController(bool animated)
 {
+    BASE_ASSERT_MAIN_THREAD();
     completePending();
     if (m_stack.size() < 2)
         return nullptr;
@@ -237,6 +240,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToRootView
 
 void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated)
 {
+    BASE_ASSERT_MAIN_THREAD();
     std::vector<std::shared_ptr<ViewController>> stack;
     for (auto const& c : controllers) {
         if (c && std::find(stack.begin(), stack.end(), c) == stack.end())
