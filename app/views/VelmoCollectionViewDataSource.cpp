@@ -1,12 +1,6 @@
 #include "app/views/VelmoCollectionViewDataSource.h"
 
-#include "platform/base/ClassRegistry.h"
-
 namespace app {
-
-namespace {
-base::ClassRegistration<VelmoCollectionViewDataSource> const registration("Object");
-}
 
 base::Value VelmoCollectionViewDataSource::collectionViewObjectForRowAtIndexPath(kd::TesselCollectionView&, int index)
 {

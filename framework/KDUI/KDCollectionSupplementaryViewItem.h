@@ -20,6 +20,5 @@ BASE_PROPERTIES(KDCollectionSupplementaryViewItem, base::Object, viewKind);
 struct KDCollectionViewCellItem : base::Object {
     BASE_CLASS(KDCollectionViewCellItem)
 };
-inline base::PropertyRegistration<KDCollectionViewCellItem, base::Object> const basePropertiesOfKDCollectionViewCellItem;
 
 } // namespace kd

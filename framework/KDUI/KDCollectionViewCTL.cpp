@@ -1,15 +1,8 @@
 #include "framework/KDUI/KDCollectionViewCTL.h"
 
 #include "framework/Core/Utilities/KDUIFunctions.h"
-#include "platform/base/ClassRegistry.h"
 
 namespace kd {
-
-namespace {
-
-base::ClassRegistration<KDCollectionViewCTL> const registration("KDBaseViewCTL");
-
-} // namespace
 
 KDCollectionViewCTL::KDCollectionViewCTL()
     : m_loadCycle(*this, *this, { .requiresModel = true })

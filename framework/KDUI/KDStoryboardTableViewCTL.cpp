@@ -2,16 +2,10 @@
 
 #include "framework/KDUI/KDCellClass.h"
 #include "framework/KDUI/KDTableListSupport.h"
+#include "framework/KDUI/KDTableViewCTL.h"
 #include "framework/KDUI/KDTableViewDataSource.h"
-#include "platform/base/ClassRegistry.h"
 
 namespace kd {
-
-namespace {
-
-base::ClassRegistration<KDStoryboardTableViewCTL> const registration("TableViewController");
-
-} // namespace
 
 KDStoryboardTableViewCTL::KDStoryboardTableViewCTL()
     : m_loadCycle(*this, *this,

@@ -3,15 +3,8 @@
 #include "framework/KDUI/KDCellClass.h"
 #include "framework/KDUI/KDTableListSupport.h"
 #include "framework/KDUI/KDTableViewDataSource.h"
-#include "platform/base/ClassRegistry.h"
 
 namespace kd {
-
-namespace {
-
-base::ClassRegistration<KDTableViewCTL> const registration("KDBaseViewCTL");
-
-} // namespace
 
 KDTableViewCTL::KDTableViewCTL()
     : m_loadCycle(*this, *this)

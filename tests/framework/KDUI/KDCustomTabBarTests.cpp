@@ -18,7 +18,6 @@ using kd::KDCustomTabBarViewCTL;
 class IconTabBar : public KDCustomTabBar {
     BASE_CLASS(IconTabBar)
 };
-base::ClassRegistration<IconTabBar> const iconRegistration("KDCustomTabBar");
 
 // Notes every push with the stack it was pushed onto.
 class PushLog : public KDCustomTabBarViewCTL {
@@ -37,6 +36,7 @@ protected:
     void SetUp() override
     {
         MirelleTest::SetUp();
+        base::registerClass<IconTabBar, KDCustomTabBar>();
         window = ui::Window::create(ui::Screen::main().bounds());
         window->makeKeyAndVisible();
         tabs = KDCustomTabBarViewCTL::create();
