@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/LbsModel.h"
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/Object.h"
 #include "platform/base/Value.h"
@@ -171,6 +172,9 @@ public:
     void setLongitude(double longitude) { m_longitude = longitude; }
     std::shared_ptr<KDGpsAddressVo> const& addressVo() const { return m_addressVo; }
     void setAddressVo(std::shared_ptr<KDGpsAddressVo> addressVo) { m_addressVo = std::move(addressVo); }
+    // The location manager; nil, as this app starts no location updates. Not archived.
+    std::shared_ptr<LbsModel> const& lbsModel() const { return m_lbsModel; }
+    void setLbsModel(std::shared_ptr<LbsModel> lbsModel) { m_lbsModel = std::move(lbsModel); }
 
     // Switches.
     bool isTextMode() const { return m_textMode; }
@@ -344,6 +348,7 @@ private:
     std::shared_ptr<kd::KDCityVo> m_gpsCity;
     std::optional<std::string> m_location;
     double m_latitude = 0;
+    std::shared_ptr<LbsModel> m_lbsModel;
     double m_longitude = 0;
     std::shared_ptr<KDGpsAddressVo> m_addressVo;
     bool m_textMode = false;

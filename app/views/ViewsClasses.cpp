@@ -16,6 +16,7 @@
 #include "app/views/list/VelmoBorderCellBackgroundView.h"
 #include "app/views/list/VelmoBorderItem.h"
 #include "app/views/list/VelmoCollectionView2DataSource.h"
+#include "app/views/list/VelmoCollectionViewDataSource.h"
 #include "app/views/list/VelmoLoadMoreCell.h"
 #include "app/views/list/VelmoLoadMoreCollectionCell.h"
 #include "app/views/list/VelmoLoadMoreFinishTipView.h"
@@ -54,6 +55,7 @@ void registerViewsClasses()
     base::registerClass<VelmoBorderItem, base::Object>();
     base::registerClass<VelmoBubblePopupView, ui::View>();
     base::registerClass<VelmoCollectionView2DataSource, kd::KDCollectionViewDataSource>();
+    base::registerClass<VelmoCollectionViewDataSource, base::Object>();
     base::registerClass<VelmoDeleteLineLabel, ui::Label>();
     base::registerClass<VelmoHorizontalScrollBar, ui::TableView>();
     base::registerClass<VelmoHorizontalScrollBarCell, ui::TableCell>();

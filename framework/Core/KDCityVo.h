@@ -2,6 +2,7 @@
 
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/Object.h"
+#include "platform/base/PropertyTable.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,8 +14,7 @@ namespace kd {
 // One city of the built-in city list. The app state keeps the current city and the located
 // city as values of this record in its archive; the address service reads them. A plain value:
 // made and read on the main thread.
-struct KDCityVo : base::Object
-    , base::Coding {
+struct KDCityVo : base::Object {
     BASE_CLASS(KDCityVo)
 public:
     std::optional<std::string> cityId;
@@ -33,9 +33,9 @@ public:
     std::shared_ptr<KDCityVo> copy() const;
     // "<KDCityVo: self.cityId=1, self.name=北京>".
     std::string description() const;
-
-    void encode(base::KeyedArchiver& coder) const override;
-    void decode(base::KeyedUnarchiver& coder) override;
 };
+
+BASE_PROPERTIES(KDCityVo, base::Object, cityId, name, pinyin, shopNextUpdateTime, latitude, longitude, flag, cityOrder);
+BASE_PROPERTY_RULES(KDCityVo, { .notArchived = { "cityOrder" }, .notCopied = { "shopNextUpdateTime", "cityOrder" } });
 
 } // namespace kd

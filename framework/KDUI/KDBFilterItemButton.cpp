@@ -14,19 +14,21 @@ namespace kd {
 
 std::shared_ptr<KDBFilterItemButton> KDBFilterItemButton::create()
 {
-    auto button = make<KDBFilterItemButton>();
-    button->m_tagView = KDImageView::create();
-    button->m_tagView->setUserInteractionEnabled(false);
-    button->addSubview(button->m_tagView);
-    return button;
+    return make<KDBFilterItemButton>();
 }
 
+// The tag view is made here, not only by create(), so a button made with any frame has it.
 void KDBFilterItemButton::initWithFrame(ui::Rect frame)
 {
     ui::Button::initWithFrame(frame);
     layer()->setMasksToBounds(true);
     titleLabel()->setFont(ui::Font::systemFont(titleFontSize));
     setContentMode(ui::ContentMode::ScaleToFill);
+    if (!m_tagView) {
+        m_tagView = KDImageView::create();
+        m_tagView->setUserInteractionEnabled(false);
+        addSubview(m_tagView);
+    }
 }
 
 void KDBFilterItemButton::layoutSubviews()
@@ -51,7 +53,7 @@ void KDBFilterItemButton::layoutSubviews()
     label->setFrame({ x0, (height - text.height) / 2, text.width, text.height });
     picture->setFrame({ x0 + text.width + 3, (height - image.height) / 2, image.width, image.height });
 
-    if (m_filterButtonType == 6) {
+    if (m_filterButtonType == 6 && m_tagView) {
         double x1 = (width - (text.width + 24 + 4 + image.width)) / 2;
         m_tagView->setFrame({ x1, (height - 20) / 2, 20, 20 });
         label->setFrame({ x1 + 24, (height - text.height) / 2, text.width, text.height });

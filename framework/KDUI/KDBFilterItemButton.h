@@ -22,7 +22,7 @@ class KDBFilterItemButton : public ui::Button {
 public:
     static constexpr double titleFontSize = 15;
 
-    // Made with the tag view in place.
+    // Every button, however made, has its tag view in place (zero frame, no touches).
     static std::shared_ptr<KDBFilterItemButton> create();
     void initWithFrame(ui::Rect frame) override;
     void layoutSubviews() override;

@@ -56,9 +56,12 @@ void KDCustomTabBarViewCTL::customOrientation(ui::InterfaceOrientation orientati
     auto const roots = std::count_if(viewControllers().begin(), viewControllers().end(), [&](auto const& controller) {
         return std::find(m_originalViewCTLS.begin(), m_originalViewCTLS.end(), controller) != m_originalViewCTLS.end();
     });
-    // Switching pushes the new root over the old one: only the shown root stays.
-    if (roots >= 2)
-        setViewControllers({ shown }, /*animated=*/false);
+    // Switching pushes the new root over the old one: only the shown root stays, pushed again
+    // onto the emptied stack through the drag-back push.
+    if (roots >= 2) {
+        setViewControllers({}, /*animated=*/false);
+        pushViewController(shown, /*animated=*/false);
+    }
 
     bar->setSelectedIndex(m_selectedIndex);
     auto size = view()->bounds().size;

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "framework/KDUI/KDBaseViewCTL.h"
-#include "framework/KDUI/RefreshTableFooterView.h"
-#include "framework/KDUI/RefreshTableHeaderView.h"
+#include "framework/KDUI/KDListLoadCycle.h"
 #include "platform/ui/TableViewController.h"
 
 #include <memory>
@@ -13,26 +12,23 @@ class KDTableViewDataSourceInterface;
 
 // The table list controller of screens laid out as table scenes of a storyboard: the same
 // pull-to-refresh and load-more behaviour as KDTableViewCTL, on the table view controller's own
-// table, without a list model or page chrome. Its paging state is always its own isLoading,
-// pageNum and isNoMoreData. A release of the header asks for page 1 and a release of the footer
-// for the next page through loadItems; the screen ends every load with doneLoadingHeaderRefresh
-// or doneLoadingFooterRefresh. Only scroll events of the table itself feed the header and the
-// footer, not those of scroll views inside its cells.
+// table, without a list model or page chrome, through the same load cycle (KDListLoadCycle).
+// Its paging state is always its own isLoading, pageNum and isNoMoreData. Its header is made
+// with the plain initialiser: it tracks its states and moves the table's insets but draws
+// nothing, unless it is of a class that builds its own look; at the end of a refresh it closes
+// headerCloseDelay later, with no finish message. Only scroll events of the table itself feed
+// the header and the footer, not those of scroll views inside its cells.
 //
 // The header and the footer are held weakly (the table owns them), the data source strongly.
 // Until setDataSource gives the table its data source object, the table asks the controller,
 // which answers no rows. Main thread only.
 class KDStoryboardTableViewCTL : public ui::TableViewController
-    , public RefreshTableHeaderDelegate
-    , public RefreshTableHeaderLastUpdatedSource
-    , public RefreshTableFooterDelegate
-    , public RefreshTableFooterLastUpdatedSource
-    , public KDLoadItemsHook
-    , public KDResetLoadStateHook {
+    , public KDListLoadHost {
     BASE_CLASS(KDStoryboardTableViewCTL)
 public:
     static constexpr double headerCloseDelay = 0.2;
 
+    KDStoryboardTableViewCTL();
     ~KDStoryboardTableViewCTL() override;
 
     void initWithNibName(std::optional<std::string> nibName) override;
@@ -43,21 +39,6 @@ public:
     void assignParamDict(base::Value const& params) { m_paramDict = params; }
     base::Value const& paramDict() const { return m_paramDict; }
 
-    // The screen requests page pageNum here.
-    void loadItems() override { }
-    // Run at the end of addFooterRefreshView.
-    virtual void didAddFooterView() { }
-
-    // A header made once with the plain initialiser: it tracks its states and moves the table's
-    // insets but draws nothing, unless it is of a class that builds its own look.
-    virtual void addHeaderRefreshView();
-    virtual void addFooterRefreshView();
-    virtual void startRefreshHeaderLoading();
-    // Not loading, and the header closes headerCloseDelay later, with no finish message.
-    virtual void doneLoadingHeaderRefresh();
-    // Not loading, and the footer closes KDTableViewCTL::footerCloseDelay later.
-    virtual void doneLoadingFooterRefresh();
-    void resetLoadState() override;
     void scrollToFirstRow();
     // Gives the table the object as its data source and reloads it.
     void setDataSource(std::shared_ptr<KDTableViewDataSourceInterface> dataSource);
@@ -67,39 +48,33 @@ public:
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
     void scrollViewDidEndDraggingWillDecelerate(ui::ScrollView& scrollView, bool decelerate) override;
 
-    void refreshTableHeaderDidTriggerRefresh(RefreshTableHeaderView& header) override;
-    bool refreshTableHeaderDataSourceIsLoading(RefreshTableHeaderView&) override { return m_isLoading; }
-    base::Date refreshTableHeaderDataSourceLastUpdated(RefreshTableHeaderView& header) override;
-    void RefreshTableFooterDidTriggerRefresh(RefreshTableFooterView& footer) override;
-    bool RefreshTableFooterDataSourceIsLoading(RefreshTableFooterView&) override { return m_isLoading; }
-    base::Date RefreshTableFooterDataSourceLastUpdated(RefreshTableFooterView& footer) override;
+    std::shared_ptr<ui::ScrollView> listScrollView() override;
+    std::shared_ptr<KDModel> listModel() const override { return nullptr; }
+    KDListLoadCycle& loadCycle() override { return m_loadCycle; }
+    KDListLoadCycle const& loadCycle() const override { return m_loadCycle; }
 
-    std::shared_ptr<RefreshTableHeaderView> refreshHeaderView() const { return m_refreshHeaderView.lock(); }
-    void setRefreshHeaderView(std::weak_ptr<RefreshTableHeaderView> header) { m_refreshHeaderView = std::move(header); }
-    std::shared_ptr<RefreshTableFooterView> refreshFooterView() const { return m_refreshFooterView.lock(); }
-    void setRefreshFooterView(std::weak_ptr<RefreshTableFooterView> footer) { m_refreshFooterView = std::move(footer); }
+    std::shared_ptr<RefreshTableHeaderView> refreshHeaderView() const { return m_loadCycle.refreshHeaderView(); }
+    void setRefreshHeaderView(std::weak_ptr<RefreshTableHeaderView> header) { m_loadCycle.setRefreshHeaderView(std::move(header)); }
+    std::shared_ptr<RefreshTableFooterView> refreshFooterView() const { return m_loadCycle.refreshFooterView(); }
+    void setRefreshFooterView(std::weak_ptr<RefreshTableFooterView> footer) { m_loadCycle.setRefreshFooterView(std::move(footer)); }
     base::Value& items() { return m_items; }
     void setItems(base::Value items) { m_items = std::move(items); }
-    bool isLoading() const { return m_isLoading; }
-    void setIsLoading(bool loading) { m_isLoading = loading; }
+    bool isLoading() const { return m_loadCycle.isLoading(); }
+    void setIsLoading(bool loading) { m_loadCycle.setIsLoading(loading); }
     int pageSize() const { return m_pageSize; }
     void setPageSize(int size) { m_pageSize = size; }
-    int pageNum() const { return m_pageNum; }
-    void setPageNum(int page) { m_pageNum = page; }
-    bool isNoMoreData() const { return m_isNoMoreData; }
-    void setIsNoMoreData(bool noMore) { m_isNoMoreData = noMore; }
+    int pageNum() const { return m_loadCycle.pageNum(); }
+    void setPageNum(int page) { m_loadCycle.setPageNum(page); }
+    bool isNoMoreData() const { return m_loadCycle.isNoMoreData(); }
+    void setIsNoMoreData(bool noMore) { m_loadCycle.setIsNoMoreData(noMore); }
 
 private:
     // The table if its view is loaded; never loads it.
     std::shared_ptr<ui::TableView> loadedTable();
 
-    std::weak_ptr<RefreshTableHeaderView> m_refreshHeaderView;
-    std::weak_ptr<RefreshTableFooterView> m_refreshFooterView;
+    KDListLoadCycle m_loadCycle;
     base::Value m_items;
-    bool m_isLoading = false;
     int m_pageSize = 0;
-    int m_pageNum = 0;
-    bool m_isNoMoreData = false;
     std::shared_ptr<KDTableViewDataSourceInterface> m_dataSource;
     base::Value m_paramDict;
 };

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "framework/KDUI/KDBaseViewCTL.h"
-#include "framework/KDUI/RefreshTableFooterView.h"
-#include "framework/KDUI/RefreshTableHeaderView.h"
+#include "framework/KDUI/KDListLoadCycle.h"
 #include "platform/ui/TableView.h"
 
 #include <memory>
@@ -11,13 +10,11 @@ namespace kd {
 
 class KDTableViewDataSourceInterface;
 
-// The base of the table screens. It joins the screen's table, its row data source object, the
-// pull-to-refresh header and the load-more footer, and the paging state: the screen's model
-// (loading, pageNumber, hasNext) when it has one, else the controller's own isLoading, pageNum
-// and isNoMoreData. A release of the header asks for page 1 and a release of the footer for the
-// next page, both through the one hook loadItems, which the screen overrides; the screen ends
-// every load with doneLoadingHeaderRefresh or doneLoadingFooterRefresh, which close the header
-// (after headerCloseDelay) or the footer (after footerCloseDelay). No load starts while one runs.
+// The base of the table screens. It joins the screen's table, its row data source object and
+// the load cycle (KDListLoadCycle: pull-to-refresh header, load-more footer and paging state:
+// the screen's model when it has one, else the controller's own isLoading, pageNum and
+// isNoMoreData). The screen overrides loadItems; the header closes headerCloseDelay after a
+// load ends, the footer footerCloseDelay after.
 //
 // The screen makes its table, sets tableView and makes the controller the table's delegate (the
 // scroll callbacks feed the header and the footer; screens that override them call these).
@@ -26,12 +23,7 @@ class KDTableViewDataSourceInterface;
 class KDTableViewCTL : public KDBaseViewCTL
     , public ui::TableViewDataSource
     , public ui::TableViewDelegate
-    , public RefreshTableHeaderDelegate
-    , public RefreshTableHeaderLastUpdatedSource
-    , public RefreshTableFooterDelegate
-    , public RefreshTableFooterLastUpdatedSource
-    , public KDLoadItemsHook
-    , public KDResetLoadStateHook {
+    , public KDListLoadHost {
     BASE_CLASS(KDTableViewCTL)
 public:
     static constexpr double refreshViewHeight = 65;
@@ -43,6 +35,7 @@ public:
     static constexpr double footerCloseDelay = 0.2;
 
     static std::shared_ptr<KDTableViewCTL> create(base::Value const& params = {}) { return makeWithParams<KDTableViewCTL>(params); }
+    KDTableViewCTL();
     ~KDTableViewCTL() override;
 
     void initWithNibName(std::optional<std::string> nibName) override;
@@ -51,25 +44,6 @@ public:
     void viewDidUnload() override;
     void didReceiveMemoryWarning() override;
 
-    // The screen requests the current page here (the model's pageNumber, or pageNum).
-    void loadItems() override { }
-    // Run at the end of addFooterRefreshView.
-    virtual void didAddFooterView() { }
-
-    // The header (made once, with refreshTableHeaderViewParam) and the footer (made once, parked
-    // at footerParkedY); both then refresh their last-update line.
-    virtual void addHeaderRefreshView();
-    virtual void addFooterRefreshView();
-    // A refresh started by code: opens the header and asks for page 1, unless a load runs.
-    virtual void startRefreshHeaderLoading();
-    // The end of a refresh: not loading, the header shows its finish message and closes
-    // headerCloseDelay later.
-    virtual void doneLoadingHeaderRefresh();
-    // The end of a footer load: not loading, the footer closes footerCloseDelay later.
-    virtual void doneLoadingFooterRefresh();
-    // Leaves the loading state: a screen still on top of its navigation ends its running load
-    // as finished; otherwise the header and the footer are put back at once.
-    void resetLoadState() override;
     // Row 0 at the top, unless the table is pulled down or holds fewer than 2 rows.
     void scrollToFirstRow();
 
@@ -85,32 +59,30 @@ public:
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
     void scrollViewDidEndDraggingWillDecelerate(ui::ScrollView& scrollView, bool decelerate) override;
 
-    void refreshTableHeaderDidTriggerRefresh(RefreshTableHeaderView& header) override;
-    bool refreshTableHeaderDataSourceIsLoading(RefreshTableHeaderView& header) override;
-    base::Date refreshTableHeaderDataSourceLastUpdated(RefreshTableHeaderView& header) override;
-    void RefreshTableFooterDidTriggerRefresh(RefreshTableFooterView& footer) override;
-    bool RefreshTableFooterDataSourceIsLoading(RefreshTableFooterView& footer) override;
-    base::Date RefreshTableFooterDataSourceLastUpdated(RefreshTableFooterView& footer) override;
+    std::shared_ptr<ui::ScrollView> listScrollView() override { return m_tableView.lock(); }
+    std::shared_ptr<KDModel> listModel() const override { return model(); }
+    KDListLoadCycle& loadCycle() override { return m_loadCycle; }
+    KDListLoadCycle const& loadCycle() const override { return m_loadCycle; }
 
     std::shared_ptr<ui::TableView> tableView() const { return m_tableView.lock(); }
     void setTableView(std::weak_ptr<ui::TableView> table) { m_tableView = std::move(table); }
-    std::shared_ptr<RefreshTableHeaderView> refreshHeaderView() const { return m_refreshHeaderView.lock(); }
-    void setRefreshHeaderView(std::weak_ptr<RefreshTableHeaderView> header) { m_refreshHeaderView = std::move(header); }
-    std::shared_ptr<RefreshTableFooterView> refreshFooterView() const { return m_refreshFooterView.lock(); }
-    void setRefreshFooterView(std::weak_ptr<RefreshTableFooterView> footer) { m_refreshFooterView = std::move(footer); }
-    std::shared_ptr<RefreshTableHeaderViewParam> const& refreshTableHeaderViewParam() const { return m_refreshTableHeaderViewParam; }
-    void setRefreshTableHeaderViewParam(std::shared_ptr<RefreshTableHeaderViewParam> param) { m_refreshTableHeaderViewParam = std::move(param); }
+    std::shared_ptr<RefreshTableHeaderView> refreshHeaderView() const { return m_loadCycle.refreshHeaderView(); }
+    void setRefreshHeaderView(std::weak_ptr<RefreshTableHeaderView> header) { m_loadCycle.setRefreshHeaderView(std::move(header)); }
+    std::shared_ptr<RefreshTableFooterView> refreshFooterView() const { return m_loadCycle.refreshFooterView(); }
+    void setRefreshFooterView(std::weak_ptr<RefreshTableFooterView> footer) { m_loadCycle.setRefreshFooterView(std::move(footer)); }
+    std::shared_ptr<RefreshTableHeaderViewParam> const& refreshTableHeaderViewParam() const { return m_loadCycle.headerParam(); }
+    void setRefreshTableHeaderViewParam(std::shared_ptr<RefreshTableHeaderViewParam> param) { m_loadCycle.setHeaderParam(std::move(param)); }
     // Nil until the view loads, then an empty array.
     base::Value& items() { return m_items; }
     void setItems(base::Value items) { m_items = std::move(items); }
-    bool isLoading() const { return m_isLoading; }
-    void setIsLoading(bool loading) { m_isLoading = loading; }
+    bool isLoading() const { return m_loadCycle.isLoading(); }
+    void setIsLoading(bool loading) { m_loadCycle.setIsLoading(loading); }
     int pageSize() const { return m_pageSize; }
     void setPageSize(int size) { m_pageSize = size; }
-    int pageNum() const { return m_pageNum; }
-    void setPageNum(int page) { m_pageNum = page; }
-    bool isNoMoreData() const { return m_isNoMoreData; }
-    void setIsNoMoreData(bool noMore) { m_isNoMoreData = noMore; }
+    int pageNum() const { return m_loadCycle.pageNum(); }
+    void setPageNum(int page) { m_loadCycle.setPageNum(page); }
+    bool isNoMoreData() const { return m_loadCycle.isNoMoreData(); }
+    void setIsNoMoreData(bool noMore) { m_loadCycle.setIsNoMoreData(noMore); }
     std::shared_ptr<KDTableViewDataSourceInterface> const& dataSource() const { return m_dataSource; }
     // Gives the table the object as its data source and reloads it.
     void setDataSource(std::shared_ptr<KDTableViewDataSourceInterface> dataSource);
@@ -118,18 +90,10 @@ public:
     void setTableViewStyle(ui::TableViewStyle style) { m_tableViewStyle = style; }
 
 private:
-    // The model's loading when the screen has a model, else isLoading.
-    bool loadingNow() const;
-
     std::weak_ptr<ui::TableView> m_tableView;
-    std::weak_ptr<RefreshTableHeaderView> m_refreshHeaderView;
-    std::weak_ptr<RefreshTableFooterView> m_refreshFooterView;
-    std::shared_ptr<RefreshTableHeaderViewParam> m_refreshTableHeaderViewParam;
+    KDListLoadCycle m_loadCycle;
     base::Value m_items;
-    bool m_isLoading = false;
     int m_pageSize = 0;
-    int m_pageNum = 0;
-    bool m_isNoMoreData = false;
     std::shared_ptr<KDTableViewDataSourceInterface> m_dataSource;
     ui::TableViewStyle m_tableViewStyle = ui::TableViewStyle::Plain;
 };

@@ -6,6 +6,7 @@
 #include "framework/KDUI/KDBFilterItemButton.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/KDButton.h"
+#include "framework/KDUI/KDCollectionSupplementaryViewItem.h"
 #include "framework/KDUI/KDCollectionViewCTL.h"
 #include "framework/KDUI/KDCollectionViewCell.h"
 #include "framework/KDUI/KDCollectionViewDataSource.h"
@@ -68,7 +69,9 @@ void registerKDUIClasses()
     base::registerClass<KDBFilterItemButton, ui::Button>();
     base::registerClass<KDBaseViewCTL, ui::ViewController>();
     base::registerClass<KDButton, ui::Button>();
+    base::registerClass<KDCollectionSupplementaryViewItem, base::Object>();
     base::registerClass<KDCollectionViewCTL, KDBaseViewCTL>();
+    base::registerClass<KDCollectionViewCellItem, base::Object>();
     base::registerClass<KDCollectionViewCell, ui::CollectionViewCell>();
     base::registerClass<KDCollectionViewDataSource, base::Object>();
     base::registerClass<KDCustomTabBar, ui::View>();

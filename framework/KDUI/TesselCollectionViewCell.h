@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace kd {
 
@@ -40,5 +41,24 @@ private:
     std::weak_ptr<TesselCollectionView> m_collectionView;
     int m_index = 0;
 };
+
+// A waterfall cell class as a data source answers it for an object: its name, its row height
+// and a way to make one in code. One descriptor per class, made on first use by
+// tesselCellClass<T>(); the height is T's static member, so a class that doesn't hide it
+// answers its parent's.
+struct TesselCellClass {
+    std::string name;
+    double (*rowHeightForObject)(base::Value const&, double) = nullptr;
+    std::shared_ptr<TesselCollectionViewCell> (*make)() = nullptr;
+};
+
+template<typename T>
+TesselCellClass const& tesselCellClass()
+{
+    static_assert(std::is_base_of_v<TesselCollectionViewCell, T>);
+    static TesselCellClass const descriptor { T::staticClassName(), &T::rowHeightForObject,
+        []() -> std::shared_ptr<TesselCollectionViewCell> { return ui::View::make<T>(ui::Rect {}); } };
+    return descriptor;
+}
 
 } // namespace kd

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <ctime>
+#include <mutex>
 #include <pthread.h>
 #include <thread>
 
@@ -45,6 +45,17 @@ void nameThread()
 struct ZephGIFImageView::AnimationThread {
     std::atomic<bool> runLoopFlag { true };
     std::atomic<base::RunLoop*> loop { nullptr };
+    // Guards the hand-over between the thread starting its loop and a stop.
+    std::mutex mutex;
+
+    // Asks the thread to leave; its loop, if it runs, returns at once.
+    void stop()
+    {
+        std::lock_guard lock(mutex);
+        runLoopFlag = false;
+        if (auto* running = loop.load())
+            running->quit();
+    }
 };
 
 ZephGIFImageView::~ZephGIFImageView()
@@ -66,8 +77,11 @@ void ZephGIFImageView::stopThread()
         base::RunLoop::main().cancel(m_threadStart);
     m_threadStart = 0;
     if (m_thread)
-        m_thread->runLoopFlag = false;
+        m_thread->stop();
     m_thread = nullptr;
+    // The thread only keeps time and posts to the main loop, so it leaves without waiting on it.
+    if (m_worker.joinable())
+        m_worker.join();
 }
 
 bool ZephGIFImageView::runLoopFlag() const
@@ -150,7 +164,7 @@ void ZephGIFImageView::createThread()
         return;
     m_thread = std::make_shared<AnimationThread>();
     auto first = static_cast<unsigned>(m_currentImageIndex + 1) % m_imageFrameArray.size();
-    std::thread(startThread, m_thread, base::weakFrom(this), m_imageFrameArray[first]->duration()).detach();
+    m_worker = std::thread(startThread, m_thread, base::weakFrom(this), m_imageFrameArray[first]->duration());
 }
 
 void ZephGIFImageView::startThread(std::shared_ptr<AnimationThread> const& thread, std::weak_ptr<ZephGIFImageView> const& view,
@@ -158,7 +172,12 @@ void ZephGIFImageView::startThread(std::shared_ptr<AnimationThread> const& threa
 {
     nameThread();
     auto& loop = base::RunLoop::current();
-    thread->loop = &loop;
+    {
+        std::lock_guard lock(thread->mutex);
+        if (!thread->runLoopFlag)
+            return;
+        thread->loop = &loop;
+    }
     // The view is only named here; it is locked on the main thread alone.
     auto timer = base::Timer::scheduled(
         interval, base::Timer::Repeat::Repeating, [view, thread, &loop](base::Timer&) {
@@ -178,12 +197,10 @@ void ZephGIFImageView::startThread(std::shared_ptr<AnimationThread> const& threa
         if (auto self = view.lock(); self && self->m_thread == thread)
             self->showFirstThreadedFrame();
     });
-    while (thread->runLoopFlag) {
-        // A manual clock never wakes this loop, so it is polled.
-        if (!loop.runOnce(base::Clock::nowSeconds() + interval))
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // Serves the timer until stop() quits the loop (a manual clock's moves wake it too).
+    loop.run();
     timer->invalidate();
+    std::lock_guard lock(thread->mutex);
     thread->loop = nullptr;
 }
 

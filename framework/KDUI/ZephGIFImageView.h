@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace base {
@@ -44,8 +45,8 @@ private:
 //
 // Made and used on the main thread. The animation thread only keeps time: each tick is posted
 // to the main loop, which changes the frame, so the frame list, the index and the layer stay
-// main-thread state. Each thread has its own stop flag; new data and the view's end clear it,
-// and the thread leaves within one tick.
+// main-thread state. The thread's loop sleeps until its timer is due; new data, a still image
+// and the view's end stop the loop and join the thread.
 class ZephGIFImageView : public ui::ImageView {
     BASE_CLASS(ZephGIFImageView)
 public:
@@ -86,6 +87,7 @@ private:
     std::vector<std::shared_ptr<ZephGIFImageFrame>> m_imageFrameArray;
     std::shared_ptr<base::Timer> m_timer;
     std::shared_ptr<AnimationThread> m_thread;
+    std::thread m_worker;
     base::RunLoop::Token m_threadStart = 0;
 };
 

@@ -68,6 +68,11 @@ std::shared_ptr<Object> ClassRegistry::create(std::string const& name) const
     return factory();
 }
 
+void detail::logUnknownRule(std::string const& className, std::string const& property)
+{
+    logLine("ClassRegistry: a property rule of " + className + " names no property " + property);
+}
+
 void ClassRegistry::logNotA(std::string const& name, std::string const& kind)
 {
     logLine("ClassRegistry: " + name + " is not a " + kind);

@@ -89,6 +89,7 @@ private:
 };
 
 namespace detail {
+void logUnknownRule(std::string const& className, std::string const& property);
 template<typename T>
 constexpr char const* registeredNameOf()
 {
@@ -150,6 +151,11 @@ void registerClass(ClassRegistry::Factory factory = detail::defaultFactory<T>())
         // A subclass without a table of its own finds its parent's through the conversion.
         if constexpr (std::is_same_v<typename Declared::Class, T>) {
             static_assert(std::is_same_v<typename Declared::Parent, Parent>, "BASE_PROPERTIES names another parent");
+            if constexpr (requires(T const* object) { basePropertyRulesOf(object); }) {
+                auto wrong = properties.apply(basePropertyRulesOf(static_cast<T const*>(nullptr)));
+                if (!wrong.empty())
+                    detail::logUnknownRule(T::staticClassName(), wrong);
+            }
             declareProperties(std::move(properties));
         }
     }

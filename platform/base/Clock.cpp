@@ -5,30 +5,36 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <mutex>
 
 namespace base {
 
 namespace {
 
-RealClock s_realClock;
-std::atomic<Clock*> s_current { &s_realClock };
-std::mutex s_installMutex;
-// Keeps the installed clock alive while it is current.
-std::shared_ptr<Clock> s_installed;
+std::shared_ptr<Clock> const& realClock()
+{
+    // Never destroyed: threads still running at exit may read the time.
+    static auto const* clock = new std::shared_ptr<Clock>(std::make_shared<RealClock>());
+    return *clock;
+}
+
+// The installed clock. Readers take their own reference, so installing another never frees
+// a clock a worker is reading.
+std::atomic<std::shared_ptr<Clock>>& currentSlot()
+{
+    static auto* slot = new std::atomic<std::shared_ptr<Clock>>(realClock());
+    return *slot;
+}
 
 } // namespace
 
-Clock& Clock::current()
+std::shared_ptr<Clock> Clock::current()
 {
-    return *s_current.load(std::memory_order_acquire);
+    return currentSlot().load(std::memory_order_acquire);
 }
 
 void Clock::install(std::shared_ptr<Clock> clock)
 {
-    std::lock_guard lock(s_installMutex);
-    s_current.store(clock ? clock.get() : &s_realClock, std::memory_order_release);
-    s_installed = std::move(clock);
+    currentSlot().store(clock ? std::move(clock) : realClock(), std::memory_order_release);
     RunLoop::main().wake();
 }
 
@@ -55,16 +61,19 @@ ManualClock::ManualClock(double start)
 void ManualClock::setNow(double now)
 {
     m_now.store(toMicroseconds(now));
+    // Loops of other threads wait for work without a time limit under a manual clock.
+    RunLoop::wakeAll();
 }
 
 void ManualClock::advance(double seconds)
 {
     auto end = m_now.load() + toMicroseconds(std::max(seconds, 0.0));
     // runDueUntil moves this clock to each item's due time as it goes.
-    if (&Clock::current() == this)
+    if (Clock::current().get() == this)
         RunLoop::main().runDueUntil(fromMicroseconds(end));
     // A nested advance (a task that sleeps) may already have gone further; time never goes back here.
     m_now.store(std::max(m_now.load(), end));
+    RunLoop::wakeAll();
 }
 
 } // namespace base

@@ -16,10 +16,12 @@ public:
     virtual double now() const = 0;
     virtual bool isManual() const { return false; }
 
-    // The installed clock (the real clock unless a test installed another). Safe on any thread.
-    static Clock& current();
-    static double nowSeconds() { return current().now(); }
-    // Installs a clock for the process (null restores the real clock).
+    // The installed clock (the real clock unless a test installed another). Safe on any thread:
+    // the clock stays alive while the caller holds it, even if another is installed meanwhile.
+    static std::shared_ptr<Clock> current();
+    static double nowSeconds() { return current()->now(); }
+    // Installs a clock for the process (null restores the real clock). A clock replaced here
+    // lives on until its last reader lets it go.
     static void install(std::shared_ptr<Clock> clock);
 
     // A date later than anything the app schedules, for open-ended waits.

@@ -130,10 +130,10 @@ void sleepFor(double seconds)
 {
     if (seconds <= 0)
         return;
-    auto& clock = Clock::current();
-    if (clock.isManual()) {
+    auto clock = Clock::current();
+    if (clock->isManual()) {
         if (isMainThread())
-            static_cast<ManualClock&>(clock).advance(seconds);
+            static_cast<ManualClock&>(*clock).advance(seconds);
         return;
     }
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));

@@ -106,7 +106,8 @@ void KeyedArchiver::encodeProperties(Object const& object)
     if (!table)
         return;
     for (auto const& property : table->all())
-        encodeObject(property.get(object), property.name);
+        if (property.archived)
+            encodeObject(property.get(object), property.archiveKey.empty() ? property.name : property.archiveKey);
 }
 
 KeyedUnarchiver::KeyedUnarchiver(Dictionary const& fields)
@@ -209,8 +210,9 @@ void KeyedUnarchiver::decodeProperties(Object& object) const
     if (!table)
         return;
     for (auto const& property : table->all()) {
-        if (property.set && containsValue(property.name))
-            property.set(object, decodeObject(property.name));
+        auto const& key = property.archiveKey.empty() ? property.name : property.archiveKey;
+        if (property.archived && property.set && containsValue(key))
+            property.set(object, decodeObject(key));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/base/NotificationCenter.h"
 
 #include "platform/base/Object.h"
+#include "platform/base/ThreadCheck.h"
 
 #include <algorithm>
 #include <atomic>
@@ -133,6 +134,8 @@ void NotificationCenter::removeObserver(Token token)
 
 void NotificationCenter::post(std::string_view name, std::shared_ptr<Object> const& object, Value userInfo)
 {
+    // Observers run on the posting thread, and they are views, controllers and models.
+    BASE_ASSERT_MAIN_THREAD();
     Notification notification { std::string(name), object, std::move(userInfo) };
     std::vector<std::shared_ptr<Registration>> snapshot;
     {

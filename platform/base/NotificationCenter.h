@@ -25,8 +25,8 @@ struct Notification {
 // is never called and its registrations are dropped) or to the token it got back. post()
 // delivers at once on the posting thread, in registration order, to the observers registered
 // when the post began: one removed meanwhile is skipped, one added meanwhile waits for the next
-// post. Registration and posting are safe on any thread; the owner is kept alive for the length
-// of its call.
+// post. Posting belongs to the main thread (checked outside release builds); registration and
+// removal are safe on any thread. The owner is kept alive for the length of its call.
 class NotificationCenter {
 public:
     using Token = std::uint64_t;

@@ -26,12 +26,14 @@ inline constexpr bool isSharedPointer<std::shared_ptr<U>> = true;
 
 template<>
 struct PropertyField<Value> {
+    static Value sample() { return "样例"; }
     static Value get(Value const& field) { return field; }
     static void set(Value& field, Value const& value) { field = value.isNull() ? Value() : value; }
 };
 
 template<>
 struct PropertyField<bool> {
+    static Value sample() { return true; }
     static Value get(bool field) { return field; }
     static void set(bool& field, Value const& value) { field = value.toBool(); }
 };
@@ -39,6 +41,7 @@ struct PropertyField<bool> {
 template<typename F>
     requires(std::integral<F> && !std::same_as<F, bool>)
 struct PropertyField<F> {
+    static Value sample() { return 7; }
     static Value get(F field) { return field; }
     static void set(F& field, Value const& value) { field = static_cast<F>(value.toInt64()); }
 };
@@ -46,18 +49,21 @@ struct PropertyField<F> {
 template<typename F>
     requires std::is_enum_v<F>
 struct PropertyField<F> {
+    static Value sample() { return 1; }
     static Value get(F field) { return static_cast<std::int64_t>(field); }
     static void set(F& field, Value const& value) { field = static_cast<F>(value.toInt64()); }
 };
 
 template<std::floating_point F>
 struct PropertyField<F> {
+    static Value sample() { return 2.5; }
     static Value get(F field) { return static_cast<double>(field); }
     static void set(F& field, Value const& value) { field = static_cast<F>(value.toDouble()); }
 };
 
 template<>
 struct PropertyField<std::string> {
+    static Value sample() { return "样例"; }
     static Value get(std::string const& field) { return field; }
     static void set(std::string& field, Value const& value) { field = value.toText(); }
 };
@@ -65,6 +71,7 @@ struct PropertyField<std::string> {
 // A text that may be absent (nil), distinct from "".
 template<>
 struct PropertyField<std::optional<std::string>> {
+    static Value sample() { return "样例"; }
     static Value get(std::optional<std::string> const& field) { return field ? Value(*field) : Value(); }
     static void set(std::optional<std::string>& field, Value const& value)
     {
@@ -77,18 +84,21 @@ struct PropertyField<std::optional<std::string>> {
 
 template<>
 struct PropertyField<Data> {
+    static Value sample() { return Data { 1, 2, 3 }; }
     static Value get(Data const& field) { return field; }
     static void set(Data& field, Value const& value) { field = value.data(); }
 };
 
 template<>
 struct PropertyField<Date> {
+    static Value sample() { return Date { 1700000000.5 }; }
     static Value get(Date field) { return field; }
     static void set(Date& field, Value const& value) { field = value.date(); }
 };
 
 template<>
 struct PropertyField<std::optional<Date>> {
+    static Value sample() { return Date { 1700000000.5 }; }
     static Value get(std::optional<Date> const& field) { return field ? Value(*field) : Value(); }
     static void set(std::optional<Date>& field, Value const& value)
     {
@@ -101,12 +111,14 @@ struct PropertyField<std::optional<Date>> {
 
 template<>
 struct PropertyField<Array> {
+    static Value sample() { return Array { "a", 1 }; }
     static Value get(Array const& field) { return field; }
     static void set(Array& field, Value const& value) { field = value.array(); }
 };
 
 template<>
 struct PropertyField<Dictionary> {
+    static Value sample() { return Dictionary { { "k", "v" } }; }
     static Value get(Dictionary const& field) { return field; }
     static void set(Dictionary& field, Value const& value) { field = value.dictionary(); }
 };
@@ -115,6 +127,13 @@ struct PropertyField<Dictionary> {
 template<typename U>
     requires std::derived_from<U, Object>
 struct PropertyField<std::shared_ptr<U>> {
+    static Value sample()
+    {
+        if constexpr (std::is_default_constructible_v<U> && !std::is_abstract_v<U>)
+            return Value(std::static_pointer_cast<Object>(std::make_shared<U>()));
+        else
+            return {};
+    }
     static Value get(std::shared_ptr<U> const& field) { return Value(field); }
     static void set(std::shared_ptr<U>& field, Value const& value) { field = value.objectAs<U>(); }
 };
@@ -122,6 +141,7 @@ struct PropertyField<std::shared_ptr<U>> {
 // A list: each element converts on its own; records of another class are left out.
 template<typename E>
 struct PropertyField<std::vector<E>> {
+    static Value sample() { return Array { PropertyField<E>::sample() }; }
     static Value get(std::vector<E> const& field)
     {
         Array items;

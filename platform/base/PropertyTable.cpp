@@ -133,7 +133,7 @@ Value propertyValues(Object const& object)
         for (auto const& property : table->all()) {
             Value value = property.get(object);
             // A dictionary can't hold nil: absent properties print as nothing.
-            if (!value.isNil())
+            if (!value.isNil() && property.printed)
                 values.set(property.name, std::move(value));
         }
     }
@@ -143,6 +143,25 @@ Value propertyValues(Object const& object)
 std::string describeProperties(Object const& object)
 {
     return object.className() + " " + propertyValues(object).description();
+}
+
+void copyProperties(Object const& from, Object& to)
+{
+    auto table = PropertyTable::forClass(from.className());
+    if (!table)
+        return;
+    for (auto const& property : table->all()) {
+        if (property.copied && property.set)
+            property.set(to, property.get(from));
+    }
+}
+
+std::shared_ptr<Object> copyRecord(Object const& record)
+{
+    auto copy = ClassRegistry::shared().create(record.className());
+    if (copy)
+        copyProperties(record, *copy);
+    return copy;
 }
 
 std::vector<Property> ownProperties(std::string const& className)

@@ -21,6 +21,27 @@ struct Property {
     std::function<Value(Object const&)> get;
     std::function<void(Object&, Value const&)> set;
     std::string declaringClass;
+    // A value of the field's kind that differs from a fresh field's (tests fill records with
+    // it); null for computed properties.
+    std::function<Value()> sample;
+    // Archived under archiveKey (the name unless the record's rules say otherwise), copied by
+    // copyProperties, both unless the rules leave the property out.
+    std::string archiveKey;
+    bool archived = true;
+    bool copied = true;
+    // Left out of the text form (secrets).
+    bool printed = true;
+};
+
+// What a record says about its properties beyond the table: those left out of the archive
+// (explicitly, so a new field is archived unless listed here), those left out of a copy, and
+// archive keys that differ from the property's name. Written beside the class with
+// BASE_PROPERTY_RULES and applied when the class is registered.
+struct PropertyRules {
+    std::vector<std::string> notArchived;
+    std::vector<std::string> notCopied;
+    std::vector<std::pair<std::string, std::string>> archiveKeys;
+    std::vector<std::string> notPrinted;
 };
 
 // The properties a class answers to, its ancestors' first (a redeclared name keeps its place).
@@ -48,6 +69,17 @@ private:
 
     friend struct PropertyTableBuilder;
 };
+
+// Copies every property the class copies (and can set) from one object to another of its class.
+void copyProperties(Object const& from, Object& to);
+// A new object of the same class, made by its registered name, with the copied properties; null
+// when the class can't be made by name.
+std::shared_ptr<Object> copyRecord(Object const& record);
+template<typename T>
+std::shared_ptr<T> copyRecordAs(T const& record)
+{
+    return std::dynamic_pointer_cast<T>(copyRecord(record));
+}
 
 // Sets a declared property; false (and nothing set) when neither the object's class nor an
 // ancestor declares a setter for the key, or the object is null. JSON null sets nil / zero.
@@ -81,7 +113,7 @@ struct PropertyDeclaration {
                 if (auto* self = dynamic_cast<T*>(&object))
                     PropertyField<F>::set(self->*member, value);
             },
-            {} }
+            {}, &PropertyField<F>::sample }
     {
     }
 
@@ -118,6 +150,44 @@ struct PropertyList {
             properties.push_back(declaration.property);
     }
     std::vector<Property> properties;
+
+    // Applies a record's rules; a rule naming no property of the list is a mistake, reported
+    // by the returned name (empty when all apply).
+    std::string apply(PropertyRules const& rules)
+    {
+        auto named = [this](std::string const& name) -> Property* {
+            for (auto& property : properties) {
+                if (property.name == name)
+                    return &property;
+            }
+            return nullptr;
+        };
+        for (auto const& name : rules.notArchived) {
+            if (auto* property = named(name))
+                property->archived = false;
+            else
+                return name;
+        }
+        for (auto const& name : rules.notCopied) {
+            if (auto* property = named(name))
+                property->copied = false;
+            else
+                return name;
+        }
+        for (auto const& name : rules.notPrinted) {
+            if (auto* property = named(name))
+                property->printed = false;
+            else
+                return name;
+        }
+        for (auto const& [name, key] : rules.archiveKeys) {
+            if (auto* property = named(name))
+                property->archiveKey = key;
+            else
+                return name;
+        }
+        return {};
+    }
 };
 
 template<typename T, typename P>
@@ -138,6 +208,13 @@ void declareProperties(PropertyList<T, P> list)
     [[maybe_unused]] inline ::base::PropertyList<Class, Parent> basePropertiesOf(Class const*) \
     {                                                                                          \
         return { BASE_PP_FOR_EACH(BASE_PROPERTY_ENTRY_, Class, __VA_ARGS__) };                 \
+    }
+// The rules of a record's properties, after its BASE_PROPERTIES:
+//   BASE_PROPERTY_RULES(KDUserVo, { .notArchived = { "password" }, .archiveKeys = { { "nameForLogin", "stringUsedForLogin" } } });
+#define BASE_PROPERTY_RULES(Class, ...)                                             \
+    [[maybe_unused]] inline ::base::PropertyRules basePropertyRulesOf(Class const*) \
+    {                                                                               \
+        return ::base::PropertyRules __VA_ARGS__;                                   \
     }
 #define BASE_PROPERTY_ENTRY_(Class, member) ::base::PropertyDeclaration<Class>(#member, &Class::member),
 

@@ -23,15 +23,15 @@ constexpr double longestTimedWait = 1e7;
 
 std::int64_t nowMicroseconds()
 {
-    return Clock::toMicroseconds(Clock::current().now());
+    return Clock::toMicroseconds(Clock::current()->now());
 }
 
-ManualClock* installedManualClock()
+std::shared_ptr<ManualClock> installedManualClock()
 {
-    auto& clock = Clock::current();
-    if (!clock.isManual())
+    auto clock = Clock::current();
+    if (!clock->isManual())
         return nullptr;
-    return dynamic_cast<ManualClock*>(&clock);
+    return std::dynamic_pointer_cast<ManualClock>(clock);
 }
 
 } // namespace
@@ -80,13 +80,33 @@ struct RunLoop::State {
     }
 };
 
+namespace {
+// Every loop alive, for wakeAll. Never destroyed: loops of threads may outlive static data.
+std::mutex& loopsMutex()
+{
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+std::vector<RunLoop*>& liveLoops()
+{
+    static auto* loops = new std::vector<RunLoop*>;
+    return *loops;
+}
+} // namespace
+
 RunLoop::RunLoop()
     : m_state(std::make_unique<State>())
 {
+    std::lock_guard lock(loopsMutex());
+    liveLoops().push_back(this);
 }
 
 RunLoop::~RunLoop()
 {
+    {
+        std::lock_guard lock(loopsMutex());
+        std::erase(liveLoops(), this);
+    }
     // Dropped tasks may release objects whose destructors still reach this loop.
     for (int pass = 0; pass < 100 && !m_state->takeAll().empty(); ++pass) { }
 }
@@ -187,7 +207,7 @@ bool RunLoop::runNext(std::int64_t dueBy, std::uint64_t sequenceLimit, bool move
         m_state->items.erase(it);
     }
     if (moveManualClock) {
-        if (auto* clock = installedManualClock(); clock && Clock::toMicroseconds(clock->now()) < due)
+        if (auto clock = installedManualClock(); clock && Clock::toMicroseconds(clock->now()) < due)
             clock->setNow(Clock::fromMicroseconds(due));
     }
     task();
@@ -230,7 +250,7 @@ void RunLoop::waitForWork(double realSecondsLimit)
         if (untilDue <= 0)
             return;
         // A ManualClock never moves by itself: waiting for it would be waiting for a post.
-        if (!Clock::current().isManual())
+        if (!Clock::current()->isManual())
             wait = std::min(wait, untilDue);
     }
     auto wakeups = m_state->wakeups;
@@ -270,7 +290,7 @@ bool RunLoop::runOnce(double untilDate)
     if (ran)
         return true;
 
-    auto* manualClock = installedManualClock();
+    auto manualClock = installedManualClock();
     if (manualClock && this == &main()) {
         auto now = Clock::toMicroseconds(manualClock->now());
         auto until = Clock::toMicroseconds(untilDate);
@@ -290,7 +310,7 @@ bool RunLoop::runOnce(double untilDate)
     if (manualClock)
         return false;
 
-    waitForWork(untilDate - Clock::current().now());
+    waitForWork(untilDate - Clock::current()->now());
     passLimit = nextSequence();
     while (runNext(nowMicroseconds(), passLimit, false))
         ran = true;
@@ -329,6 +349,13 @@ void RunLoop::wake()
         ++m_state->wakeups;
     }
     m_state->wakeCondition.notify_all();
+}
+
+void RunLoop::wakeAll()
+{
+    std::lock_guard lock(loopsMutex());
+    for (auto* loop : liveLoops())
+        loop->wake();
 }
 
 std::size_t RunLoop::pendingCount() const

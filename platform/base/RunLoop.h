@@ -63,6 +63,8 @@ public:
     void quit();
     // Wakes a waiting loop (after a clock change or new work).
     void wake();
+    // Wakes every loop of the process, so loops of other threads see a ManualClock's move.
+    static void wakeAll();
 
     std::size_t pendingCount() const;
     std::optional<double> nextDueTime() const;

@@ -16,7 +16,7 @@ constexpr std::int64_t shortestInterval = 100;
 std::shared_ptr<Timer> Timer::scheduled(double interval, Repeat repeat, Callback callback, RunLoop* loop)
 {
     auto timer = std::make_shared<Timer>(interval, repeat, std::move(callback), loop ? *loop : RunLoop::main());
-    timer->m_start = Clock::toMicroseconds(Clock::current().now());
+    timer->m_start = Clock::toMicroseconds(Clock::current()->now());
     timer->m_step = 1;
     timer->schedule();
     return timer;
@@ -65,7 +65,7 @@ void Timer::due()
     if (!isValid())
         return;
     // Steps the loop was too late for are skipped, the schedule itself is kept.
-    auto now = Clock::toMicroseconds(Clock::current().now());
+    auto now = Clock::toMicroseconds(Clock::current()->now());
     auto passed = (now - m_start) / m_interval;
     m_step = std::max(m_step + 1, passed + 1);
     schedule();

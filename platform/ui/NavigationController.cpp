@@ -2,6 +2,7 @@
 
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Log.h"
+#include "platform/base/ThreadCheck.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
@@ -220,6 +221,7 @@ void NavigationController::transition(std::shared_ptr<ViewController> const& fro
 
 void NavigationController::pushViewController(std::shared_ptr<ViewController> const& controller, bool animated)
 {
+    BASE_ASSERT_MAIN_THREAD();
     if (!controller || std::find(m_stack.begin(), m_stack.end(), controller) != m_stack.end()) {
         base::logLine("NavigationController: cannot push a controller that is null or already in the stack");
         return;
@@ -237,6 +239,7 @@ void NavigationController::pushViewController(std::shared_ptr<ViewController> co
 
 std::shared_ptr<ViewController> NavigationController::popViewController(bool animated)
 {
+    BASE_ASSERT_MAIN_THREAD();
     completePending();
     if (m_stack.size() < 2)
         return nullptr;
@@ -276,14 +279,11 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToRootView
 
 void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated)
 {
+    BASE_ASSERT_MAIN_THREAD();
     std::vector<std::shared_ptr<ViewController>> stack;
     for (auto const& c : controllers) {
         if (c && std::find(stack.begin(), stack.end(), c) == stack.end())
             stack.push_back(c);
-    }
-    if (stack.empty()) {
-        base::logLine("NavigationController: an empty stack is not set");
-        return;
     }
     completePending();
     auto from = topViewController();
@@ -301,8 +301,10 @@ void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewCo
     for (auto const& c : added)
         addChildViewController(c);
     m_stack = std::move(stack);
-    recordTransition("setStack", animated, m_stack.back().get());
-    transition(from, m_stack.back(), animated, [weak = base::weakFrom(this), removed, added] {
+    // An emptied stack shows nothing until the next push.
+    auto to = m_stack.empty() ? nullptr : m_stack.back();
+    recordTransition("setStack", animated, to.get());
+    transition(from, to, animated, [weak = base::weakFrom(this), removed, added] {
         for (auto const& c : removed)
             c->removeFromParentViewController();
         auto self = weak.lock();

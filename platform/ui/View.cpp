@@ -1,6 +1,7 @@
 #include "platform/ui/View.h"
 
 #include "platform/base/KeyedArchiver.h"
+#include "platform/base/ThreadCheck.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/RecordingContext.h"
@@ -55,6 +56,7 @@ View::~View() = default;
 
 void View::initWithFrame(Rect frame)
 {
+    BASE_ASSERT_MAIN_THREAD();
     m_layer = makeLayer();
     m_layer->setOwningView(base::weakFrom(this));
     setFrame(frame);
@@ -207,11 +209,13 @@ bool View::isDescendantOf(View const* view) const
 
 void View::addSubview(std::shared_ptr<View> const& view)
 {
+    BASE_ASSERT_MAIN_THREAD();
     attach(view, m_subviews.size());
 }
 
 void View::insertSubviewAt(std::shared_ptr<View> const& view, std::size_t index)
 {
+    BASE_ASSERT_MAIN_THREAD();
     attach(view, index);
 }
 
@@ -389,6 +393,7 @@ std::shared_ptr<View> View::findByText(std::string const& text)
 
 void View::setNeedsLayout()
 {
+    BASE_ASSERT_MAIN_THREAD();
     if (m_needsLayout)
         return;
     m_needsLayout = true;
@@ -397,6 +402,7 @@ void View::setNeedsLayout()
 
 void View::layoutIfNeeded()
 {
+    BASE_ASSERT_MAIN_THREAD();
     auto protector = base::sharedFrom(this);
     if (m_needsLayout) {
         m_needsLayout = false;
@@ -428,6 +434,7 @@ void View::sizeToFit()
 
 void View::setNeedsDisplay()
 {
+    BASE_ASSERT_MAIN_THREAD();
     if (m_needsDisplay)
         return;
     m_needsDisplay = true;

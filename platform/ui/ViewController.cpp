@@ -5,6 +5,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/ThreadCheck.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/NibRegistry.h"
@@ -62,6 +63,7 @@ void ViewController::notifyAwakeFromNib()
 
 std::shared_ptr<View> ViewController::view()
 {
+    BASE_ASSERT_MAIN_THREAD();
     if (m_view || m_loading)
         return m_view;
     auto protector = base::sharedFrom(this);
@@ -299,6 +301,7 @@ void ViewController::recordTransition(std::string kind, bool animated, ViewContr
 
 void ViewController::presentViewController(std::shared_ptr<ViewController> const& controller, bool animated, std::function<void()> completion)
 {
+    BASE_ASSERT_MAIN_THREAD();
     if (!controller)
         return;
     auto presenter = rootAncestor();
@@ -376,6 +379,7 @@ std::shared_ptr<ViewController> ViewController::presentingViewController() const
 
 void ViewController::dismissViewController(bool animated, std::function<void()> completion)
 {
+    BASE_ASSERT_MAIN_THREAD();
     for (auto c = base::sharedFrom(this); c; c = c->parentViewController()) {
         if (c->m_presented)
             return c->startDismissal(animated, std::move(completion));

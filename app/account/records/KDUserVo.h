@@ -2,6 +2,7 @@
 
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/Object.h"
+#include "platform/base/PropertyTable.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,8 +16,7 @@ namespace app {
 //
 // The password the user typed is kept in memory for the session only: the archive never
 // holds it.
-struct KDUserVo : base::Object
-    , base::Coding {
+struct KDUserVo : base::Object {
     BASE_CLASS(KDUserVo)
 public:
     // A numeric passport id is kept as its decimal text.
@@ -44,9 +44,9 @@ public:
     // A copy of the identity, password, state, phone, token, codes and sign-in time; the
     // campus fields start empty in the copy.
     std::shared_ptr<KDUserVo> copy() const;
-
-    void encode(base::KeyedArchiver& coder) const override;
-    void decode(base::KeyedUnarchiver& coder) override;
 };
+
+BASE_PROPERTIES(KDUserVo, base::Object, userId, name, email, password, userStatus, lastLoginTime, phone, token, inviteCode, nameForLogin, hasCampusInformation, campusCode);
+BASE_PROPERTY_RULES(KDUserVo, { .notArchived = { "password" }, .notCopied = { "hasCampusInformation", "campusCode" }, .archiveKeys = { { "nameForLogin", "stringUsedForLogin" } }, .notPrinted = { "password", "token" } });
 
 } // namespace app

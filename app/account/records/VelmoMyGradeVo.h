@@ -2,6 +2,7 @@
 
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/Object.h"
+#include "platform/base/PropertyTable.h"
 
 #include <cstdint>
 #include <string>
@@ -10,8 +11,7 @@ namespace app {
 
 // The signed-in user's membership grade, kept and archived by the app state; a fresh record
 // replaces it at every sign-in and sign-out and the grade reply fills it.
-struct VelmoMyGradeVo : base::Object
-    , base::Coding {
+struct VelmoMyGradeVo : base::Object {
     BASE_CLASS(VelmoMyGradeVo)
 public:
     std::int32_t grade = 0;
@@ -20,9 +20,8 @@ public:
     // The key of a deal's per-grade points table for this grade: "z" and grade - 1 from grade 1
     // on, else the grade itself (grades 0 and 1 both read "z0").
     std::string getGradeKey() const;
-
-    void encode(base::KeyedArchiver& coder) const override;
-    void decode(base::KeyedUnarchiver& coder) override;
 };
+
+BASE_PROPERTIES(VelmoMyGradeVo, base::Object, grade, price);
 
 } // namespace app

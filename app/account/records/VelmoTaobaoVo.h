@@ -2,6 +2,7 @@
 
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/Object.h"
+#include "platform/base/PropertyTable.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,17 +13,16 @@ namespace app {
 // The user's marketplace account from earlier versions of the app, kept and archived by the
 // app state. Nothing makes one any more: it exists only when an archive written by such a
 // version holds it; the automatic sign-in looks for it and sign-out clears it.
-struct VelmoTaobaoVo : base::Object
-    , base::Coding {
+struct VelmoTaobaoVo : base::Object {
     BASE_CLASS(VelmoTaobaoVo)
 public:
     std::optional<std::string> nickName;
     std::optional<base::Date> expiresAt;
     std::optional<std::string> accessToken;
     std::int32_t partnerType = 0;
-
-    void encode(base::KeyedArchiver& coder) const override;
-    void decode(base::KeyedUnarchiver& coder) override;
 };
+
+BASE_PROPERTIES(VelmoTaobaoVo, base::Object, nickName, expiresAt, accessToken, partnerType);
+BASE_PROPERTY_RULES(VelmoTaobaoVo, { .notPrinted = { "accessToken" } });
 
 } // namespace app

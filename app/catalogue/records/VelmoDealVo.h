@@ -16,8 +16,7 @@ namespace app {
 // deals as this one record, and holders share one instance (there is no copy). Filled from
 // catalogue replies and archived in the store's favourites and in the app state. Prices are in
 // cents. Used on the main thread.
-struct VelmoDealVo : base::Object
-    , base::Coding {
+struct VelmoDealVo : base::Object {
     BASE_CLASS(VelmoDealVo)
 public:
     std::optional<std::string> title;
@@ -85,9 +84,6 @@ public:
     std::int32_t sourceType = 0;
     // Not archived.
     std::int32_t soldCount = 0;
-
-    void encode(base::KeyedArchiver& coder) const override;
-    void decode(base::KeyedUnarchiver& coder) override;
 };
 BASE_PROPERTIES(VelmoDealVo, base::Object, title, beginTime, expireTime, dealUrl, recommendReason, recommendedById,
     oos, listPrice, price, dealId, normalImageUrl, smallImageUrl, bigImageUrl, hd1ImageUrl, hd2ImageUrl, hd3ImageUrl,
@@ -95,5 +91,6 @@ BASE_PROPERTIES(VelmoDealVo, base::Object, title, beginTime, expireTime, dealUrl
     isFanjifen, isHuiyuangou, isZhuanxiang, shopVo, dealDescTopTip, isMoreDeal, moreDealImageUrl, shareUrl,
     pictureWidth, pictureHeight, tagID, today, promotion, shortTitle, mobilePriviliege, detailUrl, shopType,
     imageShareUrl, image_share, detail_url, scores, zId, sourceType, soldCount);
+BASE_PROPERTY_RULES(VelmoDealVo, { .notArchived = { "isMoreDeal", "moreDealImageUrl", "mobilePriviliege", "shopType", "soldCount" } });
 
 } // namespace app

@@ -12,8 +12,7 @@ namespace app {
 
 // The shop that sells a deal. Filled from a catalogue reply, archived inside its deal and on
 // its own as a local favourite. A plain value, used on the main thread.
-struct VelmoShopVo : base::Object
-    , base::Coding {
+struct VelmoShopVo : base::Object {
     BASE_CLASS(VelmoShopVo)
 public:
     std::optional<std::string> clickUrl;
@@ -27,9 +26,6 @@ public:
     std::optional<std::string> rate;
     // As the server sent it (a number).
     base::Value shopId;
-
-    void encode(base::KeyedArchiver& coder) const override;
-    void decode(base::KeyedUnarchiver& coder) override;
 };
 BASE_PROPERTIES(VelmoShopVo, base::Object, clickUrl, shopCreditName, shopCreditOffset, itemsCount, name, picUrl,
     rate, shopId);

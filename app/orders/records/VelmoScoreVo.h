@@ -2,6 +2,7 @@
 
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/Object.h"
+#include "platform/base/PropertyTable.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,8 +12,7 @@ namespace app {
 
 // The user's check-in and points state, kept and archived by the app state as its
 // userScoreInfoVo. Nothing makes one: it exists only when an app-state archive holds it.
-struct VelmoScoreVo : base::Object
-    , base::Coding {
+struct VelmoScoreVo : base::Object {
     BASE_CLASS(VelmoScoreVo)
 public:
     bool checkInFinishToday = false;
@@ -22,9 +22,8 @@ public:
     std::int32_t tomorrowScore = 0;
     std::int32_t continuousCheckInDays = 0;
     std::optional<std::string> queryCheckInInforDateString;
-
-    void encode(base::KeyedArchiver& coder) const override;
-    void decode(base::KeyedUnarchiver& coder) override;
 };
+
+BASE_PROPERTIES(VelmoScoreVo, base::Object, checkInFinishToday, checkInDateString, totalScore, todayScore, tomorrowScore, continuousCheckInDays, queryCheckInInforDateString);
 
 } // namespace app

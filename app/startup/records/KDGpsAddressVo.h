@@ -2,6 +2,7 @@
 
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/Object.h"
+#include "platform/base/PropertyTable.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,8 +13,7 @@ namespace app {
 
 // An address found for a position by the geocoding service. The lookup state is not
 // archived.
-struct KDGpsAddressVo : base::Object
-    , base::Coding {
+struct KDGpsAddressVo : base::Object {
     BASE_CLASS(KDGpsAddressVo)
 public:
     std::optional<std::string> name;
@@ -30,9 +30,9 @@ public:
 
     // A copy of every field, the lookup state included.
     std::shared_ptr<KDGpsAddressVo> copy() const;
-
-    void encode(base::KeyedArchiver& coder) const override;
-    void decode(base::KeyedUnarchiver& coder) override;
 };
+
+BASE_PROPERTIES(KDGpsAddressVo, base::Object, name, description, cityName, created, latitude, longitude, gpsLocation, quotations, address, addressState);
+BASE_PROPERTY_RULES(KDGpsAddressVo, { .notArchived = { "addressState" } });
 
 } // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Object.h"
+#include "platform/base/PropertyTable.h"
 #include "platform/base/Value.h"
 
 #include <cstdint>
@@ -18,6 +19,8 @@ public:
     std::optional<std::string> cookieName;
     std::optional<std::string> domainUrl;
 };
+BASE_PROPERTIES(VelmoCheckConfigTaoBaoSwitchCookieBVO, base::Object, cookieName, domainUrl);
+BASE_PROPERTY_RULES(VelmoCheckConfigTaoBaoSwitchCookieBVO, { .notArchived = { "cookieName", "domainUrl" } });
 
 // The marketplace-page switches of the remote configuration. Not archived: a configuration
 // record restored from the app state has none, so every reader sees the switches off.
@@ -35,5 +38,7 @@ public:
     static std::shared_ptr<VelmoCheckConfigTaoBaoSwitchBVO> convertVelmoCheckConfigTaoBaoSwitchBVO(
         base::Value const& json);
 };
+BASE_PROPERTIES(VelmoCheckConfigTaoBaoSwitchBVO, base::Object, cookieCet, karvoH5Pj, cookieBlacklist, urlBlacklist);
+BASE_PROPERTY_RULES(VelmoCheckConfigTaoBaoSwitchBVO, { .notArchived = { "cookieCet", "karvoH5Pj", "cookieBlacklist", "urlBlacklist" } });
 
 } // namespace app

@@ -1,21 +1,19 @@
 #pragma once
 
-#include "platform/base/KeyedArchiver.h"
+#include "app/startup/records/VelmoCheckConfigTaoBaoSwitchBVO.h"
+#include "app/startup/records/VelmoConfigTipBVO.h"
+#include "app/startup/records/VelmoSoftVo.h"
 #include "platform/base/Object.h"
+#include "platform/base/PropertyTable.h"
 
 #include <memory>
 
 namespace app {
 
-struct VelmoSoftVo;
-struct VelmoConfigTipBVO;
-struct VelmoCheckConfigTaoBaoSwitchBVO;
-
 // The last remote configuration: the app-update record, the tips and the marketplace switches.
 // The app state keeps and archives it; pages and routers read its switches. The marketplace
 // switches are not archived.
-struct VelmoConfigBVO : base::Object
-    , base::Coding {
+struct VelmoConfigBVO : base::Object {
     BASE_CLASS(VelmoConfigBVO)
 public:
     std::shared_ptr<VelmoSoftVo> softVo;
@@ -24,9 +22,9 @@ public:
 
     // A copy with its own copy of the app-update record; the tips and the switches are shared.
     std::shared_ptr<VelmoConfigBVO> copy() const;
-
-    void encode(base::KeyedArchiver& coder) const override;
-    void decode(base::KeyedUnarchiver& coder) override;
 };
+
+BASE_PROPERTIES(VelmoConfigBVO, base::Object, softVo, configTipBVO, taoBaoSwitchBVO);
+BASE_PROPERTY_RULES(VelmoConfigBVO, { .notArchived = { "taoBaoSwitchBVO" } });
 
 } // namespace app

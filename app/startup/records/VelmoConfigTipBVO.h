@@ -2,6 +2,7 @@
 
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/Object.h"
+#include "platform/base/PropertyTable.h"
 
 #include <optional>
 #include <string>
@@ -11,8 +12,7 @@ namespace app {
 // The switches and texts of the remote configuration's "tips". A fresh record has every switch
 // off and every text absent. Kept inside the archived configuration record; the start-up loader
 // copies most of it onto the app state.
-struct VelmoConfigTipBVO : base::Object
-    , base::Coding {
+struct VelmoConfigTipBVO : base::Object {
     BASE_CLASS(VelmoConfigTipBVO)
 public:
     std::optional<std::string> velmoCloseLoginUrl;
@@ -33,9 +33,8 @@ public:
     bool baoguangSwitch = false;
     // Deal pages open the deal's own detail URL.
     bool isUserDefineUrl = false;
-
-    void encode(base::KeyedArchiver& coder) const override;
-    void decode(base::KeyedUnarchiver& coder) override;
 };
+
+BASE_PROPERTIES(VelmoConfigTipBVO, base::Object, velmoCloseLoginUrl, velmoOutProtocol, velmoOutClose, isShowPreviewDealButton, showPreviewDealTime, weixinScore, isShowPhoneRechargeButton, showFirstOrderEntry, firstOrderUrl, qqScore, checkInRules, weixinConcernSwitch, inviteFriendsScoreReward, baoguangSwitch, isUserDefineUrl);
 
 } // namespace app

@@ -13,8 +13,7 @@ namespace app {
 // The app-update part of the remote configuration ("soft"): where to get the latest version,
 // the oldest version still served and whether updating is required. Kept inside the archived
 // configuration record; the update prompt reads its own copy.
-struct VelmoSoftVo : base::Object
-    , base::Coding {
+struct VelmoSoftVo : base::Object {
     BASE_CLASS(VelmoSoftVo)
 public:
     std::optional<std::string> url;
@@ -25,10 +24,8 @@ public:
     std::optional<std::string> softDescription;
 
     std::shared_ptr<VelmoSoftVo> copy() const;
-
-    void encode(base::KeyedArchiver& coder) const override;
-    void decode(base::KeyedUnarchiver& coder) override;
 };
 BASE_PROPERTIES(VelmoSoftVo, base::Object, url, minVersion, version, mustUpdate, softDescription);
+BASE_PROPERTY_RULES(VelmoSoftVo, { .archiveKeys = { { "url", "softVoUrl" }, { "version", "softVersion" } } });
 
 } // namespace app

@@ -4,6 +4,7 @@
 #include "framework/Core/KDCityVo.h"
 #include "framework/Core/KDLogAnalysisBaseHeader.h"
 #include "framework/Network/HostTable.h"
+#include "platform/base/Format.h"
 #include "platform/base/Timer.h"
 
 namespace app {
@@ -69,7 +70,12 @@ void UsageLogFront::commitLog(bool immediate)
         return;
     auto const header = state->getHeaderVo();
     auto const& city = state->city();
-    // NOTE: the coordinates stay empty: the app state has no location manager in this app.
+    // The location manager's position, each part empty when it is 0 or there is no manager
+    // (this app starts none).
+    Coordinate2D position;
+    if (auto const& lbs = state->lbsModel())
+        position = lbs->coordinate2D();
+    auto const coordinate = [](double degrees) { return degrees != 0.0 ? base::format("%f", degrees) : std::string(); };
     base::Dictionary values {
         { "netType", networkTypeText(state->networkStatus()) },
         { "verstion", optionalText(state->currentVersion()) },
@@ -78,8 +84,8 @@ void UsageLogFront::commitLog(bool immediate)
         { "tel", "" },
         { "macAddress", *macAddress },
         { "cityId", optionalText(city ? city->cityId : std::nullopt) },
-        { "latitude", "" },
-        { "longitude", "" },
+        { "latitude", coordinate(position.latitude) },
+        { "longitude", coordinate(position.longitude) },
     };
     m_logApi->setSendImmediately(immediate);
     auto actionHeader = m_logApi->getActionHeader(values);

@@ -1,4 +1,5 @@
 #include "framework/KDUI/KDBFilterBar.h"
+#include "framework/KDUI/KDBFilterBarArrowView.h"
 #include "framework/KDUI/KDBFilterItemButton.h"
 #include "framework/KDUI/KDImageView.h"
 #include "platform/base/Bundle.h"
@@ -6,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RecordingContext.h"
 #include "tests/support/TestFixture.h"
 
 #include <filesystem>
@@ -351,6 +353,47 @@ TEST_F(KDBFilterBarTest, CategoriesGetTheirWhiteIconsStoredAndShownInTheTagView)
     bar->imagePathSetAtIndex(2, women);
     EXPECT_EQ(bar->buttons()[1]->tagView()->urlPath(), "bundle://white_nv.png");
     EXPECT_EQ(bar->buttons()[0]->tagView()->urlPath(), std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KDBFilterBarTest, AButtonMadeAnyWayHasItsTagViewAndLaysOutAsTypeSix)
+{
+    std::shared_ptr<kd::KDBFilterItemButton> const buttons[] = {
+        kd::KDBFilterItemButton::create(),
+        ui::View::make<kd::KDBFilterItemButton>({ 0, 0, 100, 40 }),
+    };
+    for (auto const& button : buttons) {
+        auto tag = button->tagView();
+        ASSERT_TRUE(tag);
+        EXPECT_EQ(tag->superview(), button);
+        EXPECT_FALSE(tag->isUserInteractionEnabled());
+        button->setFilterButtonType(6);
+        button->setTitle("ab", ui::ControlState::Normal);
+        button->setFrame({ 0, 0, 100, 40 });
+        button->layoutSubviews();
+        // No arrow picture yet: the tag and the title share the width.
+        EXPECT_EQ(tag->frame(), (ui::Rect { 28.5, 10, 20, 20 }));
+    }
+    // A button whose tag view was taken away lays out without it.
+    auto bare = ui::View::make<kd::KDBFilterItemButton>({ 0, 0, 100, 40 });
+    bare->setTagView(nullptr);
+    bare->setFilterButtonType(6);
+    bare->layoutSubviews();
+}
+
+TEST_F(KDBFilterBarTest, TheArrowViewDrawsABlueBoxAndALightCaretOutOfItsBottomEdge)
+{
+    auto arrow = ui::View::make<kd::KDBFilterBarArrowView>({ 0, 0, 40, 20 });
+    ui::RecordingContext context;
+    arrow->draw(arrow->bounds(), context);
+    EXPECT_EQ(context.describe(), (std::vector<std::string> { "clipRect 0,0,40,20", "setFillColor #0000FF", "rect 0,0,40,20", "fillPath #0000FF", "setStrokeColor #DCDCDC", "setLineWidth 1", "beginPath", "moveTo 28,20", "lineTo 20,13", "lineTo 12,20", "strokePath #DCDCDC w=1" }));
+    // The outline takes the rectangle's size only, not its origin.
+    EXPECT_EQ(kd::KDBFilterBarArrowView::getBezierPath({ 5, 5, 40, 20 }).describe(),
+        (std::vector<std::string> { "moveTo 0,0", "lineTo 40,0", "lineTo 40,20", "lineTo 28,20", "lineTo 20,13", "lineTo 12,20",
+            "lineTo 0,20", "close" }));
 }
 
 } // namespace

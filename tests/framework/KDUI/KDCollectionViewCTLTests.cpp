@@ -1,7 +1,11 @@
+#include "framework/KDUI/KDCollectionSupplementaryViewItem.h"
 #include "framework/KDUI/KDCollectionViewCTL.h"
 #include "framework/KDUI/KDCollectionViewDataSource.h"
 #include "platform/base/ClassRegistry.h"
+#include "platform/base/DeviceProfile.h"
 #include "platform/base/Format.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
@@ -45,6 +49,21 @@ public:
     }
 };
 
+class OtherScreen : public kd::KDBaseViewCTL {
+    BASE_CLASS(OtherScreen)
+};
+
+// Counts the grid's reloads and whether it had a data source when each began.
+class CountingSource : public kd::KDCollectionViewDataSource {
+public:
+    int asked = 0;
+    int numberOfSectionsInCollectionView(ui::CollectionView& collection) override
+    {
+        ++asked;
+        return KDCollectionViewDataSource::numberOfSectionsInCollectionView(collection);
+    }
+};
+
 base::Array tiles(int count)
 {
     base::Array list;
@@ -64,13 +83,19 @@ protected:
         showGrid();
     }
 
-    // A fresh grid screen with its own model, shown as the window's root.
-    void showGrid()
+    // A fresh grid screen with its own model, shown as the window's root (or the root of a
+    // navigation that is).
+    void showGrid(bool inNavigation = false)
     {
         model = kd::KDModel::create();
         screen = kd::KDCollectionViewCTL::makeWithParams<GridScreen>({});
         screen->setModel(model);
-        window->setRootViewController(screen);
+        if (inNavigation) {
+            navigation = ui::NavigationController::create(screen);
+            window->setRootViewController(navigation);
+        } else {
+            window->setRootViewController(screen);
+        }
         collection = screen->collectionView();
     }
 
@@ -82,6 +107,7 @@ protected:
     }
 
     std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::NavigationController> navigation;
     std::shared_ptr<kd::KDModel> model;
     std::shared_ptr<GridScreen> screen;
     std::shared_ptr<ui::CollectionView> collection;
@@ -181,6 +207,130 @@ TEST_F(KDCollectionViewCTLTest, TheDataSourceReadsSectionsAndHandsEachCellItsObj
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->item(), c.object);
     }
+}
+
+TEST_F(KDCollectionViewCTLTest, AResetOnTopEndsTheRunningLoadAsFinishedAndUnderAnotherScreenPutsTheViewsBack)
+{
+    struct Case {
+        char const* name;
+        bool footerLoad;
+        bool covered;
+    } const cases[] = {
+        { "header load on top", false, false },
+        { "footer load on top", true, false },
+        { "header load under another screen", false, true },
+        { "footer load under another screen", true, true },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        showGrid(/*inNavigation=*/true);
+        auto header = screen->refreshHeaderView();
+        auto footer = screen->refreshFooterView();
+        if (c.footerLoad) {
+            model->setHasNext(true);
+            screen->setDataSource(TileSource::create(tiles(60)));
+            pull(*collection, std::max(collection->contentSize().height, collection->frame().height()) - collection->frame().height() + 60);
+            ASSERT_TRUE(footer->IsLoading());
+        } else {
+            pull(*collection, -80);
+        }
+        ASSERT_TRUE(model->loading());
+        // Leaving the grid doesn't end its load: the screen's reply does, or a reset.
+        if (c.covered) {
+            navigation->pushViewController(kd::KDBaseViewCTL::makeWithParams<OtherScreen>({}), /*animated=*/false);
+            ASSERT_TRUE(model->loading());
+        }
+
+        screen->resetLoadState();
+        EXPECT_FALSE(model->loading());
+        EXPECT_FALSE(footer->IsLoading());
+        if (c.covered) {
+            // Put back at once, no finish state and nothing left to close.
+            EXPECT_EQ(header->state(), kd::RefreshNormal);
+            EXPECT_EQ(footer->state(), kd::RefreshNormal);
+            EXPECT_EQ(collection->contentInset(), ui::EdgeInsets {});
+        } else {
+            EXPECT_EQ(header->state(), c.footerLoad ? kd::RefreshNormal : kd::RefreshFinished);
+        }
+        clock().advance(1.0);
+        EXPECT_EQ(header->state(), kd::RefreshNormal);
+        EXPECT_EQ(footer->state(), kd::RefreshNormal);
+    }
+}
+
+TEST_F(KDCollectionViewCTLTest, ANewDataSourceIsSwappedInAndEverySettingReloadsTheGrid)
+{
+    auto first = std::make_shared<CountingSource>();
+    auto second = std::make_shared<CountingSource>();
+    screen->setDataSource(first);
+    EXPECT_EQ(collection->dataSource(), first);
+    int const afterFirst = first->asked;
+    EXPECT_GT(afterFirst, 0);
+    // The same source again reloads the grid.
+    screen->setDataSource(first);
+    EXPECT_GT(first->asked, afterFirst);
+
+    int const firstTotal = first->asked;
+    screen->setDataSource(second);
+    EXPECT_EQ(screen->dataSource(), second);
+    EXPECT_EQ(collection->dataSource(), second);
+    EXPECT_GT(second->asked, 0);
+    EXPECT_EQ(first->asked, firstTotal);
+
+    // Without a grid the source is only kept.
+    auto bare = kd::KDCollectionViewCTL::makeWithParams<kd::KDCollectionViewCTL>({});
+    bare->setDataSource(first);
+    EXPECT_EQ(bare->dataSource(), first);
+}
+
+TEST_F(KDCollectionViewCTLTest, LoadingTheViewOnATabletInLandscapeKeepsTheLandscapeFrame)
+{
+    struct Case {
+        char const* name;
+        base::DeviceProfile device;
+        int orientation;
+        bool kept;
+    } const cases[] = {
+        { "phone", base::DeviceProfile::phone(), 3, false },
+        { "tablet in portrait", base::DeviceProfile::tablet(), 1, false },
+        { "tablet in landscape", base::DeviceProfile::tablet(), 3, true },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        base::DeviceProfile::setCurrent(c.device);
+        ui::Application::shared().setStatusBarOrientation(c.orientation);
+        auto grid = kd::KDCollectionViewCTL::makeWithParams<kd::KDCollectionViewCTL>({});
+        ASSERT_TRUE(grid->view());
+        auto const frame = grid->view()->frame();
+        ASSERT_LT(frame.width(), frame.height());
+        EXPECT_EQ(grid->viewRectPad(), c.kept ? ui::Rect(frame.origin, { frame.height(), frame.width() }) : ui::Rect {});
+    }
+}
+
+TEST_F(KDCollectionViewCTLTest, WithoutAModelNothingLoads)
+{
+    auto grid = kd::KDCollectionViewCTL::makeWithParams<GridScreen>({});
+    window->setRootViewController(grid);
+    auto list = grid->collectionView();
+    pull(*list, -80);
+    grid->startRefreshHeaderLoading();
+    EXPECT_TRUE(grid->requestedPages.empty());
+    EXPECT_FALSE(grid->refreshTableHeaderDataSourceIsLoading(*grid->refreshHeaderView()));
+}
+
+} // namespace
+
+namespace {
+
+TEST(KDCollectionItemsTest, TheItemsAreMadeByNameAndTheSupplementaryItemKeepsItsKind)
+{
+    auto item = std::dynamic_pointer_cast<kd::KDCollectionSupplementaryViewItem>(
+        base::ClassRegistry::shared().create("KDCollectionSupplementaryViewItem"));
+    ASSERT_TRUE(item);
+    EXPECT_FALSE(item->viewKind);
+    EXPECT_TRUE(base::setValueForKey(*item, "viewKind", "UICollectionElementKindSectionHeader"));
+    EXPECT_EQ(item->viewKind, "UICollectionElementKindSectionHeader");
+    EXPECT_TRUE(std::dynamic_pointer_cast<kd::KDCollectionViewCellItem>(base::ClassRegistry::shared().create("KDCollectionViewCellItem")));
 }
 
 } // namespace

@@ -19,6 +19,18 @@ class IconTabBar : public KDCustomTabBar {
     BASE_CLASS(IconTabBar)
 };
 
+// Notes every push with the stack it was pushed onto.
+class PushLog : public KDCustomTabBarViewCTL {
+    BASE_CLASS(PushLog)
+public:
+    std::vector<std::pair<std::shared_ptr<ui::ViewController>, std::size_t>> pushes;
+    void pushViewController(std::shared_ptr<ui::ViewController> const& controller, bool animated) override
+    {
+        pushes.emplace_back(controller, viewControllers().size());
+        KDCustomTabBarViewCTL::pushViewController(controller, animated);
+    }
+};
+
 class KDCustomTabBarTest : public testing_support::MirelleTest {
 protected:
     void SetUp() override
@@ -79,6 +91,23 @@ TEST_F(KDCustomTabBarTest, SwitchingKeepsOnlyTheShownScreenWithItsBar)
         EXPECT_EQ(tabs->topViewController(), screens[2]);
         EXPECT_EQ(tabs->viewControllers().size(), 1u);
     }
+}
+
+TEST_F(KDCustomTabBarTest, ASwitchRebuildsTheStackThroughThePush)
+{
+    auto logged = KDCustomTabBarViewCTL::make<PushLog>(nullptr);
+    window->setRootViewController(logged);
+    logged->setOriginalViewCTLS(screens);
+    logged->setTabBarClass("IconTabBar");
+    logged->setSelectedIndex(0);
+    logged->setSelectedIndex(2);
+    // The selection pushes the new root over the old one; the stack is then emptied and the
+    // shown root pushed again alone.
+    using Push = std::pair<std::shared_ptr<ui::ViewController>, std::size_t>;
+    EXPECT_EQ(logged->pushes, (std::vector<Push> { { screens[0], 0 }, { screens[2], 1 }, { screens[2], 0 } }));
+    ASSERT_EQ(logged->viewControllers().size(), 1u);
+    EXPECT_EQ(logged->topViewController(), screens[2]);
+    EXPECT_EQ(barsIn(*screens[2]->view()), 1);
 }
 
 TEST_F(KDCustomTabBarTest, WithoutABarClassScreensSwitchButNoBarAppears)

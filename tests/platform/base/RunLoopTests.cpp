@@ -216,4 +216,61 @@ TEST_F(RunLoopTest, WorkFromAnotherThreadWakesAWaitingLoop)
     quitter.join();
 }
 
+TEST_F(RunLoopTest, AnotherThreadsLoopSleepsUntilTheManualClockBringsItsWork)
+{
+    std::atomic<RunLoop*> workerLoop = nullptr;
+    std::atomic<int> fired = 0;
+    std::thread worker([&] {
+        auto& own = RunLoop::current();
+        own.postDelayed(1.0, [&] {
+            ++fired;
+            RunLoop::main().post([] {});
+        });
+        workerLoop = &own;
+        RunLoop::main().post([] {});
+        own.run();
+    });
+    ASSERT_TRUE(loop().runUntil([&] { return workerLoop.load() != nullptr; }, 20));
+    clock().advance(0.5);
+    EXPECT_EQ(fired, 0);
+    // Moving the clock wakes the sleeping loop, which then runs what fell due.
+    clock().advance(0.5);
+    EXPECT_TRUE(loop().runUntil([&] { return fired.load() == 1; }, 20));
+    workerLoop.load()->quit();
+    worker.join();
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(RunLoopTest, AClockBeingReadOutlivesItsReplacement)
+{
+    // The fixture's clock, which the fixture keeps alive.
+    std::shared_ptr<base::Clock> const fixtureClock(std::shared_ptr<void> {}, &clock());
+    auto first = std::make_shared<base::ManualClock>(100);
+    base::Clock::install(first);
+    std::weak_ptr<base::ManualClock> watch = first;
+    first.reset();
+    auto held = base::Clock::current();
+    base::Clock::install(fixtureClock);
+    EXPECT_FALSE(watch.expired());
+    EXPECT_EQ(held->now(), 100);
+    held.reset();
+    EXPECT_TRUE(watch.expired());
+
+    // Readers on other threads while clocks come and go (the sanitizer build checks the reads).
+    std::atomic<bool> stop = false;
+    std::atomic<int> reads = 0;
+    std::thread reader([&] {
+        while (!stop) {
+            EXPECT_GE(base::Clock::nowSeconds(), 1000);
+            ++reads;
+        }
+    });
+    base::Clock::install(std::make_shared<base::ManualClock>(1000));
+    for (int i = 0; i < 2000 || reads < 2000; ++i)
+        base::Clock::install(std::make_shared<base::ManualClock>(1000 + i));
+    stop = true;
+    reader.join();
+    base::Clock::install(fixtureClock);
+}
+
 } // namespace

@@ -238,6 +238,16 @@ TEST_F(ControllerTest, StackOperations)
     EXPECT_EQ(b->appearance(), ViewController::Appearance::Disappearing);
     clock().advance(NavigationController::transitionDuration);
     EXPECT_EQ(c->appearance(), ViewController::Appearance::Appeared);
+
+    // An emptied stack shows nothing until the next push.
+    take();
+    navigation->setViewControllers({}, false);
+    EXPECT_TRUE(navigation->viewControllers().empty());
+    EXPECT_EQ(take(), (Trace { "c willDisappear", "c didDisappear" }));
+    EXPECT_EQ(c->parentViewController(), nullptr);
+    EXPECT_FALSE(c->view()->superview());
+    navigation->pushViewController(c, false);
+    EXPECT_EQ(take(), (Trace { "c willAppear", "c didAppear" }));
 }
 
 TEST_F(ControllerTest, BarShowsTheTopItemWithABackButtonThatPops)

@@ -172,6 +172,50 @@ TEST_F(UsageLogTest, HeaderDescribesTheDevice)
     }
 }
 
+namespace {
+// A location manager that has found a place.
+class FixedPosition : public app::LbsModel {
+public:
+    app::Coordinate2D position;
+    app::Coordinate2D coordinate2D() const override { return position; }
+};
+} // namespace
+
+TEST_F(UsageLogTest, TheHeaderTakesTheCoordinatesFromTheLocationManager)
+{
+    struct Case {
+        char const* name;
+        std::optional<app::Coordinate2D> position;
+        std::string latitude;
+        std::string longitude;
+    };
+    Case const cases[] = {
+        { "no location manager (this app)", std::nullopt, "", "" },
+        { "a manager with a position", app::Coordinate2D { 39.9087, 116.3975 }, "39.908700", "116.397500" },
+        { "a manager without one", app::Coordinate2D {}, "", "" },
+        { "on the equator", app::Coordinate2D { 0, 116.5 }, "", "116.500000" },
+    };
+    state()->macAddress("M");
+    EXPECT_FALSE(state()->lbsModel());
+    for (auto const& c : cases) {
+        std::shared_ptr<FixedPosition> manager;
+        if (c.position) {
+            manager = std::make_shared<FixedPosition>();
+            manager->position = *c.position;
+        }
+        state()->setLbsModel(manager);
+        QNUGCSingleton::resetForTesting();
+        usageLog()->commitLog(true);
+        ASSERT_FALSE(transport().requests().empty()) << c.name;
+        // requestKey|time|mac|net|version|system|userid|latitude|longitude|appName...
+        auto const header = field(transport().last(), "header");
+        auto const fields = base::split(header, "|");
+        ASSERT_GT(fields.size(), 9u) << c.name;
+        EXPECT_EQ(fields[7], c.latitude) << c.name;
+        EXPECT_EQ(fields[8], c.longitude) << c.name;
+    }
+}
+
 TEST_F(UsageLogTest, AFailedUploadKeepsTheRecordsForTheNextCommit)
 {
     struct Case {

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace app {
+
+// A position in degrees; 0, 0 when none is known.
+struct Coordinate2D {
+    double latitude = 0;
+    double longitude = 0;
+};
+
+// What the app state's location manager (`lbsModel`) answers to its readers. The location
+// manager implements it; this app starts none, so the state holds nil.
+class LbsModel {
+public:
+    virtual ~LbsModel() = default;
+    // The last position found.
+    virtual Coordinate2D coordinate2D() const = 0;
+};
+
+} // namespace app
