@@ -1,0 +1,630 @@
+#include "app/catalogue/services/VelmoDealService.h"
+
+#include "app/catalogue/records/VelmoCategoryVo.h"
+#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/catalogue/records/VelmoSearchSuggestionVo.h"
+#include "app/catalogue/records/VelmoShopVo.h"
+#include "app/core/VelmoDataModelSingleton.h"
+#include "app/orders/records/VelmoMobileRecordVo.h"
+#include "framework/Core/Additions/KDCoderAdditions.h"
+#include "framework/Core/Additions/KDCoreString.h"
+#include "framework/Core/Additions/KDDictionaryAdditions.h"
+#include "framework/Network/HostTable.h"
+#include "framework/Network/KDASIFormDataRequest.h"
+#include "framework/Network/KDErrorDescription.h"
+#include "platform/base/ClassRegistry.h"
+#include "platform/base/PercentEncoding.h"
+#include "platform/base/RunLoop.h"
+#include "platform/net/Url.h"
+
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <unordered_map>
+
+namespace app {
+
+namespace {
+
+base::ClassRegistration<VelmoDealService> const registration("VelmoBaseService");
+
+constexpr char const* mainApi = "api";
+constexpr char const* userApi = "userApi";
+constexpr int httpConflict = 409;
+
+void fail(VelmoDealService::Failure const& failure, kd::KDErrorDescription const& error)
+{
+    if (failure)
+        failure(error);
+}
+
+// What a caller hears when the service went away before its request ended.
+kd::KDErrorDescription cancelledError(std::shared_ptr<net::FormRequest> const& request)
+{
+    auto error = kd::KDBaseNetworkApi::getErrorDescription(request);
+    error->isCancelled = true;
+    return *error;
+}
+
+std::int32_t int32Of(base::Value const& value)
+{
+    auto number = value.toInt64();
+    if (number > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (number < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(number);
+}
+
+base::Value noNextPage()
+{
+    return base::Dictionary { { "has_next", 0 } };
+}
+
+base::Value listResult(base::Array items, base::Value meta)
+{
+    return base::Dictionary { { "items", std::move(items) }, { "meta", meta.isNil() ? noNextPage() : std::move(meta) } };
+}
+
+// The members of a JSON deal that the reader takes, each to one place of the record.
+enum class DealKey : std::uint8_t {
+    Id,
+    Title,
+    ImageUrl,
+    RecommenderId,
+    RecommendReason,
+    BeginTime,
+    Scores,
+    DetailUrl,
+    ImageShare,
+    ShortTitle,
+    ExpireTime,
+    DealUrl,
+    WapUrl,
+    UrlName,
+    HotLabel,
+    ListPrice,
+    Price,
+    Oos,
+    ProductType,
+    Vip,
+    Baoyou,
+    Fanjifen,
+    Huiyuangou,
+    Zhuanxiang,
+    Promotion,
+    Today,
+    DealDescTopTip,
+    ShareUrl,
+    PicWidth,
+    PicHeight,
+    TaoTagId,
+    SalesCount,
+    ShopType,
+    Shop,
+    SourceType,
+    Zid,
+};
+
+DealKey const* dealKeyOf(std::string_view key)
+{
+    static std::unordered_map<std::string_view, DealKey> const keys {
+        { "id", DealKey::Id },
+        { "title", DealKey::Title },
+        { "image_url", DealKey::ImageUrl },
+        { "recommender_id", DealKey::RecommenderId },
+        { "recommend_reason", DealKey::RecommendReason },
+        { "begin_time", DealKey::BeginTime },
+        { "scores", DealKey::Scores },
+        { "detail_url", DealKey::DetailUrl },
+        { "image_share", DealKey::ImageShare },
+        { "short_title", DealKey::ShortTitle },
+        { "expire_time", DealKey::ExpireTime },
+        { "deal_url", DealKey::DealUrl },
+        { "wap_url", DealKey::WapUrl },
+        { "url_name", DealKey::UrlName },
+        { "hot_label", DealKey::HotLabel },
+        { "list_price", DealKey::ListPrice },
+        { "price", DealKey::Price },
+        { "oos", DealKey::Oos },
+        { "product_type", DealKey::ProductType },
+        { "vip", DealKey::Vip },
+        { "baoyou", DealKey::Baoyou },
+        { "fanjifen", DealKey::Fanjifen },
+        { "huiyuangou", DealKey::Huiyuangou },
+        { "zhuanxiang", DealKey::Zhuanxiang },
+        { "promotion", DealKey::Promotion },
+        { "today", DealKey::Today },
+        { "dealDescTopTip", DealKey::DealDescTopTip },
+        { "share_url", DealKey::ShareUrl },
+        { "pic_width", DealKey::PicWidth },
+        { "pic_height", DealKey::PicHeight },
+        { "tao_tag_id", DealKey::TaoTagId },
+        { "sales_count", DealKey::SalesCount },
+        { "shop_type", DealKey::ShopType },
+        { "shop", DealKey::Shop },
+        { "source_type", DealKey::SourceType },
+        { "zid", DealKey::Zid },
+    };
+    auto found = keys.find(key);
+    return found == keys.end() ? nullptr : &found->second;
+}
+
+// "image_url": an object of sizes, or one URL for every size. A size the object lacks takes
+// the nearest one: hd4 the hd2 URL, hd5 the hd1 URL (a size given as null stays empty).
+void readImages(VelmoDealVo& deal, base::Value const& image)
+{
+    if (image.isText()) {
+        for (auto* field : { &deal.bigImageUrl, &deal.normalImageUrl, &deal.smallImageUrl, &deal.hd1ImageUrl,
+                 &deal.hd2ImageUrl, &deal.hd3ImageUrl, &deal.hd4ImageUrl, &deal.hd5ImageUrl })
+            *field = image.text();
+        return;
+    }
+    if (!image.isDictionary())
+        return;
+    auto const& sizes = image.dictionary();
+    auto size = [&sizes](char const* name) { return kd::optionalText(sizes.get(name)); };
+    deal.bigImageUrl = size("big");
+    deal.normalImageUrl = size("normal");
+    deal.smallImageUrl = size("small");
+    deal.hd1ImageUrl = size("hd1");
+    deal.hd2ImageUrl = size("hd2");
+    deal.hd3ImageUrl = size("hd3");
+    deal.hd4ImageUrl = sizes.contains("hd4") ? size("hd4") : deal.hd2ImageUrl;
+    deal.hd5ImageUrl = sizes.contains("hd5") ? size("hd5") : deal.hd1ImageUrl;
+}
+
+// JSON null reads as nil, like an absent member.
+base::Value unlessNull(base::Value const& value)
+{
+    return value.isNull() ? base::Value() : value;
+}
+
+void readDealMember(VelmoDealVo& deal, DealKey key, base::Value const& value)
+{
+    using kd::optionalText;
+    switch (key) {
+    case DealKey::Id:
+        deal.dealId = int32Of(value);
+        break;
+    case DealKey::Title:
+        deal.title = optionalText(value);
+        break;
+    case DealKey::ImageUrl:
+        readImages(deal, value);
+        break;
+    case DealKey::RecommenderId:
+        deal.recommendedById = int32Of(value);
+        break;
+    case DealKey::RecommendReason:
+        deal.recommendReason = optionalText(value);
+        break;
+    case DealKey::BeginTime:
+        deal.beginTime = optionalText(value);
+        break;
+    case DealKey::Scores:
+        deal.scores = unlessNull(value);
+        break;
+    case DealKey::DetailUrl:
+        deal.detailUrl = optionalText(value);
+        break;
+    case DealKey::ImageShare:
+        deal.imageShareUrl = optionalText(value);
+        break;
+    case DealKey::ShortTitle:
+        deal.shortTitle = optionalText(value);
+        break;
+    case DealKey::ExpireTime:
+        deal.expireTime = optionalText(value);
+        break;
+    case DealKey::DealUrl:
+        deal.dealUrl = optionalText(value);
+        break;
+    case DealKey::WapUrl:
+        deal.wapUrl = optionalText(value);
+        break;
+    case DealKey::UrlName:
+        deal.urlName = optionalText(value);
+        break;
+    case DealKey::HotLabel:
+        deal.hotLabel = optionalText(value);
+        break;
+    case DealKey::ListPrice:
+        deal.listPrice = int32Of(value);
+        break;
+    case DealKey::Price:
+        deal.price = int32Of(value);
+        break;
+    case DealKey::Oos:
+        deal.oos = int32Of(value);
+        break;
+    case DealKey::ProductType:
+        deal.productType = int32Of(value);
+        break;
+    case DealKey::Vip:
+        deal.vip = unlessNull(value);
+        break;
+    case DealKey::Baoyou:
+        deal.isBaoyou = value.toBool();
+        break;
+    case DealKey::Fanjifen:
+        deal.isFanjifen = value.toBool();
+        break;
+    case DealKey::Huiyuangou:
+        deal.isHuiyuangou = value.toBool();
+        break;
+    case DealKey::Zhuanxiang:
+        deal.isZhuanxiang = value.toBool();
+        break;
+    case DealKey::Promotion:
+        deal.promotion = value.toBool();
+        break;
+    case DealKey::Today:
+        deal.today = value.toBool();
+        break;
+    case DealKey::DealDescTopTip:
+        deal.dealDescTopTip = optionalText(value);
+        break;
+    case DealKey::ShareUrl:
+        deal.shareUrl = optionalText(value);
+        break;
+    case DealKey::PicWidth:
+        deal.pictureWidth = int32Of(value);
+        break;
+    case DealKey::PicHeight:
+        deal.pictureHeight = int32Of(value);
+        break;
+    case DealKey::TaoTagId:
+        deal.tagID = int32Of(value);
+        break;
+    case DealKey::SalesCount:
+        deal.soldCount = int32Of(value);
+        break;
+    case DealKey::ShopType:
+        deal.shopType = int32Of(value);
+        break;
+    case DealKey::Shop:
+        deal.shopVo = VelmoDealService::wrapperShop(value);
+        break;
+    case DealKey::SourceType:
+        deal.sourceType = int32Of(value);
+        break;
+    case DealKey::Zid:
+        deal.zId = optionalText(value);
+        break;
+    }
+}
+
+// The shop's credit level by the name of its symbol; 0 (red) for any other name.
+std::int32_t creditLevel(base::Value const& name)
+{
+    if (!name.isText())
+        return 0;
+    auto const& text = name.text();
+    if (text == "cap")
+        return 2;
+    if (text == "red")
+        return 0;
+    if (text == "blue")
+        return 1;
+    if (text == "crown")
+        return 3;
+    return 0;
+}
+
+template<typename Reader>
+base::Array readEach(base::Value const& list, Reader read)
+{
+    base::Array records;
+    if (!list.isArray())
+        return records;
+    records.reserve(list.array().size());
+    for (auto const& element : list.array()) {
+        if (element.isDictionary())
+            records.emplace_back(read(element));
+    }
+    return records;
+}
+
+// The ids of a favourite delete, as one path segment: commas stay, anything that could end
+// the segment or start a query is escaped.
+std::string idsSegment(base::Value const& ids)
+{
+    static base::UrlKeepSet const keep = base::UrlKeepSet::unreserved().with(",");
+    return base::percentEncode(ids.isText() ? ids.text() : ids.description(), keep);
+}
+
+} // namespace
+
+base::Value VelmoDealService::withFixed(base::Value const& params, base::Dictionary const& fixed)
+{
+    base::Value query = params.isDictionary() ? params : base::Value::emptyDictionary();
+    for (auto const& [key, value] : fixed)
+        query.set(key, value);
+    return query;
+}
+
+void VelmoDealService::perform(Call call, Completion completion, Failure failure)
+{
+    if (!base::RunLoop::isMainThread()) {
+        base::RunLoop::main().post([weak = base::weakFrom(this), call = std::move(call), completion = std::move(completion),
+                                       failure = std::move(failure)]() mutable {
+            if (auto self = weak.lock())
+                return self->perform(std::move(call), std::move(completion), std::move(failure));
+            fail(failure, cancelledError(nullptr));
+        });
+        return;
+    }
+
+    auto urlText = kd::HostTable::shared().baseUrl(call.role) + call.path;
+    auto url = call.query.isDictionary() ? wrapperUrlForRequestMethodGet(urlText, call.query) : net::Url::parse(urlText);
+    auto request = kd::KDASIFormDataRequest::create(url);
+    request->setDelegate(base::weakFrom(this));
+    request->setAllowsCompressedResponse(true);
+    request->setMethod(call.method);
+    if (call.form.isDictionary())
+        wrapperPostRequest(call.form, request);
+    if (call.platformHeader) {
+        if (auto const& platform = VelmoDataModelSingleton::sharedInstance()->platform())
+            request->setHeader("X-Dostra-Platform", *platform);
+    }
+    request->setContinuesInBackground(call.continuesInBackground);
+
+    std::weak_ptr<VelmoDealService> weak = base::weakFrom(this);
+    request->setCompletionCallback([weak, completion, failure, reading = std::move(call.reading),
+                                       conflictCompletes = call.conflictCompletes](auto const& ended) {
+        auto self = weak.lock();
+        if (!self)
+            return fail(failure, cancelledError(ended));
+        if (conflictCompletes && ended->statusCode() == httpConflict) {
+            auto reply = kd::JSONValue(kd::trim(ended->responseText()));
+            if (!reply.isDictionary())
+                reply = base::Value::emptyDictionary();
+            if (reply.get("status").isNil())
+                reply.set("status", httpConflict);
+            if (completion)
+                completion(reply);
+            return;
+        }
+        auto reply = self->getResponseJsonResult(ended);
+        if (reply.isNil())
+            return fail(failure, *getErrorDescription(ended));
+        if (completion)
+            completion(reading ? reading(reply) : reply);
+    });
+    request->setFailureCallback([weak, failure](auto const& ended) {
+        if (!weak.lock())
+            return fail(failure, cancelledError(ended));
+        fail(failure, *getErrorDescription(ended));
+    });
+    send(request);
+}
+
+// Operations.
+
+void VelmoDealService::getDealDetails(base::Value const& params, Completion completion, Failure failure)
+{
+    Call call(mainApi, "/v3/deals");
+    call.query = params;
+    call.reading = standardListReading;
+    perform(std::move(call), std::move(completion), std::move(failure));
+}
+
+void VelmoDealService::favoriteChange(std::string const& path, base::Value form, Completion completion, Failure failure)
+{
+    Call call(userApi, path, "POST");
+    call.form = std::move(form);
+    call.platformHeader = true;
+    call.continuesInBackground = m_enableExecuteInBackground;
+    call.conflictCompletes = true;
+    perform(std::move(call), std::move(completion), std::move(failure));
+}
+
+void VelmoDealService::addFavoriteDeal(base::Value const& params, Completion completion, Failure failure)
+{
+    favoriteChange("/cn/favorites", params, std::move(completion), std::move(failure));
+}
+
+void VelmoDealService::deleteFavoriteDeal(base::Value const& params, Completion completion, Failure failure)
+{
+    favoriteChange("/cn/favorites/" + idsSegment(params["dealids"]), {}, std::move(completion), std::move(failure));
+}
+
+void VelmoDealService::addFavoriteShop(base::Value const& params, Completion completion, Failure failure)
+{
+    favoriteChange("/cn/shop_concerns", params, std::move(completion), std::move(failure));
+}
+
+void VelmoDealService::deleteFavoriteShop(base::Value const& params, Completion completion, Failure failure)
+{
+    favoriteChange("/cn/shop_concerns/" + idsSegment(params["id"]), {}, std::move(completion), std::move(failure));
+}
+
+namespace {
+
+VelmoDealService::Call favoriteList(std::string path, base::Value query)
+{
+    VelmoDealService::Call call(userApi, std::move(path));
+    call.query = std::move(query);
+    call.platformHeader = true;
+    return call;
+}
+
+base::Value favoriteListReading(base::Value const& reply, char const* key, base::Array (*read)(base::Value const&))
+{
+    auto hasNext = kd::objectForKey(reply, "has_next", true);
+    return base::Dictionary {
+        { "items", read(kd::objectForKey(reply, key, true)) },
+        { "meta", base::Dictionary { { "has_next", hasNext.isNil() ? base::Value(false) : hasNext } } },
+    };
+}
+
+base::Value idListReading(base::Value const& reply, char const* key)
+{
+    auto ids = kd::objectForKey(reply, key, true);
+    return base::Dictionary { { "items", ids.isNil() ? base::Value::emptyArray() : ids } };
+}
+
+} // namespace
+
+void VelmoDealService::getFavoriteDeals(base::Value const& params, Completion completion, Failure failure)
+{
+    auto call = favoriteList("/cn/favorites", withFixed(params, {}));
+    call.reading = [](base::Value const& reply) { return favoriteListReading(reply, "deals", wrapperDeals); };
+    perform(std::move(call), std::move(completion), std::move(failure));
+}
+
+void VelmoDealService::getFavoriteShops(base::Value const& params, Completion completion, Failure failure)
+{
+    auto call = favoriteList("/cn/shop_concerns", withFixed(params, {}));
+    call.reading = [](base::Value const& reply) { return favoriteListReading(reply, "shops", wrapperShops); };
+    perform(std::move(call), std::move(completion), std::move(failure));
+}
+
+void VelmoDealService::getFavoriteDealIds(base::Value const& params, Completion completion, Failure failure)
+{
+    auto call = favoriteList("/cn/favorites", withFixed(params, { { "resultMode", "ids" } }));
+    call.reading = [](base::Value const& reply) { return idListReading(reply, "deals"); };
+    perform(std::move(call), std::move(completion), std::move(failure));
+}
+
+void VelmoDealService::getFavoriteShopIds(base::Value const& params, Completion completion, Failure failure)
+{
+    auto call = favoriteList("/cn/shop_concerns", withFixed(params, { { "resultMode", "ids" } }));
+    call.reading = [](base::Value const& reply) { return idListReading(reply, "shops"); };
+    perform(std::move(call), std::move(completion), std::move(failure));
+}
+
+void VelmoDealService::getTagsOfRecommend(base::Value const& params, Completion completion, Failure failure)
+{
+    Call call(mainApi, "/v3/tags/recommend");
+    call.query = withFixed(params, {});
+    call.reading = [](base::Value const& reply) {
+        return base::Value(base::Dictionary { { "items", reply.isArray() ? wrapperTags(reply) : base::Array() } });
+    };
+    perform(std::move(call), std::move(completion), std::move(failure));
+}
+
+void VelmoDealService::getCid(base::Value const& params, Completion completion, Failure failure)
+{
+    Call call(mainApi, "/v1/cn/get_cid");
+    call.query = withFixed(params, {});
+    perform(std::move(call), std::move(completion), std::move(failure));
+}
+
+void VelmoDealService::getHomePageOperationInfo(base::Value const&, Completion completion, Failure failure)
+{
+    perform(Call(mainApi, "/v3/homesetting"), std::move(completion), std::move(failure));
+}
+
+// Readings.
+
+base::Value VelmoDealService::standardListReading(base::Value const& reply)
+{
+    return listResult(wrapperDeals(kd::objectForKey(reply, "objects", true)), kd::objectForKey(reply, "meta", true));
+}
+
+base::Value VelmoDealService::tolerantListReading(base::Value const& reply)
+{
+    if (reply.isArray())
+        return listResult(wrapperDeals(reply), {});
+    return standardListReading(reply);
+}
+
+base::Value VelmoDealService::sectionedListReading(base::Value const& reply)
+{
+    auto sections = kd::objectForKey(reply, "objects", true);
+    base::Array items;
+    if (sections.isArray()) {
+        items.reserve(sections.array().size());
+        for (auto const& section : sections.array())
+            items.emplace_back(wrapperDeals(kd::objectForKey(section, "deals", true)));
+    }
+    if (sections.isNil())
+        sections = base::Value::emptyArray();
+    auto meta = kd::objectForKey(reply, "meta", true);
+    return base::Dictionary {
+        { "items", std::move(items) },
+        { "sections", std::move(sections) },
+        { "meta", meta.isNil() ? noNextPage() : std::move(meta) },
+    };
+}
+
+// Readers.
+
+std::shared_ptr<VelmoDealVo> VelmoDealService::wrapperDeal(base::Value const& json)
+{
+    auto deal = std::make_shared<VelmoDealVo>();
+    if (json.isDictionary()) {
+        for (auto const& [key, value] : json.dictionary()) {
+            if (auto const* field = dealKeyOf(key))
+                readDealMember(*deal, *field, value);
+        }
+    }
+    if (!deal->shopVo)
+        deal->shopVo = std::make_shared<VelmoShopVo>();
+    return deal;
+}
+
+base::Array VelmoDealService::wrapperDeals(base::Value const& deals)
+{
+    return readEach(deals, [](base::Value const& json) { return base::Value(wrapperDeal(json)); });
+}
+
+std::shared_ptr<VelmoShopVo> VelmoDealService::wrapperShop(base::Value const& json)
+{
+    auto shop = std::make_shared<VelmoShopVo>();
+    if (!json.isDictionary())
+        return shop;
+    shop->shopId = json.get("id");
+    shop->clickUrl = kd::optionalText(json["click_url"]);
+    shop->itemsCount = int32Of(json["items_count"]);
+    shop->name = kd::optionalText(json["name"]);
+    shop->picUrl = kd::optionalText(json["pic_path"]);
+    shop->rate = kd::optionalText(json["rate"]);
+    auto const& credibility = json["credibility"];
+    if (credibility.isDictionary()) {
+        shop->shopCreditName = creditLevel(credibility["area_name"]);
+        shop->shopCreditOffset = int32Of(credibility["offset"]);
+    }
+    return shop;
+}
+
+base::Array VelmoDealService::wrapperShops(base::Value const& shops)
+{
+    return readEach(shops, [](base::Value const& json) { return base::Value(wrapperShop(json)); });
+}
+
+base::Array VelmoDealService::wrapperTags(base::Value const& tags)
+{
+    return readEach(tags, [](base::Value const& json) {
+        auto category = VelmoCategoryVo::jsonToCategoryVo(json);
+        // Tags carry no picture.
+        category->pic.reset();
+        return base::Value(category);
+    });
+}
+
+base::Array VelmoDealService::wrapperSearchSuggestion(base::Value const& suggestions)
+{
+    return readEach(suggestions, [](base::Value const& json) {
+        auto suggestion = std::make_shared<VelmoSearchSuggestionVo>();
+        suggestion->word = kd::optionalText(json["word"]);
+        suggestion->resultCount = json.get("count");
+        return base::Value(suggestion);
+    });
+}
+
+base::Array VelmoDealService::wrapperMobileRecord(base::Value const& records)
+{
+    return readEach(records, [](base::Value const& json) {
+        auto record = std::make_shared<VelmoMobileRecordVo>();
+        record->status = kd::optionalText(json["statusDesc"]);
+        record->number = kd::optionalText(json["mobile"]);
+        record->time = kd::optionalText(json["payTime"]);
+        record->price = kd::optionalText(json["money"]);
+        return base::Value(record);
+    });
+}
+
+} // namespace app
