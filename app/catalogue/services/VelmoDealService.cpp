@@ -18,9 +18,11 @@
 #include "platform/net/Url.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
-#include <unordered_map>
+#include <initializer_list>
+#include <optional>
 
 namespace app {
 
@@ -106,48 +108,53 @@ enum class DealKey : std::uint8_t {
     Zid,
 };
 
-DealKey const* dealKeyOf(std::string_view key)
+// The field of a JSON deal member; null for members the reader does not take. Keys are told
+// apart by their length first, so a lookup compares at most a few texts.
+std::optional<DealKey> dealKeyOf(std::string_view key)
 {
-    static std::unordered_map<std::string_view, DealKey> const keys {
-        { "id", DealKey::Id },
-        { "title", DealKey::Title },
-        { "image_url", DealKey::ImageUrl },
-        { "recommender_id", DealKey::RecommenderId },
-        { "recommend_reason", DealKey::RecommendReason },
-        { "begin_time", DealKey::BeginTime },
-        { "scores", DealKey::Scores },
-        { "detail_url", DealKey::DetailUrl },
-        { "image_share", DealKey::ImageShare },
-        { "short_title", DealKey::ShortTitle },
-        { "expire_time", DealKey::ExpireTime },
-        { "deal_url", DealKey::DealUrl },
-        { "wap_url", DealKey::WapUrl },
-        { "url_name", DealKey::UrlName },
-        { "hot_label", DealKey::HotLabel },
-        { "list_price", DealKey::ListPrice },
-        { "price", DealKey::Price },
-        { "oos", DealKey::Oos },
-        { "product_type", DealKey::ProductType },
-        { "vip", DealKey::Vip },
-        { "baoyou", DealKey::Baoyou },
-        { "fanjifen", DealKey::Fanjifen },
-        { "huiyuangou", DealKey::Huiyuangou },
-        { "zhuanxiang", DealKey::Zhuanxiang },
-        { "promotion", DealKey::Promotion },
-        { "today", DealKey::Today },
-        { "dealDescTopTip", DealKey::DealDescTopTip },
-        { "share_url", DealKey::ShareUrl },
-        { "pic_width", DealKey::PicWidth },
-        { "pic_height", DealKey::PicHeight },
-        { "tao_tag_id", DealKey::TaoTagId },
-        { "sales_count", DealKey::SalesCount },
-        { "shop_type", DealKey::ShopType },
-        { "shop", DealKey::Shop },
-        { "source_type", DealKey::SourceType },
-        { "zid", DealKey::Zid },
+    struct Entry {
+        std::string_view name;
+        DealKey field;
     };
-    auto found = keys.find(key);
-    return found == keys.end() ? nullptr : &found->second;
+    auto among = [key](std::initializer_list<Entry> entries) -> std::optional<DealKey> {
+        for (auto const& entry : entries) {
+            // Keys of one length mostly differ in their first or last letter.
+            if (entry.name.front() == key.front() && entry.name.back() == key.back()
+                && std::memcmp(entry.name.data(), key.data(), key.size()) == 0)
+                return entry.field;
+        }
+        return std::nullopt;
+    };
+    switch (key.size()) {
+    case 2:
+        return among({ { "id", DealKey::Id } });
+    case 3:
+        return among({ { "oos", DealKey::Oos }, { "vip", DealKey::Vip }, { "zid", DealKey::Zid } });
+    case 4:
+        return among({ { "shop", DealKey::Shop } });
+    case 5:
+        return among({ { "title", DealKey::Title }, { "price", DealKey::Price }, { "today", DealKey::Today } });
+    case 6:
+        return among({ { "scores", DealKey::Scores }, { "baoyou", DealKey::Baoyou } });
+    case 7:
+        return among({ { "wap_url", DealKey::WapUrl } });
+    case 8:
+        return among({ { "deal_url", DealKey::DealUrl }, { "url_name", DealKey::UrlName }, { "fanjifen", DealKey::Fanjifen } });
+    case 9:
+        return among({ { "image_url", DealKey::ImageUrl }, { "hot_label", DealKey::HotLabel }, { "promotion", DealKey::Promotion }, { "share_url", DealKey::ShareUrl }, { "pic_width", DealKey::PicWidth }, { "shop_type", DealKey::ShopType } });
+    case 10:
+        return among({ { "begin_time", DealKey::BeginTime }, { "detail_url", DealKey::DetailUrl }, { "list_price", DealKey::ListPrice }, { "huiyuangou", DealKey::Huiyuangou }, { "zhuanxiang", DealKey::Zhuanxiang }, { "pic_height", DealKey::PicHeight }, { "tao_tag_id", DealKey::TaoTagId } });
+    case 11:
+        return among({ { "image_share", DealKey::ImageShare }, { "short_title", DealKey::ShortTitle }, { "expire_time", DealKey::ExpireTime }, { "sales_count", DealKey::SalesCount }, { "source_type", DealKey::SourceType } });
+    case 12:
+        return among({ { "product_type", DealKey::ProductType } });
+    case 14:
+        return among({ { "recommender_id", DealKey::RecommenderId }, { "dealDescTopTip", DealKey::DealDescTopTip } });
+    case 16:
+        return among({ { "recommend_reason", DealKey::RecommendReason } });
+    default:
+        return std::nullopt;
+    }
 }
 
 // "image_url": an object of sizes, or one URL for every size. A size the object lacks takes
@@ -162,16 +169,30 @@ void readImages(VelmoDealVo& deal, base::Value const& image)
     }
     if (!image.isDictionary())
         return;
-    auto const& sizes = image.dictionary();
-    auto size = [&sizes](char const* name) { return kd::optionalText(sizes.get(name)); };
-    deal.bigImageUrl = size("big");
-    deal.normalImageUrl = size("normal");
-    deal.smallImageUrl = size("small");
-    deal.hd1ImageUrl = size("hd1");
-    deal.hd2ImageUrl = size("hd2");
-    deal.hd3ImageUrl = size("hd3");
-    deal.hd4ImageUrl = sizes.contains("hd4") ? size("hd4") : deal.hd2ImageUrl;
-    deal.hd5ImageUrl = sizes.contains("hd5") ? size("hd5") : deal.hd1ImageUrl;
+    bool hasHd4 = false;
+    bool hasHd5 = false;
+    for (auto const& [size, url] : image.dictionary()) {
+        std::optional<std::string>* field = nullptr;
+        if (size == "big")
+            field = &deal.bigImageUrl;
+        else if (size == "normal")
+            field = &deal.normalImageUrl;
+        else if (size == "small")
+            field = &deal.smallImageUrl;
+        else if (size.size() == 3 && size[0] == 'h' && size[1] == 'd' && size[2] >= '1' && size[2] <= '5') {
+            std::optional<std::string>* hd[] = { &deal.hd1ImageUrl, &deal.hd2ImageUrl, &deal.hd3ImageUrl,
+                &deal.hd4ImageUrl, &deal.hd5ImageUrl };
+            field = hd[size[2] - '1'];
+            hasHd4 = hasHd4 || size[2] == '4';
+            hasHd5 = hasHd5 || size[2] == '5';
+        }
+        if (field)
+            *field = kd::optionalText(url);
+    }
+    if (!hasHd4)
+        deal.hd4ImageUrl = deal.hd2ImageUrl;
+    if (!hasHd5)
+        deal.hd5ImageUrl = deal.hd1ImageUrl;
 }
 
 // JSON null reads as nil, like an absent member.
@@ -454,7 +475,7 @@ base::Value favoriteListReading(base::Value const& reply, char const* key, base:
 {
     auto hasNext = kd::objectForKey(reply, "has_next", true);
     return base::Dictionary {
-        { "items", read(kd::objectForKey(reply, key, true)) },
+        { "items", read(reply[key]) },
         { "meta", base::Dictionary { { "has_next", hasNext.isNil() ? base::Value(false) : hasNext } } },
     };
 }
@@ -521,7 +542,8 @@ void VelmoDealService::getHomePageOperationInfo(base::Value const&, Completion c
 
 base::Value VelmoDealService::standardListReading(base::Value const& reply)
 {
-    return listResult(wrapperDeals(kd::objectForKey(reply, "objects", true)), kd::objectForKey(reply, "meta", true));
+    // The deals are read in place: a JSON null or absent "objects" gives no records.
+    return listResult(wrapperDeals(reply["objects"]), kd::objectForKey(reply, "meta", true));
 }
 
 base::Value VelmoDealService::tolerantListReading(base::Value const& reply)
@@ -538,7 +560,7 @@ base::Value VelmoDealService::sectionedListReading(base::Value const& reply)
     if (sections.isArray()) {
         items.reserve(sections.array().size());
         for (auto const& section : sections.array())
-            items.emplace_back(wrapperDeals(kd::objectForKey(section, "deals", true)));
+            items.emplace_back(wrapperDeals(section["deals"]));
     }
     if (sections.isNil())
         sections = base::Value::emptyArray();
@@ -557,7 +579,7 @@ std::shared_ptr<VelmoDealVo> VelmoDealService::wrapperDeal(base::Value const& js
     auto deal = std::make_shared<VelmoDealVo>();
     if (json.isDictionary()) {
         for (auto const& [key, value] : json.dictionary()) {
-            if (auto const* field = dealKeyOf(key))
+            if (auto field = dealKeyOf(key))
                 readDealMember(*deal, *field, value);
         }
     }
