@@ -18,10 +18,8 @@
 #include "platform/net/Url.h"
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string_view>
-#include <initializer_list>
 #include <optional>
 
 namespace app {
@@ -108,53 +106,98 @@ enum class DealKey : std::uint8_t {
     Zid,
 };
 
-// The field of a JSON deal member; null for members the reader does not take. Keys are told
-// apart by their length first, so a lookup compares at most a few texts.
+struct DealMember {
+    std::string_view name;
+    DealKey field;
+};
+
+constexpr DealMember dealMembers[] = {
+    { "id", DealKey::Id },
+    { "oos", DealKey::Oos },
+    { "vip", DealKey::Vip },
+    { "zid", DealKey::Zid },
+    { "shop", DealKey::Shop },
+    { "title", DealKey::Title },
+    { "price", DealKey::Price },
+    { "today", DealKey::Today },
+    { "scores", DealKey::Scores },
+    { "baoyou", DealKey::Baoyou },
+    { "wap_url", DealKey::WapUrl },
+    { "deal_url", DealKey::DealUrl },
+    { "url_name", DealKey::UrlName },
+    { "fanjifen", DealKey::Fanjifen },
+    { "image_url", DealKey::ImageUrl },
+    { "hot_label", DealKey::HotLabel },
+    { "promotion", DealKey::Promotion },
+    { "share_url", DealKey::ShareUrl },
+    { "pic_width", DealKey::PicWidth },
+    { "shop_type", DealKey::ShopType },
+    { "begin_time", DealKey::BeginTime },
+    { "detail_url", DealKey::DetailUrl },
+    { "list_price", DealKey::ListPrice },
+    { "huiyuangou", DealKey::Huiyuangou },
+    { "zhuanxiang", DealKey::Zhuanxiang },
+    { "pic_height", DealKey::PicHeight },
+    { "tao_tag_id", DealKey::TaoTagId },
+    { "image_share", DealKey::ImageShare },
+    { "short_title", DealKey::ShortTitle },
+    { "expire_time", DealKey::ExpireTime },
+    { "sales_count", DealKey::SalesCount },
+    { "source_type", DealKey::SourceType },
+    { "product_type", DealKey::ProductType },
+    { "recommender_id", DealKey::RecommenderId },
+    { "dealDescTopTip", DealKey::DealDescTopTip },
+    { "recommend_reason", DealKey::RecommendReason },
+};
+
+// Slots of the member table: a hash of the key's length and three of its letters, chosen so that
+// no two members share a slot, so a lookup compares one text at most.
+constexpr std::size_t memberSlots = 128;
+
+constexpr std::size_t memberSlot(std::string_view key)
+{
+    auto letter = [key](std::size_t at) { return static_cast<std::size_t>(static_cast<unsigned char>(key[at])); };
+    return (key.size() + letter(0) * 29 + letter(key.size() - 1) + letter(key.size() / 2)) % memberSlots;
+}
+
+struct MemberTable {
+    // Index into dealMembers plus one; 0 for an empty slot.
+    std::uint8_t slots[memberSlots] {};
+};
+
+constexpr MemberTable memberTable = [] {
+    MemberTable table;
+    std::uint8_t index = 0;
+    for (auto const& member : dealMembers)
+        table.slots[memberSlot(member.name)] = ++index;
+    return table;
+}();
+
+constexpr bool membersHaveSlotsOfTheirOwn()
+{
+    std::size_t used = 0;
+    for (auto slot : memberTable.slots)
+        used += slot != 0;
+    return used == std::size(dealMembers);
+}
+static_assert(membersHaveSlotsOfTheirOwn(), "two deal members share a slot: change memberSlot's mix");
+
+// The field of a JSON deal member; none for members the reader does not take.
 std::optional<DealKey> dealKeyOf(std::string_view key)
 {
-    struct Entry {
-        std::string_view name;
-        DealKey field;
-    };
-    auto among = [key](std::initializer_list<Entry> entries) -> std::optional<DealKey> {
-        for (auto const& entry : entries) {
-            // Keys of one length mostly differ in their first or last letter.
-            if (entry.name.front() == key.front() && entry.name.back() == key.back()
-                && std::memcmp(entry.name.data(), key.data(), key.size()) == 0)
-                return entry.field;
-        }
+    if (key.empty())
         return std::nullopt;
-    };
-    switch (key.size()) {
-    case 2:
-        return among({ { "id", DealKey::Id } });
-    case 3:
-        return among({ { "oos", DealKey::Oos }, { "vip", DealKey::Vip }, { "zid", DealKey::Zid } });
-    case 4:
-        return among({ { "shop", DealKey::Shop } });
-    case 5:
-        return among({ { "title", DealKey::Title }, { "price", DealKey::Price }, { "today", DealKey::Today } });
-    case 6:
-        return among({ { "scores", DealKey::Scores }, { "baoyou", DealKey::Baoyou } });
-    case 7:
-        return among({ { "wap_url", DealKey::WapUrl } });
-    case 8:
-        return among({ { "deal_url", DealKey::DealUrl }, { "url_name", DealKey::UrlName }, { "fanjifen", DealKey::Fanjifen } });
-    case 9:
-        return among({ { "image_url", DealKey::ImageUrl }, { "hot_label", DealKey::HotLabel }, { "promotion", DealKey::Promotion }, { "share_url", DealKey::ShareUrl }, { "pic_width", DealKey::PicWidth }, { "shop_type", DealKey::ShopType } });
-    case 10:
-        return among({ { "begin_time", DealKey::BeginTime }, { "detail_url", DealKey::DetailUrl }, { "list_price", DealKey::ListPrice }, { "huiyuangou", DealKey::Huiyuangou }, { "zhuanxiang", DealKey::Zhuanxiang }, { "pic_height", DealKey::PicHeight }, { "tao_tag_id", DealKey::TaoTagId } });
-    case 11:
-        return among({ { "image_share", DealKey::ImageShare }, { "short_title", DealKey::ShortTitle }, { "expire_time", DealKey::ExpireTime }, { "sales_count", DealKey::SalesCount }, { "source_type", DealKey::SourceType } });
-    case 12:
-        return among({ { "product_type", DealKey::ProductType } });
-    case 14:
-        return among({ { "recommender_id", DealKey::RecommenderId }, { "dealDescTopTip", DealKey::DealDescTopTip } });
-    case 16:
-        return among({ { "recommend_reason", DealKey::RecommendReason } });
-    default:
+    auto slot = memberTable.slots[memberSlot(key)];
+    if (slot == 0)
         return std::nullopt;
+    auto const& member = dealMembers[slot - 1];
+    if (member.name.size() != key.size())
+        return std::nullopt;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (member.name[i] != key[i])
+            return std::nullopt;
     }
+    return member.field;
 }
 
 // "image_url": an object of sizes, or one URL for every size. A size the object lacks takes
