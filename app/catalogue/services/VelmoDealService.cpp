@@ -19,8 +19,8 @@
 
 #include <cstdint>
 #include <limits>
-#include <string_view>
 #include <optional>
+#include <string_view>
 
 namespace app {
 

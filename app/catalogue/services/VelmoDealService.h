@@ -92,7 +92,9 @@ public:
     // the query (when it is a dictionary). The form's entries make a POST body.
     struct Call {
         Call(std::string role, std::string path, std::string method = "GET")
-            : role(std::move(role)), path(std::move(path)), method(std::move(method))
+            : role(std::move(role))
+            , path(std::move(path))
+            , method(std::move(method))
         {
         }
 

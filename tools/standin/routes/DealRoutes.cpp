@@ -202,7 +202,8 @@ struct Favourites {
     std::vector<long long> shops;
 };
 
-enum class Kind { Deals, Shops };
+enum class Kind { Deals,
+    Shops };
 
 std::vector<long long>& listOf(Favourites& favourites, Kind kind)
 {
@@ -266,8 +267,7 @@ void listFavourites(Context& context, httplib::Request const& request, httplib::
     }
     auto all = kind == Kind::Deals ? dealsReply(ids, context, request) : shopsReply(ids, context);
     auto page = pageOf(all, request);
-    replyJson(response, base::Dictionary { { key, page.items }, { "has_next", page.meta["has_next"] },
-                            { "total", static_cast<long long>(all.size()) } });
+    replyJson(response, base::Dictionary { { key, page.items }, { "has_next", page.meta["has_next"] }, { "total", static_cast<long long>(all.size()) } });
 }
 
 } // namespace
