@@ -108,23 +108,12 @@ void recordsFromReply(benchmark::State& state, int count)
     for (auto _ : state) {
         // What the service does with a 2xx reply: the body parsed, then read.
         auto parsed = kd::KDNetworkWrapper::responseJsonValue(bytes);
-        auto result = app::VelmoDealService::standardListReading(parsed);
+        auto result = app::VelmoDealService::standardListReading(std::move(parsed));
         if (result["items"].count() != static_cast<std::size_t>(count))
             state.SkipWithError("the reply did not read");
         benchmark::DoNotOptimize(result);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
-}
-
-// The reading alone, from a reply parsed once (the records are released in the loop, as the
-// app releases them).
-void readingOnly(benchmark::State& state, int count)
-{
-    auto parsed = kd::KDNetworkWrapper::responseJsonValue(reply(count));
-    for (auto _ : state) {
-        auto result = app::VelmoDealService::standardListReading(parsed);
-        benchmark::DoNotOptimize(result);
-    }
 }
 
 void bareParseIntoValue(benchmark::State& state, int count)
@@ -160,7 +149,6 @@ int main(int argc, char** argv)
     for (int count : { 20, 200 }) {
         auto suffix = "/" + std::to_string(count);
         benchmark::RegisterBenchmark(("recordsFromReply" + suffix).c_str(), recordsFromReply, count);
-        benchmark::RegisterBenchmark(("readingOnly" + suffix).c_str(), readingOnly, count);
         benchmark::RegisterBenchmark(("bareParseIntoValue" + suffix).c_str(), bareParseIntoValue, count);
         benchmark::RegisterBenchmark(("bareSimdjsonDom" + suffix).c_str(), bareSimdjsonDom, count);
     }

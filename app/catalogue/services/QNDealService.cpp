@@ -28,17 +28,20 @@ void QNDealService::getList(std::string path, base::Value const& params, Reading
 
 void QNDealService::getBrand(base::Value const& params, Completion completion, Failure failure)
 {
-    getList("/api/v1/brand/branddeals", params, sectionedListReading, std::move(completion), std::move(failure));
+    getList(
+        "/api/v1/brand/branddeals", params, [](base::Value& reply) { return sectionedListReading(std::move(reply)); }, std::move(completion), std::move(failure));
 }
 
 void QNDealService::getBrandDeals(base::Value const& params, Completion completion, Failure failure)
 {
-    getList("/api/v1/brand/getdealsbyid", params, standardListReading, std::move(completion), std::move(failure));
+    getList(
+        "/api/v1/brand/getdealsbyid", params, [](base::Value& reply) { return standardListReading(std::move(reply)); }, std::move(completion), std::move(failure));
 }
 
 void QNDealService::getFendraDeals(base::Value const& params, Completion completion, Failure failure)
 {
-    getList("/api/v2/deals", params, standardListReading, std::move(completion), std::move(failure));
+    getList(
+        "/api/v2/deals", params, [](base::Value& reply) { return standardListReading(std::move(reply)); }, std::move(completion), std::move(failure));
 }
 
 std::shared_ptr<QNBrandVo> QNDealService::brandVoFromSection(base::Value const& section, base::Array const& deals)

@@ -200,21 +200,68 @@ std::optional<DealKey> dealKeyOf(std::string_view key)
     return member.field;
 }
 
+// The readers work on a reply they only read (Json = base::Value const), copying what they keep,
+// or on one they own (Json = base::Value), moving its texts and values into the records.
+base::Dictionary const& entriesOf(base::Value const& json)
+{
+    return json.dictionary();
+}
+
+base::Dictionary& entriesOf(base::Value& json)
+{
+    return json.mutableDictionary();
+}
+
+base::Array const& elementsOf(base::Value const& json)
+{
+    return json.array();
+}
+
+base::Array& elementsOf(base::Value& json)
+{
+    return json.mutableArray();
+}
+
+std::optional<std::string> keepText(base::Value const& value)
+{
+    return kd::optionalText(value);
+}
+
+std::optional<std::string> keepText(base::Value& value)
+{
+    if (value.isText())
+        return value.takeText();
+    return kd::optionalText(value);
+}
+
+// JSON null reads as nil, like an absent member.
+base::Value keepValue(base::Value const& value)
+{
+    return value.isNull() ? base::Value() : value;
+}
+
+base::Value keepValue(base::Value& value)
+{
+    return value.isNull() ? base::Value() : std::move(value);
+}
+
 // "image_url": an object of sizes, or one URL for every size. A size the object lacks takes
 // the nearest one: hd4 the hd2 URL, hd5 the hd1 URL (a size given as null stays empty).
-void readImages(VelmoDealVo& deal, base::Value const& image)
+template<typename Json>
+void readImages(VelmoDealVo& deal, Json& image)
 {
     if (image.isText()) {
-        for (auto* field : { &deal.bigImageUrl, &deal.normalImageUrl, &deal.smallImageUrl, &deal.hd1ImageUrl,
-                 &deal.hd2ImageUrl, &deal.hd3ImageUrl, &deal.hd4ImageUrl, &deal.hd5ImageUrl })
-            *field = image.text();
+        deal.bigImageUrl = keepText(image);
+        for (auto* field : { &deal.normalImageUrl, &deal.smallImageUrl, &deal.hd1ImageUrl, &deal.hd2ImageUrl,
+                 &deal.hd3ImageUrl, &deal.hd4ImageUrl, &deal.hd5ImageUrl })
+            *field = deal.bigImageUrl;
         return;
     }
     if (!image.isDictionary())
         return;
     bool hasHd4 = false;
     bool hasHd5 = false;
-    for (auto const& [size, url] : image.dictionary()) {
+    for (auto& [size, url] : entriesOf(image)) {
         std::optional<std::string>* field = nullptr;
         if (size == "big")
             field = &deal.bigImageUrl;
@@ -230,7 +277,7 @@ void readImages(VelmoDealVo& deal, base::Value const& image)
             hasHd5 = hasHd5 || size[2] == '5';
         }
         if (field)
-            *field = kd::optionalText(url);
+            *field = keepText(url);
     }
     if (!hasHd4)
         deal.hd4ImageUrl = deal.hd2ImageUrl;
@@ -238,21 +285,18 @@ void readImages(VelmoDealVo& deal, base::Value const& image)
         deal.hd5ImageUrl = deal.hd1ImageUrl;
 }
 
-// JSON null reads as nil, like an absent member.
-base::Value unlessNull(base::Value const& value)
-{
-    return value.isNull() ? base::Value() : value;
-}
+template<typename Json>
+std::shared_ptr<VelmoShopVo> readShop(Json& json);
 
-void readDealMember(VelmoDealVo& deal, DealKey key, base::Value const& value)
+template<typename Json>
+void readDealMember(VelmoDealVo& deal, DealKey key, Json& value)
 {
-    using kd::optionalText;
     switch (key) {
     case DealKey::Id:
         deal.dealId = int32Of(value);
         break;
     case DealKey::Title:
-        deal.title = optionalText(value);
+        deal.title = keepText(value);
         break;
     case DealKey::ImageUrl:
         readImages(deal, value);
@@ -261,37 +305,37 @@ void readDealMember(VelmoDealVo& deal, DealKey key, base::Value const& value)
         deal.recommendedById = int32Of(value);
         break;
     case DealKey::RecommendReason:
-        deal.recommendReason = optionalText(value);
+        deal.recommendReason = keepText(value);
         break;
     case DealKey::BeginTime:
-        deal.beginTime = optionalText(value);
+        deal.beginTime = keepText(value);
         break;
     case DealKey::Scores:
-        deal.scores = unlessNull(value);
+        deal.scores = keepValue(value);
         break;
     case DealKey::DetailUrl:
-        deal.detailUrl = optionalText(value);
+        deal.detailUrl = keepText(value);
         break;
     case DealKey::ImageShare:
-        deal.imageShareUrl = optionalText(value);
+        deal.imageShareUrl = keepText(value);
         break;
     case DealKey::ShortTitle:
-        deal.shortTitle = optionalText(value);
+        deal.shortTitle = keepText(value);
         break;
     case DealKey::ExpireTime:
-        deal.expireTime = optionalText(value);
+        deal.expireTime = keepText(value);
         break;
     case DealKey::DealUrl:
-        deal.dealUrl = optionalText(value);
+        deal.dealUrl = keepText(value);
         break;
     case DealKey::WapUrl:
-        deal.wapUrl = optionalText(value);
+        deal.wapUrl = keepText(value);
         break;
     case DealKey::UrlName:
-        deal.urlName = optionalText(value);
+        deal.urlName = keepText(value);
         break;
     case DealKey::HotLabel:
-        deal.hotLabel = optionalText(value);
+        deal.hotLabel = keepText(value);
         break;
     case DealKey::ListPrice:
         deal.listPrice = int32Of(value);
@@ -306,7 +350,7 @@ void readDealMember(VelmoDealVo& deal, DealKey key, base::Value const& value)
         deal.productType = int32Of(value);
         break;
     case DealKey::Vip:
-        deal.vip = unlessNull(value);
+        deal.vip = keepValue(value);
         break;
     case DealKey::Baoyou:
         deal.isBaoyou = value.toBool();
@@ -327,10 +371,10 @@ void readDealMember(VelmoDealVo& deal, DealKey key, base::Value const& value)
         deal.today = value.toBool();
         break;
     case DealKey::DealDescTopTip:
-        deal.dealDescTopTip = optionalText(value);
+        deal.dealDescTopTip = keepText(value);
         break;
     case DealKey::ShareUrl:
-        deal.shareUrl = optionalText(value);
+        deal.shareUrl = keepText(value);
         break;
     case DealKey::PicWidth:
         deal.pictureWidth = int32Of(value);
@@ -348,13 +392,13 @@ void readDealMember(VelmoDealVo& deal, DealKey key, base::Value const& value)
         deal.shopType = int32Of(value);
         break;
     case DealKey::Shop:
-        deal.shopVo = VelmoDealService::wrapperShop(value);
+        deal.shopVo = readShop(value);
         break;
     case DealKey::SourceType:
         deal.sourceType = int32Of(value);
         break;
     case DealKey::Zid:
-        deal.zId = optionalText(value);
+        deal.zId = keepText(value);
         break;
     }
 }
@@ -376,18 +420,110 @@ std::int32_t creditLevel(base::Value const& name)
     return 0;
 }
 
-template<typename Reader>
-base::Array readEach(base::Value const& list, Reader read)
+template<typename Json, typename Reader>
+base::Array readEach(Json& list, Reader read)
 {
     base::Array records;
     if (!list.isArray())
         return records;
-    records.reserve(list.array().size());
-    for (auto const& element : list.array()) {
+    records.reserve(list.count());
+    for (auto& element : elementsOf(list)) {
         if (element.isDictionary())
             records.emplace_back(read(element));
     }
     return records;
+}
+
+template<typename Json>
+std::shared_ptr<VelmoShopVo> readShop(Json& json)
+{
+    auto shop = std::make_shared<VelmoShopVo>();
+    if (!json.isDictionary())
+        return shop;
+    for (auto& [key, value] : entriesOf(json)) {
+        if (key == "id") {
+            shop->shopId = keepValue(value);
+        } else if (key == "click_url") {
+            shop->clickUrl = keepText(value);
+        } else if (key == "items_count") {
+            shop->itemsCount = int32Of(value);
+        } else if (key == "name") {
+            shop->name = keepText(value);
+        } else if (key == "pic_path") {
+            shop->picUrl = keepText(value);
+        } else if (key == "rate") {
+            shop->rate = keepText(value);
+        } else if (key == "credibility" && value.isDictionary()) {
+            shop->shopCreditName = creditLevel(value["area_name"]);
+            shop->shopCreditOffset = int32Of(value["offset"]);
+        }
+    }
+    return shop;
+}
+
+template<typename Json>
+std::shared_ptr<VelmoDealVo> readDeal(Json& json)
+{
+    auto deal = std::make_shared<VelmoDealVo>();
+    if (json.isDictionary()) {
+        for (auto& [key, value] : entriesOf(json)) {
+            if (auto field = dealKeyOf(key))
+                readDealMember(*deal, *field, value);
+        }
+    }
+    if (!deal->shopVo)
+        deal->shopVo = std::make_shared<VelmoShopVo>();
+    return deal;
+}
+
+template<typename Json>
+base::Array readDeals(Json& deals)
+{
+    return readEach(deals, [](Json& json) { return base::Value(readDeal(json)); });
+}
+
+template<typename Json>
+base::Value standardList(Json& reply)
+{
+    auto meta = kd::objectForKey(reply, "meta", true);
+    base::Array items;
+    if (reply.isDictionary()) {
+        if (auto* objects = entriesOf(reply).find("objects"))
+            items = readDeals(*objects);
+    }
+    return listResult(std::move(items), std::move(meta));
+}
+
+template<typename Json>
+base::Value tolerantList(Json& reply)
+{
+    if (reply.isArray())
+        return listResult(readDeals(reply), {});
+    return standardList(reply);
+}
+
+template<typename Json>
+base::Value sectionedList(Json& reply)
+{
+    // The sections go to the caller as they came, so they are kept before their deals are read.
+    auto sections = kd::objectForKey(reply, "objects", true);
+    base::Array items;
+    if (sections.isArray()) {
+        auto& objects = *entriesOf(reply).find("objects");
+        items.reserve(objects.count());
+        for (auto& section : elementsOf(objects)) {
+            auto* deals = section.isDictionary() ? entriesOf(section).find("deals") : nullptr;
+            items.emplace_back(deals ? readDeals(*deals) : base::Array());
+        }
+    }
+    if (sections.isNil())
+        sections = base::Value::emptyArray();
+    auto meta = kd::objectForKey(reply, "meta", true);
+    return base::Dictionary {
+        { "items", std::move(items) },
+        { "sections", std::move(sections) },
+        { "meta", meta.isNil() ? noNextPage() : std::move(meta) },
+    };
 }
 
 // The ids of a favourite delete, as one path segment: commas stay, anything that could end
@@ -470,7 +606,7 @@ void VelmoDealService::getDealDetails(base::Value const& params, Completion comp
 {
     Call call(mainApi, "/v3/deals");
     call.query = params;
-    call.reading = standardListReading;
+    call.reading = [](base::Value& reply) { return standardListReading(std::move(reply)); };
     perform(std::move(call), std::move(completion), std::move(failure));
 }
 
@@ -534,28 +670,28 @@ base::Value idListReading(base::Value const& reply, char const* key)
 void VelmoDealService::getFavoriteDeals(base::Value const& params, Completion completion, Failure failure)
 {
     auto call = favoriteList("/cn/favorites", withFixed(params, {}));
-    call.reading = [](base::Value const& reply) { return favoriteListReading(reply, "deals", wrapperDeals); };
+    call.reading = [](base::Value& reply) { return favoriteListReading(reply, "deals", wrapperDeals); };
     perform(std::move(call), std::move(completion), std::move(failure));
 }
 
 void VelmoDealService::getFavoriteShops(base::Value const& params, Completion completion, Failure failure)
 {
     auto call = favoriteList("/cn/shop_concerns", withFixed(params, {}));
-    call.reading = [](base::Value const& reply) { return favoriteListReading(reply, "shops", wrapperShops); };
+    call.reading = [](base::Value& reply) { return favoriteListReading(reply, "shops", wrapperShops); };
     perform(std::move(call), std::move(completion), std::move(failure));
 }
 
 void VelmoDealService::getFavoriteDealIds(base::Value const& params, Completion completion, Failure failure)
 {
     auto call = favoriteList("/cn/favorites", withFixed(params, { { "resultMode", "ids" } }));
-    call.reading = [](base::Value const& reply) { return idListReading(reply, "deals"); };
+    call.reading = [](base::Value& reply) { return idListReading(reply, "deals"); };
     perform(std::move(call), std::move(completion), std::move(failure));
 }
 
 void VelmoDealService::getFavoriteShopIds(base::Value const& params, Completion completion, Failure failure)
 {
     auto call = favoriteList("/cn/shop_concerns", withFixed(params, { { "resultMode", "ids" } }));
-    call.reading = [](base::Value const& reply) { return idListReading(reply, "shops"); };
+    call.reading = [](base::Value& reply) { return idListReading(reply, "shops"); };
     perform(std::move(call), std::move(completion), std::move(failure));
 }
 
@@ -563,7 +699,7 @@ void VelmoDealService::getTagsOfRecommend(base::Value const& params, Completion 
 {
     Call call(mainApi, "/v3/tags/recommend");
     call.query = withFixed(params, {});
-    call.reading = [](base::Value const& reply) {
+    call.reading = [](base::Value& reply) {
         return base::Value(base::Dictionary { { "items", reply.isArray() ? wrapperTags(reply) : base::Array() } });
     };
     perform(std::move(call), std::move(completion), std::move(failure));
@@ -585,74 +721,54 @@ void VelmoDealService::getHomePageOperationInfo(base::Value const&, Completion c
 
 base::Value VelmoDealService::standardListReading(base::Value const& reply)
 {
-    // The deals are read in place: a JSON null or absent "objects" gives no records.
-    return listResult(wrapperDeals(reply["objects"]), kd::objectForKey(reply, "meta", true));
+    return standardList(reply);
+}
+
+base::Value VelmoDealService::standardListReading(base::Value&& reply)
+{
+    return standardList(reply);
 }
 
 base::Value VelmoDealService::tolerantListReading(base::Value const& reply)
 {
-    if (reply.isArray())
-        return listResult(wrapperDeals(reply), {});
-    return standardListReading(reply);
+    return tolerantList(reply);
+}
+
+base::Value VelmoDealService::tolerantListReading(base::Value&& reply)
+{
+    return tolerantList(reply);
 }
 
 base::Value VelmoDealService::sectionedListReading(base::Value const& reply)
 {
-    auto sections = kd::objectForKey(reply, "objects", true);
-    base::Array items;
-    if (sections.isArray()) {
-        items.reserve(sections.array().size());
-        for (auto const& section : sections.array())
-            items.emplace_back(wrapperDeals(section["deals"]));
-    }
-    if (sections.isNil())
-        sections = base::Value::emptyArray();
-    auto meta = kd::objectForKey(reply, "meta", true);
-    return base::Dictionary {
-        { "items", std::move(items) },
-        { "sections", std::move(sections) },
-        { "meta", meta.isNil() ? noNextPage() : std::move(meta) },
-    };
+    return sectionedList(reply);
+}
+
+base::Value VelmoDealService::sectionedListReading(base::Value&& reply)
+{
+    return sectionedList(reply);
 }
 
 // Readers.
 
 std::shared_ptr<VelmoDealVo> VelmoDealService::wrapperDeal(base::Value const& json)
 {
-    auto deal = std::make_shared<VelmoDealVo>();
-    if (json.isDictionary()) {
-        for (auto const& [key, value] : json.dictionary()) {
-            if (auto field = dealKeyOf(key))
-                readDealMember(*deal, *field, value);
-        }
-    }
-    if (!deal->shopVo)
-        deal->shopVo = std::make_shared<VelmoShopVo>();
-    return deal;
+    return readDeal(json);
 }
 
 base::Array VelmoDealService::wrapperDeals(base::Value const& deals)
 {
-    return readEach(deals, [](base::Value const& json) { return base::Value(wrapperDeal(json)); });
+    return readDeals(deals);
+}
+
+base::Array VelmoDealService::wrapperDeals(base::Value&& deals)
+{
+    return readDeals(deals);
 }
 
 std::shared_ptr<VelmoShopVo> VelmoDealService::wrapperShop(base::Value const& json)
 {
-    auto shop = std::make_shared<VelmoShopVo>();
-    if (!json.isDictionary())
-        return shop;
-    shop->shopId = json.get("id");
-    shop->clickUrl = kd::optionalText(json["click_url"]);
-    shop->itemsCount = int32Of(json["items_count"]);
-    shop->name = kd::optionalText(json["name"]);
-    shop->picUrl = kd::optionalText(json["pic_path"]);
-    shop->rate = kd::optionalText(json["rate"]);
-    auto const& credibility = json["credibility"];
-    if (credibility.isDictionary()) {
-        shop->shopCreditName = creditLevel(credibility["area_name"]);
-        shop->shopCreditOffset = int32Of(credibility["offset"]);
-    }
-    return shop;
+    return readShop(json);
 }
 
 base::Array VelmoDealService::wrapperShops(base::Value const& shops)

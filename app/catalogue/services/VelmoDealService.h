@@ -67,17 +67,22 @@ public:
     void getHomePageOperationInfo(base::Value const& params, Completion completion, Failure failure);
 
     // Readings of a parsed reply (a 2xx body that is not JSON reads as an empty dictionary).
+    // Given a reply to keep (an rvalue), they move its texts into the records instead of copying.
     // The deal list: "objects" into records, "meta" as it came or {"has_next": 0}.
     static base::Value standardListReading(base::Value const& reply);
+    static base::Value standardListReading(base::Value&& reply);
     // The same, and a reply that is a bare array is taken as the list of deals.
     static base::Value tolerantListReading(base::Value const& reply);
+    static base::Value tolerantListReading(base::Value&& reply);
     // {"items": one array of records per section (its "deals"), "sections": the reply's
     // "objects" as they came ([] when absent), "meta"}.
     static base::Value sectionedListReading(base::Value const& reply);
+    static base::Value sectionedListReading(base::Value&& reply);
 
     // Readers of JSON into records, one record per JSON object in order; anything else (nil, an
     // element that is not an object) gives no record. Arrays hold the records as objects.
     static base::Array wrapperDeals(base::Value const& deals);
+    static base::Array wrapperDeals(base::Value&& deals);
     static std::shared_ptr<VelmoDealVo> wrapperDeal(base::Value const& deal);
     // An empty shop for anything but a JSON object.
     static std::shared_ptr<VelmoShopVo> wrapperShop(base::Value const& shop);
@@ -86,7 +91,8 @@ public:
     static base::Array wrapperSearchSuggestion(base::Value const& suggestions);
     static base::Array wrapperMobileRecord(base::Value const& records);
 
-    using Reading = std::function<base::Value(base::Value const& reply)>;
+    // Reads the parsed reply, which it may take apart.
+    using Reading = std::function<base::Value(base::Value& reply)>;
 
     // One request of an operation: the URL is the role's base URL followed by the path, then
     // the query (when it is a dictionary). The form's entries make a POST body.

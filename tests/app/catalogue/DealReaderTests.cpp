@@ -2,6 +2,7 @@
 #include "app/catalogue/records/VelmoShopVo.h"
 #include "app/catalogue/services/VelmoDealService.h"
 #include "tests/app/catalogue/CatalogueTest.h"
+#include "tests/support/ArchiveRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,23 @@ TEST_F(DealReaderTest, NumbersAsTextNullsAndMissingMembers)
     // An unknown credit symbol is level 0; the offset reads as a number.
     EXPECT_EQ(sparse.shopVo->shopCreditName, 0);
     EXPECT_EQ(sparse.shopVo->shopCreditOffset, 3);
+}
+
+TEST_F(DealReaderTest, AReplyTakenApartReadsAsAReplyCopiedFrom)
+{
+    using testing_support::archiveText;
+    auto page = fixtureJson("deal_list_page1.json");
+    auto copied = archiveText(VelmoDealService::standardListReading(page)["items"]);
+    EXPECT_NE(copied.find("韩都衣舍旗舰店"), std::string::npos);
+    EXPECT_EQ(archiveText(VelmoDealService::standardListReading(base::Value(page))["items"]), copied);
+
+    auto brands = fixtureJson("brand_sections.json");
+    auto sections = VelmoDealService::sectionedListReading(brands);
+    auto moved = VelmoDealService::sectionedListReading(base::Value(brands));
+    EXPECT_NE(archiveText(sections["items"]).find("牛仔短裤"), std::string::npos);
+    EXPECT_EQ(archiveText(moved["items"]), archiveText(sections["items"]));
+    // The sections handed on keep their deals as they came.
+    EXPECT_EQ(moved["sections"], brands["objects"]);
 }
 
 TEST_F(DealReaderTest, CreditLevelsAndEmptyInputs)
