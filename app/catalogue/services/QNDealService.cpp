@@ -5,17 +5,10 @@
 #include "app/core/VelmoFunctions.h"
 #include "framework/Core/Additions/KDCoderAdditions.h"
 #include "framework/Core/Additions/KDDictionaryAdditions.h"
-#include "platform/base/ClassRegistry.h"
 
 #include <string>
 
 namespace app {
-
-namespace {
-
-base::ClassRegistration<QNDealService> const registration(VelmoDealService::staticClassName());
-
-} // namespace
 
 void QNDealService::getList(std::string path, base::Value const& params, Reading reading, Completion completion,
     Failure failure)

@@ -12,7 +12,6 @@
 #include "framework/Network/HostTable.h"
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "framework/Network/KDErrorDescription.h"
-#include "platform/base/ClassRegistry.h"
 #include "platform/base/PercentEncoding.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/Url.h"
@@ -25,8 +24,6 @@
 namespace app {
 
 namespace {
-
-base::ClassRegistration<VelmoDealService> const registration("VelmoBaseService");
 
 constexpr char const* mainApi = "api";
 constexpr char const* userApi = "userApi";

@@ -18,6 +18,8 @@ public:
     {
         KDCollectionViewCTL::viewDidLoad();
         auto collection = ui::CollectionView::create(view()->bounds());
+        // A grid that is pulled to refresh bounces even while its items don't fill it.
+        collection->setAlwaysBounceVertical(true);
         view()->addSubview(collection);
         setCollectionView(collection);
         collection->setDelegate(std::weak_ptr<ui::CollectionViewDelegate>(base::sharedFrom(this)));
@@ -34,7 +36,6 @@ class TileCell : public kd::KDCollectionViewCell {
 public:
     static std::optional<std::string> kdIdentifier() { return "TileCell"; }
 };
-base::ClassRegistration<TileCell> const tileRegistration("KDCollectionViewCell");
 
 class TileSource : public kd::KDCollectionViewDataSource {
 public:
@@ -57,6 +58,7 @@ protected:
     void SetUp() override
     {
         MirelleTest::SetUp();
+        base::registerClass<TileCell, kd::KDCollectionViewCell>();
         window = ui::Window::create(ui::Screen::main().bounds());
         window->makeKeyAndVisible();
         showGrid();

@@ -11,6 +11,7 @@ RouteGroup const groups[] = {
     { "api", addDealRoutes },
     { "envelope", addEnvelopeDealRoutes },
     { "userApi", addFavoriteRoutes },
+    { "envelope", addEnvelopeRoutes },
 };
 
 } // namespace

@@ -27,5 +27,6 @@ void addPassportRoutes(Server&, Context&);
 void addDealRoutes(Server&, Context&);
 void addEnvelopeDealRoutes(Server&, Context&);
 void addFavoriteRoutes(Server&, Context&);
+void addEnvelopeRoutes(Server&, Context&);
 
 } // namespace standin
