@@ -2,6 +2,7 @@
 
 #include "app/account/AccountClasses.h"
 #include "app/account/records/AccountRecordClasses.h"
+#include "app/catalogue/CatalogueClasses.h"
 #include "app/catalogue/records/CatalogueRecordClasses.h"
 #include "app/core/AppCoreClasses.h"
 #include "app/core/VelmoDataModelSingleton.h"
@@ -51,6 +52,7 @@ void registerAllClasses()
     registerStartupRecordClasses();
     registerCoreClasses();
     registerViewsClasses();
+    registerCatalogueClasses();
     registerNavigationClasses();
     registerAccountClasses();
     registerStartupClasses();

@@ -4,6 +4,7 @@
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "framework/Network/KDBaseNetworkDelegate.h"
 #include "framework/Network/KDNetworkWrapperAdapter.h"
+#include "platform/base/Json.h"
 #include "platform/base/PercentEncoding.h"
 #include "platform/base/PropertyTable.h"
 #include "platform/net/DownloadCache.h"
@@ -228,7 +229,17 @@ base::Value KDNetworkWrapper::getResponseJsonResult(std::shared_ptr<net::FormReq
             net::DownloadCache::shared()->removeStored(request->url()->absoluteString());
         return {};
     }
-    auto parsed = kd::JSONValue(kd::trim(request->responseText()));
+    return responseJsonValue(request->responseData());
+}
+
+base::Value KDNetworkWrapper::responseJsonValue(base::Data const& body)
+{
+    // A body that parses as it is reads the same trimmed (JSON skips its own white space), so
+    // only a body that doesn't is trimmed, and parsed again.
+    if (auto parsed = base::parseJson(body))
+        return std::move(*parsed);
+    auto text = std::string_view(reinterpret_cast<char const*>(body.data()), body.size());
+    auto parsed = kd::JSONValue(kd::trim(text));
     if (parsed.isNil())
         return base::Value::emptyDictionary();
     return parsed;

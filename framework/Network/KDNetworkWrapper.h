@@ -77,6 +77,9 @@ public:
     // The parsed reply: nil for a non-2xx status (after reporting it), else the JSON object or
     // array, or an empty dictionary when the body is empty or not JSON.
     base::Value getResponseJsonResult(std::shared_ptr<net::FormRequest> const& request);
+    // The JSON value of a reply body with white space around it (Unicode's too), or an empty
+    // dictionary when it is empty or not JSON.
+    static base::Value responseJsonValue(base::Data const& body);
 
 private:
     void reportNetworkError(std::shared_ptr<net::FormRequest> const& request);

@@ -110,18 +110,26 @@ bool isWhiteSpaceOrNewline(char32_t cp)
 template<typename Predicate>
 std::string trimWhere(std::string_view text, Predicate shouldTrim)
 {
-    std::size_t begin = text.size();
-    std::size_t end = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t start = i;
-        char32_t cp = decodeUtf8(text, i);
-        if (shouldTrim(cp))
-            continue;
-        begin = std::min(begin, start);
-        end = i;
+    // Only the ends are read, so trimming a long reply costs what its white space costs.
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t next = begin;
+        if (!shouldTrim(decodeUtf8(text, next)))
+            break;
+        begin = next;
     }
-    if (begin >= end)
-        return {};
+    std::size_t end = text.size();
+    while (end > begin) {
+        // The last code point starts at most three continuation bytes back.
+        std::size_t start = end - 1;
+        while (start > begin && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+            --start;
+        std::size_t next = start;
+        char32_t cp = decodeUtf8(text, next);
+        if (next != end || !shouldTrim(cp))
+            break;
+        end = start;
+    }
     return std::string(text.substr(begin, end - begin));
 }
 

@@ -175,6 +175,16 @@ std::string const& Value::text() const
     return empty;
 }
 
+std::string Value::takeText()
+{
+    auto* s = std::get_if<std::string>(&m_v);
+    if (!s)
+        return {};
+    std::string taken = std::move(*s);
+    s->clear();
+    return taken;
+}
+
 std::string Value::toText() const
 {
     switch (type()) {

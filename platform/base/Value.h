@@ -99,6 +99,9 @@ public:
     double toDouble() const;
     // The text when this is text, else "". See description() for the printed form of any value.
     std::string const& text() const;
+    // Moves the text out, leaving "" in its place; "" when this is not text. For readers that own
+    // a parsed reply and keep its texts in records.
+    std::string takeText();
     // Text for text, the printed form for numbers, "" for nil, null and the rest.
     std::string toText() const;
     // What "%@" prints: "(null)" for nil, "<null>" for JSON null, numbers in decimal.

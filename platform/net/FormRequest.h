@@ -128,7 +128,10 @@ public:
     bool isCancelled() const { return m_cancelled; }
     // 0 when no reply came.
     int statusCode() const { return m_status; }
-    std::string responseText() const { return std::string(m_responseData.begin(), m_responseData.end()); }
+    std::string responseText() const
+    {
+        return std::string(reinterpret_cast<char const*>(m_responseData.data()), m_responseData.size());
+    }
     base::Data const& responseData() const { return m_responseData; }
     Headers const& responseHeaders() const { return m_responseHeaders; }
     std::optional<Error> const& error() const { return m_error; }

@@ -1,6 +1,11 @@
 #include "app/catalogue/records/CatalogueRecordClasses.h"
 
+#include "app/catalogue/records/QNBrandVo.h"
+#include "app/catalogue/records/VelmoBrandSectionVo.h"
+#include "app/catalogue/records/VelmoCategoryVo.h"
 #include "app/catalogue/records/VelmoDealVo.h"
+#include "app/catalogue/records/VelmoFavoriteShopsItem.h"
+#include "app/catalogue/records/VelmoSearchSuggestionVo.h"
 #include "app/catalogue/records/VelmoShopVo.h"
 #include "platform/base/ClassRegistry.h"
 
@@ -10,6 +15,11 @@ void registerCatalogueRecordClasses()
 {
     base::registerClass<VelmoDealVo, base::Object>();
     base::registerClass<VelmoShopVo, base::Object>();
+    base::registerClass<VelmoCategoryVo, base::Object>();
+    base::registerClass<VelmoSearchSuggestionVo, base::Object>();
+    base::registerClass<QNBrandVo, base::Object>();
+    base::registerClass<VelmoBrandSectionVo, base::Object>();
+    base::registerClass<VelmoFavoriteShopsItem, kd::KDTableItem>();
 }
 
 } // namespace app

@@ -1,6 +1,7 @@
 #include "app/orders/records/OrdersRecordClasses.h"
 
 #include "app/orders/records/KDScoreConsume.h"
+#include "app/orders/records/VelmoMobileRecordVo.h"
 #include "app/orders/records/VelmoScoreVo.h"
 #include "platform/base/ClassRegistry.h"
 
@@ -10,6 +11,7 @@ void registerOrdersRecordClasses()
 {
     base::registerClass<KDScoreConsume, base::Object>();
     base::registerClass<VelmoScoreVo, base::Object>();
+    base::registerClass<VelmoMobileRecordVo, base::Object>();
 }
 
 } // namespace app

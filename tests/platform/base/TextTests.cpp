@@ -56,6 +56,9 @@ TEST(Text, TrimmingAndRemoving)
     EXPECT_EQ(base::trim(" \t\r\n红包 券\n "), "红包 券");
     EXPECT_EQ(base::trim("\u3000\u00a0x\u2028"), "x");
     EXPECT_EQ(base::trim(" \n "), "");
+    // Ill-formed bytes at either end are kept; white space next to them inside is not trimmed.
+    EXPECT_EQ(base::trim(std::string("\xE4 a\u3000\x80")), std::string("\xE4 a\u3000\x80"));
+    EXPECT_EQ(base::trim(std::string("\u3000\xE4\x80 \u2028")), std::string("\xE4\x80"));
     EXPECT_EQ(base::trim("<a1b2 c3d4>", "<>"), "a1b2 c3d4");
     EXPECT_EQ(base::trim("【特价】", "【】"), "特价");
     EXPECT_EQ(base::removeAll("a1b2 c3d4 e5", " "), "a1b2c3d4e5");

@@ -71,6 +71,17 @@ TEST(Value, CopyIsDeep)
     EXPECT_EQ(copy["list"].count(), 3u);
 }
 
+TEST(Value, TakingTextLeavesEmptyTextAndNothingElseChanges)
+{
+    Value text("http://static.test/deal/880101/normal_310x310.jpg");
+    EXPECT_EQ(text.takeText(), "http://static.test/deal/880101/normal_310x310.jpg");
+    EXPECT_TRUE(text.isText());
+    EXPECT_EQ(text.text(), "");
+    Value number(42);
+    EXPECT_EQ(number.takeText(), "");
+    EXPECT_EQ(number, Value(42));
+}
+
 TEST(Value, NumbersCompareAcrossKindsAndConvertByTheAppsRules)
 {
     EXPECT_EQ(Value(5), Value(5.0));

@@ -8,6 +8,9 @@ namespace {
 RouteGroup const groups[] = {
     { "static", addStaticRoutes },
     { "passport", addPassportRoutes },
+    { "api", addDealRoutes },
+    { "envelope", addEnvelopeDealRoutes },
+    { "userApi", addFavoriteRoutes },
     { "envelope", addEnvelopeRoutes },
 };
 

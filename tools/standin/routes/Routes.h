@@ -24,6 +24,9 @@ std::span<RouteGroup const> routeGroups();
 // One function per file of this folder.
 void addStaticRoutes(Server&, Context&);
 void addPassportRoutes(Server&, Context&);
+void addDealRoutes(Server&, Context&);
+void addEnvelopeDealRoutes(Server&, Context&);
+void addFavoriteRoutes(Server&, Context&);
 void addEnvelopeRoutes(Server&, Context&);
 
 } // namespace standin

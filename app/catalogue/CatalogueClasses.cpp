@@ -1,0 +1,15 @@
+#include "app/catalogue/CatalogueClasses.h"
+
+#include "app/catalogue/services/QNDealService.h"
+#include "app/catalogue/services/VelmoDealService.h"
+#include "platform/base/ClassRegistry.h"
+
+namespace app {
+
+void registerCatalogueClasses()
+{
+    base::registerClass<VelmoDealService, VelmoBaseService>();
+    base::registerClass<QNDealService, VelmoDealService>();
+}
+
+} // namespace app

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "app/core/VelmoBaseService.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kd {
+struct KDErrorDescription;
+}
+
+namespace app {
+
+struct VelmoDealVo;
+struct VelmoShopVo;
+
+// The client of the deal API: deal details, the user's favourite deals and shops on the
+// server, recommended tags and a few settings. Every operation takes params, a completion and a
+// failure, sends its request at once and later calls exactly one of the two callbacks, once, on
+// the main thread. The failure callback always gets an error value: the HTTP status (0 when no
+// reply came), whether it was cancelled, and the parsed body of a 4xx reply; when the service
+// is released before the reply, its requests end cancelled.
+//
+// Requests go out from the main thread only: an operation called on another thread (the
+// favourites synchronisation runs on a background queue) is carried over to the main thread and
+// sent from there. Query values are encoded one by one.
+//
+// Deal lists reach their caller as {"items": [VelmoDealVo], "meta": the reply's "meta", or
+// {"has_next": 0} when it has none}; JSON null counts as absent throughout.
+class VelmoDealService : public VelmoBaseService {
+    BASE_CLASS(VelmoDealService)
+public:
+    using Completion = std::function<void(base::Value const& result)>;
+    using Failure = std::function<void(kd::KDErrorDescription const& error)>;
+
+    // When set, the favourite add and delete requests may run on after the app goes to the
+    // background. Off by default.
+    bool enableExecuteInBackground() const { return m_enableExecuteInBackground; }
+    void setEnableExecuteInBackground(bool on) { m_enableExecuteInBackground = on; }
+
+    // GET /v3/deals on the main API host with params as they are ("ids", "page", "per_page",
+    // "image_type"); a deal list.
+    void getDealDetails(base::Value const& params, Completion completion, Failure failure);
+
+    // The server's favourites, on the user API host, each with the app's platform header. The
+    // adds post every entry of params as a form ({"dealId": "1,2"}, {"shopId": "7"}); the deletes
+    // post nothing to a path ending in the ids (params "dealids", "id"). Each completes with the
+    // reply as it came; a reply with HTTP status 409 (already done on the server) also completes,
+    // with its body and "status" 409, so the caller drops the change as done.
+    void addFavoriteDeal(base::Value const& params, Completion completion, Failure failure);
+    void deleteFavoriteDeal(base::Value const& params, Completion completion, Failure failure);
+    void addFavoriteShop(base::Value const& params, Completion completion, Failure failure);
+    void deleteFavoriteShop(base::Value const& params, Completion completion, Failure failure);
+    // {"items": the reply's "deals" (or "shops") read into records, "meta": {"has_next": the
+    // reply's "has_next", NO when absent}}.
+    void getFavoriteDeals(base::Value const& params, Completion completion, Failure failure);
+    void getFavoriteShops(base::Value const& params, Completion completion, Failure failure);
+    // {"items": the reply's "deals" (or "shops") as the server sent them, [] when absent}.
+    void getFavoriteDealIds(base::Value const& params, Completion completion, Failure failure);
+    void getFavoriteShopIds(base::Value const& params, Completion completion, Failure failure);
+    // {"items": [VelmoCategoryVo]} when the reply is an array, else {"items": []}.
+    void getTagsOfRecommend(base::Value const& params, Completion completion, Failure failure);
+    // The reply as it came.
+    void getCid(base::Value const& params, Completion completion, Failure failure);
+    // The reply as it came; params is not read.
+    void getHomePageOperationInfo(base::Value const& params, Completion completion, Failure failure);
+
+    // Readings of a parsed reply (a 2xx body that is not JSON reads as an empty dictionary).
+    // Given a reply to keep (an rvalue), they move its texts into the records instead of copying.
+    // The deal list: "objects" into records, "meta" as it came or {"has_next": 0}.
+    static base::Value standardListReading(base::Value const& reply);
+    static base::Value standardListReading(base::Value&& reply);
+    // The same, and a reply that is a bare array is taken as the list of deals.
+    static base::Value tolerantListReading(base::Value const& reply);
+    static base::Value tolerantListReading(base::Value&& reply);
+    // {"items": one array of records per section (its "deals"), "sections": the reply's
+    // "objects" as they came ([] when absent), "meta"}.
+    static base::Value sectionedListReading(base::Value const& reply);
+    static base::Value sectionedListReading(base::Value&& reply);
+
+    // Readers of JSON into records, one record per JSON object in order; anything else (nil, an
+    // element that is not an object) gives no record. Arrays hold the records as objects.
+    static base::Array wrapperDeals(base::Value const& deals);
+    static base::Array wrapperDeals(base::Value&& deals);
+    static std::shared_ptr<VelmoDealVo> wrapperDeal(base::Value const& deal);
+    // An empty shop for anything but a JSON object.
+    static std::shared_ptr<VelmoShopVo> wrapperShop(base::Value const& shop);
+    static base::Array wrapperShops(base::Value const& shops);
+    static base::Array wrapperTags(base::Value const& tags);
+    static base::Array wrapperSearchSuggestion(base::Value const& suggestions);
+    static base::Array wrapperMobileRecord(base::Value const& records);
+
+    // Reads the parsed reply, which it may take apart.
+    using Reading = std::function<base::Value(base::Value& reply)>;
+
+    // One request of an operation: the URL is the role's base URL followed by the path, then
+    // the query (when it is a dictionary). The form's entries make a POST body.
+    struct Call {
+        Call(std::string role, std::string path, std::string method = "GET")
+            : role(std::move(role))
+            , path(std::move(path))
+            , method(std::move(method))
+        {
+        }
+
+        std::string role;
+        std::string path;
+        std::string method = "GET";
+        base::Value query;
+        base::Value form;
+        bool platformHeader = false;
+        bool continuesInBackground = false;
+        // An HTTP 409 reply completes (the favourites' "already done").
+        bool conflictCompletes = false;
+        // The reply as it came when none is given.
+        Reading reading;
+    };
+
+protected:
+    // Builds and sends the request on the main thread (carried over to it when called on
+    // another thread), then answers through the reading.
+    void perform(Call call, Completion completion, Failure failure);
+    // A copy of params (a new dictionary when it is none) with the fixed entries set over the
+    // caller's.
+    static base::Value withFixed(base::Value const& params, base::Dictionary const& fixed);
+
+private:
+    void favoriteChange(std::string const& path, base::Value form, Completion completion, Failure failure);
+
+    bool m_enableExecuteInBackground = false;
+};
+
+} // namespace app

@@ -1,0 +1,178 @@
+#include "app/catalogue/records/QNBrandVo.h"
+#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/catalogue/records/VelmoShopVo.h"
+#include "app/catalogue/services/QNDealService.h"
+#include "app/core/VelmoDataModelSingleton.h"
+#include "framework/Network/HostTable.h"
+#include "framework/Network/KDErrorDescription.h"
+#include "platform/base/Bundle.h"
+#include "platform/base/Clock.h"
+#include "platform/base/FileManager.h"
+#include "platform/base/RunLoop.h"
+#include "platform/net/CurlTransport.h"
+#include "tests/support/TestFixture.h"
+#include "tools/standin/Context.h"
+#include "tools/standin/Standin.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+using app::QNDealService;
+using app::VelmoDealVo;
+
+// The deal services against the stand-in deal API, envelope host and favourites on loopback,
+// with the sample catalogue of tools/standin/data/deals.json.
+class DealStandinTest : public testing_support::MirelleTest {
+protected:
+    void SetUp() override
+    {
+        MirelleTest::SetUp();
+        base::Clock::install(nullptr);
+        base::Bundle::setMainPath(std::string(MIRELLE_SOURCE_DIR) + "/resources");
+        standin::Standin::Options options;
+        options.workFolder = tempRoot() / "standin";
+        servers = std::make_unique<standin::Standin>(options);
+        servers->start();
+        auto hosts = (tempRoot() / "hosts.json").string();
+        ASSERT_TRUE(base::FileManager::writeAtomically(hosts, servers->hostsFile()));
+        ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
+        kd::HostTable::resetForTesting();
+        curl = std::make_shared<net::CurlTransport>();
+        curl->setCaFile(kd::HostTable::shared().trustedCaFile());
+        net::Transport::install(curl);
+        app::VelmoDataModelSingleton::sharedInstance()->setPlatform("iphone");
+        service = std::make_shared<QNDealService>();
+    }
+    void TearDown() override
+    {
+        service.reset();
+        net::Transport::install(nullptr);
+        curl.reset();
+        servers.reset();
+        ::unsetenv("MIRELLE_HOSTS");
+        kd::HostTable::resetForTesting();
+        MirelleTest::TearDown();
+    }
+
+    // Runs one operation to its end; the result, or nil with the error code in `code`.
+    template<typename Operation>
+    base::Value run(Operation operation, int* code = nullptr)
+    {
+        base::Value result;
+        bool ended = false;
+        operation(
+            [&](base::Value const& value) {
+                result = value;
+                ended = true;
+            },
+            [&](kd::KDErrorDescription const& error) {
+                if (code)
+                    *code = error.errorCode;
+                ended = true;
+            });
+        EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return ended; }, 10.0));
+        return result;
+    }
+
+    base::Value envelopeDeals(int page)
+    {
+        return run([&](auto done, auto failed) {
+            service->getFendraDeals(base::Dictionary { { "page", page }, { "per_page", 20 } }, done, failed);
+        });
+    }
+
+    std::vector<long long> favouriteIds()
+    {
+        auto result = run([&](auto done, auto failed) { service->getFavoriteDealIds(base::Value(), done, failed); });
+        std::vector<long long> ids;
+        for (auto const& id : result["items"].array())
+            ids.push_back(id.toInt64());
+        return ids;
+    }
+
+    std::unique_ptr<standin::Standin> servers;
+    std::shared_ptr<net::CurlTransport> curl;
+    std::shared_ptr<QNDealService> service;
+};
+
+TEST_F(DealStandinTest, EnvelopeDealsComePageByPageWithPicturesOnTheStaticHost)
+{
+    auto first = envelopeDeals(1);
+    ASSERT_EQ(first["items"].count(), 20u);
+    EXPECT_EQ(first["meta"]["has_next"], base::Value(1));
+    auto deal = first["items"].at(0).objectAs<VelmoDealVo>();
+    ASSERT_TRUE(deal);
+    EXPECT_EQ(deal->title, "韩版修身雪纺连衣裙 夏季新款");
+    EXPECT_EQ(deal->price, 1990);
+    EXPECT_EQ(deal->listPrice, 3990);
+    ASSERT_TRUE(deal->normalImageUrl);
+    EXPECT_EQ(deal->normalImageUrl->rfind(servers->context().baseUrl("static"), 0), 0u) << *deal->normalImageUrl;
+    EXPECT_TRUE(deal->normalImageUrl->ends_with(".webp"));
+    EXPECT_EQ(deal->hd4ImageUrl, deal->hd2ImageUrl);
+    ASSERT_TRUE(deal->shopVo);
+    EXPECT_EQ(deal->shopVo->name, "韩都衣舍旗舰店");
+
+    auto last = envelopeDeals(2);
+    EXPECT_EQ(last["items"].count(), 3u);
+    EXPECT_EQ(last["meta"]["has_next"], base::Value(0));
+
+    auto details = run([&](auto done, auto failed) {
+        service->getDealDetails(
+            base::Dictionary { { "ids", "880104" }, { "page", 1 }, { "per_page", 20 }, { "image_type", "all" } }, done, failed);
+    });
+    ASSERT_EQ(details["items"].count(), 1u);
+    EXPECT_EQ(details["items"].at(0).objectAs<VelmoDealVo>()->title, "不锈钢保温杯 500ml 真空");
+}
+
+TEST_F(DealStandinTest, BrandSectionsMakeBrandCards)
+{
+    auto brands = run([&](auto done, auto failed) {
+        service->getBrand(base::Dictionary { { "tag", "" }, { "page", 1 }, { "per_page", 20 }, { "counts", "2" } }, done, failed);
+    });
+    auto const& sections = brands["sections"];
+    ASSERT_GE(sections.count(), 2u);
+    ASSERT_EQ(brands["items"].count(), sections.count());
+    auto card = QNDealService::brandVoFromSection(sections.at(0), brands["items"].at(0).array());
+    EXPECT_EQ(card->title, "韩都衣舍");
+    EXPECT_EQ(card->discountLeft, "3.5");
+    EXPECT_EQ(card->limit, "3");
+    EXPECT_EQ(card->price1, "19.9");
+    EXPECT_EQ(card->discount1, "5");
+    EXPECT_TRUE(card->isNewDeal);
+
+    auto brandDeals = run([&](auto done, auto failed) {
+        service->getBrandDeals(base::Dictionary { { "brand_id", sections.at(0)["id"] }, { "page", 1 } }, done, failed);
+    });
+    EXPECT_EQ(brandDeals["items"].count(), 3u);
+}
+
+TEST_F(DealStandinTest, FavouritesAreKeptOnTheServerAndARepeatIsAConflictThatCompletes)
+{
+    auto add = [&](char const* ids) {
+        return run([&](auto done, auto failed) { service->addFavoriteDeal(base::Dictionary { { "dealId", ids } }, done, failed); });
+    };
+    EXPECT_EQ(add("880101,880102")["status"], base::Value(201));
+    EXPECT_EQ(favouriteIds(), (std::vector<long long> { 880102, 880101 }));
+    EXPECT_EQ(add("880101")["status"], base::Value(409));
+
+    auto removed = run([&](auto done, auto failed) {
+        service->deleteFavoriteDeal(base::Dictionary { { "dealids", "880101" } }, done, failed);
+    });
+    EXPECT_EQ(removed["status"], base::Value(201));
+    EXPECT_EQ(favouriteIds(), (std::vector<long long> { 880102 }));
+
+    auto listed = run([&](auto done, auto failed) { service->getFavoriteDeals(base::Dictionary { { "page", 1 } }, done, failed); });
+    ASSERT_EQ(listed["items"].count(), 1u);
+    EXPECT_EQ(listed["items"].at(0).objectAs<VelmoDealVo>()->dealId, 880102);
+    EXPECT_EQ(listed["meta"]["has_next"], base::Value(0));
+
+    auto shop = run([&](auto done, auto failed) { service->addFavoriteShop(base::Dictionary { { "shopId", "5001" } }, done, failed); });
+    EXPECT_EQ(shop["status"], base::Value(201));
+    auto shops = run([&](auto done, auto failed) { service->getFavoriteShops(base::Value(), done, failed); });
+    ASSERT_EQ(shops["items"].count(), 1u);
+    EXPECT_EQ(shops["items"].at(0).objectAs<app::VelmoShopVo>()->name, "韩都衣舍旗舰店");
+}
+
+} // namespace
