@@ -1,6 +1,12 @@
 #include "app/envelopes/EnvelopesClasses.h"
 
 #include "app/core/VelmoBaseService.h"
+#include "app/envelopes/mine/QNCouponRuleVCL.h"
+#include "app/envelopes/mine/QNMyCouponCell.h"
+#include "app/envelopes/mine/QNMyCouponDataSource.h"
+#include "app/envelopes/mine/QNMyCouponItem.h"
+#include "app/envelopes/mine/QNMyCouponModel.h"
+#include "app/envelopes/mine/QNMyCouponVCL.h"
 #include "app/envelopes/mine/QNMyFendraCell.h"
 #include "app/envelopes/mine/QNMyFendraDataSource.h"
 #include "app/envelopes/mine/QNMyFendraItem.h"
@@ -43,6 +49,12 @@ void registerEnvelopesClasses()
     base::registerClass<QNMyFendraCell, VelmoBaseCell>();
     base::registerClass<QNMyFendraDataSource, kd::KDTableViewDataSource>();
     base::registerClass<QNMyFendraVCL, QNTableVCL>();
+    base::registerClass<QNMyCouponItem, base::Object>();
+    base::registerClass<QNMyCouponModel, kd::KDModel>([] { return std::static_pointer_cast<base::Object>(QNMyCouponModel::create()); });
+    base::registerClass<QNMyCouponCell, VelmoBaseCell>();
+    base::registerClass<QNMyCouponDataSource, kd::KDTableViewDataSource>();
+    base::registerClass<QNMyCouponVCL, QNTableVCL>();
+    base::registerClass<QNCouponRuleVCL, QNTableVCL>();
 
     // The shake screen's nibs, and the toast it shows.
     QNShakeView::registerNib();
