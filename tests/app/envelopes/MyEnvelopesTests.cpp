@@ -136,9 +136,7 @@ TEST_F(MyEnvelopesTest, ScreenShowsTheBalanceAndEveryEnvelope)
     auto screen = push<QNMyFendraVCL>();
     ASSERT_EQ(transport().requests().size(), 1u);
     EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/myprize");
-    answer(200, "{\"status\":1,\"totalprice\":17,\"redlist\":[" + record("10", R"("useFlag":1,"overFlag":0)") + ","
-            + record("0", "") + "," + record("5", R"("useFlag":0,"overFlag":1)", "2015-02-10 08:00:00", "2015-02-20 23:59:59")
-            + "]}");
+    answer(200, "{\"status\":1,\"totalprice\":17,\"redlist\":[" + record("10", R"("useFlag":1,"overFlag":0)") + "," + record("0", "") + "," + record("5", R"("useFlag":0,"overFlag":1)", "2015-02-10 08:00:00", "2015-02-20 23:59:59") + "]}");
     EXPECT_EQ(screen->totalCashLabel()->text(), "¥17");
     EXPECT_FALSE(showsPageTip(*screen));
     ASSERT_TRUE(std::dynamic_pointer_cast<QNMyFendraDataSource>(screen->dataSource()));

@@ -9,6 +9,7 @@ RouteGroup const groups[] = {
     { "static", addStaticRoutes },
     { "passport", addPassportRoutes },
     { "envelope", addEnvelopeRoutes },
+    { "mobileWeb", addCouponPageRoutes },
 };
 
 } // namespace

@@ -25,5 +25,6 @@ std::span<RouteGroup const> routeGroups();
 void addStaticRoutes(Server&, Context&);
 void addPassportRoutes(Server&, Context&);
 void addEnvelopeRoutes(Server&, Context&);
+void addCouponPageRoutes(Server&, Context&);
 
 } // namespace standin
