@@ -4,7 +4,10 @@
 #include "app/envelopes/mine/QNMyCouponItem.h"
 #include "app/envelopes/mine/QNMyCouponModel.h"
 #include "app/envelopes/mine/QNMyCouponVCL.h"
+#include "app/envelopes/mine/QNMyFendraMdoel.h"
+#include "app/envelopes/mine/QNMyFendraVCL.h"
 #include "app/envelopes/services/QNFendraService.h"
+#include "app/shell/navigation/VelmoForwardSegue.h"
 #include "app/views/VelmoLoadMoreCell.h"
 #include "app/views/VelmoLoadMoreItem.h"
 #include "framework/Core/KDURLCache.h"
@@ -151,6 +154,7 @@ TEST_F(MyCouponsTest, ScreenShowsCouponsInTheirColours)
 {
     auto screen = open(std::string("[") + fullCoupon + "," + bareCoupon + "]");
     EXPECT_FALSE(showsPageTip(*screen));
+    EXPECT_EQ(title(*screen), "我的优惠券");
     ASSERT_TRUE(std::dynamic_pointer_cast<QNMyCouponDataSource>(screen->dataSource()));
     auto rows = cells<QNMyCouponCell>(*screen->tableView());
     ASSERT_EQ(rows.size(), 2u);
@@ -223,6 +227,7 @@ TEST_F(MyCouponsTest, RulesButtonOpensTheRulesPage)
     EXPECT_FALSE(text->isEditable());
     EXPECT_DOUBLE_EQ(text->font().pointSize(), 17);
     EXPECT_TRUE(sameColour(text->textColor(), ui::Color::orange()));
+    EXPECT_EQ(title(*rules), "使用规则");
 
     rules->goBackButton()->tap();
     clock().advance(1);
@@ -251,4 +256,26 @@ TEST_F(MyCouponsTest, LoadMoreRowShowsInItsCell)
     EXPECT_EQ(source->tableViewCellClassForObject(*table, source->items()[0]).name, "QNMyCouponCell");
     EXPECT_EQ(source->tableViewCellClassForObject(*table, source->items()[1]).name, "VelmoLoadMoreCell");
     EXPECT_EQ(source->tableViewCellClassForObject(*table, source->items()[2]).name, "KDTableViewCell");
+}
+
+TEST_F(MyCouponsTest, StoryboardsOpenTheScreens)
+{
+    struct Case {
+        char const* storyboard;
+        std::string (*check)(ui::ViewController&);
+    };
+    auto const fendra = +[](ui::ViewController& page) -> std::string {
+        auto screen = dynamic_cast<QNMyFendraVCL*>(&page);
+        return screen && std::dynamic_pointer_cast<QNMyFendraMdoel>(screen->model()) ? "ok" : "wrong";
+    };
+    auto const coupons = +[](ui::ViewController& page) -> std::string {
+        auto screen = dynamic_cast<QNMyCouponVCL*>(&page);
+        return screen && std::dynamic_pointer_cast<QNMyCouponModel>(screen->model()) ? "ok" : "wrong";
+    };
+    auto const rules = +[](ui::ViewController& page) -> std::string { return dynamic_cast<QNCouponRuleVCL*>(&page) ? "ok" : "wrong"; };
+    for (auto const& c : { Case { "MyFendra", fendra }, Case { "QNMyCoupon", coupons }, Case { "QNCouponRule", rules } }) {
+        auto page = VelmoForwardSegue::LoadViewControllerFromStoryboard(c.storyboard, std::nullopt);
+        ASSERT_TRUE(page) << c.storyboard;
+        EXPECT_EQ(c.check(*page), "ok") << c.storyboard;
+    }
 }

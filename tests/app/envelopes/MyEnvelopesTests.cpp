@@ -138,6 +138,7 @@ TEST_F(MyEnvelopesTest, ScreenShowsTheBalanceAndEveryEnvelope)
     EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/myprize");
     answer(200, "{\"status\":1,\"totalprice\":17,\"redlist\":[" + record("10", R"("useFlag":1,"overFlag":0)") + "," + record("0", "") + "," + record("5", R"("useFlag":0,"overFlag":1)", "2015-02-10 08:00:00", "2015-02-20 23:59:59") + "]}");
     EXPECT_EQ(screen->totalCashLabel()->text(), "¥17");
+    EXPECT_EQ(title(*screen), "我的红包");
     EXPECT_FALSE(showsPageTip(*screen));
     ASSERT_TRUE(std::dynamic_pointer_cast<QNMyFendraDataSource>(screen->dataSource()));
     auto rows = cells<QNMyFendraCell>(*screen->tableView());

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "app/shell/navigation/QNForwardSingleton.h"
+#include "app/shell/navigation/QNScreenChrome.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/KDNavigationViewCTL.h"
+#include "framework/KDUI/KDNavigatorView.h"
 #include "platform/base/Bundle.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -67,6 +70,13 @@ protected:
     }
 
     static bool showsPageTip(kd::KDBaseViewCTL& page) { return page.view()->viewWithTag(pageTipTag) != nullptr; }
+
+    // The text of the screen's navigation bar title.
+    static std::string title(kd::KDBaseViewCTL& page)
+    {
+        auto label = std::dynamic_pointer_cast<ui::Label>(page.kdNavigatorView()->viewWithTag(app::qnchrome::titleLabelTag));
+        return label ? label->text() : "<none>";
+    }
 
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<kd::KDNavigationViewCTL> navigation;
