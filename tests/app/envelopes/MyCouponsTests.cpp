@@ -168,6 +168,9 @@ TEST_F(MyCouponsTest, ScreenShowsCouponsInTheirColours)
     EXPECT_EQ(rows[1]->overdueDateLabel()->text(), "");
     EXPECT_EQ(rows[1]->codeOfCouponLabel()->text(), "");
     EXPECT_DOUBLE_EQ(screen->tableView()->rectForRowAtIndexPath({ 0, 0 }).height(), 115);
+    // Cards sit inset from the table's sides, with a gap below each, under the 11-point header.
+    auto const tableWidth = screen->tableView()->bounds().width();
+    EXPECT_EQ(rows[1]->frame(), (ui::Rect { 13, 11 + 115, tableWidth - 26, 108 }));
     EXPECT_EQ(rows[0]->delegate().get(), static_cast<QNMyCouponCellDelegte*>(screen.get()));
 }
 
