@@ -26,7 +26,7 @@ public:
     int fendraOverdueType = 0;
 };
 
-// A price category of the envelopes; kept for the archive of class names, nothing reads it.
+// A price category of the envelopes. Nothing in the app makes or reads one.
 struct QNFendraCategoryVo : base::Object {
     BASE_CLASS(QNFendraCategoryVo)
 public:
