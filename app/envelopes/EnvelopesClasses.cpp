@@ -1,6 +1,17 @@
 #include "app/envelopes/EnvelopesClasses.h"
 
 #include "app/core/VelmoBaseService.h"
+#include "app/envelopes/mine/QNCouponRuleVCL.h"
+#include "app/envelopes/mine/QNMyCouponCell.h"
+#include "app/envelopes/mine/QNMyCouponDataSource.h"
+#include "app/envelopes/mine/QNMyCouponItem.h"
+#include "app/envelopes/mine/QNMyCouponModel.h"
+#include "app/envelopes/mine/QNMyCouponVCL.h"
+#include "app/envelopes/mine/QNMyFendraCell.h"
+#include "app/envelopes/mine/QNMyFendraDataSource.h"
+#include "app/envelopes/mine/QNMyFendraItem.h"
+#include "app/envelopes/mine/QNMyFendraMdoel.h"
+#include "app/envelopes/mine/QNMyFendraVCL.h"
 #include "app/envelopes/records/QNCouponVo.h"
 #include "app/envelopes/services/QNFendraService.h"
 #include "app/envelopes/shake/QNCouponFendraView.h"
@@ -32,6 +43,18 @@ void registerEnvelopesClasses()
     base::registerClass<QNCouponFendraView, QNGetFendraView>();
     base::registerClass<QNFailFendraView, QNResultView>();
     base::registerClass<QNVerifyCodeView, QNResultView>();
+    base::registerClass<QNMyFendraItem, base::Object>();
+    base::registerClass<QNFendraCategoryVo, base::Object>();
+    base::registerClass<QNMyFendraMdoel, kd::KDModel>([] { return std::static_pointer_cast<base::Object>(QNMyFendraMdoel::create()); });
+    base::registerClass<QNMyFendraCell, VelmoBaseCell>();
+    base::registerClass<QNMyFendraDataSource, kd::KDTableViewDataSource>();
+    base::registerClass<QNMyFendraVCL, QNTableVCL>();
+    base::registerClass<QNMyCouponItem, base::Object>();
+    base::registerClass<QNMyCouponModel, kd::KDModel>([] { return std::static_pointer_cast<base::Object>(QNMyCouponModel::create()); });
+    base::registerClass<QNMyCouponCell, VelmoBaseCell>();
+    base::registerClass<QNMyCouponDataSource, kd::KDTableViewDataSource>();
+    base::registerClass<QNMyCouponVCL, QNTableVCL>();
+    base::registerClass<QNCouponRuleVCL, QNTableVCL>();
 
     // The shake screen's nibs, and the toast it shows.
     QNShakeView::registerNib();

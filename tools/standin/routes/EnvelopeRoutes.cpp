@@ -388,4 +388,49 @@ void addEnvelopeRoutes(Server& server, Context& context)
     });
 }
 
+// The mobile site's page of a coupon, which the coupon's "use" link opens: the shop, the coupon and
+// its rules. Keys not in data/envelopes.json answer 404. Texts are escaped for HTML.
+void addCouponPageRoutes(Server& server, Context& context)
+{
+    server.Get(R"(/m/coupon/([A-Za-z0-9_]+))", [&context](httplib::Request const& request, httplib::Response& response) {
+        auto const& coupon = context.data("envelopes")["coupons"][request.matches[1].str()];
+        if (!coupon.isDictionary()) {
+            response.status = 404;
+            response.set_content("<html><body><p>优惠券不存在</p></body></html>", "text/html; charset=utf-8");
+            return;
+        }
+        auto escape = [](std::string const& text) {
+            std::string out;
+            for (char c : text) {
+                switch (c) {
+                case '<':
+                    out += "&lt;";
+                    break;
+                case '>':
+                    out += "&gt;";
+                    break;
+                case '&':
+                    out += "&amp;";
+                    break;
+                case '"':
+                    out += "&quot;";
+                    break;
+                case '\n':
+                    out += "<br/>";
+                    break;
+                default:
+                    out += c;
+                }
+            }
+            return out;
+        };
+        auto const shop = escape(coupon["shop_name"].toText());
+        auto const page = "<html><head><meta charset=\"utf-8\"><title>" + shop + "</title></head><body>"
+            + "<h1>" + shop + "</h1><h2>" + escape(coupon["ticket_name"].toText()) + "</h2>"
+            + "<p>到店结账时出示券码即可使用。</p><h3>使用规则</h3><p>" + escape(coupon["prize_rule"].toText()) + "</p>"
+            + "<img src=\"" + escape(context.baseUrl("static") + "/envelopes/" + coupon["page"].toText()) + "\"/></body></html>";
+        response.set_content(page, "text/html; charset=utf-8");
+    });
+}
+
 } // namespace standin

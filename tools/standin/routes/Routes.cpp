@@ -12,6 +12,7 @@ RouteGroup const groups[] = {
     { "envelope", addEnvelopeDealRoutes },
     { "userApi", addFavoriteRoutes },
     { "envelope", addEnvelopeRoutes },
+    { "mobileWeb", addCouponPageRoutes },
 };
 
 } // namespace

@@ -28,5 +28,6 @@ void addDealRoutes(Server&, Context&);
 void addEnvelopeDealRoutes(Server&, Context&);
 void addFavoriteRoutes(Server&, Context&);
 void addEnvelopeRoutes(Server&, Context&);
+void addCouponPageRoutes(Server&, Context&);
 
 } // namespace standin

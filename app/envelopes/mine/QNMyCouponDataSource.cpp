@@ -1,0 +1,20 @@
+#include "app/envelopes/mine/QNMyCouponDataSource.h"
+
+#include "app/envelopes/mine/QNMyCouponCell.h"
+#include "app/envelopes/mine/QNMyCouponItem.h"
+#include "app/views/VelmoLoadMoreCell.h"
+#include "app/views/VelmoLoadMoreItem.h"
+#include "framework/KDUI/KDCellClass.h"
+
+namespace app {
+
+kd::KDCellClass const& QNMyCouponDataSource::tableViewCellClassForObject(ui::TableView& table, base::Value const& object)
+{
+    if (object.objectAs<QNMyCouponItem>())
+        return kd::cellClass<QNMyCouponCell>();
+    if (object.objectAs<VelmoLoadMoreItem>())
+        return kd::cellClass<VelmoLoadMoreCell>();
+    return KDTableViewDataSource::tableViewCellClassForObject(table, object);
+}
+
+} // namespace app

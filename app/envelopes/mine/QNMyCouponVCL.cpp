@@ -1,0 +1,136 @@
+#include "app/envelopes/mine/QNMyCouponVCL.h"
+
+#include "app/envelopes/mine/QNMyCouponDataSource.h"
+#include "app/envelopes/mine/QNMyCouponModel.h"
+#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "framework/KDUI/UIColorHex.h"
+#include "framework/Network/KDErrorDescription.h"
+#include "platform/ui/TableView.h"
+
+namespace app {
+
+namespace {
+
+constexpr int noDataTip = 5;
+
+} // namespace
+
+void QNMyCouponVCL::initWithParams(base::Value const& params)
+{
+    QNTableVCL::initWithParams(params);
+    setModel(QNMyCouponModel::create());
+}
+
+void QNMyCouponVCL::initWithCoder(ui::SceneCoder const& coder)
+{
+    QNTableVCL::initWithCoder(coder);
+    setModel(QNMyCouponModel::create());
+}
+
+std::shared_ptr<QNMyCouponModel> QNMyCouponVCL::couponModel() const
+{
+    return std::dynamic_pointer_cast<QNMyCouponModel>(model());
+}
+
+void QNMyCouponVCL::buildSceneViews()
+{
+    if (tableView())
+        return;
+    auto root = view();
+    auto table = ui::TableView::create(root->bounds(), ui::TableViewStyle::Plain);
+    table->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+    table->setSeparatorStyle(ui::TableSeparatorStyle::None);
+    root->addSubview(table);
+    setTableView(table);
+    auto self = std::static_pointer_cast<QNMyCouponVCL>(shared_from_this());
+    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+}
+
+void QNMyCouponVCL::viewDidLoad()
+{
+    buildSceneViews();
+    QNTableVCL::viewDidLoad();
+    qnAddBackButton();
+    qnNaviTitleTextLabel(titleText);
+    loadItems();
+    auto table = tableView();
+    auto const colour = kd::colorWithHex(backgroundHex);
+    // The table has no background view of its own: its colour stands for one.
+    table->setBackgroundColor(colour);
+    auto header = ui::View::create({ 0, 0, table->frame().width(), 11 });
+    header->setBackgroundColor(colour);
+    table->setTableHeaderView(header);
+    auto footer = ui::View::create({ 0, 0, table->frame().width(), 7 });
+    footer->setBackgroundColor(colour);
+    table->setTableFooterView(footer);
+}
+
+ui::Rect QNMyCouponVCL::getLoadingRect()
+{
+    auto table = tableView();
+    return table ? table->frame() : ui::Rect {};
+}
+
+void QNMyCouponVCL::loadItems()
+{
+    auto model = couponModel();
+    if (!model)
+        return;
+    qnHidePageTip();
+    qnShowPageLoading(false);
+    if (model->items().empty())
+        qnShowPageLoading(true);
+    std::weak_ptr<QNMyCouponVCL> weak = std::static_pointer_cast<QNMyCouponVCL>(shared_from_this());
+    model->loadItems(
+        base::Value::emptyDictionary(),
+        [weak](base::Value const&) {
+            if (auto self = weak.lock())
+                self->reloadTableAfterLoadItems();
+        },
+        [weak](kd::KDErrorDescription const& error) {
+            if (auto self = weak.lock())
+                self->dealError(error);
+        });
+}
+
+void QNMyCouponVCL::reloadTableAfterLoadItems()
+{
+    auto model = couponModel();
+    qnHidePageTip();
+    qnShowPageLoading(false);
+    resetLoadState();
+    if (model->items().empty())
+        qnShowPageTip(std::nullopt, std::nullopt, noDataTip);
+    setDataSource(QNMyCouponDataSource::create(model->items()));
+}
+
+void QNMyCouponVCL::tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& table, ui::TableCell& cell, ui::IndexPath path)
+{
+    QNTableVCL::tableViewWillDisplayCellForRowAtIndexPath(table, cell, path);
+    if (auto coupon = dynamic_cast<QNMyCouponCell*>(&cell))
+        coupon->setDelegate(std::static_pointer_cast<QNMyCouponVCL>(shared_from_this()));
+}
+
+void QNMyCouponVCL::cellSelected(QNMyCouponCell& cell)
+{
+    if (!cell.urlForUse())
+        return;
+    base::Dictionary params;
+    params.set(VelmoForwardSegue::routeKey, useRoute);
+    params.set(VelmoForwardSegue::modalKey, "YES");
+    params.set("urlString", *cell.urlForUse());
+    VelmoForwardSegue::ForwardTo(params, std::static_pointer_cast<QNMyCouponVCL>(shared_from_this()));
+}
+
+void QNMyCouponVCL::clickGuideRuleButton(QNMyCouponCell& cell)
+{
+    base::Dictionary params;
+    params.set(VelmoForwardSegue::routeKey, rulesRoute);
+    if (cell.urlOfCouponImageString())
+        params.set("shop_pic_url", *cell.urlOfCouponImageString());
+    if (cell.descriptionOfCoupon())
+        params.set("coupon_rules_text", *cell.descriptionOfCoupon());
+    VelmoForwardSegue::ForwardTo(params, std::static_pointer_cast<QNMyCouponVCL>(shared_from_this()));
+}
+
+} // namespace app
