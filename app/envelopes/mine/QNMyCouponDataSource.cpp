@@ -2,8 +2,8 @@
 
 #include "app/envelopes/mine/QNMyCouponCell.h"
 #include "app/envelopes/mine/QNMyCouponItem.h"
-#include "app/views/VelmoLoadMoreCell.h"
-#include "app/views/VelmoLoadMoreItem.h"
+#include "app/views/list/VelmoLoadMoreCell.h"
+#include "app/views/list/VelmoLoadMoreItem.h"
 #include "framework/KDUI/KDCellClass.h"
 
 namespace app {

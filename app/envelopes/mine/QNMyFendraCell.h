@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/views/VelmoBaseCell.h"
+#include "app/views/list/VelmoBaseCell.h"
 
 #include <memory>
 
