@@ -1,8 +1,8 @@
 #include "framework/KDUI/KDStoryboardTableViewCTL.h"
 
 #include "framework/KDUI/KDCellClass.h"
-#include "framework/KDUI/KDTableViewCTL.h"
 #include "framework/KDUI/KDTableListSupport.h"
+#include "framework/KDUI/KDTableViewCTL.h"
 #include "framework/KDUI/KDTableViewDataSource.h"
 #include "framework/KDUI/RefreshScrollFeed.h"
 #include "framework/KDUI/UIViewControllerTip.h"

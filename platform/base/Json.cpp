@@ -38,8 +38,7 @@ Value convert(simdjson::dom::element element)
         return Value(static_cast<double>(std::uint64_t(element.get_uint64().value_unsafe())));
     case simdjson::dom::element_type::DOUBLE:
         return Value(double(element.get_double().value_unsafe()));
-    case simdjson::dom::element_type::STRING:
-    {
+    case simdjson::dom::element_type::STRING: {
         std::string_view text;
         if (element.get_string().get(text))
             return Value();

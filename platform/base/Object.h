@@ -29,9 +29,9 @@ std::shared_ptr<T> sharedFrom(T* self)
 } // namespace base
 
 // Gives a class its registry name: BASE_CLASS(KDUserVo) inside the class body.
-#define BASE_CLASS(Name)                                            \
-public:                                                             \
+#define BASE_CLASS(Name)                                             \
+public:                                                              \
     static constexpr char const* staticClassName() { return #Name; } \
-    std::string className() const override { return #Name; }        \
-                                                                    \
+    std::string className() const override { return #Name; }         \
+                                                                     \
 private:

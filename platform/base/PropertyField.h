@@ -37,14 +37,16 @@ struct PropertyField<bool> {
 };
 
 template<typename F>
-    requires(std::integral<F> && !std::same_as<F, bool>)
+concept IntegralField = std::integral<F> && !std::same_as<F, bool>;
+
+template<IntegralField F>
 struct PropertyField<F> {
     static Value get(F field) { return field; }
     static void set(F& field, Value const& value) { field = static_cast<F>(value.toInt64()); }
 };
 
 template<typename F>
-    requires std::is_enum_v<F>
+requires std::is_enum_v<F>
 struct PropertyField<F> {
     static Value get(F field) { return static_cast<std::int64_t>(field); }
     static void set(F& field, Value const& value) { field = static_cast<F>(value.toInt64()); }
@@ -113,7 +115,7 @@ struct PropertyField<Dictionary> {
 
 // A nested record: set only from an object of that class.
 template<typename U>
-    requires std::derived_from<U, Object>
+requires std::derived_from<U, Object>
 struct PropertyField<std::shared_ptr<U>> {
     static Value get(std::shared_ptr<U> const& field) { return Value(field); }
     static void set(std::shared_ptr<U>& field, Value const& value) { field = value.objectAs<U>(); }
