@@ -1,0 +1,129 @@
+#include "tools/standin/Context.h"
+#include "tools/standin/Standin.h"
+
+#include "platform/base/Json.h"
+#include "platform/ui/ImageCodecs.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+namespace {
+
+using standin::Standin;
+
+std::filesystem::path temporaryFolder()
+{
+    auto pattern = (std::filesystem::temp_directory_path() / "standin-test-XXXXXX").string();
+    EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+    return pattern;
+}
+
+void writeFile(std::filesystem::path const& path, std::string const& text)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class StandinTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_folder = temporaryFolder(); }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
+
+    Standin::Options options()
+    {
+        Standin::Options options;
+        options.dataFolder = m_folder / "data";
+        options.workFolder = m_folder / "work";
+        options.hostsTemplate = m_folder / "hosts.json";
+        writeFile(options.hostsTemplate, R"({"hosts": {"static": "http://127.0.0.1:1/static", "passport": "https://127.0.0.1:2"}})");
+        return options;
+    }
+
+    std::filesystem::path m_folder;
+};
+
+TEST_F(StandinTest, ServesEachRoleOnItsOwnPortOverHttpAndHttps)
+{
+    auto settings = options();
+    writeFile(settings.dataFolder / "static" / "note.json", R"({"ok":true})");
+    Standin servers(settings);
+    servers.start();
+    ASSERT_EQ(servers.hosts().size(), 2u);
+    auto const& staticHost = servers.hosts()[0];
+    EXPECT_EQ(staticHost.url, "http://127.0.0.1:" + std::to_string(staticHost.port) + "/static");
+
+    httplib::Client client("127.0.0.1", staticHost.port);
+    auto file = client.Get("/static/note.json");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->body, R"({"ok":true})");
+
+    // A picture the sample data lacks is a placeholder of the size its name gives.
+    auto picture = client.Get("/static/deals/banner_300x120.jpg");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");
+    auto bitmap = ui::codecs::decodePng(std::span(reinterpret_cast<std::uint8_t const*>(picture->body.data()), picture->body.size()));
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->width, 300);
+    EXPECT_EQ(bitmap->height, 120);
+
+    // The HTTPS role presents a certificate from the CA the hosts file names.
+    auto const& passport = servers.hosts()[1];
+    EXPECT_TRUE(passport.tls);
+    httplib::SSLClient secure("127.0.0.1", passport.port);
+    secure.set_ca_cert_path(servers.caFile().c_str());
+    secure.enable_server_certificate_verification(true);
+    auto reply = secure.Get("/nothing-here");
+    ASSERT_TRUE(reply) << httplib::to_string(reply.error());
+    EXPECT_EQ(reply->status, 404);
+
+    auto hostsFile = base::parseJson(servers.hostsFile());
+    ASSERT_TRUE(hostsFile);
+    EXPECT_EQ((*hostsFile)["hosts"]["passport"].text(), passport.url);
+    EXPECT_EQ((*hostsFile)["trustedCaFile"].text(), servers.caFile().string());
+
+    servers.stop();
+    EXPECT_FALSE(client.Get("/static/note.json"));
+}
+
+TEST_F(StandinTest, StartErrorsAreOneLineAndLeaveNothingRunning)
+{
+    auto settings = options();
+    Standin first(settings);
+    first.start();
+    settings.basePort = first.hosts()[0].port;
+    Standin second(settings);
+    try {
+        second.start();
+        FAIL() << "started on a port in use";
+    } catch (Standin::StartError const& error) {
+        EXPECT_NE(std::string(error.what()).find("can't bind 127.0.0.1:" + std::to_string(settings.basePort)), std::string::npos);
+    }
+    EXPECT_FALSE(second.running());
+
+    writeFile(settings.hostsTemplate, "{ not json");
+    EXPECT_THROW(Standin(settings).start(), Standin::StartError);
+}
+
+struct Counter {
+    int count = 0;
+};
+
+TEST_F(StandinTest, ContextIsDeterministicAndKeepsStatePerUser)
+{
+    writeFile(m_folder / "deals.json", R"({"deals":[{"title":"夏季连衣裙"}]})");
+    standin::Context first(m_folder, 42);
+    standin::Context second(m_folder, 42);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(first.randomBetween(1, 1000), second.randomBetween(1, 1000));
+
+    EXPECT_EQ(first.data("deals")["deals"].array()[0]["title"].text(), "夏季连衣裙");
+    EXPECT_TRUE(first.data("missing").isNil());
+
+    first.withUser<Counter>("token-a", [](Counter& state) { return ++state.count; });
+    first.withUser<Counter>("token-a", [](Counter& state) { return ++state.count; });
+    EXPECT_EQ(first.withUser<Counter>("token-a", [](Counter& state) { return state.count; }), 2);
+    EXPECT_EQ(first.withUser<Counter>("token-b", [](Counter& state) { return state.count; }), 0);
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/base/Value.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <typeindex>
+
+namespace standin {
+
+// What every route group shares: the sample data folder, a seeded random source, the host table
+// the servers answer on, and each user's state. Handlers run on the servers' threads, so
+// everything here is safe to call from any thread.
+class Context {
+public:
+    Context(std::filesystem::path dataFolder, std::uint64_t seed);
+
+    std::filesystem::path const& dataFolder() const { return m_dataFolder; }
+    std::uint64_t seed() const { return m_seed; }
+
+    // The JSON file data/<name>.json, read once; nil when it is missing or malformed (which is
+    // reported on stderr once).
+    base::Value const& data(std::string const& name);
+
+    // Random numbers from the seed: the same seed and the same requests in the same order give
+    // the same answers.
+    std::uint64_t random();
+    // A whole number in [low, high].
+    long long randomBetween(long long low, long long high);
+    // True with the given chance (0..1).
+    bool chance(double probability);
+
+    // The base URL of a role as the app sees it ("http://127.0.0.1:PORT/static"), "" when the
+    // role is not served. Filled in when the servers have bound their ports.
+    std::string baseUrl(std::string const& role) const;
+    void setBaseUrl(std::string const& role, std::string url);
+
+    // Runs `use` on the state of type State kept for `user` (a user token, a device id...),
+    // made with State's default constructor on first use, under the state lock; returns what
+    // `use` returns. Each route group keeps its own State type, so groups don't see each
+    // other's fields. Don't call back into withUser from `use`.
+    template<class State, class Use>
+    auto withUser(std::string const& user, Use&& use)
+    {
+        std::lock_guard lock(m_usersMutex);
+        auto& slot = m_users[std::type_index(typeid(State))][user];
+        if (!slot)
+            slot = std::make_shared<State>();
+        return use(*static_cast<State*>(slot.get()));
+    }
+
+    // Forgets every user's state.
+    void resetUsers();
+
+private:
+    std::filesystem::path m_dataFolder;
+    std::uint64_t m_seed;
+
+    std::mutex m_dataMutex;
+    std::map<std::string, base::Value> m_data;
+
+    std::mutex m_randomMutex;
+    std::mt19937_64 m_random;
+
+    mutable std::mutex m_hostsMutex;
+    std::map<std::string, std::string> m_baseUrls;
+
+    std::mutex m_usersMutex;
+    std::map<std::type_index, std::map<std::string, std::shared_ptr<void>>> m_users;
+};
+
+} // namespace standin

@@ -1,0 +1,283 @@
+#include "tools/standin/Standin.h"
+
+#include "platform/base/Json.h"
+#include "tools/standin/Context.h"
+#include "tools/standin/certificates/Certificates.h"
+#include "tools/standin/routes/Routes.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <httplib.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <sstream>
+#include <thread>
+
+namespace standin {
+
+namespace {
+
+struct Role {
+    std::string name;
+    std::string scheme;
+    std::string host;
+    std::string path;
+};
+
+// "http://127.0.0.1:18080/static" -> http, 127.0.0.1, /static.
+bool splitUrl(std::string const& url, Role& role)
+{
+    auto schemeEnd = url.find("://");
+    if (schemeEnd == std::string::npos)
+        return false;
+    role.scheme = url.substr(0, schemeEnd);
+    if (role.scheme != "http" && role.scheme != "https")
+        return false;
+    auto rest = url.substr(schemeEnd + 3);
+    auto pathStart = rest.find('/');
+    auto authority = rest.substr(0, pathStart);
+    role.path = pathStart == std::string::npos ? std::string() : rest.substr(pathStart);
+    while (!role.path.empty() && role.path.back() == '/')
+        role.path.pop_back();
+    auto colon = authority.rfind(':');
+    role.host = colon == std::string::npos ? authority : authority.substr(0, colon);
+    return !role.host.empty();
+}
+
+std::vector<Role> readTemplate(std::filesystem::path const& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw Standin::StartError("can't read the host list " + path.string());
+    std::stringstream text;
+    text << file.rdbuf();
+    auto document = base::parseJson(text.str());
+    if (!document || !(*document)["hosts"].isDictionary())
+        throw Standin::StartError("the host list " + path.string() + " is not a JSON object with \"hosts\"");
+    std::vector<Role> roles;
+    for (auto const& [name, value] : (*document)["hosts"].dictionary()) {
+        Role role;
+        role.name = name;
+        if (!value.isText() || !splitUrl(value.text(), role))
+            throw Standin::StartError("the host list " + path.string() + " has a bad URL for \"" + name + "\"");
+        roles.push_back(std::move(role));
+    }
+    return roles;
+}
+
+bool useCertificate(SSL_CTX& context, ServerCertificates const& certificates)
+{
+    BIO* certificateBio = BIO_new_mem_buf(certificates.certificatePem.data(), static_cast<int>(certificates.certificatePem.size()));
+    X509* certificate = PEM_read_bio_X509(certificateBio, nullptr, nullptr, nullptr);
+    BIO_free(certificateBio);
+    BIO* keyBio = BIO_new_mem_buf(certificates.keyPem.data(), static_cast<int>(certificates.keyPem.size()));
+    EVP_PKEY* key = PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr);
+    BIO_free(keyBio);
+    bool ok = certificate && key && SSL_CTX_use_certificate(&context, certificate) == 1 && SSL_CTX_use_PrivateKey(&context, key) == 1;
+    X509_free(certificate);
+    EVP_PKEY_free(key);
+    return ok;
+}
+
+std::filesystem::path makeTemporaryFolder()
+{
+    auto pattern = (std::filesystem::temp_directory_path() / "mirelle-standin-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw Standin::StartError("can't make a temporary folder in " + std::filesystem::temp_directory_path().string());
+    return pattern;
+}
+
+} // namespace
+
+struct Standin::Impl {
+    Options options;
+    std::unique_ptr<Context> context;
+    std::vector<Host> hosts;
+    std::vector<std::unique_ptr<httplib::Server>> servers;
+    std::vector<std::thread> threads;
+    std::filesystem::path workFolder;
+    bool ownsWorkFolder = false;
+    std::filesystem::path caFile;
+    bool running = false;
+
+    void shutDown()
+    {
+        for (auto& server : servers) {
+            // stop() only reaches a server that is already listening.
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!server->is_running() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+            server->stop();
+        }
+        for (auto& thread : threads)
+            thread.join();
+        threads.clear();
+        servers.clear();
+        hosts.clear();
+        if (ownsWorkFolder) {
+            std::error_code ignored;
+            std::filesystem::remove_all(workFolder, ignored);
+        }
+        running = false;
+    }
+};
+
+Standin::Standin(Options options)
+    : m_impl(std::make_unique<Impl>())
+{
+    m_impl->options = std::move(options);
+    m_impl->context = std::make_unique<Context>(m_impl->options.dataFolder, m_impl->options.seed);
+}
+
+Standin::~Standin()
+{
+    stop();
+}
+
+void Standin::start()
+{
+    if (m_impl->running)
+        return;
+    auto& impl = *m_impl;
+    auto roles = readTemplate(impl.options.hostsTemplate);
+
+    impl.workFolder = impl.options.workFolder;
+    impl.ownsWorkFolder = impl.workFolder.empty();
+    if (impl.ownsWorkFolder)
+        impl.workFolder = makeTemporaryFolder();
+    else
+        std::filesystem::create_directories(impl.workFolder);
+
+    bool anyTls = false;
+    for (auto const& role : roles)
+        anyTls = anyTls || role.scheme == "https";
+    ServerCertificates certificates;
+    if (anyTls) {
+        certificates = ServerCertificates::generate("Mirelle Stand-in CA");
+        impl.caFile = impl.workFolder / "standin-ca.pem";
+        std::ofstream(impl.caFile, std::ios::binary) << certificates.caPem;
+    }
+
+    try {
+        for (std::size_t index = 0; index < roles.size(); ++index) {
+            auto const& role = roles[index];
+            bool tls = role.scheme == "https";
+            std::unique_ptr<httplib::Server> server;
+            if (tls) {
+                auto secure = std::make_unique<httplib::SSLServer>([&](SSL_CTX& context) { return useCertificate(context, certificates); });
+                if (!secure->is_valid())
+                    throw StartError("can't set up TLS for the " + role.name + " server");
+                server = std::move(secure);
+            } else {
+                server = std::make_unique<httplib::Server>();
+            }
+            // Without it every reply waits on Nagle's algorithm and delayed ACKs.
+            server->set_tcp_nodelay(true);
+            // The library's default also sets SO_REUSEPORT, which would let a second stand-in
+            // share a port in use without an error.
+            server->set_socket_options([](socket_t socket) {
+                int yes = 1;
+                setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+            });
+            int threads = impl.options.threadsPerServer;
+            server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+            if (impl.options.verbose) {
+                server->set_logger([name = role.name](httplib::Request const& request, httplib::Response const& response) {
+                    std::fprintf(stderr, "[%s] %s %s -> %d\n", name.c_str(), request.method.c_str(), request.target.c_str(), response.status);
+                });
+            }
+            for (auto const& group : routeGroups()) {
+                if (role.name == group.role)
+                    group.add(*server, *impl.context);
+            }
+
+            int port;
+            if (impl.options.basePort > 0) {
+                port = impl.options.basePort + static_cast<int>(index);
+                if (!server->bind_to_port("127.0.0.1", port))
+                    throw StartError("can't bind 127.0.0.1:" + std::to_string(port) + " for the " + role.name + " server (in use?)");
+            } else {
+                port = server->bind_to_any_port("127.0.0.1");
+                if (port <= 0)
+                    throw StartError("can't bind a free port on 127.0.0.1 for the " + role.name + " server");
+            }
+            Host host;
+            host.role = role.name;
+            host.port = port;
+            host.tls = tls;
+            host.url = role.scheme + "://" + role.host + ":" + std::to_string(port) + role.path;
+            impl.context->setBaseUrl(role.name, host.url);
+            impl.hosts.push_back(host);
+            impl.servers.push_back(std::move(server));
+            auto* listening = impl.servers.back().get();
+            impl.threads.emplace_back([listening] { listening->listen_after_bind(); });
+        }
+    } catch (...) {
+        impl.shutDown();
+        throw;
+    }
+    impl.running = true;
+}
+
+void Standin::stop()
+{
+    if (m_impl->running || !m_impl->servers.empty())
+        m_impl->shutDown();
+}
+
+bool Standin::running() const
+{
+    return m_impl->running;
+}
+
+std::vector<Standin::Host> const& Standin::hosts() const
+{
+    return m_impl->hosts;
+}
+
+std::string Standin::url(std::string const& role) const
+{
+    for (auto const& host : m_impl->hosts) {
+        if (host.role == role)
+            return host.url;
+    }
+    return {};
+}
+
+std::filesystem::path Standin::caFile() const
+{
+    return m_impl->caFile;
+}
+
+std::string Standin::hostsFile() const
+{
+    base::Dictionary roles;
+    for (auto const& host : m_impl->hosts)
+        roles.set(host.role, host.url);
+    base::Dictionary document;
+    document.set("hosts", base::Value(std::move(roles)));
+    if (!m_impl->caFile.empty())
+        document.set("trustedCaFile", m_impl->caFile.string());
+    return base::writeJson(base::Value(std::move(document)), base::JsonStyle::Pretty).value_or("{}") + "\n";
+}
+
+Context& Standin::context()
+{
+    return *m_impl->context;
+}
+
+std::filesystem::path Standin::defaultDataFolder()
+{
+    if (char const* folder = std::getenv("MIRELLE_STANDIN_DATA"))
+        return folder;
+    return MIRELLE_STANDIN_DATA_DIR;
+}
+
+std::filesystem::path Standin::defaultHostsTemplate()
+{
+    return std::filesystem::path(MIRELLE_RESOURCES_DIR) / "hosts.json";
+}
+
+} // namespace standin

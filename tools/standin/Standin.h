@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+class Context;
+
+// The stand-in servers: one loopback server per host role of the app's hosts.json, HTTPS where
+// that file says https (with a CA and a server certificate made at start), each answering the
+// route groups of its role on its own threads. Embeddable: start() returns once every server
+// listens; stop() (or the destructor) ends them.
+class Standin {
+public:
+    struct Options {
+        // 0: each server takes a free port. Else role i of the template listens on basePort + i.
+        int basePort = 0;
+        std::uint64_t seed = 1;
+        // The sample data folder (JSON files, pictures under static/).
+        std::filesystem::path dataFolder = defaultDataFolder();
+        // The host list whose roles and base paths are served (the app's hosts.json).
+        std::filesystem::path hostsTemplate = defaultHostsTemplate();
+        // Where the CA file is written; a fresh temporary folder (removed at stop) when empty.
+        std::filesystem::path workFolder;
+        // Worker threads per server.
+        int threadsPerServer = 4;
+        // Print each request on stderr.
+        bool verbose = false;
+    };
+
+    struct Host {
+        std::string role;
+        std::string url;
+        int port = 0;
+        bool tls = false;
+    };
+
+    // One clear line: a port that can't be bound, a template that can't be read.
+    struct StartError : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+
+    explicit Standin(Options options);
+    ~Standin();
+    Standin(Standin const&) = delete;
+    Standin& operator=(Standin const&) = delete;
+
+    // Throws StartError; on failure nothing is left running.
+    void start();
+    void stop();
+    bool running() const;
+
+    std::vector<Host> const& hosts() const;
+    // The base URL of a role, "" when it isn't served.
+    std::string url(std::string const& role) const;
+    // The PEM file of the CA that signed the HTTPS servers' certificate.
+    std::filesystem::path caFile() const;
+    // The host table as a hosts file the app reads through MIRELLE_HOSTS.
+    std::string hostsFile() const;
+    Context& context();
+
+    static std::filesystem::path defaultDataFolder();
+    static std::filesystem::path defaultHostsTemplate();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace standin

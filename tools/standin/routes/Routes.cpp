@@ -1,0 +1,20 @@
+#include "tools/standin/routes/Routes.h"
+
+namespace standin {
+
+namespace {
+
+// One line per route group; a role may have several.
+RouteGroup const groups[] = {
+    { "static", addStaticRoutes },
+    { "passport", addPassportRoutes },
+};
+
+} // namespace
+
+std::span<RouteGroup const> routeGroups()
+{
+    return groups;
+}
+
+} // namespace standin

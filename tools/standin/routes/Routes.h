@@ -1,0 +1,28 @@
+#pragma once
+
+#include <span>
+
+namespace httplib {
+class Server;
+}
+
+namespace standin {
+
+class Context;
+using Server = httplib::Server;
+
+// A feature's routes for one host role. Paths are full paths: the role's base path from
+// hosts.json (e.g. "/static") followed by the endpoint.
+struct RouteGroup {
+    char const* role;
+    void (*add)(Server&, Context&);
+};
+
+// Every route group, in the order they are added (routes/Routes.cpp).
+std::span<RouteGroup const> routeGroups();
+
+// One function per file of this folder.
+void addStaticRoutes(Server&, Context&);
+void addPassportRoutes(Server&, Context&);
+
+} // namespace standin

@@ -1,0 +1,88 @@
+#include "platform/ui/ImageCodecs.h"
+#include "tools/standin/Context.h"
+#include "tools/standin/routes/Routes.h"
+
+#include <fstream>
+#include <httplib.h>
+#include <regex>
+#include <sstream>
+
+namespace standin {
+
+namespace {
+
+std::string contentTypeFor(std::string const& name)
+{
+    auto dot = name.rfind('.');
+    auto extension = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+    if (extension == "png")
+        return "image/png";
+    if (extension == "jpg" || extension == "jpeg")
+        return "image/jpeg";
+    if (extension == "gif")
+        return "image/gif";
+    if (extension == "webp")
+        return "image/webp";
+    if (extension == "json")
+        return "application/json";
+    if (extension == "html")
+        return "text/html; charset=utf-8";
+    return "application/octet-stream";
+}
+
+// A picture in one colour picked from its name with a darker frame, sized by a "WxH" in the
+// name ("deal-1_300x200.jpg"), else square. Sent as PNG whatever the name's extension says.
+std::string placeholder(std::string const& name)
+{
+    int width = 320;
+    int height = 320;
+    std::smatch size;
+    static std::regex const sizePattern(R"((\d{1,4})x(\d{1,4}))");
+    if (std::regex_search(name, size, sizePattern)) {
+        width = std::clamp(std::stoi(size[1]), 1, 2000);
+        height = std::clamp(std::stoi(size[2]), 1, 2000);
+    }
+    std::uint32_t hash = 2166136261u;
+    for (unsigned char c : name)
+        hash = (hash ^ c) * 16777619u;
+    std::uint8_t red = 128 + (hash & 0x7f), green = 128 + ((hash >> 8) & 0x7f), blue = 128 + ((hash >> 16) & 0x7f);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    int frame = std::max(1, std::min(width, height) / 40);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            bool edge = x < frame || y < frame || x >= width - frame || y >= height - frame;
+            auto* pixel = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+            pixel[0] = edge ? red / 2 : red;
+            pixel[1] = edge ? green / 2 : green;
+            pixel[2] = edge ? blue / 2 : blue;
+            pixel[3] = 255;
+        }
+    }
+    auto png = ui::codecs::encodePng(width, height, pixels, false);
+    return std::string(png.begin(), png.end());
+}
+
+} // namespace
+
+// Pictures and files by name: data/static/<name> when the sample data has it, else a
+// placeholder picture.
+void addStaticRoutes(Server& server, Context& context)
+{
+    server.Get(R"(/static/(.+))", [&context](httplib::Request const& request, httplib::Response& response) {
+        std::string name = request.matches[1];
+        if (name.find("..") != std::string::npos) {
+            response.status = 404;
+            return;
+        }
+        std::ifstream file(context.dataFolder() / "static" / name, std::ios::binary);
+        if (file) {
+            std::stringstream bytes;
+            bytes << file.rdbuf();
+            response.set_content(bytes.str(), contentTypeFor(name));
+            return;
+        }
+        response.set_content(placeholder(name), "image/png");
+    });
+}
+
+} // namespace standin
