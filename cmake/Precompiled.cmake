@@ -13,7 +13,7 @@ function(mirelle_precompile target kind)
     if(kind STREQUAL "TEST")
         set(pch mirelle_pch_tests)
         set(source ${PROJECT_SOURCE_DIR}/cmake/pch/TestsPch.cpp)
-        set(deps test_support GTest::gtest GTest::gmock)
+        set(deps GTest::gtest GTest::gmock PkgConfig::HTTPLIB simdjson::simdjson) # the tests' definitions
     else()
         set(pch mirelle_pch_standard)
         set(source ${PROJECT_SOURCE_DIR}/cmake/pch/StandardPch.cpp)
@@ -22,7 +22,10 @@ function(mirelle_precompile target kind)
     if(NOT TARGET ${pch})
         add_library(${pch} OBJECT ${source})
         target_link_libraries(${pch} PRIVATE ${deps})
-        target_compile_options(${pch} PRIVATE "SHELL:-Xclang -emit-pch" "SHELL:-Xclang -fno-pch-timestamp")
+        # The header holds the text of what it read, so a cached one works after the folder it was
+        # built in is gone (a clone CI deleted).
+        target_compile_options(${pch} PRIVATE "SHELL:-Xclang -emit-pch" "SHELL:-Xclang -fno-pch-timestamp"
+            "SHELL:-Xclang -fmodules-embed-all-files")
     endif()
     set(file "${CMAKE_BINARY_DIR}/pch/${pch}.pch")
     # The object library's output sits at a path CMake chooses; a copy at a fixed path is what

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/SourceDir.h"
+
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -13,12 +15,6 @@ class FakeTransport;
 }
 
 namespace testing_support {
-
-// The source tree's root, where resources/ and tests/support/fixtures are read from. Compiled
-// into one file only, so no other compile line names the checkout's path (a compiler cache then
-// serves a clone in another folder).
-char const* sourceDir();
-#define MIRELLE_SOURCE_DIR ::testing_support::sourceDir()
 
 // The fixture every test starts from: a fresh temporary folder, removed at the end, holding the
 // app's sandbox (tempRoot()/home) and the device folder (tempRoot()/device); a fresh ManualClock
