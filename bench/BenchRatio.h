@@ -19,7 +19,10 @@ public:
         std::string label;
     };
 
-    explicit RatioReporter(std::vector<Pair> pairs) : m_pairs(std::move(pairs)) { }
+    explicit RatioReporter(std::vector<Pair> pairs)
+        : m_pairs(std::move(pairs))
+    {
+    }
 
     void ReportRuns(std::vector<Run> const& runs) override
     {

@@ -14,6 +14,7 @@
 #include "platform/base/DeviceLocale.h"
 #include "platform/base/Sandbox.h"
 #include "platform/base/Value.h"
+#include "tests/support/TestFixture.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

@@ -11,7 +11,10 @@
 
 namespace base {
 
-enum class Idiom { Phone, Pad };
+enum class Idiom {
+    Phone,
+    Pad,
+};
 
 // A rectangle in screen points.
 struct DeviceRect {

@@ -11,7 +11,10 @@
 namespace base {
 
 // Who may read a written file: UserData files (archives, defaults, ids) are mode 0600.
-enum class FileProtection { Default, UserData };
+enum class FileProtection {
+    Default,
+    UserData,
+};
 
 // One entry of a folder listing. A sub-folder gives its own size attribute, not its contents';
 // an entry that can't be examined gives 0.

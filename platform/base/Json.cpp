@@ -59,8 +59,12 @@ Value convert(simdjson::dom::element element)
         return Value(static_cast<double>(std::uint64_t(element.get_uint64().value_unsafe())));
     case simdjson::dom::element_type::DOUBLE:
         return Value(double(element.get_double().value_unsafe()));
-    case simdjson::dom::element_type::STRING:
-        return Value(std::string(element.get_string().value_unsafe()));
+    case simdjson::dom::element_type::STRING: {
+        std::string_view text;
+        if (element.get_string().get(text))
+            return Value();
+        return Value(std::string(text));
+    }
     case simdjson::dom::element_type::BOOL:
         return Value(bool(element.get_bool().value_unsafe()));
     case simdjson::dom::element_type::NULL_VALUE:

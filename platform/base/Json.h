@@ -13,7 +13,10 @@ namespace base {
 std::optional<Value> parseJson(std::string_view text);
 std::optional<Value> parseJson(Data const& bytes);
 
-enum class JsonStyle { Compact, Pretty };
+enum class JsonStyle {
+    Compact,
+    Pretty,
+};
 
 // Writes a Value as UTF-8 JSON (non-ASCII kept as is). A value that can't be JSON (data, date,
 // object, nil inside a container) gives no text.

@@ -39,7 +39,9 @@ struct PropertyField<bool> {
 };
 
 template<typename F>
-    requires(std::integral<F> && !std::same_as<F, bool>)
+concept IntegralField = std::integral<F> && !std::same_as<F, bool>;
+
+template<IntegralField F>
 struct PropertyField<F> {
     static Value sample() { return 7; }
     static Value get(F field) { return field; }
@@ -47,7 +49,7 @@ struct PropertyField<F> {
 };
 
 template<typename F>
-    requires std::is_enum_v<F>
+requires std::is_enum_v<F>
 struct PropertyField<F> {
     static Value sample() { return 1; }
     static Value get(F field) { return static_cast<std::int64_t>(field); }
@@ -125,7 +127,7 @@ struct PropertyField<Dictionary> {
 
 // A nested record: set only from an object of that class.
 template<typename U>
-    requires std::derived_from<U, Object>
+requires std::derived_from<U, Object>
 struct PropertyField<std::shared_ptr<U>> {
     static Value sample()
     {

@@ -100,8 +100,14 @@ Value::Value(char const* s)
         m_v = std::string(s);
 }
 
-Value::Value(base::Array a) : m_v(Boxed<base::Array>(std::move(a))) { }
-Value::Value(base::Dictionary d) : m_v(Boxed<base::Dictionary>(std::move(d))) { }
+Value::Value(base::Array a)
+    : m_v(Boxed<base::Array>(std::move(a)))
+{
+}
+Value::Value(base::Dictionary d)
+    : m_v(Boxed<base::Dictionary>(std::move(d)))
+{
+}
 Value::Value(std::shared_ptr<base::Object> o)
 {
     if (o)

@@ -48,8 +48,21 @@ private:
 // copy); objects inside are shared. Dictionaries keep insertion order.
 class Value {
 public:
-    enum class Type { Nil, Null, Bool, Int, Double, Text, Data, Date, Array, Dictionary, Object };
+    enum class Type {
+        Nil,
+        Null,
+        Bool,
+        Int,
+        Double,
+        Text,
+        Data,
+        Date,
+        Array,
+        Dictionary,
+        Object,
+    };
 
+    // clang-format off
     Value() = default;
     Value(Null) : m_v(Null {}) { }
     Value(bool b) : m_v(b) { }
@@ -69,6 +82,7 @@ public:
     template<typename T>
         requires std::derived_from<T, base::Object>
     Value(std::shared_ptr<T> o) : Value(std::static_pointer_cast<base::Object>(std::move(o))) { }
+    // clang-format on
     Value(std::nullptr_t) = delete; // say Value() for nil or Value::null() for JSON null
 
     static Value null() { return Value(Null {}); }
@@ -186,9 +200,15 @@ private:
 };
 
 template<typename T>
-Boxed<T>::Boxed() : m_ptr(std::make_unique<T>()) { }
+Boxed<T>::Boxed()
+    : m_ptr(std::make_unique<T>())
+{
+}
 template<typename T>
-Boxed<T>::Boxed(T value) : m_ptr(std::make_unique<T>(std::move(value))) { }
+Boxed<T>::Boxed(T value)
+    : m_ptr(std::make_unique<T>(std::move(value)))
+{
+}
 template<typename T>
 Boxed<T>::Boxed(Boxed const& other)
     : m_ptr(other.m_ptr ? std::make_unique<T>(*other.m_ptr) : std::make_unique<T>())

@@ -197,7 +197,7 @@ std::optional<std::vector<Coordinator::Row>> Coordinator::fetchRows(Query const&
 bool Coordinator::applyWrite(Database& database, Write& write)
 {
     auto const& entity = m_model->entities.at(static_cast<std::size_t>(write.entity));
-    auto const& values = *write.values;
+    // A delete carries no values: only inserts and updates read them.
     switch (write.kind) {
     case Write::Kind::Insert: {
         std::string sql = "INSERT INTO " + quoted(entity.name) + " (\"_version\"";
@@ -206,7 +206,7 @@ bool Coordinator::applyWrite(Database& database, Write& write)
             sql += ", " + quoted(attribute.name);
             placeholders += ", ?";
         }
-        if (!database.executeUpdateWithValues(sql + ") VALUES (" + placeholders + ")", values))
+        if (!database.executeUpdateWithValues(sql + ") VALUES (" + placeholders + ")", *write.values))
             return false;
         write.savedRowId = database.lastInsertRowId();
         return true;
@@ -216,7 +216,7 @@ bool Coordinator::applyWrite(Database& database, Write& write)
         for (auto const& attribute : entity.attributes)
             sql += quoted(attribute.name) + " = ?, ";
         sql += "\"_version\" = \"_version\" + 1 WHERE \"_pk\" = ? AND \"_version\" = ?";
-        auto binds = values;
+        auto binds = *write.values;
         binds.emplace_back(write.rowId);
         binds.emplace_back(write.version);
         if (!database.executeUpdateWithValues(sql, binds))

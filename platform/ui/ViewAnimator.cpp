@@ -140,14 +140,15 @@ void ViewAnimator::commit(Open open)
     int id = rec.id;
 
     std::vector<int> interrupted;
-    for (auto const& [otherId, other] : m_running) {
+    for (auto const& entry : m_running) {
+        auto const& other = entry.second; // not a structured binding: clang 14 lambdas cannot capture one
         if (other.stopping)
             continue;
         bool overlaps = std::any_of(rec.changes.begin(), rec.changes.end(), [&](auto const& change) {
             return std::any_of(other.changes.begin(), other.changes.end(), [&](auto const& c) { return sameChange(c, change); });
         });
         if (overlaps)
-            interrupted.push_back(otherId);
+            interrupted.push_back(entry.first);
     }
 
     Running running;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/SourceDir.h"
+
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>

@@ -44,7 +44,7 @@ public:
     // made with State's default constructor on first use, under the state lock; returns what
     // `use` returns. Each route group keeps its own State type, so groups don't see each
     // other's fields. Don't call back into withUser from `use`.
-    template <class State, class Use>
+    template<class State, class Use>
     auto withUser(std::string const& user, Use&& use)
     {
         std::lock_guard lock(m_usersMutex);

@@ -1,5 +1,6 @@
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Object.h"
+#include "tests/support/TestFixture.h"
 
 #include <filesystem>
 #include <fstream>

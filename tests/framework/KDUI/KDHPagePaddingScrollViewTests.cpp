@@ -91,10 +91,10 @@ TEST_F(PagePaddingScrollViewTest, CentresAViewportAndSpacesPagesOneViewportApart
 
     deck->selectPageAtIndex(2, /*animated=*/false);
     EXPECT_EQ(deck->pageAtIndex(2)->frame(), ui::Rect(531, 0, 248, 200));
-    EXPECT_EQ(scroll->contentSize(), ui::Size(5 * viewport, 200));
+    EXPECT_EQ(scroll->contentSize(), (ui::Size { 5 * viewport, 200 }));
     auto const& layer = deck->pageAtIndex(2)->layer();
     EXPECT_EQ(layer->shadowOpacity(), 0.3);
-    EXPECT_EQ(layer->shadowOffset(), ui::Size(3, 8));
+    EXPECT_EQ(layer->shadowOffset(), (ui::Size { 3, 8 }));
 
     auto custom = Deck::create({ 0, 0, 300, 100 }, 20, 200);
     EXPECT_EQ(custom->scrollView()->frame(), ui::Rect(50, 0, 200, 100));
@@ -118,7 +118,7 @@ TEST_F(PagePaddingScrollViewTest, SelectingAPageLoadsOnlyItsNeighbours)
         EXPECT_EQ(loaded(), c.loaded) << c.index;
         EXPECT_EQ(deck->visibleIndexes().location, c.loaded.front());
         EXPECT_EQ(deck->indexForSelectedPage(), c.index);
-        EXPECT_EQ(deck->scrollView()->contentOffset(), ui::Point(c.index * viewport, 0));
+        EXPECT_EQ(deck->scrollView()->contentOffset(), (ui::Point { c.index * viewport, 0 }));
         EXPECT_EQ(cards->events, (std::vector<std::string> { "select " + std::to_string(c.index) }));
         EXPECT_EQ(deck->scrollView()->subviews().size(), c.loaded.size());
     }
@@ -205,7 +205,7 @@ TEST_F(PagePaddingScrollViewTest, InsertingBeforeTheWindowKeepsTheCentrePageInPl
     EXPECT_EQ(deck->selectedPage(), centre);
     EXPECT_EQ(deck->indexForSelectedPage(), 5);
     EXPECT_EQ(centre->frame().x(), centreX + 2 * viewport);
-    EXPECT_EQ(deck->scrollView()->contentOffset(), ui::Point(5 * viewport, 0));
+    EXPECT_EQ(deck->scrollView()->contentOffset(), (ui::Point { 5 * viewport, 0 }));
     EXPECT_EQ(deck->pageAtIndex(4)->tag(), 2);
     EXPECT_EQ(dimming(5), 0);
 }

@@ -60,7 +60,7 @@ TEST_F(KDHorizontalSlideViewCTLTest, FirstPageIsMadeGivenItsItemAndLoaded)
     EXPECT_EQ(page->count("viewDidAppear"), 1);
     // Made outside the controller hierarchy.
     EXPECT_EQ(page->parentViewController(), nullptr);
-    EXPECT_EQ(slides->pagingScrollView()->contentSize(), ui::Size(960, size.height));
+    EXPECT_EQ(slides->pagingScrollView()->contentSize(), (ui::Size { 960, size.height }));
     EXPECT_EQ(arrows(), ">");
     EXPECT_EQ(slides->events, std::vector<std::string>({ "show 0" }));
 }

@@ -74,7 +74,7 @@ TEST_F(KDScrollPageControllerTest, BarSitsUnderTheStatusBarTurnedAndThePagesFill
     EXPECT_NEAR(barFrame.y(), 20, 1e-9);
     EXPECT_NEAR(barFrame.width(), 320, 1e-9);
     EXPECT_NEAR(barFrame.height(), 40, 1e-9);
-    EXPECT_EQ(bar->bounds().size, ui::Size(40, 320));
+    EXPECT_EQ(bar->bounds().size, (ui::Size { 40, 320 }));
     EXPECT_EQ(scroll->frame(), ui::Rect(0, 60, 320, 508));
     EXPECT_TRUE(scroll->isPagingEnabled());
 
@@ -101,7 +101,7 @@ TEST_F(KDScrollPageControllerTest, ReloadShowsTheFirstPageWithItsItem)
     EXPECT_EQ(page->count("viewWillAppear"), 1);
     EXPECT_EQ(page->count("viewDidAppear"), 1);
     EXPECT_EQ(screen->selectedPage(), 0);
-    EXPECT_EQ(scroll->contentSize(), ui::Size(960, 508));
+    EXPECT_EQ(scroll->contentSize(), (ui::Size { 960, 508 }));
 
     screen->setItems({});
     EXPECT_TRUE(scroll->subviews().empty());

@@ -77,15 +77,15 @@ TEST_F(CycleScrollViewTest, BuildsAScrollViewThreePagesWideWithDotsAlongTheBotto
 {
     auto const& scroll = carousel->scrollView();
     EXPECT_EQ(scroll->frame(), ui::Rect(0, 0, pageWidth, 150));
-    EXPECT_EQ(scroll->contentSize(), ui::Size(3 * pageWidth, 150));
-    EXPECT_EQ(scroll->contentOffset(), ui::Point(pageWidth, 0));
+    EXPECT_EQ(scroll->contentSize(), (ui::Size { 3 * pageWidth, 150 }));
+    EXPECT_EQ(scroll->contentOffset(), (ui::Point { pageWidth, 0 }));
     EXPECT_TRUE(scroll->isPagingEnabled());
     EXPECT_EQ(carousel->pageControl()->frame(), ui::Rect(0, 120, pageWidth, 30));
     EXPECT_FALSE(carousel->pageControl()->isUserInteractionEnabled());
 
     carousel->setFrame({ 0, 0, 200, 100 });
     carousel->layoutSubviews();
-    EXPECT_EQ(scroll->contentSize(), ui::Size(600, 100));
+    EXPECT_EQ(scroll->contentSize(), (ui::Size { 600, 100 }));
     EXPECT_EQ(carousel->pageControl()->frame(), ui::Rect(0, 70, 200, 30));
 }
 
@@ -136,7 +136,7 @@ TEST_F(CycleScrollViewTest, SwipesMoveOnePageEitherWayAndRecentre)
         EXPECT_EQ(carousel->currentPage(), c.to) << c.count << " pages from " << c.from;
         EXPECT_EQ(slots(), c.slots);
         EXPECT_EQ(carousel->pageControl()->currentPage(), c.to);
-        EXPECT_EQ(carousel->scrollView()->contentOffset(), ui::Point(pageWidth, 0));
+        EXPECT_EQ(carousel->scrollView()->contentOffset(), (ui::Point { pageWidth, 0 }));
         EXPECT_EQ(banners->events, (std::vector<std::string> { "begin", "end" }));
     }
 }
@@ -154,7 +154,7 @@ TEST_F(CycleScrollViewTest, AFlickSettlesOnTheNextPageOnTheClock)
     clock().advance(ui::ScrollView::pageSettleDuration);
     EXPECT_EQ(carousel->currentPage(), 1);
     EXPECT_EQ(slots(), (std::vector<int> { 0, 1, 2 }));
-    EXPECT_EQ(scroll->contentOffset(), ui::Point(pageWidth, 0));
+    EXPECT_EQ(scroll->contentOffset(), (ui::Point { pageWidth, 0 }));
     EXPECT_EQ(banners->events, (std::vector<std::string> { "begin", "end decelerating" }));
 }
 
@@ -208,7 +208,7 @@ TEST_F(CycleScrollViewTest, AnAnimatedAdvanceMovesToTheNextPageAndEndsAfterItsDu
     clock().advance(0.2);
     EXPECT_FALSE(carousel->isAnimating());
     EXPECT_EQ(carousel->currentPage(), 1);
-    EXPECT_EQ(carousel->scrollView()->contentOffset(), ui::Point(pageWidth, 0));
+    EXPECT_EQ(carousel->scrollView()->contentOffset(), (ui::Point { pageWidth, 0 }));
 }
 
 TEST_F(CycleScrollViewTest, AdvancesOutsideThePagesAndEmptyReloadsChangeNothing)

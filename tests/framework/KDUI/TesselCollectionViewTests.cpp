@@ -94,7 +94,7 @@ TEST_F(TesselCollectionViewTest, CellsGoIntoTheShortestColumn)
         for (auto const& [index, rect] : grid->indexToRectMap())
             rects.push_back(rect);
         EXPECT_EQ(rects, c.rects) << c.name;
-        EXPECT_EQ(grid->contentSize(), ui::Size(320, c.contentHeight)) << c.name;
+        EXPECT_EQ(grid->contentSize(), (ui::Size { 320, c.contentHeight })) << c.name;
         if (c.footerHeight) {
             EXPECT_EQ(grid->footerView()->frame(), Rect(0, c.footerY, 320, c.footerHeight)) << c.name;
             EXPECT_EQ(grid->footerView()->superview(), grid);
@@ -193,7 +193,7 @@ TEST_F(TesselCollectionViewTest, RelayoutWithoutColumnsShowsNothingInsteadOfFail
     grid->reloadData();
     EXPECT_TRUE(grid->indexToRectMap().empty());
     EXPECT_TRUE(grid->visibleViews().empty());
-    EXPECT_EQ(grid->contentSize(), ui::Size(320, 480));
+    EXPECT_EQ(grid->contentSize(), (ui::Size { 320, 480 }));
 }
 
 } // namespace

@@ -88,7 +88,8 @@ TEST_F(PassportStandinTest, SignsInOverTlsAndTheSessionIsKnown)
     auto service = app::KDPassportService::create();
     base::Value result;
     bool ended = false;
-    service->logout({ { "app", "fendra" }, { "platform", "iPhone" } }, [&](base::Value const& v) { result = v, ended = true; },
+    service->logout(
+        { { "app", "fendra" }, { "platform", "iPhone" } }, [&](base::Value const& v) { result = v, ended = true; },
         [&](auto const&) { ended = true; });
     serveUntil([&] { return ended; });
     EXPECT_EQ(result["status"].toInt(), 200);

@@ -2,6 +2,7 @@
 #include "platform/base/Json.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/Replies.h"
+#include "tools/standin/Standin.h"
 #include "tools/standin/routes/Routes.h"
 
 #include <chrono>
@@ -72,7 +73,7 @@ std::string const& tokenSalt()
         if (char const* value = std::getenv(saltEnvironment); value && *value)
             return std::string(value);
         char const* folder = std::getenv("MIRELLE_RESOURCES");
-        std::ifstream file(std::string(folder && *folder ? folder : MIRELLE_RESOURCES_DIR) + "/ApplicationConfig.json");
+        std::ifstream file((folder && *folder ? std::string(folder) : Standin::defaultHostsTemplate().parent_path().string()) + "/ApplicationConfig.json");
         std::stringstream text;
         text << file.rdbuf();
         auto document = base::parseJson(text.str());

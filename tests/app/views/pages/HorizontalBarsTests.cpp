@@ -72,7 +72,7 @@ TEST_F(HorizontalBarsTest, BarIsATurnedTableOfUprightTitleCells)
     bar->layoutIfNeeded();
 
     EXPECT_EQ(bar->frame(), ui::Rect(0, 64, 320, 40));
-    EXPECT_EQ(bar->bounds().size, ui::Size(40, 320));
+    EXPECT_EQ(bar->bounds().size, (ui::Size { 40, 320 }));
     EXPECT_EQ(bar->layer()->borderWidth(), 1);
     auto cell = std::dynamic_pointer_cast<app::VelmoHorizontalScrollBarCell>(bar->cellForRowAtIndexPath({ 0, 1 }));
     ASSERT_TRUE(cell);
@@ -80,8 +80,8 @@ TEST_F(HorizontalBarsTest, BarIsATurnedTableOfUprightTitleCells)
     EXPECT_EQ(cell->backgroundColor(), ui::Color::clear());
     cell->layoutIfNeeded();
     // In the cell's own turned coordinates: 40 across (the bar's height), 55 along (the column).
-    EXPECT_EQ(cell->frame().size, ui::Size(40, 55));
-    EXPECT_EQ(cell->textLabel()->frame().size, ui::Size(55, 40));
+    EXPECT_EQ(cell->frame().size, (ui::Size { 40, 55 }));
+    EXPECT_EQ(cell->textLabel()->frame().size, (ui::Size { 55, 40 }));
     EXPECT_EQ(cell->colorView()->frame(), ui::Rect(0, 37, 80, 3));
     // Upright on screen, the second column starts where the first one (48 wide) ends.
     auto onScreen = cell->convertRectToView(cell->bounds(), nullptr);
