@@ -183,6 +183,7 @@ std::shared_ptr<Image> Image::named(std::string const& name)
         auto image = contentsOfFile(*path);
         if (!image)
             continue;
+        image->m_resourceName = name;
         auto& shared = namedImages();
         std::lock_guard lock(shared.mutex);
         return shared.kept.emplace(name, image).first->second;

@@ -73,6 +73,9 @@ public:
     // Forgets the kept named images and goes back to the default resource source.
     static void resetForTesting();
 
+    // The name named() found it by ("" for pictures made otherwise); copies keep it.
+    std::string const& resourceName() const { return m_resourceName; }
+
     Size size() const { return { m_pixelWidth / m_scale, m_pixelHeight / m_scale }; }
     // How a viewer is to turn the picture; pixels and size stay as stored. Decoded and drawn
     // pictures are upright.
@@ -135,6 +138,7 @@ private:
     EdgeInsets m_capInsets;
     int m_leftCapWidth = 0;
     int m_topCapHeight = 0;
+    std::string m_resourceName;
 };
 
 } // namespace ui
