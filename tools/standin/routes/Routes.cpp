@@ -7,6 +7,7 @@ namespace {
 // One line per route group; a role may have several.
 RouteGroup const groups[] = {
     { "static", addStaticRoutes },
+    { "passport", addPassportRoutes },
 };
 
 } // namespace

@@ -23,5 +23,6 @@ std::span<RouteGroup const> routeGroups();
 
 // One function per file of this folder.
 void addStaticRoutes(Server&, Context&);
+void addPassportRoutes(Server&, Context&);
 
 } // namespace standin
