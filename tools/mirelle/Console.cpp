@@ -134,8 +134,9 @@ int Console::runInteractive(int inputFd, std::istream& input)
         m_out << "mirelle> ";
         m_out.flush();
         // Timers, replies and animations go on while the person types.
-        while (!inputReady(inputFd))
-            base::RunLoop::main().runUntil([inputFd] { return inputReady(inputFd); }, 0.05);
+        auto ready = [&] { return input.rdbuf()->in_avail() > 0 || inputReady(inputFd); };
+        while (!ready())
+            base::RunLoop::main().runUntil(ready, 0.05);
         if (!std::getline(input, line))
             break;
         if (execute(line) == Result::Quit)
