@@ -14,13 +14,13 @@ AppLog::AppLog(std::size_t capacity)
 AppLog::~AppLog()
 {
     if (m_installed)
-        base::setLogSink({});
+        base::setLogSink(std::move(m_previousSink));
 }
 
 void AppLog::install(bool echoToStderr)
 {
     m_installed = true;
-    base::setLogSink([this, echoToStderr](std::string_view line) {
+    m_previousSink = base::setLogSink([this, echoToStderr](std::string_view line) {
         if (echoToStderr)
             std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
         add(std::string(line));

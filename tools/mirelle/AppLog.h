@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/Log.h"
+
 #include <cstddef>
 #include <deque>
 #include <mutex>
@@ -17,7 +19,7 @@ public:
     AppLog(AppLog const&) = delete;
     AppLog& operator=(AppLog const&) = delete;
 
-    // Takes over the platform's log sink until destroyed.
+    // Takes over the platform's log sink until destroyed (which puts the previous one back).
     void install(bool echoToStderr);
     void add(std::string line);
     // The last `count` lines, oldest first.
@@ -28,6 +30,7 @@ private:
     mutable std::mutex m_mutex;
     std::deque<std::string> m_lines;
     bool m_installed = false;
+    base::LogSink m_previousSink;
 };
 
 } // namespace mirelle
