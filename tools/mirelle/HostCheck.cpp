@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <netdb.h>
 #include <poll.h>
@@ -103,6 +104,15 @@ bool readHostsFile(std::string const& path, std::vector<HostEntry>& hosts, std::
     if (!ca.isNil() && !ca.isText()) {
         error = "the hosts file " + path + " is malformed (\"trustedCaFile\" is not a path)";
         return false;
+    }
+    if (ca.isText()) {
+        std::filesystem::path caPath(ca.text());
+        if (caPath.is_relative())
+            caPath = std::filesystem::path(path).parent_path() / caPath;
+        if (!std::filesystem::is_regular_file(caPath)) {
+            error = "the CA file " + caPath.string() + " that " + path + " names does not exist";
+            return false;
+        }
     }
     hosts.clear();
     for (auto const& [role, url] : (*document)["hosts"].dictionary()) {

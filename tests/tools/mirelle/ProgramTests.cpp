@@ -133,6 +133,7 @@ TEST_F(ProgramTest, StartErrorsExitWithOneClearLine)
         { "port in use", { "--port", std::to_string(listening.port) }, "", "can't bind 127.0.0.1:" + std::to_string(listening.port) },
         { "malformed hosts file", {}, write("broken.json", "{\"hosts\": [").string(), "is malformed" },
         { "bad URL in hosts file", {}, write("ftp.json", R"({"hosts": {"api": "ftp://127.0.0.1:21"}})").string(), "\"api\" is not an http or https URL" },
+        { "missing CA file", {}, write("noca.json", R"({"hosts": {}, "trustedCaFile": "gone.pem"})").string(), "gone.pem that" },
         { "host unreachable", {}, write("dead.json", R"({"hosts": {"api": "http://127.0.0.1:)" + std::to_string(closed.port) + "\"}}").string(), "host api" },
     };
     for (auto const& c : cases) {
