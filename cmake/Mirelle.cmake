@@ -17,15 +17,17 @@ function(mirelle_library name folder)
     endif()
 endfunction()
 
-# mirelle_test(name folder DEPS ...): one test executable of every .cpp under tests/<folder>.
+# mirelle_test(name folder MAIN main DEPS ...): one test executable of every .cpp under
+# tests/<folder>, with the main of its layer (test_main_platform, test_main_framework or
+# test_main_app: what it registers and resets around each test).
 function(mirelle_test name folder)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "MAIN" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
     if(NOT sources)
         return()
     endif()
     add_executable(${name} ${sources})
-    target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${name} PRIVATE ${ARG_MAIN} test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "MIRELLE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()

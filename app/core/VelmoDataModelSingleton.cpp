@@ -18,7 +18,6 @@
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/KDUINavigationController.h"
 #include "platform/base/Bundle.h"
-#include "platform/base/ClassRegistry.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/NotificationCenter.h"
@@ -62,23 +61,6 @@ kd::KDBaseViewCTL::PageValues feedbackPageValues()
         values.cityId = city->cityId;
     return values;
 }
-
-// The unarchiver makes the state by name; it gets a state only while none is shared. The
-// navigation controllers ask the state's isSlip before a drag-back starts (no state: no slip),
-// and the screens ask it for their feedback page values.
-struct Registration {
-    Registration()
-    {
-        base::ClassRegistry::shared().registerClass(VelmoDataModelSingleton::staticClassName(), "Object",
-            [] { return std::static_pointer_cast<base::Object>(VelmoDataModelSingleton::allocWithZone()); });
-        kd::KDUINavigationController::setSlipQuery([] {
-            std::lock_guard lock(classLock());
-            auto const& state = sharedState();
-            return state && state->isSlip();
-        });
-        kd::KDBaseViewCTL::setPageValuesQuery(feedbackPageValues);
-    }
-} const registration;
 
 // The older place of the state file, when that folder exists.
 std::optional<std::string> olderStateFolder()
@@ -413,6 +395,18 @@ void VelmoDataModelSingleton::setCurrentCity(base::Notification const& notificat
     setCity(std::move(city));
     archive();
     base::NotificationCenter::defaultCenter().post("TroskDataModelSingletonCityDidChangeNotification");
+}
+
+void VelmoDataModelSingleton::installHooks()
+{
+    // The navigation controllers ask the state's isSlip before a drag-back starts (no state: no
+    // slip), and the screens ask it for their feedback page values.
+    kd::KDUINavigationController::setSlipQuery([] {
+        std::lock_guard lock(classLock());
+        auto const& state = sharedState();
+        return state && state->isSlip();
+    });
+    kd::KDBaseViewCTL::setPageValuesQuery(feedbackPageValues);
 }
 
 } // namespace app

@@ -58,6 +58,9 @@ public:
     static std::shared_ptr<VelmoDataModelSingleton> allocWithZone();
     // Forgets the shared state, so the next sharedInstance() reads the file again.
     static void resetForTesting();
+    // Hands the framework the queries it asks the state (drag-back allowed, feedback page values);
+    // installApp() calls it.
+    static void installHooks();
 
     // Writes the archived part atomically, readable by the user only; false when it can't.
     bool archive();

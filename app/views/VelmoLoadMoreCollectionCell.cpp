@@ -3,16 +3,9 @@
 #include "app/views/LoadMoreCellLabel.h"
 #include "app/views/VelmoActivityLabel.h"
 #include "app/views/VelmoLoadMoreItem.h"
-#include "platform/base/ClassRegistry.h"
 #include "platform/ui/Label.h"
 
 namespace app {
-
-namespace {
-
-base::ClassRegistration<VelmoLoadMoreCollectionCell> const registration("KDCollectionViewCell");
-
-} // namespace
 
 void VelmoLoadMoreCollectionCell::initWithFrame(ui::Rect frame)
 {

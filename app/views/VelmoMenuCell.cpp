@@ -1,17 +1,10 @@
 #include "app/views/VelmoMenuCell.h"
 
 #include "framework/KDUI/UIColorHex.h"
-#include "platform/base/ClassRegistry.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/Layer.h"
 
 namespace app {
-
-namespace {
-
-base::ClassRegistration<VelmoMenuCell> const registration("VelmoBaseCell");
-
-} // namespace
 
 VelmoMenuCell::~VelmoMenuCell()
 {

@@ -1,13 +1,8 @@
 #include "framework/Core/KDCityVo.h"
 
 #include "framework/Core/Additions/KDCoderAdditions.h"
-#include "platform/base/ClassRegistry.h"
 
 namespace kd {
-
-namespace {
-base::ClassRegistration<KDCityVo> const registration("Object");
-}
 
 std::shared_ptr<KDCityVo> KDCityVo::copy() const
 {

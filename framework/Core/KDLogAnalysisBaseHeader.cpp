@@ -5,10 +5,6 @@
 
 namespace kd {
 
-namespace {
-base::ClassRegistration<KDLogAnalysisBaseHeader> const registration("Object");
-}
-
 std::shared_ptr<KDLogAnalysisBaseHeader> KDLogAnalysisBaseHeader::copy() const
 {
     auto header = std::dynamic_pointer_cast<KDLogAnalysisBaseHeader>(base::ClassRegistry::shared().create(className()));

@@ -4,7 +4,6 @@
 #include "framework/Core/Utilities/KDUIFunctions.h"
 #include "framework/KDUI/KDNavigatorItem.h"
 #include "framework/KDUI/KDNavigatorView.h"
-#include "platform/base/ClassRegistry.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -12,8 +11,6 @@
 namespace kd {
 
 namespace {
-
-base::ClassRegistration<KDBaseViewCTL> const registration("ViewController");
 
 constexpr double navigatorHeight = 44;
 constexpr double statusBarHeight = 20;

@@ -44,8 +44,9 @@ public:
 //
 // Made in code with makeWithParams (initWithParams passes through initWithNibName, so
 // subclass overrides of that initialiser run) or from a storyboard scene, after which the router
-// sends setParameters. Register subclasses with the class registry under their parent
-// (base::ClassRegistration<T>("KDBaseViewCTL")) to open them by class name. Main thread only.
+// sends setParameters. Register subclasses with the class registry
+// (base::registerClass<T, Parent>() in their library's register...Classes()) to open them by
+// class name. Main thread only.
 //
 // The page chrome (first group below) shows the screen's states: the back button and title of
 // the custom bar, the status view, the full-page tip with its retry, the in-page and popup

@@ -4,16 +4,9 @@
 #include "framework/KDUI/KDTableViewCTL.h"
 #include "framework/KDUI/RefreshScrollFeed.h"
 #include "framework/KDUI/UIViewControllerTip.h"
-#include "platform/base/ClassRegistry.h"
 #include "platform/base/RunLoop.h"
 
 namespace kd {
-
-namespace {
-
-base::ClassRegistration<KDCollectionViewCTL> const registration("KDBaseViewCTL");
-
-} // namespace
 
 KDCollectionViewCTL::~KDCollectionViewCTL()
 {

@@ -1,12 +1,6 @@
 #include "framework/KDUI/KDCustomTabBar.h"
 
-#include "platform/base/ClassRegistry.h"
-
 namespace kd {
-
-namespace {
-base::ClassRegistration<KDCustomTabBar> registration("View");
-}
 
 void KDCustomTabBar::initWithFrame(ui::Rect frame)
 {

@@ -7,7 +7,6 @@
 namespace kd {
 
 namespace {
-base::ClassRegistration<KDCustomTabBarViewCTL> registration("KDNavigationViewCTL");
 // The status bar's height, which the bar's place leaves out.
 constexpr double statusBarHeight = 20;
 }

@@ -9,7 +9,6 @@
 namespace kd {
 
 // So that an owner can name the base cell as the bar's cell class.
-static base::ClassRegistration<KDHorizontalScrollBarCell> registerCell("TableCell");
 
 void KDHorizontalScrollBarCell::initWithStyle(ui::TableCellStyle style, std::optional<std::string> reuseIdentifier)
 {

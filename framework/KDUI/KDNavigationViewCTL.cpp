@@ -10,12 +10,6 @@
 
 namespace kd {
 
-namespace {
-
-base::ClassRegistration<KDNavigationViewCTL> const registration("KDUINavigationController");
-
-} // namespace
-
 KDNavigationViewCTL::~KDNavigationViewCTL()
 {
     base::NotificationCenter::defaultCenter().removeObserver(this);

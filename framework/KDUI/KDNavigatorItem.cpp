@@ -47,22 +47,25 @@ std::optional<std::string> textFrom(base::Value const& value)
     return value.text();
 }
 
-base::PropertyRegistration<KDNavigatorItem, base::Object> const registration {
-    { "leftBarButtonItems", [](KDNavigatorItem const& item) { return itemsValue(item.leftBarButtonItems()); },
-        [](KDNavigatorItem& item, base::Value const& value) { item.setLeftBarButtonItems(itemsFrom(value)); } },
-    { "rightBarButtonItems", [](KDNavigatorItem const& item) { return itemsValue(item.rightBarButtonItems()); },
-        [](KDNavigatorItem& item, base::Value const& value) { item.setRightBarButtonItems(itemsFrom(value)); } },
-    { "titleView", [](KDNavigatorItem const& item) { return objectValue(item.titleView()); },
-        [](KDNavigatorItem& item, base::Value const& value) { item.setTitleView(value.objectAs<ui::View>()); } },
-    { "title", [](KDNavigatorItem const& item) { return textValue(item.title()); },
-        [](KDNavigatorItem& item, base::Value const& value) { item.setTitle(textFrom(value)); } },
-    { "leftBarButtonItem", [](KDNavigatorItem const& item) { return objectValue(item.leftBarButtonItem()); },
-        [](KDNavigatorItem& item, base::Value const& value) { item.setLeftBarButtonItem(value.objectAs<ui::BarItem>()); } },
-    { "rightBarButtonItem", [](KDNavigatorItem const& item) { return objectValue(item.rightBarButtonItem()); },
-        [](KDNavigatorItem& item, base::Value const& value) { item.setRightBarButtonItem(value.objectAs<ui::BarItem>()); } },
-};
-
 } // namespace
+
+base::PropertyList<KDNavigatorItem, base::Object> basePropertiesOf(KDNavigatorItem const*)
+{
+    return {
+        { "leftBarButtonItems", [](KDNavigatorItem const& item) { return itemsValue(item.leftBarButtonItems()); },
+            [](KDNavigatorItem& item, base::Value const& value) { item.setLeftBarButtonItems(itemsFrom(value)); } },
+        { "rightBarButtonItems", [](KDNavigatorItem const& item) { return itemsValue(item.rightBarButtonItems()); },
+            [](KDNavigatorItem& item, base::Value const& value) { item.setRightBarButtonItems(itemsFrom(value)); } },
+        { "titleView", [](KDNavigatorItem const& item) { return objectValue(item.titleView()); },
+            [](KDNavigatorItem& item, base::Value const& value) { item.setTitleView(value.objectAs<ui::View>()); } },
+        { "title", [](KDNavigatorItem const& item) { return textValue(item.title()); },
+            [](KDNavigatorItem& item, base::Value const& value) { item.setTitle(textFrom(value)); } },
+        { "leftBarButtonItem", [](KDNavigatorItem const& item) { return objectValue(item.leftBarButtonItem()); },
+            [](KDNavigatorItem& item, base::Value const& value) { item.setLeftBarButtonItem(value.objectAs<ui::BarItem>()); } },
+        { "rightBarButtonItem", [](KDNavigatorItem const& item) { return objectValue(item.rightBarButtonItem()); },
+            [](KDNavigatorItem& item, base::Value const& value) { item.setRightBarButtonItem(value.objectAs<ui::BarItem>()); } },
+    };
+}
 
 template<typename F>
 void KDNavigatorItem::change(char const* name, F&& assign)

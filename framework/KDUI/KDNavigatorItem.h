@@ -2,6 +2,7 @@
 
 #include "platform/base/Object.h"
 #include "platform/base/PropertyObservers.h"
+#include "platform/base/PropertyTable.h"
 
 #include <memory>
 #include <optional>
@@ -55,5 +56,8 @@ private:
     std::shared_ptr<ui::BarItem> m_rightBarButtonItem;
     base::PropertyObservers m_observers;
 };
+
+// Its properties are computed from the accessors, so observers see every change.
+base::PropertyList<KDNavigatorItem, base::Object> basePropertiesOf(KDNavigatorItem const*);
 
 } // namespace kd

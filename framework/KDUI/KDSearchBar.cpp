@@ -1,7 +1,6 @@
 #include "framework/KDUI/KDSearchBar.h"
 
 #include "framework/Core/KDURLCache.h"
-#include "platform/base/ClassRegistry.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
 #include "platform/base/RunLoop.h"
@@ -10,7 +9,6 @@
 namespace kd {
 
 namespace {
-base::ClassRegistration<KDSearchBar> registration("View");
 constexpr double searchIconWidth = 30;
 }
 

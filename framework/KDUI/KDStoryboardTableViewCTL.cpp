@@ -1,21 +1,14 @@
 #include "framework/KDUI/KDStoryboardTableViewCTL.h"
 
 #include "framework/KDUI/KDCellClass.h"
-#include "framework/KDUI/KDTableViewCTL.h"
 #include "framework/KDUI/KDTableListSupport.h"
+#include "framework/KDUI/KDTableViewCTL.h"
 #include "framework/KDUI/KDTableViewDataSource.h"
 #include "framework/KDUI/RefreshScrollFeed.h"
 #include "framework/KDUI/UIViewControllerTip.h"
-#include "platform/base/ClassRegistry.h"
 #include "platform/base/RunLoop.h"
 
 namespace kd {
-
-namespace {
-
-base::ClassRegistration<KDStoryboardTableViewCTL> const registration("TableViewController");
-
-} // namespace
 
 KDStoryboardTableViewCTL::~KDStoryboardTableViewCTL()
 {

@@ -1,17 +1,9 @@
 #include "framework/KDUI/KDTableItem.h"
 
-#include "platform/base/ClassRegistry.h"
 #include "platform/base/KeyedArchiver.h"
 #include "platform/ui/View.h"
 
 namespace kd {
-
-namespace {
-
-base::ClassRegistration<KDTableItem> const itemRegistration("Object");
-base::ClassRegistration<KDTableViewItem> const viewItemRegistration(KDTableItem::staticClassName());
-
-} // namespace
 
 void KDTableItem::encode(base::KeyedArchiver&) const
 {

@@ -5,16 +5,9 @@
 #include "framework/KDUI/KDTableViewDataSource.h"
 #include "framework/KDUI/RefreshScrollFeed.h"
 #include "framework/KDUI/UIViewControllerTip.h"
-#include "platform/base/ClassRegistry.h"
 #include "platform/base/RunLoop.h"
 
 namespace kd {
-
-namespace {
-
-base::ClassRegistration<KDTableViewCTL> const registration("KDBaseViewCTL");
-
-} // namespace
 
 KDTableViewCTL::~KDTableViewCTL()
 {

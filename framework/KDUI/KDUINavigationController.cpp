@@ -2,7 +2,6 @@
 
 #include "framework/Core/Utilities/KDUIFunctions.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
-#include "platform/base/ClassRegistry.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Application.h"
@@ -21,8 +20,6 @@
 namespace kd {
 
 namespace {
-
-base::ClassRegistration<KDUINavigationController> const registration("NavigationController");
 
 KDUINavigationController::SlipQuery& slipQuery()
 {

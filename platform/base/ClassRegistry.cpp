@@ -1,6 +1,9 @@
 #include "platform/base/ClassRegistry.h"
 
+#include "platform/base/Log.h"
 #include "platform/base/Object.h"
+
+#include <algorithm>
 
 namespace base {
 
@@ -31,11 +34,42 @@ std::shared_ptr<Object> ClassRegistry::create(std::string const& name) const
     {
         std::lock_guard lock(m_mutex);
         auto it = m_classes.find(name);
-        if (it == m_classes.end() || !it->second.factory)
+        if (it == m_classes.end()) {
+            logLine("ClassRegistry: no class named " + name);
             return nullptr;
+        }
+        if (!it->second.factory) {
+            logLine("ClassRegistry: " + name + " can't be made by name");
+            return nullptr;
+        }
         factory = it->second.factory;
     }
     return factory();
+}
+
+void ClassRegistry::logNotA(std::string const& name, std::string const& kind)
+{
+    logLine("ClassRegistry: " + name + " is not a " + kind);
+}
+
+std::vector<std::string> ClassRegistry::classNames() const
+{
+    std::vector<std::string> names;
+    {
+        std::lock_guard lock(m_mutex);
+        names.reserve(m_classes.size());
+        for (auto const& [name, entry] : m_classes)
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool ClassRegistry::canCreate(std::string const& name) const
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_classes.find(name);
+    return it != m_classes.end() && it->second.factory;
 }
 
 std::string ClassRegistry::parentOf(std::string const& name) const

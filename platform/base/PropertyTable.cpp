@@ -151,15 +151,4 @@ std::vector<Property> ownProperties(std::string const& className)
     return table ? table->own() : std::vector<Property> {};
 }
 
-namespace detail {
-
-void registerRecord(std::string const& name, std::string const& parent,
-    std::function<std::shared_ptr<Object>()> factory, std::vector<Property> properties)
-{
-    ClassRegistry::shared().registerClass(name, parent, std::move(factory));
-    PropertyTable::declare(name, std::move(properties));
-}
-
-} // namespace detail
-
 } // namespace base

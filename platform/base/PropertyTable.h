@@ -24,7 +24,7 @@ struct Property {
 };
 
 // The properties a class answers to, its ancestors' first (a redeclared name keeps its place).
-// Tables are declared once per class, at start-up, with BASE_PROPERTIES or PropertyRegistration;
+// Tables are declared once per class, when the class is registered (see BASE_PROPERTIES);
 // lookups are cheap and safe from any thread.
 class PropertyTable {
 public:
@@ -104,50 +104,40 @@ struct PropertyDeclaration {
     Property property;
 };
 
-namespace detail {
-void registerRecord(std::string const& name, std::string const& parent,
-    std::function<std::shared_ptr<Object>()> factory, std::vector<Property> properties);
-template<typename T>
-std::string classNameOf()
-{
-    if constexpr (std::is_same_v<T, Object>)
-        return "Object";
-    else
-        return T::staticClassName();
-}
-} // namespace detail
-
-// Registers T (a class with BASE_CLASS) with its parent in the class registry, with a factory
-// when T can be default-made, and declares its properties.
-template<typename T, typename Parent>
-struct PropertyRegistration {
-    PropertyRegistration()
-        : PropertyRegistration(std::initializer_list<PropertyDeclaration<T>> {})
+// The property table a class declares: returned by the basePropertiesOf(T const*) function that
+// BASE_PROPERTIES writes beside the class, and declared when base::registerClass<T, Parent>()
+// registers the class.
+template<typename T, typename P>
+struct PropertyList {
+    using Class = T;
+    using Parent = P;
+    PropertyList(std::initializer_list<PropertyDeclaration<T>> declarations)
     {
-    }
-    PropertyRegistration(std::initializer_list<PropertyDeclaration<T>> declarations)
-    {
-        static_assert(std::is_base_of_v<Parent, T>, "the parent must be a base class");
-        std::vector<Property> properties;
+        static_assert(std::is_base_of_v<P, T>, "the parent must be a base class");
         for (auto const& declaration : declarations)
             properties.push_back(declaration.property);
-        std::function<std::shared_ptr<Object>()> factory;
-        if constexpr (std::is_default_constructible_v<T>)
-            factory = [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); };
-        detail::registerRecord(T::staticClassName(), detail::classNameOf<Parent>(), std::move(factory),
-            std::move(properties));
     }
+    std::vector<Property> properties;
 };
+
+template<typename T, typename P>
+void declareProperties(PropertyList<T, P> list)
+{
+    PropertyTable::declare(T::staticClassName(), std::move(list.properties));
+}
 
 } // namespace base
 
 // Declares a record's fields as properties under their own names, after the class, in the
 // class's namespace: BASE_PROPERTIES(KDUserVo, base::Object, userId, nickName, score).
-// That one line gives key-value setting, archiving and a text form.
-#define BASE_PROPERTIES(Class, Parent, ...)                                          \
-    inline ::base::PropertyRegistration<Class, Parent> const basePropertiesOf##Class \
-    {                                                                                \
-        BASE_PP_FOR_EACH(BASE_PROPERTY_ENTRY_, Class, __VA_ARGS__)                   \
+// That one line gives key-value setting, archiving and a text form once the class is registered
+// (base::registerClass<KDUserVo, base::Object>() in its library's register...Classes()).
+// Classes with computed properties write the function themselves:
+//   inline base::PropertyList<T, Parent> basePropertiesOf(T const*) { return { {"name", getter, setter}, ... }; }
+#define BASE_PROPERTIES(Class, Parent, ...)                                                    \
+    [[maybe_unused]] inline ::base::PropertyList<Class, Parent> basePropertiesOf(Class const*) \
+    {                                                                                          \
+        return { BASE_PP_FOR_EACH(BASE_PROPERTY_ENTRY_, Class, __VA_ARGS__) };                 \
     }
 #define BASE_PROPERTY_ENTRY_(Class, member) ::base::PropertyDeclaration<Class>(#member, &Class::member),
 

@@ -1,15 +1,8 @@
 #include "platform/ui/TableViewController.h"
 
-#include "platform/base/ClassRegistry.h"
 #include "platform/ui/Screen.h"
 
 namespace ui {
-
-namespace {
-
-base::ClassRegistration<TableViewController> const registration("ViewController");
-
-} // namespace
 
 std::shared_ptr<TableViewController> TableViewController::create(TableViewStyle style)
 {

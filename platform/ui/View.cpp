@@ -1,6 +1,5 @@
 #include "platform/ui/View.h"
 
-#include "platform/base/ClassRegistry.h"
 #include "platform/base/KeyedArchiver.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Layer.h"
@@ -49,16 +48,6 @@ std::vector<DrawOp> const& noDrawing()
     static std::vector<DrawOp> const empty;
     return empty;
 }
-
-// Archives recreate plain views through the registry, initialised with a zero frame.
-struct ViewRegistration {
-    ViewRegistration()
-    {
-        base::ClassRegistry::shared().registerClass(View::staticClassName(), "Object",
-            [] { return std::static_pointer_cast<base::Object>(View::create()); });
-    }
-};
-ViewRegistration const registration;
 
 } // namespace
 

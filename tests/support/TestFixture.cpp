@@ -116,11 +116,22 @@ void runResetHooks()
         reset();
 }
 
+std::vector<std::function<void()>>& installHooks()
+{
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+
 } // namespace
 
 void MirelleTest::addResetHook(std::function<void()> reset)
 {
     resetHooks().push_back(std::move(reset));
+}
+
+void MirelleTest::addInstallHook(std::function<void()> install)
+{
+    installHooks().push_back(std::move(install));
 }
 
 void MirelleTest::SetUp()
@@ -159,6 +170,8 @@ void MirelleTest::SetUp()
     resetUi();
     resetSdk();
     runResetHooks();
+    for (auto const& install : installHooks())
+        install();
 }
 
 void MirelleTest::TearDown()

@@ -21,8 +21,8 @@ namespace testing_support {
 // "zh_CN"; empty user defaults; the fixture bundle (fixtures/bundle); the default phone with
 // fixed ids; a FakeTransport for every request, an empty cookie store and download cache, and
 // reachability on Wi-Fi. The framework and app singletons are reset through hooks that their
-// test support registers (tests/support/app), run after the platform's in SetUp and before it
-// in TearDown.
+// test programs' mains register (tests/support/framework, tests/support/app), run after the
+// platform's in SetUp and before it in TearDown; the app's programs then run installApp().
 class MirelleTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -38,6 +38,9 @@ protected:
 public:
     // Registers a reset that runs at the start and the end of every test.
     static void addResetHook(std::function<void()> reset);
+    // Registers what a layer installs (the app's hooks) at the end of every test's SetUp, after
+    // the resets.
+    static void addInstallHook(std::function<void()> install);
 
 private:
     std::filesystem::path m_tempRoot;

@@ -1,5 +1,6 @@
 #include "tools/mirelle/Boot.h"
 
+#include "app/shell/InstallApp.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
@@ -38,6 +39,7 @@ private:
 bool bootApp(BootOptions const& options, std::string& error)
 {
     auto& application = ui::Application::shared();
+    app::registerAllClasses();
     if (base::ClassRegistry::shared().isRegistered(appDelegateClass)) {
         if (!application.launch(appDelegateClass, options.launchOptions)) {
             error = std::string("can't make the app delegate ") + appDelegateClass;
@@ -45,6 +47,8 @@ bool bootApp(BootOptions const& options, std::string& error)
         }
         return true;
     }
+    // What the app delegate does first, so the app's own parts are in place.
+    app::installApp();
     auto delegate = std::make_shared<BarePhoneDelegate>();
     application.setDelegate(delegate);
     delegate->applicationDidFinishLaunchingWithOptions(application, options.launchOptions);

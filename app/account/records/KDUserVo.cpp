@@ -1,14 +1,9 @@
 #include "app/account/records/KDUserVo.h"
 
 #include "framework/Core/Additions/KDCoderAdditions.h"
-#include "platform/base/ClassRegistry.h"
 #include "platform/base/Clock.h"
 
 namespace app {
-
-namespace {
-base::ClassRegistration<KDUserVo> const registration("Object");
-}
 
 std::shared_ptr<KDUserVo> KDUserVo::convertJSONToUser(base::Value const& reply)
 {

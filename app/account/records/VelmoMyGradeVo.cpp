@@ -1,13 +1,8 @@
 #include "app/account/records/VelmoMyGradeVo.h"
 
-#include "platform/base/ClassRegistry.h"
 #include "platform/base/Format.h"
 
 namespace app {
-
-namespace {
-base::ClassRegistration<VelmoMyGradeVo> const registration("Object");
-}
 
 std::string VelmoMyGradeVo::getGradeKey() const
 {

@@ -1,13 +1,8 @@
 #include "app/account/records/VelmoSinaWeiboVo.h"
 
 #include "framework/Core/Additions/KDCoderAdditions.h"
-#include "platform/base/ClassRegistry.h"
 
 namespace app {
-
-namespace {
-base::ClassRegistration<VelmoSinaWeiboVo> const registration("Object");
-}
 
 void VelmoSinaWeiboVo::encode(base::KeyedArchiver& coder) const
 {

@@ -1,13 +1,8 @@
 #include "app/account/records/VelmoTaobaoVo.h"
 
 #include "framework/Core/Additions/KDCoderAdditions.h"
-#include "platform/base/ClassRegistry.h"
 
 namespace app {
-
-namespace {
-base::ClassRegistration<VelmoTaobaoVo> const registration("Object");
-}
 
 void VelmoTaobaoVo::encode(base::KeyedArchiver& coder) const
 {

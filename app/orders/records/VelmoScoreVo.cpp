@@ -1,13 +1,8 @@
 #include "app/orders/records/VelmoScoreVo.h"
 
 #include "framework/Core/Additions/KDCoderAdditions.h"
-#include "platform/base/ClassRegistry.h"
 
 namespace app {
-
-namespace {
-base::ClassRegistration<VelmoScoreVo> const registration("Object");
-}
 
 void VelmoScoreVo::encode(base::KeyedArchiver& coder) const
 {

@@ -1,13 +1,8 @@
 #include "app/share/records/VelmoTencentVo.h"
 
 #include "framework/Core/Additions/KDCoderAdditions.h"
-#include "platform/base/ClassRegistry.h"
 
 namespace app {
-
-namespace {
-base::ClassRegistration<VelmoTencentVo> const registration("Object");
-}
 
 void VelmoTencentVo::encode(base::KeyedArchiver& coder) const
 {

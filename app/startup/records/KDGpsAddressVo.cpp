@@ -1,13 +1,8 @@
 #include "app/startup/records/KDGpsAddressVo.h"
 
 #include "framework/Core/Additions/KDCoderAdditions.h"
-#include "platform/base/ClassRegistry.h"
 
 namespace app {
-
-namespace {
-base::ClassRegistration<KDGpsAddressVo> const registration("Object");
-}
 
 std::shared_ptr<KDGpsAddressVo> KDGpsAddressVo::copy() const
 {

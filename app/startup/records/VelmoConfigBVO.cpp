@@ -2,13 +2,8 @@
 
 #include "app/startup/records/VelmoConfigTipBVO.h"
 #include "app/startup/records/VelmoSoftVo.h"
-#include "platform/base/ClassRegistry.h"
 
 namespace app {
-
-namespace {
-base::ClassRegistration<VelmoConfigBVO> const registration("Object");
-}
 
 std::shared_ptr<VelmoConfigBVO> VelmoConfigBVO::copy() const
 {

@@ -1,13 +1,8 @@
 #include "app/startup/records/VelmoConfigTipBVO.h"
 
 #include "framework/Core/Additions/KDCoderAdditions.h"
-#include "platform/base/ClassRegistry.h"
 
 namespace app {
-
-namespace {
-base::ClassRegistration<VelmoConfigTipBVO> const registration("Object");
-}
 
 void VelmoConfigTipBVO::encode(base::KeyedArchiver& coder) const
 {

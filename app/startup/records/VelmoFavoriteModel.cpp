@@ -2,7 +2,6 @@
 
 #include "app/catalogue/records/VelmoDealVo.h"
 #include "app/catalogue/records/VelmoShopVo.h"
-#include "platform/base/ClassRegistry.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
 
@@ -12,8 +11,6 @@
 namespace app {
 
 namespace {
-
-base::ClassRegistration<VelmoFavoriteModel> const registration("Object");
 
 bool holds(base::Value const& list, base::Value const& item)
 {

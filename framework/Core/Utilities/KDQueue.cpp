@@ -1,12 +1,6 @@
 #include "framework/Core/Utilities/KDQueue.h"
 
-#include "platform/base/ClassRegistry.h"
-
 namespace kd {
-
-namespace {
-base::ClassRegistration<KDQueue> registration("Object");
-}
 
 void KDQueue::addObject(base::Value object)
 {

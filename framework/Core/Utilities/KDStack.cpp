@@ -1,12 +1,6 @@
 #include "framework/Core/Utilities/KDStack.h"
 
-#include "platform/base/ClassRegistry.h"
-
 namespace kd {
-
-namespace {
-base::ClassRegistration<KDStack> registration("Object");
-}
 
 void KDStack::push(base::Value object)
 {

@@ -34,7 +34,6 @@ class TileCell : public kd::KDCollectionViewCell {
 public:
     static std::optional<std::string> kdIdentifier() { return "TileCell"; }
 };
-base::ClassRegistration<TileCell> const tileRegistration("KDCollectionViewCell");
 
 class TileSource : public kd::KDCollectionViewDataSource {
 public:
@@ -57,6 +56,7 @@ protected:
     void SetUp() override
     {
         MirelleTest::SetUp();
+        base::registerClass<TileCell, kd::KDCollectionViewCell>();
         window = ui::Window::create(ui::Screen::main().bounds());
         window->makeKeyAndVisible();
         showGrid();

@@ -18,13 +18,13 @@ using kd::KDCustomTabBarViewCTL;
 class IconTabBar : public KDCustomTabBar {
     BASE_CLASS(IconTabBar)
 };
-base::ClassRegistration<IconTabBar> const iconRegistration("KDCustomTabBar");
 
 class KDCustomTabBarTest : public testing_support::MirelleTest {
 protected:
     void SetUp() override
     {
         MirelleTest::SetUp();
+        base::registerClass<IconTabBar, KDCustomTabBar>();
         window = ui::Window::create(ui::Screen::main().bounds());
         window->makeKeyAndVisible();
         tabs = KDCustomTabBarViewCTL::create();

@@ -35,9 +35,6 @@ class PlainScreen : public ui::ViewController {
     BASE_CLASS(PlainScreen)
 };
 
-base::ClassRegistration<ForwardedScreen> const forwardedRegistration("KDBaseViewCTL");
-base::ClassRegistration<PlainScreen> const plainRegistration("ViewController");
-
 // Counts the appearance notifications it hears.
 class CountingNavigation : public KDNavigationViewCTL {
 public:
@@ -52,6 +49,8 @@ protected:
     void SetUp() override
     {
         MirelleTest::SetUp();
+        base::registerClass<ForwardedScreen, KDBaseViewCTL>();
+        base::registerClass<PlainScreen, ui::ViewController>();
         // 2023-11-15 06:13:20 in Shanghai.
         clock().setNow(1700000000.0);
         window = ui::Window::create(ui::Screen::main().bounds());

@@ -19,8 +19,7 @@ class RecordingSlidePage : public kd::KDBaseViewCTL
 public:
     static void registerClass()
     {
-        base::ClassRegistry::shared().registerClass(staticClassName(), "KDBaseViewCTL",
-            [] { return std::static_pointer_cast<base::Object>(std::make_shared<RecordingSlidePage>()); });
+        base::registerClass<RecordingSlidePage, kd::KDBaseViewCTL>();
     }
 
     int index() const override { return m_index; }

@@ -76,7 +76,6 @@ public:
         self = unarchiver.decodeObject("self").object();
     }
 };
-base::ClassRegistration<KaState> const kaStateRegistration("Object");
 
 // Asks for every kind of entry under keys the archive may or may not hold.
 struct KaProbe : base::Object
@@ -103,7 +102,6 @@ public:
         }
     }
 };
-base::ClassRegistration<KaProbe> const kaProbeRegistration("Object");
 
 std::shared_ptr<KaCity> city(std::string id, std::optional<std::string> name = std::nullopt)
 {
@@ -115,6 +113,15 @@ std::shared_ptr<KaCity> city(std::string id, std::optional<std::string> name = s
 
 class KeyedArchiverTest : public testing_support::MirelleTest {
 protected:
+    void SetUp() override
+    {
+        MirelleTest::SetUp();
+        base::registerClass<KaCity, base::Object>();
+        base::registerClass<KaUser, base::Object>();
+        base::registerClass<KaMember, KaUser>();
+        base::registerClass<KaState, base::Object>();
+        base::registerClass<KaProbe, base::Object>();
+    }
     std::string path(std::string const& name) const { return FileManager::join(base::Sandbox::documents(), name); }
 };
 

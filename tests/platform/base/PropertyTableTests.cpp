@@ -43,14 +43,27 @@ public:
     int redeclared = 0;
 };
 // External names, a read-only computed property, and a redeclared inherited one.
-inline base::PropertyRegistration<PtMember, PtUser> const ptMemberProperties {
-    { "level", &PtMember::level },
-    { "displayName", [](PtMember const& m) { return Value(m.nickName + "@" + m.level); }, nullptr },
-    { "score", [](PtMember const& m) { return Value(m.redeclared); },
-        [](PtMember& m, Value const& v) { m.redeclared = v.toInt() * 10; } },
+base::PropertyList<PtMember, PtUser> basePropertiesOf(PtMember const*)
+{
+    return {
+        { "level", &PtMember::level },
+        { "displayName", [](PtMember const& m) { return Value(m.nickName + "@" + m.level); }, nullptr },
+        { "score", [](PtMember const& m) { return Value(m.redeclared); },
+            [](PtMember& m, Value const& v) { m.redeclared = v.toInt() * 10; } },
+    };
+}
+
+class PropertyTableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        base::registerClass<PtCity, base::Object>();
+        base::registerClass<PtUser, base::Object>();
+        base::registerClass<PtMember, PtUser>();
+    }
 };
 
-TEST(PropertyTable, SetValueForKeyConvertsByTheFieldsKind)
+TEST_F(PropertyTableTest, SetValueForKeyConvertsByTheFieldsKind)
 {
     auto city = std::make_shared<PtCity>();
     struct Case {
@@ -87,7 +100,7 @@ TEST(PropertyTable, SetValueForKeyConvertsByTheFieldsKind)
     }
 }
 
-TEST(PropertyTable, OnlyDeclaredKeysWithSettersAreSet)
+TEST_F(PropertyTableTest, OnlyDeclaredKeysWithSettersAreSet)
 {
     auto member = std::make_shared<PtMember>();
     member->nickName = "a";
@@ -112,7 +125,7 @@ TEST(PropertyTable, OnlyDeclaredKeysWithSettersAreSet)
     EXPECT_TRUE(base::ownProperties("Object").empty());
 }
 
-TEST(PropertyTable, FillsARecordFromADictionaryWithExternalNames)
+TEST_F(PropertyTableTest, FillsARecordFromADictionaryWithExternalNames)
 {
     auto first = std::make_shared<PtCity>();
     first->cityId = "21";
@@ -136,7 +149,7 @@ TEST(PropertyTable, FillsARecordFromADictionaryWithExternalNames)
         (std::vector<std::string> { "userId", "nickName", "score", "isVip", "rate", "grade", "visited", "tags" }));
 }
 
-TEST(PropertyTable, DeclaringRegistersTheClassForCreationByName)
+TEST_F(PropertyTableTest, RegisteringDeclaresTheTableAndMakesTheClassByName)
 {
     auto made = base::ClassRegistry::shared().create("PtMember");
     ASSERT_TRUE(std::dynamic_pointer_cast<PtMember>(made));

@@ -14,8 +14,6 @@ public:
     void prepareForReuse() override { ++reuses; }
 };
 
-base::ClassRegistration<TileCell> tileRegistration("CollectionViewCell");
-
 class Tiles : public base::Object
     , public CollectionViewDataSource
     , public CollectionViewDelegate {
@@ -45,6 +43,7 @@ protected:
     void SetUp() override
     {
         testing_support::MirelleTest::SetUp();
+        base::registerClass<TileCell, CollectionViewCell>();
         FlowLayout layout;
         layout.itemSize = { 100, 100 };
         layout.minimumLineSpacing = 10;

@@ -2,6 +2,7 @@
 #include "framework/Core/Additions/KDDataAdditions.h"
 #include "framework/Core/Additions/KDDictionaryAdditions.h"
 #include "framework/Core/Additions/KDObjectExtend.h"
+#include "platform/base/ClassRegistry.h"
 #include "platform/base/Object.h"
 #include "platform/base/PropertyTable.h"
 
@@ -156,6 +157,8 @@ BASE_PROPERTIES(ShopRecord, NullBaseRecord, name, logo, credit);
 
 TEST(KDObjectExtend, ResetNullPropertyClearsOnlyNullsOfTheClassItself)
 {
+    base::registerClass<NullBaseRecord, base::Object>();
+    base::registerClass<ShopRecord, NullBaseRecord>();
     ShopRecord shop;
     shop.name = "店";
     shop.logo = Value::null();

@@ -1,0 +1,19 @@
+#include "app/account/AccountClasses.h"
+
+#include "app/account/services/KDPassportApi.h"
+#include "app/account/services/KDPassportService.h"
+#include "app/account/services/VelmoMyGradeService.h"
+#include "app/account/services/VelmoPersonalCenterService.h"
+#include "platform/base/ClassRegistry.h"
+
+namespace app {
+
+void registerAccountClasses()
+{
+    base::registerClass<KDPassportApi, kd::KDBaseNetworkApi>();
+    base::registerClass<KDPassportService, kd::KDBaseService>();
+    base::registerClass<VelmoMyGradeService, VelmoBaseService>();
+    base::registerClass<VelmoPersonalCenterService, VelmoBaseService>();
+}
+
+} // namespace app

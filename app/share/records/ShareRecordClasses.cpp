@@ -1,0 +1,13 @@
+#include "app/share/records/ShareRecordClasses.h"
+
+#include "app/share/records/VelmoTencentVo.h"
+#include "platform/base/ClassRegistry.h"
+
+namespace app {
+
+void registerShareRecordClasses()
+{
+    base::registerClass<VelmoTencentVo, base::Object>();
+}
+
+} // namespace app

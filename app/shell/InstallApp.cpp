@@ -1,0 +1,58 @@
+#include "app/shell/InstallApp.h"
+
+#include "app/account/AccountClasses.h"
+#include "app/account/records/AccountRecordClasses.h"
+#include "app/catalogue/records/CatalogueRecordClasses.h"
+#include "app/core/AppCoreClasses.h"
+#include "app/core/VelmoDataModelSingleton.h"
+#include "app/orders/records/OrdersRecordClasses.h"
+#include "app/share/AppShareClasses.h"
+#include "app/share/records/ShareRecordClasses.h"
+#include "app/startup/StartupClasses.h"
+#include "app/startup/records/StartupRecordClasses.h"
+#include "app/views/VelmoPageChromeViews.h"
+#include "app/views/ViewsClasses.h"
+#include "framework/Core/CoreClasses.h"
+#include "framework/KDUI/KDUIClasses.h"
+#include "framework/Network/NetworkClasses.h"
+#include "platform/base/BaseClasses.h"
+#include "platform/net/NetClasses.h"
+#include "platform/sdk/SdkClasses.h"
+#include "platform/store/StoreClasses.h"
+#include "platform/ui/UiClasses.h"
+
+namespace app {
+
+void registerAllClasses()
+{
+    // Lower layers first; the order inside a layer doesn't matter to the registry.
+    base::registerBaseClasses();
+    net::registerNetClasses();
+    store::registerStoreClasses();
+    ui::registerUiClasses();
+    sdk::registerSdkClasses();
+
+    kd::registerCoreClasses();
+    kd::registerNetworkClasses();
+    kd::registerKDUIClasses();
+
+    registerCatalogueRecordClasses();
+    registerAccountRecordClasses();
+    registerOrdersRecordClasses();
+    registerShareRecordClasses();
+    registerStartupRecordClasses();
+    registerCoreClasses();
+    registerViewsClasses();
+    registerAccountClasses();
+    registerStartupClasses();
+    registerShareClasses();
+}
+
+void installApp()
+{
+    registerAllClasses();
+    VelmoDataModelSingleton::installHooks();
+    VelmoPageChromeViews::install();
+}
+
+} // namespace app

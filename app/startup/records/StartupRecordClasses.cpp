@@ -1,0 +1,28 @@
+#include "app/startup/records/StartupRecordClasses.h"
+
+#include "app/startup/records/KDGpsAddressVo.h"
+#include "app/startup/records/VelmoCheckConfigTaoBaoSwitchBVO.h"
+#include "app/startup/records/VelmoConfigBVO.h"
+#include "app/startup/records/VelmoConfigTipBVO.h"
+#include "app/startup/records/VelmoFavoriteModel.h"
+#include "app/startup/records/VelmoInfoPlistVo.h"
+#include "app/startup/records/VelmoSoftVo.h"
+#include "app/startup/records/VelmoStartLogVo.h"
+#include "platform/base/ClassRegistry.h"
+
+namespace app {
+
+void registerStartupRecordClasses()
+{
+    base::registerClass<KDGpsAddressVo, base::Object>();
+    base::registerClass<VelmoCheckConfigTaoBaoSwitchBVO, base::Object>();
+    base::registerClass<VelmoCheckConfigTaoBaoSwitchCookieBVO, base::Object>();
+    base::registerClass<VelmoConfigBVO, base::Object>();
+    base::registerClass<VelmoConfigTipBVO, base::Object>();
+    base::registerClass<VelmoFavoriteModel, base::Object>();
+    base::registerClass<VelmoInfoPlistVo, base::Object>();
+    base::registerClass<VelmoSoftVo, base::Object>();
+    base::registerClass<VelmoStartLogVo, base::Object>();
+}
+
+} // namespace app

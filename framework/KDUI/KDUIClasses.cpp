@@ -1,0 +1,130 @@
+#include "framework/KDUI/KDUIClasses.h"
+
+#include "framework/KDUI/KDActivityLabel.h"
+#include "framework/KDUI/KDBFilterBar.h"
+#include "framework/KDUI/KDBFilterBarArrowView.h"
+#include "framework/KDUI/KDBFilterItemButton.h"
+#include "framework/KDUI/KDBaseViewCTL.h"
+#include "framework/KDUI/KDButton.h"
+#include "framework/KDUI/KDCollectionViewCTL.h"
+#include "framework/KDUI/KDCollectionViewCell.h"
+#include "framework/KDUI/KDCollectionViewDataSource.h"
+#include "framework/KDUI/KDCustomTabBar.h"
+#include "framework/KDUI/KDCustomTabBarViewCTL.h"
+#include "framework/KDUI/KDHPagePaddingScrollView.h"
+#include "framework/KDUI/KDHorizontalScrollBar.h"
+#include "framework/KDUI/KDHorizontalSlideViewCTL.h"
+#include "framework/KDUI/KDImageLayer.h"
+#include "framework/KDUI/KDImageView.h"
+#include "framework/KDUI/KDLoadingCell.h"
+#include "framework/KDUI/KDModel.h"
+#include "framework/KDUI/KDNavigationViewCTL.h"
+#include "framework/KDUI/KDNavigatorItem.h"
+#include "framework/KDUI/KDNavigatorView.h"
+#include "framework/KDUI/KDPaddingPageView.h"
+#include "framework/KDUI/KDPageControlExt.h"
+#include "framework/KDUI/KDProgressHud.h"
+#include "framework/KDUI/KDScrollPageController.h"
+#include "framework/KDUI/KDScrollPageTopBar.h"
+#include "framework/KDUI/KDScrollPageTopBarCell.h"
+#include "framework/KDUI/KDScrollPageView.h"
+#include "framework/KDUI/KDSearchBar.h"
+#include "framework/KDUI/KDSearchDisplayController.h"
+#include "framework/KDUI/KDSectionedDataSource.h"
+#include "framework/KDUI/KDStoryboardTableViewCTL.h"
+#include "framework/KDUI/KDTabButton.h"
+#include "framework/KDUI/KDTableFlushViewBorderCell.h"
+#include "framework/KDUI/KDTableFlushViewCell.h"
+#include "framework/KDUI/KDTableItem.h"
+#include "framework/KDUI/KDTableViewBaseCell.h"
+#include "framework/KDUI/KDTableViewBorderCell.h"
+#include "framework/KDUI/KDTableViewCTL.h"
+#include "framework/KDUI/KDTableViewCell.h"
+#include "framework/KDUI/KDTableViewDataSource.h"
+#include "framework/KDUI/KDUICellBackgroundView.h"
+#include "framework/KDUI/KDUICycleScrollSubView.h"
+#include "framework/KDUI/KDUICycleScrollView.h"
+#include "framework/KDUI/KDUINavigationController.h"
+#include "framework/KDUI/KDUIPlaceHolderTextView.h"
+#include "framework/KDUI/RatingView.h"
+#include "framework/KDUI/RefreshTableFooterView.h"
+#include "framework/KDUI/RefreshTableHeaderView.h"
+#include "framework/KDUI/TesselCollectionView.h"
+#include "framework/KDUI/TesselCollectionViewCell.h"
+#include "framework/KDUI/TesselCollectionViewTapGestureRecognizer.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
+#include "framework/KDUI/Web/KDWebController.h"
+#include "framework/KDUI/Web/KDWebViewProgressBar.h"
+#include "framework/KDUI/ZephGIFImageView.h"
+#include "platform/base/ClassRegistry.h"
+
+namespace kd {
+
+void registerKDUIClasses()
+{
+    base::registerClass<KDActivityLabel, ui::View>();
+    base::registerClass<KDBFilterBar, ui::ImageView>();
+    base::registerClass<KDBFilterBarArrowView, ui::View>();
+    base::registerClass<KDBFilterItemButton, ui::Button>();
+    base::registerClass<KDBaseViewCTL, ui::ViewController>();
+    base::registerClass<KDButton, ui::Button>();
+    base::registerClass<KDCollectionViewCTL, KDBaseViewCTL>();
+    base::registerClass<KDCollectionViewCell, ui::CollectionViewCell>();
+    base::registerClass<KDCollectionViewDataSource, base::Object>();
+    base::registerClass<KDCustomTabBar, ui::View>();
+    base::registerClass<KDCustomTabBarViewCTL, KDNavigationViewCTL>();
+    base::registerClass<KDHPagePaddingScrollView, ui::View>();
+    base::registerClass<KDHorizontalScrollBar, ui::TableView>();
+    base::registerClass<KDHorizontalScrollBarCell, ui::TableCell>();
+    base::registerClass<KDHorizontalSlideViewCTL, KDBaseViewCTL>();
+    base::registerClass<KDImageLayer, ui::Layer>();
+    base::registerClass<KDImageView, ui::View>();
+    base::registerClass<KDLoadingCell, KDTableViewCell>();
+    base::registerClass<KDModel, base::Object>();
+    base::registerClass<KDNavigationViewCTL, KDUINavigationController>();
+    base::registerClass<KDNavigatorItem, base::Object>();
+    base::registerClass<KDNavigatorView, ui::View>();
+    base::registerClass<BrioTouchView, ui::View>();
+    base::registerClass<KDPaddingPageView, ui::View>();
+    base::registerClass<KDPageControlExt, ui::PageDots>();
+    base::registerClass<KDProgressHud, ui::ProgressHud>();
+    base::registerClass<KDScrollPageController, KDBaseViewCTL>();
+    base::registerClass<KDScrollPageTopBar, ui::TableView>();
+    base::registerClass<KDScrollPageTopBarCell, ui::TableCell>();
+    base::registerClass<KDScrollPageTopBarItem, base::Object>();
+    base::registerClass<KDScrollPageView, ui::ScrollView>();
+    base::registerClass<KDSearchBar, ui::View>();
+    base::registerClass<KDSearchDisplayController, base::Object>();
+    base::registerClass<KDSectionedDataSource, KDTableViewDataSource>();
+    base::registerClass<KDStoryboardTableViewCTL, ui::TableViewController>();
+    base::registerClass<KDTabButton, ui::Button>();
+    base::registerClass<KDTableFlushViewBorderCell, KDTableFlushViewCell>();
+    base::registerClass<KDTableFlushViewCell, KDTableViewBaseCell>();
+    base::registerClass<KDLoadingItem, base::Object>();
+    base::registerClass<KDTableItem, base::Object>();
+    base::registerClass<KDTableViewItem, KDTableItem>();
+    base::registerClass<KDTableViewBaseCell, ui::TableCell>();
+    base::registerClass<KDTableViewBorderCell, KDTableViewCell>();
+    base::registerClass<KDTableViewCTL, KDBaseViewCTL>();
+    base::registerClass<KDTableViewCell, KDTableViewBaseCell>();
+    base::registerClass<KDTableViewDataSource, base::Object>();
+    base::registerClass<KDUICellBackgroundView, ui::View>();
+    base::registerClass<KDUICycleScrollSubView, ui::View>();
+    base::registerClass<KDUICycleScrollView, ui::View>();
+    base::registerClass<KDUINavigationController, ui::NavigationController>();
+    base::registerClass<KDUIPlaceHolderTextView, ui::TextView>();
+    base::registerClass<RatingView, ui::View>();
+    base::registerClass<RefreshTableFooterView, ui::View>();
+    base::registerClass<RefreshTableHeaderView, ui::View>();
+    base::registerClass<RefreshTableHeaderViewParam, base::Object>();
+    base::registerClass<TesselCollectionView, ui::ScrollView>();
+    base::registerClass<TesselCollectionViewCell, ui::View>();
+    base::registerClass<TesselCollectionViewTapGestureRecognizer, ui::TapGesture>();
+    base::registerClass<KDProgressBarWebView, ui::WebView>();
+    base::registerClass<KDWebController, KDBaseViewCTL>();
+    base::registerClass<KDWebViewProgressBar, ui::ProgressBar>();
+    base::registerClass<ZephGIFImageFrame, base::Object>();
+    base::registerClass<ZephGIFImageView, ui::ImageView>();
+}
+
+} // namespace kd

@@ -1,0 +1,34 @@
+#include "app/core/AppSecrets.h"
+#include "app/core/VelmoCoreDataSingleton.h"
+#include "app/core/VelmoDataModelSingleton.h"
+#include "app/shell/InstallApp.h"
+#include "app/startup/QNUGCSingleton.h"
+#include "app/startup/VelmoUGCSingleton.h"
+#include "tests/support/TestFixture.h"
+#include "tests/support/TestMain.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
+
+namespace {
+
+void resetApp()
+{
+    testing_support::resetFramework();
+    app::VelmoDataModelSingleton::resetForTesting();
+    app::AppSecrets::resetForTesting();
+    app::VelmoCoreDataSingleton::resetForTesting();
+    app::QNUGCSingleton::resetForTesting();
+    app::VelmoUGCSingleton::resetForTesting();
+}
+
+} // namespace
+
+// The main of the app's test programs: every test starts from the singletons reset and then
+// installApp(), as the app delegate runs it.
+int main(int argc, char** argv)
+{
+    return testing_support::runTests(argc, argv, [] {
+        app::installApp();
+        testing_support::MirelleTest::addResetHook(resetApp);
+        testing_support::MirelleTest::addInstallHook(app::installApp);
+    });
+}
