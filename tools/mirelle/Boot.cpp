@@ -15,7 +15,7 @@ namespace {
 
 char const* const appDelegateClass = "QNAppDelegate";
 
-// The phone with no app shell linked in: a window saying so, so the console still runs.
+// The phone while the app has no delegate: a window saying so, so the console still runs.
 class BarePhoneDelegate : public ui::ApplicationDelegate {
 public:
     bool applicationDidFinishLaunchingWithOptions(ui::Application&, base::Dictionary const&) override
@@ -23,7 +23,7 @@ public:
         m_window = ui::Window::create(ui::Screen::main().bounds());
         auto controller = ui::ViewController::create();
         auto label = ui::Label::create({ 20, 200, ui::Screen::main().bounds().width() - 40, 40 });
-        label->setText("Mirelle: the app shell is not in this build");
+        label->setText("Mirelle: the app delegate is not in this build yet");
         controller->view()->addSubview(label);
         m_window->setRootViewController(controller);
         m_window->makeKeyAndVisible();
