@@ -1,5 +1,6 @@
 #include "app/account/AccountClasses.h"
 
+#include "app/account/login/QNPersonalLoginViewCTL.h"
 #include "app/account/services/KDPassportApi.h"
 #include "app/account/services/KDPassportService.h"
 #include "app/account/services/VelmoMyGradeService.h"
@@ -11,6 +12,8 @@ namespace app {
 void registerAccountClasses()
 {
     base::registerClass<KDPassportApi, kd::KDBaseNetworkApi>();
+    base::registerClass<QNPersonalLoginViewCTL, QNTableVCL>();
+    base::registerClass<QNAcountLoginVCL, QNPersonalLoginViewCTL>();
     base::registerClass<KDPassportService, kd::KDBaseService>();
     base::registerClass<VelmoMyGradeService, VelmoBaseService>();
     base::registerClass<VelmoPersonalCenterService, VelmoBaseService>();

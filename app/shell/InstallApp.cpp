@@ -8,6 +8,8 @@
 #include "app/orders/records/OrdersRecordClasses.h"
 #include "app/share/AppShareClasses.h"
 #include "app/share/records/ShareRecordClasses.h"
+#include "app/shell/navigation/NavigationClasses.h"
+#include "app/startup/QNUGCSingleton.h"
 #include "app/startup/StartupClasses.h"
 #include "app/startup/records/StartupRecordClasses.h"
 #include "app/views/VelmoPageChromeViews.h"
@@ -43,6 +45,7 @@ void registerAllClasses()
     registerStartupRecordClasses();
     registerCoreClasses();
     registerViewsClasses();
+    registerNavigationClasses();
     registerAccountClasses();
     registerStartupClasses();
     registerShareClasses();
@@ -53,6 +56,7 @@ void installApp()
     registerAllClasses();
     VelmoDataModelSingleton::installHooks();
     VelmoPageChromeViews::install();
+    installNavigation([](std::string const& event) { QNUGCSingleton::sharedInstance()->paramsLog(event); });
 }
 
 } // namespace app

@@ -46,7 +46,8 @@ protected:
     KDPassportService() = default;
 
 private:
-    enum class Nil { Kept, AsError };
+    enum class Nil { Kept,
+        AsError };
     void post(std::string const& url, base::Dictionary const& fields, bool cookies, Nil nil, Completion completion,
         Failure failure);
 };

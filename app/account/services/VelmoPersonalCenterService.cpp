@@ -119,7 +119,8 @@ void VelmoPersonalCenterService::get(std::string const& url, std::function<base:
 void VelmoPersonalCenterService::getUserScoreAccountsInformation(base::Dictionary const& params, Completion completion,
     Failure failure)
 {
-    get(pointsUrl("/mobile_api/v3/score_accounts", params),
+    get(
+        pointsUrl("/mobile_api/v3/score_accounts", params),
         [](base::Value const& reply) { return base::Value(wrappePastScoreDic(reply)); }, std::move(completion),
         std::move(failure));
 }
@@ -127,7 +128,8 @@ void VelmoPersonalCenterService::getUserScoreAccountsInformation(base::Dictionar
 void VelmoPersonalCenterService::getUserScoreHistoryInformation(base::Dictionary const& params, Completion completion,
     Failure failure)
 {
-    get(pointsUrl("/mobile_api/v3/score_histories", params),
+    get(
+        pointsUrl("/mobile_api/v3/score_histories", params),
         [](base::Value const& reply) { return base::Value(wrapperScoreHistoryItems(reply)); }, std::move(completion),
         std::move(failure));
 }
@@ -157,7 +159,8 @@ void VelmoPersonalCenterService::getUserCouponsInformation(base::Dictionary cons
             { "status", params.get("status").toText() },
             { "over_flag", params.get("over_flag").toText() },
         });
-    get(url, [](base::Value const& reply) { return reply; }, std::move(completion), std::move(failure));
+    get(
+        url, [](base::Value const& reply) { return reply; }, std::move(completion), std::move(failure));
 }
 
 } // namespace app

@@ -1,0 +1,30 @@
+#include "app/shell/navigation/NavigationClasses.h"
+
+#include "app/shell/navigation/QNBaseVCL.h"
+#include "app/shell/navigation/QNForwardSingleton.h"
+#include "app/shell/navigation/QNHomeNavigationViewCTL.h"
+#include "app/shell/navigation/QNLaunchVCL.h"
+#include "app/shell/navigation/QNTableVCL.h"
+#include "platform/base/ClassRegistry.h"
+
+namespace app {
+
+void registerNavigationClasses()
+{
+    base::registerClass<QNBaseVCL, kd::KDBaseViewCTL>();
+    base::registerClass<QNTableVCL, kd::KDTableViewCTL>();
+    base::registerClass<QNForwardSingleton, base::Object>();
+    base::registerClass<QNHomeNavigationViewCTL, kd::KDNavigationViewCTL>();
+    base::registerClass<QNLaunchVCL, QNBaseVCL>();
+    base::registerClass<QNLauchRotateVCL, QNBaseVCL>();
+}
+
+void installNavigation(std::function<void(std::string const&)> logEvent)
+{
+    kd::KDBaseViewCTL::setNavigationHandOver([](std::shared_ptr<ui::NavigationController> const& navigation) {
+        QNForwardSingleton::sharedInstance()->setNavigationController(navigation);
+    });
+    QNForwardSingleton::setUsageEventLogger(std::move(logEvent));
+}
+
+} // namespace app

@@ -1,0 +1,36 @@
+#include "app/shell/navigation/QNBaseVCL.h"
+
+#include "framework/KDUI/UIColorHex.h"
+#include "framework/Network/KDASIFormDataRequest.h"
+#include "framework/Network/KDBaseNetworkApi.h"
+#include "framework/Network/KDErrorDescription.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+
+namespace app {
+
+void QNBaseVCL::viewDidLoad()
+{
+    KDBaseViewCTL::viewDidLoad();
+    view()->setBackgroundColor(kd::colorWithHex(0xE63955));
+    if (auto navigation = navigationController()) {
+        navigation->setNavigationBarHidden(true, false);
+        navigation->navigationBar()->setHidden(true);
+    }
+    qnResetStyleForIOS7();
+}
+
+void QNBaseVCL::didNetworkError(base::Dictionary const& userInfo)
+{
+    auto protector = base::sharedFrom(this);
+    hideLoadingView();
+    auto request = userInfo.get("request").objectAs<kd::KDASIFormDataRequest>();
+    dealError(*kd::KDBaseNetworkApi::getErrorDescription(request));
+}
+
+void QNBaseVCL::dealError(kd::KDErrorDescription const& error)
+{
+    qnchrome::dealPlainScreenError(*this, error, enableShowPageTip());
+}
+
+} // namespace app

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/base/Object.h"
+#include "platform/base/Value.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace ui {
+class NavigationController;
+class ViewController;
+}
+
+namespace app {
+
+// The app's router: knows the navigation controller the user works on and opens the pages every
+// part of the app needs, whatever screen asks: the sign-in and account-activation pages
+// (presented in a QNHomeNavigationViewCTL), registration and the new-password page (pushed by
+// class). One instance, made on first use; main thread only.
+class QNForwardSingleton : public base::Object {
+    BASE_CLASS(QNForwardSingleton)
+public:
+    static std::shared_ptr<QNForwardSingleton> sharedInstance();
+    static void resetForTesting();
+
+    // Recomputed from the key window: the root navigation controller, what it presents, that
+    // container's top screen, and that screen's navigation controller. A window whose root is no
+    // navigation controller leaves the stored one as it is.
+    std::shared_ptr<ui::NavigationController> navigationController();
+    void setNavigationController(std::shared_ptr<ui::NavigationController> const& navigation);
+
+    // Presents from the current navigation controller, animated; nothing when the controller is
+    // a one-page stack of the same screen class as the one already shown there.
+    void presentModelViewCTL(std::shared_ptr<ui::ViewController> const& controller);
+
+    // The modal account pages, made by class with the parameters; the sign-in pages log "ologin".
+    void openAwakeAcountPage(base::Value const& params);
+    void openLoginPage(base::Value const& params);
+    void openQNAcountLoginPage(base::Value const& params);
+    // Pushed by class with only their page tag (22 and 24); the parameters are not passed on.
+    void openUserRegistPage(base::Value const& params);
+    void openFetchPasswordPage(base::Value const& params);
+
+    static constexpr char const* pageTagKey = "KDNavigationCTLPageTagKey";
+
+    // Where the router's usage events go (the usage log, installed at start-up); none: dropped.
+    using UsageEventLogger = std::function<void(std::string const& event)>;
+    static void setUsageEventLogger(UsageEventLogger logger);
+    static void logUsageEvent(std::string const& event);
+
+private:
+    void openModalAccountPage(char const* className, base::Value const& params, bool logsSignIn);
+    void pushByClass(char const* className, int pageTag);
+
+    std::weak_ptr<ui::NavigationController> m_navigationController;
+};
+
+} // namespace app
