@@ -68,6 +68,7 @@ protected:
 TEST_F(ScreenTextTest, ShowsWhatAPersonSeesWithTagsPicturesAndAlerts)
 {
     phone->setText("138");
+    window->addSubview(ImageView::create(Image::contentsOfFile(tempRoot() / "shake_hand.png")->withResourceName("banner_640x200.jpg")));
     AlertView::create("提示", "网络不可用", {}, "取消", { "重试" })->show();
 
     EXPECT_EQ(describeScreen(), "window\n"
@@ -77,6 +78,7 @@ TEST_F(ScreenTextTest, ShowsWhatAPersonSeesWithTagsPicturesAndAlerts)
                                 "  button \"立即领取\" (disabled)\n"
                                 "  picture shake_hand 120x80\n"
                                 "  field #3 \"138\" placeholder \"请输入手机号\"\n"
+                                "  picture banner_640x200.jpg 120x80\n"
                                 "alert \"提示\" \"网络不可用\" buttons \"取消\" \"重试\"\n");
 }
 
