@@ -17,6 +17,8 @@
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -122,7 +124,14 @@ void describeTree(View& view, int depth, std::string& out)
         ++depth;
     }
     auto* bar = dynamic_cast<NavigationBar*>(&view);
-    for (auto const& subview : view.subviewsForDump()) {
+    // In reading order: top to bottom, then left to right (rows and cells are added in any order).
+    auto subviews = view.subviewsForDump();
+    std::stable_sort(subviews.begin(), subviews.end(), [](auto const& a, auto const& b) {
+        auto first = a->frame();
+        auto second = b->frame();
+        return first.y() != second.y() ? first.y() < second.y() : first.x() < second.x();
+    });
+    for (auto const& subview : subviews) {
         // The bar's line already holds its title and back button.
         if (bar && (subview == bar->backButton() || (dynamic_cast<Label*>(subview.get()) && bar->topItem() && subview->displayedText() == bar->topItem()->title())))
             continue;

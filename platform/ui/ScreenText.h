@@ -10,7 +10,8 @@ class View;
 
 // What the phone shows, as a person would read it: the visible windows back to front, each a line
 // per view that shows something (texts, buttons with their tags, fields, pictures by resource
-// name, switches, web pages), indented under the views that show something around them; then the
+// name, switches, web pages) in reading order (top to bottom, then left to right among siblings),
+// indented under the views that show something around them; then the
 // alerts and action sheets that are up. Hidden and transparent views are left out:
 //   window
 //     navigation "我的红包" back "首页"
