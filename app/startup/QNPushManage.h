@@ -16,8 +16,8 @@ class Application;
 
 namespace app {
 
-// The app's push manager: it registers the device's push token with the push host (role
-// "push"), records every pushed message in the usage log and uploads the log at once, shows a
+// The app's push manager: it registers the device's push token with the main API host (role
+// "api", which the usage log of the app's pages shares), records every pushed message in the usage log and uploads the log at once, shows a
 // message that arrives while the app is in front as an alert, and clears the badge. The
 // application delegate makes one and keeps it for the process. Main thread only.
 class QNPushManage final : public base::Object
@@ -25,7 +25,7 @@ class QNPushManage final : public base::Object
     , public ui::AlertViewDelegate {
     BASE_CLASS(QNPushManage)
 public:
-    static constexpr char const* hostRole = "push";
+    static constexpr char const* hostRole = "api";
     // The token registration's push types.
     static constexpr int pushTypeAccepting = 0;
     static constexpr int pushTypeDeclined = 1;

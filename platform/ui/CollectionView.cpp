@@ -127,12 +127,21 @@ void CollectionView::reloadData()
     computeLayout();
     if (m_selected && !isValid(*m_selected))
         m_selected.reset();
+    m_reloadPending = true;
+    setNeedsLayout();
+}
+
+void CollectionView::finishReload()
+{
+    if (!m_reloadPending)
+        return;
+    m_reloadPending = false;
     tile(/*reload=*/true);
 }
 
 void CollectionView::tile(bool reload)
 {
-    if (!m_loaded || m_tiling)
+    if (!m_loaded || m_tiling || (m_reloadPending && !reload))
         return;
     auto protector = base::sharedFrom(this);
     m_tiling = true;
@@ -194,6 +203,7 @@ void CollectionView::layoutSubviews()
     ScrollView::layoutSubviews();
     if (!m_loaded && m_dataSource.lock())
         reloadData();
+    finishReload();
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::cellForItemAtIndexPath(IndexPath path) const
@@ -258,6 +268,7 @@ void CollectionView::displayItem(IndexPath path)
 {
     if (!m_loaded)
         reloadData();
+    finishReload();
     scrollToItemAtIndexPath(path, /*animated=*/false);
 }
 

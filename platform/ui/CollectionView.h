@@ -46,8 +46,8 @@ struct FlowLayout {
 };
 
 // A scrolling grid of items in sections, laid out by a flow layout, with virtual items as in a
-// table view: reloadData() asks the counts and sizes, then a cell for each visible item in index
-// order, then will-display for each; scrolling pools the cells of items that leave and brings
+// table view: reloadData() asks the counts and sizes at once, and the next layout pass asks a
+// cell for each visible item in index order, then will-display for each; scrolling pools the cells of items that leave and brings
 // in the ones that enter (cell, then will-display) in scroll order. The first layout pass loads
 // the data when nobody has.
 class CollectionView : public ScrollView {
@@ -108,6 +108,8 @@ private:
     bool isValid(IndexPath path) const;
     void computeLayout();
     void tile(bool reload);
+    // Makes the cells a reload left due.
+    void finishReload();
     std::shared_ptr<CollectionViewCell> makeCell(CollectionViewDataSource* source, IndexPath path);
 
     FlowLayout m_layout;
@@ -116,6 +118,8 @@ private:
     bool m_allowsSelection = true;
     std::map<std::string, std::string> m_registered;
     bool m_loaded = false;
+    // Cells are due at the next layout pass.
+    bool m_reloadPending = false;
     bool m_tiling = false;
     std::vector<std::vector<Rect>> m_frames;
     VisibleCells<CollectionViewCell> m_visible;

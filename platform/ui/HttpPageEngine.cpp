@@ -10,6 +10,7 @@
 #include "platform/net/UrlRequest.h"
 #include "platform/ui/WebError.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -63,39 +64,39 @@ HttpPageEngine::~HttpPageEngine()
 void HttpPageEngine::stop()
 {
     ++m_generation;
-    if (m_transport && m_exchange)
-        m_transport->cancel(m_exchange);
-    m_transport.reset();
-    m_exchange = 0;
+    auto exchanges = std::move(m_exchanges);
+    m_exchanges.clear();
+    for (auto const& exchange : exchanges)
+        exchange.transport->cancel(exchange.id);
+    m_incoming.reset();
+    m_resourcesLoading = 0;
 }
 
-void HttpPageEngine::post(std::optional<PageDocument> document, std::optional<WebError> error)
+void HttpPageEngine::post(std::optional<PageDocument> document, std::optional<WebError> error, std::shared_ptr<net::Url> baseUrl)
 {
-    base::RunLoop::main().post([weak = base::weakFrom(this), generation = m_generation, document = std::move(document), error = std::move(error)]() mutable {
+    base::RunLoop::main().post([weak = base::weakFrom(this), generation = m_generation, document = std::move(document), error = std::move(error), baseUrl = std::move(baseUrl)]() mutable {
         auto self = weak.lock();
         if (!self || self->m_generation != generation)
             return;
-        self->end(std::move(document), std::move(error));
+        self->end(std::move(document), std::move(error), baseUrl);
     });
 }
 
-void HttpPageEngine::end(std::optional<PageDocument> document, std::optional<WebError> error)
+void HttpPageEngine::end(std::optional<PageDocument> document, std::optional<WebError> error, std::shared_ptr<net::Url> const& baseUrl)
 {
-    auto listener = client();
     if (error) {
-        if (listener)
+        if (auto listener = client())
             listener->pageDidFailLoad(*error);
         return;
     }
-    m_document = std::move(document);
-    if (listener)
-        listener->pageDidFinishLoad();
+    m_incoming = std::move(document);
+    loadResources(baseUrl);
 }
 
-void HttpPageEngine::loadHtml(std::string const& html, std::shared_ptr<net::Url> const&)
+void HttpPageEngine::loadHtml(std::string const& html, std::shared_ptr<net::Url> const& baseUrl)
 {
     stop();
-    post(PageDocument::parse(html), std::nullopt);
+    post(PageDocument::parse(html), std::nullopt, baseUrl);
 }
 
 void HttpPageEngine::load(net::UrlRequest const& request)
@@ -103,23 +104,39 @@ void HttpPageEngine::load(net::UrlRequest const& request)
     stop();
     auto const& url = request.url;
     if (url && url->isScheme("about")) {
-        post(PageDocument::parse(""), std::nullopt);
+        post(PageDocument::parse(""), std::nullopt, nullptr);
         return;
     }
     if (url && url->isFileUrl()) {
         auto document = readFile(*url);
-        post(document, document ? std::nullopt : std::optional(WebError::make(WebError::BadUrl)));
+        post(document, document ? std::nullopt : std::optional(WebError::make(WebError::BadUrl)), url);
         return;
     }
     if (!url || !url->isHttp()) {
-        post(std::nullopt, WebError::make(WebError::BadUrl));
+        post(std::nullopt, WebError::make(WebError::BadUrl), nullptr);
         return;
     }
-    if (net::Reachability::forInternet()->status() == net::Reachability::NotReachable) {
-        post(std::nullopt, WebError::make(WebError::NotConnectedToInternet));
-        return;
-    }
+    fetch(request, [weak = base::weakFrom(this), url](std::optional<net::TransportReply> reply, std::optional<WebError> error) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (error)
+            return self->end(std::nullopt, error, nullptr);
+        self->onReply(std::move(*reply), url);
+    });
+}
 
+void HttpPageEngine::fetch(net::UrlRequest const& request, Done done)
+{
+    auto const& url = request.url;
+    if (net::Reachability::forInternet()->status() == net::Reachability::NotReachable) {
+        base::RunLoop::main().post([weak = base::weakFrom(this), generation = m_generation, done = std::move(done)] {
+            auto self = weak.lock();
+            if (self && self->m_generation == generation)
+                done(std::nullopt, WebError::make(WebError::NotConnectedToInternet));
+        });
+        return;
+    }
     net::TransportRequest sent;
     sent.method = request.method;
     sent.url = url;
@@ -137,27 +154,132 @@ void HttpPageEngine::load(net::UrlRequest const& request)
         if (!cookies.empty())
             net::setHeader(sent.headers, "Cookie", net::CookieStore::headerFor(cookies));
     }
-    m_transport = net::Transport::current();
-    m_exchange = m_transport->start(sent, [weak = base::weakFrom(this), generation = m_generation, url](net::TransportReply reply) {
+    auto transport = net::Transport::current();
+    auto id = std::make_shared<net::Transport::Id>(0);
+    *id = transport->start(sent, [weak = base::weakFrom(this), generation = m_generation, url, id, done = std::move(done)](net::TransportReply reply) {
         auto self = weak.lock();
         if (!self || self->m_generation != generation)
             return;
-        self->onReply(std::move(reply), url);
+        auto& exchanges = self->m_exchanges;
+        exchanges.erase(std::remove_if(exchanges.begin(), exchanges.end(), [&](Exchange const& e) { return e.id == *id; }), exchanges.end());
+        if (reply.error)
+            return done(std::nullopt, webErrorFor(*reply.error));
+        // FIXME: cookies set by the replies of redirects on the way are not seen here.
+        auto replyUrl = reply.finalUrl.empty() ? url : net::Url::parse(reply.finalUrl);
+        net::CookieStore::shared().setFromReply(replyUrl ? *replyUrl : *url, reply.headers);
+        done(std::move(reply), std::nullopt);
     });
+    m_exchanges.push_back({ transport, *id });
 }
 
 void HttpPageEngine::onReply(net::TransportReply reply, std::shared_ptr<net::Url> const& url)
 {
-    m_transport.reset();
-    m_exchange = 0;
-    if (reply.error) {
-        end(std::nullopt, webErrorFor(*reply.error));
-        return;
-    }
-    // FIXME: cookies set by the replies of redirects on the way are not seen here.
     auto replyUrl = reply.finalUrl.empty() ? url : net::Url::parse(reply.finalUrl);
-    net::CookieStore::shared().setFromReply(replyUrl ? *replyUrl : *url, reply.headers);
-    end(PageDocument::parse(std::string_view(reinterpret_cast<char const*>(reply.body.data()), reply.body.size())), std::nullopt);
+    end(PageDocument::parse(std::string_view(reinterpret_cast<char const*>(reply.body.data()), reply.body.size())), std::nullopt, replyUrl ? replyUrl : url);
+}
+
+void HttpPageEngine::loadResources(std::shared_ptr<net::Url> const& baseUrl)
+{
+    auto generation = m_generation;
+    std::vector<std::shared_ptr<net::Url>> urls;
+    for (auto const& address : m_incoming->resources()) {
+        if (auto url = resolve(baseUrl, address))
+            urls.push_back(std::move(url));
+    }
+    m_resourcesLoading = static_cast<int>(urls.size());
+    for (auto const& url : urls) {
+        auto listener = client();
+        net::UrlRequest request(url);
+        auto identifier = listener ? listener->pageWillLoadResource(request) : base::Value();
+        // The client may have stopped or replaced the load on hearing of it.
+        if (m_generation != generation)
+            return;
+        if (url->isFileUrl()) {
+            auto path = base::percentDecode(url->path());
+            bool found = path && base::FileManager::exists(*path);
+            base::RunLoop::main().post([weak = base::weakFrom(this), generation, identifier, found] {
+                auto self = weak.lock();
+                if (self && self->m_generation == generation)
+                    self->resourceEnded(identifier, found ? std::nullopt : std::optional(WebError::make(WebError::BadUrl)));
+            });
+            continue;
+        }
+        fetch(request, [weak = base::weakFrom(this), identifier](std::optional<net::TransportReply>, std::optional<WebError> error) {
+            if (auto self = weak.lock())
+                self->resourceEnded(identifier, error);
+        });
+    }
+    if (urls.empty())
+        show();
+}
+
+void HttpPageEngine::resourceEnded(base::Value const& identifier, std::optional<WebError> const& error)
+{
+    auto generation = m_generation;
+    --m_resourcesLoading;
+    if (auto listener = client()) {
+        if (error)
+            listener->pageDidFailLoadingResource(identifier, *error);
+        else
+            listener->pageDidFinishLoadingResource(identifier);
+    }
+    if (m_generation == generation && m_resourcesLoading == 0 && m_incoming)
+        show();
+}
+
+void HttpPageEngine::show()
+{
+    m_document = std::move(m_incoming);
+    m_incoming.reset();
+    if (auto listener = client())
+        listener->pageDidFinishLoad();
+}
+
+std::shared_ptr<net::Url> HttpPageEngine::resolve(std::shared_ptr<net::Url> const& base, std::string const& address)
+{
+    auto loadable = [](std::shared_ptr<net::Url> url) -> std::shared_ptr<net::Url> {
+        return url && (url->isHttp() || url->isFileUrl()) ? url : nullptr;
+    };
+    auto colon = address.find(':');
+    if (colon != std::string::npos && address.find_first_of("/?#") > colon)
+        return loadable(net::Url::parse(address));
+    if (!base || address.starts_with("#"))
+        return nullptr;
+    std::string origin = base->scheme() + "://" + base->host();
+    if (auto port = base->port())
+        origin += ":" + std::to_string(*port);
+    if (address.starts_with("//"))
+        return loadable(net::Url::parse(base->scheme() + ":" + address));
+    if (address.starts_with("/"))
+        return loadable(net::Url::parse(origin + address));
+    std::string path = base->path().empty() ? "/" : base->path();
+    if (address.starts_with("?"))
+        return loadable(net::Url::parse(origin + path + address));
+    // Relative to the document's folder, with "." and ".." segments worked out.
+    std::vector<std::string> segments = base::split(path.substr(0, path.rfind('/')), "/");
+    auto query = address.find_first_of("?#");
+    auto relative = base::split(address.substr(0, query), "/");
+    for (std::size_t i = 0; i < relative.size(); ++i) {
+        auto const& segment = relative[i];
+        bool last = i + 1 == relative.size();
+        if (segment == "..") {
+            if (segments.size() > 1)
+                segments.pop_back();
+            if (last)
+                segments.emplace_back();
+        } else if (segment == ".") {
+            if (last)
+                segments.emplace_back();
+        } else {
+            segments.push_back(segment);
+        }
+    }
+    std::string joined;
+    for (std::size_t i = 0; i < segments.size(); ++i)
+        joined += (i == 0 ? "" : "/") + segments[i];
+    if (!joined.starts_with("/"))
+        joined.insert(0, "/");
+    return loadable(net::Url::parse(origin + joined + (query == std::string::npos ? "" : address.substr(query))));
 }
 
 std::string HttpPageEngine::evaluateScript(std::string const& script)

@@ -5,9 +5,11 @@
 #include "platform/ui/PageEngine.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -19,7 +21,14 @@ namespace ui {
 // Page requests carry the request's own headers, the web view's user agent and, unless the
 // request brings its own Cookie header, the cookie store's cookies for the URL; cookies a reply
 // sets go back to the store. Without a network the load fails at once with "not connected". Any
-// reply, whatever its status, is a page. Results come through the main run loop. Main thread only.
+// reply, whatever its status, is a page.
+//
+// Once the main document is in, the page's style sheets, scripts and pictures are fetched the
+// same way, each reported to the client as it begins and as it finishes or fails (so a progress
+// bar moves in steps); the page is shown and reported loaded when the last of them has ended.
+// Addresses are resolved against the document's URL (or the base URL of a document given as
+// text); those that resolve to no http, https or file URL are not loaded. Results come through
+// the main run loop. Main thread only.
 class HttpPageEngine : public PageEngine {
     BASE_CLASS(HttpPageEngine)
 public:
@@ -33,14 +42,29 @@ public:
     // The page shown, if any has loaded.
     std::optional<PageDocument> const& document() const { return m_document; }
 
+    // The URL `address` of a page at `base` leads to; null when it leads nowhere loadable.
+    static std::shared_ptr<net::Url> resolve(std::shared_ptr<net::Url> const& base, std::string const& address);
+
 private:
-    void post(std::optional<PageDocument> document, std::optional<WebError> error);
-    void end(std::optional<PageDocument> document, std::optional<WebError> error);
+    using Done = std::function<void(std::optional<net::TransportReply>, std::optional<WebError>)>;
+    void post(std::optional<PageDocument> document, std::optional<WebError> error, std::shared_ptr<net::Url> baseUrl);
+    void end(std::optional<PageDocument> document, std::optional<WebError> error, std::shared_ptr<net::Url> const& baseUrl);
     void onReply(net::TransportReply reply, std::shared_ptr<net::Url> const& url);
+    // Fetches one URL over HTTP; `done` gets the reply or the error, unless the load is dropped.
+    void fetch(net::UrlRequest const& request, Done done);
+    void loadResources(std::shared_ptr<net::Url> const& baseUrl);
+    void resourceEnded(base::Value const& identifier, std::optional<WebError> const& error);
+    void show();
 
     std::optional<PageDocument> m_document;
-    std::shared_ptr<net::Transport> m_transport;
-    net::Transport::Id m_exchange = 0;
+    // The document whose resources are loading.
+    std::optional<PageDocument> m_incoming;
+    int m_resourcesLoading = 0;
+    struct Exchange {
+        std::shared_ptr<net::Transport> transport;
+        net::Transport::Id id = 0;
+    };
+    std::vector<Exchange> m_exchanges;
     // Bumped by every load and stop, so results of an earlier load are dropped.
     std::uint64_t m_generation = 0;
 };

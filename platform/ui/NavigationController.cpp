@@ -2,9 +2,11 @@
 
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Log.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 
 #include <algorithm>
 
@@ -52,6 +54,8 @@ std::shared_ptr<NavigationBar> NavigationController::navigationBar()
     if (!m_bar) {
         m_bar = NavigationBar::create();
         m_bar->setAutoresizingMask(Autoresizing::FlexibleWidth);
+        // From system 7 the bar is translucent unless told otherwise.
+        m_bar->setTranslucent(base::DeviceProfile::current()->systemVersionNumber() >= 7);
         m_bar->setHidden(m_barHidden);
         m_bar->setBackAction([weak = base::weakFrom(this)] {
             if (auto self = weak.lock())
@@ -69,19 +73,54 @@ void NavigationController::loadView()
     setView(container);
     auto bar = navigationBar();
     // From system 7 the content runs under the status bar, with the bar just below it.
-    double top = base::DeviceProfile::current()->systemVersionNumber() >= 7 ? Screen::main().statusBarHeight() : 0;
-    bar->setFrame({ 0, top, container->bounds().width(), NavigationBar::height });
+    bar->setFrame({ 0, topBarsBottom() - (m_barHidden ? 0 : NavigationBar::height), container->bounds().width(), NavigationBar::height });
     container->addSubview(bar);
     if (auto controller = topViewController())
         install(controller);
 }
 
-Rect NavigationController::contentFrame()
+void NavigationController::ownedViewWillLayoutSubviews()
+{
+    ViewController::ownedViewWillLayoutSubviews();
+    layoutContent();
+}
+
+double NavigationController::topBarsBottom()
+{
+    if (base::DeviceProfile::current()->systemVersionNumber() < 7)
+        return m_barHidden ? 0 : NavigationBar::height;
+    double statusBar = Application::shared().isStatusBarHidden() ? 0 : Screen::main().statusBarHeight();
+    return m_barHidden ? statusBar : statusBar + NavigationBar::height;
+}
+
+Rect NavigationController::contentFrame(ViewController& controller)
 {
     Rect bounds = isViewLoaded() ? view()->bounds() : Rect {};
-    if (m_barHidden || base::DeviceProfile::current()->systemVersionNumber() >= 7)
+    if (m_barHidden)
         return bounds;
-    return { 0, NavigationBar::height, bounds.width(), bounds.height() - NavigationBar::height };
+    bool extends = base::DeviceProfile::current()->systemVersionNumber() >= 7
+        && (controller.edgesForExtendedLayout() & RectEdge::Top)
+        && (navigationBar()->isTranslucent() || controller.extendedLayoutIncludesOpaqueBars());
+    if (extends)
+        return bounds;
+    double top = topBarsBottom();
+    return { 0, top, bounds.width(), bounds.height() - top };
+}
+
+void NavigationController::placeContent(ViewController& controller)
+{
+    auto content = controller.view();
+    Rect frame = contentFrame(controller);
+    content->setFrame(frame);
+    if (base::DeviceProfile::current()->systemVersionNumber() < 7)
+        return;
+    auto scroll = std::dynamic_pointer_cast<ScrollView>(content);
+    if (!scroll && !content->subviews().empty())
+        scroll = std::dynamic_pointer_cast<ScrollView>(content->subviews().front());
+    if (!scroll)
+        return;
+    double covered = controller.automaticallyAdjustsScrollViewInsets() ? std::max(0.0, topBarsBottom() - frame.minY()) : 0;
+    scroll->setAutomaticTopInset(covered);
 }
 
 void NavigationController::install(std::shared_ptr<ViewController> const& controller)
@@ -89,8 +128,8 @@ void NavigationController::install(std::shared_ptr<ViewController> const& contro
     if (!isViewLoaded())
         return;
     auto content = controller->view();
-    content->setFrame(contentFrame());
     content->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
+    placeContent(*controller);
     view()->insertSubviewBelow(content, m_bar);
 }
 
@@ -99,7 +138,7 @@ void NavigationController::layoutContent()
     if (!isViewLoaded())
         return;
     if (auto top = topViewController(); top && top->isViewLoaded())
-        top->view()->setFrame(contentFrame());
+        placeContent(*top);
 }
 
 void NavigationController::syncBarItems()

@@ -20,6 +20,15 @@ class NavigationBar;
 // old one's did-disappear and the new one's did-appear. A pop mirrors it. Appearance calls are
 // made only while the navigation controller itself shows. A step started while another is under
 // way completes the earlier one first. Each step is added to transitionLog().
+//
+// Layout of the top controller's view: before system 7 it lies below the bar (or fills the view
+// when the bar is hidden). From system 7 the bar sits below the status bar and the view extends
+// under both as the controller's flags say: it starts at the top when its edges for extended
+// layout include the top and the bar is hidden, translucent or opaque bars are included;
+// otherwise it starts below the bar. When the view extends under the bars and the controller
+// adjusts scroll insets automatically, the first scroll view (the view itself, else its first
+// subview) gets the bars' height as an automatic top inset. The layout is redone by every
+// transition, by hiding or showing the bar and by each layout pass of the view.
 class NavigationController : public ViewController {
     BASE_CLASS(NavigationController)
 public:
@@ -66,6 +75,7 @@ public:
     unsigned supportedInterfaceOrientations() override;
 
     void loadView() override;
+    void ownedViewWillLayoutSubviews() override;
 
 private:
     struct Pending {
@@ -75,7 +85,10 @@ private:
     void transition(std::shared_ptr<ViewController> const& from, std::shared_ptr<ViewController> const& to, bool animated, std::function<void()> after);
     void completePending();
     void install(std::shared_ptr<ViewController> const& controller);
-    Rect contentFrame();
+    // The bottom of the bars over the content, in this controller's view.
+    double topBarsBottom();
+    Rect contentFrame(ViewController& controller);
+    void placeContent(ViewController& controller);
     void layoutContent();
     void syncBarItems();
 

@@ -325,6 +325,7 @@ private:
 
     void startTag(std::string const& tag, Attributes const& attributes)
     {
+        collectResource(tag, attributes);
         if (tag == "meta") {
             if (base::asciiLower(attribute(attributes, "name")) == "viewport")
                 readViewport(attribute(attributes, "content"));
@@ -348,6 +349,18 @@ private:
         if (double styled = styleFontSize(attribute(attributes, "style"), size); styled > 0)
             size = styled;
         m_open.push_back({ tag, size });
+    }
+
+    void collectResource(std::string const& tag, Attributes const& attributes)
+    {
+        std::string address;
+        if (tag == "img" || tag == "script")
+            address = attribute(attributes, "src");
+        else if (tag == "link" && base::contains(base::asciiLower(attribute(attributes, "rel")), "stylesheet"))
+            address = attribute(attributes, "href");
+        address = base::trim(address);
+        if (!address.empty())
+            m_document.m_resources.push_back(std::move(address));
     }
 
     void endTag(std::string const& tag)

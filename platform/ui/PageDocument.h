@@ -15,7 +15,8 @@ namespace ui {
 //
 // Layout: the page is laid out at its viewport width (the viewport meta tag's "device-width"
 // or number, else the 980 points a phone browser assumes for pages without one), inside the
-// body's 8-point margins. Text flows in paragraphs broken by block elements and <br>; each
+// body's 8-point margins. The addresses of the page's style sheets (<link rel="stylesheet">),
+// scripts (<script src>) and pictures (<img src>) are collected for the engine to load. Text flows in paragraphs broken by block elements and <br>; each
 // paragraph wraps with the platform's text metrics at the largest font size it uses (16 by
 // default; inline "font-size", <font size>, headings). Plain data; any thread.
 class PageDocument {
@@ -38,11 +39,15 @@ public:
     };
     std::vector<Paragraph> const& paragraphs() const { return m_paragraphs; }
 
+    // The style sheets, scripts and pictures the page loads, in document order, as written.
+    std::vector<std::string> const& resources() const { return m_resources; }
+
 private:
     friend class PageParser;
 
     std::string m_title;
     std::vector<Paragraph> m_paragraphs;
+    std::vector<std::string> m_resources;
     // From the viewport meta tag: none, the device width, or a number.
     enum class Viewport { Default,
         DeviceWidth,

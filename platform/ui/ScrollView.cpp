@@ -58,6 +58,19 @@ void ScrollView::setScrollEnabled(bool on)
     m_pan->setEnabled(on);
 }
 
+void ScrollView::setAutomaticTopInset(double inset)
+{
+    double change = inset - m_automaticTopInset;
+    if (change == 0)
+        return;
+    bool atTop = contentOffset().y == minimumOffset().y;
+    m_automaticTopInset = inset;
+    m_contentInset.top += change;
+    m_indicatorInsets.top += change;
+    if (atTop)
+        setContentOffset({ contentOffset().x, minimumOffset().y });
+}
+
 // Offsets ------------------------------------------------------------------------------------
 
 Point ScrollView::minimumOffset() const
@@ -143,12 +156,22 @@ bool ScrollView::beginDrag()
     return m_pan->fire(GestureState::Began, Point {});
 }
 
-void ScrollView::dragTo(Point offset)
+void ScrollView::dragBy(Point distance)
 {
     if (!m_dragging)
         return;
     // The finger moves against the content.
-    m_pan->fire(GestureState::Changed, m_dragStart - offset, m_pan->velocityInView(this));
+    m_pan->fire(GestureState::Changed, m_lastTranslation - distance, m_pan->velocityInView(this));
+}
+
+void ScrollView::dragTo(Point offset)
+{
+    if (!m_dragging)
+        return;
+    Point from = fingerPosition(contentOffset()), to = fingerPosition(offset);
+    m_dragTarget = offset;
+    dragBy({ to.x - from.x, to.y - from.y });
+    m_dragTarget.reset();
 }
 
 void ScrollView::endDrag(Point velocity)
@@ -156,6 +179,55 @@ void ScrollView::endDrag(Point velocity)
     if (!m_dragging)
         return;
     m_pan->fire(GestureState::Ended, m_pan->translationInView(this), { -velocity.x, -velocity.y });
+}
+
+bool ScrollView::scrollsHorizontally() const
+{
+    if (maximumOffset().x > minimumOffset().x)
+        return true;
+    return m_bounces && m_bounceHorizontal;
+}
+
+bool ScrollView::scrollsVertically() const
+{
+    if (maximumOffset().y > minimumOffset().y)
+        return true;
+    return m_bounces && m_bounceVertical;
+}
+
+namespace {
+
+// Where a finger free of resistance would have the content, for content at `offset`, and back.
+double unresisted(double offset, double low, double high)
+{
+    if (offset < low)
+        return low + (offset - low) / ScrollView::rubberBandFraction;
+    if (offset > high)
+        return high + (offset - high) / ScrollView::rubberBandFraction;
+    return offset;
+}
+
+double resisted(double finger, double low, double high)
+{
+    if (finger < low)
+        return low + (finger - low) * ScrollView::rubberBandFraction;
+    if (finger > high)
+        return high + (finger - high) * ScrollView::rubberBandFraction;
+    return finger;
+}
+
+} // namespace
+
+Point ScrollView::fingerPosition(Point offset) const
+{
+    Point min = minimumOffset(), max = maximumOffset();
+    return { unresisted(offset.x, min.x, max.x), unresisted(offset.y, min.y, max.y) };
+}
+
+Point ScrollView::offsetForFinger(Point finger) const
+{
+    Point min = minimumOffset(), max = maximumOffset();
+    return { resisted(finger.x, min.x, max.x), resisted(finger.y, min.y, max.y) };
 }
 
 void ScrollView::handlePan()
@@ -166,7 +238,7 @@ void ScrollView::handlePan()
         if (!m_scrollEnabled)
             return;
         stopDeceleration();
-        m_dragStart = contentOffset();
+        m_lastTranslation = m_pan->translationInView(this);
         m_dragging = true;
         if (auto delegate = m_delegate.lock())
             delegate->scrollViewWillBeginDragging(*this);
@@ -175,9 +247,27 @@ void ScrollView::handlePan()
     case GestureState::Changed: {
         if (!m_dragging)
             return;
-        Point offset = m_dragStart - m_pan->translationInView(this);
+        Point translation = m_pan->translationInView(this);
+        Point delta = m_lastTranslation - translation;
+        m_lastTranslation = translation;
+        // Each move starts from where the content is, so insets changed during the drag (a
+        // pull-to-refresh header opening or closing) move the edges under the finger.
+        Point current = contentOffset();
+        Point finger = fingerPosition(current);
+        Point offset = offsetForFinger({ finger.x + delta.x, finger.y + delta.y });
+        if (m_dragTarget) {
+            // Going to the finger's place and back may leave a rounding error behind.
+            if (std::abs(offset.x - m_dragTarget->x) < 1e-9)
+                offset.x = m_dragTarget->x;
+            if (std::abs(offset.y - m_dragTarget->y) < 1e-9)
+                offset.y = m_dragTarget->y;
+        }
         if (!m_bounces)
             offset = clamped(offset);
+        if (!scrollsHorizontally())
+            offset.x = current.x;
+        if (!scrollsVertically())
+            offset.y = current.y;
         setBounds({ offset, bounds().size });
         return;
     }

@@ -4,6 +4,7 @@
 #include "platform/ui/View.h"
 
 #include <memory>
+#include <optional>
 
 namespace ui {
 
@@ -31,13 +32,17 @@ public:
 // subclass (offsetDidChange) and then the delegate (did-scroll). An animated offset change applies
 // at once and ends with did-end-scrolling-animation 0.3 s later on the clock.
 //
-// Drags are simulated through the exposed pan recogniser: beginDrag(), dragTo(offset) and
-// endDrag(velocity) drive it, and so does firing the recogniser directly. The velocity is in the
-// content's direction (positive moves towards larger offsets). When a drag ends, the proposed
-// target is the nearest page in the velocity's direction (paging) or the offset brought back
-// within the content; the offset then moves there in steps over the deceleration time. A target
-// the delegate left alone settles within the insets as they are when the deceleration starts,
-// so a pull-to-refresh that sets a top inset in did-end-dragging rests on it.
+// Drags are simulated through the exposed pan recogniser: beginDrag(), dragBy(distance) or
+// dragTo(offset), and endDrag(velocity) drive it, and so does firing the recogniser directly.
+// Each move of the finger moves the content along the axes it can scroll on: an axis whose
+// content (with its insets) fits in the bounds stays put unless it always bounces. Past an edge
+// of the resting range the content follows the finger by rubberBandFraction only, and not at all
+// when bounces() is off. The velocity is in the content's direction (positive moves towards
+// larger offsets). When a drag ends, the proposed target is the nearest page in the velocity's
+// direction (paging) or the offset brought back within the content; the offset then moves there
+// in steps over the deceleration time. A target the delegate left alone settles within the
+// insets as they are when the deceleration starts, so a pull-to-refresh that sets a top inset in
+// did-end-dragging rests on it.
 class ScrollView : public View {
     BASE_CLASS(ScrollView)
 public:
@@ -49,6 +54,8 @@ public:
     static constexpr double decelerationDuration = 0.5;
     static constexpr double pageSettleDuration = 0.3;
     static constexpr double decelerationStep = 0.05;
+    // How far the content moves past an edge for each point the finger moves there.
+    static constexpr double rubberBandFraction = 0.5;
 
     std::shared_ptr<ScrollViewDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { m_delegate = std::move(delegate); }
@@ -61,6 +68,11 @@ public:
     void setContentInset(EdgeInsets inset) { m_contentInset = inset; }
     EdgeInsets scrollIndicatorInsets() const { return m_indicatorInsets; }
     void setScrollIndicatorInsets(EdgeInsets insets) { m_indicatorInsets = insets; }
+    // The part of the top insets that a container gave for the bars lying over this view (a
+    // navigation controller does from system 7). Changing it moves the content and indicator
+    // top insets by the difference; a content resting at the top stays at the top.
+    double automaticTopInset() const { return m_automaticTopInset; }
+    void setAutomaticTopInset(double inset);
     // The offsets a resting content may take.
     Point minimumOffset() const;
     Point maximumOffset() const;
@@ -100,7 +112,15 @@ public:
     std::shared_ptr<PanGesture> const& panGestureRecognizer() const { return m_pan; }
     // Test hooks; beginDrag answers whether the drag started (the recogniser may be vetoed).
     bool beginDrag();
+    // The finger moves by as much as would move a free content by `distance` (in the content's
+    // direction: a pull down the screen is a negative y).
+    void dragBy(Point distance);
+    // The finger moves as far as it takes to bring the content to `offset`, past the edges
+    // included; an axis the view can't scroll on, or an edge it can't bounce past, stops it.
     void dragTo(Point offset);
+    // Whether a drag moves the content along each axis.
+    bool scrollsHorizontally() const;
+    bool scrollsVertically() const;
     void endDrag(Point velocity = {});
 
     void setFrame(Rect frame) override;
@@ -116,6 +136,8 @@ private:
     void handlePan();
     void finishDrag(Point velocity);
     Point clamped(Point offset) const;
+    Point fingerPosition(Point offset) const;
+    Point offsetForFinger(Point finger) const;
     Point pageTarget(Point velocity) const;
     void decelerate(Point target, double duration);
     void stopDeceleration();
@@ -124,6 +146,7 @@ private:
     Size m_contentSize;
     EdgeInsets m_contentInset;
     EdgeInsets m_indicatorInsets;
+    double m_automaticTopInset = 0;
     bool m_paging = false;
     bool m_scrollEnabled = true;
     bool m_directionalLock = false;
@@ -138,7 +161,8 @@ private:
     double m_decelerationRate = 0.998;
     bool m_dragging = false;
     bool m_decelerating = false;
-    Point m_dragStart;
+    Point m_lastTranslation;
+    std::optional<Point> m_dragTarget;
     std::shared_ptr<PanGesture> m_pan;
     base::RunLoop::Token m_animationToken = 0;
     base::RunLoop::Token m_decelerationToken = 0;

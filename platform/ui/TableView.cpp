@@ -210,6 +210,15 @@ void TableView::reloadData()
     computeGeometry();
     if (m_selected && !isValid(*m_selected))
         m_selected.reset();
+    m_reloadPending = true;
+    setNeedsLayout();
+}
+
+void TableView::finishReload()
+{
+    if (!m_reloadPending)
+        return;
+    m_reloadPending = false;
     tile(/*reload=*/true);
 }
 
@@ -241,7 +250,7 @@ void TableView::enqueue(std::shared_ptr<TableCell> const& cell, IndexPath path, 
 
 void TableView::tile(bool reload)
 {
-    if (!m_loaded || m_tiling)
+    if (!m_loaded || m_tiling || (m_reloadPending && !reload))
         return;
     auto protector = base::sharedFrom(this);
     m_tiling = true;
@@ -277,6 +286,7 @@ void TableView::layoutSubviews()
     ScrollView::layoutSubviews();
     if (!m_loaded && m_dataSource.lock())
         reloadData();
+    finishReload();
 }
 
 std::shared_ptr<TableCell> TableView::dequeueReusableCellWithIdentifier(std::string const& identifier)
@@ -378,6 +388,7 @@ void TableView::displayRow(IndexPath path)
 {
     if (!m_loaded)
         reloadData();
+    finishReload();
     scrollToRowAtIndexPath(path, TableScrollPosition::None, /*animated=*/false);
 }
 

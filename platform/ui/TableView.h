@@ -57,8 +57,9 @@ enum class TableSeparatorStyle { None,
     SingleLineEtched };
 
 // A scrolling list of rows in sections, with virtual rows: only rows whose frame meets the bounds
-// have a cell. reloadData() asks the counts and heights, then a cell for each visible row in
-// index order, then will-display for each. On every offset or size change, cells of rows that
+// have a cell. reloadData() asks the counts and heights at once; the cells it drops go to their
+// pools and the next layout pass asks a cell for each visible row in index order, then
+// will-display for each (layoutIfNeeded() runs that pass at once). On every offset or size change, cells of rows that
 // left go to the pool of their reuse identifier and rows that entered get a cell and
 // will-display, in scroll order. Rows lay out along the table's own axis, so a table turned a
 // quarter turn works as a horizontal bar. The first layout pass loads the data when nobody has.
@@ -155,6 +156,8 @@ private:
     std::vector<IndexPath> rowsIn(Rect rect) const;
     // Brings the cells in line with the bounds; `reload` asks all cells before any will-display.
     void tile(bool reload);
+    // Makes the cells a reload left due.
+    void finishReload();
     std::shared_ptr<TableCell> makeCell(IndexPath path);
     void enqueue(std::shared_ptr<TableCell> const& cell, IndexPath path, bool tellDelegate);
 
@@ -171,6 +174,8 @@ private:
     std::shared_ptr<View> m_footerView;
     bool m_loaded = false;
     bool m_tiling = false;
+    // Cells are due at the next layout pass.
+    bool m_reloadPending = false;
     std::vector<Section> m_sections;
     VisibleCells<TableCell> m_visible;
     std::map<std::string, std::vector<std::shared_ptr<TableCell>>> m_pool;

@@ -483,6 +483,8 @@ bool ViewController::rotate(InterfaceOrientation orientation, double duration)
     auto protector = base::sharedFrom(this);
     auto from = m_orientation;
     forwardRotation(orientation, duration, /*did=*/false, from);
+    if (auto window = m_view ? std::dynamic_pointer_cast<Window>(m_view->superview()) : nullptr; window && window->rootViewController().get() == this)
+        window->rotateRootView(orientation);
     forwardRotation(orientation, duration, /*did=*/true, from);
     return true;
 }

@@ -170,7 +170,8 @@ public:
 
     // Orientation. rotate() is how a test turns the device under this (root) controller: it asks
     // should-autorotate-to (system below 6) or should-autorotate and the supported mask, then runs
-    // will-rotate, the new orientation and did-rotate, down through the shown children.
+    // will-rotate, the new orientation and did-rotate, down through the shown children. A window's
+    // root controller turns the window's root view in between (see Window::rotateRootView).
     InterfaceOrientation interfaceOrientation() const { return m_orientation; }
     virtual bool shouldAutorotateToInterfaceOrientation(InterfaceOrientation orientation) { return orientation == InterfaceOrientation::Portrait; }
     virtual bool shouldAutorotate() { return true; }

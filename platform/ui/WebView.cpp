@@ -4,6 +4,9 @@
 #include "platform/base/Text.h"
 #include "platform/net/Url.h"
 #include "platform/ui/HttpPageEngine.h"
+#include "platform/ui/ScrollView.h"
+
+#include <algorithm>
 
 namespace ui {
 
@@ -41,6 +44,13 @@ std::string WebView::defaultUserAgent()
 void WebView::initWithFrame(Rect frame)
 {
     View::initWithFrame(frame);
+    m_scrollView = ScrollView::create(bounds());
+    m_scrollView->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
+    m_scrollView->setContentSize(bounds().size);
+    m_documentView = View::create(bounds());
+    m_documentView->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
+    m_scrollView->addSubview(m_documentView);
+    addSubview(m_scrollView);
     m_userAgent = defaultUserAgent();
     m_engine = makeEngine();
     attachEngine();
@@ -177,6 +187,10 @@ void WebView::cancelPending()
     if (m_engine)
         m_engine->stop();
     auto error = WebError::make(WebError::Cancelled);
+    auto open = std::move(m_openResources);
+    m_openResources.clear();
+    for (auto const& identifier : open)
+        resourceDidFailLoading(identifier, error);
     resourceDidFailLoading(pending.resource, error);
     if (auto listener = delegate())
         listener->webViewDidFailLoadWithError(*this, error);
@@ -241,18 +255,29 @@ base::Value WebView::identifierForInitialRequest(net::UrlRequest const&)
 base::Value WebView::pageWillLoadResource(net::UrlRequest const& request)
 {
     auto protector = base::sharedFrom(this);
-    return identifierForInitialRequest(request);
+    auto identifier = identifierForInitialRequest(request);
+    m_openResources.push_back(identifier);
+    return identifier;
+}
+
+void WebView::closeResource(base::Value const& identifier)
+{
+    auto found = std::find(m_openResources.begin(), m_openResources.end(), identifier);
+    if (found != m_openResources.end())
+        m_openResources.erase(found);
 }
 
 void WebView::pageDidFinishLoadingResource(base::Value const& identifier)
 {
     auto protector = base::sharedFrom(this);
+    closeResource(identifier);
     resourceDidFinishLoading(identifier);
 }
 
 void WebView::pageDidFailLoadingResource(base::Value const& identifier, WebError const& error)
 {
     auto protector = base::sharedFrom(this);
+    closeResource(identifier);
     resourceDidFailLoading(identifier, error);
 }
 

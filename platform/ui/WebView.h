@@ -18,6 +18,7 @@ class Url;
 
 namespace ui {
 
+class ScrollView;
 class WebView;
 
 // Listener of a web view; every operation is optional. Per navigation: should-start (false
@@ -36,7 +37,12 @@ public:
 // engine (made by the installed factory: pages through the HTTP stack in the program, a scripted
 // engine in tests). The view keeps the history: each finished main-document navigation joins the
 // back list, going back or forward moves along it, and a new page clears the forward list. The
-// main document is also reported as the page's first resource.
+// main document is also reported as the page's first resource; a load that ends early reports
+// the resources still loading as failed (cancelled) before its main document.
+//
+// The page is shown by a document view inside the view's own scroll view, both as large as the
+// web view to begin with; an owner may put views of its own into the scroll view and move the
+// document view to make room for them.
 //
 // Owned by its superview; main thread only. The delegate is weak: once it is cleared (or gone)
 // the view tells nobody anything. The view's own user agent goes with every page request.
@@ -81,6 +87,9 @@ public:
 
     std::string evaluateScript(std::string const& script);
 
+    std::shared_ptr<ScrollView> const& scrollView() const { return m_scrollView; }
+    std::shared_ptr<View> const& documentView() const { return m_documentView; }
+
     bool scalesPageToFit() const { return m_scalesPageToFit; }
     void setScalesPageToFit(bool on) { m_scalesPageToFit = on; }
     std::string const& userAgent() const { return m_userAgent; }
@@ -115,6 +124,7 @@ private:
     void cancelPending();
     void commit(Pending const& pending);
     void attachEngine();
+    void closeResource(base::Value const& identifier);
 
     void pageDidFinishLoad() override;
     void pageDidFailLoad(WebError const& error) override;
@@ -135,6 +145,10 @@ private:
     bool m_scalesPageToFit = false;
     std::string m_userAgent;
     std::int64_t m_nextResource = 0;
+    // The identifiers of the page's resources still loading.
+    std::vector<base::Value> m_openResources;
+    std::shared_ptr<ScrollView> m_scrollView;
+    std::shared_ptr<View> m_documentView;
 };
 
 } // namespace ui

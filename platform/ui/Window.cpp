@@ -1,7 +1,12 @@
 #include "platform/ui/Window.h"
 
+#include "platform/base/DeviceProfile.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
+
+#include <algorithm>
+#include <numbers>
 
 namespace ui {
 
@@ -59,9 +64,45 @@ void Window::setRootView(std::shared_ptr<View> const& view)
     m_rootView = view;
     if (!view)
         return;
-    view->setFrame(bounds());
+    view->setFrame(rootViewFrame());
     view->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
     addSubview(view);
+}
+
+Rect Window::rootViewFrame() const
+{
+    // Before system 7 the root view stays clear of the status bar.
+    if (base::DeviceProfile::current()->systemVersionNumber() >= 7 || Application::shared().isStatusBarHidden())
+        return bounds();
+    double statusBar = Screen::main().statusBarHeight();
+    return { 0, statusBar, bounds().width(), std::max(0.0, bounds().height() - statusBar) };
+}
+
+void Window::rotateRootView(InterfaceOrientation orientation)
+{
+    auto root = m_rootView;
+    if (!root)
+        return;
+    Size screen = Screen::main().bounds().size;
+    bool landscape = isLandscape(orientation);
+    // From system 8 the window itself turns; its root view follows by autoresizing.
+    if (base::DeviceProfile::current()->systemVersionNumber() >= 8) {
+        setFrame({ frame().origin, landscape ? Size { screen.height, screen.width } : screen });
+        return;
+    }
+    // Before, the window keeps its portrait frame and the root view turns inside it.
+    Rect portrait = rootViewFrame();
+    double statusBar = portrait.minY();
+    if (!landscape) {
+        root->setTransform(orientation == InterfaceOrientation::PortraitUpsideDown ? Transform::rotation(std::numbers::pi) : Transform::identity());
+        root->setBounds({ {}, portrait.size });
+        root->setCenter({ portrait.midX(), portrait.midY() });
+        return;
+    }
+    double turn = orientation == InterfaceOrientation::LandscapeRight ? std::numbers::pi / 2 : -std::numbers::pi / 2;
+    root->setTransform(Transform::rotation(turn));
+    root->setBounds({ {}, { screen.height, screen.width - statusBar } });
+    root->setCenter({ statusBar + (screen.width - statusBar) / 2, screen.height / 2 });
 }
 
 std::shared_ptr<Responder> Window::nextResponder() const

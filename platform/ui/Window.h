@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Orientation.h"
 #include "platform/ui/View.h"
 
 namespace ui {
@@ -16,8 +17,11 @@ constexpr double Alert = 2000;
 // The root of a view tree on the screen. A window is hidden until shown, joins the application's
 // window list when made and leaves it when released (the list holds it weakly), keeps the first
 // responder of its tree, and hands unhandled events to the application.
-// A root view controller's view fills the window; the controller appears when the window is
-// made visible (or at once when it already is) and disappears when replaced.
+// A root view controller's view fills the window (before system 7 it leaves the status bar
+// out); the controller appears when the window is made visible (or at once when it already is)
+// and disappears when replaced. Turning the device turns the window (from system 8) or its root
+// view (before), so that the root view's bounds take the new orientation's size and its
+// subviews autoresize.
 class Window : public View {
     BASE_CLASS(Window)
 public:
@@ -35,6 +39,11 @@ public:
     // The view filling the window; replaces the previous one.
     std::shared_ptr<View> rootView() const { return m_rootView; }
     void setRootView(std::shared_ptr<View> const& view);
+
+    // Where the root view goes in portrait.
+    Rect rootViewFrame() const;
+    // Called by the root view controller when the device turns.
+    void rotateRootView(InterfaceOrientation orientation);
 
     std::shared_ptr<ViewController> const& rootViewController() const { return m_rootViewController; }
     void setRootViewController(std::shared_ptr<ViewController> controller);

@@ -12,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
 
@@ -296,19 +297,26 @@ void KDWebController::setHeaderView(std::shared_ptr<ui::View> header)
 {
     if (header == m_headerView)
         return;
-    if (m_headerView)
-        m_headerView->removeFromSuperview();
+    auto old = std::move(m_headerView);
+    double oldHeight = old ? height(*old) : 0;
+    if (old)
+        old->removeFromSuperview();
     m_headerView = std::move(header);
-    if (!m_headerView || !m_webView)
+    if (!m_webView)
         return;
-    // The web view has no inner scroller to make room in, so the header lies over the top of
-    // the page, under the progress bar.
-    // FIXME: shift the page down by the header's height once the web view can inset its page.
-    m_headerView->setFrame({ 0, 0, width(*m_webView), height(*m_headerView) });
-    if (m_progressBar && m_progressBar->superview() == m_webView)
-        m_webView->insertSubviewBelow(m_headerView, m_progressBar);
-    else
-        m_webView->addSubview(m_headerView);
+    auto const& scroller = m_webView->scrollView();
+    if (m_headerView) {
+        m_headerView->setFrame({ 0, 0, width(*m_webView), height(*m_headerView) });
+        scroller->addSubview(m_headerView);
+    }
+    // The page always starts below the header shown, so a header replacing one of another
+    // height moves it by the difference.
+    double shift = (m_headerView ? height(*m_headerView) : 0) - oldHeight;
+    if (shift == 0)
+        return;
+    auto const& document = m_webView->documentView();
+    auto frame = document->frame();
+    document->setFrame({ frame.minX(), frame.minY() + shift, frame.width(), frame.height() - shift });
 }
 
 void KDWebController::updateBackForward()
@@ -381,11 +389,13 @@ void KDWebController::actionSheetDidDismissWithButtonIndex(ui::ActionSheet& shee
 
 void KDWebController::webViewDidReceiveResourceNumberTotalResources(KDProgressBarWebView& webView, int completed, int total)
 {
-    if (!m_progressBar)
-        return;
-    if (webView.resourceCount() > 0)
-        m_progressBar->setHidden(false);
-    m_progressBar->setProgress(static_cast<double>(completed) / total, /*animated=*/false);
+    // Without a bar (no page was opened through openRequest) the counts and the toolbar still
+    // follow the page.
+    if (m_progressBar) {
+        if (webView.resourceCount() > 0)
+            m_progressBar->setHidden(false);
+        m_progressBar->setProgress(static_cast<double>(completed) / total, /*animated=*/false);
+    }
     if (completed != total)
         return;
     webView.setResourceCount(0);

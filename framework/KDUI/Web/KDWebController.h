@@ -103,7 +103,8 @@ public:
     std::shared_ptr<net::Url> URL() const;
 
     std::shared_ptr<ui::View> const& headerView() const { return m_headerView; }
-    // Lays the header over the top of the page, in place of the previous one.
+    // Puts the header at the top of the web view's scroll view, in place of the previous one;
+    // the page moves down to make room for it.
     void setHeaderView(std::shared_ptr<ui::View> header);
 
     std::shared_ptr<WexoWebControllerDelegate> delegate() const { return m_delegate.lock(); }

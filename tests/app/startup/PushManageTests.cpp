@@ -72,7 +72,7 @@ TEST_F(PushManageTest, RegistersTheTokenWithDeviceAppAndUser)
         auto const md5 = kd::md5Hash("pushslt|fendra|3C:07:54:12:AB:CD|1|" + c.platform + "|" + token + "|" + c.recievemsg);
         // Each value is encoded on its own: the device id's ":" goes out as %3A.
         EXPECT_EQ(sent.urlText(),
-            std::string("http://push.test/push/user?product=fendra&mac=3C%3A07%3A54%3A12%3AAB%3ACD&deviceid=1&token=") + token
+            std::string("http://main.test/push/user?product=fendra&mac=3C%3A07%3A54%3A12%3AAB%3ACD&deviceid=1&token=") + token
                 + "&recievemsg=" + c.recievemsg + "&platform=" + c.platform + "&md5=" + md5 + c.userPart)
             << c.name;
         EXPECT_EQ(sent.request.method, "GET") << c.name;
@@ -192,7 +192,7 @@ TEST_F(PushManageTest, DeviceInformationIsPostedSigned)
     ASSERT_TRUE(manager->aPNSApi()->sendUserDeviceInfo(base::Dictionary {
         { "headerVo", header }, { "macAddress", "M" }, { "userid", "42" }, { "logout", "0" }, { "deviceToken", token } }));
     auto const& sent = transport().last();
-    EXPECT_EQ(sent.urlText(), "http://push.test/apns/user");
+    EXPECT_EQ(sent.urlText(), "http://main.test/apns/user");
     EXPECT_EQ(sent.request.method, "POST");
     std::vector<std::pair<std::string, std::string>> const fields {
         { "mac", "M" },

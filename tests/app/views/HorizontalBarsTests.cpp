@@ -69,6 +69,7 @@ TEST_F(HorizontalBarsTest, BarIsATurnedTableOfUprightTitleCells)
     auto bar = app::VelmoHorizontalScrollBar::create({ 0, 64, 320, 40 });
     m_window->addSubview(bar);
     bar->setItems(titles({ "News", "Deals", "Brands" }));
+    bar->layoutIfNeeded();
 
     EXPECT_EQ(bar->frame(), ui::Rect(0, 64, 320, 40));
     EXPECT_EQ(bar->bounds().size, ui::Size(40, 320));
@@ -106,6 +107,7 @@ TEST_F(HorizontalBarsTest, TapSelectsTheColumnBeforeTheDelegateHears)
     kdBar->setItems(titles({ "a", "b", "c" }));
     kdBar->tapRow({ 0, 1 });
     EXPECT_EQ(kdListener->heard, std::vector<std::string>({ "index 1 selected 1", "item b" }));
+    kdBar->layoutIfNeeded();
     auto cell = std::dynamic_pointer_cast<kd::KDHorizontalScrollBarCell>(kdBar->cellForRowAtIndexPath({ 0, 2 }));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->item().toText(), "c");

@@ -342,6 +342,7 @@ TEST_F(LoadMoreRowTest, AFailedPageWaitsForATapThatAsksForItAgain)
     EXPECT_TRUE(item->waitForLoading);
     EXPECT_FALSE(item->loading);
     EXPECT_EQ(screen->reloads, 1);
+    screen->tableView()->layoutIfNeeded();
     auto cell = std::dynamic_pointer_cast<app::VelmoLoadMoreCell>(screen->tableView()->cellForRowAtIndexPath(loadMoreRow));
     ASSERT_NE(cell, nullptr);
     cell->layoutSubviews();

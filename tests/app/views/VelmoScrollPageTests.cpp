@@ -52,6 +52,7 @@ TEST_F(VelmoScrollPageTest, TitleColumnsFitTheirTextAndTheSelectedOneIsUnderline
     screen->setItems({ base::Value(kd::KDScrollPageTopBarItem::create("abcd")), base::Value() });
     screen->reloadData();
     auto bar = screen->scrollPageTopBar();
+    bar->layoutIfNeeded();
     // "abcd" is 28 points wide in the 14-point system font; a missing text measures nothing.
     EXPECT_EQ(bar->rectForRowAtIndexPath({ 0, 0 }).height(), 68);
     EXPECT_EQ(bar->rectForRowAtIndexPath({ 0, 1 }).height(), 40);

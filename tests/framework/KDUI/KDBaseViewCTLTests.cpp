@@ -258,4 +258,32 @@ TEST_F(KDBaseViewCTLTest, ScreensMadeInCodeGetTheirFrameScreensFromNibsOrScenesK
     EXPECT_EQ(fromScene->view(), sceneView);
 }
 
+// Logs its pre-back hook, and what its opener finds when the callback runs.
+class LoggingScreen : public KDBaseViewCTL {
+public:
+    std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
+    void preBackBlock() override { log->push_back("preBack"); }
+    void viewWillDisappear(bool animated) override
+    {
+        KDBaseViewCTL::viewWillDisappear(animated);
+        log->push_back("willDisappear");
+    }
+};
+
+TEST_F(KDBaseViewCTLTest, GoingBackRunsThePreBackHookThenTellsTheOpenerBeforeThePopStarts)
+{
+    auto root = KDBaseViewCTL::create();
+    auto navigation = kd::KDUINavigationController::create(root);
+    window->setRootViewController(navigation);
+    auto screen = KDBaseViewCTL::makeWithParams<LoggingScreen>({});
+    navigation->pushViewController(screen, /*animated=*/false);
+    auto log = screen->log;
+    screen->setGoBackBlock([log, weakNavigation = std::weak_ptr(navigation)](bool, base::Value const&) {
+        log->push_back("callback with " + std::to_string(weakNavigation.lock()->viewControllers().size()) + " screens");
+    });
+
+    screen->goBack(/*animated=*/true);
+    EXPECT_EQ(*log, (std::vector<std::string> { "preBack", "callback with 2 screens", "willDisappear" }));
+}
+
 } // namespace

@@ -18,6 +18,8 @@ public:
     {
         KDCollectionViewCTL::viewDidLoad();
         auto collection = ui::CollectionView::create(view()->bounds());
+        // A grid that is pulled to refresh bounces even while its items don't fill it.
+        collection->setAlwaysBounceVertical(true);
         view()->addSubview(collection);
         setCollectionView(collection);
         collection->setDelegate(std::weak_ptr<ui::CollectionViewDelegate>(base::sharedFrom(this)));

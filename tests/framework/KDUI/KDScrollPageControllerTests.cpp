@@ -80,6 +80,7 @@ TEST_F(KDScrollPageControllerTest, BarSitsUnderTheStatusBarTurnedAndThePagesFill
 
     screen->setItems({ base::Value(kd::KDScrollPageTopBarItem::create("News")), base::Value(kd::KDScrollPageTopBarItem::create("Deals")) });
     screen->reloadData();
+    bar->layoutIfNeeded();
     // Each title takes 60 points along the bar, the first one at the left.
     EXPECT_EQ(bar->rectForRowAtIndexPath({ 0, 1 }), ui::Rect(0, 60, 40, 60));
     auto cell = std::dynamic_pointer_cast<kd::KDScrollPageTopBarCell>(bar->cellForRowAtIndexPath({ 0, 1 }));

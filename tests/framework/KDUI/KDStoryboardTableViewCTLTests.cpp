@@ -65,6 +65,9 @@ protected:
     std::shared_ptr<ListScene> show(bool storyboard)
     {
         auto page = storyboard ? fromStoryboard() : fromCode();
+        // As the app's list screens do from system 7 (resetStyleForIOS7): the table keeps its
+        // own insets under the navigation bar.
+        page->setAutomaticallyAdjustsScrollViewInsets(false);
         navigation = ui::NavigationController::create(page);
         window->setRootViewController(navigation);
         return page;

@@ -159,6 +159,7 @@ TEST_F(KDTableDataSourceTest, ACellLeavingTheScreenIsReusedUnderItsIdentifierWit
     auto source = flatSource({ Value(first), Value(second), Value("note 1"), Value("note 2") });
     m_table->setDataSource(source);
     m_table->reloadData();
+    m_table->layoutIfNeeded();
     auto dealCell = std::dynamic_pointer_cast<DealCell>(m_table->cellForRowAtIndexPath({ 0, 0 }));
     ASSERT_TRUE(dealCell);
 
@@ -386,6 +387,7 @@ TEST_F(KDTableDataSourceTest, AViewRowFillsItsCellAndLeavesItWhenTheCellShowsAno
     auto source = flatSource({ Value(first), Value(second) });
     m_table->setDataSource(source);
     m_table->reloadData();
+    m_table->layoutIfNeeded();
     auto cell = std::dynamic_pointer_cast<kd::KDTableFlushViewCell>(m_table->cellForRowAtIndexPath({ 0, 0 }));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->selectionStyle(), ui::TableCellSelectionStyle::None);

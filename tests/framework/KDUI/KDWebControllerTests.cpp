@@ -3,6 +3,8 @@
 #include "framework/KDUI/Web/KDWebViewProgressBar.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DeviceProfile.h"
+#include "platform/base/RunLoop.h"
+#include "platform/net/FakeTransport.h"
 #include "platform/net/Url.h"
 #include "platform/net/UrlRequestObject.h"
 #include "platform/ui/Application.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/RecordingContext.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScriptedPageEngine.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
@@ -299,6 +302,43 @@ TEST_F(KDWebControllerTest, AReportThatCompletesEveryCountedResourceResetsTheCou
     EXPECT_FALSE(stopShown());
 }
 
+TEST_F(KDWebControllerTest, WithoutABarTheCountsStillResetAndTheRefreshButtonComesBack)
+{
+    open(base::Dictionary {});
+    ASSERT_FALSE(screen->progressBar());
+    // A page the web view loads by itself (a link, a script) goes through no openRequest.
+    screen->webView()->loadRequest(net::UrlRequest(net::Url::parse(kDeal)));
+    EXPECT_TRUE(stopShown());
+    auto picture = engine->beginResource("http://m.example.com/a.png");
+    engine->finishResource(picture);
+    engine->finish();
+    EXPECT_FALSE(stopShown());
+    EXPECT_EQ(screen->webView()->resourceCount(), 0);
+    EXPECT_EQ(screen->webView()->resourceCompletedCount(), 0);
+    EXPECT_FALSE(screen->progressBar());
+    clock().advance(KDWebController::progressBarDelay + kd::KDWebViewProgressBar::fadeDuration);
+    EXPECT_FALSE(screen->progressBar());
+}
+
+TEST_F(KDWebControllerTest, ThePagesOwnResourcesMoveTheBarInSteps)
+{
+    ui::WebView::setPageEngineFactory(nullptr);
+    screen = KDWebController::makeWithParams<KDWebController>(base::Dictionary { { "url", net::Url::parse(kHome) } });
+    window->setRootViewController(screen);
+    transport().respond(200, R"(<title>首页</title><link rel="stylesheet" href="/a.css"><script src="/b.js"></script><img src="/c.png">)");
+    base::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(transport().pending().size(), 3u);
+    EXPECT_EQ(screen->webView()->resourceCount(), 4);
+    while (!transport().pending().empty()) {
+        EXPECT_TRUE(stopShown());
+        transport().respond(200, "");
+        base::RunLoop::main().runUntilIdle();
+    }
+    EXPECT_EQ(barChanges(), (Changes { { 0.25, false }, { 0.5, false }, { 0.75, false }, { 1.0, false } }));
+    EXPECT_FALSE(stopShown());
+    EXPECT_EQ(screen->title(), "首页");
+}
+
 TEST_F(KDWebControllerTest, TheProgressBarMovesOnlyForwardUnlessAnimated)
 {
     auto bar = kd::KDWebViewProgressBar::create({ 0, 0, 320, 4 });
@@ -432,21 +472,33 @@ TEST_F(KDWebControllerTest, TheAddressIsKeptAndRestoredUnlessBlank)
     EXPECT_EQ(text(engine->loads().back().request.url), kHome);
 }
 
-TEST_F(KDWebControllerTest, AHeaderLiesOverThePageUnderTheProgressBar)
+TEST_F(KDWebControllerTest, AHeaderSitsAtTheTopOfThePagesScrollViewAndPushesThePageDown)
 {
     openUrl(kHome);
+    auto const& web = screen->webView();
+    auto const& scroller = web->scrollView();
+    auto const& page = web->documentView();
+    auto const pageFrame = page->frame();
+    EXPECT_EQ(pageFrame, web->bounds());
+
     auto first = ui::View::create({ 5, 5, 100, 60 });
     screen->setHeaderView(first);
-    EXPECT_EQ(first->superview(), screen->webView());
-    EXPECT_EQ(first->frame(), (ui::Rect { 0, 0, screen->webView()->frame().width(), 60 }));
-    EXPECT_EQ(screen->webView()->subviews().back(), screen->progressBar());
+    EXPECT_EQ(first->superview().get(), scroller.get());
+    EXPECT_EQ(first->frame(), (ui::Rect { 0, 0, web->frame().width(), 60 }));
+    EXPECT_EQ(page->frame(), (ui::Rect { 0, 60, pageFrame.width(), pageFrame.height() - 60 }));
+    EXPECT_EQ(web->subviews().back(), screen->progressBar());
 
+    // A header in place of another of a different height moves the page by the difference, so
+    // it never lies under a header nor leaves a gap; without a header the page is back in place.
     auto second = ui::View::create({ 0, 0, 10, 30 });
     screen->setHeaderView(second);
     EXPECT_FALSE(first->superview());
-    EXPECT_EQ(second->superview(), screen->webView());
+    EXPECT_EQ(second->superview().get(), scroller.get());
+    EXPECT_EQ(page->frame(), (ui::Rect { 0, 30, pageFrame.width(), pageFrame.height() - 30 }));
+
     screen->setHeaderView(nullptr);
     EXPECT_FALSE(second->superview());
+    EXPECT_EQ(page->frame(), pageFrame);
 }
 
 } // namespace

@@ -55,6 +55,8 @@ protected:
         owner = std::make_shared<Owner>();
         scroll = ui::ScrollView::create({ 0, 0, 320, 480 });
         scroll->setContentSize({ 320, height });
+        // As the lists that carry a footer do, so that a short list can be pushed up too.
+        scroll->setAlwaysBounceVertical(true);
         window->addSubview(scroll);
         footer = RefreshTableFooterView::create({ 0, 3320, 320, 65 });
         scroll->addSubview(footer);

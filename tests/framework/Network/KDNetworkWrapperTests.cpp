@@ -3,6 +3,7 @@
 #include "framework/Network/KDNetworkWrapper.h"
 #include "framework/Network/KDNetworkWrapperAdapter.h"
 #include "platform/base/RunLoop.h"
+#include "platform/net/DownloadCache.h"
 #include "platform/net/FakeTransport.h"
 #include "platform/net/Url.h"
 #include "tests/support/TestFixture.h"
@@ -155,11 +156,15 @@ TEST_F(KDNetworkWrapperTest, ReplyConversionByStatusAndBody)
     };
     for (auto const& c : cases) {
         delegate->errors.clear();
+        // A copy stored earlier goes with a reply outside 200-299 and stays otherwise.
+        auto const& cache = net::DownloadCache::shared();
+        cache->store("http://h/r", { 200, {}, base::Data { 'o', 'l', 'd' } });
         auto request = makeRequest("http://h/r", 7);
         wrapper->send(request);
         transport().respond(c.status, c.body);
         base::RunLoop::main().runUntilIdle();
         auto result = wrapper->getResponseJsonResult(request);
+        EXPECT_EQ(cache->stored("http://h/r").has_value(), !c.expectNil) << c.status;
         EXPECT_EQ(result.isNil(), c.expectNil) << c.status << " " << c.body;
         EXPECT_EQ(result.count(), c.expectCount) << c.body;
         ASSERT_EQ(static_cast<int>(delegate->errors.size()), c.expectErrors) << c.status;

@@ -64,6 +64,9 @@ TEST_F(CollectionViewTest, FlowLayoutFillsRowsLeftToRight)
     EXPECT_EQ(collection->frameForItemAtIndexPath({ 0, 2 }), Rect(215, 10, 100, 100));
     EXPECT_EQ(collection->frameForItemAtIndexPath({ 0, 3 }), Rect(5, 120, 100, 100));
     EXPECT_EQ(collection->contentSize().height, 10 + 14 * 100 + 13 * 10 + 10);
+    // The cells come with the next layout pass.
+    EXPECT_TRUE(collection->visibleCells().empty());
+    collection->layoutIfNeeded();
     // Rows 0 and 1 and the top of row 2 show.
     EXPECT_EQ(collection->indexPathsForVisibleItems().size(), 9u);
     EXPECT_EQ(tiles->log.front(), "cell 0.0");
@@ -74,6 +77,7 @@ TEST_F(CollectionViewTest, FlowLayoutFillsRowsLeftToRight)
 TEST_F(CollectionViewTest, ScrollingReusesCellsOfTheRegisteredClass)
 {
     collection->reloadData();
+    collection->layoutIfNeeded();
     auto first = collection->cellForItemAtIndexPath({ 0, 0 });
     tiles->log.clear();
     collection->setContentOffset({ 0, 230 });
@@ -88,6 +92,7 @@ TEST_F(CollectionViewTest, ScrollingReusesCellsOfTheRegisteredClass)
 TEST_F(CollectionViewTest, TapSelectsUnlessTheDelegateRefuses)
 {
     collection->reloadData();
+    collection->layoutIfNeeded();
     tiles->log.clear();
     tiles->refuse = IndexPath { 0, 1 };
     collection->tapItem({ 0, 1 });

@@ -201,4 +201,95 @@ TEST_F(HttpPageEngineTest, TitlesDecodeReferencesAndCollapseWhiteSpace)
         EXPECT_EQ(PageDocument::parse(c.html).title(), c.title) << c.html;
 }
 
+// A web view that logs its page's resource events.
+class ResourceLog : public WebView {
+public:
+    Log events;
+
+protected:
+    base::Value identifierForInitialRequest(net::UrlRequest const& request) override
+    {
+        auto identifier = WebView::identifierForInitialRequest(request);
+        events.push_back("begin " + std::to_string(identifier.toInt()) + " " + request.url->absoluteString());
+        return identifier;
+    }
+    void resourceDidFinishLoading(base::Value const& identifier) override { events.push_back("done " + std::to_string(identifier.toInt())); }
+    void resourceDidFailLoading(base::Value const& identifier, WebError const& error) override
+    {
+        events.push_back("fail " + std::to_string(identifier.toInt()) + " " + std::to_string(error.code));
+    }
+};
+
+TEST_F(HttpPageEngineTest, EachStyleSheetScriptAndPictureIsReportedAndThePageFinishesAfterTheLast)
+{
+    auto view = WebView::make<ResourceLog>({ 0, 0, 320, 460 });
+    view->setDelegate(m_listener);
+    view->loadRequest(net::UrlRequest(net::Url::parse(kPage)));
+    transport().respond(200, R"(<html><head><title>Deal</title><link rel="stylesheet" href="/css/site.css">
+        <link rel="icon" href="/favicon.ico"><script src="js/app.js?v=2"></script><script>var inline = 1;</script></head>
+        <body><img src="//img.example.com/a.png"><img src="data:image/png;base64,AAAA"><p>x</p></body></html>)");
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(view->events, (Log { "begin 0 " + kPage, "begin 1 http://m.example.com/css/site.css", "begin 2 http://m.example.com/deal/js/app.js?v=2", "begin 3 http://img.example.com/a.png" }));
+    EXPECT_EQ(transport().pending().size(), 3u);
+    EXPECT_EQ(transport().last().header("User-Agent") ? *transport().last().header("User-Agent") : "", view->userAgent());
+    EXPECT_EQ(take(), (Log { "start" }));
+
+    // Resources end in any order; a failed one counts as ended; the page follows the last one.
+    view->events.clear();
+    auto pending = transport().pending();
+    transport().respondTo(pending[2], 200, "png");
+    transport().failRequest(pending[0], Failure::NoConnection);
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(take(), Log {});
+    transport().respondTo(pending[1], 404, "");
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(view->events, (Log { "done 3", "fail 1 " + std::to_string(WebError::CannotConnectToHost), "done 2", "done 0" }));
+    EXPECT_EQ(take(), (Log { "finish Deal" }));
+}
+
+TEST_F(HttpPageEngineTest, StoppingAPageReportsTheResourcesStillLoadingAsCancelled)
+{
+    auto view = WebView::make<ResourceLog>({ 0, 0, 320, 460 });
+    view->setDelegate(m_listener);
+    view->loadRequest(net::UrlRequest(net::Url::parse(kPage)));
+    transport().respond(200, R"(<img src="a.png"><img src="b.png">)");
+    base::RunLoop::main().runUntilIdle();
+    transport().respond(200, "png");
+    base::RunLoop::main().runUntilIdle();
+    view->events.clear();
+
+    view->stopLoading();
+    auto const cancelled = std::to_string(WebError::Cancelled);
+    EXPECT_EQ(view->events, (Log { "fail 2 " + cancelled, "fail 0 " + cancelled }));
+    EXPECT_TRUE(transport().pending().empty());
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(take(), (Log { "start", "fail " + cancelled }));
+}
+
+TEST_F(HttpPageEngineTest, ResourceAddressesResolveAgainstThePage)
+{
+    auto base = net::Url::parse("https://m.example.com:8443/a/b/page.html?x=1");
+    struct Case {
+        char const* address;
+        char const* resolved;
+    } const cases[] = {
+        { "http://cdn.example.com/x.js", "http://cdn.example.com/x.js" },
+        { "//cdn.example.com/x.js", "https://cdn.example.com/x.js" },
+        { "/x.css", "https://m.example.com:8443/x.css" },
+        { "x.png", "https://m.example.com:8443/a/b/x.png" },
+        { "./x.png?v=1", "https://m.example.com:8443/a/b/x.png?v=1" },
+        { "../../../x.png", "https://m.example.com:8443/x.png" },
+        { "../c/x.png", "https://m.example.com:8443/a/c/x.png" },
+        { "data:image/png;base64,AAAA", "" },
+        { "javascript:void(0)", "" },
+        { "#top", "" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.address);
+        auto url = ui::HttpPageEngine::resolve(base, c.address);
+        EXPECT_EQ(url ? url->absoluteString() : "", c.resolved);
+    }
+    EXPECT_FALSE(ui::HttpPageEngine::resolve(nullptr, "x.png"));
+}
+
 } // namespace

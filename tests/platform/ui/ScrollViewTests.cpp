@@ -141,6 +141,21 @@ TEST_F(ScrollViewFixture, PagingPicksTheNearestPageInTheVelocitysDirection)
         clock().advance(ScrollView::pageSettleDuration);
         EXPECT_EQ(scroll->contentOffset().x, c.page);
     }
+
+    // A finger pulling the first page to the right meets the rubber band and the page settles
+    // back; a finger moving half a page and a bit turns the page.
+    scroll->setContentOffset({ 0, 0 });
+    scroll->beginDrag();
+    scroll->dragBy({ -100, 0 });
+    EXPECT_EQ(scroll->contentOffset().x, -50);
+    scroll->endDrag({ -1, 0 });
+    clock().advance(ScrollView::pageSettleDuration);
+    EXPECT_EQ(scroll->contentOffset().x, 0);
+    scroll->beginDrag();
+    scroll->dragBy({ 170, 0 });
+    scroll->endDrag();
+    clock().advance(ScrollView::pageSettleDuration);
+    EXPECT_EQ(scroll->contentOffset().x, 320);
 }
 
 TEST_F(ScrollViewFixture, AnimatedOffsetsEndLaterAndScrollRectMovesMinimally)
@@ -203,6 +218,80 @@ TEST_F(ScrollViewTest, PanRecogniserDrivesDragsAndSubclassesMayVetoIt)
     locked->dragTo({ 0, 50 });
     EXPECT_EQ(locked->contentOffset().y, 0);
     EXPECT_TRUE(recorder->log.empty());
+}
+
+TEST_F(ScrollViewTest, DragsFollowTheFingerInsideAndAFractionOfItPastAnEdgeThenSettleBack)
+{
+    // A 400-point view over a short (200) and a long (2000) list; the finger moves by `finger`
+    // from `start`. Past an edge the content follows by half the finger's way, and not at all
+    // when the view may not bounce there.
+    struct Case {
+        char const* name;
+        double content;
+        bool bounces, alwaysBounceVertical;
+        double start, finger, expected, rest;
+    } const cases[] = {
+        { "long list, inside", 2000, true, false, 100, 300, 400, 400 },
+        { "long list, pulled down", 2000, true, false, 0, -100, -50, 0 },
+        { "long list, pulled from inside past the top", 2000, true, false, 30, -100, -35, 0 },
+        { "long list, pushed past the bottom", 2000, true, false, 1600, 100, 1650, 1600 },
+        { "long list, no bounce", 2000, false, false, 0, -100, 0, 0 },
+        { "long list, no bounce at the bottom", 2000, false, false, 1550, 100, 1600, 1600 },
+        { "short list that always bounces", 200, true, true, 0, -100, -50, 0 },
+        { "short list that always bounces, pushed up", 200, true, true, 0, 100, 50, 0 },
+        { "short list", 200, true, false, 0, -100, 0, 0 },
+        { "short list, bounce off", 200, false, true, 0, -100, 0, 0 },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto scroll = ScrollView::create({ 0, 0, 320, 400 });
+        scroll->setContentSize({ 320, c.content });
+        scroll->setBounces(c.bounces);
+        scroll->setAlwaysBounceVertical(c.alwaysBounceVertical);
+        scroll->setContentOffset({ 0, c.start });
+        ASSERT_TRUE(scroll->beginDrag());
+        scroll->dragBy({ 0, c.finger / 2 });
+        scroll->dragBy({ 0, c.finger / 2 });
+        EXPECT_DOUBLE_EQ(scroll->contentOffset().y, c.expected);
+        scroll->endDrag();
+        clock().advance(ScrollView::decelerationDuration);
+        EXPECT_DOUBLE_EQ(scroll->contentOffset().y, c.rest);
+        EXPECT_FALSE(scroll->isDecelerating());
+    }
+}
+
+TEST_F(ScrollViewTest, ADragMovesOnlyAlongTheAxesTheContentOverflows)
+{
+    struct Case {
+        char const* name;
+        Size content;
+        bool alwaysBounceHorizontal;
+        Point expected;
+    } const cases[] = {
+        { "tall content", { 320, 2000 }, false, { 0, 100 } },
+        { "tall content that always bounces sideways", { 320, 2000 }, true, { -20, 100 } },
+        { "wide content", { 1280, 400 }, false, { -20, 0 } },
+        { "content in both directions", { 1280, 2000 }, false, { -20, 100 } },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto scroll = ScrollView::create({ 0, 0, 320, 400 });
+        scroll->setContentSize(c.content);
+        scroll->setAlwaysBounceHorizontal(c.alwaysBounceHorizontal);
+        scroll->beginDrag();
+        scroll->dragBy({ -40, 100 });
+        EXPECT_EQ(scroll->contentOffset(), c.expected);
+    }
+
+    // dragTo reaches the offset asked for where the content may go, rubber band included.
+    auto scroll = ScrollView::create({ 0, 0, 320, 400 });
+    scroll->setContentSize({ 320, 2000 });
+    scroll->setContentInset({ 64, 0, 0, 0 });
+    scroll->beginDrag();
+    scroll->dragTo({ 30, -64.9 });
+    EXPECT_EQ(scroll->contentOffset(), (Point { 0, -64.9 }));
+    scroll->dragTo({ 0, -130 });
+    EXPECT_EQ(scroll->contentOffset().y, -130);
 }
 
 } // namespace

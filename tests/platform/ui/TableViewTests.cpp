@@ -82,11 +82,21 @@ protected:
     }
 };
 
-TEST_F(TableFixture, ReloadAsksCellsThenWillDisplayForTheVisibleRows)
+TEST_F(TableFixture, ReloadAsksCellsAtTheNextLayoutPassThenWillDisplayForTheVisibleRows)
 {
     table->reloadData();
-    EXPECT_EQ(rows->take(), (std::vector<std::string> { "cell 0.0", "cell 0.1", "cell 0.2", "display 0.0 0.0", "display 0.1 0.1", "display 0.2 0.2" }));
+    // The counts and heights are asked at once, the cells when the table lays out: rows the
+    // data source changes in between show as they are then.
     EXPECT_EQ(table->contentSize().height, 30 * TableView::defaultRowHeight);
+    EXPECT_EQ(rows->take(), std::vector<std::string> {});
+    EXPECT_TRUE(table->visibleCells().empty());
+    EXPECT_TRUE(table->needsLayout());
+    table->setContentOffset({ 0, 44 });
+    EXPECT_EQ(rows->take(), std::vector<std::string> {});
+
+    table->setContentOffset({ 0, 0 });
+    table->layoutIfNeeded();
+    EXPECT_EQ(rows->take(), (std::vector<std::string> { "cell 0.0", "cell 0.1", "cell 0.2", "display 0.0 0.0", "display 0.1 0.1", "display 0.2 0.2" }));
     EXPECT_EQ(table->visibleCells().size(), 3u);
     EXPECT_EQ(table->cellForRowAtIndexPath({ 0, 1 })->frame(), Rect(0, 44, 320, 44));
     EXPECT_EQ(table->cellForRowAtIndexPath({ 0, 5 }), nullptr);
@@ -96,6 +106,7 @@ TEST_F(TableFixture, ReloadAsksCellsThenWillDisplayForTheVisibleRows)
 TEST_F(TableFixture, ScrollingToTheLastRowReusesCellsAndShowsRowsInScrollOrder)
 {
     table->reloadData();
+    table->layoutIfNeeded();
     rows->take();
     auto first = table->cellForRowAtIndexPath({ 0, 0 });
 
@@ -147,6 +158,7 @@ TEST_F(TableFixture, HeightsSectionsAndTableHeaderMakeTheContent)
 TEST_F(TableFixture, TapSelectsThroughWillSelectAndCodeSelectsSilently)
 {
     table->reloadData();
+    table->layoutIfNeeded();
     rows->take();
     table->tapRow({ 0, 1 });
     EXPECT_EQ(rows->take(), (std::vector<std::string> { "willSelect 0.1", "didSelect 0.1" }));
