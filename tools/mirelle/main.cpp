@@ -64,6 +64,15 @@ bool parseNumber(char const* text, long long low, long long high, long long& val
     return errno == 0 && end != text && *end == '\0' && value >= low && value <= high;
 }
 
+struct TemporaryFolder {
+    std::filesystem::path path;
+    ~TemporaryFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 // Empties the sandbox's folders (not the folder itself, which may be anything the user named).
 void wipeSandbox()
 {
@@ -137,6 +146,9 @@ int main(int argc, char** argv)
 
     // The servers: those MIRELLE_HOSTS names (checked now, so a dead one is reported here and
     // not as a hang later), else the stand-in servers in this process.
+    // One folder per run for the stand-in's CA and hosts files, so two programs on one home
+    // don't swap CA files; removed after the servers stop.
+    TemporaryFolder serverFolder { std::filesystem::path(base::Sandbox::tmp()) / ("standin-" + std::to_string(getpid())) };
     std::optional<standin::Standin> servers;
     if (char const* hostsFile = std::getenv("MIRELLE_HOSTS"); hostsFile && *hostsFile) {
         std::vector<mirelle::HostEntry> hosts;
@@ -148,7 +160,7 @@ int main(int argc, char** argv)
         serverOptions.basePort = options.basePort;
         serverOptions.seed = options.seed;
         serverOptions.hostsTemplate = std::filesystem::path(resourcePath) / "hosts.json";
-        serverOptions.workFolder = std::filesystem::path(base::Sandbox::tmp()) / "standin";
+        serverOptions.workFolder = serverFolder.path;
         serverOptions.verbose = options.verbose;
         servers.emplace(serverOptions);
         try {
