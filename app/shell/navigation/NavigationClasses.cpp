@@ -2,9 +2,12 @@
 
 #include "app/shell/navigation/QNBaseVCL.h"
 #include "app/shell/navigation/QNForwardSingleton.h"
+#include "app/shell/navigation/QNForwarders.h"
 #include "app/shell/navigation/QNHomeNavigationViewCTL.h"
 #include "app/shell/navigation/QNLaunchVCL.h"
 #include "app/shell/navigation/QNTableVCL.h"
+#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/shell/navigation/VelmoVCL.h"
 #include "platform/base/ClassRegistry.h"
 
 namespace app {
@@ -17,6 +20,13 @@ void registerNavigationClasses()
     base::registerClass<QNHomeNavigationViewCTL, kd::KDNavigationViewCTL>();
     base::registerClass<QNLaunchVCL, QNBaseVCL>();
     base::registerClass<QNLauchRotateVCL, QNBaseVCL>();
+    base::registerClass<VelmoVCL, kd::KDBaseViewCTL>();
+    base::registerClass<QNForwardBase, base::Object>();
+    base::registerClass<VelmoForwardOpen, QNForwardBase>();
+    base::registerClass<VelmoForwardShare, QNForwardBase>();
+    base::registerClass<VelmoForwardLogin, QNForwardBase>();
+    base::registerClass<VelmoSimpleSegue, ui::Segue>();
+    base::registerClass<VelmoForwardSegue, VelmoSimpleSegue>();
 }
 
 void installNavigation(std::function<void(std::string const&)> logEvent)

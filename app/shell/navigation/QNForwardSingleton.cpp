@@ -1,10 +1,19 @@
 #include "app/shell/navigation/QNForwardSingleton.h"
 
+#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/core/VelmoDataModelSingleton.h"
+#include "app/shell/navigation/QNForwarders.h"
 #include "app/shell/navigation/QNHomeNavigationViewCTL.h"
+#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/startup/records/VelmoCheckConfigTaoBaoSwitchBVO.h"
+#include "app/startup/records/VelmoConfigBVO.h"
+#include "app/startup/records/VelmoConfigTipBVO.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/KDNavigationViewCTL.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Log.h"
+#include "platform/base/Text.h"
+#include "platform/net/Url.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -41,8 +50,10 @@ void QNForwardSingleton::logUsageEvent(std::string const& event)
 std::shared_ptr<QNForwardSingleton> QNForwardSingleton::sharedInstance()
 {
     auto& shared = instance();
-    if (!shared)
+    if (!shared) {
         shared = std::make_shared<QNForwardSingleton>();
+        shared->initData();
+    }
     return shared;
 }
 
@@ -134,6 +145,77 @@ void QNForwardSingleton::openUserRegistPage(base::Value const&)
 void QNForwardSingleton::openFetchPasswordPage(base::Value const&)
 {
     pushByClass("QNPersonalChangePasswordViewCTL", 24);
+}
+
+void QNForwardSingleton::initData()
+{
+    m_login = std::make_shared<VelmoForwardLogin>();
+    m_open = std::make_shared<VelmoForwardOpen>();
+    m_share = std::make_shared<VelmoForwardShare>();
+}
+
+namespace {
+
+constexpr char const* ownShopRoute = "VelmoDealDetail@VelmoDealDetailOurWebVCL";
+constexpr char const* localRoute = "VelmoDealDetail@VelmoDealDetailLocalWebVCL";
+constexpr char const* dealRoute = "VelmoDealDetail@VelmoDealDetailVCL";
+constexpr char const* marketplaceRoute = "VelmoDealDetail@VelmoDealDetailTaoBaoWebVCL";
+
+std::shared_ptr<VelmoConfigBVO> configuration()
+{
+    return VelmoDataModelSingleton::sharedInstance()->configBVO();
+}
+
+// The marketplace address the system browser opens instead of the page, when the configuration
+// asks for it and the deal has one.
+std::optional<std::string> outsideAddress(std::shared_ptr<VelmoDealVo> const& deal)
+{
+    auto config = configuration();
+    if (!deal || !config || !config->taoBaoSwitchBVO || config->taoBaoSwitchBVO->karvoH5Pj != 2)
+        return std::nullopt;
+    auto const wap = deal->wapUrl.value_or("");
+    return base::trim(wap).empty() ? deal->dealUrl.value_or("") : wap;
+}
+
+} // namespace
+
+std::optional<std::string> QNForwardSingleton::dealDetailRoute(base::Value const& params)
+{
+    auto deal = params["deal"].objectAs<VelmoDealVo>();
+    if (deal && deal->sourceType == 1)
+        return std::string(ownShopRoute);
+    if (!params.contains("_toTaoBao")) {
+        auto config = configuration();
+        bool const userDefined = config && config->configTipBVO && config->configTipBVO->isUserDefineUrl;
+        if (userDefined && deal && base::utf16Length(deal->detailUrl.value_or("")) >= 2)
+            return std::string(localRoute);
+        if (params.contains("dealId") && !params["dealId"].isNilOrNull())
+            return std::string(dealRoute);
+    }
+    if (outsideAddress(deal))
+        return std::nullopt;
+    return std::string(marketplaceRoute);
+}
+
+void QNForwardSingleton::openDealDetailPage(base::Value const& params)
+{
+    auto deal = params["deal"].objectAs<VelmoDealVo>();
+    auto copy = params.isDictionary() ? params : base::Value::emptyDictionary();
+    auto route = dealDetailRoute(params);
+    if (!route) {
+        // Only web addresses go to the system browser.
+        auto url = net::Url::parse(outsideAddress(deal).value_or(""));
+        if (url && (url->scheme() == "http" || url->scheme() == "https"))
+            ui::Application::shared().openExternal(url->absoluteString());
+        return;
+    }
+    if (*route == ownShopRoute && deal) {
+        auto const& text = deal->dealUrl ? deal->dealUrl : deal->wapUrl;
+        if (auto url = net::Url::parse(text.value_or("")))
+            copy.set("url", base::Value(std::static_pointer_cast<base::Object>(url)));
+    }
+    copy.set(VelmoForwardSegue::routeKey, *route);
+    VelmoForwardSegue::ForwardTo(copy, navigationController());
 }
 
 } // namespace app

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -13,6 +14,10 @@ class ViewController;
 }
 
 namespace app {
+
+class VelmoForwardLogin;
+class VelmoForwardOpen;
+class VelmoForwardShare;
 
 // The app's router: knows the navigation controller the user works on and opens the pages every
 // part of the app needs, whatever screen asks: the sign-in and account-activation pages
@@ -42,6 +47,19 @@ public:
     void openUserRegistPage(base::Value const& params);
     void openFetchPasswordPage(base::Value const& params);
 
+    // The deal page a deal opens on ("deal", "dealId", "_toTaoBao" of the parameters): the own
+    // shop's page for its deals; else the configured local page, the deal page by id or the
+    // marketplace page, which the configuration may send to the system browser instead.
+    void openDealDetailPage(base::Value const& params);
+    // The route openDealDetailPage pushes, nothing when the deal goes to the system browser.
+    static std::optional<std::string> dealDetailRoute(base::Value const& params);
+
+    std::shared_ptr<VelmoForwardLogin> const& login() const { return m_login; }
+    std::shared_ptr<VelmoForwardOpen> const& open() const { return m_open; }
+    std::shared_ptr<VelmoForwardShare> const& share() const { return m_share; }
+    // Makes the forwarders.
+    void initData();
+
     static constexpr char const* pageTagKey = "KDNavigationCTLPageTagKey";
 
     // Where the router's usage events go (the usage log, installed at start-up); none: dropped.
@@ -54,6 +72,9 @@ private:
     void pushByClass(char const* className, int pageTag);
 
     std::weak_ptr<ui::NavigationController> m_navigationController;
+    std::shared_ptr<VelmoForwardLogin> m_login;
+    std::shared_ptr<VelmoForwardOpen> m_open;
+    std::shared_ptr<VelmoForwardShare> m_share;
 };
 
 } // namespace app

@@ -2,6 +2,7 @@
 #include "app/shell/navigation/QNForwardSingleton.h"
 #include "app/shell/navigation/QNScreenChrome.h"
 #include "app/shell/navigation/QNTableVCL.h"
+#include "app/shell/navigation/VelmoVCL.h"
 #include "app/views/VelmoLoadMoreCell.h"
 #include "app/views/VelmoLoadMoreItem.h"
 #include "app/views/VelmoNetworkNotReachableTipView.h"
@@ -315,6 +316,34 @@ TEST_F(BaseScreenTest, ListErrorsAsPageTipTextTipOrSignIn)
         kd::hideTip(*page);
         navigation->popViewController(false);
         clock().advance(1);
+    }
+}
+
+} // namespace
+
+namespace {
+
+class SharedPlainPage : public app::VelmoVCL {
+    BASE_CLASS(SharedPlainPage)
+public:
+    ui::Rect getLoadingRect() override { return { 0, 64, 320, 400 }; }
+};
+
+TEST_F(BaseScreenTest, SharedPlainScreenAlwaysShowsTheServerErrorTip)
+{
+    for (int network : { 0, 1 }) {
+        setNetwork(network);
+        auto page = push<SharedPlainPage>();
+        kd::KDErrorDescription error;
+        error.errorCode = 503;
+        page->dealError(error);
+        EXPECT_TRUE(page->view()->viewWithTag(kd::KDBaseViewCTL::pageTipTag)) << network;
+        EXPECT_EQ(bannerShown(), network == 0);
+        EXPECT_EQ(tipText(), network ? qnchrome::serverTroubleText : "");
+        if (auto banner = window->viewWithTag(VelmoNetworkNotReachableTipView::viewTag))
+            banner->removeFromSuperview();
+        kd::hideTip(*page);
+        navigation->popViewController(false);
     }
 }
 

@@ -1,0 +1,52 @@
+#include "app/shell/navigation/VelmoVCL.h"
+
+#include "app/shell/navigation/QNScreenChrome.h"
+#include "framework/KDUI/UIColorHex.h"
+#include "framework/KDUI/UIViewControllerTip.h"
+#include "framework/Network/KDErrorDescription.h"
+#include "framework/Network/KDNetworkApiAdapter.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+
+namespace app {
+
+void VelmoVCL::initWithNibName(std::optional<std::string> nibName)
+{
+    KDBaseViewCTL::initWithNibName(std::move(nibName));
+    setHidesBottomBarWhenPushed(true);
+}
+
+void VelmoVCL::viewDidLoad()
+{
+    KDBaseViewCTL::viewDidLoad();
+    view()->setBackgroundColor(kd::colorWithHex(0xE63955));
+    if (auto navigation = navigationController()) {
+        navigation->setNavigationBarHidden(true, false);
+        navigation->navigationBar()->setHidden(true);
+    }
+    resetStyleForIOS7();
+}
+
+void VelmoVCL::viewWillAppear(bool animated)
+{
+    KDBaseViewCTL::viewWillAppear(animated);
+    viewWillAppearDeal(animated);
+}
+
+void VelmoVCL::dealError(kd::KDErrorDescription const& error)
+{
+    auto protector = base::sharedFrom(this);
+    std::optional<std::string> message = qnchrome::unstableNetworkText;
+    if (kd::KDNetworkApiAdapter::sharedInstance().networkStatus() == 0) {
+        message.reset();
+        qnchrome::showNoNetworkBanner();
+    } else if (error.errorCode >= 500 || error.errorCode == 404) {
+        message = qnchrome::serverTroubleText;
+    }
+    showPageLoading(false);
+    showPageTip(std::nullopt, std::nullopt, 2);
+    if (message)
+        kd::showTextTip(*this, *message);
+}
+
+} // namespace app
