@@ -5,10 +5,14 @@
 #include "app/catalogue/records/CatalogueRecordClasses.h"
 #include "app/core/AppCoreClasses.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/envelopes/EnvelopesClasses.h"
 #include "app/orders/records/OrdersRecordClasses.h"
 #include "app/share/AppShareClasses.h"
 #include "app/share/records/ShareRecordClasses.h"
+#include "app/shell/QNPlaceholderVCL.h"
+#include "app/shell/ShellStoryboards.h"
 #include "app/shell/navigation/NavigationClasses.h"
+#include "app/shell/tabs/QNHomeTabVCL.h"
 #include "app/startup/QNUGCSingleton.h"
 #include "app/startup/StartupClasses.h"
 #include "app/startup/records/StartupRecordClasses.h"
@@ -18,6 +22,7 @@
 #include "framework/KDUI/KDUIClasses.h"
 #include "framework/Network/NetworkClasses.h"
 #include "platform/base/BaseClasses.h"
+#include "platform/base/ClassRegistry.h"
 #include "platform/net/NetClasses.h"
 #include "platform/sdk/SdkClasses.h"
 #include "platform/store/StoreClasses.h"
@@ -49,11 +54,15 @@ void registerAllClasses()
     registerAccountClasses();
     registerStartupClasses();
     registerShareClasses();
+    registerEnvelopesClasses();
 }
 
 void installApp()
 {
     registerAllClasses();
+    base::registerClass<QNHomeTabVCL, VelmoVCL>();
+    base::registerClass<QNPlaceholderVCL, QNBaseVCL>();
+    registerShellStoryboards();
     VelmoDataModelSingleton::installHooks();
     VelmoPageChromeViews::install();
     installNavigation([](std::string const& event) { QNUGCSingleton::sharedInstance()->paramsLog(event); });

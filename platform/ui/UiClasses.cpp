@@ -17,6 +17,7 @@
 #include "platform/ui/ImageContext.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MarkupLabel.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -65,6 +66,7 @@ void registerUiClasses()
     base::registerClass<ImageContext, base::Object>();
     base::registerClass<ImageView, View>();
     base::registerClass<Label, View>();
+    base::registerClass<MarkupLabel, Label>();
     base::registerClass<Layer, base::Object>();
     base::registerClass<NavigationBar, View>();
     base::registerClass<NavigationController, ViewController>();

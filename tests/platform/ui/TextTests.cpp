@@ -1,5 +1,6 @@
 #include "platform/base/RunLoop.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MarkupLabel.h"
 #include "platform/ui/RecordingContext.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Window.h"
@@ -200,6 +201,21 @@ TEST_F(TextTest, BeginPathDropsThePathBeingBuiltAndSaveRestoreKeepsIt)
     auto const& fill = context.ops().back();
     ASSERT_EQ(fill.kind, DrawOp::Kind::FillPath);
     EXPECT_EQ(fill.path.describe(), (std::vector<std::string> { "moveTo 3,3" }));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TextTest, AMarkupLabelKeepsItsMarkupAndShowsTheTextBetweenTheTags)
+{
+    auto label = ui::MarkupLabel::create();
+    std::string const markup = "<font size=16 color='#FFFFFF'>今天还有</font><font size=16 color='#FFFFFF'>3</font>次";
+    label->setMarkup(markup);
+    EXPECT_EQ(label->markup(), markup);
+    EXPECT_EQ(label->text(), "今天还有3次");
+    EXPECT_EQ(ui::MarkupLabel::plainText("a > b <i>c"), "a > b c");
+    EXPECT_EQ(ui::MarkupLabel::plainText("<font unclosed"), "");
 }
 
 } // namespace

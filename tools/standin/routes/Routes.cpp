@@ -8,6 +8,7 @@ namespace {
 RouteGroup const groups[] = {
     { "static", addStaticRoutes },
     { "passport", addPassportRoutes },
+    { "envelope", addEnvelopeRoutes },
 };
 
 } // namespace

@@ -24,5 +24,6 @@ std::span<RouteGroup const> routeGroups();
 // One function per file of this folder.
 void addStaticRoutes(Server&, Context&);
 void addPassportRoutes(Server&, Context&);
+void addEnvelopeRoutes(Server&, Context&);
 
 } // namespace standin

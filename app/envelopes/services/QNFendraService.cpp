@@ -1,0 +1,158 @@
+#include "app/envelopes/services/QNFendraService.h"
+
+#include "app/core/AppSecrets.h"
+#include "app/core/QNUtils.h"
+#include "framework/Core/Additions/KDDictionaryAdditions.h"
+#include "framework/Network/HostTable.h"
+#include "framework/Network/KDASIFormDataRequest.h"
+#include "framework/Network/KDErrorDescription.h"
+
+namespace app {
+
+namespace {
+
+// A rejected reply: the status as the code and the server's "msg" as the message.
+kd::KDErrorDescription statusError(base::Value const& reply)
+{
+    kd::KDErrorDescription error;
+    error.errorCode = QNFendraService::statusOf(reply);
+    auto message = kd::objectForKey(reply, "msg", true);
+    if (message.isText() || message.isNumber())
+        error.errorMessage = message.toText();
+    return error;
+}
+
+} // namespace
+
+std::shared_ptr<QNFendraService> QNFendraService::create()
+{
+    return std::shared_ptr<QNFendraService>(new QNFendraService);
+}
+
+std::string QNFendraService::requestToken(std::string_view openudid, std::string_view fdid)
+{
+    auto salt = AppSecrets::shared().value(AppSecrets::requestTokenSalt);
+    return QNUtils::md5TokenStringPlatform(platformName, openudid, fdid, salt.value_or(std::string()));
+}
+
+int QNFendraService::statusOf(base::Value const& reply)
+{
+    auto status = kd::objectForKey(reply, "status", true);
+    return status.isNumber() || status.isText() ? status.toInt() : 0;
+}
+
+bool QNFendraService::passes(StatusRule rule, base::Value const& reply)
+{
+    switch (rule) {
+    case StatusRule::Object:
+        return reply.isDictionary();
+    case StatusRule::Any:
+        return true;
+    case StatusRule::Status1:
+        return statusOf(reply) == 1;
+    case StatusRule::Status1WithPrice:
+        // The caller reads the amount won from "price": a result without it is no result.
+        return statusOf(reply) == 1 && !kd::objectForKey(reply, "price", true).isNil();
+    case StatusRule::Status0:
+        return statusOf(reply) == 0;
+    case StatusRule::StatusNot0:
+        return statusOf(reply) != 0;
+    }
+    return false;
+}
+
+void QNFendraService::request(char const* path, StatusRule rule, base::Value const& params, Completion completion,
+    Failure failure)
+{
+    auto url = wrapperUrlForRequestMethodGet(kd::HostTable::shared().baseUrl(hostRole) + path, params);
+    auto request = kd::KDASIFormDataRequest::create(url);
+    request->setMethod("GET");
+    request->setAllowsCompressedResponse(true);
+    request->setUsesCookiePersistence(true);
+    request->setDelegate(base::weakFrom(this));
+    std::weak_ptr<kd::KDASIFormDataRequest> weakRequest = request;
+    // A reply that no rule accepts still ends on the failure callback: the callers wait for one
+    // of the two.
+    request->setCompletionCallback([weak = base::weakFrom(this), weakRequest, rule, completion, failure](auto const&) {
+        auto self = weak.lock();
+        auto ended = weakRequest.lock();
+        if (!ended)
+            return;
+        auto reply = self ? self->getResponseJsonResult(ended) : base::Value();
+        if (reply.isNil()) {
+            if (failure)
+                failure(*getErrorDescription(ended));
+            return;
+        }
+        if (passes(rule, reply)) {
+            if (completion)
+                completion(reply);
+            return;
+        }
+        if (failure)
+            failure(statusError(reply));
+    });
+    request->setFailureCallback([weakRequest, failure](auto const&) {
+        if (failure)
+            failure(*getErrorDescription(weakRequest.lock()));
+    });
+    send(request);
+}
+
+void QNFendraService::getUserCouponInformation(base::Value const& params, Completion completion, Failure failure)
+{
+    request("/api/v2/mycoupon", StatusRule::Object, params, std::move(completion), std::move(failure));
+}
+
+void QNFendraService::getUserFendraInformation(base::Value const& params, Completion completion, Failure failure)
+{
+    request("/api/v2/prizeconfig", StatusRule::Object, params, std::move(completion), std::move(failure));
+}
+
+void QNFendraService::getPushVerifyCode(base::Value const& params, Completion completion, Failure failure)
+{
+    request("/api/v2/verifycode", StatusRule::Any, params, std::move(completion), std::move(failure));
+}
+
+void QNFendraService::getShakeResult(base::Value const& params, Completion completion, Failure failure)
+{
+    request("/api/v2/shakeprize", StatusRule::Status1, params, std::move(completion), std::move(failure));
+}
+
+void QNFendraService::getShakeResultNotLogin(base::Value const& params, Completion completion, Failure failure)
+{
+    request("/api/v2/shakeprizenotlogin", StatusRule::Status1WithPrice, params, std::move(completion),
+        std::move(failure));
+}
+
+void QNFendraService::getCheckVerifyCode(base::Value const& params, Completion completion, Failure failure)
+{
+    request("/api/v2/verifycode", StatusRule::Status0, params, std::move(completion), std::move(failure));
+}
+
+void QNFendraService::getAddFendraResult(base::Value const& params, Completion completion, Failure failure)
+{
+    request("/api/v2/addprize", StatusRule::StatusNot0, params, std::move(completion), std::move(failure));
+}
+
+void QNFendraService::getMyPriceResult(base::Value const& params, Completion completion, Failure failure)
+{
+    request("/api/v2/myprize", StatusRule::Any, params, std::move(completion), std::move(failure));
+}
+
+void QNFendraService::getShareResult(base::Value const& params, Completion completion, Failure failure)
+{
+    request("/api/v2/shareprize", StatusRule::Object, params, std::move(completion), std::move(failure));
+}
+
+void QNFendraService::getDeleteCount(base::Value const& params, Completion completion, Failure failure)
+{
+    request("/api/v2/testdelcount", StatusRule::Object, params, std::move(completion), std::move(failure));
+}
+
+void QNFendraService::getAddCouponResult(base::Value const& params, Completion completion, Failure failure)
+{
+    request("/api/v2/addprize", StatusRule::StatusNot0, params, std::move(completion), std::move(failure));
+}
+
+} // namespace app

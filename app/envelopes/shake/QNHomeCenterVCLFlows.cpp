@@ -1,0 +1,251 @@
+// The shake screen's flows after a result: the balance after a sign-in, the verify-code popup,
+// sending the user to sign in or to bind a phone.
+
+#include "app/account/records/KDUserVo.h"
+#include "app/core/VelmoDataModelSingleton.h"
+#include "app/envelopes/records/QNCouponVo.h"
+#include "app/envelopes/shake/QNHomeCenterVCL.h"
+#include "app/envelopes/shake/QNHomeModel.h"
+#include "app/envelopes/shake/QNVerifyCodeView.h"
+#include "app/shell/navigation/QNForwardSingleton.h"
+#include "app/views/QNEFAlertView.h"
+#include "framework/KDUI/UIViewControllerTip.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+
+namespace app {
+
+namespace {
+
+// The smallest signed-out win whose claim may need the SMS check.
+constexpr int verifyThreshold = 5;
+
+std::optional<std::string> boundPhone()
+{
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    if (!user || !user->userId || user->userId->empty() || !user->phone || user->phone->empty())
+        return std::nullopt;
+    return user->phone;
+}
+
+} // namespace
+
+void QNHomeCenterVCL::loginSuccessToast()
+{
+    showTextTip("您已登录成功!");
+    m_justLogin = true;
+    loadMyFendra();
+}
+
+void QNHomeCenterVCL::loadMyFendra()
+{
+    freshLoginStateView();
+    auto model = homeModel();
+    if (!model)
+        return;
+    if (!signedIn()) {
+        freshShakeNumberAndFendraCategoryView();
+        return;
+    }
+    auto weak = weakSelf();
+    model->loadMyPriceResult(
+        {},
+        [weak](base::Value const&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            auto model = self->homeModel();
+            self->hideLoading();
+            self->freshShakeNumberAndFendraCategoryView();
+            if (self->m_justLogin && model) {
+                if (model->addPriceNotLogin() >= 1 || model->addPrice() >= 1)
+                    self->checkShowCodeView();
+                else if (model->couponItem() && model->couponItem()->vo)
+                    self->checkShowCodeView();
+                else
+                    self->checkTotalShakeCount();
+            }
+            self->m_justLogin = false;
+        },
+        [weak](kd::KDErrorDescription const&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (signedIn())
+                self->showTextTip("网络错误");
+            self->hideLoading();
+        });
+}
+
+void QNHomeCenterVCL::checkShowCodeView()
+{
+    auto model = homeModel();
+    if (!model || !signedIn())
+        return;
+    if (model->addPriceNotLogin() >= verifyThreshold && model->verifySwitch() && m_isNotLogin && !needBidPhone()
+        && !m_isBidingPhone) {
+        showVerifyCodeView();
+        freshVerifyCodeViewStatus(true);
+        return;
+    }
+    loadAddFendra();
+}
+
+void QNHomeCenterVCL::loadAddFendra()
+{
+    // FIXME: the claim of a pending win (balance, SMS check and phone binding) comes with the
+    // claim flow; until then nothing is claimed.
+    m_isBidingPhone = false;
+}
+
+void QNHomeCenterVCL::showVerifyCodeView()
+{
+    closeSuccessGetFendraView();
+    auto host = tabContainerView();
+    if (auto shown = hostedView<QNVerifyCodeView>(verifyCodeTag)) {
+        host->bringSubviewToFront(shown);
+        return;
+    }
+    auto const size = view()->frame().size;
+    auto popup = QNVerifyCodeView::create({ 0, 0, size.width, size.height });
+    popup->setTag(verifyCodeTag);
+    auto weak = weakSelf();
+    popup->setCloseCallBack([weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->closeVerifyCodeView();
+        self->hideResultMaskView();
+    });
+    if (auto phone = boundPhone(); phone && popup->bindPhoneLabel())
+        popup->bindPhoneLabel()->setText(*phone);
+    std::weak_ptr<QNVerifyCodeView> weakPopup = popup;
+    std::weak_ptr<QNHomeModel> weakModel = homeModel();
+    popup->setCheckCallBack([weak, weakPopup, weakModel] {
+        auto self = weak.lock();
+        auto shown = weakPopup.lock();
+        auto model = weakModel.lock();
+        if (!self || !shown || !model)
+            return;
+        auto field = shown->verifyCodeTextField();
+        if (!field || field->text().empty())
+            return;
+        model->setCode(field->text());
+        shown->setCheckingStatus(true);
+        shown->freshCheckButtonStatus();
+        self->loadAddFendra();
+    });
+    popup->setRequestCallBack([weak] {
+        if (auto self = weak.lock())
+            self->loadGetVerifyCode();
+    });
+    popup->setShowMaskView([weak] {
+        if (auto self = weak.lock())
+            self->showResultMaskView();
+    });
+    popup->setDismissMaskView([weak] {
+        if (auto self = weak.lock())
+            self->hideResultMaskView();
+    });
+    popup->readyForShow(host);
+}
+
+void QNHomeCenterVCL::freshVerifyCodeViewStatus(bool checking)
+{
+    auto popup = hostedView<QNVerifyCodeView>(verifyCodeTag);
+    if (!popup)
+        return;
+    popup->setCheckingStatus(checking);
+    popup->freshCheckButtonStatus();
+}
+
+void QNHomeCenterVCL::closeVerifyCodeView()
+{
+    removeHostedView(verifyCodeTag);
+    if (auto model = homeModel()) {
+        model->setAddPriceNotLogin(0);
+        model->setApikey(std::nullopt);
+    }
+}
+
+void QNHomeCenterVCL::loadGetVerifyCode()
+{
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto model = homeModel();
+    if (!model || !user || !user->phone || user->phone->empty())
+        return;
+    showLoading();
+    base::Dictionary params;
+    params.set("mobilenum", *user->phone);
+    auto weak = weakSelf();
+    model->loadPushVerifyCode(
+        base::Value(std::move(params)),
+        [weak](base::Value const&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->hideLoading();
+            self->freshVerifyCodeViewStatus(false);
+        },
+        [weak](kd::KDErrorDescription const&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->hideLoading();
+            self->showTextTip("网络问题");
+        });
+}
+
+void QNHomeCenterVCL::gotoBidPhone()
+{
+    m_isBidingPhone = true;
+    QNForwardSingleton::sharedInstance()->openAwakeAcountPage({});
+}
+
+void QNHomeCenterVCL::finishBidPhone()
+{
+    auto model = homeModel();
+    if (!model)
+        return;
+    if (needBidPhone()) {
+        deleteCouponData();
+        m_isBidingPhone = false;
+        model->setAddPrice(0);
+        model->setAddPriceNotLogin(0);
+        model->setIsFirstBind(false);
+        loadMyFendra();
+        return;
+    }
+    model->setIsFirstBind(true);
+    loadAddFendra();
+}
+
+void QNHomeCenterVCL::bidPhoneData()
+{
+    if (boundPhone())
+        return;
+    auto alert = QNEFAlertView::create("温馨提示", "绑定手机后才能进行积分消费",
+        std::static_pointer_cast<EFAlertViewDelegate>(std::static_pointer_cast<QNHomeCenterVCL>(shared_from_this())), 0,
+        { "取消", "去绑定手机" });
+    alert->setTag(bindPhoneAlertTag);
+    alert->show();
+}
+
+void QNHomeCenterVCL::handleLoginHome()
+{
+    if (signedIn())
+        return;
+    QNForwardSingleton::sharedInstance()->openQNAcountLoginPage({});
+}
+
+void QNHomeCenterVCL::handleShareFriend(bool)
+{
+    // FIXME: the share picker and the share reward come with the share flow.
+}
+
+void QNHomeCenterVCL::loadShareResultFendra()
+{
+    // FIXME: reported with the share flow.
+}
+
+} // namespace app
