@@ -1,12 +1,12 @@
 #include "tools/mirelle/Boot.h"
 
 #include "app/shell/InstallApp.h"
+#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "framework/KDUI/KDUINavigationController.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace mirelle {
@@ -15,20 +15,24 @@ namespace {
 
 char const* const appDelegateClass = "QNAppDelegate";
 
-// The phone while the app has no delegate: a window saying so, so the console still runs.
-class BarePhoneDelegate : public ui::ApplicationDelegate {
+// Until the app has its delegate: what its launch ends in, the window with the home tab
+// container of the main storyboard in a navigation controller that drags back.
+class InterimDelegate : public ui::ApplicationDelegate {
 public:
     bool applicationDidFinishLaunchingWithOptions(ui::Application&, base::Dictionary const&) override
     {
+        app::installApp();
         m_window = ui::Window::create(ui::Screen::main().bounds());
-        auto controller = ui::ViewController::create();
-        auto label = ui::Label::create({ 20, 200, ui::Screen::main().bounds().width() - 40, 40 });
-        label->setText("Mirelle: the app delegate is not in this build yet");
-        controller->view()->addSubview(label);
-        m_window->setRootViewController(controller);
+        auto tabs = app::VelmoForwardSegue::LoadViewControllerFromStoryboard("Main", "QNHomeTabVCL");
+        if (!tabs)
+            return false;
+        auto navigation = kd::KDUINavigationController::create(tabs);
+        navigation->setCanDragBack(true);
+        m_window->setRootViewController(navigation);
         m_window->makeKeyAndVisible();
         return true;
     }
+    std::shared_ptr<ui::Window> window() const override { return m_window; }
 
 private:
     std::shared_ptr<ui::Window> m_window;
@@ -47,11 +51,12 @@ bool bootApp(BootOptions const& options, std::string& error)
         }
         return true;
     }
-    // What the app delegate does first, so the app's own parts are in place.
-    app::installApp();
-    auto delegate = std::make_shared<BarePhoneDelegate>();
+    auto delegate = std::make_shared<InterimDelegate>();
     application.setDelegate(delegate);
-    delegate->applicationDidFinishLaunchingWithOptions(application, options.launchOptions);
+    if (!delegate->applicationDidFinishLaunchingWithOptions(application, options.launchOptions)) {
+        error = "the main storyboard has no QNHomeTabVCL";
+        return false;
+    }
     application.becomeActive();
     return true;
 }

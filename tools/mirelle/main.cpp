@@ -5,11 +5,13 @@
 #include "platform/base/Sandbox.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/net/Transport.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ScreenText.h"
 #include "tools/mirelle/AppLog.h"
 #include "tools/mirelle/Boot.h"
 #include "tools/mirelle/Commands.h"
 #include "tools/mirelle/Console.h"
+#include "tools/mirelle/CountingTransport.h"
 #include "tools/mirelle/HostCheck.h"
 #include "tools/standin/Standin.h"
 
@@ -66,7 +68,8 @@ bool parseNumber(char const* text, long long low, long long high, long long& val
 
 struct TemporaryFolder {
     std::filesystem::path path;
-    ~TemporaryFolder()
+    ~TemporaryFolder() { remove(); }
+    void remove()
     {
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);
@@ -175,13 +178,16 @@ int main(int argc, char** argv)
 
     // Requests go out through curl; besides the system's CAs it trusts the CA the host table
     // names (the stand-in servers' own). Verification is always on.
-    auto transport = std::make_shared<net::CurlTransport>();
-    transport->setCaFile(kd::HostTable::shared().trustedCaFile());
+    auto curl = std::make_shared<net::CurlTransport>();
+    curl->setCaFile(kd::HostTable::shared().trustedCaFile());
+    auto transport = std::make_shared<mirelle::CountingTransport>(curl);
     net::Transport::install(transport);
 
     std::string error;
     if (!mirelle::bootApp({}, error))
         return fail(error);
+    // The first screen as it shows once its requests have come back (each has its time-out).
+    base::RunLoop::main().runUntil([&] { return transport->inFlight() == 0; }, 15);
     base::RunLoop::main().runUntilIdle();
 
     mirelle::Console console(std::cout);
@@ -197,10 +203,14 @@ int main(int argc, char** argv)
     } else {
         std::cout << ui::describeScreen();
     }
+    // Leaving is the phone ending the app: it hears it will terminate, then the process ends
+    // without tearing the app's objects down one by one.
+    ui::Application::shared().terminate();
+    base::RunLoop::main().runUntilIdle();
     std::cout.flush();
-
-    net::Transport::install(nullptr);
+    std::fflush(nullptr);
     if (servers)
         servers->stop();
-    return status;
+    serverFolder.remove();
+    std::_Exit(status);
 }

@@ -94,13 +94,26 @@ protected:
     fs::path m_folder;
 };
 
-TEST_F(ProgramTest, TheExampleScriptRunsAgainstTheEmbeddedServers)
+// The shake screen's chances, the shake and its prize come from the embedded stand-in servers
+// over HTTP; the seed makes the first shake a win.
+TEST_F(ProgramTest, TheExampleScriptWinsAnEnvelopeFromTheEmbeddedServers)
 {
     auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/first-session.txt";
-    auto result = run({ "--fresh", "--verbose", "--script", script.string() });
+    auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
-    EXPECT_NE(result.out.find("> screen\nwindow\n"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("> shake\nshook the phone\n"), std::string::npos) << result.out;
+    auto screens = std::vector<std::string>();
+    for (std::size_t at = result.out.find("> screen\n"); at != std::string::npos; at = result.out.find("> screen\n", at + 1)) {
+        auto end = result.out.find("\n> ", at + 1);
+        screens.push_back(result.out.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at));
+    }
+    ASSERT_EQ(screens.size(), 3u) << result.out;
+    EXPECT_NE(screens[0].find("\"今天还有5次机会哦\"\n"), std::string::npos) << screens[0];
+    EXPECT_NE(screens[0].find("  button \"摇红包\" (selected)\n"), std::string::npos) << screens[0];
+    EXPECT_NE(screens[1].find("\"今天还有4次机会哦\"\n"), std::string::npos) << screens[1];
+    EXPECT_NE(screens[1].find("  button \"领取红包\"\n"), std::string::npos) << screens[1];
+    EXPECT_EQ(screens[2].find("领取红包"), std::string::npos) << screens[2];
+    EXPECT_NE(result.err.find("[envelope] GET /api/v2/prizeconfig?"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("[envelope] GET /api/v2/shakeprizenotlogin?"), std::string::npos) << result.err;
 }
 
 TEST_F(ProgramTest, WithoutATerminalOrScriptItShowsTheFirstScreenAndExits)
@@ -108,6 +121,8 @@ TEST_F(ProgramTest, WithoutATerminalOrScriptItShowsTheFirstScreenAndExits)
     auto result = run({ "--fresh" });
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out.rfind("window\n", 0), 0u) << result.out;
+    // Shown once the configuration came back.
+    EXPECT_NE(result.out.find("\"今天还有5次机会哦\"\n"), std::string::npos) << result.out;
 }
 
 TEST_F(ProgramTest, AFailingScriptCommandStopsTheScriptWithOneLine)
