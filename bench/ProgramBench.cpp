@@ -1,6 +1,7 @@
 // Cold start of the program: from exec to the first screen printed (the stand-in servers started
-// in-process, the app booted headless, the screen shown), against starting the stand-in servers
-// alone (from exec to their host table printed). Both run as fresh
+// in-process, the app booted headless on its installed home, the shake screen shown with its
+// configuration fetched), against starting the stand-in servers alone (from exec to their host
+// table printed). Both run as fresh
 // processes each iteration; the program's peak resident memory is reported as a counter.
 
 #include "bench/BenchRatio.h"
@@ -83,9 +84,15 @@ std::filesystem::path home()
 
 void ProgramColdStart(benchmark::State& state)
 {
+    // Installed once: the first start of a fresh home does the first-run work.
+    auto install = spawn({ MIRELLE_PROGRAM, "--fresh", "--home", home().string() });
+    readUntil(install.output, "");
+    close(install.output);
+    waitpid(install.pid, nullptr, 0);
+
     long peakKilobytes = 0;
     for (auto _ : state) {
-        auto child = spawn({ MIRELLE_PROGRAM, "--fresh", "--home", home().string() });
+        auto child = spawn({ MIRELLE_PROGRAM, "--home", home().string() });
         if (child.pid < 0) {
             state.SkipWithError("can't start mirelle");
             break;
