@@ -7,7 +7,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
@@ -95,10 +94,7 @@ std::string describeOne(View& view)
         return "text" + tagText(view) + " " + quote(text->text()) + (text->isEditing() ? " (editing)" : "");
     if (auto* toggle = dynamic_cast<Switch*>(&view))
         return std::string("switch") + tagText(view) + (toggle->isOn() ? " on" : " off");
-    if (auto* picture = dynamic_cast<ImageView*>(&view)) {
-        auto text = pictureText(picture->image());
-        return text.empty() ? std::string() : "picture " + text + tagText(view);
-    }
+
     if (auto* web = dynamic_cast<WebView*>(&view)) {
         auto request = web->request();
         return "web" + tagText(view) + " " + (request && request->url ? request->url->absoluteString() : std::string("(blank)"));
@@ -109,6 +105,8 @@ std::string describeOne(View& view)
     }
     if (auto text = view.displayedText(); text && !text->empty())
         return std::string(view.className()) + " " + quote(*text) + tagText(view);
+    if (auto picture = pictureText(view.displayedImage()); !picture.empty())
+        return "picture " + picture + tagText(view);
     return {};
 }
 

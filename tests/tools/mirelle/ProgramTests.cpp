@@ -108,8 +108,10 @@ TEST_F(ProgramTest, TheExampleScriptWinsAnEnvelopeFromTheEmbeddedServers)
     }
     ASSERT_EQ(screens.size(), 3u) << result.out;
     EXPECT_NE(screens[0].find("\"今天还有5次机会哦\"\n"), std::string::npos) << screens[0];
-    EXPECT_NE(screens[0].find("  button \"摇红包\" (selected)\n"), std::string::npos) << screens[0];
+    EXPECT_NE(screens[0].find("  button \"摇红包\" [tab_shake_selected@2x.png 28x28] (selected)\n"), std::string::npos) << screens[0];
     EXPECT_NE(screens[1].find("\"今天还有4次机会哦\"\n"), std::string::npos) << screens[1];
+    // The prize: one yuan, with its picture.
+    EXPECT_NE(screens[1].find("  picture home_coin_1@2x.png 200x180\n"), std::string::npos) << screens[1];
     EXPECT_NE(screens[1].find("  button \"领取红包\"\n"), std::string::npos) << screens[1];
     EXPECT_EQ(screens[2].find("领取红包"), std::string::npos) << screens[2];
     EXPECT_NE(result.err.find("[envelope] GET /api/v2/prizeconfig?"), std::string::npos) << result.err;
