@@ -379,7 +379,10 @@ std::shared_ptr<ui::Image> KDURLCache::imageForURL(std::string const& url, bool 
     auto data = dataForURL(url);
     if (!data)
         return nullptr;
-    return ui::Image::decode(*data);
+    auto image = ui::Image::decode(*data);
+    // Named after the URL's last path part, so a screen's text says which picture it shows.
+    auto path = url.substr(0, url.find_first_of("?#"));
+    return image ? image->withResourceName(path.substr(path.find_last_of('/') + 1)) : nullptr;
 }
 
 std::optional<std::string> KDURLCache::etagForKey(std::string const& key) const

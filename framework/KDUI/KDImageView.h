@@ -48,6 +48,7 @@ public:
     ~KDImageView() override;
 
     std::shared_ptr<ui::Image> const& image() const { return m_image; }
+    std::shared_ptr<ui::Image> displayedImage() const override { return m_image; }
     void setImage(std::shared_ptr<ui::Image> image);
     // Shows the picture only while `imageURL` is still the view's URL.
     void setImage(std::shared_ptr<ui::Image> image, std::string const& imageURL);

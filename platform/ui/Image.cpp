@@ -121,7 +121,10 @@ std::shared_ptr<Image> Image::contentsOfFile(std::filesystem::path const& path)
     if (!file)
         return nullptr;
     std::vector<std::uint8_t> bytes { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
-    return decode(bytes, scaleFromFileName(path));
+    auto image = decode(bytes, scaleFromFileName(path));
+    if (image)
+        image->m_resourceName = path.filename().string();
+    return image;
 }
 
 std::shared_ptr<Image> Image::withColor(Color const& color, Size size, double scale)
@@ -183,6 +186,7 @@ std::shared_ptr<Image> Image::named(std::string const& name)
         auto image = contentsOfFile(*path);
         if (!image)
             continue;
+        image->m_resourceName = name;
         auto& shared = namedImages();
         std::lock_guard lock(shared.mutex);
         return shared.kept.emplace(name, image).first->second;
@@ -225,6 +229,13 @@ Pixel Image::pixelAt(int x, int y) const
 std::shared_ptr<Image> Image::copy() const
 {
     return std::make_shared<Image>(*this);
+}
+
+std::shared_ptr<Image> Image::withResourceName(std::string name) const
+{
+    auto image = copy();
+    image->m_resourceName = std::move(name);
+    return image;
 }
 
 std::shared_ptr<Image> Image::withOrientation(ImageOrientation orientation) const

@@ -73,6 +73,12 @@ public:
     // Forgets the kept named images and goes back to the default resource source.
     static void resetForTesting();
 
+    // What the picture is called where it came from: the name named() found it by, the file name
+    // contentsOfFile() read, or what withResourceName() gave; "" otherwise. Copies keep it.
+    std::string const& resourceName() const { return m_resourceName; }
+    // The same picture called `name` (for pictures decoded from a download, say).
+    std::shared_ptr<Image> withResourceName(std::string name) const;
+
     Size size() const { return { m_pixelWidth / m_scale, m_pixelHeight / m_scale }; }
     // How a viewer is to turn the picture; pixels and size stay as stored. Decoded and drawn
     // pictures are upright.
@@ -135,6 +141,7 @@ private:
     EdgeInsets m_capInsets;
     int m_leftCapWidth = 0;
     int m_topCapHeight = 0;
+    std::string m_resourceName;
 };
 
 } // namespace ui

@@ -20,6 +20,7 @@ public:
     void initWithFrame(Rect frame) override;
 
     std::shared_ptr<Image> const& image() const { return m_image; }
+    std::shared_ptr<Image> displayedImage() const override { return m_image; }
     void setImage(std::shared_ptr<Image> image);
     std::shared_ptr<Image> const& highlightedImage() const { return m_highlightedImage; }
     void setHighlightedImage(std::shared_ptr<Image> image);

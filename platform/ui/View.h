@@ -17,6 +17,7 @@ namespace ui {
 class GestureRecognizer;
 class Layer;
 class RecordingContext;
+class Image;
 class Window;
 struct AnimationOptions;
 struct DrawOp;
@@ -159,6 +160,8 @@ public:
     bool visit(std::function<bool(std::shared_ptr<View> const&)> const& fn);
     // The text a person reads on this view (label text, button title), if any.
     virtual std::optional<std::string> displayedText() const { return std::nullopt; }
+    // The picture this view shows as its content (an image view's image), if any.
+    virtual std::shared_ptr<Image> displayedImage() const { return nullptr; }
     // The subviews a tree dump lists: all of them, except parts a composite view shows itself.
     virtual std::vector<std::shared_ptr<View>> subviewsForDump() const { return m_subviews; }
 

@@ -1,56 +1,219 @@
 #include "framework/Network/HostTable.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/FileManager.h"
+#include "platform/base/RunLoop.h"
 #include "platform/base/Sandbox.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/net/SandboxStorage.h"
 #include "platform/net/Transport.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ScreenText.h"
+#include "tools/mirelle/AppLog.h"
+#include "tools/mirelle/Boot.h"
+#include "tools/mirelle/Commands.h"
+#include "tools/mirelle/Console.h"
+#include "tools/mirelle/CountingTransport.h"
+#include "tools/mirelle/HostCheck.h"
+#include "tools/standin/Standin.h"
 
+#include <csignal>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
-// The simulated phone. Until the app shell is in place it only says what it is.
-//   --home DIR        the app's sandbox (else MIRELLE_HOME, else $XDG_DATA_HOME/mirelle)
-//   --resources DIR   the app's resources (else MIRELLE_RESOURCES, else resources/ beside the program)
-int main(int argc, char** argv)
-{
+namespace {
+
+char const* const usage = R"(usage: mirelle [options]
+The Mirelle app on a phone simulated in this process, driven from a console.
+  --home DIR      the app's sandbox (else MIRELLE_HOME, else $XDG_DATA_HOME/mirelle)
+  --fresh         start as a new install: empty the sandbox first
+  --resources DIR the app's resources (else MIRELLE_RESOURCES, else resources/)
+  --script FILE   run the commands of FILE, then exit (non-zero when one fails)
+  --port N        the embedded stand-in servers listen on N, N+1, ... (else free ports)
+  --seed S        the stand-in servers' random seed (default 1)
+  --verbose       copy the app's log and the stand-in's requests to stderr
+  --version       print the version
+Without MIRELLE_HOSTS the stand-in servers run in this process on loopback; with it, the app
+talks to the servers that file names. With no script and no terminal on stdin, the program
+shows the first screen and exits.
+)";
+
+struct Options {
     std::optional<std::string> home;
     std::optional<std::string> resources;
+    std::optional<std::string> script;
+    bool fresh = false;
+    bool verbose = false;
+    int basePort = 0;
+    std::uint64_t seed = 1;
+};
+
+int fail(std::string const& message)
+{
+    std::fprintf(stderr, "mirelle: %s\n", message.c_str());
+    return 1;
+}
+
+bool parseNumber(char const* text, long long low, long long high, long long& value)
+{
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll(text, &end, 10);
+    return errno == 0 && end != text && *end == '\0' && value >= low && value <= high;
+}
+
+struct TemporaryFolder {
+    std::filesystem::path path;
+    ~TemporaryFolder() { remove(); }
+    void remove()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+// Empties the sandbox's folders (not the folder itself, which may be anything the user named).
+void wipeSandbox()
+{
+    std::error_code ignored;
+    for (auto const& folder : { base::Sandbox::documents(), base::Sandbox::library(), base::Sandbox::tmp() })
+        std::filesystem::remove_all(folder, ignored);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--version")) {
+        std::string argument = argv[i];
+        bool hasValue = i + 1 < argc;
+        long long number = 0;
+        if (argument == "--version") {
             std::printf("mirelle %s\n", MIRELLE_VERSION);
             return 0;
+        } else if (argument == "--help" || argument == "-h") {
+            std::fputs(usage, stdout);
+            return 0;
+        } else if (argument == "--home" && hasValue) {
+            options.home = argv[++i];
+        } else if (argument == "--resources" && hasValue) {
+            options.resources = argv[++i];
+        } else if (argument == "--script" && hasValue) {
+            options.script = argv[++i];
+        } else if (argument == "--fresh") {
+            options.fresh = true;
+        } else if (argument == "--verbose") {
+            options.verbose = true;
+        } else if (argument == "--port" && hasValue) {
+            if (!parseNumber(argv[++i], 1, 65535, number))
+                return fail(std::string("--port wants a port number, not \"") + argv[i] + "\"");
+            options.basePort = static_cast<int>(number);
+        } else if (argument == "--seed" && hasValue) {
+            if (!parseNumber(argv[++i], 0, INT64_MAX, number))
+                return fail(std::string("--seed wants a whole number, not \"") + argv[i] + "\"");
+            options.seed = static_cast<std::uint64_t>(number);
+        } else {
+            std::fputs(usage, stderr);
+            return 2;
         }
-        if (!std::strcmp(argv[i], "--home") && i + 1 < argc)
-            home = argv[++i];
-        else if (!std::strcmp(argv[i], "--resources") && i + 1 < argc)
-            resources = argv[++i];
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::optional<std::ifstream> script;
+    if (options.script) {
+        script.emplace(*options.script);
+        if (!*script)
+            return fail("can't read the script " + *options.script);
     }
 
-    base::Sandbox::setRoot(base::Sandbox::defaultRoot(home));
-    if (!base::Sandbox::prepare()) {
-        std::fprintf(stderr, "mirelle: can't make the home folder %s\n", base::Sandbox::root().c_str());
-        return 1;
-    }
+    base::Sandbox::setRoot(base::Sandbox::defaultRoot(options.home));
+    if (options.fresh)
+        wipeSandbox();
+    if (!base::Sandbox::prepare())
+        return fail("can't make the home folder " + base::Sandbox::root());
     // Run from the build tree, the program finds the source tree's resources.
-    std::string resourcePath = resources.value_or(base::Bundle::defaultMainPath());
-    if (!resources && !base::FileManager::isDirectory(resourcePath))
+    std::string resourcePath = options.resources.value_or(base::Bundle::defaultMainPath());
+    if (!options.resources && !base::FileManager::isDirectory(resourcePath))
         resourcePath = MIRELLE_RESOURCES_DIR;
+    if (!base::FileManager::isDirectory(resourcePath))
+        return fail("no resources folder at " + resourcePath);
     base::Bundle::setMainPath(resourcePath);
     // Cookies and cached replies are kept in the sandbox, as the phone keeps them.
     net::useSandboxStorage();
 
+    mirelle::AppLog log;
+    log.install(options.verbose);
+
+    // The servers: those MIRELLE_HOSTS names (checked now, so a dead one is reported here and
+    // not as a hang later), else the stand-in servers in this process.
+    // One folder per run for the stand-in's CA and hosts files, so two programs on one home
+    // don't swap CA files; removed after the servers stop.
+    TemporaryFolder serverFolder { std::filesystem::path(base::Sandbox::tmp()) / ("standin-" + std::to_string(getpid())) };
+    std::optional<standin::Standin> servers;
+    if (char const* hostsFile = std::getenv("MIRELLE_HOSTS"); hostsFile && *hostsFile) {
+        std::vector<mirelle::HostEntry> hosts;
+        std::string error;
+        if (!mirelle::readHostsFile(hostsFile, hosts, error) || !mirelle::checkHostsReachable(hosts, 3, error))
+            return fail(error);
+    } else {
+        standin::Standin::Options serverOptions;
+        serverOptions.basePort = options.basePort;
+        serverOptions.seed = options.seed;
+        serverOptions.hostsTemplate = std::filesystem::path(resourcePath) / "hosts.json";
+        serverOptions.workFolder = serverFolder.path;
+        serverOptions.verbose = options.verbose;
+        servers.emplace(serverOptions);
+        try {
+            servers->start();
+        } catch (std::exception const& error) {
+            return fail(error.what());
+        }
+        auto path = serverOptions.workFolder / "hosts.json";
+        std::ofstream(path, std::ios::binary) << servers->hostsFile();
+        setenv("MIRELLE_HOSTS", path.c_str(), 1);
+    }
+
     // Requests go out through curl; besides the system's CAs it trusts the CA the host table
     // names (the stand-in servers' own). Verification is always on.
-    auto transport = std::make_shared<net::CurlTransport>();
-    transport->setCaFile(kd::HostTable::shared().trustedCaFile());
+    auto curl = std::make_shared<net::CurlTransport>();
+    curl->setCaFile(kd::HostTable::shared().trustedCaFile());
+    auto transport = std::make_shared<mirelle::CountingTransport>(curl);
     net::Transport::install(transport);
 
-    std::printf("mirelle %s\n", MIRELLE_VERSION);
-    std::printf("A headless phone running the Mirelle app. The app shell is not in place yet:\n"
-                "once it is, this console drives it (shake, tap, type, back, open a URL, push)\n"
-                "against the stand-in servers and prints each screen as a tree of views.\n");
-    return 0;
+    std::string error;
+    if (!mirelle::bootApp({}, error))
+        return fail(error);
+    // The first screen as it shows once its requests have come back (each has its time-out).
+    base::RunLoop::main().runUntil([&] { return transport->inFlight() == 0; }, 15);
+    base::RunLoop::main().runUntilIdle();
+
+    mirelle::Console console(std::cout);
+    mirelle::addBasicCommands(console, log);
+    mirelle::addFeatureCommands(console);
+
+    int status = 0;
+    if (script) {
+        status = console.runScript(*script);
+    } else if (isatty(STDIN_FILENO)) {
+        std::cout << "mirelle " << MIRELLE_VERSION << ": type help for the commands\n" << ui::describeScreen();
+        status = console.runInteractive(STDIN_FILENO, std::cin);
+    } else {
+        std::cout << ui::describeScreen();
+    }
+    // Leaving is the phone ending the app: it hears it will terminate, then the process ends
+    // without tearing the app's objects down one by one.
+    ui::Application::shared().terminate();
+    base::RunLoop::main().runUntilIdle();
+    std::cout.flush();
+    std::fflush(nullptr);
+    if (servers)
+        servers->stop();
+    serverFolder.remove();
+    std::_Exit(status);
 }

@@ -181,6 +181,7 @@ void Standin::start()
                 int yes = 1;
                 setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
             });
+            server->set_keep_alive_timeout(2);
             int threads = impl.options.threadsPerServer;
             server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
             if (impl.options.verbose) {

@@ -27,8 +27,10 @@ public:
         std::filesystem::path hostsTemplate = defaultHostsTemplate();
         // Where the CA file is written; a fresh temporary folder (removed at stop) when empty.
         std::filesystem::path workFolder;
-        // Worker threads per server.
-        int threadsPerServer = 4;
+        // Worker threads per server. Each open connection holds one while the client keeps it
+        // alive (up to the keep-alive time-out), so there are a few more than the app's
+        // concurrent requests to one host.
+        int threadsPerServer = 8;
         // Print each request on stderr.
         bool verbose = false;
     };

@@ -1,4 +1,4 @@
-#include "platform/ui/ImageCodecs.h"
+#include "tools/placeholders/Placeholder.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/routes/Routes.h"
 
@@ -30,8 +30,8 @@ std::string contentTypeFor(std::string const& name)
     return "application/octet-stream";
 }
 
-// A picture in one colour picked from its name with a darker frame, sized by a "WxH" in the
-// name ("deal-1_300x200.jpg"), else square. Sent as PNG whatever the name's extension says.
+// A picture sized by a "WxH" in its name ("deal-1_300x200.jpg"), else square; sent as PNG
+// whatever the name's extension says.
 std::string placeholder(std::string const& name)
 {
     int width = 320;
@@ -42,23 +42,7 @@ std::string placeholder(std::string const& name)
         width = std::clamp(std::stoi(size[1]), 1, 2000);
         height = std::clamp(std::stoi(size[2]), 1, 2000);
     }
-    std::uint32_t hash = 2166136261u;
-    for (unsigned char c : name)
-        hash = (hash ^ c) * 16777619u;
-    std::uint8_t red = 128 + (hash & 0x7f), green = 128 + ((hash >> 8) & 0x7f), blue = 128 + ((hash >> 16) & 0x7f);
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-    int frame = std::max(1, std::min(width, height) / 40);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            bool edge = x < frame || y < frame || x >= width - frame || y >= height - frame;
-            auto* pixel = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
-            pixel[0] = edge ? red / 2 : red;
-            pixel[1] = edge ? green / 2 : green;
-            pixel[2] = edge ? blue / 2 : blue;
-            pixel[3] = 255;
-        }
-    }
-    auto png = ui::codecs::encodePng(width, height, pixels, false);
+    auto png = placeholders::picturePng(name, width, height);
     return std::string(png.begin(), png.end());
 }
 

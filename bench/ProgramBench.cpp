@@ -1,0 +1,147 @@
+// Cold start of the program: from exec to the first screen printed (the stand-in servers started
+// in-process, the app booted headless on its installed home, the shake screen shown with its
+// configuration fetched), against starting the stand-in servers alone (from exec to their host
+// table printed). Both run as fresh
+// processes each iteration; the program's peak resident memory is reported as a counter.
+
+#include "bench/BenchRatio.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Child {
+    pid_t pid = -1;
+    int output = -1;
+};
+
+// Starts `arguments` with stdin from /dev/null and stdout into a pipe; MIRELLE_HOSTS is dropped
+// so the program starts its own servers.
+Child spawn(std::vector<std::string> const& arguments)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    std::vector<char*> argv;
+    for (auto const& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        if (std::string(*entry).rfind("MIRELLE_HOSTS=", 0) != 0)
+            environment.push_back(*entry);
+    }
+    environment.push_back(nullptr);
+    Child child;
+    if (posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environment.data()) != 0)
+        child.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    child.output = pipeEnds[0];
+    return child;
+}
+
+// Reads until `marker` has arrived (or, with an empty marker, until a read ends a line: the
+// screen is written in one go); answers what came.
+std::string readUntil(int fd, std::string const& marker)
+{
+    std::string text;
+    char buffer[4096];
+    while (marker.empty() ? text.empty() || text.back() != '\n' : text.find(marker) == std::string::npos) {
+        auto count = read(fd, buffer, sizeof(buffer));
+        if (count <= 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    return text;
+}
+
+std::filesystem::path home()
+{
+    static std::filesystem::path const folder = [] {
+        auto pattern = (std::filesystem::temp_directory_path() / "mirelle-bench-XXXXXX").string();
+        mkdtemp(pattern.data());
+        return std::filesystem::path(pattern);
+    }();
+    return folder;
+}
+
+void ProgramColdStart(benchmark::State& state)
+{
+    // Installed once: the first start of a fresh home does the first-run work.
+    auto install = spawn({ MIRELLE_PROGRAM, "--fresh", "--home", home().string() });
+    readUntil(install.output, "");
+    close(install.output);
+    waitpid(install.pid, nullptr, 0);
+
+    long peakKilobytes = 0;
+    for (auto _ : state) {
+        auto child = spawn({ MIRELLE_PROGRAM, "--home", home().string() });
+        if (child.pid < 0) {
+            state.SkipWithError("can't start mirelle");
+            break;
+        }
+        auto screen = readUntil(child.output, "");
+        state.PauseTiming();
+        close(child.output);
+        int status = 0;
+        rusage usage {};
+        wait4(child.pid, &status, 0, &usage);
+        state.ResumeTiming();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || screen.empty()) {
+            state.SkipWithError("mirelle failed");
+            break;
+        }
+        peakKilobytes = std::max(peakKilobytes, usage.ru_maxrss);
+    }
+    state.counters["peak_resident_MB"] = static_cast<double>(peakKilobytes) / 1024;
+}
+BENCHMARK(ProgramColdStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+void StandinAlone(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto child = spawn({ MIRELLE_STANDIN_PROGRAM });
+        if (child.pid < 0) {
+            state.SkipWithError("can't start mirelle-standin");
+            break;
+        }
+        auto hosts = readUntil(child.output, "\n}\n");
+        state.PauseTiming();
+        kill(child.pid, SIGTERM);
+        close(child.output);
+        int status = 0;
+        waitpid(child.pid, &status, 0);
+        state.ResumeTiming();
+        if (hosts.find("\"hosts\"") == std::string::npos) {
+            state.SkipWithError("mirelle-standin printed no host table");
+            break;
+        }
+    }
+}
+BENCHMARK(StandinAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int status = bench_support::runWithRatios(argc, argv, { { "ProgramColdStart", "StandinAlone", "cold start to the first screen / stand-in servers alone (goal under 2x)" } });
+    std::filesystem::remove_all(home());
+    return status;
+}

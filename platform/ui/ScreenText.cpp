@@ -1,0 +1,251 @@
+#include "platform/ui/ScreenText.h"
+
+#include "platform/base/Text.h"
+#include "platform/net/Url.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+std::string quote(std::string const& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string pictureText(std::shared_ptr<Image> const& image)
+{
+    if (!image)
+        return {};
+    auto size = image->size();
+    std::string name = image->resourceName().empty() ? std::string("(picture)") : image->resourceName();
+    return name + " " + base::formatDouble(size.width) + "x" + base::formatDouble(size.height);
+}
+
+bool isShown(View const& view)
+{
+    return !view.isHidden() && view.alpha() > 0.01;
+}
+
+std::string tagText(View const& view)
+{
+    return view.tag() ? " #" + std::to_string(view.tag()) : std::string();
+}
+
+// The line for a view that shows something, "" for one that doesn't (a plain container).
+std::string describeOne(View& view)
+{
+    if (auto* window = dynamic_cast<Window*>(&view))
+        return "window" + tagText(*window);
+    if (auto* bar = dynamic_cast<NavigationBar*>(&view)) {
+        std::string line = "navigation";
+        if (auto item = bar->topItem())
+            line += " " + quote(item->title());
+        if (auto const& back = bar->backButton(); back && isShown(*back))
+            line += " back " + quote(back->currentTitle().value_or(""));
+        return line;
+    }
+    if (auto* button = dynamic_cast<Button*>(&view)) {
+        std::string line = "button";
+        if (auto title = button->currentTitle(); title && !title->empty())
+            line += " " + quote(*title);
+        if (auto picture = pictureText(button->currentImage()); !picture.empty())
+            line += " [" + picture + "]";
+        line += tagText(view);
+        if (!button->isEnabled())
+            line += " (disabled)";
+        if (button->isSelected())
+            line += " (selected)";
+        return line;
+    }
+    if (auto* field = dynamic_cast<TextField*>(&view)) {
+        std::string line = "field" + tagText(view) + " " + quote(field->text());
+        if (!field->placeholder().empty())
+            line += " placeholder " + quote(field->placeholder());
+        if (field->isEditing())
+            line += " (editing)";
+        return line;
+    }
+    if (auto* text = dynamic_cast<TextView*>(&view))
+        return "text" + tagText(view) + " " + quote(text->text()) + (text->isEditing() ? " (editing)" : "");
+    if (auto* toggle = dynamic_cast<Switch*>(&view))
+        return std::string("switch") + tagText(view) + (toggle->isOn() ? " on" : " off");
+
+    if (auto* web = dynamic_cast<WebView*>(&view)) {
+        auto request = web->request();
+        return "web" + tagText(view) + " " + (request && request->url ? request->url->absoluteString() : std::string("(blank)"));
+    }
+    if (dynamic_cast<Label*>(&view)) {
+        auto text = view.displayedText();
+        return text && !text->empty() ? quote(*text) + tagText(view) : std::string();
+    }
+    if (auto text = view.displayedText(); text && !text->empty())
+        return std::string(view.className()) + " " + quote(*text) + tagText(view);
+    if (auto picture = pictureText(view.displayedImage()); !picture.empty())
+        return "picture " + picture + tagText(view);
+    return {};
+}
+
+void describeTree(View& view, int depth, std::string& out)
+{
+    if (!isShown(view))
+        return;
+    auto line = describeOne(view);
+    if (!line.empty()) {
+        out.append(2 * depth, ' ');
+        out += line;
+        out += '\n';
+        ++depth;
+    }
+    auto* bar = dynamic_cast<NavigationBar*>(&view);
+    // In reading order: top to bottom, then left to right (rows and cells are added in any order).
+    auto subviews = view.subviewsForDump();
+    std::stable_sort(subviews.begin(), subviews.end(), [](auto const& a, auto const& b) {
+        auto first = a->frame();
+        auto second = b->frame();
+        return first.y() != second.y() ? first.y() < second.y() : first.x() < second.x();
+    });
+    for (auto const& subview : subviews) {
+        // The bar's line already holds its title and back button.
+        if (bar && (subview == bar->backButton() || (dynamic_cast<Label*>(subview.get()) && bar->topItem() && subview->displayedText() == bar->topItem()->title())))
+            continue;
+        describeTree(*subview, depth, out);
+    }
+}
+
+std::vector<std::shared_ptr<Window>> frontFirstWindows()
+{
+    auto windows = Application::shared().windows();
+    std::vector<std::shared_ptr<Window>> shown;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (*it && isShown(**it))
+            shown.push_back(*it);
+    }
+    return shown;
+}
+
+std::shared_ptr<View> find(std::shared_ptr<View> const& view, std::function<bool(View&)> const& match)
+{
+    if (!isShown(*view))
+        return nullptr;
+    if (match(*view))
+        return view;
+    for (auto const& subview : view->subviews()) {
+        if (auto found = find(subview, match))
+            return found;
+    }
+    return nullptr;
+}
+
+// The texts a person could name a view by.
+std::vector<std::string> namesOf(View& view)
+{
+    std::vector<std::string> names;
+    if (auto* field = dynamic_cast<TextField*>(&view))
+        names.push_back(field->placeholder());
+    if (auto text = view.displayedText())
+        names.push_back(*text);
+    if (auto* button = dynamic_cast<Button*>(&view); button && button->currentImage())
+        names.push_back(button->currentImage()->resourceName());
+    return names;
+}
+
+} // namespace
+
+std::string describeView(View& root)
+{
+    std::string out;
+    describeTree(root, 0, out);
+    return out;
+}
+
+std::string describeScreen()
+{
+    std::string out;
+    auto windows = frontFirstWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        describeTree(**it, 0, out);
+    for (auto const& alert : AlertView::visibleAlerts()) {
+        out += "alert " + quote(alert->title());
+        if (!alert->message().empty())
+            out += " " + quote(alert->message());
+        out += " buttons";
+        for (auto const& title : alert->buttonTitles())
+            out += " " + quote(title);
+        out += '\n';
+    }
+    for (auto const& sheet : ActionSheet::shownSheets()) {
+        if (!sheet->isVisible())
+            continue;
+        out += "sheet";
+        if (auto const& title = sheet->title(); title && !title->empty())
+            out += " " + quote(*title);
+        out += " buttons";
+        for (auto const& title : sheet->buttonTitles())
+            out += " " + quote(title);
+        out += '\n';
+    }
+    if (out.empty())
+        out = "(nothing on the screen)\n";
+    return out;
+}
+
+std::shared_ptr<View> findShownView(std::function<bool(View&)> const& match)
+{
+    for (auto const& window : frontFirstWindows()) {
+        if (auto found = find(window, match))
+            return found;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<View> findShownViewWithTag(int tag)
+{
+    return findShownView([tag](View& view) { return view.tag() == tag; });
+}
+
+std::shared_ptr<View> findShownViewWithText(std::string const& text)
+{
+    if (text.empty())
+        return nullptr;
+    auto named = [&](View& view, bool whole) {
+        for (auto const& name : namesOf(view)) {
+            if (whole ? name == text : name.find(text) != std::string::npos)
+                return true;
+        }
+        return false;
+    };
+    for (bool whole : { true, false }) {
+        if (auto button = findShownView([&](View& view) { return dynamic_cast<Button*>(&view) && named(view, whole); }))
+            return button;
+        if (auto view = findShownView([&](View& view) { return named(view, whole); }))
+            return view;
+    }
+    return nullptr;
+}
+
+} // namespace ui

@@ -1,0 +1,105 @@
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScreenText.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "tests/support/TestFixture.h"
+
+#include <fstream>
+
+namespace {
+
+using namespace ui;
+
+class ScreenTextTest : public testing_support::MirelleTest {
+protected:
+    void SetUp() override
+    {
+        MirelleTest::SetUp();
+        auto bytes = Image::withColor(Color::redColor(), { 120, 80 })->pngData();
+        std::ofstream(tempRoot() / "shake_hand.png", std::ios::binary).write(reinterpret_cast<char const*>(bytes.data()), std::streamsize(bytes.size()));
+        Image::setResourceSource({ [root = tempRoot()](std::string const& name) -> std::optional<std::filesystem::path> {
+                                      if (!std::filesystem::exists(root / name))
+                                          return std::nullopt;
+                                      return root / name;
+                                  },
+            [] { return 1.0; } });
+
+        window = Window::create({ 0, 0, 320, 568 });
+        window->makeKeyAndVisible();
+        auto panel = View::create({ 0, 0, 320, 200 });
+        window->addSubview(panel);
+        auto count = Label::create({ 10, 10, 200, 20 });
+        count->setText("今日还剩 3 次机会");
+        panel->addSubview(count);
+        auto hidden = Label::create();
+        hidden->setText("看不见");
+        hidden->setHidden(true);
+        panel->addSubview(hidden);
+        shake = Button::create(ButtonType::Custom, { 10, 40, 100, 40 });
+        shake->setTitle("摇一摇", ControlState::Normal);
+        shake->setImage(Image::named("shake_hand"), ControlState::Normal);
+        shake->setTag(12);
+        panel->addSubview(shake);
+        auto claimLabel = Label::create({ 10, 90, 100, 20 });
+        claimLabel->setText("领取");
+        window->addSubview(claimLabel);
+        claim = Button::create(ButtonType::Custom, { 10, 120, 100, 40 });
+        claim->setTitle("立即领取", ControlState::Normal);
+        claim->setEnabled(false);
+        window->addSubview(claim);
+        auto picture = ImageView::create(Image::named("shake_hand"));
+        window->addSubview(picture);
+        phone = TextField::create({ 10, 170, 200, 30 });
+        phone->setPlaceholder("请输入手机号");
+        phone->setTag(3);
+        window->addSubview(phone);
+    }
+
+    std::shared_ptr<Window> window;
+    std::shared_ptr<Button> shake;
+    std::shared_ptr<Button> claim;
+    std::shared_ptr<TextField> phone;
+};
+
+TEST_F(ScreenTextTest, ShowsWhatAPersonSeesWithTagsPicturesAndAlerts)
+{
+    phone->setText("138");
+    window->addSubview(ImageView::create(Image::contentsOfFile(tempRoot() / "shake_hand.png")->withResourceName("banner_640x200.jpg")));
+    AlertView::create("提示", "网络不可用", {}, "取消", { "重试" })->show();
+
+    // Siblings in reading order: the pictures at the top come before the label below them,
+    // though they were added after it.
+    EXPECT_EQ(describeScreen(), "window\n"
+                                "  \"今日还剩 3 次机会\"\n"
+                                "  button \"摇一摇\" [shake_hand 120x80] #12\n"
+                                "  picture shake_hand 120x80\n"
+                                "  picture banner_640x200.jpg 120x80\n"
+                                "  \"领取\"\n"
+                                "  button \"立即领取\" (disabled)\n"
+                                "  field #3 \"138\" placeholder \"请输入手机号\"\n"
+                                "alert \"提示\" \"网络不可用\" buttons \"取消\" \"重试\"\n");
+}
+
+TEST_F(ScreenTextTest, FindsShownViewsByTagOrTextButtonsAndWholeTextsFirst)
+{
+    EXPECT_EQ(findShownViewWithTag(12), shake);
+    EXPECT_EQ(findShownViewWithTag(3), phone);
+    // The label "领取" is a whole match; the button only contains it.
+    EXPECT_EQ(findShownViewWithText("领取")->displayedText(), "领取");
+    EXPECT_EQ(findShownViewWithText("立即"), claim);
+    EXPECT_EQ(findShownViewWithText("摇一摇"), shake);
+    EXPECT_EQ(findShownViewWithText("shake_hand"), shake);
+    EXPECT_EQ(findShownViewWithText("请输入手机号"), phone);
+    EXPECT_FALSE(findShownViewWithText("看不见"));
+
+    shake->setHidden(true);
+    EXPECT_FALSE(findShownViewWithTag(12));
+    window->setHidden(true);
+    EXPECT_EQ(describeScreen(), "(nothing on the screen)\n");
+}
+
+} // namespace

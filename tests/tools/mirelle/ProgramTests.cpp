@@ -1,0 +1,176 @@
+#include "tools/standin/Standin.h"
+
+#include <arpa/inet.h>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string shellQuoted(std::string const& text)
+{
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string readFile(fs::path const& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A listening socket on a free loopback port, held for the test.
+struct HeldPort {
+    int fd = -1;
+    int port = 0;
+    HeldPort(bool listening)
+    {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+        socklen_t length = sizeof(address);
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+        if (listening)
+            listen(fd, 4);
+    }
+    ~HeldPort() { close(fd); }
+};
+
+// Runs the program with its input from /dev/null (no terminal), a minute at most.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto pattern = (fs::temp_directory_path() / "mirelle-program-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    ProgramRun run(std::vector<std::string> const& arguments, std::string const& hostsFile = {})
+    {
+        std::string command = "cd " + shellQuoted(m_folder.string()) + " && ";
+        command += hostsFile.empty() ? "env -u MIRELLE_HOSTS " : "MIRELLE_HOSTS=" + shellQuoted(hostsFile) + " ";
+        command += "timeout 60 " + shellQuoted(MIRELLE_PROGRAM) + " --home " + shellQuoted((m_folder / "home").string());
+        for (auto const& argument : arguments)
+            command += " " + shellQuoted(argument);
+        command += " < /dev/null > out.txt 2> err.txt";
+        ProgramRun result;
+        int raw = std::system(command.c_str());
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.out = readFile(m_folder / "out.txt");
+        result.err = readFile(m_folder / "err.txt");
+        return result;
+    }
+
+    fs::path write(std::string const& name, std::string const& text)
+    {
+        std::ofstream(m_folder / name, std::ios::binary) << text;
+        return m_folder / name;
+    }
+
+    fs::path m_folder;
+};
+
+// The shake screen's chances, the shake and its prize come from the embedded stand-in servers
+// over HTTP; the seed makes the first shake a win.
+TEST_F(ProgramTest, TheExampleScriptWinsAnEnvelopeFromTheEmbeddedServers)
+{
+    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/first-session.txt";
+    auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto screens = std::vector<std::string>();
+    for (std::size_t at = result.out.find("> screen\n"); at != std::string::npos; at = result.out.find("> screen\n", at + 1)) {
+        auto end = result.out.find("\n> ", at + 1);
+        screens.push_back(result.out.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at));
+    }
+    ASSERT_EQ(screens.size(), 3u) << result.out;
+    EXPECT_NE(screens[0].find("\"今天还有5次机会哦\"\n"), std::string::npos) << screens[0];
+    EXPECT_NE(screens[0].find("  button \"摇红包\" [tab_shake_selected@2x.png 28x28] (selected)\n"), std::string::npos) << screens[0];
+    EXPECT_NE(screens[1].find("\"今天还有4次机会哦\"\n"), std::string::npos) << screens[1];
+    // The prize: one yuan, with its picture.
+    EXPECT_NE(screens[1].find("  picture home_coin_1@2x.png 200x180\n"), std::string::npos) << screens[1];
+    EXPECT_NE(screens[1].find("  button \"领取红包\"\n"), std::string::npos) << screens[1];
+    EXPECT_EQ(screens[2].find("领取红包"), std::string::npos) << screens[2];
+    EXPECT_NE(result.err.find("[envelope] GET /api/v2/prizeconfig?"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("[envelope] GET /api/v2/shakeprizenotlogin?"), std::string::npos) << result.err;
+}
+
+TEST_F(ProgramTest, WithoutATerminalOrScriptItShowsTheFirstScreenAndExits)
+{
+    auto result = run({ "--fresh" });
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.rfind("window\n", 0), 0u) << result.out;
+    // Shown once the configuration came back.
+    EXPECT_NE(result.out.find("\"今天还有5次机会哦\"\n"), std::string::npos) << result.out;
+}
+
+TEST_F(ProgramTest, AFailingScriptCommandStopsTheScriptWithOneLine)
+{
+    auto script = write("bad.txt", "screen\ntap 没有这个按钮\nscreen\n");
+    auto result = run({ "--script", script.string() });
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find("! nothing on the screen is tagged or titled \"没有这个按钮\"\n! the script stops at line 2\n"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("> screen", result.out.find("line 2")), std::string::npos);
+}
+
+TEST_F(ProgramTest, StartErrorsExitWithOneClearLine)
+{
+    HeldPort listening(true);
+    HeldPort closed(false);
+    struct Case {
+        char const* name;
+        std::vector<std::string> arguments;
+        std::string hostsFile;
+        std::string expected;
+    };
+    Case cases[] = {
+        { "port in use", { "--port", std::to_string(listening.port) }, "", "can't bind 127.0.0.1:" + std::to_string(listening.port) },
+        { "malformed hosts file", {}, write("broken.json", "{\"hosts\": [").string(), "is malformed" },
+        { "bad URL in hosts file", {}, write("ftp.json", R"({"hosts": {"api": "ftp://127.0.0.1:21"}})").string(), "\"api\" is not an http or https URL" },
+        { "missing CA file", {}, write("noca.json", R"({"hosts": {}, "trustedCaFile": "gone.pem"})").string(), "gone.pem that" },
+        { "host unreachable", {}, write("dead.json", R"({"hosts": {"api": "http://127.0.0.1:)" + std::to_string(closed.port) + "\"}}").string(), "host api" },
+    };
+    for (auto const& c : cases) {
+        auto result = run(c.arguments, c.hostsFile);
+        EXPECT_EQ(result.status, 1) << c.name;
+        EXPECT_EQ(result.err.rfind("mirelle: ", 0), 0u) << c.name << ": " << result.err;
+        EXPECT_NE(result.err.find(c.expected), std::string::npos) << c.name << ": " << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << c.name << ": " << result.err;
+        EXPECT_EQ(result.out, "") << c.name;
+    }
+}
+
+TEST_F(ProgramTest, HostsFileFromSeparateServersIsUsed)
+{
+    standin::Standin servers({});
+    servers.start();
+    auto hosts = write("hosts.json", servers.hostsFile());
+    auto result = run({}, hosts.string());
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.rfind("window\n", 0), 0u) << result.out;
+}
+
+} // namespace

@@ -1,0 +1,270 @@
+#include "tools/mirelle/AppLog.h"
+#include "tools/mirelle/Commands.h"
+#include "tools/mirelle/Console.h"
+
+#include "platform/base/Json.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/Text.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/ScreenText.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/ViewTreeDump.h"
+#include "platform/ui/Window.h"
+
+#include <charconv>
+#include <ostream>
+
+namespace mirelle {
+
+namespace {
+
+using Line = Console::Line;
+
+std::optional<int> wholeNumber(std::string const& text)
+{
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> seconds(std::string const& text)
+{
+    try {
+        std::size_t used = 0;
+        double value = std::stod(text, &used);
+        if (used == text.size() && value >= 0 && value <= 3600)
+            return value;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+// A view by tag (a number) or by its text.
+std::shared_ptr<ui::View> findTarget(std::string const& name)
+{
+    if (auto tag = wholeNumber(name)) {
+        if (auto view = ui::findShownViewWithTag(*tag))
+            return view;
+    }
+    return ui::findShownViewWithText(name);
+}
+
+std::string describeTarget(ui::View& view)
+{
+    auto text = view.displayedText();
+    std::string line = view.className();
+    if (view.tag())
+        line += " #" + std::to_string(view.tag());
+    if (text && !text->empty())
+        line += " \"" + *text + "\"";
+    return line;
+}
+
+// The front-most alert or sheet button with this title (or index), tapped.
+bool tapPopupButton(Console& console, std::string const& name)
+{
+    auto alerts = ui::AlertView::visibleAlerts();
+    if (!alerts.empty()) {
+        auto alert = alerts.back();
+        auto const& titles = alert->buttonTitles();
+        for (int index = 0; index < static_cast<int>(titles.size()); ++index) {
+            if (titles[index] == name) {
+                alert->tapButton(index);
+                console.out() << "tapped \"" << name << "\" on the alert\n";
+                return true;
+            }
+        }
+    }
+    auto const& sheets = ui::ActionSheet::shownSheets();
+    for (auto it = sheets.rbegin(); it != sheets.rend(); ++it) {
+        if (!(*it)->isVisible())
+            continue;
+        auto const& titles = (*it)->buttonTitles();
+        for (int index = 0; index < static_cast<int>(titles.size()); ++index) {
+            if (titles[index] == name) {
+                (*it)->tapButton(index);
+                console.out() << "tapped \"" << name << "\" on the sheet\n";
+                return true;
+            }
+        }
+        break;
+    }
+    return false;
+}
+
+bool tap(Console& console, Line const& line)
+{
+    if (line.rest.empty())
+        return console.fail("tap what? (a tag or a text)");
+    auto name = line.arguments.size() == 1 ? line.arguments[0] : line.rest;
+    if (tapPopupButton(console, name))
+        return true;
+    if (!ui::AlertView::visibleAlerts().empty())
+        return console.fail("an alert is up and has no button \"" + name + "\"");
+    auto view = findTarget(name);
+    if (!view)
+        return console.fail("nothing on the screen is tagged or titled \"" + name + "\"");
+    ui::Input::tap(view);
+    console.out() << "tapped " << describeTarget(*view) << '\n';
+    return true;
+}
+
+bool type(Console& console, Line const& line)
+{
+    if (line.arguments.size() < 2)
+        return console.fail("usage: type FIELD TEXT (FIELD: a tag, the placeholder or the text)");
+    auto const& name = line.arguments[0];
+    auto isInput = [](ui::View& view) { return dynamic_cast<ui::TextField*>(&view) || dynamic_cast<ui::TextView*>(&view); };
+    std::shared_ptr<ui::View> view;
+    if (auto tag = wholeNumber(name))
+        view = ui::findShownView([&](ui::View& candidate) { return candidate.tag() == *tag && isInput(candidate); });
+    if (!view) {
+        view = ui::findShownView([&](ui::View& candidate) {
+            auto* field = dynamic_cast<ui::TextField*>(&candidate);
+            return field && (field->placeholder() == name || field->text() == name);
+        });
+    }
+    if (!view)
+        return console.fail("no field is tagged or named \"" + name + "\"");
+    std::string text;
+    for (std::size_t index = 1; index < line.arguments.size(); ++index)
+        text += (index > 1 ? " " : "") + line.arguments[index];
+    if (auto* field = dynamic_cast<ui::TextField*>(view.get()))
+        field->type(text);
+    else if (auto* area = dynamic_cast<ui::TextView*>(view.get()))
+        area->type(text);
+    console.out() << "typed into " << describeTarget(*view) << '\n';
+    return true;
+}
+
+bool back(Console& console, Line const&)
+{
+    auto bar = ui::findShownView([](ui::View& view) {
+        auto* candidate = dynamic_cast<ui::NavigationBar*>(&view);
+        return candidate && candidate->backButton() && !candidate->backButton()->isHidden();
+    });
+    if (bar) {
+        ui::Input::tap(static_cast<ui::NavigationBar&>(*bar).backButton());
+        console.out() << "went back\n";
+        return true;
+    }
+    if (auto button = ui::findShownView([](ui::View& view) { return dynamic_cast<ui::Button*>(&view) && view.displayedText() == std::string("返回"); })) {
+        ui::Input::tap(button);
+        console.out() << "tapped \"返回\"\n";
+        return true;
+    }
+    auto window = ui::Application::shared().keyWindow();
+    auto top = window ? window->rootViewController() : nullptr;
+    while (top && top->presentedViewController())
+        top = top->presentedViewController();
+    if (top && top->presentingViewController()) {
+        top->dismissViewController(true);
+        console.out() << "closed " << top->className() << '\n';
+        return true;
+    }
+    return console.fail("there is nothing to go back from");
+}
+
+bool wait(Console& console, Line const& line)
+{
+    auto limit = line.arguments.empty() ? std::optional<double>(1) : seconds(line.arguments[0]);
+    if (!limit)
+        return console.fail("wait how long? (seconds, up to 3600)");
+    base::RunLoop::main().runUntil([] { return false; }, *limit);
+    return true;
+}
+
+// Waits until a text shows on the screen (or an alert), up to a limit.
+bool until(Console& console, Line const& line)
+{
+    if (line.arguments.empty())
+        return console.fail("usage: until TEXT [SECONDS]");
+    auto text = line.arguments[0];
+    auto limit = line.arguments.size() > 1 ? seconds(line.arguments[1]) : std::optional<double>(10);
+    if (!limit)
+        return console.fail("until how long? (seconds, up to 3600)");
+    auto shows = [&] { return ui::describeScreen().find(text) != std::string::npos; };
+    if (!base::RunLoop::main().runUntil(shows, *limit))
+        return console.fail("\"" + text + "\" did not show within " + base::formatDouble(*limit) + " s");
+    return true;
+}
+
+bool openUrl(Console& console, Line const& line)
+{
+    if (line.arguments.empty())
+        return console.fail("usage: open URL [SOURCE-APP]");
+    auto source = line.arguments.size() > 1 ? line.arguments[1] : std::string();
+    bool handled = ui::Application::shared().openIncomingUrl(line.arguments[0], source);
+    console.out() << (handled ? "the app took " : "the app refused ") << line.arguments[0] << '\n';
+    return true;
+}
+
+bool push(Console& console, Line const& line)
+{
+    auto payload = base::parseJson(line.rest);
+    if (!payload || !payload->isDictionary())
+        return console.fail("usage: push {JSON payload}, e.g. push {\"aps\":{\"alert\":\"...\"}}");
+    ui::Application::shared().receiveRemoteNotification(payload->dictionary());
+    console.out() << "delivered the push\n";
+    return true;
+}
+
+} // namespace
+
+void addBasicCommands(Console& console, AppLog& log)
+{
+    console.addCommand({ "screen", "screen", "show what the phone shows",
+        [](Console& c, Line const&) {
+            c.out() << ui::describeScreen();
+            return true;
+        },
+        { "s", "show" } });
+    console.addCommand({ "tree", "tree", "every view of the key window with frames",
+        [](Console& c, Line const&) {
+            auto window = ui::Application::shared().keyWindow();
+            if (!window)
+                return c.fail("no key window");
+            c.out() << ui::dumpViewTree(*window);
+            return true;
+        } });
+    console.addCommand({ "shake", "shake", "shake the phone",
+        [](Console& c, Line const&) {
+            ui::Input::shake();
+            c.out() << "shook the phone\n";
+            return true;
+        } });
+    console.addCommand({ "tap", "tap TAG|TEXT", "tap an alert's button, or the view with this tag, title or text", tap });
+    console.addCommand({ "type", "type FIELD TEXT", "type into the field with this tag, placeholder or text", type });
+    console.addCommand({ "back", "back", "go back (the navigation bar's back button, else close what is presented)", back });
+    console.addCommand({ "wait", "wait [SECONDS]", "let the phone run for a while (1 s by default)", wait });
+    console.addCommand({ "until", "until TEXT [SECONDS]", "wait until TEXT shows on the screen (10 s at most by default)", until });
+    console.addCommand({ "open", "open URL [SOURCE-APP]", "open a URL in the app as another app would", openUrl });
+    console.addCommand({ "push", "push {JSON}", "deliver a remote notification", push });
+    console.addCommand({ "log", "log [N]", "the app's last N log lines (20 by default)",
+        [&log](Console& c, Line const& line) {
+            auto count = line.arguments.empty() ? std::optional<int>(20) : wholeNumber(line.arguments[0]);
+            if (!count || *count < 0)
+                return c.fail("log how many lines?");
+            for (auto const& text : log.last(static_cast<std::size_t>(*count)))
+                c.out() << text << '\n';
+            return true;
+        } });
+    console.addCommand({ "help", "help", "this list",
+        [](Console& c, Line const&) {
+            for (auto const& command : c.commands())
+                c.out() << "  " << command.usage << std::string(command.usage.size() < 24 ? 24 - command.usage.size() : 1, ' ') << command.help << '\n';
+            c.out() << "  quit" << std::string(20, ' ') << "leave\n";
+            return true;
+        } });
+}
+
+} // namespace mirelle
