@@ -44,10 +44,14 @@ void QNMyCouponModel::loadItems(base::Value const&, Completion completion, Failu
 {
     if (!m_fendraService)
         m_fendraService = QNFendraService::create();
-    auto self = std::static_pointer_cast<QNMyCouponModel>(shared_from_this());
+    // Held weakly: the model owns the service, which holds the request and this callback.
+    std::weak_ptr<QNMyCouponModel> weak = std::static_pointer_cast<QNMyCouponModel>(shared_from_this());
     m_fendraService->getUserCouponInformation(
         mylists::deviceQuery(),
-        [self, completion = std::move(completion)](base::Value const& reply) {
+        [weak, completion = std::move(completion)](base::Value const& reply) {
+            auto self = weak.lock();
+            if (!self)
+                return;
             self->wrapperEachItems(kd::objectForKey(reply, "prizelist", true));
             if (completion)
                 completion({});

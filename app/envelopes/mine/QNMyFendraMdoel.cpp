@@ -29,10 +29,14 @@ void QNMyFendraMdoel::loadItems(base::Value const&, Completion completion, Failu
         m_fendraService = QNFendraService::create();
     auto query = mylists::deviceQuery();
     query.set("showlist", "1");
-    auto self = std::static_pointer_cast<QNMyFendraMdoel>(shared_from_this());
+    // Held weakly: the model owns the service, which holds the request and this callback.
+    std::weak_ptr<QNMyFendraMdoel> weak = std::static_pointer_cast<QNMyFendraMdoel>(shared_from_this());
     m_fendraService->getMyPriceResult(
         query,
-        [self, completion = std::move(completion)](base::Value const& reply) {
+        [weak, completion = std::move(completion)](base::Value const& reply) {
+            auto self = weak.lock();
+            if (!self)
+                return;
             self->m_acountbalance = std::to_string(kd::objectForKey(reply, "totalprice", true).toInt64());
             self->wrapperFendraListObjects(kd::objectForKey(reply, "redlist", true));
             if (completion)

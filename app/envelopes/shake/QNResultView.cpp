@@ -41,7 +41,8 @@ void QNResultView::showViewWithAnimation()
     ui::ViewAnimator::setAnimationDelegate(std::static_pointer_cast<QNResultView>(base::sharedFrom(this)));
     if (auto card = realView()) {
         auto frame = card->frame();
-        double const superHeight = m_superView ? m_superView->frame().height() : 0;
+        auto const super = m_superView.lock();
+        double const superHeight = super ? super->frame().height() : 0;
         m_realViewOriginY = (superHeight - frame.height()) * 0.5 + m_originY * 0.5;
         card->setFrame({ frame.x(), m_realViewOriginY, frame.width(), frame.height() });
     }
@@ -90,20 +91,20 @@ void QNResultView::animationDidStop(std::string const& context, bool)
 
 void QNResultView::beginViewAnimation()
 {
-    if (m_superView)
-        m_superView->setUserInteractionEnabled(false);
+    if (auto super = m_superView.lock())
+        super->setUserInteractionEnabled(false);
 }
 
 void QNResultView::endViewAnimation()
 {
-    if (m_superView)
-        m_superView->setUserInteractionEnabled(true);
+    if (auto super = m_superView.lock())
+        super->setUserInteractionEnabled(true);
 }
 
 void QNResultView::beginDissmissViewAnimation()
 {
-    if (m_superView)
-        m_superView->setUserInteractionEnabled(false);
+    if (auto super = m_superView.lock())
+        super->setUserInteractionEnabled(false);
 }
 
 void QNResultView::endDissmissViewAnimation()
@@ -116,8 +117,8 @@ void QNResultView::removeAfterDismissal()
 {
     auto protector = base::sharedFrom(this);
     removeFromSuperview();
-    if (m_superView)
-        m_superView->setUserInteractionEnabled(true);
+    if (auto super = m_superView.lock())
+        super->setUserInteractionEnabled(true);
     m_superView.reset();
 }
 

@@ -57,7 +57,8 @@ public:
     // NO: the card drops out (closed); YES: it slides out to the left.
     bool dismissStyle() const { return m_dismissStyle; }
     void setDismissStyle(bool style) { m_dismissStyle = style; }
-    std::shared_ptr<ui::View> const& superView() const { return m_superView; }
+    // Held weakly: the view it shows in owns this popup.
+    std::shared_ptr<ui::View> superView() const { return m_superView.lock(); }
     std::function<void()> const& showMaskView() const { return m_showMaskView; }
     void setShowMaskView(std::function<void()> callBack) { m_showMaskView = std::move(callBack); }
     std::function<void()> const& dismissMaskView() const { return m_dismissMaskView; }
@@ -81,7 +82,7 @@ private:
     double m_originY = 0;
     double m_realViewOriginY = 0;
     bool m_dismissStyle = false;
-    std::shared_ptr<ui::View> m_superView;
+    std::weak_ptr<ui::View> m_superView;
     std::function<void()> m_showMaskView;
     std::function<void()> m_dismissMaskView;
     // The popup while its card moves: the screen may drop it by tag meanwhile, and the end of
