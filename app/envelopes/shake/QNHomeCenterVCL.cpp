@@ -999,7 +999,8 @@ void QNHomeCenterVCL::showTextTipAfter(double delay, std::string text)
 void QNHomeCenterVCL::clearCountData()
 {
     if (auto model = homeModel())
-        model->loadDeleteCount({}, [](base::Value const&) { }, [](kd::KDErrorDescription const&) { });
+        model->loadDeleteCount(
+            {}, [](base::Value const&) {}, [](kd::KDErrorDescription const&) {});
 }
 
 void QNHomeCenterVCL::openDealPage(base::Value const& deal, int)
