@@ -3,12 +3,14 @@
 #include "app/envelopes/shake/QNFailFendraView.h"
 #include "app/envelopes/shake/QNGetFendraView.h"
 #include "app/envelopes/shake/QNShakeView.h"
+#include "app/envelopes/shake/QNVerifyCodeView.h"
 #include "app/shell/navigation/QNLaunchVCL.h"
 #include "app/views/EFAlertView.h"
 #include "app/views/QNToastView.h"
 #include "framework/KDUI/KDImageView.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/Timer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
 #include "tests/app/envelopes/ShakeScreenTest.h"
 
 #include <gtest/gtest.h>
@@ -300,6 +303,43 @@ TEST_F(ShakeCycleTest, UsingAWonCouponOpensItsPageModallyAndForgetsIt)
     EXPECT_FALSE(hosted(QNHomeCenterVCL::couponFendraTag));
     EXPECT_FALSE(screen->hasShakeResultView());
     ui::StoryboardRegistry::shared().resetForTesting();
+}
+
+TEST_F(ShakeCycleTest, TheVerifyCodePopupAsksForTheCodeAndClosingItGivesUpTheWin)
+{
+    signIn("13912345678");
+    open();
+    model()->setApikey("k1");
+    model()->setAddPriceNotLogin(8);
+    screen->showVerifyCodeView();
+    screen->freshVerifyCodeViewStatus(true);
+    EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/myprize"); // the balance, as the won popup closes
+    answer(200, R"({"totalprice":0,"remaincount":3})");
+    auto popup = std::dynamic_pointer_cast<QNVerifyCodeView>(hosted(QNHomeCenterVCL::verifyCodeTag));
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->bindPhoneLabel()->text(), "13912345678");
+    EXPECT_FALSE(popup->checkBtn()->isUserInteractionEnabled());
+    EXPECT_TRUE(screen->hasShakeResultView());
+    clock().advance(1);
+
+    popup->getVerifyBtn()->tap();
+    EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/verifycode");
+    EXPECT_EQ(lastQuery()["mobilenum"], "13912345678");
+    answer(200, R"({"status":0})");
+    EXPECT_TRUE(popup->checkBtn()->isUserInteractionEnabled());
+
+    // Confirming with an empty field sends nothing.
+    auto const requests = requestCount();
+    popup->checkBtn()->tap();
+    EXPECT_EQ(requestCount(), requests);
+
+    auto timer = popup->countdownTimer();
+    popup->closeBtn()->tap();
+    EXPECT_FALSE(hosted(QNHomeCenterVCL::verifyCodeTag));
+    EXPECT_FALSE(timer->isValid());
+    EXPECT_FALSE(model()->apikey());
+    EXPECT_EQ(model()->addPriceNotLogin(), 0);
+    EXPECT_FALSE(screen->hasShakeResultView());
 }
 
 TEST_F(ShakeCycleTest, TheTabChangeSlidesTheTableAndHandsTheLeftPageBack)
