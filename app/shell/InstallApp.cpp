@@ -9,7 +9,10 @@
 #include "app/orders/records/OrdersRecordClasses.h"
 #include "app/share/AppShareClasses.h"
 #include "app/share/records/ShareRecordClasses.h"
+#include "app/shell/QNPlaceholderVCL.h"
+#include "app/shell/ShellStoryboards.h"
 #include "app/shell/navigation/NavigationClasses.h"
+#include "app/shell/tabs/QNHomeTabVCL.h"
 #include "app/startup/QNUGCSingleton.h"
 #include "app/startup/StartupClasses.h"
 #include "app/startup/records/StartupRecordClasses.h"
@@ -19,6 +22,7 @@
 #include "framework/KDUI/KDUIClasses.h"
 #include "framework/Network/NetworkClasses.h"
 #include "platform/base/BaseClasses.h"
+#include "platform/base/ClassRegistry.h"
 #include "platform/net/NetClasses.h"
 #include "platform/sdk/SdkClasses.h"
 #include "platform/store/StoreClasses.h"
@@ -56,6 +60,9 @@ void registerAllClasses()
 void installApp()
 {
     registerAllClasses();
+    base::registerClass<QNHomeTabVCL, VelmoVCL>();
+    base::registerClass<QNPlaceholderVCL, QNBaseVCL>();
+    registerShellStoryboards();
     VelmoDataModelSingleton::installHooks();
     VelmoPageChromeViews::install();
     installNavigation([](std::string const& event) { QNUGCSingleton::sharedInstance()->paramsLog(event); });
