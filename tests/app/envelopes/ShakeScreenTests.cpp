@@ -5,9 +5,12 @@
 #include "app/envelopes/shake/QNShakeView.h"
 #include "app/envelopes/shake/QNVerifyCodeView.h"
 #include "app/shell/navigation/QNLaunchVCL.h"
+#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/shell/tabs/QNHomeTabVCL.h"
 #include "app/views/EFAlertView.h"
 #include "app/views/QNToastView.h"
 #include "framework/KDUI/KDImageView.h"
+#include "framework/KDUI/KDUINavigationController.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Timer.h"
@@ -436,6 +439,49 @@ TEST_F(ShakeCycleTest, TheHelpMaskShowsOnceUntilTapped)
     base::UserDefaults::standard().remove(QNHomeCenterVCL::helpTipKey);
     screen->showMaskView(); // once per run
     EXPECT_FALSE(screen->maskView());
+}
+
+// The screen as the app shows it: the shake tab of the tab container from the storyboard "Main".
+TEST_F(ShakeCycleTest, InTheTabContainerPopupsCoverTheTabBarAndTheToastNeedsTheShakeTab)
+{
+    window = ui::Window::create(ui::Screen::main().bounds());
+    window->makeKeyAndVisible();
+    auto tabs = std::dynamic_pointer_cast<QNHomeTabVCL>(VelmoForwardSegue::LoadViewControllerFromStoryboard("Main", "QNHomeTabVCL"));
+    ASSERT_TRUE(tabs);
+    window->setRootViewController(kd::KDUINavigationController::create(tabs));
+    clock().advance(1);
+    screen = tabs->homeVCL();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->tabContainerView(), tabs->view());
+    answer(200, R"({"remaincount":1})");
+
+    ui::Input::shake();
+    clock().advance(1);
+    answer(200, R"({"status":1,"price":6,"apikey":"k1","remaincount":0})");
+    auto popup = tabs->view()->viewWithTag(QNHomeCenterVCL::getFendraTag);
+    ASSERT_TRUE(popup);
+    auto const& siblings = tabs->view()->subviews();
+    auto at = [&](std::shared_ptr<ui::View> const& view) { return std::find(siblings.begin(), siblings.end(), view) - siblings.begin(); };
+    auto const bar = at(tabs->tabView()->superview());
+    ASSERT_LT(bar, static_cast<long>(siblings.size()));
+    EXPECT_GT(at(popup), bar);
+    EXPECT_GT(at(screen->resultMaskView()), bar);
+    EXPECT_FALSE(screen->resultMaskView()->isHidden());
+    clock().advance(1);
+    std::dynamic_pointer_cast<QNGetFendraView>(popup)->closeBtn()->tap();
+    clock().advance(1);
+    EXPECT_TRUE(screen->resultMaskView()->isHidden());
+
+    // No chances left: the toast on the shake tab, none on another.
+    ui::Input::shake();
+    clock().advance(0.3);
+    EXPECT_TRUE(tabs->view()->findKind<QNToastView>());
+    clock().advance(3);
+    tabs->handlePersonal();
+    clock().advance(1);
+    screen->loadShakeFendra();
+    clock().advance(0.3);
+    EXPECT_FALSE(tabs->view()->findKind<QNToastView>());
 }
 
 } // namespace
