@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/share/VelmoAppHandlerBase.h"
+#include "platform/base/Value.h"
 
 namespace app {
 
@@ -9,6 +10,10 @@ namespace app {
 // answer reaches the app through the payment library's own callback.
 class VelmoAppHandlerSelf final : public VelmoAppHandlerBase {
     BASE_CLASS(VelmoAppHandlerSelf)
+public:
+    // The query's "key=value" pieces (a piece without "=" adds nothing; parts after a second
+    // "=" are dropped; a later key replaces an earlier one). Nothing calls it.
+    static base::Dictionary getSchemeParams(std::shared_ptr<net::Url> const& url);
 };
 
 } // namespace app

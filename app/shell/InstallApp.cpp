@@ -11,6 +11,7 @@
 #include "app/share/records/ShareRecordClasses.h"
 #include "app/shell/QNPlaceholderVCL.h"
 #include "app/shell/ShellStoryboards.h"
+#include "app/shell/delegate/QNAppDelegate.h"
 #include "app/shell/navigation/NavigationClasses.h"
 #include "app/shell/tabs/QNHomeTabVCL.h"
 #include "app/startup/QNUGCSingleton.h"
@@ -26,6 +27,7 @@
 #include "platform/net/NetClasses.h"
 #include "platform/sdk/SdkClasses.h"
 #include "platform/store/StoreClasses.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/UiClasses.h"
 
 namespace app {
@@ -62,10 +64,24 @@ void installApp()
     registerAllClasses();
     base::registerClass<QNHomeTabVCL, VelmoVCL>();
     base::registerClass<QNPlaceholderVCL, QNBaseVCL>();
+    base::registerClass<KarvoAppDelegate, base::Object>();
+    base::registerClass<QNAppDelegate, KarvoAppDelegate>();
     registerShellStoryboards();
     VelmoDataModelSingleton::installHooks();
     VelmoPageChromeViews::install();
     installNavigation([](std::string const& event) { QNUGCSingleton::sharedInstance()->paramsLog(event); });
+}
+
+int runApp(int argc, char** argv)
+{
+    installApp();
+    return ui::Application::main(argc, argv, QNAppDelegate::staticClassName());
+}
+
+bool launchApp(base::Dictionary const& options)
+{
+    installApp();
+    return ui::Application::shared().launch(QNAppDelegate::staticClassName(), options);
 }
 
 } // namespace app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/Value.h"
+
 namespace app {
 
 // The app's one start-up wiring point, run before the first screen: registers the classes of
@@ -11,5 +13,13 @@ void installApp();
 
 // Only the class registrations of every library (what installApp() starts with).
 void registerAllClasses();
+
+// The program's entry: installApp(), then the platform runs the app with QNAppDelegate as its
+// delegate until it quits. Returns the exit status.
+int runApp(int argc, char** argv);
+
+// Launches the app with QNAppDelegate without serving the run loop (the console and the tests
+// drive it); false when the delegate can't be made.
+bool launchApp(base::Dictionary const& options = {});
 
 } // namespace app

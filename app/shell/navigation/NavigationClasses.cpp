@@ -7,6 +7,7 @@
 #include "app/shell/navigation/QNLaunchVCL.h"
 #include "app/shell/navigation/QNTableVCL.h"
 #include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/shell/navigation/VelmoNavigationVCL.h"
 #include "app/shell/navigation/VelmoVCL.h"
 #include "platform/base/ClassRegistry.h"
 
@@ -17,10 +18,14 @@ void registerNavigationClasses()
     base::registerClass<QNBaseVCL, kd::KDBaseViewCTL>();
     base::registerClass<QNTableVCL, kd::KDTableViewCTL>();
     base::registerClass<QNForwardSingleton, base::Object>();
-    base::registerClass<QNHomeNavigationViewCTL, kd::KDNavigationViewCTL>();
+    base::registerClass<QNHomeNavigationViewCTL, QNNavigationViewVCL>();
     base::registerClass<QNLaunchVCL, QNBaseVCL>();
     base::registerClass<QNLauchRotateVCL, QNBaseVCL>();
     base::registerClass<VelmoVCL, kd::KDBaseViewCTL>();
+    base::registerClass<VelmoNavigationVCL, kd::KDNavigationViewCTL>();
+    base::registerClass<QNNavigationViewVCL, kd::KDNavigationViewCTL>();
+    base::registerClass<VelmoForwardSingleton, base::Object>();
+    base::registerClass<VelmoPageController, base::Object>();
     base::registerClass<QNForwardBase, base::Object>();
     base::registerClass<VelmoForwardOpen, QNForwardBase>();
     base::registerClass<VelmoForwardShare, QNForwardBase>();
@@ -31,8 +36,10 @@ void registerNavigationClasses()
 
 void installNavigation(std::function<void(std::string const&)> logEvent)
 {
+    // The framework's screens hand theirs to the shared router; the app's own screens hand theirs
+    // to the app's router themselves.
     kd::KDBaseViewCTL::setNavigationHandOver([](std::shared_ptr<ui::NavigationController> const& navigation) {
-        QNForwardSingleton::sharedInstance()->setNavigationController(navigation);
+        VelmoForwardSingleton::sharedInstance()->setNavigationController(navigation);
     });
     QNForwardSingleton::setUsageEventLogger(std::move(logEvent));
 }

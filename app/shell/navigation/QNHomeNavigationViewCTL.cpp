@@ -7,7 +7,7 @@ namespace app {
 
 void QNHomeNavigationViewCTL::initWithNibName(std::optional<std::string> nibName)
 {
-    KDNavigationViewCTL::initWithNibName(std::move(nibName));
+    QNNavigationViewVCL::initWithNibName(std::move(nibName));
     auto bar = navigationBar();
     bar->setTintColor(ui::Color::black());
     bar->setBackgroundImage(kd::KDURLCache::sharedCache()->imageForURL("bundle://nav_bg@2x.png"), ui::BarMetrics::Default);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "framework/KDUI/KDNavigationViewCTL.h"
+#include "app/shell/navigation/VelmoNavigationVCL.h"
 
 namespace app {
 
 // The navigation controller the router presents the account pages in: a black-tinted bar over
 // the app's bar picture.
-class QNHomeNavigationViewCTL : public kd::KDNavigationViewCTL {
+class QNHomeNavigationViewCTL : public QNNavigationViewVCL {
     BASE_CLASS(QNHomeNavigationViewCTL)
 public:
     static std::shared_ptr<QNHomeNavigationViewCTL> create(std::shared_ptr<ui::ViewController> root)

@@ -1,6 +1,7 @@
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/share/VelmoAppHandler.h"
 #include "app/share/VelmoAppHandlerQQ.h"
+#include "app/share/VelmoAppHandlerSelf.h"
 #include "app/share/VelmoAppHandlerSina.h"
 #include "app/share/VelmoAppHandlerWeixin.h"
 #include "platform/base/NotificationCenter.h"
@@ -266,3 +267,10 @@ TEST_F(VelmoAppHandlerTest, CallbacksFromAnotherAppAreRefused)
 }
 
 } // namespace
+
+TEST(VelmoAppHandlerSelfParams, QueryPiecesWithAValue)
+{
+    auto params = app::VelmoAppHandlerSelf::getSchemeParams(net::Url::parse("mirelle://open?a=1&flag&b=2=3&a=4"));
+    EXPECT_EQ(params, (base::Dictionary { { "a", "4" }, { "b", "2" } }));
+    EXPECT_TRUE(app::VelmoAppHandlerSelf::getSchemeParams(nullptr).empty());
+}
