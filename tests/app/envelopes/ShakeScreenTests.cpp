@@ -4,6 +4,7 @@
 #include "app/envelopes/shake/QNGetFendraView.h"
 #include "app/envelopes/shake/QNShakeView.h"
 #include "app/envelopes/shake/QNVerifyCodeView.h"
+#include "app/shell/InstallApp.h"
 #include "app/shell/navigation/QNLaunchVCL.h"
 #include "app/shell/navigation/VelmoForwardSegue.h"
 #include "app/shell/tabs/QNHomeTabVCL.h"
@@ -482,6 +483,26 @@ TEST_F(ShakeCycleTest, InTheTabContainerPopupsCoverTheTabBarAndTheToastNeedsTheS
     screen->loadShakeFendra();
     clock().advance(0.3);
     EXPECT_FALSE(tabs->view()->findKind<QNToastView>());
+}
+
+// The app launched as the phone starts it: the shake tab is first and takes the shake.
+TEST_F(ShakeCycleTest, TheLaunchedAppShakesOnItsFirstTab)
+{
+    transport().autoAnswer(std::string(host) + "/api/v2/prizeconfig", { 200, R"({"remaincount":4})" });
+    transport().autoAnswer(std::string(host) + "/api/v2/shakeprizenotlogin",
+        { 200, R"({"status":1,"price":2,"apikey":"k","remaincount":3})" });
+    ui::Application::resetForTesting();
+    ASSERT_TRUE(launchApp());
+    clock().advance(1);
+
+    ui::Input::shake();
+    clock().advance(1);
+    auto window = ui::Application::shared().keyWindow();
+    ASSERT_TRUE(window);
+    auto popup = window->viewWithTag(QNHomeCenterVCL::getFendraTag);
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->findByText("领取红包"));
+    EXPECT_TRUE(window->findByText("今天还有3次机会哦"));
 }
 
 } // namespace
