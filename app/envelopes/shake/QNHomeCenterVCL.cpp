@@ -5,9 +5,6 @@
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoFunctions.h"
 #include "app/envelopes/records/QNCouponVo.h"
-#include "app/envelopes/shake/QNCouponFendraView.h"
-#include "app/envelopes/shake/QNFailFendraView.h"
-#include "app/envelopes/shake/QNGetFendraView.h"
 #include "app/envelopes/shake/QNHomeModel.h"
 #include "app/envelopes/shake/QNShakeView.h"
 #include "app/envelopes/shake/QNVerifyCodeView.h"
@@ -40,7 +37,6 @@
 #include "platform/ui/ViewAnimator.h"
 #include "platform/ui/Window.h"
 
-#include <algorithm>
 #include <map>
 
 namespace app {
@@ -53,8 +49,6 @@ constexpr char const* logoutNotification = "VelmoSettingsViewCTLLogoutSuccessNot
 constexpr char const* whiteText = "<font size=16 color='#FFFFFF'>%@</font>";
 constexpr char const* chancesText
     = "<font size=16 color='#FFFFFF'>%@</font><font size=16 color='#FFFFFF'>%i</font><font size=16 color='#FFFFFF'>%@</font>";
-constexpr char const* priceCaption = "<font size=14 color='#FFFFFF'>%@</font>";
-constexpr char const* couponCaption = "<font size=13 color='#FFFFFF'>%@</font>";
 
 // Set when the help mask is first made, so it is made at most once per run.
 bool helpMaskMade = false;
@@ -402,8 +396,8 @@ void QNHomeCenterVCL::showFendraHongView(std::shared_ptr<ui::ViewController> con
 
 void QNHomeCenterVCL::endUpAnimation()
 {
-    if (m_upAnimation && m_vcl)
-        m_upAnimation(m_vcl);
+    if (auto leaving = m_vcl.lock(); m_upAnimation && leaving)
+        m_upAnimation(leaving);
     m_vcl.reset();
 }
 
@@ -561,233 +555,6 @@ void QNHomeCenterVCL::loadShakeFendra()
     }
     m_isNotLogin = false;
     model->loadShakeResult({}, completion, failure);
-}
-
-// MARK: Result popups
-
-void QNHomeCenterVCL::showShakeResultView()
-{
-    auto model = homeModel();
-    if (!model)
-        return;
-    if (auto const& coupon = model->couponItem(); coupon && coupon->vo) {
-        showCouponGetFendraView();
-        return;
-    }
-    if (model->addPrice() < 1 && model->addPriceNotLogin() < 1) {
-        showFailFendraView(0);
-        return;
-    }
-    showSuccessGetFendraView(std::max(model->addPrice(), model->addPriceNotLogin()));
-}
-
-void QNHomeCenterVCL::showSuccessGetFendraView(int price)
-{
-    auto model = homeModel();
-    auto const size = view()->frame().size;
-    auto popup = QNGetFendraView::create({ 0, 0, size.width, size.height * 2 });
-    popup->setTag(getFendraTag);
-    popup->setOriginY(0);
-    auto close = popup->closeBtn();
-    auto main = popup->getOrShareBtn();
-    if (close && main) {
-        if (m_isNotLogin) {
-            close->setTitle("下次再说", ui::ControlState::Normal);
-            main->setTitle("领取红包", ui::ControlState::Normal);
-        } else {
-            close->setTitle("确定", ui::ControlState::Normal);
-            main->setTitle(model && model->hasShare() ? "告诉好友" : "增加1次机会", ui::ControlState::Normal);
-        }
-    }
-    if (auto caption = popup->fendraPriceLabel())
-        caption->setMarkup(base::format(priceCaption, "红包请尽快在红包专区使用"));
-    if (auto image = popup->priceImgView())
-        image->setDefaultImage(picture(base::format("bundle://home_coin_%i@2x.png", price)));
-
-    auto weak = weakSelf();
-    popup->setCloseCallBack([weak] {
-        if (auto self = weak.lock())
-            self->closeSuccessGetFendraView();
-    });
-    popup->setExchangeCallBack([weak] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (!signedIn()) {
-            self->hideResultMaskView();
-            self->handleLoginHome();
-        } else if (self->m_isNotLogin) {
-            self->loadAddFendra();
-        } else {
-            self->handleShareFriend(true);
-        }
-    });
-    popup->setShowMaskView([weak] {
-        if (auto self = weak.lock())
-            self->showResultMaskView();
-    });
-    popup->setDismissMaskView([weak] {
-        if (auto self = weak.lock())
-            self->hideResultMaskView();
-    });
-    popup->readyForShow(tabContainerView());
-}
-
-void QNHomeCenterVCL::closeSuccessGetFendraView()
-{
-    removeHostedView(getFendraTag);
-    loadMyFendra();
-}
-
-void QNHomeCenterVCL::showFailFendraView(int)
-{
-    auto model = homeModel();
-    auto popup = hostedView<QNFailFendraView>(failFendraTag);
-    if (!popup) {
-        auto const size = view()->frame().size;
-        popup = QNFailFendraView::create({ 0, 0, size.width, size.height * 2 });
-        popup->setTag(failFendraTag);
-    }
-    popup->setOriginY(0);
-    popup->resetViewButton(signedIn(), model && model->hasShare());
-    auto weak = weakSelf();
-    popup->setCloseCallBack([weak] {
-        if (auto self = weak.lock())
-            self->closeFailFendraView();
-    });
-    popup->setShareCallBack([weak] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (signedIn()) {
-            self->closeFailFendraView();
-            self->handleShareFriend(true);
-            return;
-        }
-        self->handleLoginHome();
-    });
-    popup->setShowMaskView([weak] {
-        if (auto self = weak.lock())
-            self->showResultMaskView();
-    });
-    popup->setDismissMaskView([weak] {
-        if (auto self = weak.lock())
-            self->hideResultMaskView();
-    });
-    popup->readyForShow(tabContainerView());
-    playShakeResultSound(false);
-}
-
-void QNHomeCenterVCL::closeFailFendraView()
-{
-    removeHostedView(failFendraTag);
-}
-
-void QNHomeCenterVCL::showCouponGetFendraView()
-{
-    auto model = homeModel();
-    auto const size = view()->frame().size;
-    auto popup = QNCouponFendraView::create({ 0, 0, size.width, size.height });
-    popup->setTag(couponFendraTag);
-    bool const user = signedIn();
-    auto close = popup->closeBtn();
-    auto main = popup->getOrShareBtn();
-    if (close && main) {
-        if (user) {
-            close->setTitle("使用优惠券", ui::ControlState::Normal);
-            main->setTitle(model && model->hasShare() ? "告诉好友" : "增加1次机会", ui::ControlState::Normal);
-        } else {
-            close->setTitle("下次再说", ui::ControlState::Normal);
-            main->setTitle("领取优惠券", ui::ControlState::Normal);
-        }
-    }
-    for (auto const& part : std::initializer_list<std::shared_ptr<ui::View>> { popup->couponCloseBtn(), popup->codeBgImgView(), popup->codeLabel() }) {
-        if (part)
-            part->setHidden(!user);
-    }
-    auto const& vo = model->couponItem()->vo;
-    if (auto caption = popup->fendraPriceLabel())
-        caption->setMarkup(base::format(couponCaption, "奖品可在个人中心查询"));
-    if (auto code = popup->codeLabel())
-        code->setMarkup(base::format(couponCaption, vo->ticketIdString.value_or("")));
-    if (auto image = popup->priceImgView())
-        image->setUrlPath(vo->prizeImageString);
-
-    auto weak = weakSelf();
-    popup->setCloseCallBack([weak] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (signedIn())
-            self->useCouponToWebView();
-        self->deleteCouponData();
-    });
-    popup->setExchangeCallBack([weak] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->closeCouponGetFendraView();
-        if (signedIn()) {
-            self->handleShareFriend(true);
-            return;
-        }
-        self->hideResultMaskView();
-        self->handleLoginHome();
-    });
-    popup->setCouponCloseCallBack([weak] {
-        if (auto self = weak.lock())
-            self->deleteCouponData();
-    });
-    popup->setShowMaskView([weak] {
-        if (auto self = weak.lock())
-            self->showResultMaskView();
-    });
-    popup->setDismissMaskView([weak] {
-        if (auto self = weak.lock())
-            self->hideResultMaskView();
-    });
-    popup->readyForShow(tabContainerView());
-}
-
-void QNHomeCenterVCL::closeCouponGetFendraView()
-{
-    removeHostedView(couponFendraTag);
-    loadFendraConfig();
-}
-
-void QNHomeCenterVCL::useCouponToWebView()
-{
-    auto model = homeModel();
-    if (!model || !model->couponItem() || !model->couponItem()->vo)
-        return;
-    auto const& url = model->couponItem()->vo->descriptUrl;
-    if (!url)
-        return;
-    base::Dictionary params;
-    params.set("_standard_identifier", "KDBWebViewCTL@QNSimpleWebVCL");
-    params.set("KDNavigationCTLIsModelKey", "YES");
-    params.set("urlString", *url);
-    VelmoForwardSegue::ForwardTo(base::Value(std::move(params)), std::static_pointer_cast<ui::ViewController>(shared_from_this()));
-}
-
-void QNHomeCenterVCL::deleteCouponData()
-{
-    if (auto model = homeModel())
-        model->setCouponItem(nullptr);
-}
-
-void QNHomeCenterVCL::showResultMaskView()
-{
-    if (m_resultMaskView)
-        m_resultMaskView->setHidden(false);
-    m_hasShakeResultView = true;
-}
-
-void QNHomeCenterVCL::hideResultMaskView()
-{
-    if (m_resultMaskView)
-        m_resultMaskView->setHidden(true);
-    m_hasShakeResultView = false;
 }
 
 // MARK: Counters, login state, configuration

@@ -18,6 +18,7 @@ namespace app {
 class QNEFAlertView;
 class QNHomeModel;
 class QNLauchRotateVCL;
+class QNResultView;
 class QNShakeView;
 class QNVerifyCodeView;
 
@@ -40,8 +41,8 @@ public:
 //
 // Made by the tab container (scene "QNHomeCenterVCL" of the storyboard "Main"), which holds it
 // and is held weakly back. It owns its model; every request callback holds the screen weakly.
-// The flows that follow a result (claim, SMS check, phone binding, sharing) are in
-// QNHomeCenterVCLFlows.cpp. Main thread only.
+// The result popups are in QNHomeCenterVCLPopups.cpp; the flows that follow a result (claim,
+// SMS check, phone binding, sharing) in QNHomeCenterVCLFlows.cpp. Main thread only.
 class QNHomeCenterVCL : public QNTableVCL
     , public ui::AnimationDelegate
     , public EFAlertViewDelegate {
@@ -178,6 +179,8 @@ private:
     // The scene's views when the screen is made in code: table, header, title strip, mask.
     void buildSceneViews();
     void playSound(char const* name, char const* type);
+    // The popup's show-mask and dismiss-mask callbacks: the result mask, screen held weakly.
+    void attachMaskCallbacks(QNResultView& popup);
     // A signed-in user: one with a user id. Unlike needLogin, it changes nothing.
     static bool signedIn();
     // The tab container's subview with the tag, if any.
@@ -206,7 +209,8 @@ private:
     bool m_hasShakeResultView = false;
     std::shared_ptr<QNEFAlertView> m_tip;
     std::string m_activeDateStr;
-    std::shared_ptr<ui::ViewController> m_vcl;
+    // The page leaving for the shake screen's slide; weak, as it may be this screen itself.
+    std::weak_ptr<ui::ViewController> m_vcl;
     std::weak_ptr<ui::View> m_maskView;
     std::shared_ptr<QNLauchRotateVCL> m_lRotateVCL;
     bool m_observing = false;

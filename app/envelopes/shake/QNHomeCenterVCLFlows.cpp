@@ -139,14 +139,7 @@ void QNHomeCenterVCL::showVerifyCodeView()
         if (auto self = weak.lock())
             self->loadGetVerifyCode();
     });
-    popup->setShowMaskView([weak] {
-        if (auto self = weak.lock())
-            self->showResultMaskView();
-    });
-    popup->setDismissMaskView([weak] {
-        if (auto self = weak.lock())
-            self->hideResultMaskView();
-    });
+    attachMaskCallbacks(*popup);
     popup->readyForShow(host);
 }
 

@@ -3,12 +3,18 @@
 #include "app/envelopes/shake/QNFailFendraView.h"
 #include "app/envelopes/shake/QNGetFendraView.h"
 #include "app/envelopes/shake/QNShakeView.h"
+#include "app/envelopes/shake/QNVerifyCodeView.h"
+#include "app/shell/InstallApp.h"
 #include "app/shell/navigation/QNLaunchVCL.h"
+#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/shell/tabs/QNHomeTabVCL.h"
 #include "app/views/alerts/EFAlertView.h"
 #include "app/views/tips/QNToastView.h"
 #include "framework/KDUI/KDImageView.h"
+#include "framework/KDUI/KDUINavigationController.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/Timer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -17,6 +23,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
 #include "tests/app/envelopes/ShakeScreenTest.h"
 
 #include <gtest/gtest.h>
@@ -302,6 +309,43 @@ TEST_F(ShakeCycleTest, UsingAWonCouponOpensItsPageModallyAndForgetsIt)
     ui::StoryboardRegistry::shared().resetForTesting();
 }
 
+TEST_F(ShakeCycleTest, TheVerifyCodePopupAsksForTheCodeAndClosingItGivesUpTheWin)
+{
+    signIn("13912345678");
+    open();
+    model()->setApikey("k1");
+    model()->setAddPriceNotLogin(8);
+    screen->showVerifyCodeView();
+    screen->freshVerifyCodeViewStatus(true);
+    EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/myprize"); // the balance, as the won popup closes
+    answer(200, R"({"totalprice":0,"remaincount":3})");
+    auto popup = std::dynamic_pointer_cast<QNVerifyCodeView>(hosted(QNHomeCenterVCL::verifyCodeTag));
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->bindPhoneLabel()->text(), "13912345678");
+    EXPECT_FALSE(popup->checkBtn()->isUserInteractionEnabled());
+    EXPECT_TRUE(screen->hasShakeResultView());
+    clock().advance(1);
+
+    popup->getVerifyBtn()->tap();
+    EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/verifycode");
+    EXPECT_EQ(lastQuery()["mobilenum"], "13912345678");
+    answer(200, R"({"status":0})");
+    EXPECT_TRUE(popup->checkBtn()->isUserInteractionEnabled());
+
+    // Confirming with an empty field sends nothing.
+    auto const requests = requestCount();
+    popup->checkBtn()->tap();
+    EXPECT_EQ(requestCount(), requests);
+
+    auto timer = popup->countdownTimer();
+    popup->closeBtn()->tap();
+    EXPECT_FALSE(hosted(QNHomeCenterVCL::verifyCodeTag));
+    EXPECT_FALSE(timer->isValid());
+    EXPECT_FALSE(model()->apikey());
+    EXPECT_EQ(model()->addPriceNotLogin(), 0);
+    EXPECT_FALSE(screen->hasShakeResultView());
+}
+
 TEST_F(ShakeCycleTest, TheTabChangeSlidesTheTableAndHandsTheLeftPageBack)
 {
     open();
@@ -396,6 +440,69 @@ TEST_F(ShakeCycleTest, TheHelpMaskShowsOnceUntilTapped)
     base::UserDefaults::standard().remove(QNHomeCenterVCL::helpTipKey);
     screen->showMaskView(); // once per run
     EXPECT_FALSE(screen->maskView());
+}
+
+// The screen as the app shows it: the shake tab of the tab container from the storyboard "Main".
+TEST_F(ShakeCycleTest, InTheTabContainerPopupsCoverTheTabBarAndTheToastNeedsTheShakeTab)
+{
+    window = ui::Window::create(ui::Screen::main().bounds());
+    window->makeKeyAndVisible();
+    auto tabs = std::dynamic_pointer_cast<QNHomeTabVCL>(VelmoForwardSegue::LoadViewControllerFromStoryboard("Main", "QNHomeTabVCL"));
+    ASSERT_TRUE(tabs);
+    window->setRootViewController(kd::KDUINavigationController::create(tabs));
+    clock().advance(1);
+    screen = tabs->homeVCL();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->tabContainerView(), tabs->view());
+    answer(200, R"({"remaincount":1})");
+
+    ui::Input::shake();
+    clock().advance(1);
+    answer(200, R"({"status":1,"price":6,"apikey":"k1","remaincount":0})");
+    auto popup = tabs->view()->viewWithTag(QNHomeCenterVCL::getFendraTag);
+    ASSERT_TRUE(popup);
+    auto const& siblings = tabs->view()->subviews();
+    auto at = [&](std::shared_ptr<ui::View> const& view) { return std::find(siblings.begin(), siblings.end(), view) - siblings.begin(); };
+    auto const bar = at(tabs->tabView()->superview());
+    ASSERT_LT(bar, static_cast<long>(siblings.size()));
+    EXPECT_GT(at(popup), bar);
+    EXPECT_GT(at(screen->resultMaskView()), bar);
+    EXPECT_FALSE(screen->resultMaskView()->isHidden());
+    clock().advance(1);
+    std::dynamic_pointer_cast<QNGetFendraView>(popup)->closeBtn()->tap();
+    clock().advance(1);
+    EXPECT_TRUE(screen->resultMaskView()->isHidden());
+
+    // No chances left: the toast on the shake tab, none on another.
+    ui::Input::shake();
+    clock().advance(0.3);
+    EXPECT_TRUE(tabs->view()->findKind<QNToastView>());
+    clock().advance(3);
+    tabs->handlePersonal();
+    clock().advance(1);
+    screen->loadShakeFendra();
+    clock().advance(0.3);
+    EXPECT_FALSE(tabs->view()->findKind<QNToastView>());
+}
+
+// The app launched as the phone starts it: the shake tab is first and takes the shake.
+TEST_F(ShakeCycleTest, TheLaunchedAppShakesOnItsFirstTab)
+{
+    transport().autoAnswer(std::string(host) + "/api/v2/prizeconfig", { 200, R"({"remaincount":4})" });
+    transport().autoAnswer(std::string(host) + "/api/v2/shakeprizenotlogin",
+        { 200, R"({"status":1,"price":2,"apikey":"k","remaincount":3})" });
+    ui::Application::resetForTesting();
+    ASSERT_TRUE(launchApp());
+    clock().advance(1);
+
+    ui::Input::shake();
+    clock().advance(1);
+    auto window = ui::Application::shared().keyWindow();
+    ASSERT_TRUE(window);
+    auto popup = window->viewWithTag(QNHomeCenterVCL::getFendraTag);
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->findByText("领取红包"));
+    EXPECT_TRUE(window->findByText("今天还有3次机会哦"));
 }
 
 } // namespace
