@@ -103,7 +103,10 @@ class ValueBuilder {
 public:
     static constexpr std::size_t depthLimit = 1024;
 
-    explicit ValueBuilder(std::vector<std::string_view> numbers) : m_numbers(std::move(numbers)) { }
+    explicit ValueBuilder(std::vector<std::string_view> numbers)
+        : m_numbers(std::move(numbers))
+    {
+    }
 
     bool Null() { return add(Value::null()); }
     bool Bool(bool b) { return add(Value(b)); }

@@ -201,7 +201,8 @@ int main(int argc, char** argv)
     if (script) {
         status = console.runScript(*script);
     } else if (isatty(STDIN_FILENO)) {
-        std::cout << "mirelle " << MIRELLE_VERSION << ": type help for the commands\n" << ui::describeScreen();
+        std::cout << "mirelle " << MIRELLE_VERSION << ": type help for the commands\n"
+                  << ui::describeScreen();
         status = console.runInteractive(STDIN_FILENO, std::cin);
     } else {
         std::cout << ui::describeScreen();

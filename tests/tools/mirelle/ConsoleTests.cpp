@@ -61,7 +61,8 @@ protected:
         auto button = Button::create(ButtonType::Custom, { 10, 120, 100, 40 });
         button->setTitle("登录", ControlState::Normal);
         button->setTag(12);
-        button->addTarget(nullptr, [this](Control&) { ++taps; }, ControlEvent::TouchUpInside);
+        button->addTarget(
+            nullptr, [this](Control&) { ++taps; }, ControlEvent::TouchUpInside);
         page->view()->addSubview(button);
         navigation->pushViewController(page, false);
         clock().advance(1);
