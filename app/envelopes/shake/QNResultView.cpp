@@ -1,5 +1,7 @@
 #include "app/envelopes/shake/QNResultView.h"
 
+#include "platform/base/RunLoop.h"
+
 #include "platform/ui/ViewAnimator.h"
 
 namespace app {
@@ -11,10 +13,9 @@ constexpr char const* dismissContext = "QNResultViewDismiss";
 
 } // namespace
 
-void QNResultView::keepAliveWhileAnimating()
+void QNResultView::keepAliveWhileAnimating(double duration)
 {
-    ++m_runningAnimations;
-    m_animating = base::sharedFrom(this);
+    base::RunLoop::main().postDelayed(duration + 0.05, [keep = base::sharedFrom(this)] {});
 }
 
 void QNResultView::readyForShow(std::shared_ptr<ui::View> const& view)
@@ -34,7 +35,7 @@ void QNResultView::readyForShow(std::shared_ptr<ui::View> const& view)
 
 void QNResultView::showViewWithAnimation()
 {
-    keepAliveWhileAnimating();
+    keepAliveWhileAnimating(showDuration);
     ui::ViewAnimator::beginAnimations(showContext);
     ui::ViewAnimator::setAnimationDuration(showDuration);
     ui::ViewAnimator::setAnimationCurve(ui::AnimationCurve::EaseOut);
@@ -52,7 +53,7 @@ void QNResultView::showViewWithAnimation()
 
 void QNResultView::dismissViewWithAnimation()
 {
-    keepAliveWhileAnimating();
+    keepAliveWhileAnimating(dismissDuration);
     ui::ViewAnimator::beginAnimations(dismissContext);
     ui::ViewAnimator::setAnimationDuration(dismissDuration);
     ui::ViewAnimator::setAnimationCurve(ui::AnimationCurve::EaseInOut);
@@ -79,10 +80,6 @@ void QNResultView::animationWillStart(std::string const& context)
 void QNResultView::animationDidStop(std::string const& context, bool)
 {
     auto protector = base::sharedFrom(this);
-    if (--m_runningAnimations <= 0) {
-        m_runningAnimations = 0;
-        m_animating.reset();
-    }
     if (context == showContext)
         endViewAnimation();
     else if (context == dismissContext)

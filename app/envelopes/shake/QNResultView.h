@@ -74,7 +74,9 @@ protected:
     }
 
 private:
-    void keepAliveWhileAnimating();
+    // Keeps the popup alive until an animation of that length has ended: the main run loop holds
+    // it until just after, so a popup removed mid-animation still hears the end.
+    void keepAliveWhileAnimating(double duration);
 
     std::weak_ptr<ui::Button> m_closeBtn;
     std::weak_ptr<ui::Button> m_getOrShareBtn;
@@ -87,8 +89,6 @@ private:
     std::function<void()> m_dismissMaskView;
     // The popup while its card moves: the screen may drop it by tag meanwhile, and the end of
     // the animation must still run.
-    std::shared_ptr<base::Object> m_animating;
-    int m_runningAnimations = 0;
 };
 
 } // namespace app

@@ -123,6 +123,8 @@ TEST_F(ShakePopupTest, TheFailedPopupEndsItsDismissalEvenWhenRemovedEarly)
         clock().advance(QNResultView::dismissDuration);
         EXPECT_EQ(events, (std::vector<std::string> { share ? "share" : "close", "dismissMask" }));
         EXPECT_TRUE(superView->isUserInteractionEnabled());
+        // Kept alive only until just after its animation.
+        clock().advance(0.1);
         EXPECT_FALSE(weak.lock());
         events.clear();
     }
