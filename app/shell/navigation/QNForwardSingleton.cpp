@@ -5,6 +5,7 @@
 #include "app/shell/navigation/QNForwarders.h"
 #include "app/shell/navigation/QNHomeNavigationViewCTL.h"
 #include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/shell/navigation/VelmoNavigationVCL.h"
 #include "app/startup/records/VelmoCheckConfigTaoBaoSwitchBVO.h"
 #include "app/startup/records/VelmoConfigBVO.h"
 #include "app/startup/records/VelmoConfigTipBVO.h"
@@ -63,19 +64,7 @@ void QNForwardSingleton::resetForTesting()
 
 std::shared_ptr<ui::NavigationController> QNForwardSingleton::navigationController()
 {
-    auto window = ui::Application::shared().keyWindow();
-    auto root = window ? std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController()) : nullptr;
-    if (!root)
-        return m_navigationController.lock();
-    std::shared_ptr<ui::ViewController> container = root->presentedViewController();
-    if (!container)
-        container = root;
-    std::shared_ptr<ui::ViewController> top = container;
-    if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(container))
-        top = navigation->topViewController();
-    auto current = top ? top->navigationController() : nullptr;
-    m_navigationController = current;
-    return current;
+    return currentNavigationController(m_navigationController);
 }
 
 void QNForwardSingleton::setNavigationController(std::shared_ptr<ui::NavigationController> const& navigation)
@@ -85,16 +74,7 @@ void QNForwardSingleton::setNavigationController(std::shared_ptr<ui::NavigationC
 
 void QNForwardSingleton::presentModelViewCTL(std::shared_ptr<ui::ViewController> const& controller)
 {
-    auto current = navigationController();
-    if (!current || !controller)
-        return;
-    if (auto presented = std::dynamic_pointer_cast<ui::NavigationController>(controller)) {
-        auto const& mine = presented->viewControllers();
-        auto const& theirs = current->viewControllers();
-        if (mine.size() == 1 && theirs.size() == 1 && mine[0]->className() == theirs[0]->className())
-            return;
-    }
-    current->presentViewController(controller, /*animated=*/true);
+    presentOnCurrentNavigation(navigationController(), controller);
 }
 
 void QNForwardSingleton::openModalAccountPage(char const* className, base::Value const& params, bool logsSignIn)

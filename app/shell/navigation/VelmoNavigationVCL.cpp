@@ -38,12 +38,12 @@ void VelmoForwardSingleton::resetForTesting()
     forwardInstance().reset();
 }
 
-std::shared_ptr<ui::NavigationController> VelmoForwardSingleton::lookUp(bool pad)
+std::shared_ptr<ui::NavigationController> currentNavigationController(std::weak_ptr<ui::NavigationController>& stored, bool tablet)
 {
     auto root = std::dynamic_pointer_cast<ui::NavigationController>(keyRoot());
     if (!root)
-        return m_navigationController.lock();
-    if (pad && !root->viewControllers().empty()) {
+        return stored.lock();
+    if (tablet && !root->viewControllers().empty()) {
         auto const& children = root->viewControllers();
         auto child = children.size() >= 2 ? children[1] : children[0];
         if (auto nested = std::dynamic_pointer_cast<ui::NavigationController>(child))
@@ -56,23 +56,13 @@ std::shared_ptr<ui::NavigationController> VelmoForwardSingleton::lookUp(bool pad
     if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(container))
         top = navigation->topViewController();
     auto current = top ? top->navigationController() : nullptr;
-    m_navigationController = current;
+    stored = current;
     return current;
 }
 
-std::shared_ptr<ui::NavigationController> VelmoForwardSingleton::navigationController()
+void presentOnCurrentNavigation(std::shared_ptr<ui::NavigationController> const& current,
+    std::shared_ptr<ui::ViewController> const& controller)
 {
-    return lookUp(kd::isPad());
-}
-
-std::shared_ptr<ui::NavigationController> VelmoForwardSingleton::padNavigationController()
-{
-    return lookUp(true);
-}
-
-void VelmoForwardSingleton::presentModelViewCTL(std::shared_ptr<ui::ViewController> const& controller)
-{
-    auto current = navigationController();
     if (!current || !controller)
         return;
     if (auto presented = std::dynamic_pointer_cast<ui::NavigationController>(controller)) {
@@ -82,6 +72,21 @@ void VelmoForwardSingleton::presentModelViewCTL(std::shared_ptr<ui::ViewControll
             return;
     }
     current->presentViewController(controller, /*animated=*/true, [] {});
+}
+
+std::shared_ptr<ui::NavigationController> VelmoForwardSingleton::navigationController()
+{
+    return currentNavigationController(m_navigationController, kd::isPad());
+}
+
+std::shared_ptr<ui::NavigationController> VelmoForwardSingleton::padNavigationController()
+{
+    return currentNavigationController(m_navigationController, true);
+}
+
+void VelmoForwardSingleton::presentModelViewCTL(std::shared_ptr<ui::ViewController> const& controller)
+{
+    presentOnCurrentNavigation(navigationController(), controller);
 }
 
 std::shared_ptr<VelmoPageController> VelmoPageController::shareInstance()

@@ -31,6 +31,18 @@ public:
     }
 };
 
+// The navigation controller the user works on, as both routers find it: the key window's root
+// navigation controller (on a tablet, its first or second child when that is a navigation
+// controller), what it presents, that container's top screen and that screen's navigation
+// controller, which becomes `stored`. A window whose root is no navigation controller leaves
+// `stored` as it is and answers it.
+std::shared_ptr<ui::NavigationController> currentNavigationController(std::weak_ptr<ui::NavigationController>& stored,
+    bool tablet = false);
+// Presents from the current navigation controller, animated; nothing when the controller is a
+// one-page stack of the same screen class as the one already shown there.
+void presentOnCurrentNavigation(std::shared_ptr<ui::NavigationController> const& current,
+    std::shared_ptr<ui::ViewController> const& controller);
+
 // The shared code's router: it keeps the current navigation controller of the shared screens.
 // Its forward registries (share, deal, address, passport, web, ...) are never filled in this
 // app, so requests through them open nothing. One instance; main thread only.
@@ -50,8 +62,6 @@ public:
     void initData() { }
 
 private:
-    std::shared_ptr<ui::NavigationController> lookUp(bool pad);
-
     std::weak_ptr<ui::NavigationController> m_navigationController;
 };
 

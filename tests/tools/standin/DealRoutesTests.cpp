@@ -10,7 +10,7 @@
 #include "platform/base/FileManager.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/CurlTransport.h"
-#include "tests/support/TestFixture.h"
+#include "tests/tools/standin/StandinTest.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/Standin.h"
 
@@ -24,36 +24,18 @@ using app::VelmoDealVo;
 
 // The deal services against the stand-in deal API, envelope host and favourites on loopback,
 // with the sample catalogue of tools/standin/data/deals.json.
-class DealStandinTest : public testing_support::MirelleTest {
+class DealStandinTest : public StandinTest {
 protected:
     void SetUp() override
     {
-        MirelleTest::SetUp();
-        base::Clock::install(nullptr);
-        base::Bundle::setMainPath(std::string(MIRELLE_SOURCE_DIR) + "/resources");
-        standin::Standin::Options options;
-        options.workFolder = tempRoot() / "standin";
-        servers = std::make_unique<standin::Standin>(options);
-        servers->start();
-        auto hosts = (tempRoot() / "hosts.json").string();
-        ASSERT_TRUE(base::FileManager::writeAtomically(hosts, servers->hostsFile()));
-        ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
-        kd::HostTable::resetForTesting();
-        curl = std::make_shared<net::CurlTransport>();
-        curl->setCaFile(kd::HostTable::shared().trustedCaFile());
-        net::Transport::install(curl);
+        StandinTest::SetUp();
         app::VelmoDataModelSingleton::sharedInstance()->setPlatform("iphone");
         service = std::make_shared<QNDealService>();
     }
     void TearDown() override
     {
         service.reset();
-        net::Transport::install(nullptr);
-        curl.reset();
-        servers.reset();
-        ::unsetenv("MIRELLE_HOSTS");
-        kd::HostTable::resetForTesting();
-        MirelleTest::TearDown();
+        StandinTest::TearDown();
     }
 
     // Runs one operation to its end; the result, or nil with the error code in `code`.
@@ -92,8 +74,6 @@ protected:
         return ids;
     }
 
-    std::unique_ptr<standin::Standin> servers;
-    std::shared_ptr<net::CurlTransport> curl;
     std::shared_ptr<QNDealService> service;
 };
 

@@ -7,7 +7,7 @@
 #include "platform/base/FileManager.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/CurlTransport.h"
-#include "tests/support/TestFixture.h"
+#include "tests/tools/standin/StandinTest.h"
 #include "tools/standin/Standin.h"
 
 #include <cstdlib>
@@ -18,36 +18,19 @@ namespace {
 
 // The shake model against the stand-in envelope server over loopback: the two agree on the
 // paths, the query and the request token.
-class EnvelopeStandinTest : public testing_support::MirelleTest {
+class EnvelopeStandinTest : public StandinTest {
 protected:
     void SetUp() override
     {
-        MirelleTest::SetUp();
-        base::Clock::install(nullptr);
-        base::Bundle::setMainPath(std::string(MIRELLE_SOURCE_DIR) + "/resources");
+        seed = 11;
         base::DeviceIds::setOpenUdid("5e1f0c3a9b7d2e4f6a8c0b1d3e5f7a9c1b3d5e7f");
-        standin::Standin::Options options;
-        options.seed = 11;
-        options.workFolder = tempRoot() / "standin";
-        servers = std::make_unique<standin::Standin>(options);
-        servers->start();
-        auto hosts = (tempRoot() / "hosts.json").string();
-        ASSERT_TRUE(base::FileManager::writeAtomically(hosts, servers->hostsFile()));
-        ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
-        kd::HostTable::resetForTesting();
-        curl = std::make_shared<net::CurlTransport>();
-        net::Transport::install(curl);
+        StandinTest::SetUp();
         model = app::QNHomeModel::create();
     }
     void TearDown() override
     {
         model.reset();
-        net::Transport::install(nullptr);
-        curl.reset();
-        servers.reset();
-        ::unsetenv("MIRELLE_HOSTS");
-        kd::HostTable::resetForTesting();
-        MirelleTest::TearDown();
+        StandinTest::TearDown();
     }
 
     // Runs one model operation to its answer: the reply, or the error code as {"error": code}.
@@ -63,8 +46,6 @@ protected:
         return answer.value_or(base::Value());
     }
 
-    std::unique_ptr<standin::Standin> servers;
-    std::shared_ptr<net::CurlTransport> curl;
     std::shared_ptr<app::QNHomeModel> model;
 };
 

@@ -8,7 +8,7 @@
 #include "platform/base/FileManager.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/CurlTransport.h"
-#include "tests/support/TestFixture.h"
+#include "tests/tools/standin/StandinTest.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/Standin.h"
 #include "tools/standin/routes/PassportUsers.h"
@@ -30,24 +30,11 @@ public:
 
 // The app's passport clients against the stand-in passport over real TLS: the server's
 // certificate comes from the CA the stand-in made at start and names through the host file.
-class PassportStandinTest : public testing_support::MirelleTest {
+class PassportStandinTest : public StandinTest {
 protected:
     void SetUp() override
     {
-        MirelleTest::SetUp();
-        base::Clock::install(nullptr);
-        base::Bundle::setMainPath(std::string(MIRELLE_SOURCE_DIR) + "/resources");
-        standin::Standin::Options options;
-        options.workFolder = tempRoot() / "standin";
-        servers = std::make_unique<standin::Standin>(options);
-        servers->start();
-        auto hosts = (tempRoot() / "hosts.json").string();
-        ASSERT_TRUE(base::FileManager::writeAtomically(hosts, servers->hostsFile()));
-        ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
-        kd::HostTable::resetForTesting();
-        curl = std::make_shared<net::CurlTransport>();
-        curl->setCaFile(kd::HostTable::shared().trustedCaFile());
-        net::Transport::install(curl);
+        StandinTest::SetUp();
         api = app::KDPassportApi::create();
         listener = std::make_shared<Listener>();
         api->setDelegate(listener);
@@ -55,17 +42,10 @@ protected:
     void TearDown() override
     {
         api.reset();
-        net::Transport::install(nullptr);
-        curl.reset();
-        servers.reset();
-        ::unsetenv("MIRELLE_HOSTS");
-        kd::HostTable::resetForTesting();
-        MirelleTest::TearDown();
+        StandinTest::TearDown();
     }
     void serveUntil(std::function<bool()> done) { EXPECT_TRUE(base::RunLoop::main().runUntil(std::move(done), 10.0)); }
 
-    std::unique_ptr<standin::Standin> servers;
-    std::shared_ptr<net::CurlTransport> curl;
     std::shared_ptr<app::KDPassportApi> api;
     std::shared_ptr<Listener> listener;
 };
