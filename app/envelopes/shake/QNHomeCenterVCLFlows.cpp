@@ -93,9 +93,113 @@ void QNHomeCenterVCL::checkShowCodeView()
 
 void QNHomeCenterVCL::loadAddFendra()
 {
-    // FIXME: the claim of a pending win (balance, SMS check and phone binding) comes with the
-    // claim flow; until then nothing is claimed.
+    auto model = homeModel();
+    if (!model)
+        return;
+    if (needBidPhone() && (model->addPrice() != 0 || model->addPriceNotLogin() != 0)) {
+        if (!m_isBidingPhone)
+            gotoBidPhone();
+        else
+            m_isBidingPhone = false;
+        return;
+    }
     m_isBidingPhone = false;
+    if (!signedIn() || needBidPhone())
+        return;
+    bool const coupon = model->couponItem() && model->couponItem()->vo;
+    if (model->addPrice() < 1 && model->addPriceNotLogin() < 1 && !coupon)
+        return;
+    // Only a win made signed out has a claim key; with none there is nothing to claim.
+    if (!model->apikey() || model->apikey()->empty())
+        return;
+    showLoading();
+    auto weak = weakSelf();
+    auto settled = [weak] {
+        auto self = weak.lock();
+        if (self && signedIn())
+            self->m_isNotLogin = false;
+    };
+    if (coupon) {
+        model->loadAddFendraResult(
+            {},
+            [weak, settled](base::Value const& reply) {
+                auto self = weak.lock();
+                if (!self)
+                    return;
+                self->hideLoading();
+                if (reply.contains("status")) {
+                    if (reply["status"].toInt() == 1) {
+                        self->loadMyFendra();
+                        self->loadFendraConfig();
+                        self->showTextTipAfter(2.0, "领取成功");
+                    } else {
+                        self->showTextTipAfter(2.0, "领取失败");
+                    }
+                }
+                settled();
+            },
+            [weak, settled](kd::KDErrorDescription const&) {
+                auto self = weak.lock();
+                if (!self)
+                    return;
+                self->showNetError();
+                self->hideLoading();
+                settled();
+            });
+        return;
+    }
+    model->loadAddFendraResult(
+        {},
+        [weak, settled](base::Value const& reply) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->hideLoading();
+            if (reply.contains("status")) {
+                auto closeAll = [&] {
+                    self->closeVerifyCodeView();
+                    self->closeSuccessGetFendraView();
+                    self->hideResultMaskView();
+                };
+                switch (reply["status"].toInt()) {
+                case 1:
+                    self->showTextTipAfter(2.0, "领取成功");
+                    self->loadMyFendra();
+                    self->loadFendraConfig();
+                    closeAll();
+                    break;
+                case -2:
+                    self->freshVerifyCodeViewStatus(false);
+                    self->showTextTipAfter(2.0, "验证码错误，请检查后重新输入");
+                    if (auto model = self->homeModel())
+                        model->setAddPriceNotLogin(verifyThreshold);
+                    break;
+                case -1:
+                    self->loadMyFendra();
+                    self->loadFendraConfig();
+                    closeAll();
+                    self->showToastView();
+                    break;
+                default:
+                    closeAll();
+                    self->showTextTipAfter(2.0, "领取失败");
+                    if (auto model = self->homeModel())
+                        model->setAddPriceNotLogin(verifyThreshold);
+                    break;
+                }
+            }
+            settled();
+        },
+        [weak, settled](kd::KDErrorDescription const&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->showNetError();
+            self->hideLoading();
+            self->closeVerifyCodeView();
+            self->closeSuccessGetFendraView();
+            settled();
+        });
 }
 
 void QNHomeCenterVCL::showVerifyCodeView()
@@ -238,7 +342,48 @@ void QNHomeCenterVCL::handleShareFriend(bool)
 
 void QNHomeCenterVCL::loadShareResultFendra()
 {
-    // FIXME: reported with the share flow.
+    auto model = homeModel();
+    if (!model)
+        return;
+    auto host = tabContainerView();
+    bool const pickerShown = host && host->viewWithTag(sharePickerTag);
+    if (!signedIn() || model->hasShare()) {
+        if (pickerShown)
+            showTextTipAfter(1.0, "您已分享成功 !");
+        else
+            showTextTip("您已分享成功 !");
+        model->setIsFirstShare(false);
+        return;
+    }
+    auto weak = weakSelf();
+    model->loadShareResult(
+        {},
+        [weak, pickerShown](base::Value const&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            auto model = self->homeModel();
+            self->hideLoading();
+            self->freshShakeNumberAndFendraCategoryView();
+            if (model && model->isFirstShare()) {
+                if (pickerShown)
+                    self->showTextTipAfter(1.0, "已分享成功，次数+1");
+                else
+                    self->showTextTip("已分享成功，次数+1");
+            } else {
+                self->showTextTip("您已分享成功 !");
+            }
+            if (model)
+                model->setIsFirstShare(false);
+            self->loadMyFendra();
+        },
+        [weak](kd::KDErrorDescription const&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->showTextTip("网络问题");
+            self->hideLoading();
+        });
 }
 
 } // namespace app
