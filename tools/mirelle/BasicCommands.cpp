@@ -12,6 +12,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ScreenText.h"
+#include "platform/ui/SwipeGesture.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Window.h"
 
 #include <charconv>
+#include <map>
 #include <ostream>
 
 namespace mirelle {
@@ -240,6 +242,30 @@ void addBasicCommands(Console& console, AppLog& log)
         [](Console& c, Line const&) {
             ui::Input::shake();
             c.out() << "shook the phone\n";
+            return true;
+        } });
+    console.addCommand({ "swipe", "swipe left|right|up|down", "swipe across the front view that takes swipes that way",
+        [](Console& c, Line const& line) {
+            static std::map<std::string, unsigned> const directions { { "left", ui::SwipeDirection::Left },
+                { "right", ui::SwipeDirection::Right }, { "up", ui::SwipeDirection::Up }, { "down", ui::SwipeDirection::Down } };
+            auto direction = directions.find(line.rest);
+            if (direction == directions.end())
+                return c.fail("swipe: say left, right, up or down");
+            std::shared_ptr<ui::SwipeGesture> swipe;
+            ui::findShownView([&](ui::View& view) {
+                for (auto const& recognizer : view.gestureRecognizers()) {
+                    auto candidate = std::dynamic_pointer_cast<ui::SwipeGesture>(recognizer);
+                    if (candidate && candidate->isEnabled() && (candidate->direction() & direction->second)) {
+                        swipe = candidate;
+                        return true;
+                    }
+                }
+                return false;
+            });
+            if (!swipe)
+                return c.fail("swipe: nothing on the screen takes a swipe " + line.rest);
+            swipe->fire(ui::GestureState::Ended);
+            c.out() << "swiped " << line.rest << "\n";
             return true;
         } });
     console.addCommand({ "tap", "tap TAG|TEXT", "tap an alert's button, or the view with this tag, title or text", tap });

@@ -2,6 +2,7 @@
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/shell/InstallApp.h"
 #include "app/shell/delegate/QNAppDelegate.h"
+#include "app/shell/navigation/QNForwardSingleton.h"
 #include "app/shell/navigation/VelmoForwardSegue.h"
 #include "app/shell/navigation/VelmoNavigationVCL.h"
 #include "app/shell/tabs/QNHomeTabVCL.h"
@@ -137,6 +138,32 @@ TEST_F(AppDelegateTest, EveryUrlIsAcceptedAndUnknownScenesOpenNothing)
     base::Dictionary modal { { VelmoForwardSegue::routeKey, "QNCouponRule" }, { VelmoForwardSegue::modalKey, "YES" } };
     EXPECT_TRUE(VelmoForwardSegue::ForwardTo(base::Value(modal), navigation));
     EXPECT_TRUE(navigation->presentedViewController());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppDelegateTest, TheLaunchedAppPresentsTheAccountSignInPageOnceTheIntroWasSeen)
+{
+    // On a first launch the intro is up and the router opens nothing over it.
+    auto delegate = launch();
+    ASSERT_TRUE(delegate);
+    auto root = std::dynamic_pointer_cast<ui::NavigationController>(delegate->getAppWindow()->rootViewController());
+    ASSERT_TRUE(root->presentedViewController());
+    app::QNForwardSingleton::sharedInstance()->openQNAcountLoginPage({});
+    clock().advance(1);
+    EXPECT_FALSE(std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController()));
+
+    state()->setOldCurrVersion(state()->currentVersion());
+    delegate = launch();
+    root = std::dynamic_pointer_cast<ui::NavigationController>(delegate->getAppWindow()->rootViewController());
+    ASSERT_FALSE(root->presentedViewController());
+    app::QNForwardSingleton::sharedInstance()->openQNAcountLoginPage({});
+    clock().advance(1);
+    auto sheet = std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->topViewController()->className(), "QNAcountLoginVCL");
 }
 
 } // namespace

@@ -371,3 +371,26 @@ TEST_F(ControllerTest, RotationAsksByTheSystemsRuleAndReachesShownChildren)
 }
 
 } // namespace
+
+namespace {
+
+// A page that presents another as its view loads, before any window holds it.
+class EagerPresenter : public ui::ViewController {
+    BASE_CLASS(EagerPresenter)
+public:
+    std::shared_ptr<ui::ViewController> sheet = ui::ViewController::make<ui::ViewController>();
+    void viewDidLoad() override { presentViewController(sheet, false); }
+};
+
+TEST_F(ControllerTest, APresentationMadeWhileLoadingShowsOnceTheWindowHoldsThePage)
+{
+    auto window = ui::Window::create({ 0, 0, 320, 568 });
+    window->makeKeyAndVisible();
+    auto page = ui::ViewController::make<EagerPresenter>();
+    window->setRootViewController(page);
+    ASSERT_EQ(page->presentedViewController(), page->sheet);
+    EXPECT_EQ(page->sheet->view()->window(), window);
+    EXPECT_EQ(page->sheet->view()->frame(), page->view()->frame());
+}
+
+} // namespace
