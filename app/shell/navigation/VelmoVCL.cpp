@@ -1,6 +1,7 @@
 #include "app/shell/navigation/VelmoVCL.h"
 
 #include "app/shell/navigation/QNScreenChrome.h"
+#include "app/shell/navigation/VelmoNavigationVCL.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/KDErrorDescription.h"
@@ -30,7 +31,13 @@ void VelmoVCL::viewDidLoad()
 void VelmoVCL::viewWillAppear(bool animated)
 {
     KDBaseViewCTL::viewWillAppear(animated);
-    viewWillAppearDeal(animated);
+    // The navigation bar itself is un-hidden while its controller keeps it hidden, so the page
+    // keeps the whole height; the navigation controller goes to the shared router.
+    auto navigation = navigationController();
+    if (!navigation)
+        return;
+    navigation->navigationBar()->setHidden(false);
+    VelmoForwardSingleton::sharedInstance()->setNavigationController(navigation);
 }
 
 void VelmoVCL::dealError(kd::KDErrorDescription const& error)

@@ -95,7 +95,7 @@ protected:
 };
 
 // The shake screen's chances, the shake and its prize come from the embedded stand-in servers
-// over HTTP; the seed makes the first shake a win.
+// over HTTP; the seed makes the first shake a win, which is claimed after a sign-in over HTTPS.
 TEST_F(ProgramTest, TheExampleScriptWinsAnEnvelopeFromTheEmbeddedServers)
 {
     auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/first-session.txt";
@@ -106,7 +106,7 @@ TEST_F(ProgramTest, TheExampleScriptWinsAnEnvelopeFromTheEmbeddedServers)
         auto end = result.out.find("\n> ", at + 1);
         screens.push_back(result.out.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at));
     }
-    ASSERT_EQ(screens.size(), 3u) << result.out;
+    ASSERT_EQ(screens.size(), 4u) << result.out;
     EXPECT_NE(screens[0].find("\"今天还有5次机会哦\"\n"), std::string::npos) << screens[0];
     EXPECT_NE(screens[0].find("  button \"摇红包\" [tab_shake_selected@2x.png 28x28] (selected)\n"), std::string::npos) << screens[0];
     EXPECT_NE(screens[1].find("\"今天还有4次机会哦\"\n"), std::string::npos) << screens[1];
@@ -114,6 +114,11 @@ TEST_F(ProgramTest, TheExampleScriptWinsAnEnvelopeFromTheEmbeddedServers)
     EXPECT_NE(screens[1].find("  picture home_coin_1@2x.png 200x180\n"), std::string::npos) << screens[1];
     EXPECT_NE(screens[1].find("  button \"领取红包\"\n"), std::string::npos) << screens[1];
     EXPECT_EQ(screens[2].find("领取红包"), std::string::npos) << screens[2];
+    // The win was made signed out: the sign-in page, then the claim after the sign-in.
+    EXPECT_NE(screens[2].find("\"用户登录\""), std::string::npos) << screens[2];
+    EXPECT_NE(screens[3].find("\"领取成功\""), std::string::npos) << screens[3];
+    EXPECT_NE(result.err.find("[passport] POST /m/sessions -> 200"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("[envelope] GET /api/v2/addprize?"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("[envelope] GET /api/v2/prizeconfig?"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("[envelope] GET /api/v2/shakeprizenotlogin?"), std::string::npos) << result.err;
 }

@@ -67,6 +67,12 @@ TEST_F(EnvelopeStandinTest, ASignedOutWinIsClaimedAfterTheSmsCheck)
     int const won = model->addPriceNotLogin();
 
     model->setCode("000000");
+    if (won < 5) {
+        // Envelopes under 5 yuan need no SMS check.
+        EXPECT_EQ(run(&app::QNHomeModel::loadAddFendraResult)["status"].toInt(), 1);
+        EXPECT_EQ(model->totalPrice(), won);
+        return;
+    }
     EXPECT_EQ(run(&app::QNHomeModel::loadAddFendraResult)["status"].toInt(), -2);
 
     testing::internal::CaptureStderr();

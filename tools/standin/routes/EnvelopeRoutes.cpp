@@ -268,8 +268,9 @@ void addEnvelopeRoutes(Server& server, Context& context)
             auto found = state.unclaimed.find(parameter(request, "apikey"));
             if (found == state.unclaimed.end())
                 return base::Dictionary { { "status", 0 }, { "msg", "红包已领取或已失效" } };
-            bool const checked = couponClaim || !data()["verifySwitch"].toBool() || parameter(request, "bind") == "1"
-                || (!state.smsCode.empty() && parameter(request, "code") == state.smsCode);
+            // Like the real server, only envelopes of 5 yuan or more need the SMS check.
+            bool const checked = couponClaim || !data()["verifySwitch"].toBool() || found->second.price < 5
+                || parameter(request, "bind") == "1" || (!state.smsCode.empty() && parameter(request, "code") == state.smsCode);
             if (!checked)
                 return base::Dictionary { { "status", -2 }, { "msg", "验证码错误" } };
             if (state.claims >= data()["dailyClaims"].toInt())
