@@ -9,12 +9,6 @@
 
 namespace app {
 
-namespace {
-
-constexpr int noDataTip = 5;
-
-} // namespace
-
 void QNMyCouponVCL::initWithParams(base::Value const& params)
 {
     QNTableVCL::initWithParams(params);
@@ -73,34 +67,17 @@ ui::Rect QNMyCouponVCL::getLoadingRect()
 
 void QNMyCouponVCL::loadItems()
 {
-    auto model = couponModel();
-    if (!model)
-        return;
-    qnHidePageTip();
-    qnShowPageLoading(false);
-    if (model->items().empty())
-        qnShowPageLoading(true);
     std::weak_ptr<QNMyCouponVCL> weak = std::static_pointer_cast<QNMyCouponVCL>(shared_from_this());
-    model->loadItems(
-        base::Value::emptyDictionary(),
-        [weak](base::Value const&) {
-            if (auto self = weak.lock())
-                self->reloadTableAfterLoadItems();
-        },
-        [weak](kd::KDErrorDescription const& error) {
-            if (auto self = weak.lock())
-                self->dealError(error);
-        });
+    loadModel(base::Value::emptyDictionary(), [weak] {
+        if (auto self = weak.lock())
+            self->reloadTableAfterLoadItems();
+    });
 }
 
 void QNMyCouponVCL::reloadTableAfterLoadItems()
 {
     auto model = couponModel();
-    qnHidePageTip();
-    qnShowPageLoading(false);
-    resetLoadState();
-    if (model->items().empty())
-        qnShowPageTip(std::nullopt, std::nullopt, noDataTip);
+    finishModelLoad();
     setDataSource(QNMyCouponDataSource::create(model->items()));
 }
 

@@ -12,12 +12,6 @@
 
 namespace app {
 
-namespace {
-
-constexpr int noDataTip = 5;
-
-} // namespace
-
 void QNMyFendraVCL::initWithParams(base::Value const& params)
 {
     QNTableVCL::initWithParams(params);
@@ -96,34 +90,17 @@ ui::Rect QNMyFendraVCL::getLoadingRect()
 
 void QNMyFendraVCL::loadItems()
 {
-    auto model = fendraModel();
-    if (!model)
-        return;
-    qnHidePageTip();
-    qnShowPageLoading(false);
-    if (model->items().empty())
-        qnShowPageLoading(true);
     std::weak_ptr<QNMyFendraVCL> weak = std::static_pointer_cast<QNMyFendraVCL>(shared_from_this());
-    model->loadItems(
-        base::Value::emptyDictionary(),
-        [weak](base::Value const&) {
-            if (auto self = weak.lock())
-                self->reloadTableAfterLoadItems();
-        },
-        [weak](kd::KDErrorDescription const& error) {
-            if (auto self = weak.lock())
-                self->dealError(error);
-        });
+    loadModel(base::Value::emptyDictionary(), [weak] {
+        if (auto self = weak.lock())
+            self->reloadTableAfterLoadItems();
+    });
 }
 
 void QNMyFendraVCL::reloadTableAfterLoadItems()
 {
     auto model = fendraModel();
-    qnHidePageTip();
-    qnShowPageLoading(false);
-    resetLoadState();
-    if (model->items().empty())
-        qnShowPageTip(std::nullopt, std::nullopt, noDataTip);
+    finishModelLoad();
     setDataSource(QNMyFendraDataSource::create(model->items()));
     if (auto label = totalCashLabel())
         label->setText("¥" + model->acountbalance());

@@ -270,6 +270,37 @@ void QNTableVCL::resetLoadState()
         screenModel->setLoading(false);
 }
 
+void QNTableVCL::loadModel(base::Value const& params, std::function<void()> loaded)
+{
+    auto const& screenModel = model();
+    if (!screenModel)
+        return;
+    qnHidePageTip();
+    qnShowPageLoading(false);
+    if (screenModel->items().empty())
+        qnShowPageLoading(true);
+    std::weak_ptr<QNTableVCL> weak = std::static_pointer_cast<QNTableVCL>(shared_from_this());
+    screenModel->loadItems(
+        params,
+        [weak, loaded = std::move(loaded)](base::Value const&) {
+            if (weak.lock() && loaded)
+                loaded();
+        },
+        [weak](kd::KDErrorDescription const& error) {
+            if (auto self = weak.lock())
+                self->dealError(error);
+        });
+}
+
+void QNTableVCL::finishModelLoad()
+{
+    qnHidePageTip();
+    qnShowPageLoading(false);
+    resetLoadState();
+    if (modelHasNoRows())
+        qnShowPageTip(std::nullopt, std::nullopt, 5);
+}
+
 std::shared_ptr<ui::ViewController> QNTableVCL::topViewController()
 {
     auto navigation = navigationController();

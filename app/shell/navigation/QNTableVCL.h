@@ -4,6 +4,7 @@
 #include "framework/KDUI/KDTableViewCTL.h"
 #include "framework/Network/KDErrorDescription.h"
 
+#include <functional>
 #include <memory>
 
 namespace app {
@@ -45,6 +46,14 @@ public:
     void tableViewDidSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath path) override;
     void didNetworkError(base::Dictionary const& userInfo) override;
     void resetLoadState() override;
+    // How the list screens load their model: the page tip hidden, the in-page loading shown while
+    // the model has no rows, then the model's load with `params`; `loaded` runs after a load (the
+    // screen shows the rows, starting with finishModelLoad), a failure goes to dealError.
+    void loadModel(base::Value const& params, std::function<void()> loaded);
+    // After a load: the tips and the loading label gone, the load state reset, and the no-data
+    // page tip when the model has no rows.
+    void finishModelLoad();
+
     // The navigation controller's top screen, else what is presented, else the screen itself.
     std::shared_ptr<ui::ViewController> topViewController();
 
