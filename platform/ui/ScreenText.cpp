@@ -13,6 +13,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/ViewTreeDump.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
@@ -21,21 +22,6 @@
 namespace ui {
 
 namespace {
-
-std::string quote(std::string const& text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (c == '\n') {
-            out += "\\n";
-            continue;
-        }
-        out += c;
-    }
-    return out + "\"";
-}
 
 std::string pictureText(std::shared_ptr<Image> const& image)
 {
@@ -64,15 +50,15 @@ std::string describeOne(View& view)
     if (auto* bar = dynamic_cast<NavigationBar*>(&view)) {
         std::string line = "navigation";
         if (auto item = bar->topItem())
-            line += " " + quote(item->title());
+            line += " " + quotedText(item->title());
         if (auto const& back = bar->backButton(); back && isShown(*back))
-            line += " back " + quote(back->currentTitle().value_or(""));
+            line += " back " + quotedText(back->currentTitle().value_or(""));
         return line;
     }
     if (auto* button = dynamic_cast<Button*>(&view)) {
         std::string line = "button";
         if (auto title = button->currentTitle(); title && !title->empty())
-            line += " " + quote(*title);
+            line += " " + quotedText(*title);
         if (auto picture = pictureText(button->currentImage()); !picture.empty())
             line += " [" + picture + "]";
         line += tagText(view);
@@ -83,15 +69,15 @@ std::string describeOne(View& view)
         return line;
     }
     if (auto* field = dynamic_cast<TextField*>(&view)) {
-        std::string line = "field" + tagText(view) + " " + quote(field->text());
+        std::string line = "field" + tagText(view) + " " + quotedText(field->text());
         if (!field->placeholder().empty())
-            line += " placeholder " + quote(field->placeholder());
+            line += " placeholder " + quotedText(field->placeholder());
         if (field->isEditing())
             line += " (editing)";
         return line;
     }
     if (auto* text = dynamic_cast<TextView*>(&view))
-        return "text" + tagText(view) + " " + quote(text->text()) + (text->isEditing() ? " (editing)" : "");
+        return "text" + tagText(view) + " " + quotedText(text->text()) + (text->isEditing() ? " (editing)" : "");
     if (auto* toggle = dynamic_cast<Switch*>(&view))
         return std::string("switch") + tagText(view) + (toggle->isOn() ? " on" : " off");
 
@@ -101,10 +87,10 @@ std::string describeOne(View& view)
     }
     if (dynamic_cast<Label*>(&view)) {
         auto text = view.displayedText();
-        return text && !text->empty() ? quote(*text) + tagText(view) : std::string();
+        return text && !text->empty() ? quotedText(*text) + tagText(view) : std::string();
     }
     if (auto text = view.displayedText(); text && !text->empty())
-        return std::string(view.className()) + " " + quote(*text) + tagText(view);
+        return std::string(view.className()) + " " + quotedText(*text) + tagText(view);
     if (auto picture = pictureText(view.displayedImage()); !picture.empty())
         return "picture " + picture + tagText(view);
     return {};
@@ -190,12 +176,12 @@ std::string describeScreen()
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
         describeTree(**it, 0, out);
     for (auto const& alert : AlertView::visibleAlerts()) {
-        out += "alert " + quote(alert->title());
+        out += "alert " + quotedText(alert->title());
         if (!alert->message().empty())
-            out += " " + quote(alert->message());
+            out += " " + quotedText(alert->message());
         out += " buttons";
         for (auto const& title : alert->buttonTitles())
-            out += " " + quote(title);
+            out += " " + quotedText(title);
         out += '\n';
     }
     for (auto const& sheet : ActionSheet::shownSheets()) {
@@ -203,10 +189,10 @@ std::string describeScreen()
             continue;
         out += "sheet";
         if (auto const& title = sheet->title(); title && !title->empty())
-            out += " " + quote(*title);
+            out += " " + quotedText(*title);
         out += " buttons";
         for (auto const& title : sheet->buttonTitles())
-            out += " " + quote(title);
+            out += " " + quotedText(title);
         out += '\n';
     }
     if (out.empty())

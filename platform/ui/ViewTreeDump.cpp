@@ -7,21 +7,6 @@ namespace ui {
 
 namespace {
 
-std::string quoted(std::string const& text)
-{
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
-        if (c == '\n') {
-            out += "\\n";
-            continue;
-        }
-        out += c;
-    }
-    return out + "\"";
-}
-
 void dump(View& view, int depth, std::string& out)
 {
     out.append(2 * depth, ' ');
@@ -32,7 +17,7 @@ void dump(View& view, int depth, std::string& out)
     out += " frame=(" + base::formatDouble(f.x()) + "," + base::formatDouble(f.y()) + "," + base::formatDouble(f.width()) + ","
         + base::formatDouble(f.height()) + ")";
     if (auto text = view.displayedText())
-        out += " text=" + quoted(*text);
+        out += " text=" + quotedText(*text);
     if (view.isHidden())
         out += " hidden";
     out += '\n';
@@ -47,6 +32,21 @@ std::string dumpViewTree(View& root)
     std::string out;
     dump(root, 0, out);
     return out;
+}
+
+std::string quotedText(std::string const& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (c == '\n') {
+            out += "\\n";
+            continue;
+        }
+        out += c;
+    }
+    return out + "\"";
 }
 
 } // namespace ui

@@ -13,4 +13,7 @@ class View;
 // some. Used by tests and by the program's console.
 std::string dumpViewTree(View& root);
 
+// The text in double quotes, with quotes and backslashes escaped and new lines as \n.
+std::string quotedText(std::string const& text);
+
 } // namespace ui

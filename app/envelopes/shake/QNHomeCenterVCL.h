@@ -194,6 +194,11 @@ private:
     void hideLoading();
     void showTextTip(std::string const& text);
     void showTextTipAfter(double delay, std::string text);
+    // What a claim's reply with a status shows, for a coupon and for an envelope.
+    void claimedCoupon(int status);
+    void claimedEnvelope(int status);
+    // Every claim ends here: a signed-in user has no win pending from before the sign-in.
+    void endClaim();
 
     std::weak_ptr<ui::View> m_hzContainerView;
     std::weak_ptr<ui::View> m_headerView;

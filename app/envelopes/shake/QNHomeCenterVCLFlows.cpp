@@ -114,92 +114,81 @@ void QNHomeCenterVCL::loadAddFendra()
         return;
     showLoading();
     auto weak = weakSelf();
-    auto settled = [weak] {
-        auto self = weak.lock();
-        if (self && signedIn())
-            self->m_isNotLogin = false;
-    };
-    if (coupon) {
-        model->loadAddFendraResult(
-            {},
-            [weak, settled](base::Value const& reply) {
-                auto self = weak.lock();
-                if (!self)
-                    return;
-                self->hideLoading();
-                if (reply.contains("status")) {
-                    if (reply["status"].toInt() == 1) {
-                        self->loadMyFendra();
-                        self->loadFendraConfig();
-                        self->showTextTipAfter(2.0, "领取成功");
-                    } else {
-                        self->showTextTipAfter(2.0, "领取失败");
-                    }
-                }
-                settled();
-            },
-            [weak, settled](kd::KDErrorDescription const&) {
-                auto self = weak.lock();
-                if (!self)
-                    return;
-                self->showNetError();
-                self->hideLoading();
-                settled();
-            });
-        return;
-    }
     model->loadAddFendraResult(
         {},
-        [weak, settled](base::Value const& reply) {
+        [weak, coupon](base::Value const& reply) {
             auto self = weak.lock();
             if (!self)
                 return;
             self->hideLoading();
             if (reply.contains("status")) {
-                auto closeAll = [&] {
-                    self->closeVerifyCodeView();
-                    self->closeSuccessGetFendraView();
-                    self->hideResultMaskView();
-                };
-                switch (reply["status"].toInt()) {
-                case 1:
-                    self->showTextTipAfter(2.0, "领取成功");
-                    self->loadMyFendra();
-                    self->loadFendraConfig();
-                    closeAll();
-                    break;
-                case -2:
-                    self->freshVerifyCodeViewStatus(false);
-                    self->showTextTipAfter(2.0, "验证码错误，请检查后重新输入");
-                    if (auto model = self->homeModel())
-                        model->setAddPriceNotLogin(verifyThreshold);
-                    break;
-                case -1:
-                    self->loadMyFendra();
-                    self->loadFendraConfig();
-                    closeAll();
-                    self->showToastView();
-                    break;
-                default:
-                    closeAll();
-                    self->showTextTipAfter(2.0, "领取失败");
-                    if (auto model = self->homeModel())
-                        model->setAddPriceNotLogin(verifyThreshold);
-                    break;
-                }
+                int const status = reply["status"].toInt();
+                coupon ? self->claimedCoupon(status) : self->claimedEnvelope(status);
             }
-            settled();
+            self->endClaim();
         },
-        [weak, settled](kd::KDErrorDescription const&) {
+        [weak, coupon](kd::KDErrorDescription const&) {
             auto self = weak.lock();
             if (!self)
                 return;
             self->showNetError();
             self->hideLoading();
-            self->closeVerifyCodeView();
-            self->closeSuccessGetFendraView();
-            settled();
+            if (!coupon) {
+                self->closeVerifyCodeView();
+                self->closeSuccessGetFendraView();
+            }
+            self->endClaim();
         });
+}
+
+void QNHomeCenterVCL::claimedCoupon(int status)
+{
+    if (status != 1)
+        return showTextTipAfter(2.0, "领取失败");
+    loadMyFendra();
+    loadFendraConfig();
+    showTextTipAfter(2.0, "领取成功");
+}
+
+void QNHomeCenterVCL::claimedEnvelope(int status)
+{
+    auto closeAll = [this] {
+        closeVerifyCodeView();
+        closeSuccessGetFendraView();
+        hideResultMaskView();
+    };
+    switch (status) {
+    case 1:
+        showTextTipAfter(2.0, "领取成功");
+        loadMyFendra();
+        loadFendraConfig();
+        closeAll();
+        break;
+    case -2:
+        freshVerifyCodeViewStatus(false);
+        showTextTipAfter(2.0, "验证码错误，请检查后重新输入");
+        if (auto model = homeModel())
+            model->setAddPriceNotLogin(verifyThreshold);
+        break;
+    case -1:
+        loadMyFendra();
+        loadFendraConfig();
+        closeAll();
+        showToastView();
+        break;
+    default:
+        closeAll();
+        showTextTipAfter(2.0, "领取失败");
+        if (auto model = homeModel())
+            model->setAddPriceNotLogin(verifyThreshold);
+        break;
+    }
+}
+
+void QNHomeCenterVCL::endClaim()
+{
+    if (signedIn())
+        m_isNotLogin = false;
 }
 
 void QNHomeCenterVCL::showVerifyCodeView()

@@ -3,23 +3,21 @@
 #include "app/core/VelmoFunctions.h"
 #include "app/core/VelmoUtil.h"
 #include "app/shell/navigation/QNForwardSingleton.h"
-#include "app/views/buttons/VelmoRectangleBorderButton.h"
 #include "app/views/loading/VelmoLoadingActivityLabel.h"
 #include "app/views/loading/VelmoLoadingView.h"
 #include "app/views/tips/VelmoNetworkNotReachableTipView.h"
-#include "app/views/tips/VelmoScreenTipView.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/Core/Utilities/KDUIFunctions.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/KDNavigatorView.h"
+#include "framework/KDUI/KDPageChromeViews.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "framework/Network/KDNetworkApiAdapter.h"
 #include "platform/ui/BarItem.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/NavigationBar.h"
@@ -33,21 +31,6 @@ namespace {
 
 constexpr double barHeight = 44;
 constexpr double statusBarHeight = 20;
-
-char const* tipPicture(int tipType)
-{
-    switch (tipType) {
-    case 0:
-        return "bundle://message_network_not_reachable@2x.png";
-    case 2:
-    case 3:
-        return "bundle://message_server_error@2x.png";
-    case 5:
-        return "bundle://message_nodata@2x.png";
-    default:
-        return "bundle://message_network_error@2x.png";
-    }
-}
 
 std::shared_ptr<ui::Image> cachedPicture(char const* url)
 {
@@ -63,13 +46,12 @@ void showPopupLoadingView(kd::KDBaseViewCTL& screen, Look look, std::optional<st
     std::shared_ptr<ui::View> container = fullScreen ? std::shared_ptr<ui::View>(content->window()) : content;
     if (!container)
         container = content;
-    if (!content->viewWithTag(popupLoadingTag)) {
-        auto box = VelmoLoadingView::create(container->bounds(), text, subText);
+    auto const& views = kd::KDPageChromeViews::installed();
+    if (!content->viewWithTag(popupLoadingTag) && views) {
+        auto box = views->popupLoading(container->bounds(), text, subText);
         box->setBackgroundColor(ui::Color::clear());
-        if (auto label = box->activityLabel()) {
-            label->label()->setTextColor(ui::Color::whiteColor());
-            label->subLabel()->setTextColor(ui::Color::whiteColor());
-            if (!look.popupSubText)
+        if (auto loading = std::dynamic_pointer_cast<VelmoLoadingView>(box); loading && !look.popupSubText) {
+            if (auto label = loading->activityLabel())
                 label->subLabel()->setText("");
         }
         box->setTag(popupLoadingTag);
@@ -81,61 +63,26 @@ void showPopupLoadingView(kd::KDBaseViewCTL& screen, Look look, std::optional<st
 
 void hideLoadingView(kd::KDBaseViewCTL& screen)
 {
-    auto content = screen.view();
-    std::shared_ptr<ui::View> box;
-    if (auto window = content->window())
-        box = window->viewWithTag(popupLoadingTag);
-    if (!box)
-        box = content->viewWithTag(popupLoadingTag);
-    if (box)
-        box->removeFromSuperview();
+    screen.hideLoadingView();
 }
 
 void showPageLoading(kd::KDBaseViewCTL& screen, bool show)
 {
-    auto content = screen.view();
-    auto existing = content->viewWithTag(pageLoadingTag);
-    if (!show) {
-        if (existing)
-            existing->removeFromSuperview();
-        return;
-    }
-    if (existing) {
-        content->bringSubviewToFront(existing);
-        return;
-    }
-    auto label = VelmoLoadingActivityLabel::create(screen.getLoadingRect(), 2, loadingText);
-    label->subLabel()->setText("");
-    label->setBackgroundColor(kd::colorWithHex(0xF0F0F0));
-    label->setTag(pageLoadingTag);
-    content->addSubview(label);
-    screen.bringBubbleViewToFront();
+    screen.showPageLoading(show);
+    // The app's screens show the loading text without the slogan beneath it.
+    if (auto label = std::dynamic_pointer_cast<VelmoLoadingActivityLabel>(screen.view()->viewWithTag(pageLoadingTag)))
+        label->subLabel()->setText("");
 }
 
 void showPageTip(kd::KDBaseViewCTL& screen, std::optional<std::string> const& title,
     std::optional<std::string> const& detail, int tipType)
 {
-    auto content = screen.view();
-    if (auto existing = content->viewWithTag(pageTipTag))
-        existing->removeFromSuperview();
-    auto const text = title ? *title : detail.value_or("");
-    auto tip = VelmoScreenTipView::create(text, base::weakFrom(&screen), 1);
-    tip->setTag(pageTipTag);
-    tip->setFrame(screen.getLoadingRect());
-    tip->setBackgroundColor(ui::Color::whiteColor());
-    tip->centerImageView()->setImage(cachedPicture("bundle://message_network_error@2x.png"));
-    content->addSubview(tip);
-    tip->centerImageView()->setImage(cachedPicture(tipPicture(tipType)));
-    if (tipType == 5)
-        tip->centerButton()->setHidden(true);
-    tip->layoutSubviews();
-    screen.bringBubbleViewToFront();
+    screen.showPageTip(title, detail, tipType);
 }
 
 void hidePageTip(kd::KDBaseViewCTL& screen)
 {
-    if (auto tip = screen.view()->viewWithTag(pageTipTag))
-        tip->removeFromSuperview();
+    screen.hidePageTip();
 }
 
 void resetStyleForIOS7(kd::KDBaseViewCTL& screen, Look look)
@@ -250,16 +197,21 @@ std::string getNoNetworkHtml()
     return html;
 }
 
+std::optional<std::string> plainScreenFailureMessage(kd::KDErrorDescription const& error)
+{
+    if (kd::KDNetworkApiAdapter::sharedInstance().networkStatus() == 0) {
+        showNoNetworkBanner();
+        return std::nullopt;
+    }
+    if (error.errorCode >= 500 || error.errorCode == 404)
+        return serverTroubleText;
+    return unstableNetworkText;
+}
+
 void dealPlainScreenError(kd::KDBaseViewCTL& screen, kd::KDErrorDescription const& error, bool showsPageTip)
 {
     auto protector = base::sharedFrom(&screen);
-    std::optional<std::string> message = unstableNetworkText;
-    if (kd::KDNetworkApiAdapter::sharedInstance().networkStatus() == 0) {
-        message.reset();
-        showNoNetworkBanner();
-    } else if (error.errorCode >= 500 || error.errorCode == 404) {
-        message = serverTroubleText;
-    }
+    auto const message = plainScreenFailureMessage(error);
     showPageLoading(screen, false);
     if (showsPageTip)
         showPageTip(screen, std::nullopt, std::nullopt, 2);

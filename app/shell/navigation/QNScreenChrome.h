@@ -66,6 +66,10 @@ void showNoNetworkBanner();
 void retry(kd::KDBaseViewCTL& screen);
 // The page shown where a web page failed to load.
 std::string getNoNetworkHtml();
+// The text tip of a failed request on a plain screen: none when the network is unreachable
+// (the no-network banner shows instead), server trouble for 404 and 500 and above, else an
+// unstable network.
+std::optional<std::string> plainScreenFailureMessage(kd::KDErrorDescription const& error);
 // What a failed request shows on a plain screen: the no-network banner, or a text tip (server
 // trouble for 404 and 500 and above, else an unstable network), and the server-error page tip
 // when the screen shows page tips.

@@ -5,7 +5,6 @@
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/KDErrorDescription.h"
-#include "framework/Network/KDNetworkApiAdapter.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 
@@ -43,13 +42,7 @@ void VelmoVCL::viewWillAppear(bool animated)
 void VelmoVCL::dealError(kd::KDErrorDescription const& error)
 {
     auto protector = base::sharedFrom(this);
-    std::optional<std::string> message = qnchrome::unstableNetworkText;
-    if (kd::KDNetworkApiAdapter::sharedInstance().networkStatus() == 0) {
-        message.reset();
-        qnchrome::showNoNetworkBanner();
-    } else if (error.errorCode >= 500 || error.errorCode == 404) {
-        message = qnchrome::serverTroubleText;
-    }
+    auto const message = qnchrome::plainScreenFailureMessage(error);
     showPageLoading(false);
     showPageTip(std::nullopt, std::nullopt, 2);
     if (message)
