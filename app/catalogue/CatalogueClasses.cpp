@@ -2,6 +2,7 @@
 
 #include "app/catalogue/services/QNDealService.h"
 #include "app/catalogue/services/VelmoDealService.h"
+#include "app/catalogue/services/VelmoService.h"
 #include "platform/base/ClassRegistry.h"
 
 namespace app {
@@ -10,6 +11,7 @@ void registerCatalogueClasses()
 {
     base::registerClass<VelmoDealService, VelmoBaseService>();
     base::registerClass<QNDealService, VelmoDealService>();
+    base::registerClass<VelmoService, VelmoBaseService>();
 }
 
 } // namespace app
