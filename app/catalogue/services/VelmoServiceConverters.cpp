@@ -181,7 +181,8 @@ TipKey const tips[] = {
                 protocols.set(std::move(name), true);
             state.setVelmoOutProtocol(std::move(protocols));
         } },
-    // NOTE: the server says "0" to close the out links' protocol check; any other content opens it.
+    // NOTE: the flag is set by the content "0" and cleared by any other, "1" included, as the
+    // server sends it.
     { "velmo.out.close",
         [](VelmoDataModelSingleton& state, std::optional<std::string> const& content) {
             state.setVelmoOutClose(content == "0");
@@ -281,7 +282,7 @@ base::Array VelmoService::convertJsonToAppList(base::Value const& reply)
         app->summary = textOf(json["summary"]);
         app->description = textOf(json["description"]);
         app->packagename = textOf(json["appid"]);
-        // NOTE: written with "%@", so a missing point reads "(null)", as the app list expects.
+        // NOTE: point and id are kept as their printed forms, so a missing point reads "(null)".
         app->addPoint = json["point"].description();
         app->appId = json["id"].description();
         app->touch = "";
