@@ -18,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableCell.h"
 #include "platform/ui/TableView.h"
@@ -108,6 +109,10 @@ void QNPersonalChangePasswordViewCTL::viewDidLoad()
 void QNPersonalChangePasswordViewCTL::viewWillAppear(bool animated)
 {
     QNTableVCL::viewWillAppear(animated);
+    // The page draws its own navigator where the platform bar would be: the bar stays hidden,
+    // or it would take the navigator's taps.
+    if (auto navigation = navigationController(); navigation && navigation->isNavigationBarHidden())
+        navigation->navigationBar()->setHidden(true);
     m_countdown->resume();
 }
 

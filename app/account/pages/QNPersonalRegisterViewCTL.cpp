@@ -20,6 +20,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableCell.h"
@@ -128,6 +129,10 @@ void QNPersonalRegisterViewCTL::viewDidLoad()
 void QNPersonalRegisterViewCTL::viewWillAppear(bool animated)
 {
     QNTableVCL::viewWillAppear(animated);
+    // The page draws its own navigator where the platform bar would be: the bar stays hidden,
+    // or it would take the navigator's taps.
+    if (auto navigation = navigationController(); navigation && navigation->isNavigationBarHidden())
+        navigation->navigationBar()->setHidden(true);
     // The timer stops while the page is away; the countdown goes on from where the clock is.
     m_countdown->resume();
 }

@@ -4,6 +4,8 @@
 #include "app/account/records/KDUserVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/ScreenText.h"
 #include "tests/app/account/pages/AccountPageTest.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +24,9 @@ protected:
         auto login = topPage<QNAcountLoginVCL>();
         if (!login)
             return nullptr;
-        login->forwardToFetchPassword();
+        // A real tap: nothing may cover the button.
+        if (!ui::Input::tap(ui::findShownViewWithText("忘记密码")))
+            return nullptr;
         clock().advance(1);
         return topPage<QNPersonalChangePasswordViewCTL>();
     }

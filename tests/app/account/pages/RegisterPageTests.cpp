@@ -5,6 +5,8 @@
 #include "app/core/VelmoDataModelSingleton.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/ScreenText.h"
 #include "tests/app/account/pages/AccountPageTest.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +25,9 @@ protected:
         auto login = topPage<QNAcountLoginVCL>();
         if (!login)
             return nullptr;
-        login->toRegisterPage();
+        // A real tap: nothing may cover the button.
+        if (!ui::Input::tap(ui::findShownViewWithText("注册")))
+            return nullptr;
         clock().advance(1);
         return topPage<QNPersonalRegisterViewCTL>();
     }
