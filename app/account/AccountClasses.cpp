@@ -5,6 +5,7 @@
 #include "app/account/pages/QNPersonalAwakeAcountViewCTL.h"
 #include "app/account/pages/QNPersonalChangePasswordViewCTL.h"
 #include "app/account/pages/QNPersonalRegisterViewCTL.h"
+#include "app/account/pages/QNSmsCodeForm.h"
 #include "app/account/pages/VelmoAutoLoginManager.h"
 #include "app/account/services/KDPassportApi.h"
 #include "app/account/services/KDPassportService.h"
@@ -27,6 +28,7 @@ void registerAccountClasses()
     base::registerClass<QNPersonalChangePasswordViewCTL, QNTableVCL>();
     base::registerClass<QNPersonalAwakeAcountViewCTL, QNTableVCL>();
     base::registerClass<VelmoAutoLoginManager, base::Object>();
+    base::registerClass<QNSmsCodeCountdown, base::Object>();
 }
 
 } // namespace app
