@@ -26,6 +26,11 @@
 #include "platform/ui/TableCell.h"
 #include "platform/ui/TableView.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace app {
 
 namespace {
@@ -399,6 +404,38 @@ void QNPersonalRegisterViewCTL::changetheButtonImage()
     m_isPressed = !m_isPressed;
     m_agreementButton->setImage(kd::KDURLCache::sharedCache()->imageForURL(m_isPressed ? disagreePicture : agreePicture),
         ui::ControlState::Normal);
+}
+
+void QNPersonalRegisterViewCTL::btnCancel()
+{
+    if (m_modalVC == "present")
+        return dismissViewController(true);
+    if (auto navigation = navigationController())
+        navigation->popToRootViewController(true);
+}
+
+void QNPersonalRegisterViewCTL::cancel()
+{
+    dismissViewController(true);
+}
+
+std::string QNPersonalRegisterViewCTL::trans36to10(std::string const& text)
+{
+    constexpr double lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double highest = std::numeric_limits<std::int32_t>::max();
+    double value = 0;
+    auto const places = static_cast<int>(text.size());
+    for (int at = 0; at < places; ++at) {
+        char const c = text[static_cast<std::size_t>(at)];
+        int digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'A' && c <= 'Z')
+            digit = c - 'A' + 10;
+        // Kept to a 32-bit integer: a value past its range stops at the nearest end.
+        value = std::clamp(std::trunc(value + digit * std::pow(36.0, places - at - 1)), lowest, highest);
+    }
+    return std::to_string(static_cast<std::int32_t>(value));
 }
 
 void QNPersonalRegisterViewCTL::userProtocol()

@@ -52,6 +52,13 @@ public:
     void hideKeyboard();
     void buttonStyleSending();
     void buttonStyleWaitForSend();
+    // Closes the page: dismissed when it was presented ("modal" = "present"), else the
+    // navigation goes back to its root.
+    void btnCancel();
+    void cancel();
+    // Base-36 text (0-9, then A-Z for 10 to 35; any other character counts 0 but keeps its
+    // place) as decimal text, kept within 32 bits after each character.
+    static std::string trans36to10(std::string const& text);
 
     void sendShortMessageFinish(base::Dictionary const& reply) override;
     void signUpFinish(base::Dictionary const& reply) override;

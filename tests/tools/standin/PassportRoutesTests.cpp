@@ -32,6 +32,8 @@ public:
     std::optional<base::Dictionary> signedIn;
     std::optional<base::Dictionary> sms;
     std::shared_ptr<net::FormRequest> refused;
+    std::optional<base::Dictionary> bound;
+    void bindPhoneFinish(base::Dictionary const& reply) override { bound = reply; }
     void loginSuccessFinish(base::Dictionary const& reply) override { signedIn = reply; }
     void sendShortMessageFinish(base::Dictionary const& reply) override { sms = reply; }
     void didNetworkError(base::Dictionary const& info) override { refused = info.get("request").objectAs<net::FormRequest>(); }
@@ -98,6 +100,33 @@ TEST_F(PassportStandinTest, AWrongPasswordIsRefusedWithTheServersMessage)
     serveUntil([&] { return listener->sms || listener->refused; });
     ASSERT_TRUE(listener->refused);
     EXPECT_NE(listener->refused->responseText().find("手机号对应的用户已存在"), std::string::npos);
+}
+
+TEST_F(PassportStandinTest, AKnownSessionIsRenewedByTokenAndOnlyItsUserBindsAPhone)
+{
+    api->login({ { "phone", "13800138000" }, { "password", "hongbao88" } });
+    serveUntil([&] { return listener->signedIn || listener->refused; });
+    ASSERT_TRUE(listener->signedIn);
+    auto const token = listener->signedIn->get("access_token").text();
+
+    listener->signedIn.reset();
+    api->thirdPartAutoLogin({ { "mobile_access_token", token } });
+    serveUntil([&] { return listener->signedIn || listener->refused; });
+    ASSERT_TRUE(listener->signedIn);
+    EXPECT_EQ(listener->signedIn->get("access_token").text(), token);
+    EXPECT_EQ(listener->signedIn->get("phone_number").text(), "13800138000");
+
+    listener->signedIn.reset();
+    api->thirdPartAutoLogin({ { "mobile_access_token", "no-such-session" } });
+    serveUntil([&] { return listener->signedIn || listener->refused; });
+    ASSERT_TRUE(listener->refused);
+    EXPECT_EQ(listener->refused->statusCode(), 401);
+
+    // The session cookie names user 10001: another user's account is not bound.
+    api->bindPhone({ { "user_id", "10003" }, { "phone_number", "13700000001" }, { "phone_confirmation", "123456" } });
+    serveUntil([&] { return listener->bound.has_value(); });
+    EXPECT_EQ(listener->bound->get("status").toInt(), 2);
+    EXPECT_EQ(listener->bound->get("message").text(), "请先登录");
 }
 
 // A new user on the registration page, reached from the account sign-in page: the SMS code the

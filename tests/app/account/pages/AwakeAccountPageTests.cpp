@@ -51,6 +51,31 @@ TEST_F(AwakeAccountPageTest, TheStatusParameterChoosesTheWording)
     EXPECT_EQ(page->titleView()->text(), "手机号码绑定");
 }
 
+TEST_F(AwakeAccountPageTest, TheFormIsCheckedBeforeAnythingIsSent)
+{
+    struct Case {
+        char const* phone;
+        char const* code;
+        char const* tip;
+    };
+    Case const cases[] = {
+        { "1370000000", "123456", smsform::phoneLengthText },
+        { "137000000000", "", smsform::phoneLengthText },
+        { "13700000000", "", smsform::codeMissingText },
+    };
+    signIn("10003");
+    auto page = open();
+    ASSERT_TRUE(page);
+    for (auto const& c : cases) {
+        clearTip(*page);
+        page->phoneField()->setText(c.phone);
+        page->phoneCodeField()->setText(c.code);
+        page->awakeUsersAcount();
+        EXPECT_EQ(tipText(), c.tip) << c.phone;
+    }
+    EXPECT_TRUE(transport().requests().empty());
+}
+
 TEST_F(AwakeAccountPageTest, TheCountStartsWithTheTapEvenWhenTheRequestFails)
 {
     auto page = open();

@@ -261,4 +261,23 @@ TEST_F(RegisterPageTest, RefusalsShowTheServersMessageOrTheNetworkText)
     }
 }
 
+TEST(RegisterPageBase36, DigitsAndCapitalsCountOtherCharactersKeepTheirPlace)
+{
+    struct Case {
+        char const* text;
+        char const* decimal;
+    };
+    Case const cases[] = {
+        { "", "0" },
+        { "Z", "35" },
+        { "10", "36" },
+        { "a1", "1" },
+        // 36^6 - 1 is past the 32-bit range.
+        { "ZZZZZZ", "2147483647" },
+        { "1Z", "71" },
+    };
+    for (auto const& c : cases)
+        EXPECT_EQ(QNPersonalRegisterViewCTL::trans36to10(c.text), c.decimal) << c.text;
+}
+
 } // namespace
