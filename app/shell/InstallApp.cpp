@@ -8,6 +8,7 @@
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/envelopes/EnvelopesClasses.h"
 #include "app/orders/records/OrdersRecordClasses.h"
+#include "app/orders/services/ScoreClasses.h"
 #include "app/share/AppShareClasses.h"
 #include "app/share/records/ShareRecordClasses.h"
 #include "app/shell/ShellClasses.h"
@@ -58,6 +59,7 @@ void registerAllClasses()
     registerStartupClasses();
     registerShareClasses();
     registerEnvelopesClasses();
+    registerScoreClasses();
     registerShellClasses();
 }
 
