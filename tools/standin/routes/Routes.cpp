@@ -15,6 +15,7 @@ RouteGroup const groups[] = {
     { "mobileWeb", addCouponPageRoutes },
     { "api", addOlderDealRoutes },
     { "userApi", addHotDealRoutes },
+    { "companyApi", addScoreRoutes },
 };
 
 } // namespace

@@ -31,5 +31,6 @@ void addEnvelopeRoutes(Server&, Context&);
 void addCouponPageRoutes(Server&, Context&);
 void addOlderDealRoutes(Server&, Context&);
 void addHotDealRoutes(Server&, Context&);
+void addScoreRoutes(Server&, Context&);
 
 } // namespace standin
