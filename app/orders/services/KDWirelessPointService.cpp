@@ -2,6 +2,7 @@
 
 #include "app/core/AppSecrets.h"
 #include "app/orders/records/KDPointRuleVo.h"
+#include "app/orders/services/ScoreUrls.h"
 #include "framework/Core/Additions/KDCoreString.h"
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "framework/Network/KDErrorDescription.h"
@@ -52,6 +53,15 @@ std::string KDWirelessPointService::sign(std::string const& apiKey, std::string 
     for (auto& c : digest)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return digest;
+}
+
+void KDWirelessPointService::send(RequestPtr const& request)
+{
+    if (!request)
+        return;
+    if (request->url() && score_urls::isConfiguredHttpsHost(request->url()->absoluteString()))
+        attachCertificates(request);
+    sendWithRequestKey(request, true);
 }
 
 void KDWirelessPointService::get(std::string const& path, base::Dictionary const& params,

@@ -50,6 +50,10 @@ public:
     static std::string sign(std::string const& apiKey, std::string const& pointKey, std::string const& userId,
         std::string const& timestamp);
 
+    // As the base, but the client certificates go only to the configured passport and company
+    // API hosts over https, whatever baseUrlString says.
+    void send(RequestPtr const& request) override;
+
 protected:
     KDWirelessPointService() = default;
 

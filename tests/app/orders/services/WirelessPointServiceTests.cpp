@@ -79,6 +79,14 @@ TEST_F(WirelessPointServiceTest, EachOperationAsksItsUrl)
     }
 }
 
+TEST_F(WirelessPointServiceTest, CertificatesGoOnlyToTheConfiguredHosts)
+{
+    service->setBaseUrlString("https://elsewhere.test");
+    service->getUserPoint({}, nullptr, nullptr);
+    EXPECT_EQ(lastUrl(), "https://elsewhere.test/integral/user");
+    EXPECT_TRUE(transport().last().request.certificates.empty());
+}
+
 TEST_F(WirelessPointServiceTest, AddingPointsIsSignedWithTheKeyOfTheSettings)
 {
     clock().setNow(1418432400.251);
