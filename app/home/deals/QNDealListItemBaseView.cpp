@@ -114,6 +114,9 @@ void QNDealListItemBaseView::prepareForReuse()
             label->setText("");
     }
     if (auto picture = imageView()) {
+        // The shop badge rides on the picture; it stays with the item for the next picture.
+        if (auto badge = tianMaoImageView(); badge && badge->superview() == picture)
+            addSubview(badge);
         picture->unsetImage();
         picture->removeFromSuperview();
     }

@@ -23,7 +23,7 @@ public:
     // The price resized to its text; the list price beside it, 5 points to the right, its bottom
     // 1 point above the price's.
     void layoutSubviews() override;
-    // Clears every text and drops the picture view.
+    // Clears every text and drops the picture view (the shop badge on it is kept).
     virtual void prepareForReuse();
 
     std::shared_ptr<kd::KDImageView> tianMaoImageView() const override { return m_tianMaoImageView.lock(); }

@@ -153,11 +153,15 @@ TEST_F(DealListCellsTest, ListRowShowsItsDealWithTheListPicture)
     EXPECT_EQ(view->titleLabel()->frame().x(), view->imageViewRect().maxX() + 7);
     EXPECT_EQ(std::dynamic_pointer_cast<VelmoDealListCell>(cells[1])->itemView()->imageView()->urlPath(), "http://img.test/22_small.jpg");
 
-    // Reuse empties the texts and drops the picture view.
+    // Reuse empties the texts and drops the picture view, but not the badge on it.
     view->prepareForReuse();
     EXPECT_EQ(view->titleLabel()->text(), "");
     EXPECT_EQ(view->priceLabel()->text(), "");
     EXPECT_FALSE(view->imageView());
+    cell->setObject(second);
+    ASSERT_TRUE(view->imageView());
+    ASSERT_TRUE(view->tianMaoImageView());
+    EXPECT_EQ(view->tianMaoImageView()->superview(), view->imageView());
 }
 
 TEST_F(DealListCellsTest, FavouriteMarksFollowTheFavouritesOnEveryChange)
