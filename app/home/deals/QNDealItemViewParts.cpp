@@ -114,10 +114,12 @@ void resetDealItemView(QNDealItemViewParts& view, std::shared_ptr<VelmoDealVo> c
     auto privilegeLabel = view.tipPrivilegeLabel();
     auto tip = view.tipLabel();
     for (auto const& picture : { soldOut, today, privilege }) {
-        if (!picture)
-            continue;
-        picture->setHidden(true);
-        picture->setBackgroundColor(ui::Color::clear());
+        if (picture)
+            picture->setHidden(true);
+    }
+    for (auto const& picture : { soldOut, today, privilege, view.tianMaoImageView() }) {
+        if (picture)
+            picture->setBackgroundColor(ui::Color::clear());
     }
     setHidden(privilegeLabel, true);
     setText(tip, "");

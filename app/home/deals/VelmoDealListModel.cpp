@@ -75,6 +75,8 @@ void VelmoDealListModel::wrapperGridItems(base::Array const& deals)
             pair = std::make_shared<VelmoDealListGridItem>();
             pair->items.reserve(VelmoDealListGridItem::capacity);
             pair->sortId = static_cast<int>(index);
+            // The pairs number the deals from the first of the whole list.
+            pair->pageNumber = 1;
             items().emplace_back(pair);
         }
         pair->items.push_back(deals[index]);

@@ -16,6 +16,7 @@
 #include "app/views/list/VelmoLoadMoreItem.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDButton.h"
+#include "framework/KDUI/KDTableViewCell.h"
 #include "framework/KDUI/KDTableViewDataSource.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"
@@ -290,15 +291,30 @@ void VelmoDealListVCL::resetLoadState()
         table->setTableFooterView(nullptr);
 }
 
+int VelmoDealListVCL::sortIdOf(ui::Button const& sender, int rowPage) const
+{
+    auto const& screenModel = model();
+    if (!screenModel)
+        return sender.tag() + 1;
+    int const page = rowPage > 0 ? rowPage : screenModel->pageNumber();
+    return sender.tag() + screenModel->pageSize() * (page - 1) + 1;
+}
+
 void VelmoDealListVCL::clickItem(ui::Button& sender)
 {
     auto item = std::dynamic_pointer_cast<VelmoDealListGridItemView>(sender.superview());
-    auto const& screenModel = model();
-    if (!item || !screenModel)
+    if (!item || !model())
         return;
-    auto deal = std::dynamic_pointer_cast<VelmoDealVo>(item->userData());
-    int const sortId = sender.tag() + screenModel->pageSize() * (screenModel->pageNumber() - 1) + 1;
-    openDealPage(deal, sortId);
+    // The row the button shows, through the cell that holds the item.
+    int rowPage = 0;
+    for (auto view = item->superview(); view; view = view->superview()) {
+        if (auto cell = std::dynamic_pointer_cast<kd::KDTableViewCell>(view)) {
+            if (auto row = cell->item().objectAs<VelmoDealListGridItem>())
+                rowPage = row->pageNumber;
+            break;
+        }
+    }
+    openDealPage(std::dynamic_pointer_cast<VelmoDealVo>(item->userData()), sortIdOf(sender, rowPage));
 }
 
 void VelmoDealListVCL::changeFavoriteState(ui::Button& sender)

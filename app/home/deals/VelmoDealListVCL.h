@@ -78,8 +78,13 @@ public:
     // with a load-more row.
     void resetLoadState() override;
 
-    // A grid item's mask button: opens its deal, numbered tag + pageSize x (pageNumber - 1) + 1.
+    // A grid item's mask button: opens its deal, numbered from the page of the button's row
+    // (sortIdOf).
     virtual void clickItem(ui::Button& sender);
+    // The number of an opened deal: the tap target's tag (the deal's place in its page) +
+    // pageSize x (page - 1) + 1, where page is the page the row came from; 0 (unknown) takes
+    // the model's current page.
+    int sortIdOf(ui::Button const& sender, int rowPage) const;
     void changeFavoriteState(ui::Button& sender);
     void saveFavoriteState(std::shared_ptr<VelmoDealVo> const& deal);
     void addFavorite();

@@ -15,6 +15,7 @@
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/app/home/DealListTest.h"
 
@@ -201,10 +202,11 @@ TEST_F(DealListScreenTest, OpenedDealsAreNumberedByTheirPlace)
     EXPECT_EQ(page->opened[0].second, 4);
     EXPECT_FALSE(base::UserDefaults::standard().object(VelmoDealListVCL::cellClickedHelpKey).isNil());
 
-    // In the grid, the second deal of the third pair on page 2: 5 + 20 x (2 - 1) + 1.
+    // In the grid, the second deal of the third pair: the model's pairs count from the start of
+    // the list, so it is the sixth whatever page was asked for last.
     page->handleSwitch();
     EXPECT_EQ(rows(*page), "[0] [2] [4] [6] [8] [10] [12] [14] [16] [18] more");
-    page->model()->setPageNumber(2);
+    page->model()->setPageNumber(3);
     table->layoutIfNeeded();
     auto grid = std::dynamic_pointer_cast<VelmoDealListGridCell>(table->cellForRowAtIndexPath({ 0, 2 }));
     ASSERT_TRUE(grid);
@@ -213,7 +215,17 @@ TEST_F(DealListScreenTest, OpenedDealsAreNumberedByTheirPlace)
     mask->sendActions(ui::ControlEvent::TouchUpInside);
     ASSERT_EQ(page->opened.size(), 2u);
     EXPECT_EQ(page->opened[1].first->dealId, 6);
-    EXPECT_EQ(page->opened[1].second, 26);
+    EXPECT_EQ(page->opened[1].second, 6);
+
+    // A row that counts from its own page 2: 5 + 20 x (2 - 1) + 1; without a page of its own,
+    // the model's current page counts.
+    auto row = grid->item().objectAs<VelmoDealListGridItem>();
+    row->pageNumber = 2;
+    mask->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(page->opened.back().second, 26);
+    row->pageNumber = 0;
+    mask->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(page->opened.back().second, 46);
 }
 
 TEST_F(DealListScreenTest, FavouriteRepliesEitherPostTheChangeOrShowWhyNot)

@@ -9,6 +9,7 @@
 #include "app/shell/navigation/QNForwardSingleton.h"
 #include "app/shell/navigation/QNHomeNavigationViewCTL.h"
 #include "app/views/list/VelmoLoadMoreItem.h"
+#include "framework/KDUI/KDNavigatorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
@@ -69,6 +70,9 @@ public:
         VelmoDealListVCL::viewDidLoad();
         qnAddBackButton();
         qnNaviTitleTextLabel("红包专区");
+        // The list starts below the bars.
+        auto const barBottom = kdNavigatorView()->frame().maxY();
+        tableView()->setFrame({ 0, barBottom, view()->frame().width(), view()->frame().height() - barBottom });
         addHeaderRefreshView();
         loadItems();
     }
