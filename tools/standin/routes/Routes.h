@@ -29,5 +29,7 @@ void addEnvelopeDealRoutes(Server&, Context&);
 void addFavoriteRoutes(Server&, Context&);
 void addEnvelopeRoutes(Server&, Context&);
 void addCouponPageRoutes(Server&, Context&);
+void addOlderDealRoutes(Server&, Context&);
+void addHotDealRoutes(Server&, Context&);
 
 } // namespace standin
