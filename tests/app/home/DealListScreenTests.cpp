@@ -7,6 +7,8 @@
 #include "app/home/deals/VelmoDealListGridItemView.h"
 #include "app/home/deals/VelmoDealListItem.h"
 #include "app/home/deals/VelmoDealListItemView.h"
+#include "app/startup/records/VelmoConfigBVO.h"
+#include "app/startup/records/VelmoConfigTipBVO.h"
 #include "app/views/list/VelmoLoadMoreCell.h"
 #include "framework/KDUI/KDProgressHud.h"
 #include "framework/KDUI/UIViewControllerTip.h"
@@ -320,4 +322,41 @@ TEST_F(DealListScreenTest, TheHelpMaskShowsOnceAfterAListCellWasOpened)
     base::UserDefaults::standard().remove(VelmoDealListVCL::favoriteHelpKey);
     page->viewDidAppear(false);
     EXPECT_FALSE(page->maskView());
+}
+
+TEST_F(DealListScreenTest, TheDealPageFollowsTheParametersAndTheUserDefinedUrlSwitch)
+{
+    auto page = open(pageJson(range(1, 3), 0));
+    auto withDetail = std::make_shared<VelmoDealVo>();
+    withDetail->detailUrl = "ab";
+    auto shortDetail = std::make_shared<VelmoDealVo>();
+    shortDetail->detailUrl = "a";
+    struct Case {
+        char const* name;
+        bool userDefined;
+        base::Dictionary params;
+        char const* scene;
+    };
+    Case const cases[] = {
+        { "to the marketplace", false, { { "_toTaoBao", 1 }, { "dealId", "7" } }, "VelmoDealDetailTaoBaoWebVCL" },
+        { "by id", false, { { "dealId", "7" } }, "VelmoDealDetailLocalWebVCL" },
+        { "no id", false, { { "deal", withDetail } }, "VelmoDealDetailTaoBaoWebVCL" },
+        { "server's page", true, { { "deal", withDetail } }, "VelmoDealDetailLocalWebVCL" },
+        { "server's page too short", true, { { "deal", shortDetail }, { "dealId", "7" } }, "VelmoDealDetailTaoBaoWebVCL" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto config = std::make_shared<VelmoConfigBVO>();
+        config->configTipBVO = std::make_shared<VelmoConfigTipBVO>();
+        config->configTipBVO->isUserDefineUrl = c.userDefined;
+        VelmoDataModelSingleton::sharedInstance()->setConfigBVO(config);
+        page->openDealDetailPage(c.params);
+        clock().advance(1);
+        auto top = navigation->topViewController();
+        ASSERT_NE(top, page);
+        ASSERT_TRUE(top->sceneCoder());
+        EXPECT_EQ(top->sceneCoder()->sceneId, c.scene);
+        navigation->popViewController(false);
+        clock().advance(1);
+    }
 }
