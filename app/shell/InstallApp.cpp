@@ -22,6 +22,7 @@
 #include "framework/Core/CoreClasses.h"
 #include "framework/KDUI/KDUIClasses.h"
 #include "framework/Network/NetworkClasses.h"
+#include "framework/share/ShareClasses.h"
 #include "platform/base/BaseClasses.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/net/NetClasses.h"
@@ -44,6 +45,7 @@ void registerAllClasses()
     kd::registerCoreClasses();
     kd::registerNetworkClasses();
     kd::registerKDUIClasses();
+    kd::registerShareClasses();
 
     registerCatalogueRecordClasses();
     registerAccountRecordClasses();

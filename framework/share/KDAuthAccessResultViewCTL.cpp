@@ -1,0 +1,39 @@
+#include "framework/share/KDAuthAccessResultViewCTL.h"
+
+#include "framework/KDUI/KDActivityLabel.h"
+#include "framework/share/KDOAuth2Controller.h"
+
+namespace kd {
+
+std::shared_ptr<KDAuthAccessResultViewCTL> KDAuthAccessResultViewCTL::create()
+{
+    auto page = makeWithParams<KDAuthAccessResultViewCTL>({});
+    page->m_service = std::make_shared<KDOAuth2Service>();
+    page->m_service->setDelegate(std::static_pointer_cast<KDBaseNetworkDelegate>(page));
+    return page;
+}
+
+void KDAuthAccessResultViewCTL::viewDidLoad()
+{
+    KDBaseViewCTL::viewDidLoad();
+    auto root = view();
+    root->addSubview(KDActivityLabel::create(root->bounds(), 2, "正在载入..."));
+    root->setBackgroundColor(ui::Color::whiteColor());
+    if (m_service)
+        m_service->getQzoneAccessToken(base::Dictionary { { "urlString", m_urlString.value_or("") } });
+}
+
+void KDAuthAccessResultViewCTL::getQzoneAccessTokenFinish(base::Dictionary const& reply)
+{
+    auto protector = shared_from_this();
+    if (auto controller = pController())
+        controller->getQzoneAccessTokenFinish(reply);
+    dismissViewControllerAnimated(/*animated=*/true, [] {});
+}
+
+void KDAuthAccessResultViewCTL::dismissViewControllerAnimated(bool animated, std::function<void()> completion)
+{
+    dismissViewController(animated, std::move(completion));
+}
+
+} // namespace kd
