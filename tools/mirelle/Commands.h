@@ -12,4 +12,7 @@ void addBasicCommands(Console& console, AppLog& log);
 // table in Commands.cpp.
 void addFeatureCommands(Console& console);
 
+// authorize, approve, refuse (commands/ShareCommands.cpp).
+void addShareCommands(Console& console);
+
 } // namespace mirelle

@@ -13,6 +13,12 @@ RouteGroup const groups[] = {
     { "userApi", addFavoriteRoutes },
     { "envelope", addEnvelopeRoutes },
     { "mobileWeb", addCouponPageRoutes },
+    { "weiboApi", addOAuthRoutes },
+    { "kaixinApi", addOAuthRoutes },
+    { "renrenAuth", addOAuthRoutes },
+    { "tencentWeiboApi", addOAuthRoutes },
+    { "qzoneAuth", addOAuthRoutes },
+    { "qzoneOpenid", addOAuthRoutes },
 };
 
 } // namespace
