@@ -1,7 +1,11 @@
+#include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/share/KDShareBaseModel.h"
 #include "framework/share/KDShareBaseService.h"
 #include "framework/share/KDShareVo.h"
 #include "platform/base/KeyedArchiver.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 #include "tests/framework/share/ShareTest.h"
 
 #include <vector>
@@ -70,6 +74,35 @@ TEST_F(KDShareBaseModelTest, BaseModelIsNeverAuthorisedAndFetchesNoUser)
     EXPECT_EQ(model->callbackCount(), 0u);
     model->didNetworkError({});
     EXPECT_TRUE(calls.log.empty());
+}
+
+// The composer pages go over the navigation's top screen, or over what that screen presents
+// (one level only).
+TEST_F(KDShareBaseModelTest, PresentsOverTheTopmostScreen)
+{
+    auto window = ui::Window::create(ui::Screen::main().bounds());
+    window->makeKeyAndVisible();
+    window->setWindowLevel(ui::WindowLevel::Alert);
+    auto first = kd::KDBaseViewCTL::create();
+    auto top = kd::KDBaseViewCTL::create();
+    auto navigation = ui::NavigationController::create(first);
+    navigation->pushViewController(top, /*animated=*/false);
+    window->setRootViewController(navigation);
+    auto model = KDShareBaseModel::create();
+
+    auto composer = kd::KDBaseViewCTL::create();
+    model->popViewCTL(composer);
+    clock().advance(ui::ViewController::presentationDuration);
+    EXPECT_EQ(window->windowLevel(), ui::WindowLevel::Normal);
+    EXPECT_EQ(composer->presentingViewController(), navigation);
+
+    composer->dismissViewController(/*animated=*/false);
+    auto sheet = kd::KDBaseViewCTL::create();
+    top->presentViewController(sheet, /*animated=*/false);
+    auto second = kd::KDBaseViewCTL::create();
+    model->popViewCTL(second);
+    clock().advance(ui::ViewController::presentationDuration);
+    EXPECT_EQ(second->presentingViewController(), sheet);
 }
 
 TEST_F(KDShareBaseModelTest, PictureUrlForTheNetworks)
