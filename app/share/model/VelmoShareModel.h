@@ -20,9 +20,10 @@ namespace app {
 // the user picked (WeChat chat and moments share weixinModel, told apart by "WXScene"). The
 // networks' sign-in state lives in the token store, so separate instances share it.
 //
-// The QQ, QZone, QQ microblog, Sina and SMS channels are not part of the app yet: their fields
-// stay empty, so anything sent through them does nothing, as with renrenModel, which is never
-// set. Main thread only.
+// renrenModel is never set: anything sent through it does nothing. Main thread only.
+//
+// FIXME: the QQ, QZone, QQ microblog, Sina and SMS channel models don't exist yet; until they
+// do, their fields stay empty like renrenModel's.
 class VelmoShareModel : public kd::KDModel {
     BASE_CLASS(VelmoShareModel)
 public:
