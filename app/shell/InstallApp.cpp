@@ -24,6 +24,7 @@
 #include "framework/Core/CoreClasses.h"
 #include "framework/KDUI/KDUIClasses.h"
 #include "framework/Network/NetworkClasses.h"
+#include "framework/share/ShareClasses.h"
 #include "platform/base/BaseClasses.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/net/NetClasses.h"
@@ -46,6 +47,7 @@ void registerAllClasses()
     kd::registerCoreClasses();
     kd::registerNetworkClasses();
     kd::registerKDUIClasses();
+    kd::registerShareClasses();
 
     registerCatalogueRecordClasses();
     registerAccountRecordClasses();

@@ -16,6 +16,12 @@ RouteGroup const groups[] = {
     { "api", addOlderDealRoutes },
     { "userApi", addHotDealRoutes },
     { "companyApi", addScoreRoutes },
+    { "weiboApi", addOAuthRoutes },
+    { "kaixinApi", addOAuthRoutes },
+    { "renrenAuth", addOAuthRoutes },
+    { "tencentWeiboApi", addOAuthRoutes },
+    { "qzoneAuth", addOAuthRoutes },
+    { "qzoneOpenid", addOAuthRoutes },
 };
 
 } // namespace

@@ -32,5 +32,6 @@ void addCouponPageRoutes(Server&, Context&);
 void addOlderDealRoutes(Server&, Context&);
 void addHotDealRoutes(Server&, Context&);
 void addScoreRoutes(Server&, Context&);
+void addOAuthRoutes(Server&, Context&);
 
 } // namespace standin
