@@ -14,6 +14,7 @@
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/base/PercentEncoding.h"
 #include "platform/base/RunLoop.h"
+#include "platform/net/DownloadCache.h"
 #include "platform/net/Url.h"
 
 #include <cstdint>
@@ -564,6 +565,14 @@ void VelmoDealService::perform(Call call, Completion completion, Failure failure
     if (call.platformHeader) {
         if (auto const& platform = VelmoDataModelSingleton::sharedInstance()->platform())
             request->setHeader("X-Dostra-Platform", *platform);
+    }
+    for (auto const& [name, value] : call.headers)
+        request->setHeader(name, value.toText());
+    if (call.secondsToCache > 0) {
+        request->setDownloadCache(net::DownloadCache::shared());
+        request->setCachePolicy(net::CachePolicy::AskServerFallBackToStored);
+        request->setSecondsToCache(call.secondsToCache);
+        request->setCacheStorage(net::CacheStorage::Permanent);
     }
     request->setContinuesInBackground(call.continuesInBackground);
 
