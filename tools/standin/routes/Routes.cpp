@@ -15,6 +15,11 @@ RouteGroup const groups[] = {
     { "mobileWeb", addCouponPageRoutes },
     { "api", addOlderDealRoutes },
     { "userApi", addHotDealRoutes },
+    { "api", addWirelessRoutes },
+    { "companyApi", addWirelessCompanyRoutes },
+    { "mainWeb", addWirelessWebRoutes },
+    { "buyApi", addRechargeRecordRoutes },
+    { "sso", addSignOnTestRoutes },
 };
 
 } // namespace

@@ -31,5 +31,10 @@ void addEnvelopeRoutes(Server&, Context&);
 void addCouponPageRoutes(Server&, Context&);
 void addOlderDealRoutes(Server&, Context&);
 void addHotDealRoutes(Server&, Context&);
+void addWirelessRoutes(Server&, Context&);
+void addWirelessCompanyRoutes(Server&, Context&);
+void addWirelessWebRoutes(Server&, Context&);
+void addRechargeRecordRoutes(Server&, Context&);
+void addSignOnTestRoutes(Server&, Context&);
 
 } // namespace standin
