@@ -7,6 +7,7 @@
 #include "app/core/AppCoreClasses.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/envelopes/EnvelopesClasses.h"
+#include "app/home/HomeClasses.h"
 #include "app/orders/records/OrdersRecordClasses.h"
 #include "app/share/AppShareClasses.h"
 #include "app/share/records/ShareRecordClasses.h"
@@ -58,6 +59,7 @@ void registerAllClasses()
     registerStartupClasses();
     registerShareClasses();
     registerEnvelopesClasses();
+    registerHomeClasses();
     registerShellClasses();
 }
 

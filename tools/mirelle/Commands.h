@@ -12,4 +12,7 @@ void addBasicCommands(Console& console, AppLog& log);
 // table in Commands.cpp.
 void addFeatureCommands(Console& console);
 
+// deals, scroll, refresh (commands/DealListCommands.cpp).
+void addDealListCommands(Console& console);
+
 } // namespace mirelle
