@@ -574,6 +574,8 @@ void VelmoDealService::perform(Call call, Completion completion, Failure failure
         request->setSecondsToCache(call.secondsToCache);
         request->setCacheStorage(net::CacheStorage::Permanent);
     }
+    if (!call.userInfo.isNil())
+        request->setUserInfo(std::move(call.userInfo));
     request->setContinuesInBackground(call.continuesInBackground);
 
     std::weak_ptr<VelmoDealService> weak = base::weakFrom(this);

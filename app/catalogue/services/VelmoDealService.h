@@ -170,6 +170,8 @@ public:
         // When positive, the reply is kept this long in the shared download cache, across
         // launches, checked with the server each time and used when loading fails.
         double secondsToCache = 0;
+        // The request's user information.
+        base::Value userInfo;
         // The reply as it came when none is given.
         Reading reading;
     };

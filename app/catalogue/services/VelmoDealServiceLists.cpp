@@ -259,6 +259,7 @@ void VelmoDealService::getSaunterList(base::Value const& params, Completion comp
 {
     Call call(mainApi, "/v2/guang/deals");
     call.query = withFixed(params, asWebp);
+    call.userInfo = params;
     call.reading = [userInfo = params.isNil() ? base::Value::emptyDictionary() : params](base::Value& reply) {
         auto const hasNext = kd::objectForKey(kd::objectForKey(reply, "meta", true), "has_next", true);
         return base::Value(base::Dictionary {

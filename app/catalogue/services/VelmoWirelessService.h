@@ -39,17 +39,16 @@ public:
         wishFlag = 157,
     };
 
-    // Named getConfigs:completioin:failue: in the app's interface, as are the next two.
-    // /api/checkconfig/v3 with params ("product", "platform", "trackid", "cityid") and
-    // "imgModel" = "webp", through the download cache (a stored reply is used for a minute, and
-    // kept across launches): {"item": VelmoConfigBVO}.
+    // getConfigs:completioin:failue:. /api/checkconfig/v3 with params ("product", "platform",
+    // "trackid", "cityid") and "imgModel" = "webp", through the download cache (a stored reply is
+    // used for a minute, and kept across launches): {"item": VelmoConfigBVO}.
     void getConfigs(base::Value const& params, Completion completion, Failure failure);
-    // The URL filter strategy, params as they are: the reply as it came (keepURLFilterStrategy
-    // decides whether it replaces the app's).
+    // getTaoBaoURLFilterStrategy:completioin:failue:. The URL filter strategy, params as they
+    // are: the reply as it came (keepURLFilterStrategy decides whether it replaces the app's).
     void getTaoBaoURLFilterStrategy(base::Value const& params, Completion completion, Failure failure);
-    // The start pictures ("productkey", "platform", "channelid", "cityid", "startType"), with
-    // "version" = "iphone5" on a tall phone screen and "image_model" = "webp":
-    // {"items": [VelmoStartInfoVo]}.
+    // getBannersOfStart:completioin:failue:. The start pictures ("productkey", "platform",
+    // "channelid", "cityid", "startType"), with "version" = "iphone5" on a tall phone screen and
+    // "image_model" = "webp": {"items": [VelmoStartInfoVo]}.
     void getBannersOfStart(base::Value const& params, Completion completion, Failure failure);
     // getCheckInRules:completion:failue:. The rules of params "ruletype": the reply as it came.
     void getCheckInRules(base::Value const& params, Completion completion, Failure failure);

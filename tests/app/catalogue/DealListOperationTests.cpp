@@ -193,6 +193,7 @@ TEST_F(DealListOperationTest, ListReadingsOfTheirOwn)
     Outcome saunter;
     base::Value const params = base::Dictionary { { "tag", "女装" } };
     service->getSaunterList(params, completion(saunter), failure(saunter));
+    EXPECT_EQ(transport().last().request.userInfo, params);
     answer(200, R"({"meta": {"has_next": 1}, "objects": [{"id": 1}, {"id": 2}]})");
     EXPECT_EQ(saunter.result["items"].count(), 2u);
     EXPECT_EQ(saunter.result["hasNext"], base::Value(1));
