@@ -536,3 +536,43 @@ TEST_F(WirelessServiceTest, SingleSignOnTestUsesTheTicketSettingAndTheTestCertif
     answer(200, R"({"status": "ok"})");
     EXPECT_EQ(outcome.result["status"], base::Value("ok"));
 }
+
+TEST_F(WirelessServiceTest, AStoredConfigurationIsUsedForAMinute)
+{
+    Outcome first;
+    service->getConfigs(base::Value(), completion(first), failure(first));
+    answer(200, fixtureText("wireless_checkconfig.json"));
+    ASSERT_EQ(first.completions, 1);
+
+    clock().advance(59);
+    Outcome fresh;
+    service->getConfigs(base::Value(), completion(fresh), failure(fresh));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(transport().requests().size(), 1u);
+    ASSERT_EQ(fresh.completions, 1);
+    EXPECT_EQ(fresh.result["item"].objectAs<VelmoConfigBVO>()->softVo->version, "1.2.0");
+
+    clock().advance(1);
+    service->getConfigs(base::Value(), {}, {});
+    EXPECT_EQ(transport().requests().size(), 2u);
+}
+
+TEST_F(WirelessServiceTest, ListReadersGiveNoRecordForWhatIsNoObjectInAList)
+{
+    using Reader = base::Array (*)(base::Value const&);
+    std::pair<char const*, Reader> const readers[] = {
+        { "start", VelmoWirelessService::wrapperStartInfoVo },
+        { "promotion", VelmoWirelessService::wrapperPromotion },
+        { "banners", VelmoWirelessService::wrapperBanners },
+        { "saunter", VelmoWirelessService::wrapperSaunterCategory },
+        { "hot", VelmoWirelessService::wrapperHotActivityList },
+    };
+    for (auto const& [name, read] : readers) {
+        for (char const* reply : { "{}", R"({"objects": [{"id": 1}]})", R"([1, "x", null, []])", "null" }) {
+            SCOPED_TRACE(std::string(name) + " " + reply);
+            EXPECT_TRUE(read(json(reply)).empty());
+        }
+        EXPECT_EQ(read(json(R"([{"id": 1}, 2, {"id": 3}])")).size(), 2u) << name;
+    }
+    EXPECT_TRUE(VelmoWirelessService::wrapperAppsRecommendedList(json(R"({"objects": {"id": 1}})")).empty());
+}
