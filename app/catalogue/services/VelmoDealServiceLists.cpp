@@ -219,8 +219,8 @@ void VelmoDealService::getSearchSuggestion(base::Value const& params, Completion
 void VelmoDealService::getSearchDeals(base::Value const& params, Completion completion, Failure failure)
 {
     auto param = [&params](char const* key) { return kd::objectForKey(params, key, true); };
-    auto const pageSize = param("pageSize").toInt64();
-    auto const pageNumber = param("pageNumber").toInt64();
+    std::int64_t const pageSize = int32Of(param("pageSize"));
+    std::int64_t const pageNumber = int32Of(param("pageNumber"));
     base::Dictionary query {
         { "offset", std::to_string(pageSize * (pageNumber - 1)) },
         { "limit", std::to_string(pageSize) },
