@@ -22,6 +22,11 @@ RouteGroup const groups[] = {
     { "tencentWeiboApi", addOAuthRoutes },
     { "qzoneAuth", addOAuthRoutes },
     { "qzoneOpenid", addOAuthRoutes },
+    { "api", addWirelessRoutes },
+    { "companyApi", addWirelessCompanyRoutes },
+    { "mainWeb", addWirelessWebRoutes },
+    { "buyApi", addRechargeRecordRoutes },
+    { "sso", addSignOnTestRoutes },
 };
 
 } // namespace

@@ -33,5 +33,10 @@ void addOlderDealRoutes(Server&, Context&);
 void addHotDealRoutes(Server&, Context&);
 void addScoreRoutes(Server&, Context&);
 void addOAuthRoutes(Server&, Context&);
+void addWirelessRoutes(Server&, Context&);
+void addWirelessCompanyRoutes(Server&, Context&);
+void addWirelessWebRoutes(Server&, Context&);
+void addRechargeRecordRoutes(Server&, Context&);
+void addSignOnTestRoutes(Server&, Context&);
 
 } // namespace standin
