@@ -8,6 +8,7 @@
 #include "app/share/handlers/VelmoAppHandlerSina.h"
 #include "app/share/handlers/VelmoAppHandlerWeixin.h"
 #include "app/share/model/VelmoShareModel.h"
+#include "app/share/picker/VelmoHomeShareSelectVCL.h"
 #include "platform/base/ClassRegistry.h"
 
 namespace app {
@@ -16,6 +17,7 @@ void registerShareClasses()
 {
     base::registerClass<VelmoAppHandler, VelmoAppHandlerBase>();
     base::registerClass<VelmoAppHandlerBase, base::Object>();
+    base::registerClass<VelmoHomeShareSelectVCL, kd::KDBaseViewCTL>();
     base::registerClass<VelmoAppHandlerQQ, VelmoAppHandlerBase>();
     base::registerClass<VelmoAppHandlerRenRen, VelmoAppHandlerBase>();
     base::registerClass<VelmoAppHandlerSelf, VelmoAppHandlerBase>();
