@@ -2,6 +2,7 @@
 
 #include "app/shell/QNPlaceholderVCL.h"
 #include "app/shell/delegate/QNAppDelegate.h"
+#include "app/shell/rating/VelmoCommentManager.h"
 #include "app/shell/tabs/QNHomeTabVCL.h"
 #include "platform/base/ClassRegistry.h"
 
@@ -13,6 +14,7 @@ void registerShellClasses()
     base::registerClass<QNPlaceholderVCL, QNBaseVCL>();
     base::registerClass<KarvoAppDelegate, base::Object>();
     base::registerClass<QNAppDelegate, KarvoAppDelegate>();
+    base::registerClass<VelmoCommentManager, base::Object>();
 }
 
 } // namespace app
