@@ -1,5 +1,7 @@
 #include "app/home/HomeClasses.h"
 
+#include "app/home/categories/VelmoCategorySingleton.h"
+#include "app/home/categories/VelmoHomeNavigationViewCTL.h"
 #include "app/home/deals/QNBrandBaseCell.h"
 #include "app/home/deals/QNDealListBaseCell.h"
 #include "app/home/deals/QNDealListItemBaseView.h"
@@ -32,6 +34,8 @@ void registerHomeClasses()
     base::registerClass<VelmoDealSectionDataSource, kd::KDSectionedDataSource>();
     base::registerClass<VelmoMenuOverlayView, ui::View>();
     base::registerClass<VelmoDealListVCL, QNTableVCL>();
+    base::registerClass<VelmoCategorySingleton, base::Object>();
+    base::registerClass<VelmoHomeNavigationViewCTL, VelmoNavigationVCL>();
 }
 
 } // namespace app
