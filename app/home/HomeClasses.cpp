@@ -14,6 +14,10 @@
 #include "app/home/deals/VelmoDealListModel.h"
 #include "app/home/deals/VelmoDealListVCL.h"
 #include "app/home/deals/VelmoMenuOverlayView.h"
+#include "app/home/shops/VelmoShopListCell.h"
+#include "app/home/shops/VelmoShopListDataSource.h"
+#include "app/home/shops/VelmoShopListItem.h"
+#include "app/home/shops/VelmoShopListVCL.h"
 #include "platform/base/ClassRegistry.h"
 
 namespace app {
@@ -36,6 +40,10 @@ void registerHomeClasses()
     base::registerClass<VelmoDealListVCL, QNTableVCL>();
     base::registerClass<VelmoCategorySingleton, base::Object>();
     base::registerClass<VelmoHomeNavigationViewCTL, VelmoNavigationVCL>();
+    base::registerClass<VelmoShopListItem, base::Object>();
+    base::registerClass<VelmoShopListCell, VelmoMenuCell>();
+    base::registerClass<VelmoShopListDataSource, VelmoDealListDataSource>();
+    base::registerClass<VelmoShopListVCL, QNTableVCL>();
 }
 
 } // namespace app
