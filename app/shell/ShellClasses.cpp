@@ -2,6 +2,8 @@
 
 #include "app/shell/QNPlaceholderVCL.h"
 #include "app/shell/delegate/QNAppDelegate.h"
+#include "app/shell/drawer/QNHomeLeftVCL.h"
+#include "app/shell/drawer/QNHomeSliderVCL.h"
 #include "app/shell/rating/VelmoCommentManager.h"
 #include "app/shell/tabs/QNHomeTabVCL.h"
 #include "platform/base/ClassRegistry.h"
@@ -15,6 +17,9 @@ void registerShellClasses()
     base::registerClass<KarvoAppDelegate, base::Object>();
     base::registerClass<QNAppDelegate, KarvoAppDelegate>();
     base::registerClass<VelmoCommentManager, base::Object>();
+    base::registerClass<QNSliderVCL, ui::ViewController>();
+    base::registerClass<QNHomeSliderVCL, QNSliderVCL>();
+    base::registerClass<QNHomeLeftVCL, QNTableVCL>();
 }
 
 } // namespace app
