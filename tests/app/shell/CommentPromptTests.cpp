@@ -1,4 +1,5 @@
 #include "app/shell/rating/VelmoCommentManager.h"
+#include "platform/base/Bundle.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/UserDefaults.h"
@@ -19,6 +20,8 @@ protected:
     void SetUp() override
     {
         MirelleTest::SetUp();
+        // The shipped configuration names the App Store pages.
+        base::Bundle::setMainPath(std::string(MIRELLE_SOURCE_DIR) + "/resources");
         window = ui::Window::create(ui::Screen::main().bounds());
         window->makeKeyAndVisible();
         manager = VelmoCommentManager::create();
@@ -27,6 +30,7 @@ protected:
     {
         window.reset();
         base::DeviceProfile::resetForTesting();
+        base::Bundle::setMainPath(fixturePath("bundle").string());
         MirelleTest::TearDown();
     }
 
@@ -88,7 +92,7 @@ TEST_F(CommentPromptTest, RatingOrDecliningForGoodStopsThePromptUntilTheCountIsR
         std::vector<std::string> opened;
     };
     for (auto const& c : std::vector<Case> {
-             { "去评分", { "itms-apps://itunes.apple.com/app/id100000001" } },
+             { "去评分", { "itms-apps://itunes.apple.com/app/id1029384756" } },
              { "不再提示", {} },
          }) {
         SCOPED_TRACE(c.button);
@@ -119,7 +123,7 @@ TEST_F(CommentPromptTest, RatingOrDecliningForGoodStopsThePromptUntilTheCountIsR
 TEST_F(CommentPromptTest, ATabletRatesTheTabletApp)
 {
     base::DeviceProfile::setCurrent(base::DeviceProfile::tablet());
-    EXPECT_EQ(VelmoCommentManager::appStoreLink(), "itms-apps://itunes.apple.com/app/id100000002");
+    EXPECT_EQ(VelmoCommentManager::appStoreLink(), "itms-apps://itunes.apple.com/app/id1029384757");
 }
 
 TEST_F(CommentPromptTest, OtherAlertsAreNotItsBusiness)
