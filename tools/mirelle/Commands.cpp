@@ -10,6 +10,7 @@ namespace {
 void (*const featureCommands[])(Console&) = {
     nullptr,
     addDealListCommands,
+    addShareCommands,
 };
 
 } // namespace

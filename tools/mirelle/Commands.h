@@ -15,4 +15,7 @@ void addFeatureCommands(Console& console);
 // deals, scroll, refresh (commands/DealListCommands.cpp).
 void addDealListCommands(Console& console);
 
+// authorize, approve, refuse (commands/ShareCommands.cpp).
+void addShareCommands(Console& console);
+
 } // namespace mirelle

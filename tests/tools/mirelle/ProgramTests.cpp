@@ -164,6 +164,21 @@ TEST_F(ProgramTest, TheDealListExamplePagesToTheEndAndRefreshes)
     EXPECT_EQ(pages, (std::vector<std::string> { "1", "2", "3", "1" })) << result.err;
 }
 
+// The web authorisation page over the stand-in's Weibo: the page, the answer, the code
+// exchange over HTTPS; the page closes once the token is kept.
+TEST_F(ProgramTest, TheAuthorisationScriptKeepsAWeiboToken)
+{
+    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/web-authorisation.txt";
+    auto result = run({ "--fresh", "--verbose", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("  navigation \"新浪微博-用户授权\"\n    button \"返回\"\n  web https://127.0.0.1:"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("authorised 新浪微博-用户授权: token kept\n"), std::string::npos) << result.out;
+    auto last = result.out.rfind("> screen\n");
+    EXPECT_EQ(result.out.find("新浪微博-用户授权", last), std::string::npos) << result.out;
+    EXPECT_NE(result.err.find("[weiboApi] POST /weibo/oauth2/access_token -> 200"), std::string::npos) << result.err;
+    EXPECT_TRUE(fs::exists(m_folder / "home/Library/share-tokens.json"));
+}
+
 TEST_F(ProgramTest, WithoutATerminalOrScriptItShowsTheFirstScreenAndExits)
 {
     auto result = run({ "--fresh" });

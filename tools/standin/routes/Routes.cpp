@@ -15,6 +15,13 @@ RouteGroup const groups[] = {
     { "mobileWeb", addCouponPageRoutes },
     { "api", addOlderDealRoutes },
     { "userApi", addHotDealRoutes },
+    { "companyApi", addScoreRoutes },
+    { "weiboApi", addOAuthRoutes },
+    { "kaixinApi", addOAuthRoutes },
+    { "renrenAuth", addOAuthRoutes },
+    { "tencentWeiboApi", addOAuthRoutes },
+    { "qzoneAuth", addOAuthRoutes },
+    { "qzoneOpenid", addOAuthRoutes },
 };
 
 } // namespace

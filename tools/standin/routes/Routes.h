@@ -31,5 +31,7 @@ void addEnvelopeRoutes(Server&, Context&);
 void addCouponPageRoutes(Server&, Context&);
 void addOlderDealRoutes(Server&, Context&);
 void addHotDealRoutes(Server&, Context&);
+void addScoreRoutes(Server&, Context&);
+void addOAuthRoutes(Server&, Context&);
 
 } // namespace standin
