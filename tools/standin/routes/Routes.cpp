@@ -13,6 +13,11 @@ RouteGroup const groups[] = {
     { "userApi", addFavoriteRoutes },
     { "envelope", addEnvelopeRoutes },
     { "mobileWeb", addCouponPageRoutes },
+    { "api", addFeedbackRoutes },
+    { "companyApi", addCompanyFeedbackRoutes },
+    { "gradeApi", addGradeRoutes },
+    { "olderApi", addPointsRoutes },
+    { "h5Order", addOrderPageRoutes },
 };
 
 } // namespace

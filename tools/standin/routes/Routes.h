@@ -29,5 +29,10 @@ void addEnvelopeDealRoutes(Server&, Context&);
 void addFavoriteRoutes(Server&, Context&);
 void addEnvelopeRoutes(Server&, Context&);
 void addCouponPageRoutes(Server&, Context&);
+void addFeedbackRoutes(Server&, Context&);
+void addCompanyFeedbackRoutes(Server&, Context&);
+void addGradeRoutes(Server&, Context&);
+void addPointsRoutes(Server&, Context&);
+void addOrderPageRoutes(Server&, Context&);
 
 } // namespace standin
