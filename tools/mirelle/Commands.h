@@ -12,4 +12,7 @@ void addBasicCommands(Console& console, AppLog& log);
 // table in Commands.cpp.
 void addFeatureCommands(Console& console);
 
+// scroll (commands/ScrollCommands.cpp).
+void addScrollCommands(Console& console);
+
 } // namespace mirelle
