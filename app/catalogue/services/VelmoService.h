@@ -10,6 +10,7 @@ class KDASIFormDataRequest;
 
 namespace app {
 
+struct VelmoAdvertVo;
 struct VelmoSoftVo;
 
 // The older, delegate-style client of the deal API. Each request operation sends one GET or POST
@@ -56,14 +57,83 @@ public:
         qqZoneFollowCheckFlag = 156,
     };
 
+    // Requests. Each takes the caller's parameter dictionary (text values under the keys named),
+    // sends one request and returns; the reply reaches the delegate operation named.
+
+    // The day's or tomorrow's deals of a category file ("pageSize", "pageNum", "categoryUrlName"),
+    // with the app state's recommended category ids: getTodayDealsFinish or getTomorrowDealsFinish
+    // {"items": [VelmoDealVo]}.
+    void getTodayDeals(base::Value const& params);
+    void getTomorrowDeals(base::Value const& params);
+    void getDealsTomorrow(base::Value const& params, bool tomorrow);
+    // Tomorrow's deals ("pageSize", "pageNum"): getPreviewDealsFinish {"items"}.
+    void getPreviewDeals(base::Value const& params);
+    // The hot deals on sale (sellStatus 0) or coming (1), on the user API host: "pageSize",
+    // "pageNum", "oos", "beginTime" (an hour of today, or "-1"/"-2"), "imageType".
+    // getSellingDealsFinish or getWillSellDealsFinish {"sellingCount", "toSellCount", "items"}.
+    void getSellingDeals(base::Value const& params);
+    void getWillSellDeals(base::Value const& params);
+    void getDealsSellStatus(base::Value const& params, int sellStatus);
+    // Deals by id: "dealId" (getDealDetailFinish), "topic_ids" with "pageSize" and "pageNum"
+    // (getTopicActivityDealsFinish), "ids" (getStartSellRemindFinish); each {"items"}.
+    void getDealDetail(base::Value const& params);
+    void getTopicActivityDeals(base::Value const& params);
+    void getStartSellRemind(base::Value const& params);
+    // Replies that are read and dropped: no delegate operation hears them.
+    void getAdvertisement(base::Value const& params);
+    void getTomorrowAdvert(base::Value const& params);
+    void getStartInfo(base::Value const& params);
+    // Recommended apps, on the company API host: getAppListFinish {"items": [VelmoAppVo]}.
+    void getAppList(base::Value const& params);
+    // The category file, cached for an hour across launches: getCategoryFinish {"dataStr": the
+    // body as text}.
+    void getCategory(base::Value const& params);
     // GET /api/checkconfig/v3 on the main API host with the app state's product, platform,
     // partner (as "trackid") and city id; params is not read. Reply: getCheckConfigFinish
     // {"soft": VelmoSoftVo}, and the reply's tips are written into the app state.
     void getCheckConfig(base::Value const& params);
+    // Banners for the app state's city and partner: "urlName" (getTodayListBannerFinish), or
+    // "bannerkind" (getShowCheapClassifyBannerFinish); each {"items": [VelmoBannerVo]}.
+    void getTodayListBanner(base::Value const& params);
+    void getShowCheapClassifyBanner(base::Value const& params);
+    // POST of the day's check-in ("checkin"): checkinsFinish with the reply.
+    void checkins(base::Value const& params);
+    // The user's check-in points ("user_id", "start_date", "end_date_date"):
+    // checkinsHistoryFinish with the reply.
+    void getCheckinsHistory(base::Value const& params);
+    // A pushed topic ("topicId"), on the company API host: getTopicDetailForPushFinish
+    // {"item": VelmoAdvertVo}. The request keeps params as its serviceData.
+    void getTopicDetailForPush(base::Value const& params);
+    // Group-buy reminders for the device's push token: "dealId" (add) or "ids" (delete); the
+    // finish operations get the reply.
+    void addOpenGroupRemind(base::Value const& params);
+    void deleteOpenGroupRemind(base::Value const& params);
+    // Subscribes to a deal ("dealId") for today: dealSubscibeFinish {"status": the body as text}.
+    void dealSubscibe(base::Value const& params);
+    // The recommended category ids of the device: getRecommendCidFinish with the reply. The
+    // request keeps params as its serviceData.
+    void getRecommendCid(base::Value const& params);
+    // An empty POST to the mobile site: weixinFollowCheckFinish with the reply.
+    void weixinFollowCheck(base::Value const& params);
 
     // Reply handling: the one entry point for every reply of the service.
     void requestFinished(std::shared_ptr<net::FormRequest> const& request) override;
 
+    // Converters of replies into records. Elements that are not JSON objects give no record;
+    // JSON null counts as missing; texts take numbers in their printed form.
+
+    // Deal objects into VelmoDealVo, each with its shop (an empty one when the deal has none);
+    // isTodayDeal only for the tag todayDealsFlag. Anything but an array gives no deal.
+    static base::Array convertJsonToDeals(base::Value const& list, int serviceTag);
+    // {"sellingCount": text, "toSellCount": text, "items": the deals of "deals"}; the hot-deal
+    // lists carry fewer pictures and no share link or top tip.
+    static base::Dictionary convertJsonToSellDeals(base::Value const& reply, int serviceTag);
+    static void convertJsonToAdvertSingle(base::Value const& reply, VelmoAdvertVo& advert);
+    // The apps of the reply's "objects".
+    static base::Array convertJsonToAppList(base::Value const& reply);
+    static base::Array convertJsonToTodayListBannerVo(base::Value const& list);
+    static base::Array convertJsonToCategory(base::Value const& list);
+    static base::Array convertJsonToActivity(base::Value const& list);
     // The software record of a check-config reply's "soft" (never null; empty when there is
     // none). As it reads, it writes the reply's "tips" into the app state.
     static std::shared_ptr<VelmoSoftVo> convertJsonToSoftVo(base::Value const& reply);

@@ -1,7 +1,6 @@
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoFunctions.h"
 #include "app/startup/records/VelmoSoftVo.h"
-#include "framework/Core/KDCityVo.h"
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "tests/app/catalogue/VelmoServiceTest.h"
@@ -15,17 +14,6 @@ namespace {
 
 class CheckConfigTest : public catalogue_testing::VelmoServiceTest {
 protected:
-    void SetUp() override
-    {
-        VelmoServiceTest::SetUp();
-        state = app::VelmoDataModelSingleton::sharedInstance();
-        state->setProduct("velmo");
-        state->setPartner("AppStore");
-        auto city = std::make_shared<kd::KDCityVo>();
-        city->cityId = "1";
-        state->setCity(city);
-    }
-
     // Sends the check-config request and answers it.
     void checkConfig(int status, std::string const& body)
     {
@@ -39,8 +27,6 @@ protected:
             return nullptr;
         return delegate->heard[0].argument.get("soft").objectAs<VelmoSoftVo>();
     }
-
-    std::shared_ptr<app::VelmoDataModelSingleton> state;
 };
 
 std::string const fullReply = R"({
@@ -80,7 +66,6 @@ TEST_F(CheckConfigTest, AsksWithTheAppStateAndEncodesEachValue)
 
 TEST_F(CheckConfigTest, ReadsTheSoftwareRecordAndWritesTheTips)
 {
-    state->setCurrentVersionForTesting("4.2.0");
     checkConfig(200, fullReply);
 
     auto soft = heardSoft();

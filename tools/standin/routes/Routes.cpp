@@ -18,6 +18,8 @@ RouteGroup const groups[] = {
     { "gradeApi", addGradeRoutes },
     { "olderApi", addPointsRoutes },
     { "h5Order", addOrderPageRoutes },
+    { "api", addOlderDealRoutes },
+    { "userApi", addHotDealRoutes },
 };
 
 } // namespace
