@@ -2,6 +2,7 @@
 
 #include "app/account/centre/KDFeedBackApi.h"
 #include "app/account/centre/KDFeedBackReplyVo.h"
+#include "app/account/centre/KDWirelessFeedbackService.h"
 #include "app/account/centre/QNAboutAppCTL.h"
 #include "app/account/centre/QNFeedbackViewCTL.h"
 #include "app/account/centre/QNPersonalCenterCell.h"
@@ -36,6 +37,7 @@ void registerAccountClasses()
     base::registerClass<QNFeedbackViewCTL, QNTableVCL>();
     base::registerClass<KDFeedBackApi, kd::KDBaseNetworkApi>();
     base::registerClass<KDFeedBackReplyVo, base::Object>();
+    base::registerClass<KDWirelessFeedbackService, KDWirelessBaseService>();
     base::registerClass<QNAboutAppCTL, QNTableVCL>();
 }
 

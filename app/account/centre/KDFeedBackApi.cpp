@@ -69,27 +69,32 @@ std::string KDFeedBackApi::feedbackKey(std::string const& salt, base::Value cons
         + textOf(params, "contact") + textOf(params, "content") + extinfo);
 }
 
-bool KDFeedBackApi::feedbackV2(base::Value const& params)
+bool KDFeedBackApi::setFeedbackForm(net::FormRequest& request, base::Value const& params)
 {
     auto salt = AppSecrets::shared().value(saltSetting);
     if (!salt) {
         base::logLine("Feedback: no salt, nothing sent");
         return false;
     }
-    auto request = makeRequest(m_baseUrlFeedBackV2);
-    if (!request)
-        return false;
     auto header = params["headervo"].objectAs<kd::KDLogAnalysisBaseHeader>();
     auto const info = extinfo(header.get());
-    request->setMethod("POST");
-    request->setField("extinfo", info);
+    request.setMethod("POST");
+    request.setField("extinfo", info);
     for (char const* key : { "product", "contact", "content", "platform", "version" })
-        request->setField(key, textOf(params, key));
+        request.setField(key, textOf(params, key));
     for (char const* key : { "t", "username" }) {
         if (!params[key].isNilOrNull())
-            request->setField(key, params[key].toText());
+            request.setField(key, params[key].toText());
     }
-    request->setField("key", feedbackKey(*salt, params, info));
+    request.setField("key", feedbackKey(*salt, params, info));
+    return true;
+}
+
+bool KDFeedBackApi::feedbackV2(base::Value const& params)
+{
+    auto request = makeRequest(m_baseUrlFeedBackV2);
+    if (!request || !setFeedbackForm(*request, params))
+        return false;
     request->setDelegate(base::weakFrom(this));
     request->setServiceMethodFlag(feedbackV2Method);
     request->setServiceData(params);

@@ -67,6 +67,8 @@ public:
 
     void requestFinished(std::shared_ptr<net::FormRequest> const& request) override;
 
+    // The feedback form of feedbackV2 on the request; false (nothing set) without the salt.
+    static bool setFeedbackForm(net::FormRequest& request, base::Value const& params);
     // The JSON body of the reports: the parameters with "extinfo" added and "headervo" taken out.
     static void prepareJsonReport(base::Value& params);
     static void setJsonBody(net::FormRequest& request, base::Value const& params);

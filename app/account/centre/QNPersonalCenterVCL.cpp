@@ -185,7 +185,6 @@ void QNPersonalCenterVCL::viewDidLoad()
 {
     buildSceneViews();
     QNTableVCL::viewDidLoad();
-    qnResetStyleForIOS7();
     loadItems();
     loadMyFendraBanlance();
     settingSubviews();

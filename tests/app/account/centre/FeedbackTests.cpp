@@ -1,5 +1,6 @@
 #include "app/account/centre/KDFeedBackApi.h"
 #include "app/account/centre/KDFeedBackReplyVo.h"
+#include "app/account/centre/KDWirelessFeedbackService.h"
 #include "app/account/centre/QNAboutAppCTL.h"
 #include "app/account/centre/QNFeedbackViewCTL.h"
 #include "framework/Core/Additions/KDCoreString.h"
@@ -257,4 +258,32 @@ TEST_F(FeedbackTest, ClientReadsTheAnswersAndSendsJsonReports)
     EXPECT_EQ(*sent.header("Content-Type"), "application/json");
     EXPECT_EQ(sent.bodyText(), R"({"dealId":7,"extinfo":"iPhone OS|8.0|iPhone|fendra|1.1.0|wifi|dev-1|320*568"})");
     EXPECT_FALSE(report.contains("headervo"));
+}
+
+TEST_F(FeedbackTest, WirelessServiceSendsTheSameFormAndACopyOfTheReport)
+{
+    auto service = KDWirelessFeedbackService::create();
+    auto header = base::Value(std::static_pointer_cast<base::Object>(VelmoDataModelSingleton::sharedInstance()->headerVo()));
+    base::Value params = base::Dictionary { { "contact", "10001" }, { "content", "好" }, { "platform", "iPhone" },
+        { "product", "fendra" }, { "version", "1.1.0" }, { "headervo", header } };
+    base::Value reply;
+    int failures = 0;
+    ASSERT_TRUE(service->addFeedBack(
+        params, [&](base::Value const& value) { reply = value; }, [&](auto const&) { ++failures; }));
+    auto const& sent = transport().last();
+    EXPECT_EQ(sent.urlText(), kd::HostTable::shared().baseUrl("companyApi") + "/user/feedback");
+    auto const extinfo = std::string("iPhone OS|8.0|iPhone|fendra|1.1.0|wifi|dev-1|320*568");
+    EXPECT_EQ(fieldsOf(sent), "extinfo=" + extinfo + "&product=fendra&contact=10001&content=好&platform=iPhone&version=1.1.0&key=" + kd::md5Hash("Qv7m2Rk9iPhonefendra1.1.010001好" + extinfo));
+    ASSERT_TRUE(transport().respond(200, R"({"status":0})"));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(reply["status"].toInt(), 0);
+
+    service->addDealFeedBack(
+        params, [&](base::Value const& value) { reply = value; }, [&](auto const&) { ++failures; });
+    EXPECT_TRUE(params.contains("headervo"));
+    EXPECT_EQ(transport().last().bodyText(), R"({"contact":"10001","content":"好","platform":"iPhone","product":"fendra","version":"1.1.0","extinfo":")" + extinfo + R"("})");
+    ASSERT_TRUE(transport().respond(500, "{}"));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(reply.isNil());
+    EXPECT_EQ(failures, 0);
 }
