@@ -12,6 +12,11 @@
 #include "app/account/centre/QNPersonalCenterVCL.h"
 #include "app/account/favourites/VelmoUserModel.h"
 #include "app/account/login/QNPersonalLoginViewCTL.h"
+#include "app/account/pages/QNPersonalAwakeAcountViewCTL.h"
+#include "app/account/pages/QNPersonalChangePasswordViewCTL.h"
+#include "app/account/pages/QNPersonalRegisterViewCTL.h"
+#include "app/account/pages/QNSmsCodeForm.h"
+#include "app/account/pages/VelmoAutoLoginManager.h"
 #include "app/account/services/KDPassportApi.h"
 #include "app/account/services/KDPassportService.h"
 #include "app/account/services/VelmoMyGradeService.h"
@@ -39,6 +44,11 @@ void registerAccountClasses()
     base::registerClass<KDFeedBackReplyVo, base::Object>();
     base::registerClass<KDWirelessFeedbackService, KDWirelessBaseService>();
     base::registerClass<QNAboutAppCTL, QNTableVCL>();
+    base::registerClass<QNPersonalRegisterViewCTL, QNTableVCL>();
+    base::registerClass<QNPersonalChangePasswordViewCTL, QNTableVCL>();
+    base::registerClass<QNPersonalAwakeAcountViewCTL, QNTableVCL>();
+    base::registerClass<VelmoAutoLoginManager, base::Object>();
+    base::registerClass<QNSmsCodeCountdown, base::Object>();
 }
 
 } // namespace app
