@@ -191,7 +191,7 @@ void QNPersonalCenterVCL::viewDidLoad()
 
     auto const redColour = kd::colorWithHex(red);
     personalCenterTitleView()->setBackgroundColor(redColour);
-    topPartBackgroundView()->setBackgroundColor(ui::Color::whiteColor());
+    topPartBackgroundView()->setBackgroundColor(redColour);
     tableView()->setBackgroundColor(greyColour());
     m_footerView->setBackgroundColor(greyColour());
     logoutButton()->setBackgroundColor(redColour);

@@ -98,6 +98,8 @@ public:
     // The update check: the automatic one asks the server, the row's judges the last answer.
     void requestFendraVersionInformation();
     void getCheckConfigFinish(base::Dictionary const& result) override;
+    // A failed check (and any failed request of the screen's services) goes to the base screen.
+    void didNetworkError(base::Dictionary const& userInfo) override { QNTableVCL::didNetworkError(userInfo); }
     void checkAppVersionInformation();
 
     void removeCacheData();

@@ -204,6 +204,16 @@ TEST_F(PersonalCenterScreenTest, UpdateOfferPerVersionPair)
         EXPECT_EQ(lastAlert() ? alertText(lastAlert()) : row, c.row);
         ui::AlertView::resetForTesting();
         clock().advance(5);
+
+        // A failed check shows the base screen's tip, keeps the last answer and offers nothing.
+        auto const kept = screen->appVersionVo();
+        base::NotificationCenter::defaultCenter().post(base::notifications::applicationDidBecomeActive);
+        ASSERT_TRUE(transport().respond(500, "{}"));
+        base::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(screen->appVersionVo(), kept);
+        EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+        EXPECT_EQ(tipText(), "工程师们正在抢修，请稍后再试");
+        clock().advance(5);
     }
 }
 
