@@ -9,7 +9,9 @@
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/envelopes/EnvelopesClasses.h"
 #include "app/envelopes/mine/QNMyFendraMdoel.h"
+#include "app/home/HomeClasses.h"
 #include "app/orders/records/OrdersRecordClasses.h"
+#include "app/orders/services/ScoreClasses.h"
 #include "app/share/AppShareClasses.h"
 #include "app/share/records/ShareRecordClasses.h"
 #include "app/shell/ShellClasses.h"
@@ -24,6 +26,7 @@
 #include "framework/Core/CoreClasses.h"
 #include "framework/KDUI/KDUIClasses.h"
 #include "framework/Network/NetworkClasses.h"
+#include "framework/share/ShareClasses.h"
 #include "platform/base/BaseClasses.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/net/NetClasses.h"
@@ -46,6 +49,7 @@ void registerAllClasses()
     kd::registerCoreClasses();
     kd::registerNetworkClasses();
     kd::registerKDUIClasses();
+    kd::registerShareClasses();
 
     registerCatalogueRecordClasses();
     registerAccountRecordClasses();
@@ -60,6 +64,8 @@ void registerAllClasses()
     registerStartupClasses();
     registerShareClasses();
     registerEnvelopesClasses();
+    registerHomeClasses();
+    registerScoreClasses();
     registerShellClasses();
 }
 

@@ -9,7 +9,8 @@ namespace {
 // One line per file of commands/: void addXxxCommands(Console&).
 void (*const featureCommands[])(Console&) = {
     nullptr,
-    addScrollCommands,
+    addDealListCommands,
+    addShareCommands,
 };
 
 } // namespace

@@ -12,7 +12,10 @@ void addBasicCommands(Console& console, AppLog& log);
 // table in Commands.cpp.
 void addFeatureCommands(Console& console);
 
-// scroll (commands/ScrollCommands.cpp).
-void addScrollCommands(Console& console);
+// deals, scroll, refresh (commands/DealListCommands.cpp).
+void addDealListCommands(Console& console);
+
+// authorize, approve, refuse (commands/ShareCommands.cpp).
+void addShareCommands(Console& console);
 
 } // namespace mirelle

@@ -38,7 +38,7 @@ constexpr double grey = 0.949;
 constexpr double topBarHeight = 44;
 constexpr double headerHeight = 100;
 constexpr double footerHeight = 80;
-// The tab container's bar lies over the bottom of the screen: the list can scroll clear of it.
+// The tab container's bar lies over the bottom of the screen: the list ends above it.
 constexpr double tabBarAllowance = 65;
 
 ui::Color greyColour()
@@ -151,10 +151,10 @@ void QNPersonalCenterVCL::buildSceneViews()
     m_topBarTitleLabel = title;
 
     double const tableTop = top + topBarHeight;
-    auto table = ui::TableView::create({ 0, tableTop, width, root->bounds().height() - tableTop }, ui::TableViewStyle::Plain);
+    double const tableHeight = root->bounds().height() - tableTop - tabBarAllowance;
+    auto table = ui::TableView::create({ 0, tableTop, width, tableHeight }, ui::TableViewStyle::Plain);
     table->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     table->setSeparatorStyle(ui::TableSeparatorStyle::None);
-    table->setContentInset({ 0, 0, tabBarAllowance, 0 });
     root->addSubview(table);
     setTableView(table);
     table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(base::sharedFrom(this)));

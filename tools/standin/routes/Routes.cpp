@@ -20,6 +20,13 @@ RouteGroup const groups[] = {
     { "h5Order", addOrderPageRoutes },
     { "api", addOlderDealRoutes },
     { "userApi", addHotDealRoutes },
+    { "companyApi", addScoreRoutes },
+    { "weiboApi", addOAuthRoutes },
+    { "kaixinApi", addOAuthRoutes },
+    { "renrenAuth", addOAuthRoutes },
+    { "tencentWeiboApi", addOAuthRoutes },
+    { "qzoneAuth", addOAuthRoutes },
+    { "qzoneOpenid", addOAuthRoutes },
 };
 
 } // namespace
