@@ -1,12 +1,14 @@
 #include "app/shell/InstallApp.h"
 
 #include "app/account/AccountClasses.h"
+#include "app/account/centre/QNPersonalCenterVCL.h"
 #include "app/account/records/AccountRecordClasses.h"
 #include "app/catalogue/CatalogueClasses.h"
 #include "app/catalogue/records/CatalogueRecordClasses.h"
 #include "app/core/AppCoreClasses.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/envelopes/EnvelopesClasses.h"
+#include "app/envelopes/mine/QNMyFendraMdoel.h"
 #include "app/home/HomeClasses.h"
 #include "app/orders/records/OrdersRecordClasses.h"
 #include "app/orders/services/ScoreClasses.h"
@@ -74,6 +76,10 @@ void installApp()
     VelmoDataModelSingleton::installHooks();
     VelmoPageChromeViews::install();
     installNavigation([](std::string const& event) { QNUGCSingleton::sharedInstance()->paramsLog(event); });
+    QNPersonalCenterVCL::setBalanceModel({
+        [] { return std::static_pointer_cast<kd::KDModel>(QNMyFendraMdoel::create()); },
+        [](kd::KDModel const& model) { return static_cast<QNMyFendraMdoel const&>(model).acountbalance(); },
+    });
 }
 
 int runApp(int argc, char** argv)

@@ -48,6 +48,8 @@ std::string classOfScene(std::string const& scene)
         return "VelmoPersonalAddressViewCTL";
     if (scene == "VelmoInteractionWapWebVCL")
         return "QNInteractionWapWebVCL";
+    if (scene == "QNAboutAppVCL")
+        return "QNAboutAppCTL";
     return scene;
 }
 
