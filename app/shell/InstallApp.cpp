@@ -19,6 +19,7 @@
 #include "app/startup/usagelog/QNUGCSingleton.h"
 #include "app/views/ViewsClasses.h"
 #include "app/views/tips/VelmoPageChromeViews.h"
+#include "app/web/WebClasses.h"
 #include "framework/Core/CoreClasses.h"
 #include "framework/KDUI/KDUIClasses.h"
 #include "framework/Network/NetworkClasses.h"
@@ -59,6 +60,7 @@ void registerAllClasses()
     registerShareClasses();
     registerEnvelopesClasses();
     registerShellClasses();
+    registerWebClasses();
 }
 
 void installApp()
@@ -68,6 +70,7 @@ void installApp()
     VelmoDataModelSingleton::installHooks();
     VelmoPageChromeViews::install();
     installNavigation([](std::string const& event) { QNUGCSingleton::sharedInstance()->paramsLog(event); });
+    installWebBridgeHosts();
 }
 
 int runApp(int argc, char** argv)

@@ -345,6 +345,11 @@ std::shared_ptr<net::Url> HttpPageEngine::resolve(std::shared_ptr<net::Url> cons
     return loadable(net::Url::parse(origin + joined + (query == std::string::npos ? "" : address.substr(query))));
 }
 
+std::string HttpPageEngine::documentTitle() const
+{
+    return m_document ? m_document->title() : std::string();
+}
+
 std::string HttpPageEngine::evaluateScript(std::string const& script)
 {
     if (!m_script)

@@ -45,6 +45,7 @@ public:
     void stop() override;
     std::string evaluateScript(std::string const& script) override;
     std::shared_ptr<net::Url> documentUrl() const override { return m_documentUrl; }
+    std::string documentTitle() const override;
 
     // The page shown, if any has loaded.
     std::shared_ptr<PageDocument> const& document() const { return m_document; }
