@@ -35,6 +35,16 @@ std::string scriptLiteral(base::Value const& value)
     return base::replaceAll(json, "\xE2\x80\xA9", "\\u2029");
 }
 
+// A handler name as the log shows it: a page chooses it, so control characters are masked and
+// the length is bounded.
+std::string loggedName(std::string const& name)
+{
+    std::string out;
+    for (unsigned char c : name.substr(0, 64))
+        out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+    return out;
+}
+
 constexpr char const* kPageScript = R"JS(
 (function () {
     if (window.MirelleBridge) return;
@@ -204,7 +214,7 @@ void JsBridge::dispatch(base::Value const& message)
     }
     auto const& name = message.get("handlerName").text();
     if (gLogging)
-        base::logLine("JsBridge: message for \"" + name + "\"");
+        base::logLine("JsBridge: message for \"" + loggedName(name) + "\"");
     if (name.empty()) {
         if (m_defaultHandler)
             m_defaultHandler(data, reply);
@@ -212,7 +222,7 @@ void JsBridge::dispatch(base::Value const& message)
     }
     auto found = std::find_if(m_handlers.begin(), m_handlers.end(), [&](auto const& entry) { return entry.first == name; });
     if (found == m_handlers.end()) {
-        base::logLine("JsBridge: no handler for \"" + name + "\"");
+        base::logLine("JsBridge: no handler for \"" + loggedName(name) + "\"");
         return;
     }
     // A copy, since the handler may register others.

@@ -12,4 +12,7 @@ void addBasicCommands(Console& console, AppLog& log);
 // table in Commands.cpp.
 void addFeatureCommands(Console& console);
 
+// web (commands/WebCommands.cpp).
+void addWebCommands(Console& console);
+
 } // namespace mirelle

@@ -1,3 +1,4 @@
+#include "app/shell/navigation/QNForwarders.h"
 #include "app/web/pages/QNBaseWebVCL.h"
 #include "app/web/pages/QNInteractionWapWebVCL.h"
 #include "app/web/pages/QNSimpleWebVCL.h"
@@ -196,6 +197,27 @@ TEST_F(BasePageTest, TheMarketplacePageAsksForASignInOnItsSignInPages)
     page->openURL(net::Url::parse("http://127.0.0.1/login"));
     answer("登录", "<div id=J_M_login></div>");
     EXPECT_FALSE(page->cheapenView());
+}
+
+TEST_F(BasePageTest, AnInteractionPageClosedWithBackReloadReloadsTheOneBeneath)
+{
+    auto beneath = kd::KDBaseViewCTL::makeWithParams<QNInteractionWapWebVCL>({});
+    beneath->setParameters(urlParams(kDeal));
+    navigation->pushViewController(beneath, false);
+    clock().advance(1);
+    answer("订单列表");
+    app::QNForwardSingleton::sharedInstance()->open()->openPage(urlParams("http://127.0.0.1/m/order/9"), {});
+    clock().advance(1);
+    auto opened = std::dynamic_pointer_cast<QNInteractionWapWebVCL>(navigation->topViewController());
+    ASSERT_TRUE(opened && opened != beneath);
+    answer("订单详情");
+
+    auto count = requestCount();
+    opened->setBackReload(true);
+    opened->goBack(false);
+    clock().advance(1);
+    EXPECT_EQ(requestCount(), count + 1);
+    EXPECT_EQ(transport().last().urlText(), kDeal);
 }
 
 } // namespace

@@ -13,6 +13,7 @@ RouteGroup const groups[] = {
     { "userApi", addFavoriteRoutes },
     { "envelope", addEnvelopeRoutes },
     { "mobileWeb", addCouponPageRoutes },
+    { "mobileWeb", addH5PageRoutes },
 };
 
 } // namespace
