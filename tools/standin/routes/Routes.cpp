@@ -14,6 +14,8 @@ RouteGroup const groups[] = {
     { "envelope", addEnvelopeRoutes },
     { "mobileWeb", addCouponPageRoutes },
     { "mobileWeb", addH5PageRoutes },
+    { "api", addOlderDealRoutes },
+    { "userApi", addHotDealRoutes },
 };
 
 } // namespace

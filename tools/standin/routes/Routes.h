@@ -30,5 +30,7 @@ void addFavoriteRoutes(Server&, Context&);
 void addEnvelopeRoutes(Server&, Context&);
 void addCouponPageRoutes(Server&, Context&);
 void addH5PageRoutes(Server&, Context&);
+void addOlderDealRoutes(Server&, Context&);
+void addHotDealRoutes(Server&, Context&);
 
 } // namespace standin
