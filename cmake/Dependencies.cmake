@@ -35,4 +35,9 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/duktape/duk_config.h.in ${DUKTAPE_BUILD
 add_library(duktape_interpreter STATIC ${DUKTAPE_BUILD_DIR}/duktape.c)
 target_include_directories(duktape_interpreter SYSTEM PUBLIC ${DUKTAPE_BUILD_DIR})
 target_compile_options(duktape_interpreter PRIVATE -w)
+if(MIRELLE_SANITIZE)
+    # The interpreter's own arithmetic is outside what the instrumented build checks; AddressSanitizer
+    # stays on.
+    target_compile_options(duktape_interpreter PRIVATE -fno-sanitize=undefined)
+endif()
 target_link_libraries(duktape_interpreter PUBLIC m)

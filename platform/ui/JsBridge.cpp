@@ -212,7 +212,7 @@ void JsBridge::dispatch(base::Value const& message)
             self->sendReply(callbackId, text);
         };
     }
-    auto const& name = message.get("handlerName").text();
+    auto name = message.get("handlerName").text();
     if (gLogging)
         base::logLine("JsBridge: message for \"" + loggedName(name) + "\"");
     if (name.empty()) {

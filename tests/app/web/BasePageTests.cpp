@@ -151,10 +151,13 @@ TEST_F(BasePageTest, TheInteractionPageShowsTheNetworkTipAndRetries)
     EXPECT_EQ(strips(), 1);
     push<QNBaseWebVCL>(base::Value::emptyDictionary());
     EXPECT_FALSE(page->statusStrip());
+    count = requestCount();
     navigation->popViewController(false);
     clock().advance(1);
     page->viewWillAppear(false);
     EXPECT_EQ(strips(), 1);
+    // A loaded interaction page isn't loaded again on return.
+    EXPECT_EQ(requestCount(), count);
 }
 
 TEST_F(BasePageTest, TheSimplePageLoadsItsAddressElseItsFile)

@@ -57,7 +57,12 @@ protected:
     }
     void servePage(std::string const& path, std::string html)
     {
-        server->route("GET", path, [html](auto const&) { return testing_support::TestServer::Reply { 200, html, "text/html; charset=utf-8" }; });
+        server->route("GET", path, [html](auto const&) {
+            testing_support::TestServer::Reply reply;
+            reply.body = html;
+            reply.contentType = "text/html; charset=utf-8";
+            return reply;
+        });
     }
 
     template<class T>

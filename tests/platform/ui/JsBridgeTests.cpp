@@ -41,7 +41,12 @@ protected:
         base::Clock::install(nullptr);
         net::Transport::install(std::make_shared<net::CurlTransport>());
         WebView::setPageEngineFactory(nullptr);
-        m_server.route("GET", "/page", [](auto const&) { return TestServer::Reply { 200, kPage, "text/html" }; });
+        m_server.route("GET", "/page", [](auto const&) {
+            TestServer::Reply reply;
+            reply.body = kPage;
+            reply.contentType = "text/html";
+            return reply;
+        });
         m_view = WebView::create({ 0, 0, 320, 460 });
         m_bridge = JsBridge::bridgeForWebView(m_view, m_forwarded, [this](base::Value const& data, JsBridge::Reply const& reply) {
             m_log.push_back("default " + data.description());
