@@ -7,6 +7,7 @@
 #include "app/share/handlers/VelmoAppHandlerSelf.h"
 #include "app/share/handlers/VelmoAppHandlerSina.h"
 #include "app/share/handlers/VelmoAppHandlerWeixin.h"
+#include "app/share/model/VelmoShareModel.h"
 #include "platform/base/ClassRegistry.h"
 
 namespace app {
@@ -20,6 +21,7 @@ void registerShareClasses()
     base::registerClass<VelmoAppHandlerSelf, VelmoAppHandlerBase>();
     base::registerClass<VelmoAppHandlerSina, VelmoAppHandlerBase>();
     base::registerClass<VelmoAppHandlerWeixin, VelmoAppHandlerBase>();
+    base::registerClass<VelmoShareModel, kd::KDModel>();
 }
 
 } // namespace app

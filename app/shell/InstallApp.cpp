@@ -7,7 +7,9 @@
 #include "app/core/AppCoreClasses.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/envelopes/EnvelopesClasses.h"
+#include "app/home/HomeClasses.h"
 #include "app/orders/records/OrdersRecordClasses.h"
+#include "app/orders/services/ScoreClasses.h"
 #include "app/share/AppShareClasses.h"
 #include "app/share/records/ShareRecordClasses.h"
 #include "app/shell/ShellClasses.h"
@@ -23,6 +25,7 @@
 #include "framework/Core/CoreClasses.h"
 #include "framework/KDUI/KDUIClasses.h"
 #include "framework/Network/NetworkClasses.h"
+#include "framework/share/ShareClasses.h"
 #include "platform/base/BaseClasses.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/net/NetClasses.h"
@@ -45,6 +48,7 @@ void registerAllClasses()
     kd::registerCoreClasses();
     kd::registerNetworkClasses();
     kd::registerKDUIClasses();
+    kd::registerShareClasses();
 
     registerCatalogueRecordClasses();
     registerAccountRecordClasses();
@@ -59,6 +63,8 @@ void registerAllClasses()
     registerStartupClasses();
     registerShareClasses();
     registerEnvelopesClasses();
+    registerHomeClasses();
+    registerScoreClasses();
     registerShellClasses();
     registerWebClasses();
 }

@@ -9,6 +9,8 @@ namespace {
 // One line per file of commands/: void addXxxCommands(Console&).
 void (*const featureCommands[])(Console&) = {
     nullptr,
+    addDealListCommands,
+    addShareCommands,
     addWebCommands,
 };
 

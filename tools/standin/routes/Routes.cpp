@@ -16,6 +16,18 @@ RouteGroup const groups[] = {
     { "mobileWeb", addH5PageRoutes },
     { "api", addOlderDealRoutes },
     { "userApi", addHotDealRoutes },
+    { "companyApi", addScoreRoutes },
+    { "weiboApi", addOAuthRoutes },
+    { "kaixinApi", addOAuthRoutes },
+    { "renrenAuth", addOAuthRoutes },
+    { "tencentWeiboApi", addOAuthRoutes },
+    { "qzoneAuth", addOAuthRoutes },
+    { "qzoneOpenid", addOAuthRoutes },
+    { "api", addWirelessRoutes },
+    { "companyApi", addWirelessCompanyRoutes },
+    { "mainWeb", addWirelessWebRoutes },
+    { "buyApi", addRechargeRecordRoutes },
+    { "sso", addSignOnTestRoutes },
 };
 
 } // namespace

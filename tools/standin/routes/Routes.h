@@ -32,5 +32,12 @@ void addCouponPageRoutes(Server&, Context&);
 void addH5PageRoutes(Server&, Context&);
 void addOlderDealRoutes(Server&, Context&);
 void addHotDealRoutes(Server&, Context&);
+void addScoreRoutes(Server&, Context&);
+void addOAuthRoutes(Server&, Context&);
+void addWirelessRoutes(Server&, Context&);
+void addWirelessCompanyRoutes(Server&, Context&);
+void addWirelessWebRoutes(Server&, Context&);
+void addRechargeRecordRoutes(Server&, Context&);
+void addSignOnTestRoutes(Server&, Context&);
 
 } // namespace standin
