@@ -23,6 +23,7 @@
 #include "app/startup/usagelog/QNUGCSingleton.h"
 #include "app/views/ViewsClasses.h"
 #include "app/views/tips/VelmoPageChromeViews.h"
+#include "app/web/WebClasses.h"
 #include "framework/Core/CoreClasses.h"
 #include "framework/KDUI/KDUIClasses.h"
 #include "framework/Network/NetworkClasses.h"
@@ -67,6 +68,7 @@ void registerAllClasses()
     registerHomeClasses();
     registerScoreClasses();
     registerShellClasses();
+    registerWebClasses();
 }
 
 void installApp()
@@ -80,6 +82,7 @@ void installApp()
         [] { return std::static_pointer_cast<kd::KDModel>(QNMyFendraMdoel::create()); },
         [](kd::KDModel const& model) { return static_cast<QNMyFendraMdoel const&>(model).acountbalance(); },
     });
+    installWebBridgeHosts();
 }
 
 int runApp(int argc, char** argv)

@@ -11,6 +11,7 @@ void (*const featureCommands[])(Console&) = {
     nullptr,
     addDealListCommands,
     addShareCommands,
+    addWebCommands,
 };
 
 } // namespace

@@ -18,4 +18,7 @@ void addDealListCommands(Console& console);
 // authorize, approve, refuse (commands/ShareCommands.cpp).
 void addShareCommands(Console& console);
 
+// web (commands/WebCommands.cpp).
+void addWebCommands(Console& console);
+
 } // namespace mirelle

@@ -18,6 +18,7 @@ RouteGroup const groups[] = {
     { "gradeApi", addGradeRoutes },
     { "olderApi", addPointsRoutes },
     { "h5Order", addOrderPageRoutes },
+    { "mobileWeb", addH5PageRoutes },
     { "api", addOlderDealRoutes },
     { "userApi", addHotDealRoutes },
     { "companyApi", addScoreRoutes },

@@ -34,6 +34,7 @@ void addCompanyFeedbackRoutes(Server&, Context&);
 void addGradeRoutes(Server&, Context&);
 void addPointsRoutes(Server&, Context&);
 void addOrderPageRoutes(Server&, Context&);
+void addH5PageRoutes(Server&, Context&);
 void addOlderDealRoutes(Server&, Context&);
 void addHotDealRoutes(Server&, Context&);
 void addScoreRoutes(Server&, Context&);
