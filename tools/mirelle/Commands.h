@@ -12,4 +12,6 @@ void addBasicCommands(Console& console, AppLog& log);
 // table in Commands.cpp.
 void addFeatureCommands(Console& console);
 
+void addAddressCommands(Console& console);
+
 } // namespace mirelle

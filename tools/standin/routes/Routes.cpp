@@ -13,6 +13,7 @@ RouteGroup const groups[] = {
     { "userApi", addFavoriteRoutes },
     { "envelope", addEnvelopeRoutes },
     { "mobileWeb", addCouponPageRoutes },
+    { "buyApi", addAddressRoutes },
 };
 
 } // namespace

@@ -29,5 +29,6 @@ void addEnvelopeDealRoutes(Server&, Context&);
 void addFavoriteRoutes(Server&, Context&);
 void addEnvelopeRoutes(Server&, Context&);
 void addCouponPageRoutes(Server&, Context&);
+void addAddressRoutes(Server&, Context&);
 
 } // namespace standin
