@@ -248,8 +248,12 @@ void VelmoPersonalAddressViewCTL::viewWillAppear(bool animated)
 void VelmoPersonalAddressViewCTL::viewDidAppear(bool animated)
 {
     QNTableVCL::viewDidAppear(animated);
-    if (isEditable() && m_nameTextField)
-        m_nameTextField->becomeFirstResponder();
+    if (!isEditable() || !m_nameTextField)
+        return;
+    // The name row must be on screen to take the focus.
+    if (auto table = tableView())
+        table->layoutIfNeeded();
+    m_nameTextField->becomeFirstResponder();
 }
 
 void VelmoPersonalAddressViewCTL::getAddressDetail()
