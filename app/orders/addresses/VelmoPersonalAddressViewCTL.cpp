@@ -624,4 +624,16 @@ bool VelmoPersonalAddressViewCTL::changeAddressData() const
         || m_provinceTextField->text() != address.provinceName + address.cityName + address.countyName;
 }
 
+void VelmoPersonalAddressViewCTL::showSaveButtonFooterView()
+{
+    auto footer = ui::View::create({ 0, 0, 320, footerHeight });
+    resetButton("保  存", &VelmoPersonalAddressViewCTL::editOrSave, { 10, 65, 300, 40 }, *footer);
+    tableView()->setTableFooterView(footer);
+}
+
+void VelmoPersonalAddressViewCTL::receiveAddressTip(base::Notification const& notification)
+{
+    m_tipString = notification.userInfo.toText();
+}
+
 } // namespace app

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace base {
+struct Notification;
+}
+
 namespace ui {
 class Button;
 class Label;
@@ -124,9 +128,13 @@ public:
     void pickerViewDidSelectRowInComponent(ui::Picker&, int row, int component) override;
     void EFAlertViewClickedButtonAtIndex(EFAlertView& alert, int index) override;
 
-    // YES when the text names a remote region.
+    // Ready for the scene's controls, unused by the form itself: whether the text names a remote
+    // region, whether the inputs differ from the address, a footer with a save button, and the
+    // success text a notification may carry for the next time the address loads.
     static bool hasRomateArea(std::string const& text);
     bool changeAddressData() const;
+    void showSaveButtonFooterView();
+    void receiveAddressTip(base::Notification const& notification);
 
     std::shared_ptr<VelmoAddressDetailModel> detailModel() const;
     bool isEditable() const { return m_isEdit || m_addressStyle == styleNew; }
