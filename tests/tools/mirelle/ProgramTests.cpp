@@ -205,7 +205,8 @@ TEST_F(ProgramTest, TheAddressScriptManagesAddressesOnTheEmbeddedServers)
     auto const added = result.out.find("\"新建用户地址成功\"");
     ASSERT_NE(added, std::string::npos) << result.out;
     EXPECT_NE(result.out.find("\"张三丰\"", added), std::string::npos);
-    EXPECT_NE(result.out.find("\"北京北京市东城区\"", added), std::string::npos);
+    EXPECT_NE(result.out.find("  picker #200 \"广东\" \"深圳市\" \"南山区\"\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\"广东深圳市南山区\"", added), std::string::npos);
     auto const last = result.out.rfind("> screen\n");
     EXPECT_NE(result.out.find("\"操作成功\"", last), std::string::npos) << result.out.substr(last);
     EXPECT_EQ(result.out.find("\"张三丰\"", last), std::string::npos) << result.out.substr(last);

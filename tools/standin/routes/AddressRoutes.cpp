@@ -22,6 +22,8 @@ namespace {
 constexpr int refusedSignIn = 401;
 constexpr int badField = 2;
 constexpr int unknownAddress = 3;
+// Ids are the user's own: each user's first address is 20101.
+constexpr long long firstId = 20100;
 
 struct AddressState {
     bool seeded = false;
@@ -56,7 +58,7 @@ void seed(Context& context, std::string const& user, AddressState& state)
     if (state.seeded)
         return;
     state.seeded = true;
-    state.nextId = 20000 + std::stoll(user) % 1000 * 100;
+    state.nextId = firstId;
     for (auto const& sample : context.data("addresses")["users"][user].array()) {
         auto address = sample;
         address.set("id", std::to_string(++state.nextId));
