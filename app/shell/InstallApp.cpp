@@ -7,6 +7,7 @@
 #include "app/core/AppCoreClasses.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/envelopes/EnvelopesClasses.h"
+#include "app/home/HomeClasses.h"
 #include "app/orders/OrdersClasses.h"
 #include "app/orders/records/OrdersRecordClasses.h"
 #include "app/share/AppShareClasses.h"
@@ -59,6 +60,7 @@ void registerAllClasses()
     registerStartupClasses();
     registerShareClasses();
     registerEnvelopesClasses();
+    registerHomeClasses();
     registerShellClasses();
     registerOrdersClasses();
 }

@@ -12,6 +12,10 @@ void addBasicCommands(Console& console, AppLog& log);
 // table in Commands.cpp.
 void addFeatureCommands(Console& console);
 
+// deals, scroll, refresh (commands/DealListCommands.cpp).
+void addDealListCommands(Console& console);
+
+// addresses, pick (commands/AddressCommands.cpp).
 void addAddressCommands(Console& console);
 
 } // namespace mirelle

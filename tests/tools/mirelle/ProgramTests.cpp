@@ -139,6 +139,31 @@ TEST_F(ProgramTest, TheRegistrationScriptSignsUpANewUserWithTheLoggedCode)
     EXPECT_NE(result.err.find("[passport] POST /m/sessions -> 200", signUp), std::string::npos) << result.err;
 }
 
+// The deal-list example: page 1 of the envelope deals, the next pages pulled by the load-more
+// row as the list is scrolled to its end, and a pull that starts again from page 1.
+TEST_F(ProgramTest, TheDealListExamplePagesToTheEndAndRefreshes)
+{
+    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/deal-list.txt";
+    auto result = run({ "--fresh", "--verbose", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto screens = std::vector<std::string>();
+    for (std::size_t at = result.out.find("> screen\n"); at != std::string::npos; at = result.out.find("> screen\n", at + 1)) {
+        auto end = result.out.find("\n> ", at + 1);
+        screens.push_back(result.out.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at));
+    }
+    ASSERT_EQ(screens.size(), 3u) << result.out;
+    EXPECT_NE(screens[0].find("  \"雪纺连衣裙\"\n"), std::string::npos) << screens[0];
+    EXPECT_NE(screens[0].find("  \"¥19.9\"\n  \"¥39.9\"\n"), std::string::npos) << screens[0];
+    // The last deal of page 3 at the end of the list.
+    EXPECT_NE(screens[1].find("  \"瑜伽裤\"\n"), std::string::npos) << screens[1];
+    EXPECT_EQ(screens[1].find("雪纺连衣裙"), std::string::npos) << screens[1];
+    EXPECT_NE(screens[2].find("  \"雪纺连衣裙\"\n"), std::string::npos) << screens[2];
+    std::vector<std::string> pages;
+    for (std::size_t at = result.err.find("GET /api/v2/deals?page="); at != std::string::npos; at = result.err.find("GET /api/v2/deals?page=", at + 1))
+        pages.push_back(result.err.substr(at + 23, result.err.find('&', at) - at - 23));
+    EXPECT_EQ(pages, (std::vector<std::string> { "1", "2", "3", "1" })) << result.err;
+}
+
 TEST_F(ProgramTest, WithoutATerminalOrScriptItShowsTheFirstScreenAndExits)
 {
     auto result = run({ "--fresh" });
