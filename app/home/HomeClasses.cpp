@@ -1,5 +1,7 @@
 #include "app/home/HomeClasses.h"
 
+#include "app/home/categories/VelmoCategorySingleton.h"
+#include "app/home/categories/VelmoHomeNavigationViewCTL.h"
 #include "app/home/deals/QNBrandBaseCell.h"
 #include "app/home/deals/QNDealListBaseCell.h"
 #include "app/home/deals/QNDealListItemBaseView.h"
@@ -12,6 +14,10 @@
 #include "app/home/deals/VelmoDealListModel.h"
 #include "app/home/deals/VelmoDealListVCL.h"
 #include "app/home/deals/VelmoMenuOverlayView.h"
+#include "app/home/shops/VelmoShopListCell.h"
+#include "app/home/shops/VelmoShopListDataSource.h"
+#include "app/home/shops/VelmoShopListItem.h"
+#include "app/home/shops/VelmoShopListVCL.h"
 #include "platform/base/ClassRegistry.h"
 
 namespace app {
@@ -32,6 +38,12 @@ void registerHomeClasses()
     base::registerClass<VelmoDealSectionDataSource, kd::KDSectionedDataSource>();
     base::registerClass<VelmoMenuOverlayView, ui::View>();
     base::registerClass<VelmoDealListVCL, QNTableVCL>();
+    base::registerClass<VelmoCategorySingleton, base::Object>();
+    base::registerClass<VelmoHomeNavigationViewCTL, VelmoNavigationVCL>();
+    base::registerClass<VelmoShopListItem, base::Object>();
+    base::registerClass<VelmoShopListCell, VelmoMenuCell>();
+    base::registerClass<VelmoShopListDataSource, VelmoDealListDataSource>();
+    base::registerClass<VelmoShopListVCL, QNTableVCL>();
 }
 
 } // namespace app

@@ -10,6 +10,8 @@ namespace {
 void (*const featureCommands[])(Console&) = {
     nullptr,
     addDealListCommands,
+    addShareCommands,
+    addWebCommands,
     addAddressCommands,
 };
 

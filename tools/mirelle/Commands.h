@@ -15,6 +15,12 @@ void addFeatureCommands(Console& console);
 // deals, scroll, refresh (commands/DealListCommands.cpp).
 void addDealListCommands(Console& console);
 
+// authorize, approve, refuse (commands/ShareCommands.cpp).
+void addShareCommands(Console& console);
+
+// web (commands/WebCommands.cpp).
+void addWebCommands(Console& console);
+
 // addresses, pick (commands/AddressCommands.cpp).
 void addAddressCommands(Console& console);
 

@@ -1,6 +1,7 @@
 #include "app/core/AppSecrets.h"
 #include "app/core/VelmoCoreDataSingleton.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/home/categories/VelmoCategorySingleton.h"
 #include "app/shell/InstallApp.h"
 #include "app/shell/navigation/VelmoNavigationVCL.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
@@ -20,6 +21,7 @@ void resetApp()
     app::QNUGCSingleton::resetForTesting();
     app::VelmoUGCSingleton::resetForTesting();
     app::VelmoForwardSingleton::resetForTesting();
+    app::VelmoCategorySingleton::resetForTesting();
 }
 
 } // namespace

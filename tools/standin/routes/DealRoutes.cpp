@@ -3,6 +3,7 @@
 #include "platform/base/Text.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/Replies.h"
+#include "tools/standin/routes/DealReplies.h"
 #include "tools/standin/routes/Routes.h"
 
 #include <algorithm>
@@ -375,6 +376,15 @@ void addFavoriteRoutes(Server& server, Context& context)
     server.Get("/cn/shop_concerns", [&context](httplib::Request const& request, httplib::Response& response) {
         listFavourites(context, request, response, Kind::Shops);
     });
+}
+
+} // namespace standin
+
+namespace standin {
+
+base::Value apiDealReply(base::Value const& deal, Context& context, httplib::Request const& request)
+{
+    return dealReply(deal, context, request);
 }
 
 } // namespace standin

@@ -29,8 +29,21 @@ void addEnvelopeDealRoutes(Server&, Context&);
 void addFavoriteRoutes(Server&, Context&);
 void addEnvelopeRoutes(Server&, Context&);
 void addCouponPageRoutes(Server&, Context&);
+void addFeedbackRoutes(Server&, Context&);
+void addCompanyFeedbackRoutes(Server&, Context&);
+void addGradeRoutes(Server&, Context&);
+void addPointsRoutes(Server&, Context&);
+void addOrderPageRoutes(Server&, Context&);
+void addH5PageRoutes(Server&, Context&);
 void addOlderDealRoutes(Server&, Context&);
 void addHotDealRoutes(Server&, Context&);
+void addScoreRoutes(Server&, Context&);
+void addOAuthRoutes(Server&, Context&);
+void addWirelessRoutes(Server&, Context&);
+void addWirelessCompanyRoutes(Server&, Context&);
+void addWirelessWebRoutes(Server&, Context&);
+void addRechargeRecordRoutes(Server&, Context&);
+void addSignOnTestRoutes(Server&, Context&);
 void addAddressRoutes(Server&, Context&);
 
 } // namespace standin
