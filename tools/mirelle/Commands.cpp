@@ -12,7 +12,7 @@ void (*const featureCommands[])(Console&) = {
     addDealListCommands,
     addShareCommands,
     addWebCommands,
-    addAddressCommands,
+    addPickerCommands,
 };
 
 } // namespace

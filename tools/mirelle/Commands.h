@@ -21,7 +21,7 @@ void addShareCommands(Console& console);
 // web (commands/WebCommands.cpp).
 void addWebCommands(Console& console);
 
-// addresses, pick (commands/AddressCommands.cpp).
-void addAddressCommands(Console& console);
+// pick (commands/PickerCommands.cpp).
+void addPickerCommands(Console& console);
 
 } // namespace mirelle

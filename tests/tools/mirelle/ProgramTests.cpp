@@ -260,9 +260,9 @@ TEST_F(ProgramTest, HostsFileFromSeparateServersIsUsed)
     EXPECT_EQ(result.out.rfind("window\n", 0), 0u) << result.out;
 }
 
-// The address example walks the list, the sign-in it asks for, and an address added, edited,
-// made the default and deleted, against the embedded HTTPS address endpoints; the log never
-// shows the access token.
+// The address example walks the personal tab, the sign-in its address row asks for, and an
+// address added, edited, made the default and deleted, against the embedded HTTPS address
+// endpoints; the log never shows the access token.
 TEST_F(ProgramTest, TheAddressScriptManagesAddressesOnTheEmbeddedServers)
 {
     auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/addresses.txt";

@@ -1,6 +1,3 @@
-#include "app/shell/navigation/QNForwardSingleton.h"
-#include "app/shell/navigation/VelmoForwardSegue.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Picker.h"
 #include "platform/ui/ScreenText.h"
 #include "tools/mirelle/Commands.h"
@@ -9,22 +6,6 @@
 namespace mirelle {
 
 namespace {
-
-// The personal centre's way into the addresses: the list in its manage mode, pushed on the
-// navigation in front.
-bool addresses(Console& console, Console::Line const&)
-{
-    auto navigation = app::QNForwardSingleton::sharedInstance()->navigationController();
-    auto top = navigation ? navigation->topViewController() : nullptr;
-    if (!top)
-        return console.fail("no screen to open the address list from");
-    base::Dictionary params;
-    params.set(app::VelmoForwardSegue::routeKey, "VelmoAddress");
-    if (!app::VelmoForwardSegue::ForwardTo(params, top))
-        return console.fail("the address list didn't open");
-    console.out() << "opened the address list\n";
-    return true;
-}
 
 // Turns a wheel of the picker on screen (the address form's region picker) to the row titled
 // TEXT, the first wheel that has one, as a person's turn does.
@@ -50,9 +31,8 @@ bool pick(Console& console, Console::Line const& line)
 
 } // namespace
 
-void addAddressCommands(Console& console)
+void addPickerCommands(Console& console)
 {
-    console.addCommand({ "addresses", "addresses", "open the delivery-address list (as the personal centre does)", addresses });
     console.addCommand({ "pick", "pick TEXT", "turn a wheel of the picker on screen to the row titled TEXT", pick });
 }
 
