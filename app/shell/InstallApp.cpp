@@ -10,6 +10,7 @@
 #include "app/envelopes/EnvelopesClasses.h"
 #include "app/envelopes/mine/QNMyFendraMdoel.h"
 #include "app/home/HomeClasses.h"
+#include "app/orders/OrdersClasses.h"
 #include "app/orders/records/OrdersRecordClasses.h"
 #include "app/orders/services/ScoreClasses.h"
 #include "app/share/AppShareClasses.h"
@@ -69,6 +70,7 @@ void registerAllClasses()
     registerScoreClasses();
     registerShellClasses();
     registerWebClasses();
+    registerOrdersClasses();
 }
 
 void installApp()

@@ -12,6 +12,7 @@ void (*const featureCommands[])(Console&) = {
     addDealListCommands,
     addShareCommands,
     addWebCommands,
+    addPickerCommands,
 };
 
 } // namespace

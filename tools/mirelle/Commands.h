@@ -21,4 +21,7 @@ void addShareCommands(Console& console);
 // web (commands/WebCommands.cpp).
 void addWebCommands(Console& console);
 
+// pick (commands/PickerCommands.cpp).
+void addPickerCommands(Console& console);
+
 } // namespace mirelle

@@ -33,6 +33,7 @@ RouteGroup const groups[] = {
     { "mainWeb", addWirelessWebRoutes },
     { "buyApi", addRechargeRecordRoutes },
     { "sso", addSignOnTestRoutes },
+    { "buyApi", addAddressRoutes },
 };
 
 } // namespace
