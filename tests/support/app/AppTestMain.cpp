@@ -3,6 +3,10 @@
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/shell/InstallApp.h"
 #include "app/shell/navigation/VelmoNavigationVCL.h"
+#include "app/startup/crash/KDErrorLog.h"
+#include "app/startup/location/KDGpsManagerV2.h"
+#include "app/startup/push/VelmoRouterEntries.h"
+#include "app/startup/reminders/VelmoStartSellSingleton.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
 #include "app/startup/usagelog/VelmoUGCSingleton.h"
 #include "tests/support/TestFixture.h"
@@ -20,6 +24,12 @@ void resetApp()
     app::QNUGCSingleton::resetForTesting();
     app::VelmoUGCSingleton::resetForTesting();
     app::VelmoForwardSingleton::resetForTesting();
+    app::KDGpsManager::resetForTesting();
+    app::KDGpsManagerV2::resetForTesting();
+    app::VelmoStartSellSingleton::resetForTesting();
+    app::VelmoOpenGroupRemindSingleton::resetForTesting();
+    app::VelmoRouterEntries::resetForTesting();
+    app::KDErrorLog::resetForTesting();
 }
 
 } // namespace
