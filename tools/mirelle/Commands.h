@@ -12,4 +12,7 @@ void addBasicCommands(Console& console, AppLog& log);
 // table in Commands.cpp.
 void addFeatureCommands(Console& console);
 
+// pagepush, remind, notifications, crash (commands/DeviceCommands.cpp).
+void addDeviceCommands(Console& console);
+
 } // namespace mirelle

@@ -37,6 +37,8 @@ Coordinate2D offsetOrZero(Coordinate2D position)
 
 namespace {
 
+constexpr char const* pendingAddress = "...";
+
 std::recursive_mutex& classLock()
 {
     static std::recursive_mutex lock;
@@ -157,7 +159,10 @@ void KDGpsManager::locationManagerDidUpdateToLocation(sdk::LocationManager&, sdk
     bool const hasMoved = gps::moved(m_coordinate2D, fix);
     m_coordinate2D = fix;
 
-    if (m_gpsAddress->addressState != 1 && m_gpsAddress->address && !hasMoved) {
+    // NOTE: the placeholder of a lookup that never answered is no address: each start resets
+    // the lookup state, so without this a failed lookup would leave "..." for good.
+    bool const hasAddress = m_gpsAddress->address && *m_gpsAddress->address != pendingAddress;
+    if (m_gpsAddress->addressState != 1 && hasAddress && !hasMoved) {
         m_gpsAddress->addressState = 2;
         if (m_manual) {
             m_manual = false;
@@ -166,7 +171,7 @@ void KDGpsManager::locationManagerDidUpdateToLocation(sdk::LocationManager&, sdk
         }
         return;
     }
-    m_gpsAddress->address = "...";
+    m_gpsAddress->address = pendingAddress;
     m_gpsAddress->cityName.reset();
     m_lbsApi->getAddressByCoordinateFromGoogle(getOffsetGpsCoordinate());
     if (m_manual) {

@@ -13,6 +13,10 @@ RouteGroup const groups[] = {
     { "userApi", addFavoriteRoutes },
     { "envelope", addEnvelopeRoutes },
     { "mobileWeb", addCouponPageRoutes },
+    { "geocoding", addGeocodingRoutes },
+    { "mapSearch", addMapSearchRoutes },
+    { "beacon", addBeaconRoutes },
+    { "companyApi", addDeviceLogRoutes },
 };
 
 } // namespace

@@ -29,5 +29,9 @@ void addEnvelopeDealRoutes(Server&, Context&);
 void addFavoriteRoutes(Server&, Context&);
 void addEnvelopeRoutes(Server&, Context&);
 void addCouponPageRoutes(Server&, Context&);
+void addGeocodingRoutes(Server&, Context&);
+void addMapSearchRoutes(Server&, Context&);
+void addBeaconRoutes(Server&, Context&);
+void addDeviceLogRoutes(Server&, Context&);
 
 } // namespace standin
