@@ -2,6 +2,11 @@
 
 #include "app/account/favourites/VelmoUserModel.h"
 #include "app/account/login/QNPersonalLoginViewCTL.h"
+#include "app/account/pages/QNPersonalAwakeAcountViewCTL.h"
+#include "app/account/pages/QNPersonalChangePasswordViewCTL.h"
+#include "app/account/pages/QNPersonalRegisterViewCTL.h"
+#include "app/account/pages/QNSmsCodeForm.h"
+#include "app/account/pages/VelmoAutoLoginManager.h"
 #include "app/account/services/KDPassportApi.h"
 #include "app/account/services/KDPassportService.h"
 #include "app/account/services/VelmoMyGradeService.h"
@@ -19,6 +24,11 @@ void registerAccountClasses()
     base::registerClass<KDPassportService, kd::KDBaseService>();
     base::registerClass<VelmoMyGradeService, VelmoBaseService>();
     base::registerClass<VelmoPersonalCenterService, VelmoBaseService>();
+    base::registerClass<QNPersonalRegisterViewCTL, QNTableVCL>();
+    base::registerClass<QNPersonalChangePasswordViewCTL, QNTableVCL>();
+    base::registerClass<QNPersonalAwakeAcountViewCTL, QNTableVCL>();
+    base::registerClass<VelmoAutoLoginManager, base::Object>();
+    base::registerClass<QNSmsCodeCountdown, base::Object>();
 }
 
 } // namespace app

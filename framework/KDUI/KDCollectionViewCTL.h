@@ -43,7 +43,7 @@ public:
     void setCollectionView(std::weak_ptr<ui::CollectionView> collection) { m_collectionView = std::move(collection); }
     std::shared_ptr<ui::CollectionViewDataSource> const& dataSource() const { return m_dataSource; }
     // Gives the grid the object as its data source and reloads it.
-    void setDataSource(std::shared_ptr<ui::CollectionViewDataSource> dataSource);
+    virtual void setDataSource(std::shared_ptr<ui::CollectionViewDataSource> dataSource);
     std::shared_ptr<RefreshTableHeaderViewParam> const& refreshTableHeaderViewParam() const { return m_loadCycle.headerParam(); }
     void setRefreshTableHeaderViewParam(std::shared_ptr<RefreshTableHeaderViewParam> param) { m_loadCycle.setHeaderParam(std::move(param)); }
     std::shared_ptr<RefreshTableHeaderView> refreshHeaderView() const { return m_loadCycle.refreshHeaderView(); }

@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/TableCell.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Toolbar.h"
@@ -147,6 +148,10 @@ void QNPersonalLoginViewCTL::cutomizingSubviews()
 void QNPersonalLoginViewCTL::viewWillAppear(bool animated)
 {
     QNTableVCL::viewWillAppear(animated);
+    // The page draws its own navigator where the platform bar would be: the bar stays hidden,
+    // or it would take the navigator's taps.
+    if (auto navigation = navigationController(); navigation && navigation->isNavigationBarHidden())
+        navigation->navigationBar()->setHidden(true);
     m_phoneField->resignFirstResponder();
     m_passwordField->resignFirstResponder();
     if (auto table = tableView())

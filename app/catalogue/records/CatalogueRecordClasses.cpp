@@ -1,6 +1,9 @@
 #include "app/catalogue/records/CatalogueRecordClasses.h"
 
 #include "app/catalogue/records/QNBrandVo.h"
+#include "app/catalogue/records/VelmoActivityVo.h"
+#include "app/catalogue/records/VelmoAdvertVo.h"
+#include "app/catalogue/records/VelmoBannerVo.h"
 #include "app/catalogue/records/VelmoBrandSectionVo.h"
 #include "app/catalogue/records/VelmoCategoryVo.h"
 #include "app/catalogue/records/VelmoDealVo.h"
@@ -20,6 +23,9 @@ void registerCatalogueRecordClasses()
     base::registerClass<QNBrandVo, base::Object>();
     base::registerClass<VelmoBrandSectionVo, base::Object>();
     base::registerClass<VelmoFavoriteShopsItem, kd::KDTableItem>();
+    base::registerClass<VelmoAdvertVo, base::Object>();
+    base::registerClass<VelmoBannerVo, base::Object>();
+    base::registerClass<VelmoActivityVo, base::Object>();
 }
 
 } // namespace app

@@ -6,8 +6,10 @@
 #include "app/shell/navigation/QNHomeNavigationViewCTL.h"
 #include "app/shell/navigation/QNLaunchVCL.h"
 #include "app/shell/navigation/QNTableVCL.h"
+#include "app/shell/navigation/VelmoCollectionVCL.h"
 #include "app/shell/navigation/VelmoForwardSegue.h"
 #include "app/shell/navigation/VelmoNavigationVCL.h"
+#include "app/shell/navigation/VelmoTableVCL.h"
 #include "app/shell/navigation/VelmoVCL.h"
 #include "platform/base/ClassRegistry.h"
 
@@ -22,6 +24,8 @@ void registerNavigationClasses()
     base::registerClass<QNLaunchVCL, QNBaseVCL>();
     base::registerClass<QNLauchRotateVCL, QNBaseVCL>();
     base::registerClass<VelmoVCL, kd::KDBaseViewCTL>();
+    base::registerClass<VelmoTableVCL, kd::KDTableViewCTL>();
+    base::registerClass<VelmoCollectionVCL, kd::KDCollectionViewCTL>();
     base::registerClass<VelmoNavigationVCL, kd::KDNavigationViewCTL>();
     base::registerClass<QNNavigationViewVCL, kd::KDNavigationViewCTL>();
     base::registerClass<VelmoForwardSingleton, base::Object>();

@@ -1,5 +1,6 @@
 #include "app/shell/navigation/QNTableVCL.h"
 
+#include "app/shell/navigation/ListScreenRows.h"
 #include "app/shell/navigation/QNForwardSingleton.h"
 #include "app/views/list/VelmoLoadMoreCell.h"
 #include "app/views/list/VelmoLoadMoreItem.h"
@@ -20,13 +21,7 @@ namespace app {
 
 namespace {
 
-constexpr double openHeaderInset = 60.0;
 constexpr double hidingBarDistance = 44;
-
-std::shared_ptr<VelmoLoadMoreItem> loadMoreItemOf(base::Value const& row)
-{
-    return row.isObject() ? row.objectAs<VelmoLoadMoreItem>() : nullptr;
-}
 
 } // namespace
 
@@ -51,37 +46,13 @@ void QNTableVCL::doneLoadingHeaderRefresh()
     setIsLoading(false);
     if (auto const& screenModel = model())
         screenModel->setLoading(false);
-    auto header = refreshHeaderView();
-    double delay = successCloseDelay;
-    if (m_refreshFailing) {
-        if (header)
-            header->setFinishMessage(refreshFailedText);
-        delay = failureCloseDelay;
-    } else if (header) {
-        // The header shows its finish message as it enters the finished state.
-        header->setFinishMessage(refreshSucceededText);
-        header->setState(kd::RefreshFinished);
-    }
-    if (!header)
-        return;
-    base::RunLoop::main().postDelayed(delay, [weakHeader = std::weak_ptr(header), weakTable = std::weak_ptr(tableView())] {
-        auto header = weakHeader.lock();
-        auto table = weakTable.lock();
-        if (header && table)
-            header->nuvoRefreshScrollViewDataSourceDidFinishedLoading(*table);
-    });
+    listrows::finishHeaderRefresh(refreshHeaderView(), tableView(), m_refreshFailing);
 }
 
 bool QNTableVCL::resetLoadMoreItem(base::Value const& row)
 {
-    auto item = loadMoreItemOf(row);
-    if (!item)
+    if (!listrows::failLoadMoreItem(model().get(), row, loadMoreFailedText))
         return false;
-    if (auto const& screenModel = model())
-        screenModel->setPageNumber(std::max(1, screenModel->pageNumber() - 1));
-    item->loading = false;
-    item->waitForLoading = true;
-    item->text = loadMoreFailedText;
     if (auto table = tableView())
         table->reloadData();
     return true;
@@ -89,21 +60,8 @@ bool QNTableVCL::resetLoadMoreItem(base::Value const& row)
 
 void QNTableVCL::resetLoadMoreState()
 {
-    auto const& screenModel = model();
-    if (!screenModel)
-        return;
-    auto const rows = screenModel->items();
-    for (auto const& row : rows) {
-        if (!row.isArray()) {
-            if (resetLoadMoreItem(row))
-                return;
-            continue;
-        }
-        for (auto const& element : row.array()) {
-            if (resetLoadMoreItem(element))
-                break;
-        }
-    }
+    if (auto const& screenModel = model())
+        listrows::resetFirstLoadMoreRows(screenModel->items(), [this](base::Value const& row) { return resetLoadMoreItem(row); });
 }
 
 bool QNTableVCL::modelHasNoRows() const
@@ -112,64 +70,25 @@ bool QNTableVCL::modelHasNoRows() const
     return !screenModel || screenModel->items().empty();
 }
 
-bool QNTableVCL::listCountsAsEmpty() const
-{
-    auto const& source = dataSource();
-    if (!source)
-        return modelHasNoRows();
-    if (auto const* rows = dynamic_cast<kd::KDTableViewDataSource const*>(source.get()))
-        return rows->items().empty();
-    return false;
-}
-
 void QNTableVCL::dealError(kd::KDErrorDescription const& error)
 {
     auto protector = base::sharedFrom(this);
-    std::optional<std::string> message = qnchrome::unstableNetworkText;
-    bool const reachable = kd::KDNetworkApiAdapter::sharedInstance().networkStatus() != 0;
-    if (!reachable) {
-        message.reset();
-        if (!modelHasNoRows())
-            qnchrome::showNoNetworkBanner();
-    }
+    auto const failure = listrows::classify(error, !modelHasNoRows());
     qnShowPageLoading(false);
     // A refresh that ends here ends as failed; the error is kept for the subclass as well.
     m_refreshFailing = true;
     resetLoadState();
     m_refreshFailing = false;
     m_netErrorDescription = std::make_shared<kd::KDErrorDescription>(error);
-
-    int tipType = 0;
-    if (reachable) {
-        if (error.errorCode >= 500) {
-            tipType = 2;
-            message = qnchrome::serverTroubleText;
-        } else if (error.errorCode == 404) {
-            tipType = 3;
-            message = qnchrome::serverTroubleText;
-        } else if (error.errorCode == 401) {
-            QNForwardSingleton::sharedInstance()->openLoginPage({});
-            return;
-        } else {
-            tipType = 4;
-        }
+    if (failure.unauthorised) {
+        QNForwardSingleton::sharedInstance()->openLoginPage({});
+        return;
     }
 
-    bool const fewOwnRows = !items().isArray() || items().count() <= 1;
-    if (fewOwnRows && (listCountsAsEmpty() || modelHasNoRows())) {
-        if (enableShowPageTip())
-            qnShowPageTip(std::nullopt, std::nullopt, tipType);
-        else if (message)
-            kd::showTextTip(*this, *message);
-    } else {
-        int const page = model() ? model()->pageNumber() : 1;
-        if (page != 1 || m_needShowLoadMore)
-            resetLoadMoreState();
-        else if (message)
-            kd::showTextTip(*this, *message);
-    }
-    if (error.errorCode >= 10001)
-        kd::showFailTip(*this, error.errorMessage.value_or(""));
+    std::function<void(int)> pageTip;
+    if (enableShowPageTip())
+        pageTip = [this](int tipType) { qnShowPageTip(std::nullopt, std::nullopt, tipType); };
+    listrows::showTableFailure(*this, failure, error, pageTip, m_needShowLoadMore, [this] { resetLoadMoreState(); });
 }
 
 void QNTableVCL::startRefreshHeaderLoading()
@@ -198,23 +117,12 @@ void QNTableVCL::tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& table,
     KDTableViewCTL::tableViewWillDisplayCellForRowAtIndexPath(table, cell, path);
     auto* loadMore = dynamic_cast<VelmoLoadMoreCell*>(&cell);
     auto const& screenModel = model();
-    if (!loadMore || !screenModel)
+    auto item = loadMore ? listrows::loadMoreItemOf(loadMore->object()) : nullptr;
+    if (!item || !screenModel)
         return;
-    auto item = loadMoreItemOf(loadMore->object());
-    if (!item)
-        return;
-    if (screenModel->loading()) {
-        item->text = qnchrome::loadingText;
-        item->loading = true;
-    }
-    if (!item->loading && !item->waitForLoading && screenModel->hasNext()) {
-        item->loading = true;
-        if (!screenModel->loading()) {
-            screenModel->setLoading(true);
-            screenModel->setPageNumber(screenModel->pageNumber() + 1);
-            auto protector = base::sharedFrom(this);
-            loadItems();
-        }
+    if (listrows::loadMoreRowShown(*screenModel, *item) == listrows::RowShown::LoadNext) {
+        auto protector = base::sharedFrom(this);
+        loadItems();
     }
 }
 
@@ -222,19 +130,9 @@ void QNTableVCL::tableViewDidSelectRowAtIndexPath(ui::TableView& table, ui::Inde
 {
     KDTableViewCTL::tableViewDidSelectRowAtIndexPath(table, path);
     auto* loadMore = dynamic_cast<VelmoLoadMoreCell*>(table.cellForRowAtIndexPath(path).get());
-    auto item = loadMore ? loadMoreItemOf(loadMore->object()) : nullptr;
-    if (!item)
+    auto item = loadMore ? listrows::loadMoreItemOf(loadMore->object()) : nullptr;
+    if (!item || !listrows::loadMoreRowTapped(model().get(), *item, [&table] { table.reloadData(); }))
         return;
-    item->text = qnchrome::loadingText;
-    table.reloadData();
-    item->waitForLoading = false;
-    if (item->loading)
-        return;
-    item->loading = true;
-    if (auto const& screenModel = model()) {
-        screenModel->setLoading(true);
-        screenModel->setPageNumber(screenModel->pageNumber() + 1);
-    }
     auto protector = base::sharedFrom(this);
     loadItems();
 }
@@ -252,22 +150,7 @@ void QNTableVCL::didNetworkError(base::Dictionary const& userInfo)
 
 void QNTableVCL::resetLoadState()
 {
-    auto protector = base::sharedFrom(this);
-    auto const& screenModel = model();
-    auto table = tableView();
-    auto top = topViewController();
-    if (top && base::ClassRegistry::shared().isSubclass(top->className(), className())) {
-        if (screenModel && screenModel->loading() && screenModel->pageNumber() < 2 && table
-            && table->contentInset().top == openHeaderInset)
-            doneLoadingHeaderRefresh();
-    } else if (auto header = refreshHeaderView(); header && table) {
-        header->resetToDefaultState(*table);
-    }
-    setIsLoading(false);
-    if (auto footer = refreshFooterView())
-        footer->setIsLoading(false);
-    if (screenModel)
-        screenModel->setLoading(false);
+    listrows::endTableLoad(*this, [this] { doneLoadingHeaderRefresh(); });
 }
 
 void QNTableVCL::loadModel(base::Value const& params, std::function<void()> loaded)
@@ -303,19 +186,9 @@ void QNTableVCL::finishModelLoad()
 
 std::shared_ptr<ui::ViewController> QNTableVCL::topViewController()
 {
-    auto navigation = navigationController();
-    if (navigation && navigation->topViewController()) {
-        // A shake screen alone on its stack would be asked for its selected screen, which no
-        // screen answers; its own top is used.
-        return navigation->topViewController();
-    }
-    std::shared_ptr<ui::ViewController> base = navigation ? std::shared_ptr<ui::ViewController>(navigation)
-                                                          : std::static_pointer_cast<ui::ViewController>(base::sharedFrom(this));
-    if (auto presented = base->modalViewController())
-        return presented;
-    if (auto presented = presentedViewController(); presented && kd::isSystemVersionAtLeast("5.0"))
-        return presented;
-    return base;
+    // A shake screen alone on its stack would be asked for its selected screen, which no screen
+    // answers; its own top is used.
+    return listrows::topScreen(*this);
 }
 
 void QNTableVCL::scrollViewWillBeginDragging(ui::ScrollView& scrollView)

@@ -78,7 +78,6 @@ public:
     void setNeedShowLoadMore(bool on) { m_needShowLoadMore = on; }
 
 private:
-    bool listCountsAsEmpty() const;
     bool modelHasNoRows() const;
 
     std::shared_ptr<kd::KDErrorDescription> m_netErrorDescription;

@@ -2,6 +2,7 @@
 
 #include "app/startup/records/KDGpsAddressVo.h"
 #include "app/startup/records/KDLogVo.h"
+#include "app/startup/records/VelmoAppVo.h"
 #include "app/startup/records/VelmoCheckConfigTaoBaoSwitchBVO.h"
 #include "app/startup/records/VelmoConfigBVO.h"
 #include "app/startup/records/VelmoConfigTipBVO.h"
@@ -25,6 +26,7 @@ void registerStartupRecordClasses()
     base::registerClass<VelmoInfoPlistVo, base::Object>();
     base::registerClass<VelmoSoftVo, base::Object>();
     base::registerClass<VelmoStartLogVo, base::Object>();
+    base::registerClass<VelmoAppVo, base::Object>();
 }
 
 } // namespace app

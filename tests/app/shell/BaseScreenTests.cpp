@@ -2,9 +2,12 @@
 #include "app/shell/navigation/QNForwardSingleton.h"
 #include "app/shell/navigation/QNScreenChrome.h"
 #include "app/shell/navigation/QNTableVCL.h"
+#include "app/shell/navigation/VelmoCollectionVCL.h"
+#include "app/shell/navigation/VelmoTableVCL.h"
 #include "app/shell/navigation/VelmoVCL.h"
 #include "app/views/buttons/VelmoRectangleBorderButton.h"
 #include "app/views/list/VelmoLoadMoreCell.h"
+#include "app/views/list/VelmoLoadMoreCollectionCell.h"
 #include "app/views/list/VelmoLoadMoreItem.h"
 #include "app/views/tips/VelmoNetworkNotReachableTipView.h"
 #include "app/views/tips/VelmoScreenTipView.h"
@@ -19,6 +22,7 @@
 #include "platform/base/Clock.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
@@ -347,6 +351,114 @@ TEST_F(BaseScreenTest, SharedPlainScreenAlwaysShowsTheServerErrorTip)
         kd::hideTip(*page);
         navigation->popViewController(false);
     }
+}
+
+} // namespace
+
+namespace {
+
+class SharedListPage : public app::VelmoTableVCL {
+    BASE_CLASS(SharedListPage)
+public:
+    ui::Rect getLoadingRect() override { return { 0, 64, 320, 400 }; }
+    void viewDidLoad() override
+    {
+        auto table = ui::TableView::create(view()->bounds());
+        view()->addSubview(table);
+        setTableView(table);
+        VelmoTableVCL::viewDidLoad();
+    }
+    void loadItems() override { }
+};
+
+TEST_F(BaseScreenTest, SharedListScreenNeverOpensSignInAndAlwaysUsesThePageTip)
+{
+    for (int code : { 401, 500 }) {
+        auto page = push<SharedListPage>();
+        page->setModel(kd::KDModel::create());
+        kd::KDErrorDescription error;
+        error.errorCode = code;
+        page->dealError(error);
+        EXPECT_EQ(page->view()->viewWithTag(kd::KDBaseViewCTL::pageTipTag) != nullptr, code != 401) << code;
+        EXPECT_EQ(tipText(), "") << code;
+        EXPECT_FALSE(navigation->presentedViewController()) << code;
+        EXPECT_TRUE(page->netErrorDescription()) << code;
+        navigation->popViewController(false);
+        clock().advance(1);
+    }
+}
+
+class SharedGridPage : public app::VelmoCollectionVCL {
+    BASE_CLASS(SharedGridPage)
+public:
+    std::vector<int> requestedPages;
+    ui::Rect getLoadingRect() override { return { 0, 64, 320, 400 }; }
+    void loadItems() override { requestedPages.push_back(model()->pageNumber()); }
+};
+
+TEST_F(BaseScreenTest, SharedGridFailuresByPageAndNextPage)
+{
+    struct Case {
+        bool rows;
+        int page;
+        bool hasNext;
+        bool pageTip;
+        char const* text;
+        bool rowFailed;
+    };
+    Case const cases[] = {
+        { false, 1, false, true, "", false },
+        { true, 1, false, false, "", true },
+        { true, 1, true, false, qnchrome::unstableNetworkText, false },
+        { true, 2, true, false, "", true },
+    };
+    for (auto const& c : cases) {
+        auto page = push<SharedGridPage>();
+        auto model = kd::KDModel::create();
+        auto more = std::make_shared<VelmoLoadMoreItem>();
+        if (c.rows)
+            model->setItems({ base::Value("红包"), base::Value(more) });
+        model->setPageNumber(c.page);
+        model->setHasNext(c.hasNext);
+        page->setModel(model);
+        kd::KDErrorDescription error;
+        page->dealError(error);
+        EXPECT_EQ(page->view()->viewWithTag(kd::KDBaseViewCTL::pageTipTag) != nullptr, c.pageTip) << c.page << c.hasNext;
+        EXPECT_EQ(tipText(), c.text) << c.page << c.hasNext;
+        EXPECT_EQ(more->waitForLoading, c.rowFailed) << c.page << c.hasNext;
+        if (c.rowFailed)
+            EXPECT_EQ(more->text, VelmoCollectionVCL::loadMoreFailedText);
+        kd::hideTip(*page);
+        navigation->popViewController(false);
+        clock().advance(1);
+    }
+}
+
+TEST_F(BaseScreenTest, SharedGridLoadsTheNextPageWhenItsLoadMoreItemShowsOrIsTapped)
+{
+    auto page = push<SharedGridPage>();
+    auto model = kd::KDModel::create();
+    auto more = std::make_shared<VelmoLoadMoreItem>();
+    model->setItems({ base::Value("红包"), base::Value(more) });
+    model->setHasNext(true);
+    page->setModel(model);
+    auto grid = ui::CollectionView::create(page->view()->bounds(), {});
+    page->setCollectionView(grid);
+    auto cell = ui::View::make<VelmoLoadMoreCollectionCell>(ui::Rect { 0, 0, 320, 44 });
+    cell->setObject(base::Value(more));
+    page->collectionViewWillDisplayCellForItemAtIndexPath(*grid, *cell, { 0, 1 });
+    EXPECT_EQ(page->requestedPages, (std::vector<int> { 2 }));
+    EXPECT_TRUE(model->loading());
+    // Shown again while loading: nothing more is asked.
+    page->collectionViewWillDisplayCellForItemAtIndexPath(*grid, *cell, { 0, 1 });
+    EXPECT_EQ(page->requestedPages.size(), 1u);
+
+    page->dealError({});
+    EXPECT_TRUE(more->waitForLoading);
+    EXPECT_EQ(model->pageNumber(), 1);
+    page->collectionViewDidSelectItemAtIndexPath(*grid, { 0, 1 });
+    EXPECT_EQ(page->requestedPages, (std::vector<int> { 2, 2 }));
+    EXPECT_EQ(more->text, qnchrome::loadingText);
 }
 
 } // namespace

@@ -123,6 +123,22 @@ TEST_F(ProgramTest, TheExampleScriptWinsAnEnvelopeFromTheEmbeddedServers)
     EXPECT_NE(result.err.find("[envelope] GET /api/v2/shakeprizenotlogin?"), std::string::npos) << result.err;
 }
 
+// A new user registers with the code the embedded stand-in passport prints, and is signed in.
+TEST_F(ProgramTest, TheRegistrationScriptSignsUpANewUserWithTheLoggedCode)
+{
+    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/register-session.txt";
+    auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_NE(result.err.find("stand-in SMS to 137****5678: 【米瑞乐】您的验证码是123456"), std::string::npos) << result.err;
+    auto const form = result.out.find("field #100 \"\" placeholder \"请输入手机号\"\n");
+    EXPECT_NE(form, std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("alert \"\" \"恭喜您注册成功！\" buttons \"确定\"\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\"我的红包(元)\"\n"), std::string::npos) << result.out;
+    auto const signUp = result.err.find("[passport] POST /m/users -> 201");
+    ASSERT_NE(signUp, std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("[passport] POST /m/sessions -> 200", signUp), std::string::npos) << result.err;
+}
+
 TEST_F(ProgramTest, WithoutATerminalOrScriptItShowsTheFirstScreenAndExits)
 {
     auto result = run({ "--fresh" });

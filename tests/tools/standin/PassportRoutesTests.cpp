@@ -1,6 +1,12 @@
+#include "app/account/login/QNPersonalLoginViewCTL.h"
+#include "app/account/pages/QNPersonalRegisterViewCTL.h"
+#include "app/account/pages/QNSmsCodeForm.h"
 #include "app/account/records/KDUserVo.h"
 #include "app/account/services/KDPassportApi.h"
 #include "app/account/services/KDPassportService.h"
+#include "app/core/VelmoDataModelSingleton.h"
+#include "app/shell/navigation/QNForwardSingleton.h"
+#include "framework/KDUI/KDNavigationViewCTL.h"
 #include "framework/Network/HostTable.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/base/Bundle.h"
@@ -8,6 +14,9 @@
 #include "platform/base/FileManager.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/CurlTransport.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 #include "tests/tools/standin/StandinTest.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/Standin.h"
@@ -23,6 +32,8 @@ public:
     std::optional<base::Dictionary> signedIn;
     std::optional<base::Dictionary> sms;
     std::shared_ptr<net::FormRequest> refused;
+    std::optional<base::Dictionary> bound;
+    void bindPhoneFinish(base::Dictionary const& reply) override { bound = reply; }
     void loginSuccessFinish(base::Dictionary const& reply) override { signedIn = reply; }
     void sendShortMessageFinish(base::Dictionary const& reply) override { sms = reply; }
     void didNetworkError(base::Dictionary const& info) override { refused = info.get("request").objectAs<net::FormRequest>(); }
@@ -84,11 +95,82 @@ TEST_F(PassportStandinTest, AWrongPasswordIsRefusedWithTheServersMessage)
     EXPECT_EQ(listener->refused->statusCode(), 401);
     EXPECT_NE(listener->refused->responseText().find("手机号或密码错误"), std::string::npos);
 
-    api->sendShortMessage({ { "phone", "13800138000" }, { "registered", "true" } });
+    api->sendShortMessage({ { "phone", "13800138000" }, { "registered", "false" } });
     listener->refused.reset();
     serveUntil([&] { return listener->sms || listener->refused; });
     ASSERT_TRUE(listener->refused);
     EXPECT_NE(listener->refused->responseText().find("手机号对应的用户已存在"), std::string::npos);
+}
+
+TEST_F(PassportStandinTest, AKnownSessionIsRenewedByTokenAndOnlyItsUserBindsAPhone)
+{
+    api->login({ { "phone", "13800138000" }, { "password", "hongbao88" } });
+    serveUntil([&] { return listener->signedIn || listener->refused; });
+    ASSERT_TRUE(listener->signedIn);
+    auto const token = listener->signedIn->get("access_token").text();
+
+    listener->signedIn.reset();
+    api->thirdPartAutoLogin({ { "mobile_access_token", token } });
+    serveUntil([&] { return listener->signedIn || listener->refused; });
+    ASSERT_TRUE(listener->signedIn);
+    EXPECT_EQ(listener->signedIn->get("access_token").text(), token);
+    EXPECT_EQ(listener->signedIn->get("phone_number").text(), "13800138000");
+
+    listener->signedIn.reset();
+    api->thirdPartAutoLogin({ { "mobile_access_token", "no-such-session" } });
+    serveUntil([&] { return listener->signedIn || listener->refused; });
+    ASSERT_TRUE(listener->refused);
+    EXPECT_EQ(listener->refused->statusCode(), 401);
+
+    // The session cookie names user 10001: another user's account is not bound.
+    api->bindPhone({ { "user_id", "10003" }, { "phone_number", "13700000001" }, { "phone_confirmation", "123456" } });
+    serveUntil([&] { return listener->bound.has_value(); });
+    EXPECT_EQ(listener->bound->get("status").toInt(), 2);
+    EXPECT_EQ(listener->bound->get("message").text(), "请先登录");
+}
+
+// A new user on the registration page, reached from the account sign-in page: the SMS code the
+// stand-in sends, the sign-up and the sign-in that follows, all over TLS.
+TEST_F(PassportStandinTest, ANewUserRegistersOnTheRegistrationPage)
+{
+    app::QNForwardSingleton::resetForTesting();
+    auto window = ui::Window::create(ui::Screen::main().bounds());
+    window->makeKeyAndVisible();
+    auto navigation = kd::KDNavigationViewCTL::create(kd::KDBaseViewCTL::create());
+    window->setRootViewController(navigation);
+    auto top = [&]() -> std::shared_ptr<ui::ViewController> {
+        auto sheet = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
+        return sheet ? sheet->topViewController() : nullptr;
+    };
+    app::QNForwardSingleton::sharedInstance()->openQNAcountLoginPage({});
+    serveUntil([&] { return std::dynamic_pointer_cast<app::QNAcountLoginVCL>(top()) != nullptr; });
+    std::dynamic_pointer_cast<app::QNAcountLoginVCL>(top())->toRegisterPage();
+    serveUntil([&] { return std::dynamic_pointer_cast<app::QNPersonalRegisterViewCTL>(top()) != nullptr; });
+    auto page = std::dynamic_pointer_cast<app::QNPersonalRegisterViewCTL>(top());
+    ASSERT_TRUE(page);
+
+    page->phoneField()->setText("13712345678");
+    page->getShortMessage();
+    serveUntil([&] { return page->countdown()->isCounting(); });
+    page->phoneCodeField()->setText("123456");
+    page->codeField()->setText("xinmima88");
+    page->passwordField()->setText("xinmima88");
+    page->registerUser();
+    serveUntil([&] { return !ui::AlertView::visibleAlerts().empty(); });
+    auto alert = ui::AlertView::visibleAlerts().back();
+    ASSERT_EQ(alert->message(), app::QNPersonalRegisterViewCTL::successText);
+    alert->tapButton(0);
+
+    auto state = app::VelmoDataModelSingleton::sharedInstance();
+    serveUntil([&] { return !navigation->presentedViewController(); });
+    ASSERT_TRUE(state->user());
+    EXPECT_EQ(state->user()->phone, "13712345678");
+    ASSERT_TRUE(state->user()->token);
+    auto known = standin::passportUserByToken(servers->context(), *state->user()->token);
+    ASSERT_TRUE(known);
+    EXPECT_EQ((*known)["phone_number"].text(), "13712345678");
+    EXPECT_EQ((*known)["id"].toText(), *state->user()->userId);
+    app::QNForwardSingleton::resetForTesting();
 }
 
 } // namespace

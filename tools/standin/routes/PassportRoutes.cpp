@@ -4,6 +4,7 @@
 #include "tools/standin/routes/PassportUsers.h"
 #include "tools/standin/routes/Routes.h"
 
+#include <cstdio>
 #include <httplib.h>
 #include <map>
 
@@ -110,6 +111,29 @@ bool elevenDigits(std::string const& phone)
     return phone.size() == 11 && phone.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// The automatic sign-in: a session the passport still knows is renewed with the same token;
+// a partner account also hears whether its partner still signs in ("partner_api" 1).
+void renewSession(Context& context, httplib::Request const& request, httplib::Response& response)
+{
+    auto token = parameter(request, "mobile_access_token");
+    auto reply = withAccounts(context, [&](Accounts& state) -> std::optional<base::Value> {
+        auto session = state.sessions.find(token);
+        if (token.empty() || session == state.sessions.end())
+            return std::nullopt;
+        for (auto const& account : state.accounts) {
+            if (account.id == session->second)
+                return userReply(account, token);
+        }
+        return std::nullopt;
+    });
+    if (!reply)
+        return message(response, 401, "登录已过期，请重新登录");
+    if (!parameter(request, "partner_type").empty())
+        reply->set("partner_login_info", base::Dictionary { { "partner_api", 1 }, { "merged_phone_number", "" } });
+    response.set_header("Set-Cookie", "passport_session=" + token + "; Path=/; HttpOnly; Secure");
+    replyJson(response, *reply);
+}
+
 void sessions(Context& context, httplib::Request const& request, httplib::Response& response)
 {
     if (parameter(request, "_method") == "DELETE") {
@@ -120,8 +144,10 @@ void sessions(Context& context, httplib::Request const& request, httplib::Respon
         response.set_header("Set-Cookie", "passport_session=; Path=/; Max-Age=0");
         return replyJson(response, base::Dictionary { { "status", 200 }, { "message", "已退出登录" } });
     }
-    if (request.has_param("partner_login_ticket") || request.has_param("mobile_access_token"))
+    if (request.has_param("partner_login_ticket"))
         return message(response, 400, "暂不支持第三方账号登录");
+    if (request.has_param("mobile_access_token"))
+        return renewSession(context, request, response);
     auto phone = parameter(request, "phone_number");
     auto password = parameter(request, "password");
     auto reply = withAccounts(context, [&](Accounts& state) -> std::optional<base::Value> {
@@ -141,10 +167,19 @@ void phoneConfirmations(Context& context, httplib::Request const& request, httpl
     auto phone = parameter(request, "phone_number");
     if (!elevenDigits(phone))
         return message(response, 400, "手机号格式不正确");
-    bool registering = parameter(request, "registered") == "true" && parameter(request, "for_bind_phone_number").empty();
+    // "registered" says whether the number must already have an account (password recovery)
+    // or must not have one yet (a new account, a number to bind).
+    bool const mustExist = parameter(request, "registered") == "true";
+    bool const binding = !parameter(request, "for_bind_phone_number").empty();
     bool taken = withAccounts(context, [&](Accounts& state) { return findPhone(state, phone) != nullptr; });
-    if (registering && taken)
+    if (!mustExist && !binding && taken)
         return message(response, 400, "手机号对应的用户已存在，请直接登录");
+    if (mustExist && !taken)
+        return message(response, 400, "该手机号尚未注册");
+    auto code = withAccounts(context, [&](Accounts& state) { return state.smsCode; });
+    // The stand-in's SMS gateway: the person walking the app reads the code here.
+    std::fprintf(stderr, "stand-in SMS to %s****%s: 【米瑞乐】您的验证码是%s，10分钟内有效。\n", phone.substr(0, 3).c_str(),
+        phone.substr(7).c_str(), code.c_str());
     replyJson(response, base::Dictionary { { "status", 201 }, { "message", "验证码已发送，请注意查收短信" } }, 201);
 }
 
@@ -199,7 +234,12 @@ void bindPhone(Context& context, httplib::Request const& request, httplib::Respo
         return replyJson(response, base::Dictionary { { "status", 1 }, { "message", "验证码错误" } });
     auto phone = parameter(request, "phone_number");
     auto userId = std::atoll(parameter(request, "user_id").c_str());
+    auto session = sessionCookie(request);
     auto result = withAccounts(context, [&](Accounts& state) -> char const* {
+        // Only the signed-in user binds a number to their own account.
+        auto signedIn = state.sessions.find(session);
+        if (session.empty() || signedIn == state.sessions.end() || signedIn->second != userId)
+            return "请先登录";
         if (findPhone(state, phone))
             return "该手机号已绑定其他账号";
         for (auto& account : state.accounts) {

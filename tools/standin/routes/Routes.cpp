@@ -13,6 +13,8 @@ RouteGroup const groups[] = {
     { "userApi", addFavoriteRoutes },
     { "envelope", addEnvelopeRoutes },
     { "mobileWeb", addCouponPageRoutes },
+    { "api", addOlderDealRoutes },
+    { "userApi", addHotDealRoutes },
     { "geocoding", addGeocodingRoutes },
     { "mapSearch", addMapSearchRoutes },
     { "beacon", addBeaconRoutes },

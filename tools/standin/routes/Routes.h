@@ -29,6 +29,8 @@ void addEnvelopeDealRoutes(Server&, Context&);
 void addFavoriteRoutes(Server&, Context&);
 void addEnvelopeRoutes(Server&, Context&);
 void addCouponPageRoutes(Server&, Context&);
+void addOlderDealRoutes(Server&, Context&);
+void addHotDealRoutes(Server&, Context&);
 void addGeocodingRoutes(Server&, Context&);
 void addMapSearchRoutes(Server&, Context&);
 void addBeaconRoutes(Server&, Context&);

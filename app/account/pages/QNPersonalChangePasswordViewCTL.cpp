@@ -1,0 +1,351 @@
+#include "app/account/pages/QNPersonalChangePasswordViewCTL.h"
+
+#include "app/account/pages/QNSmsCodeForm.h"
+#include "app/account/records/KDUserVo.h"
+#include "app/account/records/VelmoMyGradeVo.h"
+#include "app/account/services/KDPassportService.h"
+#include "app/core/VelmoDataModelSingleton.h"
+#include "app/shell/navigation/QNForwardSingleton.h"
+#include "framework/KDUI/UIColorHex.h"
+#include "framework/KDUI/UIViewControllerTip.h"
+#include "framework/Network/KDASIFormDataRequest.h"
+#include "framework/Network/KDErrorDescription.h"
+#include "platform/base/Bundle.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/net/FormRequest.h"
+#include "platform/net/Url.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableCell.h"
+#include "platform/ui/TableView.h"
+
+namespace app {
+
+namespace {
+
+std::shared_ptr<QNPersonalChangePasswordViewCTL> selfOf(QNPersonalChangePasswordViewCTL* page)
+{
+    return std::static_pointer_cast<QNPersonalChangePasswordViewCTL>(page->shared_from_this());
+}
+
+bool endsWith(std::string const& text, std::string_view end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A completion that follows a refused request: the refusal was shown by didNetworkError.
+bool isRefusal(base::Value const& reply)
+{
+    return !reply.isDictionary() || reply.contains("kd_error");
+}
+
+} // namespace
+
+QNPersonalChangePasswordViewCTL::~QNPersonalChangePasswordViewCTL() = default;
+
+void QNPersonalChangePasswordViewCTL::initWithParams(base::Value const& params)
+{
+    QNTableVCL::initWithParams(params);
+    setTableViewStyle(ui::TableViewStyle::Grouped);
+    setEnableShowPageTip(false);
+    m_userService = KDPassportService::create();
+    m_userService->setDelegate(std::static_pointer_cast<kd::KDBaseNetworkDelegate>(selfOf(this)));
+    m_countdown = QNSmsCodeCountdown::create([weak = base::weakFrom(this)] {
+        if (auto self = weak.lock())
+            self->buttonStyleWaitForSend();
+    });
+}
+
+void QNPersonalChangePasswordViewCTL::viewDidLoad()
+{
+    auto table = ui::TableView::create(view()->bounds(), tableViewStyle());
+    table->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+    view()->addSubview(table);
+    setTableView(table);
+    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfOf(this)));
+    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfOf(this)));
+    QNTableVCL::viewDidLoad();
+
+    qnAddBackButton();
+    qnNaviTitleTextLabel("忘记密码");
+    auto const barBottom = kdNavigatorView()->frame().maxY();
+    table->setFrame({ 0, barBottom, view()->frame().width(), view()->frame().height() - barBottom });
+
+    std::weak_ptr<ui::TextFieldDelegate> delegate = std::static_pointer_cast<ui::TextFieldDelegate>(selfOf(this));
+    auto hide = [weak = base::weakFrom(this)] {
+        if (auto self = weak.lock())
+            self->hideKeyboard();
+    };
+    m_phoneField = smsform::makeField({ 15, 0, 190, 44 }, phoneFieldTag, "输入您的手机号", ui::KeyboardType::NumberPad, false,
+        delegate, smsform::makeToolbar(hide));
+    m_phoneCodeField = smsform::makeField({ 15, 0, 270, 44 }, codeFieldTag, "输入手机验证码", ui::KeyboardType::NumberPad, false,
+        delegate, smsform::makeToolbar(hide));
+    m_passwordField = smsform::makeField({ 15, 0, 270, 44 }, passwordFieldTag, "请输入密码", ui::KeyboardType::Default, true,
+        delegate, smsform::makeToolbar(hide));
+    m_cpasswordField = smsform::makeField({ 15, 0, 270, 44 }, repeatFieldTag, "请再次输入密码", ui::KeyboardType::Default, true,
+        delegate, smsform::makeToolbar(hide));
+
+    m_btnGetCode = ui::Button::create(ui::ButtonType::Custom, { 212, 3, 88, 38 });
+    m_btnGetCode->layer()->setCornerRadius(5);
+    m_btnGetCode->addTarget(selfOf(this), &QNPersonalChangePasswordViewCTL::getShortMessage, ui::ControlEvent::TouchUpInside);
+    m_countdown->setButton(m_btnGetCode);
+    buttonStyleWaitForSend();
+
+    auto footer = ui::View::create({ 0, 0, 320, 60 });
+    footer->setBackgroundColor(ui::Color::whiteColor());
+    auto submit = ui::Button::create(ui::ButtonType::Custom, { 10, 10, 300, 40 });
+    submit->setTitle("提交", ui::ControlState::Normal);
+    submit->setBackgroundColor(kd::colorWithHex(0xF9464A));
+    submit->layer()->setCornerRadius(5);
+    submit->addTarget(selfOf(this), &QNPersonalChangePasswordViewCTL::modifyPasswdAction, ui::ControlEvent::TouchUpInside);
+    footer->addSubview(submit);
+    table->setTableFooterView(footer);
+}
+
+void QNPersonalChangePasswordViewCTL::viewWillAppear(bool animated)
+{
+    QNTableVCL::viewWillAppear(animated);
+    // The page draws its own navigator where the platform bar would be: the bar stays hidden,
+    // or it would take the navigator's taps.
+    if (auto navigation = navigationController(); navigation && navigation->isNavigationBarHidden())
+        navigation->navigationBar()->setHidden(true);
+    m_countdown->resume();
+}
+
+std::shared_ptr<ui::TableCell> QNPersonalChangePasswordViewCTL::tableViewCellForRowAtIndexPath(ui::TableView& table, ui::IndexPath path)
+{
+    static std::string const identifier = "PasswordCell";
+    auto cell = table.dequeueReusableCellWithIdentifier(identifier);
+    if (!cell)
+        cell = ui::TableCell::create(ui::TableCellStyle::Default, identifier);
+    auto const shown = cell->contentView()->subviews();
+    for (auto const& subview : shown)
+        subview->removeFromSuperview();
+    cell->setSelectionStyle(ui::TableCellSelectionStyle::None);
+    std::shared_ptr<ui::TextField> const* fields[] = { &m_phoneField, &m_phoneCodeField, &m_passwordField, &m_cpasswordField };
+    if (path.row >= 0 && path.row < 4)
+        cell->contentView()->addSubview(*fields[path.row]);
+    if (path.row == 0)
+        cell->contentView()->addSubview(m_btnGetCode);
+    return cell;
+}
+
+void QNPersonalChangePasswordViewCTL::tableViewDidSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath path)
+{
+    table.deselectRowAtIndexPath(path, false);
+}
+
+void QNPersonalChangePasswordViewCTL::resignFocus()
+{
+    if (auto table = tableView())
+        table->setContentOffset({ 0, 0 });
+    for (auto const* field : { &m_phoneField, &m_phoneCodeField, &m_passwordField, &m_cpasswordField }) {
+        if (*field)
+            (*field)->resignFirstResponder();
+    }
+}
+
+void QNPersonalChangePasswordViewCTL::hideKeyboard()
+{
+    view()->endEditing(true);
+    resignFocus();
+}
+
+bool QNPersonalChangePasswordViewCTL::textFieldShouldBeginEditing(ui::TextField& field)
+{
+    if ((field.tag() == passwordFieldTag || field.tag() == repeatFieldTag) && tableView())
+        tableView()->setContentOffset({ 0, 50.0 * (field.tag() - codeFieldTag) }, true);
+    return true;
+}
+
+bool QNPersonalChangePasswordViewCTL::textFieldShouldReturn(ui::TextField&)
+{
+    resignFocus();
+    return true;
+}
+
+void QNPersonalChangePasswordViewCTL::buttonStyleSending()
+{
+    m_btnGetCode->setBackgroundImage(nullptr, ui::ControlState::Normal);
+    m_btnGetCode->setBackgroundColor(kd::colorWithHex(0x444444).withAlpha(0.6));
+    m_btnGetCode->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
+    m_btnGetCode->titleLabel()->setFont(ui::Font::systemFont(14));
+    m_btnGetCode->setTitle(smsform::sendingTitle, ui::ControlState::Normal);
+    m_btnGetCode->setEnabled(false);
+}
+
+void QNPersonalChangePasswordViewCTL::buttonStyleWaitForSend()
+{
+    m_btnGetCode->setBackgroundImage(ui::Image::withColor(kd::colorWithHex(0xfeda59)), ui::ControlState::Normal);
+    m_btnGetCode->setBackgroundColor(ui::Color::clear());
+    m_btnGetCode->setTitleColor(kd::colorWithHex(0x444444), ui::ControlState::Normal);
+    m_btnGetCode->titleLabel()->setFont(ui::Font::boldSystemFont(12));
+    m_btnGetCode->setTitle(smsform::getCodeTitle, ui::ControlState::Normal);
+    m_btnGetCode->setEnabled(true);
+}
+
+void QNPersonalChangePasswordViewCTL::getShortMessage()
+{
+    resignFocus();
+    if (auto error = smsform::checkPhone(m_phoneField->text()))
+        return kd::showErrorTip(*this, *error);
+    if (m_countdown->isCounting())
+        return;
+    buttonStyleSending();
+    qnShowPopupLoadingView(smsform::sendingCodeText, true);
+    base::Dictionary params { { "phone_number", m_phoneField->text() }, { "registered", "true" }, { "source", "fendra" } };
+    std::weak_ptr<QNPersonalChangePasswordViewCTL> weak = selfOf(this);
+    auto strong = selfOf(this);
+    m_userService->getSecurityCode(
+        params,
+        [weak](base::Value const& reply) {
+            if (auto self = weak.lock())
+                self->sendShortMessageFinish(reply);
+        },
+        [strong](std::shared_ptr<kd::KDErrorDescription> const& error) {
+            if (error)
+                strong->dealError(*error);
+            strong->m_countdown->reset();
+        });
+}
+
+void QNPersonalChangePasswordViewCTL::sendShortMessageFinish(base::Value const& reply)
+{
+    qnHideLoadingView();
+    // After a refusal the button is ready for another try: no countdown.
+    if (isRefusal(reply))
+        return;
+    m_countdown->start();
+    if (smsform::statusOf(reply) == 201)
+        kd::showSuccessTip(*this, reply["message"].toText());
+}
+
+void QNPersonalChangePasswordViewCTL::modifyPasswdAction()
+{
+    resignFocus();
+    auto const password = m_passwordField->text();
+    std::optional<std::string> error = smsform::checkPhone(m_phoneField->text());
+    if (!error)
+        error = smsform::checkCode(m_phoneCodeField->text());
+    if (!error)
+        error = smsform::checkPassword(password);
+    if (!error)
+        error = smsform::checkRepeat(password, m_cpasswordField->text());
+    if (error)
+        return kd::showErrorTip(*this, *error);
+
+    showPopupLoadingView("正在修改密码...", true);
+    base::Dictionary params {
+        { "phone_number", m_phoneField->text() },
+        { "phone_confirmation", m_phoneCodeField->text() },
+        { "password", password },
+        { "cpassword", m_cpasswordField->text() },
+        { "source", "fendra" },
+    };
+    std::weak_ptr<QNPersonalChangePasswordViewCTL> weak = selfOf(this);
+    auto strong = selfOf(this);
+    m_userService->updatePassword(
+        params,
+        [weak](base::Value const& reply) {
+            if (auto self = weak.lock())
+                self->modifyPasswdFinish(reply);
+        },
+        [strong](std::shared_ptr<kd::KDErrorDescription> const& error) {
+            if (error)
+                strong->dealError(*error);
+        });
+}
+
+void QNPersonalChangePasswordViewCTL::modifyPasswdFinish(base::Value const& reply)
+{
+    qnHideLoadingView();
+    if (isRefusal(reply) || smsform::statusOf(reply) != 201)
+        return;
+    auto alert = ui::AlertView::create("修改密码成功", "稍后请用新密码重新登录！！",
+        std::static_pointer_cast<ui::AlertViewDelegate>(selfOf(this)), "确定");
+    alert->setTag(successAlertTag);
+    alert->show();
+}
+
+void QNPersonalChangePasswordViewCTL::alertViewClickedButtonAtIndex(ui::AlertView& alert, int)
+{
+    if (alert.tag() != successAlertTag)
+        return;
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    if (user && user->userId && !user->userId->empty())
+        return logout();
+    if (auto navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+void QNPersonalChangePasswordViewCTL::logout()
+{
+    qnShowPopupLoadingView("正在登出...", true);
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    base::Dictionary params;
+    if (state->currentVersion())
+        params.set("version", *state->currentVersion());
+    if (state->product())
+        params.set("app", *state->product());
+    params.set("platform", "iPhone");
+    if (state->partner())
+        params.set("channel", *state->partner());
+    params.set("domain", base::Bundle::main()->applicationConfig()["passportSignInDomain"]);
+    std::weak_ptr<QNPersonalChangePasswordViewCTL> weak = selfOf(this);
+    auto strong = selfOf(this);
+    m_userService->logout(
+        params,
+        [weak](base::Value const& reply) {
+            if (auto self = weak.lock())
+                self->logoutFinish(reply);
+        },
+        [strong](std::shared_ptr<kd::KDErrorDescription> const& error) {
+            if (error)
+                strong->dealError(*error);
+        });
+}
+
+void QNPersonalChangePasswordViewCTL::logoutFinish(base::Value const&)
+{
+    auto protector = selfOf(this);
+    qnHideLoadingView();
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    state->setUser(nullptr);
+    state->setSignDate(std::nullopt);
+    state->setTaobaoVo(nullptr);
+    state->setMyGradeVo(std::make_shared<VelmoMyGradeVo>());
+    if (state->favoriteModelDict().isDictionary())
+        state->setFavoriteModelDict(base::Value::emptyDictionary());
+    state->resetFavorites();
+    state->archive();
+    net::FormRequest::clearSessionCookies();
+    base::NotificationCenter::defaultCenter().post(logoutNotification);
+    kd::showSuccessTip(*this, "退出成功");
+    if (auto navigation = navigationController())
+        navigation->popToRootViewController(false);
+    QNForwardSingleton::sharedInstance()->openLoginPage({});
+}
+
+void QNPersonalChangePasswordViewCTL::didNetworkError(base::Dictionary const& userInfo)
+{
+    auto protector = selfOf(this);
+    m_countdown->reset();
+    qnHideLoadingView();
+    auto request = userInfo.get("request").objectAs<kd::KDASIFormDataRequest>();
+    int const status = request ? request->statusCode() : 0;
+    auto const message = request ? smsform::messageOfBody(request->responseText()) : std::string();
+    auto const path = request && request->url() ? request->url()->path() : std::string();
+    if (status == 400 && endsWith(path, "/m/phone_confirmations")) {
+        ui::AlertView::create(smsform::noticeTitle, message, {}, "确定")->show();
+        return;
+    }
+    if (status == 400 && endsWith(path, "/m/passwords"))
+        return kd::showFailTip(*this, message);
+    kd::showErrorTip(*this, message.empty() ? smsform::networkErrorText : message);
+}
+
+} // namespace app

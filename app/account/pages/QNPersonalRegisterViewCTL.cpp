@@ -1,0 +1,455 @@
+#include "app/account/pages/QNPersonalRegisterViewCTL.h"
+
+#include "app/account/login/QNPersonalLoginViewCTL.h"
+#include "app/account/pages/QNSmsCodeForm.h"
+#include "app/account/records/KDUserVo.h"
+#include "app/core/VelmoDataModelSingleton.h"
+#include "app/core/VelmoUtil.h"
+#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "framework/Core/KDLogAnalysisBaseHeader.h"
+#include "framework/Core/KDURLCache.h"
+#include "framework/KDUI/UIColorHex.h"
+#include "framework/KDUI/UIViewControllerTip.h"
+#include "framework/Network/KDASIFormDataRequest.h"
+#include "platform/base/Bundle.h"
+#include "platform/base/ClassRegistry.h"
+#include "platform/base/Date.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/net/Url.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TableCell.h"
+#include "platform/ui/TableView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace app {
+
+namespace {
+
+constexpr double footerHeight = 120;
+
+std::shared_ptr<QNPersonalRegisterViewCTL> selfOf(QNPersonalRegisterViewCTL* page)
+{
+    return std::static_pointer_cast<QNPersonalRegisterViewCTL>(page->shared_from_this());
+}
+
+} // namespace
+
+QNPersonalRegisterViewCTL::~QNPersonalRegisterViewCTL() = default;
+
+void QNPersonalRegisterViewCTL::initWithParams(base::Value const& params)
+{
+    QNTableVCL::initWithParams(params);
+    setTableViewStyle(ui::TableViewStyle::Grouped);
+    m_userService = KDPassportApi::create();
+    m_userService->setDelegate(std::static_pointer_cast<KDPassportApiDelegate>(selfOf(this)));
+    m_countdown = QNSmsCodeCountdown::create([weak = base::weakFrom(this)] {
+        if (auto self = weak.lock())
+            self->buttonStyleWaitForSend();
+    });
+    auto const& modal = params["modal"];
+    if (modal.isText())
+        m_modalVC = modal.text();
+    setEnableShowPageTip(false);
+}
+
+void QNPersonalRegisterViewCTL::viewDidLoad()
+{
+    auto table = ui::TableView::create(view()->bounds(), tableViewStyle());
+    table->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+    view()->addSubview(table);
+    setTableView(table);
+    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfOf(this)));
+    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfOf(this)));
+    QNTableVCL::viewDidLoad();
+
+    qnAddBackButton();
+    qnNaviTitleTextLabel("注册");
+    m_titleView = ui::Label::create({ 0, 0, 200, 44 });
+    m_titleView->setText("注册");
+    m_titleView->setTextColor(ui::Color::whiteColor());
+    m_titleView->setFont(ui::Font::boldSystemFont(16));
+    m_titleView->setTextAlignment(ui::TextAlignment::Center);
+    navigationItem()->setTitleView(m_titleView);
+    auto const barBottom = kdNavigatorView()->frame().maxY();
+    table->setFrame({ 0, barBottom, view()->frame().width(), view()->frame().height() - barBottom });
+
+    std::weak_ptr<ui::TextFieldDelegate> delegate = std::static_pointer_cast<ui::TextFieldDelegate>(selfOf(this));
+    auto hide = [weak = base::weakFrom(this)] {
+        if (auto self = weak.lock())
+            self->hideKeyboard();
+    };
+    m_phoneField = smsform::makeField({ 15, 0, 190, 44 }, phoneFieldTag, "请输入手机号", ui::KeyboardType::NumberPad, false,
+        delegate, smsform::makeToolbar(hide));
+    m_phoneCodeField = smsform::makeField({ 15, 0, 270, 44 }, codeFieldTag, "请输入验证码", ui::KeyboardType::NumberPad, false,
+        delegate, smsform::makeToolbar(hide));
+    m_codeField = smsform::makeField({ 15, 0, 270, 44 }, passwordFieldTag, "请输入您的密码", ui::KeyboardType::Default, true,
+        delegate, smsform::makeToolbar(hide));
+    m_passwordField = smsform::makeField({ 15, 0, 270, 44 }, repeatFieldTag, "请再次输入密码", ui::KeyboardType::Default, true,
+        delegate, smsform::makeToolbar(hide));
+
+    m_btnGetCode = ui::Button::create(ui::ButtonType::Custom, { 212, 3, 88, 38 });
+    m_btnGetCode->layer()->setCornerRadius(5);
+    m_btnGetCode->addTarget(selfOf(this), &QNPersonalRegisterViewCTL::getShortMessage, ui::ControlEvent::TouchUpInside);
+    m_countdown->setButton(m_btnGetCode);
+    m_btnGetCode->setTitle(smsform::getCodeTitle, ui::ControlState::Normal);
+    buttonStyleWaitForSend();
+
+    m_footerView = ui::View::create({ 0, 0, 320, footerHeight });
+    m_agreementButton = ui::Button::create(ui::ButtonType::Custom, { 10, 10, 24, 24 });
+    m_agreementButton->setImage(kd::KDURLCache::sharedCache()->imageForURL(agreePicture), ui::ControlState::Normal);
+    m_agreementButton->addTarget(selfOf(this), &QNPersonalRegisterViewCTL::changetheButtonImage, ui::ControlEvent::TouchUpInside);
+    m_footerView->addSubview(m_agreementButton);
+    auto agreed = ui::Label::create({ 40, 10, 90, 24 });
+    agreed->setText("已阅读并同意");
+    agreed->setFont(ui::Font::systemFont(14));
+    agreed->setTextColor(kd::colorWithHex(0x848484));
+    m_footerView->addSubview(agreed);
+    auto link = ui::Button::create(ui::ButtonType::Custom, { 130, 10, 70, 24 });
+    link->setTitle("注册协议", ui::ControlState::Normal);
+    link->setTitleColor(kd::colorWithHex(0x444444), ui::ControlState::Normal);
+    link->titleLabel()->setFont(ui::Font::systemFont(14));
+    link->addTarget(selfOf(this), &QNPersonalRegisterViewCTL::userProtocol, ui::ControlEvent::TouchUpInside);
+    m_footerView->addSubview(link);
+    auto rule = ui::View::create({ 136, 33, 58, 1 });
+    rule->setBackgroundColor(kd::colorWithHex(0x444444));
+    m_footerView->addSubview(rule);
+    auto submit = ui::Button::create(ui::ButtonType::Custom, { 10, 54, 300, 40 });
+    submit->setTitle("提交", ui::ControlState::Normal);
+    submit->setBackgroundColor(kd::colorWithHex(0xF9464A));
+    submit->layer()->setCornerRadius(6);
+    submit->addTarget(selfOf(this), &QNPersonalRegisterViewCTL::registerUser, ui::ControlEvent::TouchUpInside);
+    m_footerView->addSubview(submit);
+}
+
+void QNPersonalRegisterViewCTL::viewWillAppear(bool animated)
+{
+    QNTableVCL::viewWillAppear(animated);
+    // The page draws its own navigator where the platform bar would be: the bar stays hidden,
+    // or it would take the navigator's taps.
+    if (auto navigation = navigationController(); navigation && navigation->isNavigationBarHidden())
+        navigation->navigationBar()->setHidden(true);
+    // The timer stops while the page is away; the countdown goes on from where the clock is.
+    m_countdown->resume();
+}
+
+void QNPersonalRegisterViewCTL::viewWillDisappear(bool animated)
+{
+    QNTableVCL::viewWillDisappear(animated);
+    hideKeyboard();
+    m_countdown->pause();
+}
+
+std::optional<double> QNPersonalRegisterViewCTL::tableViewHeightForFooterInSection(ui::TableView&, int)
+{
+    return footerHeight;
+}
+
+std::shared_ptr<ui::TableCell> QNPersonalRegisterViewCTL::tableViewCellForRowAtIndexPath(ui::TableView& table, ui::IndexPath path)
+{
+    static std::string const identifier = "RegisterCell";
+    auto cell = table.dequeueReusableCellWithIdentifier(identifier);
+    if (!cell)
+        cell = ui::TableCell::create(ui::TableCellStyle::Default, identifier);
+    auto const shown = cell->contentView()->subviews();
+    for (auto const& subview : shown)
+        subview->removeFromSuperview();
+    cell->setSelectionStyle(ui::TableCellSelectionStyle::None);
+    std::shared_ptr<ui::TextField> const* fields[] = { &m_phoneField, &m_phoneCodeField, &m_codeField, &m_passwordField };
+    if (path.row >= 0 && path.row < 4)
+        cell->contentView()->addSubview(*fields[path.row]);
+    // The one get-code button keeps its look and count when the row is made again.
+    if (path.row == 0)
+        cell->contentView()->addSubview(m_btnGetCode);
+    return cell;
+}
+
+void QNPersonalRegisterViewCTL::tableViewDidSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath path)
+{
+    table.deselectRowAtIndexPath(path, false);
+}
+
+void QNPersonalRegisterViewCTL::hideKeyboard()
+{
+    if (auto table = tableView())
+        table->setContentOffset({ 0, 0 });
+    view()->endEditing(true);
+    for (auto const* field : { &m_phoneField, &m_phoneCodeField, &m_codeField, &m_passwordField }) {
+        if (*field)
+            (*field)->resignFirstResponder();
+    }
+}
+
+bool QNPersonalRegisterViewCTL::textFieldShouldBeginEditing(ui::TextField& field)
+{
+    m_firstResponseTextField = std::static_pointer_cast<ui::TextField>(field.shared_from_this());
+    // Brings the field's row up above the keyboard.
+    if (field.tag() != phoneFieldTag && tableView()) {
+        auto table = tableView();
+        auto size = table->contentSize();
+        table->setContentSize({ size.width, std::max(size.height, table->frame().height() + 50.0 * field.tag() - 5010) });
+        table->setContentOffset({ 0, 50.0 * (field.tag() - phoneFieldTag) - 10 });
+    }
+    return true;
+}
+
+bool QNPersonalRegisterViewCTL::textFieldShouldReturn(ui::TextField&)
+{
+    hideKeyboard();
+    return true;
+}
+
+void QNPersonalRegisterViewCTL::buttonStyleSending()
+{
+    m_btnGetCode->setBackgroundImage(nullptr, ui::ControlState::Normal);
+    m_btnGetCode->setBackgroundColor(kd::colorWithHex(0x444444).withAlpha(0.6));
+    m_btnGetCode->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
+    m_btnGetCode->titleLabel()->setFont(ui::Font::systemFont(14));
+    m_btnGetCode->setTitle(smsform::sendingTitle, ui::ControlState::Normal);
+    m_btnGetCode->setEnabled(false);
+}
+
+void QNPersonalRegisterViewCTL::buttonStyleWaitForSend()
+{
+    m_btnGetCode->setBackgroundImage(ui::Image::withColor(kd::colorWithHex(0xfeda59)), ui::ControlState::Normal);
+    m_btnGetCode->setBackgroundColor(ui::Color::clear());
+    m_btnGetCode->setTitleColor(kd::colorWithHex(0x444444), ui::ControlState::Normal);
+    m_btnGetCode->titleLabel()->setFont(ui::Font::boldSystemFont(12));
+    m_btnGetCode->setTitle(smsform::getCodeTitle, ui::ControlState::Normal);
+    m_btnGetCode->setEnabled(true);
+}
+
+base::Dictionary QNPersonalRegisterViewCTL::commonParams() const
+{
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    base::Dictionary params;
+    if (state->currentVersion())
+        params.set("version", *state->currentVersion());
+    if (state->product())
+        params.set("app", *state->product());
+    params.set("platform", "iPhone");
+    if (state->partner())
+        params.set("channel", *state->partner());
+    if (auto const& header = state->headerVo(); header && header->deviceId)
+        params.set("deviceId", *header->deviceId);
+    return params;
+}
+
+void QNPersonalRegisterViewCTL::getShortMessage()
+{
+    hideKeyboard();
+    if (auto error = smsform::checkPhone(m_phoneField->text()))
+        return kd::showErrorTip(*this, *error);
+    if (m_countdown->isCounting())
+        return;
+    buttonStyleSending();
+    qnShowPopupLoadingView(smsform::sendingCodeText, true);
+    m_userService->sendShortMessage({ { "phone", m_phoneField->text() }, { "registered", "false" }, { "source", "fendra" } });
+}
+
+void QNPersonalRegisterViewCTL::sendShortMessageFinish(base::Dictionary const& reply)
+{
+    auto protector = selfOf(this);
+    qnHideLoadingView();
+    m_countdown->start();
+    if (smsform::statusOf(base::Value(reply)) == 201)
+        kd::showSuccessTip(*this, reply.get("message").toText());
+    else
+        kd::showFailTip(*this, smsform::codeFailedText);
+}
+
+void QNPersonalRegisterViewCTL::registerUser()
+{
+    hideKeyboard();
+    auto const password = m_codeField->text();
+    std::optional<std::string> error = smsform::checkPhone(m_phoneField->text());
+    if (!error)
+        error = smsform::checkCode(m_phoneCodeField->text());
+    if (!error)
+        error = smsform::checkPassword(password);
+    if (!error)
+        error = smsform::checkRepeat(password, m_passwordField->text());
+    if (!error && m_isPressed)
+        error = agreementDeclinedText;
+    if (error)
+        return kd::showErrorTip(*this, *error);
+
+    qnShowPopupLoadingView("正在注册...", true);
+    base::Dictionary params {
+        { "domain", base::Bundle::main()->applicationConfig()["passportSignInDomain"] },
+        { "phone", m_phoneField->text() },
+        { "code", m_phoneCodeField->text() },
+        { "password", password },
+        { "cpassword", m_passwordField->text() },
+    };
+    for (auto const& [key, value] : commonParams())
+        params.set(key, value);
+    m_userService->signUp(params);
+}
+
+void QNPersonalRegisterViewCTL::signUpFinish(base::Dictionary const& reply)
+{
+    auto protector = selfOf(this);
+    auto user = std::make_shared<KDUserVo>();
+    user->name = m_phoneField->text();
+    user->password = m_passwordField->text();
+    auto text = [&](char const* key) -> std::optional<std::string> {
+        auto const& value = reply.get(key);
+        if (value.isNilOrNull())
+            return std::nullopt;
+        return value.toText();
+    };
+    user->userId = text("id");
+    user->phone = text("phone_number");
+    user->token = text("access_token");
+    user->inviteCode = text("invite_code");
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    state->setUser(user);
+    state->archive();
+    qnHideLoadingView();
+    auto alert = ui::AlertView::create("", successText, std::static_pointer_cast<ui::AlertViewDelegate>(selfOf(this)), "确定");
+    alert->setTag(successAlertTag);
+    alert->show();
+}
+
+void QNPersonalRegisterViewCTL::alertViewClickedButtonAtIndex(ui::AlertView& alert, int)
+{
+    if (alert.tag() != successAlertTag)
+        return;
+    qnShowPopupLoadingView("正在登录...", true);
+    base::Dictionary params {
+        { "domain", base::Bundle::main()->applicationConfig()["passportSignInDomain"] },
+        { "phone", m_phoneField->text() },
+        { "password", m_passwordField->text() },
+    };
+    for (auto const& [key, value] : commonParams())
+        params.set(key, value);
+    m_userService->login(params);
+}
+
+void QNPersonalRegisterViewCTL::loginSuccessFinish(base::Dictionary const& reply)
+{
+    auto protector = selfOf(this);
+    qnHideLoadingView();
+    auto user = VelmoUtil::convertJSONToUser(base::Value(reply));
+    user->name = m_phoneField->text();
+    user->password = m_passwordField->text();
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    state->setUser(user);
+    state->setUserPassword(m_passwordField->text());
+    user->lastLoginTime = base::Date::now();
+    state->setUser(user);
+    state->archive();
+    state->reloadFavoriteModel();
+    closeAfterSignIn();
+}
+
+void QNPersonalRegisterViewCTL::closeAfterSignIn()
+{
+    auto post = [] { base::NotificationCenter::defaultCenter().post(QNPersonalLoginViewCTL::didCheckLoginNotification); };
+    auto navigation = navigationController();
+    if (!navigation)
+        return post();
+    auto const& stack = navigation->viewControllers();
+    if (!stack.empty() && base::ClassRegistry::shared().isSubclass(stack.front()->className(), "QNPersonalCenterVCL")) {
+        navigation->popToRootViewController(false);
+        return post();
+    }
+    navigation->dismissViewController(true, post);
+}
+
+void QNPersonalRegisterViewCTL::didNetworkError(base::Dictionary const& userInfo)
+{
+    auto protector = selfOf(this);
+    qnHideLoadingView();
+    auto request = userInfo.get("request").objectAs<kd::KDASIFormDataRequest>();
+    int const flag = request ? request->serviceMethodFlag() : 0;
+    int const status = request ? request->statusCode() : 0;
+    auto const message = request ? smsform::messageOfBody(request->responseText()) : std::string();
+    switch (flag) {
+    case KDPassportApi::loginMethod:
+        if (status == 400 || status == 401)
+            return kd::showFailTip(*this, message);
+        break;
+    case KDPassportApi::signUpMethod:
+        if (status == 400)
+            return kd::showFailTip(*this, message);
+        break;
+    case KDPassportApi::sendShortMessageMethod:
+        buttonStyleWaitForSend();
+        if (status == 400) {
+            bool const registered = message.rfind("手机号对应的用户已存在", 0) == 0;
+            auto ok = base::Bundle::main()->localizedString("OK", "OK");
+            ui::AlertView::create(smsform::noticeTitle, registered ? registeredText : message, {}, ok)->show();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    kd::showErrorTip(*this, smsform::networkErrorText);
+}
+
+void QNPersonalRegisterViewCTL::changetheButtonImage()
+{
+    m_isPressed = !m_isPressed;
+    m_agreementButton->setImage(kd::KDURLCache::sharedCache()->imageForURL(m_isPressed ? disagreePicture : agreePicture),
+        ui::ControlState::Normal);
+}
+
+void QNPersonalRegisterViewCTL::btnCancel()
+{
+    if (m_modalVC == "present")
+        return dismissViewController(true);
+    if (auto navigation = navigationController())
+        navigation->popToRootViewController(true);
+}
+
+void QNPersonalRegisterViewCTL::cancel()
+{
+    dismissViewController(true);
+}
+
+std::string QNPersonalRegisterViewCTL::trans36to10(std::string const& text)
+{
+    constexpr double lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double highest = std::numeric_limits<std::int32_t>::max();
+    double value = 0;
+    auto const places = static_cast<int>(text.size());
+    for (int at = 0; at < places; ++at) {
+        char const c = text[static_cast<std::size_t>(at)];
+        int digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'A' && c <= 'Z')
+            digit = c - 'A' + 10;
+        // Kept to a 32-bit integer: a value past its range stops at the nearest end.
+        value = std::clamp(std::trunc(value + digit * std::pow(36.0, places - at - 1)), lowest, highest);
+    }
+    return std::to_string(static_cast<std::int32_t>(value));
+}
+
+void QNPersonalRegisterViewCTL::userProtocol()
+{
+    auto path = base::Bundle::main()->pathForResource("userProtocal", "html");
+    if (!path)
+        return;
+    auto url = net::Url::fileUrl(*path);
+    base::Dictionary params {
+        { VelmoForwardSegue::routeKey, "KDBWebViewCTL@QNWebVCL" },
+        { VelmoForwardSegue::modalKey, "YES" },
+        { "url", url ? url->absoluteString() : std::string() },
+    };
+    VelmoForwardSegue::ForwardTo(base::Value(params), selfOf(this));
+}
+
+} // namespace app

@@ -1,0 +1,185 @@
+#include "app/account/pages/QNSmsCodeForm.h"
+
+#include "framework/KDUI/UIColorHex.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Format.h"
+#include "platform/base/Json.h"
+#include "platform/base/Text.h"
+#include "platform/base/Timer.h"
+#include "platform/base/Value.h"
+#include "platform/ui/BarItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Toolbar.h"
+
+#include <cmath>
+
+namespace app {
+
+namespace smsform {
+
+std::optional<std::string> checkPhone(std::string const& phone)
+{
+    if (base::utf16Length(phone) != 11)
+        return std::string(phoneLengthText);
+    return std::nullopt;
+}
+
+std::optional<std::string> checkCode(std::string const& code)
+{
+    if (code.empty())
+        return std::string(codeMissingText);
+    return std::nullopt;
+}
+
+std::optional<std::string> checkPassword(std::string const& password)
+{
+    auto const length = base::utf16Length(password);
+    if (length < 6 || length > 24)
+        return std::string(passwordLengthText);
+    return std::nullopt;
+}
+
+std::optional<std::string> checkRepeat(std::string const& password, std::string const& repeat)
+{
+    if (base::utf16Length(repeat) <= 5 || repeat != password)
+        return std::string(passwordMismatchText);
+    return std::nullopt;
+}
+
+std::shared_ptr<ui::TextField> makeField(ui::Rect frame, int tag, std::string placeholder, ui::KeyboardType keyboard,
+    bool secure, std::weak_ptr<ui::TextFieldDelegate> delegate, std::shared_ptr<ui::View> toolbar)
+{
+    auto field = ui::TextField::create(frame);
+    field->setTag(tag);
+    field->setFont(ui::Font::systemFont(12));
+    field->setTextColor(kd::colorWithHex(0x333333));
+    field->setBorderStyle(ui::TextBorderStyle::None);
+    field->setPlaceholder(std::move(placeholder));
+    field->setKeyboardType(keyboard);
+    field->setSecureTextEntry(secure);
+    field->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
+    field->setReturnKeyType(ui::ReturnKeyType::Done);
+    field->setEnablesReturnKeyAutomatically(true);
+    field->setInputAccessoryView(std::move(toolbar));
+    field->setDelegate(std::move(delegate));
+    return field;
+}
+
+std::shared_ptr<ui::View> makeToolbar(std::function<void()> hide)
+{
+    auto bar = ui::Toolbar::create({ 0, 0, 320, 44 });
+    bar->setBarStyle(ui::BarStyle::Black);
+    bar->setTranslucent(true);
+    auto item = ui::BarItem::create("隐藏键盘", ui::BarItemStyle::Done);
+    item->actions().add(nullptr, [hide = std::move(hide)](ui::BarItem&) {
+        if (hide)
+            hide();
+    });
+    bar->setItems({ ui::BarItem::create(ui::SystemBarItem::FlexibleSpace), item });
+    return bar;
+}
+
+int statusOf(base::Value const& reply)
+{
+    return static_cast<int>(reply["status"].toInt());
+}
+
+std::string messageOfBody(std::string const& body)
+{
+    auto parsed = base::parseJson(body);
+    if (!parsed)
+        return {};
+    auto const& message = (*parsed)["message"];
+    return message.isText() ? message.text() : std::string();
+}
+
+} // namespace smsform
+
+std::shared_ptr<QNSmsCodeCountdown> QNSmsCodeCountdown::create(std::function<void()> ready)
+{
+    auto countdown = std::make_shared<QNSmsCodeCountdown>();
+    countdown->m_ready = std::move(ready);
+    return countdown;
+}
+
+QNSmsCodeCountdown::~QNSmsCodeCountdown()
+{
+    if (m_timer)
+        m_timer->invalidate();
+}
+
+bool QNSmsCodeCountdown::isTimerRunning() const
+{
+    return m_timer && m_timer->isValid();
+}
+
+void QNSmsCodeCountdown::scheduleTimer()
+{
+    if (m_timer)
+        m_timer->invalidate();
+    m_timer = base::Timer::scheduled(1.0, base::Timer::Repeat::Repeating,
+        [weak = base::weakFrom(this)](base::Timer&) {
+            if (auto self = weak.lock())
+                self->refreshCountdown();
+        });
+    m_timer->fire();
+}
+
+void QNSmsCodeCountdown::start()
+{
+    m_countdown = seconds;
+    m_startedAt = base::Clock::nowSeconds();
+    if (m_button)
+        m_button->setEnabled(false);
+    scheduleTimer();
+}
+
+void QNSmsCodeCountdown::showTitle(std::string const& title)
+{
+    if (m_button)
+        m_button->setTitle(title, ui::ControlState::Normal);
+}
+
+void QNSmsCodeCountdown::refreshCountdown()
+{
+    if (m_countdown < 1)
+        return reset();
+    showTitle(base::format("%ds", m_countdown));
+    --m_countdown;
+}
+
+void QNSmsCodeCountdown::reset()
+{
+    if (m_timer) {
+        m_timer->invalidate();
+        m_timer.reset();
+    }
+    m_countdown = seconds;
+    showTitle(smsform::getCodeTitle);
+    if (m_button)
+        m_button->setEnabled(true);
+    if (m_ready)
+        m_ready();
+}
+
+void QNSmsCodeCountdown::pause()
+{
+    if (m_timer) {
+        m_timer->invalidate();
+        m_timer.reset();
+    }
+}
+
+void QNSmsCodeCountdown::resume()
+{
+    if (!isCounting() || isTimerRunning())
+        return;
+    auto const elapsed = std::floor(base::Clock::nowSeconds() - m_startedAt);
+    if (elapsed >= seconds)
+        return reset();
+    m_countdown = seconds - static_cast<int>(std::max(0.0, elapsed));
+    scheduleTimer();
+}
+
+} // namespace app

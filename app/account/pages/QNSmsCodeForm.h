@@ -1,0 +1,109 @@
+#pragma once
+
+#include "platform/base/Object.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace base {
+class Timer;
+class Value;
+}
+
+namespace ui {
+class Button;
+class TextField;
+class TextFieldDelegate;
+class View;
+struct Rect;
+enum class KeyboardType;
+}
+
+namespace app {
+
+// What the account forms that ask for an SMS code share: the input checks (each answers the
+// error text to show, or nothing when the input passes), the fields and their keyboard toolbar,
+// and the get-code button's 60-second countdown.
+namespace smsform {
+
+inline constexpr char const* phoneLengthText = "手机号码只能为11位数字";
+inline constexpr char const* codeMissingText = "请输入验证码";
+inline constexpr char const* passwordLengthText = "密码只能为6-24位";
+inline constexpr char const* passwordMismatchText = "密码不一致";
+inline constexpr char const* getCodeTitle = "获取验证码";
+inline constexpr char const* sendingTitle = "发送中...";
+inline constexpr char const* sendingCodeText = "正在发送验证码...";
+inline constexpr char const* codeFailedText = "验证码发送失败";
+inline constexpr char const* networkErrorText = "网络连接错误";
+inline constexpr char const* noticeTitle = "温馨提示";
+
+// Exactly 11 characters (only the length is checked).
+std::optional<std::string> checkPhone(std::string const& phone);
+std::optional<std::string> checkCode(std::string const& code);
+// 6 to 24 characters.
+std::optional<std::string> checkPassword(std::string const& password);
+// More than 5 characters and the same as the password.
+std::optional<std::string> checkRepeat(std::string const& password, std::string const& repeat);
+
+// A field of the forms: 12 pt, 0x333333, no border, the done return key enabled only with
+// text, a clear button while editing, and the toolbar as its accessory view.
+std::shared_ptr<ui::TextField> makeField(ui::Rect frame, int tag, std::string placeholder, ui::KeyboardType keyboard,
+    bool secure, std::weak_ptr<ui::TextFieldDelegate> delegate, std::shared_ptr<ui::View> toolbar);
+// The 320 x 44 translucent black keyboard toolbar whose "隐藏键盘" item calls `hide`.
+std::shared_ptr<ui::View> makeToolbar(std::function<void()> hide);
+// The reply's "status" read as an integer (0 when it is missing or not a number).
+int statusOf(base::Value const& reply);
+// The body of a refused request parsed as JSON, its "message" as text ("" when there is none).
+std::string messageOfBody(std::string const& body);
+
+} // namespace smsform
+
+// The get-code button's countdown. start() shows "60s" at once and counts down one step per
+// second on a repeating timer; 60 s after the start the button reads "获取验证码" and is
+// tappable again. While it counts, isCounting() is true and the form sends no other request.
+//
+// The countdown remembers when it started, so a page that stops the timer when it goes away
+// (pause) picks the count up where the clock says it is when it comes back (resume), or ends it
+// when the 60 s are over: the button can't stay untappable. Main thread only.
+class QNSmsCodeCountdown : public base::Object {
+    BASE_CLASS(QNSmsCodeCountdown)
+public:
+    static constexpr int seconds = 60;
+
+    // `ready` runs when the countdown ends or is reset (after the button is tappable again),
+    // for a form that gives the button another look while waiting.
+    static std::shared_ptr<QNSmsCodeCountdown> create(std::function<void()> ready = {});
+    ~QNSmsCodeCountdown() override;
+
+    void setButton(std::shared_ptr<ui::Button> button) { m_button = std::move(button); }
+    std::shared_ptr<ui::Button> const& button() const { return m_button; }
+
+    // Seconds left as the form counts them: 60 when no countdown runs.
+    int countdown() const { return m_countdown; }
+    bool isCounting() const { return m_countdown != seconds; }
+    bool isTimerRunning() const;
+
+    void start();
+    // One step: "%ds" and one second less, or the end of the countdown when none is left.
+    void refreshCountdown();
+    // Ends any countdown at once: "获取验证码", tappable, 60.
+    void reset();
+    // Stops the timer and keeps the count and the start.
+    void pause();
+    // Carries on from the start after a pause: ends the countdown when its time is over.
+    void resume();
+
+private:
+    void scheduleTimer();
+    void showTitle(std::string const& title);
+
+    std::function<void()> m_ready;
+    std::shared_ptr<ui::Button> m_button;
+    std::shared_ptr<base::Timer> m_timer;
+    int m_countdown = seconds;
+    double m_startedAt = 0;
+};
+
+} // namespace app

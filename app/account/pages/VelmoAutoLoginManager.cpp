@@ -1,0 +1,233 @@
+#include "app/account/pages/VelmoAutoLoginManager.h"
+
+#include "app/account/records/KDUserVo.h"
+#include "app/account/records/VelmoSinaWeiboVo.h"
+#include "app/account/records/VelmoTaobaoVo.h"
+#include "app/core/VelmoDataModelSingleton.h"
+#include "framework/Core/KDLogAnalysisBaseHeader.h"
+#include "framework/Network/KDASIFormDataRequest.h"
+#include "platform/base/Bundle.h"
+#include "platform/base/Date.h"
+#include "platform/base/Format.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/net/FormRequest.h"
+
+namespace app {
+
+namespace {
+
+int& counter()
+{
+    static int shown = 0;
+    return shown;
+}
+
+constexpr int mergedTag = 9400;
+constexpr int bindPhoneTag = 9100;
+constexpr int registerTag = 9200;
+constexpr int phoneLoginTag = 9300;
+
+// The partner type of the first partner record the app state holds: marketplace, Tencent, Weibo.
+std::optional<std::string> partnerType()
+{
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    if (state->taobaoVo())
+        return "4";
+    if (state->tencentVo())
+        return "1";
+    if (state->sinaWeiboVo())
+        return "0";
+    return std::nullopt;
+}
+
+bool hasText(std::optional<std::string> const& text)
+{
+    return text && !text->empty();
+}
+
+} // namespace
+
+std::shared_ptr<VelmoAutoLoginManager> VelmoAutoLoginManager::create()
+{
+    auto manager = std::make_shared<VelmoAutoLoginManager>();
+    manager->m_passportApi = KDPassportApi::create();
+    manager->m_passportApi->setDelegate(std::static_pointer_cast<KDPassportApiDelegate>(manager));
+    return manager;
+}
+
+int VelmoAutoLoginManager::alertCounter()
+{
+    return counter();
+}
+
+void VelmoAutoLoginManager::resetForTesting()
+{
+    counter() = 0;
+}
+
+base::Dictionary VelmoAutoLoginManager::commonParams(bool signIn) const
+{
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    base::Dictionary params;
+    if (state->currentVersion())
+        params.set("version", *state->currentVersion());
+    if (state->product())
+        params.set("app", *state->product());
+    params.set("platform", "iPhone");
+    if (state->partner())
+        params.set("channel", *state->partner());
+    if (signIn) {
+        if (auto const& header = state->headerVo(); header && header->deviceId)
+            params.set("deviceId", *header->deviceId);
+    }
+    params.set("domain", base::Bundle::main()->applicationConfig()["passportSignInDomain"]);
+    return params;
+}
+
+void VelmoAutoLoginManager::renew(std::string const& token, std::optional<std::string> const& type)
+{
+    auto params = commonParams(true);
+    params.set("mobile_access_token", token);
+    if (type)
+        params.set("partner_type", *type);
+    m_passportApi->thirdPartAutoLogin(params);
+}
+
+void VelmoAutoLoginManager::autoLogin()
+{
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    if (state->networkStatus() == 0)
+        return;
+    auto const& user = state->user();
+    if (!user || !hasText(user->userId) || !hasText(user->token))
+        return;
+    // Partner accounts and phone accounts alike renew with the session's access token: no
+    // password is kept for this.
+    renew(*user->token, partnerType());
+}
+
+void VelmoAutoLoginManager::taobaoLogin()
+{
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    auto const& user = state->user();
+    if (state->networkStatus() == 0 || !state->taobaoVo() || !user || !hasText(user->userId) || !hasText(user->token))
+        return;
+    renew(*user->token, std::string("4"));
+}
+
+void VelmoAutoLoginManager::loginSuccessFinish(base::Dictionary const& reply)
+{
+    auto protector = shared_from_this();
+    m_autoLoginParams = base::Value(reply);
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    auto const& user = state->user();
+    if (!user)
+        return;
+    auto text = [&](char const* key) -> std::optional<std::string> {
+        auto const& value = reply.get(key);
+        if (value.isNilOrNull())
+            return std::nullopt;
+        return value.toText();
+    };
+    user->phone = text("phone_number");
+    user->token = text("access_token");
+    user->inviteCode = text("invite_code");
+    user->lastLoginTime = base::Date::now();
+    user->userStatus = reply.get("active_status").toInt() != 0 ? 2 : 1;
+    state->archive();
+    base::NotificationCenter::defaultCenter().post(loginNotification);
+    auto const& previous = state->oldCurrVersion();
+    if (hasText(previous) && previous == state->currentVersion())
+        checkTaobaoLogin();
+}
+
+void VelmoAutoLoginManager::forceLogout(int tag, std::string const& message, char const* cancel, char const* other)
+{
+    ++counter();
+    logout();
+    if (counter() != 1)
+        return;
+    auto alert = ui::AlertView::create("", message, std::static_pointer_cast<ui::AlertViewDelegate>(std::static_pointer_cast<VelmoAutoLoginManager>(shared_from_this())),
+        std::string(cancel), { other });
+    alert->setTag(tag);
+    alert->show();
+}
+
+void VelmoAutoLoginManager::checkTaobaoLogin()
+{
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    if (!m_autoLoginParams.isDictionary() || !state->taobaoVo())
+        return;
+    auto const& info = m_autoLoginParams["partner_login_info"];
+    auto const& api = info["partner_api"];
+    auto const& merged = info["merged_phone_number"];
+    m_mergePhoneNumber = merged.isNilOrNull() ? std::nullopt : std::optional<std::string>(merged.toText());
+    auto const& user = state->user();
+    std::string const phone = user && user->phone ? *user->phone : std::string();
+
+    if (hasText(m_mergePhoneNumber)) {
+        return forceLogout(mergedTag, base::format("你的账户已经不能登录了，你可以用绑定的手机号 %s 进行登录", m_mergePhoneNumber->c_str()),
+            "算了", "去登录");
+    }
+    if (api.isNilOrNull())
+        return;
+    auto const value = api.toInt();
+    if (value == 1 && phone.empty()) {
+        return forceLogout(bindPhoneTag,
+            "亲，用淘宝账号登录存在安全隐患，并可能导致积分丢失，去绑定个手机用手机号登录吧。没绑定过手机号的会被强制退出呦~", "退出登录",
+            "绑定手机");
+    }
+    if (value == 0 && phone.empty())
+        return forceLogout(registerTag, "很遗憾，淘宝已关闭第三方账号，你已经无法用淘宝账号登录请重新注册账号", "退出登录", "注册账号");
+    if (value == 0)
+        return forceLogout(phoneLoginTag, base::format("淘宝已关闭第三方账号，你可以用绑定的手机号 %s 进行登录", phone.c_str()), "退出登录", "去登录");
+}
+
+void VelmoAutoLoginManager::alertViewClickedButtonAtIndex(ui::AlertView& alert, int index)
+{
+    counter() = 0;
+    if (index == alert.cancelButtonIndex())
+        return;
+    // The pages these buttons lead to (the web merge page, registration and the main product's
+    // sign-in) are opened through the partner product's registry, which this app leaves empty.
+    if (alert.tag() == phoneLoginTag || alert.tag() == mergedTag)
+        karvoLogin();
+}
+
+void VelmoAutoLoginManager::karvoLogin()
+{
+    // The main product's sign-in page is not part of this app: nothing opens.
+}
+
+void VelmoAutoLoginManager::logout()
+{
+    m_passportApi->logout(commonParams(false));
+}
+
+void VelmoAutoLoginManager::logoutFinish(base::Dictionary const& reply)
+{
+    auto protector = shared_from_this();
+    // Only a sign-out the passport confirmed signs the user out here.
+    if (reply.get("status").toInt() != 200)
+        return;
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    state->setUser(nullptr);
+    state->setSignDate(std::nullopt);
+    state->setTaobaoVo(nullptr);
+    state->setTencentVo(nullptr);
+    state->setSinaWeiboVo(nullptr);
+    state->archive();
+    net::FormRequest::clearSessionCookies();
+    base::NotificationCenter::defaultCenter().post(logoutNotification);
+}
+
+void VelmoAutoLoginManager::didNetworkError(base::Dictionary const& userInfo)
+{
+    auto protector = shared_from_this();
+    auto request = userInfo.get("request").objectAs<kd::KDASIFormDataRequest>();
+    // A refused renewal ends the session on the passport too; nothing was signed in.
+    if (request && request->serviceMethodFlag() == KDPassportApi::loginMethod && request->statusCode() == 401)
+        logout();
+}
+
+} // namespace app

@@ -1,0 +1,370 @@
+#include "app/catalogue/records/VelmoActivityVo.h"
+#include "app/catalogue/records/VelmoAdvertVo.h"
+#include "app/catalogue/records/VelmoBannerVo.h"
+#include "app/catalogue/records/VelmoCategoryVo.h"
+#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/catalogue/records/VelmoShopVo.h"
+#include "app/catalogue/services/VelmoService.h"
+#include "app/core/VelmoDataModelSingleton.h"
+#include "app/startup/records/VelmoAppVo.h"
+#include "app/startup/records/VelmoSoftVo.h"
+#include "framework/Core/Additions/KDCoderAdditions.h"
+#include "platform/base/Text.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace app {
+
+namespace {
+
+std::optional<std::string> textOf(base::Value const& value)
+{
+    return kd::optionalText(value);
+}
+
+std::int32_t integerOf(base::Value const& value)
+{
+    auto number = value.toInt64();
+    if (number > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (number < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(number);
+}
+
+// A JSON value kept as it came; JSON null as nil.
+base::Value valueOf(base::Value const& value)
+{
+    return value.isNull() ? base::Value() : value;
+}
+
+// The shop's credit level by the name of its symbol; 0 (red) for any other name.
+std::int32_t creditLevel(base::Value const& name)
+{
+    if (name.isText()) {
+        auto const& text = name.text();
+        if (text == "cap")
+            return 2;
+        if (text == "blue")
+            return 1;
+        if (text == "crown")
+            return 3;
+    }
+    return 0;
+}
+
+std::shared_ptr<VelmoShopVo> shopOf(base::Value const& json)
+{
+    auto shop = std::make_shared<VelmoShopVo>();
+    if (!json.isDictionary())
+        return shop;
+    shop->clickUrl = textOf(json["click_url"]);
+    shop->itemsCount = integerOf(json["items_count"]);
+    shop->name = textOf(json["name"]);
+    shop->picUrl = textOf(json["pic_path"]);
+    shop->rate = textOf(json["rate"]);
+    auto const& credibility = json["credibility"];
+    if (credibility.isDictionary()) {
+        shop->shopCreditName = creditLevel(credibility["area_name"]);
+        shop->shopCreditOffset = integerOf(credibility["offset"]);
+    }
+    return shop;
+}
+
+// Which deal fields a list fills: the hot-deal lists carry fewer pictures, no share link and no
+// top tip.
+enum class DealList { plain,
+    hot };
+
+std::shared_ptr<VelmoDealVo> dealOf(base::Value const& json, int serviceTag, DealList kind)
+{
+    auto deal = std::make_shared<VelmoDealVo>();
+    if (!json["id"].isNilOrNull())
+        deal->dealId = integerOf(json["id"]);
+    deal->isTodayDeal = serviceTag == VelmoService::todayDealsFlag;
+    deal->isZhiDeGuangDeal = false;
+    deal->title = textOf(json["title"]);
+    auto const& image = json["image_url"];
+    if (image.isDictionary()) {
+        deal->bigImageUrl = textOf(image["big"]);
+        deal->normalImageUrl = textOf(image["normal"]);
+        deal->smallImageUrl = textOf(image["small"]);
+        deal->hd1ImageUrl = textOf(image["hd1"]);
+        deal->hd2ImageUrl = textOf(image["hd2"]);
+        if (kind == DealList::plain) {
+            deal->hd3ImageUrl = textOf(image["hd3"]);
+            deal->hd4ImageUrl = textOf(image["hd4"]);
+            deal->hd5ImageUrl = textOf(image["hd5"]);
+        }
+    }
+    deal->recommendedById = integerOf(json["recommender_id"]);
+    deal->recommendReason = textOf(json["recommend_reason"]);
+    deal->beginTime = textOf(json["begin_time"]);
+    deal->expireTime = textOf(json["expire_time"]);
+    deal->dealUrl = textOf(json["deal_url"]);
+    deal->wapUrl = textOf(json["wap_url"]);
+    if (kind == DealList::plain)
+        deal->shareUrl = textOf(json["share_url"]);
+    deal->urlName = textOf(json["url_name"]);
+    deal->hotLabel = textOf(json["hot_label"]);
+    deal->listPrice = integerOf(json["list_price"]);
+    deal->price = integerOf(json["price"]);
+    deal->oos = integerOf(json["oos"]);
+    deal->productType = integerOf(json["product_type"]);
+    deal->vip = valueOf(json["vip"]);
+    deal->isBaoyou = json["baoyou"].toBool();
+    deal->isFanjifen = json["fanjifen"].toBool();
+    deal->isHuiyuangou = json["huiyuangou"].toBool();
+    deal->isZhuanxiang = json["zhuanxiang"].toBool();
+    if (kind == DealList::plain)
+        deal->dealDescTopTip = textOf(json["dealDescTopTip"]);
+    deal->shopVo = shopOf(json["shop"]);
+    return deal;
+}
+
+base::Array dealsOf(base::Value const& list, int serviceTag, DealList kind)
+{
+    base::Array deals;
+    if (!list.isArray())
+        return deals;
+    deals.reserve(list.count());
+    for (auto const& json : list.array()) {
+        if (json.isDictionary())
+            deals.emplace_back(dealOf(json, serviceTag, kind));
+    }
+    return deals;
+}
+
+// Calls `read` for each JSON object of the list, in order.
+template<typename Read>
+base::Array recordsOf(base::Value const& list, Read read)
+{
+    base::Array records;
+    if (!list.isArray())
+        return records;
+    for (auto const& json : list.array()) {
+        if (json.isDictionary())
+            records.emplace_back(read(json));
+    }
+    return records;
+}
+
+// The check-config tips, in the order their keys are tested. A tip whose condition is not met
+// leaves the state as it was; the truth-valued ones always write.
+using Tip = void (*)(VelmoDataModelSingleton&, std::optional<std::string> const& content);
+
+bool present(std::optional<std::string> const& content)
+{
+    return content && !content->empty();
+}
+
+struct TipKey {
+    char const* key;
+    Tip apply;
+};
+
+TipKey const tips[] = {
+    { "velmo.closelogin.url",
+        [](VelmoDataModelSingleton& state, std::optional<std::string> const& content) {
+            if (present(content))
+                state.setVelmoCloseLoginUrl(content);
+        } },
+    { "velmo.out.protocol",
+        [](VelmoDataModelSingleton& state, std::optional<std::string> const& content) {
+            if (!present(content))
+                return;
+            base::Dictionary protocols;
+            for (auto& name : base::split(*content, ","))
+                protocols.set(std::move(name), true);
+            state.setVelmoOutProtocol(std::move(protocols));
+        } },
+    // NOTE: the flag is set by the content "0" and cleared by any other, "1" included, as the
+    // server sends it.
+    { "velmo.out.close",
+        [](VelmoDataModelSingleton& state, std::optional<std::string> const& content) {
+            state.setVelmoOutClose(content == "0");
+        } },
+    { "velmo.deals.comingsoon",
+        [](VelmoDataModelSingleton& state, std::optional<std::string> const& content) {
+            state.setIsShowPreviewDealButton(content == "true");
+        } },
+    { "velmo.deals.begintime",
+        [](VelmoDataModelSingleton& state, std::optional<std::string> const& content) {
+            if (present(content))
+                state.setShowPreviewDealTime(content);
+        } },
+    { "velmo.weixin.score",
+        [](VelmoDataModelSingleton& state, std::optional<std::string> const& content) {
+            if (present(content) && content != "0")
+                state.setWeixinScore(content);
+        } },
+    { "velmo.rechargelottery.switch",
+        [](VelmoDataModelSingleton& state, std::optional<std::string> const& content) {
+            if (present(content))
+                state.setIsShowPhoneRechargeButton(content);
+        } },
+    { "velmo.clear.cookie",
+        [](VelmoDataModelSingleton& state, std::optional<std::string> const& content) {
+            state.setIsClearTaobaoCookie(content == "true");
+        } },
+};
+
+// A tip's content as text: text as it is, a number as its printed form.
+std::optional<std::string> tipContent(base::Value const& content)
+{
+    if (content.isText())
+        return content.text();
+    if (content.isInt() || content.isDouble())
+        return content.description();
+    if (content.isBool())
+        return content.toBool() ? "true" : "false";
+    return std::nullopt;
+}
+
+void applyTips(base::Value const& list)
+{
+    if (!list.isArray())
+        return;
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    for (auto const& tip : list.array()) {
+        auto const& key = tip["key"];
+        if (!key.isText())
+            continue;
+        for (auto const& known : tips) {
+            if (key.text() == known.key) {
+                known.apply(*state, tipContent(tip["content"]));
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+base::Array VelmoService::convertJsonToDeals(base::Value const& list, int serviceTag)
+{
+    return dealsOf(list, serviceTag, DealList::plain);
+}
+
+base::Dictionary VelmoService::convertJsonToSellDeals(base::Value const& reply, int serviceTag)
+{
+    return base::Dictionary {
+        { "sellingCount", std::to_string(integerOf(reply["sellingCount"])) },
+        { "toSellCount", std::to_string(integerOf(reply["toSellCount"])) },
+        { "items", dealsOf(reply["deals"], serviceTag, DealList::hot) },
+    };
+}
+
+void VelmoService::convertJsonToAdvertSingle(base::Value const& reply, VelmoAdvertVo& advert)
+{
+    advert.data = textOf(reply["data"]);
+    advert.advertType = textOf(reply["type"]);
+    advert.message = textOf(reply["message"]);
+    advert.aId = textOf(reply["id"]);
+    advert.title = textOf(reply["title"]);
+    advert.imgUrl = textOf(reply["imgurl"]);
+    advert.show_model = reply["show_model"].toBool();
+}
+
+base::Array VelmoService::convertJsonToAppList(base::Value const& reply)
+{
+    return recordsOf(reply["objects"], [](base::Value const& json) {
+        auto app = std::make_shared<VelmoAppVo>();
+        app->iconurl = textOf(json["pic"]);
+        app->appurl = textOf(json["ios_link"]);
+        app->version = textOf(json["pkgversion"]);
+        app->vendor = textOf(json["vendor"]);
+        app->name = textOf(json["displayname"]);
+        app->size = textOf(json["pkgsize"]);
+        app->summary = textOf(json["summary"]);
+        app->description = textOf(json["description"]);
+        app->packagename = textOf(json["appid"]);
+        // NOTE: point and id are kept as their printed forms, so a missing point reads "(null)".
+        app->addPoint = json["point"].description();
+        app->appId = json["id"].description();
+        app->touch = "";
+        return app;
+    });
+}
+
+base::Array VelmoService::convertJsonToTodayListBannerVo(base::Value const& list)
+{
+    return recordsOf(list, [](base::Value const& json) {
+        auto banner = std::make_shared<VelmoBannerVo>();
+        banner->bannerId = valueOf(json["id"]);
+        banner->bannerType = valueOf(json["banner_type"]);
+        banner->title = textOf(json["title"]);
+        banner->value = textOf(json["value"]);
+        banner->dealUrl = textOf(json["deal_url"]);
+        banner->wapUrl = textOf(json["wap_url"]);
+        banner->bigImageUrl = textOf(json["image_largest_ios_url"]);
+        banner->normalImageUrl = textOf(json["image_middle_ios_url"]);
+        banner->smallImageUrl = textOf(json["image_little_ios_url"]);
+        banner->show_model = json["show_model"].toBool();
+        banner->detailString = textOf(json["detail"]);
+        auto const& children = json["child_topics"];
+        if (children.isArray() && children.count() > 0) {
+            banner->childTopics = recordsOf(children, [](base::Value const& child) {
+                auto topic = std::make_shared<VelmoActivityVo>();
+                topic->bannerType = valueOf(child["banner_type"]);
+                topic->mImageUrl = textOf(child["image_ios_url"]);
+                topic->title = textOf(child["title"]);
+                topic->value = textOf(child["value"]);
+                return topic;
+            });
+        }
+        return banner;
+    });
+}
+
+base::Array VelmoService::convertJsonToCategory(base::Value const& list)
+{
+    return recordsOf(list, [](base::Value const& json) {
+        auto category = std::make_shared<VelmoCategoryVo>();
+        category->categoryId = integerOf(json["id"]);
+        category->categoryName = textOf(json["category_name"]);
+        category->urlName = textOf(json["url_name"]);
+        return category;
+    });
+}
+
+base::Array VelmoService::convertJsonToActivity(base::Value const& list)
+{
+    return recordsOf(list, [](base::Value const& json) {
+        auto activity = std::make_shared<VelmoActivityVo>();
+        activity->bannerType = valueOf(json["banner_type"]);
+        activity->dealUrl = textOf(json["deal_url"]);
+        activity->activityId = valueOf(json["id"]);
+        activity->lImageUrl = textOf(json["image_largest_ios_url"]);
+        activity->mImageUrl = textOf(json["image_middle_ios_url"]);
+        activity->sImageUrl = textOf(json["image_little_ios_url"]);
+        activity->title = textOf(json["title"]);
+        activity->value = textOf(json["value"]);
+        activity->status = integerOf(json["status"]);
+        activity->wapUrl = textOf(json["wap_url"]);
+        activity->show_model = json["show_model"].toBool();
+        activity->detailString = textOf(json["detail"]);
+        activity->ext = textOf(json["ext"]);
+        return activity;
+    });
+}
+
+std::shared_ptr<VelmoSoftVo> VelmoService::convertJsonToSoftVo(base::Value const& reply)
+{
+    auto soft = std::make_shared<VelmoSoftVo>();
+    auto const& json = reply["soft"];
+    if (json.isDictionary()) {
+        soft->url = kd::optionalText(json["url"]);
+        soft->minVersion = kd::optionalText(json["min_version"]);
+        soft->version = kd::optionalText(json["version"]);
+        soft->mustUpdate = json["must-update"].toBool();
+        soft->softDescription = kd::optionalText(json["description"]);
+    }
+    applyTips(reply["tips"]);
+    return soft;
+}
+
+} // namespace app

@@ -1,0 +1,198 @@
+#include "app/account/pages/VelmoAutoLoginManager.h"
+#include "app/account/records/KDUserVo.h"
+#include "app/account/records/VelmoSinaWeiboVo.h"
+#include "app/account/records/VelmoTaobaoVo.h"
+#include "app/core/VelmoDataModelSingleton.h"
+#include "framework/Network/HostTable.h"
+#include "platform/base/Bundle.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/RunLoop.h"
+#include "platform/net/FakeTransport.h"
+#include "platform/ui/AlertView.h"
+#include "tests/support/TestFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace app;
+
+namespace {
+
+class AutoLoginTest : public testing_support::MirelleTest {
+protected:
+    void SetUp() override
+    {
+        MirelleTest::SetUp();
+        base::Bundle::setMainPath(std::string(MIRELLE_SOURCE_DIR) + "/resources");
+        kd::HostTable::resetForTesting();
+        VelmoAutoLoginManager::resetForTesting();
+        state = VelmoDataModelSingleton::sharedInstance();
+        state->setNetworkStatus(1);
+        user = std::make_shared<KDUserVo>();
+        user->userId = "10001";
+        user->token = "tok-1";
+        user->password = "hongbao88";
+        state->setUser(user);
+        state->setUserPassword("hongbao88");
+        manager = VelmoAutoLoginManager::create();
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        VelmoAutoLoginManager::resetForTesting();
+        kd::HostTable::resetForTesting();
+        base::Bundle::setMainPath(fixturePath("bundle").string());
+        MirelleTest::TearDown();
+    }
+    void reply(int status, std::string body)
+    {
+        transport().respond(status, std::move(body));
+        base::RunLoop::main().runUntilIdle();
+    }
+    std::string field(std::string const& name)
+    {
+        for (auto const& [key, value] : transport().last().request.fields) {
+            if (key == name)
+                return value;
+        }
+        return "<none>";
+    }
+    int posts(char const* name) const
+    {
+        int count = 0;
+        for (auto const& record : base::NotificationCenter::defaultCenter().postLog())
+            count += record.name == name;
+        return count;
+    }
+    // A renewal answered for a marketplace account on the same version as last time.
+    void renewTaobao(std::string info, std::optional<std::string> phone = std::nullopt)
+    {
+        state->setTaobaoVo(std::make_shared<VelmoTaobaoVo>());
+        state->setOldCurrVersion(state->currentVersion().value_or("1.0"));
+        state->setCurrentVersionForTesting(state->oldCurrVersion());
+        manager->autoLogin();
+        std::string phoneText = phone ? "\"" + *phone + "\"" : "null";
+        reply(200, R"({"id":10001,"access_token":"tok-2","phone_number":)" + phoneText + R"(,"partner_login_info":)" + info + "}");
+    }
+
+    std::shared_ptr<VelmoDataModelSingleton> state;
+    std::shared_ptr<KDUserVo> user;
+    std::shared_ptr<VelmoAutoLoginManager> manager;
+};
+
+TEST_F(AutoLoginTest, RenewsWithTheStoredTokenNeverThePassword)
+{
+    struct Case {
+        char const* what;
+        bool taobao, weibo;
+        char const* partnerType;
+    };
+    Case const cases[] = {
+        { "phone account", false, false, "<none>" },
+        { "weibo", false, true, "0" },
+        { "marketplace before weibo", true, true, "4" },
+    };
+    for (auto const& c : cases) {
+        state->setTaobaoVo(c.taobao ? std::make_shared<VelmoTaobaoVo>() : nullptr);
+        state->setSinaWeiboVo(c.weibo ? std::make_shared<VelmoSinaWeiboVo>() : nullptr);
+        auto const sent = transport().requests().size();
+        manager->autoLogin();
+        ASSERT_EQ(transport().requests().size(), sent + 1) << c.what;
+        EXPECT_EQ(field("mobile_access_token"), "tok-1") << c.what;
+        EXPECT_EQ(field("partner_type"), c.partnerType) << c.what;
+        EXPECT_EQ(field("password"), "<none>") << c.what;
+        EXPECT_EQ(transport().last().bodyText().find("hongbao88"), std::string::npos) << c.what;
+        transport().fail(net::FakeTransport::Failure::NoConnection);
+        base::RunLoop::main().runUntilIdle();
+    }
+
+    // Nothing without a network, or without a session to renew.
+    state->setNetworkStatus(0);
+    manager->autoLogin();
+    state->setNetworkStatus(1);
+    user->token.reset();
+    manager->autoLogin();
+    EXPECT_EQ(transport().requests().size(), 3u);
+}
+
+TEST_F(AutoLoginTest, OnlyARealSignInOrSignOutIsAnnounced)
+{
+    // A renewal updates the user and is announced.
+    manager->autoLogin();
+    reply(200, R"({"id":10001,"access_token":"tok-2","phone_number":"13800138000","invite_code":"MR8K2Q","active_status":1})");
+    EXPECT_EQ(user->token, "tok-2");
+    EXPECT_EQ(user->phone, "13800138000");
+    EXPECT_EQ(user->userStatus, 2);
+    EXPECT_EQ(posts(VelmoAutoLoginManager::loginNotification), 1);
+
+    // A refused renewal is no sign-in: it signs out on the passport, and only a confirmed
+    // sign-out clears the user and is announced.
+    struct Case {
+        int http;
+        char const* body;
+        bool signedOut;
+    };
+    Case const cases[] = {
+        { 200, R"({"status":201})", false },
+        { 500, "", false },
+        { 200, R"({"status":200})", true },
+    };
+    for (auto const& c : cases) {
+        int const logouts = posts(VelmoAutoLoginManager::logoutNotification);
+        manager->autoLogin();
+        reply(401, R"({"message":"登录已过期，请重新登录"})");
+        EXPECT_EQ(field("_method"), "DELETE") << c.body;
+        reply(c.http, c.body);
+        EXPECT_EQ(posts(VelmoAutoLoginManager::loginNotification), 1) << c.body;
+        EXPECT_EQ(posts(VelmoAutoLoginManager::logoutNotification) - logouts, c.signedOut ? 1 : 0) << c.body;
+        EXPECT_EQ(state->user() == nullptr, c.signedOut) << c.body;
+    }
+}
+
+TEST_F(AutoLoginTest, AMarketplaceAccountThatMustMoveIsSignedOutWithOneAlert)
+{
+    struct Case {
+        char const* info;
+        std::optional<std::string> phone;
+        int tag; // 0: stays signed in
+        char const* message;
+    };
+    Case const cases[] = {
+        { R"({"partner_api":1,"merged_phone_number":"13912345678"})", std::nullopt, 9400,
+            "你的账户已经不能登录了，你可以用绑定的手机号 13912345678 进行登录" },
+        { R"({"partner_api":1})", std::nullopt, 9100,
+            "亲，用淘宝账号登录存在安全隐患，并可能导致积分丢失，去绑定个手机用手机号登录吧。没绑定过手机号的会被强制退出呦~" },
+        { R"({"partner_api":1})", "13800138000", 0, nullptr },
+        { R"({"partner_api":0})", std::nullopt, 9200, "很遗憾，淘宝已关闭第三方账号，你已经无法用淘宝账号登录请重新注册账号" },
+        { R"({"partner_api":0})", "13800138000", 9300, "淘宝已关闭第三方账号，你可以用绑定的手机号 13800138000 进行登录" },
+        { R"({"partner_api":7})", std::nullopt, 0, nullptr },
+    };
+    for (auto const& c : cases) {
+        ui::AlertView::resetForTesting();
+        auto const sent = transport().requests().size();
+        renewTaobao(c.info, c.phone);
+        if (!c.tag) {
+            EXPECT_EQ(transport().requests().size(), sent + 1) << c.info;
+            EXPECT_TRUE(ui::AlertView::shownAlerts().empty()) << c.info;
+            continue;
+        }
+        ASSERT_EQ(transport().requests().size(), sent + 2) << c.info;
+        EXPECT_EQ(field("_method"), "DELETE") << c.info;
+        ASSERT_EQ(ui::AlertView::shownAlerts().size(), 1u) << c.info;
+        EXPECT_EQ(ui::AlertView::shownAlerts()[0]->tag(), c.tag);
+        EXPECT_EQ(ui::AlertView::shownAlerts()[0]->message(), c.message);
+        reply(200, R"({"status":201})");
+
+        // A second forced sign-out before the answer shows no second alert.
+        renewTaobao(c.info, c.phone);
+        EXPECT_EQ(ui::AlertView::shownAlerts().size(), 1u) << c.info;
+        reply(200, R"({"status":201})");
+        ui::AlertView::shownAlerts()[0]->tapButton(0);
+        EXPECT_EQ(VelmoAutoLoginManager::alertCounter(), 0);
+        renewTaobao(c.info, c.phone);
+        EXPECT_EQ(ui::AlertView::shownAlerts().size(), 2u) << c.info;
+        reply(200, R"({"status":201})");
+        ui::AlertView::shownAlerts()[1]->tapButton(1);
+    }
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+#include "app/account/login/QNPersonalLoginViewCTL.h"
+#include "app/account/pages/QNPersonalChangePasswordViewCTL.h"
+#include "app/account/pages/QNSmsCodeForm.h"
+#include "app/account/records/KDUserVo.h"
+#include "app/core/VelmoDataModelSingleton.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/ScreenText.h"
+#include "tests/app/account/pages/AccountPageTest.h"
+
+#include <gtest/gtest.h>
+
+using namespace app;
+
+namespace {
+
+class ChangePasswordPageTest : public AccountPageTest {
+protected:
+    // The road a person takes: the account sign-in page, then its "忘记密码" link.
+    std::shared_ptr<QNPersonalChangePasswordViewCTL> open()
+    {
+        QNForwardSingleton::sharedInstance()->openQNAcountLoginPage({});
+        clock().advance(1);
+        auto login = topPage<QNAcountLoginVCL>();
+        if (!login)
+            return nullptr;
+        // A real tap: nothing may cover the button.
+        if (!ui::Input::tap(ui::findShownViewWithText("忘记密码")))
+            return nullptr;
+        clock().advance(1);
+        return topPage<QNPersonalChangePasswordViewCTL>();
+    }
+    static void fill(QNPersonalChangePasswordViewCTL& page, std::string phone, std::string code, std::string password, std::string repeat)
+    {
+        page.phoneField()->setText(std::move(phone));
+        page.phoneCodeField()->setText(std::move(code));
+        page.passwordField()->setText(std::move(password));
+        page.cpasswordField()->setText(std::move(repeat));
+    }
+    // Sends a valid form and answers it with status 201.
+    void changePassword(QNPersonalChangePasswordViewCTL& page)
+    {
+        fill(page, "13800138000", "123456", "xinmima88", "xinmima88");
+        page.modifyPasswdAction();
+        reply(200, R"({"status":201,"message":"密码修改成功"})");
+    }
+    static void signIn()
+    {
+        auto user = std::make_shared<KDUserVo>();
+        user->userId = "10001";
+        user->token = "tok-1";
+        VelmoDataModelSingleton::sharedInstance()->setUser(user);
+    }
+};
+
+TEST_F(ChangePasswordPageTest, TheFormIsCheckedInOrderAndSentAsItStands)
+{
+    struct Case {
+        std::string phone, code, password, repeat;
+        char const* tip; // nullptr: sent
+    };
+    Case const cases[] = {
+        { "1380013800", "1", "secret", "secret", smsform::phoneLengthText },
+        { "13800138000", "", "secret", "secret", smsform::codeMissingText },
+        { "13800138000", "1", "12345", "12345", smsform::passwordLengthText },
+        { "13800138000", "1", std::string(25, 'x'), std::string(25, 'x'), smsform::passwordLengthText },
+        { "13800138000", "1", "secret", "secre", smsform::passwordMismatchText },
+        { "13800138000", "1", "secret", "other1", smsform::passwordMismatchText },
+        { "13800138000", "654321", "secret", "secret", nullptr },
+    };
+    auto page = open();
+    ASSERT_TRUE(page);
+    for (auto const& c : cases) {
+        clearTip(*page);
+        fill(*page, c.phone, c.code, c.password, c.repeat);
+        auto const sent = transport().requests().size();
+        page->modifyPasswdAction();
+        if (c.tip) {
+            EXPECT_EQ(tipText(), c.tip) << c.password << "/" << c.repeat;
+            EXPECT_EQ(transport().requests().size(), sent);
+            continue;
+        }
+        ASSERT_EQ(transport().requests().size(), sent + 1);
+        auto const& fields = transport().last().request.fields;
+        std::vector<std::pair<std::string, std::string>> const expected {
+            { "phone_number", "13800138000" }, { "phone_confirmation", "654321" }, { "password", "secret" },
+            { "cpassword", "secret" }, { "source", "fendra" }
+        };
+        EXPECT_EQ(fields, expected);
+    }
+}
+
+TEST_F(ChangePasswordPageTest, ACodeRefusalShowsTheNoticeAndLeavesTheButtonReady)
+{
+    auto page = open();
+    ASSERT_TRUE(page);
+    page->phoneField()->setText("13700000000");
+    page->getShortMessage();
+    EXPECT_EQ(field("registered"), "true");
+    reply(400, R"({"message":"该手机号尚未注册"})");
+    ASSERT_EQ(ui::AlertView::shownAlerts().size(), 1u);
+    EXPECT_EQ(ui::AlertView::shownAlerts()[0]->title(), smsform::noticeTitle);
+    EXPECT_EQ(ui::AlertView::shownAlerts()[0]->message(), "该手机号尚未注册");
+    clock().advance(1);
+    EXPECT_FALSE(page->countdown()->isCounting());
+    EXPECT_EQ(page->btnGetCode()->currentTitle(), smsform::getCodeTitle);
+    EXPECT_TRUE(page->btnGetCode()->isEnabled());
+
+    // No reply at all: the button is ready again as well.
+    page->getShortMessage();
+    transport().fail(net::FakeTransport::Failure::NoConnection);
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(page->btnGetCode()->isEnabled());
+
+    page->getShortMessage();
+    reply(201, R"({"status":201,"message":"验证码已发送"})");
+    EXPECT_EQ(page->btnGetCode()->currentTitle(), "60s");
+    // The page keeps counting while another page covers it.
+    clock().advance(30);
+    EXPECT_EQ(page->btnGetCode()->currentTitle(), "30s");
+}
+
+TEST_F(ChangePasswordPageTest, WithoutASignedInUserTheAlertLeadsBackToTheSignInPage)
+{
+    auto page = open();
+    ASSERT_TRUE(page);
+    changePassword(*page);
+    ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
+    auto alert = ui::AlertView::visibleAlerts()[0];
+    EXPECT_EQ(alert->title(), "修改密码成功");
+    alert->tapButton(0);
+    clock().advance(1);
+    EXPECT_TRUE(topPage<QNAcountLoginVCL>());
+    EXPECT_EQ(transport().requests().size(), 1u);
+}
+
+TEST_F(ChangePasswordPageTest, ASignedInUserIsSignedOutWhateverTheLogoutReply)
+{
+    struct Case {
+        char const* what;
+        bool answered;
+        int status;
+        bool signedOut;
+        char const* tip; // the refusal's tip comes first; tips don't stack
+    };
+    Case const cases[] = {
+        { "logout 200", true, 200, true, "退出成功" },
+        { "logout 500", true, 500, true, smsform::networkErrorText },
+        { "no reply", false, 0, false, nullptr },
+    };
+    for (auto const& c : cases) {
+        ui::AlertView::resetForTesting();
+        int const postsBefore = posts(QNPersonalChangePasswordViewCTL::logoutNotification);
+        signIn();
+        auto page = open();
+        ASSERT_TRUE(page) << c.what;
+        changePassword(*page);
+        ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u) << c.what;
+        ui::AlertView::visibleAlerts()[0]->tapButton(0);
+        EXPECT_EQ(field("_method"), "DELETE") << c.what;
+        if (c.answered)
+            reply(c.status, R"({"status":200})");
+        else {
+            transport().fail(net::FakeTransport::Failure::NoConnection);
+            base::RunLoop::main().runUntilIdle();
+        }
+        EXPECT_EQ(!VelmoDataModelSingleton::sharedInstance()->user(), c.signedOut) << c.what;
+        EXPECT_EQ(posts(QNPersonalChangePasswordViewCTL::logoutNotification) - postsBefore, c.signedOut ? 1 : 0) << c.what;
+        if (c.tip)
+            EXPECT_EQ(tipText(), c.tip) << c.what;
+        navigation->dismissViewController(false);
+        clock().advance(1);
+        clearTip(*page);
+    }
+}
+
+TEST_F(ChangePasswordPageTest, AReplyWithoutStatus201ChangesNothing)
+{
+    signIn();
+    auto page = open();
+    ASSERT_TRUE(page);
+    fill(*page, "13800138000", "000000", "xinmima88", "xinmima88");
+    page->modifyPasswdAction();
+    reply(200, R"({"status":400,"message":"验证码错误"})");
+    EXPECT_TRUE(ui::AlertView::shownAlerts().empty());
+    EXPECT_EQ(tipText(), "");
+    EXPECT_TRUE(VelmoDataModelSingleton::sharedInstance()->user());
+
+    page->modifyPasswdAction();
+    reply(400, R"({"message":"验证码错误"})");
+    EXPECT_EQ(tipText(), "验证码错误");
+    EXPECT_TRUE(ui::AlertView::shownAlerts().empty());
+}
+
+} // namespace
