@@ -1,6 +1,5 @@
 #include "app/startup/StartupClasses.h"
 
-#include "app/catalogue/records/VelmoBannerVo.h"
 #include "app/startup/crash/KDErrorLog.h"
 #include "app/startup/location/KDGpsManager.h"
 #include "app/startup/location/KDGpsManagerV2.h"
@@ -38,8 +37,6 @@ void registerStartupClasses()
     base::registerClass<VelmoOpenGroupRemindSingleton, base::Object>();
     base::registerClass<VelmoPushManage, base::Object>();
     base::registerClass<VelmoStartSellSingleton, base::Object>();
-    // The banner records the page-code push manager hands to the router.
-    base::registerClass<VelmoBannerVo, base::Object>();
 }
 
 } // namespace app
