@@ -38,12 +38,9 @@ protected:
     }
 
     // The location notifications posted since the last call, by name (with the error code).
-    static std::vector<std::string> posted()
+    std::vector<std::string> posted()
     {
-        static std::size_t seen = 0;
         auto const log = base::NotificationCenter::defaultCenter().postLog();
-        if (log.size() < seen)
-            seen = 0;
         std::vector<std::string> names;
         for (auto i = seen; i < log.size(); ++i) {
             auto const& name = log[i].name;
@@ -59,6 +56,8 @@ protected:
     }
 
     std::size_t requestCount() { return transport().requests().size(); }
+
+    std::size_t seen = 0;
 };
 
 using Names = std::vector<std::string>;
