@@ -5,6 +5,7 @@
 #include "app/catalogue/services/VelmoDealService.h"
 #include "app/catalogue/services/VelmoPostsService.h"
 #include "app/catalogue/services/VelmoService.h"
+#include "app/catalogue/services/VelmoWirelessService.h"
 #include "platform/base/ClassRegistry.h"
 
 namespace app {
@@ -16,6 +17,7 @@ void registerCatalogueClasses()
     base::registerClass<VelmoService, VelmoBaseService>();
     base::registerClass<VelmoPostsService, VelmoBaseService>();
     base::registerClass<KDWirelessBaseService, kd::KDBaseService>();
+    base::registerClass<VelmoWirelessService, VelmoBaseService>();
 }
 
 } // namespace app

@@ -136,8 +136,15 @@ bool VelmoDataModelSingleton::archive()
 {
     if (!m_documentDirectory)
         return false;
-    return base::KeyedArchiver::archiveToFile(base::sharedFrom(this),
-        base::FileManager::join(*m_documentDirectory, stateFileName));
+    auto path = base::FileManager::join(*m_documentDirectory, stateFileName);
+    auto bytes = base::KeyedArchiver::archivedData(base::sharedFrom(this));
+    if (!bytes)
+        return false;
+    // Saving is frequent and a write waits for the disk: a state that has not changed since it
+    // was last written stays as it is.
+    if (auto onDisk = base::FileManager::readData(path); onDisk && *onDisk == *bytes)
+        return true;
+    return base::FileManager::writeAtomically(path, *bytes, base::FileProtection::UserData);
 }
 
 // NOTE: "userPassword" is neither written nor read: the password must never reach a file.

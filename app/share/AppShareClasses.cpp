@@ -7,6 +7,8 @@
 #include "app/share/handlers/VelmoAppHandlerSelf.h"
 #include "app/share/handlers/VelmoAppHandlerSina.h"
 #include "app/share/handlers/VelmoAppHandlerWeixin.h"
+#include "app/share/model/VelmoShareModel.h"
+#include "app/share/picker/VelmoHomeShareSelectVCL.h"
 #include "platform/base/ClassRegistry.h"
 
 namespace app {
@@ -15,11 +17,13 @@ void registerShareClasses()
 {
     base::registerClass<VelmoAppHandler, VelmoAppHandlerBase>();
     base::registerClass<VelmoAppHandlerBase, base::Object>();
+    base::registerClass<VelmoHomeShareSelectVCL, kd::KDBaseViewCTL>();
     base::registerClass<VelmoAppHandlerQQ, VelmoAppHandlerBase>();
     base::registerClass<VelmoAppHandlerRenRen, VelmoAppHandlerBase>();
     base::registerClass<VelmoAppHandlerSelf, VelmoAppHandlerBase>();
     base::registerClass<VelmoAppHandlerSina, VelmoAppHandlerBase>();
     base::registerClass<VelmoAppHandlerWeixin, VelmoAppHandlerBase>();
+    base::registerClass<VelmoShareModel, kd::KDModel>();
 }
 
 } // namespace app

@@ -1,13 +1,17 @@
 #include "app/shell/InstallApp.h"
 
 #include "app/account/AccountClasses.h"
+#include "app/account/centre/QNPersonalCenterVCL.h"
 #include "app/account/records/AccountRecordClasses.h"
 #include "app/catalogue/CatalogueClasses.h"
 #include "app/catalogue/records/CatalogueRecordClasses.h"
 #include "app/core/AppCoreClasses.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/envelopes/EnvelopesClasses.h"
+#include "app/envelopes/mine/QNMyFendraMdoel.h"
+#include "app/home/HomeClasses.h"
 #include "app/orders/records/OrdersRecordClasses.h"
+#include "app/orders/services/ScoreClasses.h"
 #include "app/share/AppShareClasses.h"
 #include "app/share/records/ShareRecordClasses.h"
 #include "app/shell/ShellClasses.h"
@@ -20,9 +24,11 @@
 #include "app/startup/usagelog/QNUGCSingleton.h"
 #include "app/views/ViewsClasses.h"
 #include "app/views/tips/VelmoPageChromeViews.h"
+#include "app/web/WebClasses.h"
 #include "framework/Core/CoreClasses.h"
 #include "framework/KDUI/KDUIClasses.h"
 #include "framework/Network/NetworkClasses.h"
+#include "framework/share/ShareClasses.h"
 #include "platform/base/BaseClasses.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/net/NetClasses.h"
@@ -45,6 +51,7 @@ void registerAllClasses()
     kd::registerCoreClasses();
     kd::registerNetworkClasses();
     kd::registerKDUIClasses();
+    kd::registerShareClasses();
 
     registerCatalogueRecordClasses();
     registerAccountRecordClasses();
@@ -59,7 +66,10 @@ void registerAllClasses()
     registerStartupClasses();
     registerShareClasses();
     registerEnvelopesClasses();
+    registerHomeClasses();
+    registerScoreClasses();
     registerShellClasses();
+    registerWebClasses();
 }
 
 void installApp()
@@ -69,6 +79,11 @@ void installApp()
     VelmoDataModelSingleton::installHooks();
     VelmoPageChromeViews::install();
     installNavigation([](std::string const& event) { QNUGCSingleton::sharedInstance()->paramsLog(event); });
+    QNPersonalCenterVCL::setBalanceModel({
+        [] { return std::static_pointer_cast<kd::KDModel>(QNMyFendraMdoel::create()); },
+        [](kd::KDModel const& model) { return static_cast<QNMyFendraMdoel const&>(model).acountbalance(); },
+    });
+    installWebBridgeHosts();
 }
 
 int runApp(int argc, char** argv)

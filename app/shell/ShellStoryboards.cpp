@@ -31,7 +31,8 @@ std::vector<Storyboard> const& storyboards()
         { "VelmoShopDetail", "VelmoShopDetailWebVCL", { "VelmoShopDetailWebVCL" } },
         { "VelmoShare", "VelmoShareVCL", { "VelmoShareVCL", "VelmoShareSelectVCL", "VelmoHomeShareSelectVCL", "VelmoShareBindAlertVCL" } },
         { "KDBWebViewCTL", "QNInteractionWapWebVCL",
-            { "QNInteractionWapWebVCL", "QNSimpleWebVCL", "QNWebVCL", "VelmoInteractionWapWebVCL" } },
+            { "QNInteractionWapWebVCL", "QNSimpleWebVCL", "QNWebVCL", "VelmoInteractionWapWebVCL", "QNFirstOrderRewardVCL",
+                "QNTaobaoWebVCL" } },
         { "VelmoAddress", "VelmoAddressListVCL", { "VelmoAddressListVCL", "VelmoAddressDetailCTL" } },
         { "QNCouponRule", "QNCouponRuleVCL", { "QNCouponRuleVCL" } },
         { "QNAboutApp", "QNAboutAppVCL", { "QNAboutAppVCL" } },
@@ -48,6 +49,8 @@ std::string classOfScene(std::string const& scene)
         return "VelmoPersonalAddressViewCTL";
     if (scene == "VelmoInteractionWapWebVCL")
         return "QNInteractionWapWebVCL";
+    if (scene == "QNAboutAppVCL")
+        return "QNAboutAppCTL";
     return scene;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/base/KeyedArchiver.h"
 #include "platform/base/Object.h"
+#include "platform/base/PropertyTable.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,8 +17,7 @@ namespace kd {
 // The device and the app build as every request's User-Agent, the usage log and the device
 // parameters of services and pages describe them. The app state owns the shared header; the
 // usage log builds one of its own. A plain value, used on the main thread.
-struct KDLogAnalysisBaseHeader : base::Object
-    , base::Coding {
+struct KDLogAnalysisBaseHeader : base::Object {
     BASE_CLASS(KDLogAnalysisBaseHeader)
 public:
     std::optional<std::string> phoneModel;
@@ -39,9 +38,10 @@ public:
 
     // A header of the receiver's class with every field copied, the carrier by reference.
     std::shared_ptr<KDLogAnalysisBaseHeader> copy() const;
-
-    void encode(base::KeyedArchiver& coder) const override;
-    void decode(base::KeyedUnarchiver& coder) override;
 };
+
+// The carrier is no property: never archived, and copy() shares it.
+BASE_PROPERTIES(KDLogAnalysisBaseHeader, base::Object, phoneModel, systemName, resolution, appName, deviceId, partner, telNum,
+    phoneVersion, appVersion, networkStatus, macAddress, platform);
 
 } // namespace kd

@@ -136,6 +136,22 @@ struct PropertyDeclaration {
     Property property;
 };
 
+// A property kept behind accessors (a getter answering F, a setter taking it), converted as a
+// field of type F would be: accessorProperty<T, F>("name", &T::name, &T::setName).
+template<typename T, typename F, typename Get, typename Set>
+PropertyDeclaration<T> accessorProperty(std::string name, Get get, Set set)
+{
+    PropertyDeclaration<T> declaration(
+        std::move(name), [get](T const& self) { return PropertyField<F>::get((self.*get)()); },
+        [set](T& self, Value const& value) {
+            F converted {};
+            PropertyField<F>::set(converted, value);
+            (self.*set)(std::move(converted));
+        });
+    declaration.property.sample = &PropertyField<F>::sample;
+    return declaration;
+}
+
 // The property table a class declares: returned by the basePropertiesOf(T const*) function that
 // BASE_PROPERTIES writes beside the class, and declared when base::registerClass<T, Parent>()
 // registers the class.

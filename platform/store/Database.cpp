@@ -209,6 +209,11 @@ void Database::openConnection()
         return;
     }
     sqlite3_busy_timeout(connection->db, busyTimeoutMilliseconds);
+    // A write-ahead log synchronised at checkpoints: a commit no longer waits for the disk, and
+    // a crash of the app still loses nothing committed (only a power loss may lose the last
+    // commits, never the file).
+    if (!m_path.empty())
+        sqlite3_exec(connection->db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     m_connection = std::move(connection);
 }
 

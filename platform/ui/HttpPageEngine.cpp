@@ -8,10 +8,12 @@
 #include "platform/net/Reachability.h"
 #include "platform/net/Url.h"
 #include "platform/net/UrlRequest.h"
+#include "platform/ui/PageScript.h"
 #include "platform/ui/WebError.h"
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace ui {
 
@@ -49,12 +51,9 @@ std::optional<PageDocument> readFile(net::Url const& url)
     return PageDocument::parse(*text);
 }
 
-std::string integerText(double value)
-{
-    return std::to_string(std::lround(value));
-}
-
 } // namespace
+
+HttpPageEngine::HttpPageEngine() = default;
 
 HttpPageEngine::~HttpPageEngine()
 {
@@ -69,6 +68,8 @@ void HttpPageEngine::stop()
     for (auto const& exchange : exchanges)
         exchange.transport->cancel(exchange.id);
     m_incoming.reset();
+    m_incomingUrl.reset();
+    m_scriptTexts.clear();
     m_resourcesLoading = 0;
 }
 
@@ -90,6 +91,7 @@ void HttpPageEngine::end(std::optional<PageDocument> document, std::optional<Web
         return;
     }
     m_incoming = std::move(document);
+    m_incomingUrl = baseUrl;
     loadResources(baseUrl);
 }
 
@@ -181,6 +183,11 @@ void HttpPageEngine::onReply(net::TransportReply reply, std::shared_ptr<net::Url
 void HttpPageEngine::loadResources(std::shared_ptr<net::Url> const& baseUrl)
 {
     auto generation = m_generation;
+    std::set<std::string> scripts;
+    for (auto const& script : m_incoming->scripts()) {
+        if (auto url = resolve(baseUrl, script.src); url && !script.src.empty())
+            scripts.insert(url->absoluteString());
+    }
     std::vector<std::shared_ptr<net::Url>> urls;
     for (auto const& address : m_incoming->resources()) {
         if (auto url = resolve(baseUrl, address))
@@ -197,6 +204,8 @@ void HttpPageEngine::loadResources(std::shared_ptr<net::Url> const& baseUrl)
         if (url->isFileUrl()) {
             auto path = base::percentDecode(url->path());
             bool found = path && base::FileManager::exists(*path);
+            if (found && scripts.contains(url->absoluteString()))
+                m_scriptTexts[url->absoluteString()] = base::FileManager::readText(*path).value_or("");
             base::RunLoop::main().post([weak = base::weakFrom(this), generation, identifier, found] {
                 auto self = weak.lock();
                 if (self && self->m_generation == generation)
@@ -204,9 +213,14 @@ void HttpPageEngine::loadResources(std::shared_ptr<net::Url> const& baseUrl)
             });
             continue;
         }
-        fetch(request, [weak = base::weakFrom(this), identifier](std::optional<net::TransportReply>, std::optional<WebError> error) {
-            if (auto self = weak.lock())
-                self->resourceEnded(identifier, error);
+        bool isScript = scripts.contains(url->absoluteString());
+        fetch(request, [weak = base::weakFrom(this), identifier, isScript, key = url->absoluteString()](std::optional<net::TransportReply> reply, std::optional<WebError> error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (reply && isScript && reply->status >= 200 && reply->status < 300)
+                self->m_scriptTexts[key] = std::string(reply->body.begin(), reply->body.end());
+            self->resourceEnded(identifier, error);
         });
     }
     if (urls.empty())
@@ -229,10 +243,59 @@ void HttpPageEngine::resourceEnded(base::Value const& identifier, std::optional<
 
 void HttpPageEngine::show()
 {
-    m_document = std::move(m_incoming);
+    m_document = std::make_shared<PageDocument>(std::move(*m_incoming));
+    m_documentUrl = std::move(m_incomingUrl);
     m_incoming.reset();
+    m_incomingUrl.reset();
+    runScripts();
+    m_scriptTexts.clear();
     if (auto listener = client())
         listener->pageDidFinishLoad();
+}
+
+void HttpPageEngine::runScripts()
+{
+    PageScript::Host host;
+    host.location = m_documentUrl ? m_documentUrl->absoluteString() : "about:blank";
+    host.viewport = [weak = base::weakFrom(this)] {
+        auto self = weak.lock();
+        auto listener = self ? self->client() : nullptr;
+        return listener ? listener->pageViewportSize() : Size();
+    };
+    host.navigate = [weak = base::weakFrom(this)](std::string const& address) {
+        if (auto self = weak.lock())
+            self->scriptNavigate(address);
+    };
+    m_script = std::make_unique<PageScript>(m_document, std::move(host));
+    for (auto const& script : m_document->scripts()) {
+        if (script.src.empty()) {
+            m_script->evaluate(script.text);
+            continue;
+        }
+        auto url = resolve(m_documentUrl, script.src);
+        auto found = url ? m_scriptTexts.find(url->absoluteString()) : m_scriptTexts.end();
+        if (found != m_scriptTexts.end())
+            m_script->evaluate(found->second);
+    }
+    m_script->evaluate("if (typeof window.onload === 'function') window.onload();");
+}
+
+void HttpPageEngine::scriptNavigate(std::string const& address)
+{
+    auto trimmed = base::trim(address);
+    auto colon = trimmed.find(':');
+    bool absolute = colon != std::string::npos && trimmed.find_first_of("/?#") > colon;
+    auto url = absolute ? net::Url::parse(trimmed) : resolve(m_documentUrl, trimmed);
+    if (!url || url->isScheme("javascript"))
+        return;
+    // Pages navigate after the script that asked has ended, and only while they are shown.
+    base::RunLoop::main().post([weak = base::weakFrom(this), page = m_document, url] {
+        auto self = weak.lock();
+        if (!self || self->m_document != page)
+            return;
+        if (auto listener = self->client())
+            listener->pageNavigate(net::UrlRequest(url), WebNavigationType::Other);
+    });
 }
 
 std::shared_ptr<net::Url> HttpPageEngine::resolve(std::shared_ptr<net::Url> const& base, std::string const& address)
@@ -282,21 +345,18 @@ std::shared_ptr<net::Url> HttpPageEngine::resolve(std::shared_ptr<net::Url> cons
     return loadable(net::Url::parse(origin + joined + (query == std::string::npos ? "" : address.substr(query))));
 }
 
+std::string HttpPageEngine::documentTitle() const
+{
+    return m_document ? m_document->title() : std::string();
+}
+
 std::string HttpPageEngine::evaluateScript(std::string const& script)
 {
-    if (!m_document)
+    if (!m_script)
         return {};
-    auto statement = base::trim(base::trim(base::trim(script), ";"));
-    if (statement == "document.title")
-        return m_document->title();
-    auto listener = client();
-    double viewWidth = listener ? listener->pageViewportSize().width : 0;
-    if (statement == "document.body.scrollWidth")
-        return integerText(m_document->scrollSize(viewWidth).width);
-    if (statement == "document.body.scrollHeight")
-        return integerText(m_document->scrollSize(viewWidth).height);
-    // FIXME: any other script needs a script interpreter in the engine.
-    return {};
+    // The interpreter stays alive for the call, should the script's effects replace the page.
+    auto protector = base::sharedFrom(this);
+    return m_script->evaluate(script);
 }
 
 } // namespace ui

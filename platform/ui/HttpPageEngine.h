@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,10 +14,14 @@
 
 namespace ui {
 
+class PageScript;
+
 // The page engine of the program. Main documents come through the HTTP stack (http and https,
 // through net::Transport::current()) or from files (file URLs; "about:blank" is empty) into a
-// PageDocument, which answers the scripts the app runs: "document.title" and the body's
-// "scrollWidth" and "scrollHeight". Other scripts need a script interpreter and answer "".
+// PageDocument. Each page shown gets its own PageScript interpreter: the page's scripts (inline
+// and fetched) run in document order once its resources are in, then its window.onload, and
+// the scripts the app evaluates run there too. A page script's navigation reaches the client
+// through the run loop, resolved against the page's address.
 //
 // Page requests carry the request's own headers, the web view's user agent and, unless the
 // request brings its own Cookie header, the cookie store's cookies for the URL; cookies a reply
@@ -32,15 +37,18 @@ namespace ui {
 class HttpPageEngine : public PageEngine {
     BASE_CLASS(HttpPageEngine)
 public:
+    HttpPageEngine();
     ~HttpPageEngine() override;
 
     void load(net::UrlRequest const& request) override;
     void loadHtml(std::string const& html, std::shared_ptr<net::Url> const& baseUrl) override;
     void stop() override;
     std::string evaluateScript(std::string const& script) override;
+    std::shared_ptr<net::Url> documentUrl() const override { return m_documentUrl; }
+    std::string documentTitle() const override;
 
     // The page shown, if any has loaded.
-    std::optional<PageDocument> const& document() const { return m_document; }
+    std::shared_ptr<PageDocument> const& document() const { return m_document; }
 
     // The URL `address` of a page at `base` leads to; null when it leads nowhere loadable.
     static std::shared_ptr<net::Url> resolve(std::shared_ptr<net::Url> const& base, std::string const& address);
@@ -55,10 +63,16 @@ private:
     void loadResources(std::shared_ptr<net::Url> const& baseUrl);
     void resourceEnded(base::Value const& identifier, std::optional<WebError> const& error);
     void show();
+    void runScripts();
+    void scriptNavigate(std::string const& address);
 
-    std::optional<PageDocument> m_document;
-    // The document whose resources are loading.
+    std::shared_ptr<PageDocument> m_document;
+    std::shared_ptr<net::Url> m_documentUrl;
+    std::unique_ptr<PageScript> m_script;
+    // The document whose resources are loading, its address and its fetched scripts by URL.
     std::optional<PageDocument> m_incoming;
+    std::shared_ptr<net::Url> m_incomingUrl;
+    std::map<std::string, std::string> m_scriptTexts;
     int m_resourcesLoading = 0;
     struct Exchange {
         std::shared_ptr<net::Transport> transport;

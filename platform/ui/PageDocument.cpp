@@ -4,10 +4,12 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/TextMetrics.h"
 
+#include <gumbo.h>
+
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -21,82 +23,6 @@ constexpr double kLineHeightFactor = 1.2;
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-bool isNameCharacter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == ':';
-}
-
-std::optional<char32_t> namedEntity(std::string_view name)
-{
-    static constexpr std::pair<std::string_view, char32_t> entities[] = {
-        { "amp", U'&' },
-        { "lt", U'<' },
-        { "gt", U'>' },
-        { "quot", U'"' },
-        { "apos", U'\'' },
-        { "nbsp", 0xA0 },
-        { "copy", 0xA9 },
-        { "reg", 0xAE },
-        { "yen", 0xA5 },
-        { "middot", 0xB7 },
-        { "times", 0xD7 },
-        { "laquo", 0xAB },
-        { "raquo", 0xBB },
-        { "ndash", 0x2013 },
-        { "mdash", 0x2014 },
-        { "lsquo", 0x2018 },
-        { "rsquo", 0x2019 },
-        { "ldquo", 0x201C },
-        { "rdquo", 0x201D },
-        { "hellip", 0x2026 },
-    };
-    for (auto const& [entity, code] : entities) {
-        if (entity == name)
-            return code;
-    }
-    return std::nullopt;
-}
-
-std::optional<char32_t> numericEntity(std::string_view digits)
-{
-    int base = 10;
-    if (!digits.empty() && (digits[0] == 'x' || digits[0] == 'X')) {
-        base = 16;
-        digits.remove_prefix(1);
-    }
-    std::uint32_t code = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code, base);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || code == 0 || code > 0x10FFFF)
-        return std::nullopt;
-    // Half of a surrogate pair is no character and has no UTF-8 form.
-    if (code >= 0xD800 && code <= 0xDFFF)
-        return U'\uFFFD';
-    return static_cast<char32_t>(code);
-}
-
-// Character references become their characters; anything that is no reference stays as written.
-std::string decodeEntities(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        auto semicolon = text[i] == '&' ? text.find(';', i) : std::string_view::npos;
-        if (semicolon == std::string_view::npos || semicolon - i > 12) {
-            out += text[i++];
-            continue;
-        }
-        auto name = text.substr(i + 1, semicolon - i - 1);
-        auto code = !name.empty() && name[0] == '#' ? numericEntity(name.substr(1)) : namedEntity(name);
-        if (!code) {
-            out += text[i++];
-            continue;
-        }
-        out += TextMetrics::encode(std::u32string(1, *code));
-        i = semicolon + 1;
-    }
-    return out;
 }
 
 // Runs of white space become one space, as text in a page is shown.
@@ -123,11 +49,10 @@ bool isBlock(std::string const& tag)
     return blocks.contains(tag);
 }
 
-bool isVoid(std::string const& tag)
+// Elements whose text is never shown as part of the page.
+bool isHidden(std::string const& tag)
 {
-    static std::set<std::string> const voids = { "area", "base", "br", "col", "embed", "hr", "img", "input", "link",
-        "meta", "param", "source", "track", "wbr" };
-    return voids.contains(tag);
+    return tag == "head" || tag == "title" || tag == "script" || tag == "style" || tag == "template" || tag == "noscript";
 }
 
 double headingSize(std::string const& tag)
@@ -176,253 +101,293 @@ double styleFontSize(std::string const& style, double parent)
     return std::isfinite(size) ? size : 0;
 }
 
-using Attributes = std::vector<std::pair<std::string, std::string>>;
-
-std::string attribute(Attributes const& attributes, std::string_view name)
+std::string tagName(GumboElement const& element)
 {
-    for (auto const& [key, value] : attributes) {
-        if (key == name)
-            return value;
-    }
-    return {};
+    if (element.tag != GUMBO_TAG_UNKNOWN)
+        return gumbo_normalized_tagname(element.tag);
+    GumboStringPiece piece = element.original_tag;
+    gumbo_tag_from_original_text(&piece);
+    return base::asciiLower(std::string_view(piece.data, piece.length));
 }
 
-} // namespace
-
-// Reads a page in one pass: tags, text, comments, and the raw text of scripts, styles and the title.
-class PageParser {
-public:
-    explicit PageParser(std::string_view html)
-        : m_html(html)
-        , m_lower(base::asciiLower(html))
-    {
+std::shared_ptr<PageNode> convert(GumboNode const& node, std::shared_ptr<PageNode> const& parent)
+{
+    auto out = std::make_shared<PageNode>();
+    out->parent = parent;
+    if (node.type != GUMBO_NODE_ELEMENT && node.type != GUMBO_NODE_TEMPLATE) {
+        out->kind = PageNode::Kind::Text;
+        out->text = node.v.text.text;
+        return out;
     }
+    auto const& element = node.v.element;
+    out->tag = tagName(element);
+    for (unsigned i = 0; i < element.attributes.length; ++i) {
+        auto const* attribute = static_cast<GumboAttribute const*>(element.attributes.data[i]);
+        out->attributes.emplace_back(base::asciiLower(attribute->name), attribute->value);
+    }
+    for (unsigned i = 0; i < element.children.length; ++i) {
+        auto const* child = static_cast<GumboNode const*>(element.children.data[i]);
+        if (child->type == GUMBO_NODE_COMMENT)
+            continue;
+        out->children.push_back(convert(*child, out));
+    }
+    return out;
+}
 
-    PageDocument run()
+void walk(std::shared_ptr<PageNode> const& node, std::function<bool(std::shared_ptr<PageNode> const&)> const& visit)
+{
+    if (!visit(node))
+        return;
+    for (auto const& child : node->children)
+        walk(child, visit);
+}
+
+std::shared_ptr<PageNode> findFirst(std::shared_ptr<PageNode> const& root, std::function<bool(PageNode const&)> const& match)
+{
+    std::shared_ptr<PageNode> found;
+    walk(root, [&](auto const& node) {
+        if (!found && node->isElement() && match(*node))
+            found = node;
+        return !found;
+    });
+    return found;
+}
+
+// Lays a document's visible text out into paragraphs.
+class ParagraphBuilder {
+public:
+    std::vector<PageDocument::Paragraph> run(std::shared_ptr<PageNode> const& root)
     {
-        std::size_t i = 0;
-        while (i < m_html.size())
-            i = m_html[i] == '<' ? markup(i) : text(i);
-        flush(/*lineBreak=*/false);
-        return std::move(m_document);
+        visit(*root, kDefaultFontSize);
+        flush(/*lineBreak=*/false, kDefaultFontSize);
+        return std::move(m_paragraphs);
     }
 
 private:
-    struct Open {
-        std::string tag;
-        double fontSize;
-    };
-
-    double currentSize() const { return m_open.empty() ? kDefaultFontSize : m_open.back().fontSize; }
-
-    std::size_t text(std::size_t from)
+    void visit(PageNode const& node, double size)
     {
-        auto end = std::min(m_html.find('<', from), m_html.size());
-        addText(m_html.substr(from, end - from));
-        return end;
+        if (!node.isElement()) {
+            addText(node.text, size);
+            return;
+        }
+        auto const& tag = node.tag;
+        if (isHidden(tag))
+            return;
+        if (tag == "br") {
+            flush(/*lineBreak=*/true, size);
+            return;
+        }
+        bool block = isBlock(tag);
+        if (block)
+            flush(/*lineBreak=*/false, size);
+        if (tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6')
+            size = headingSize(tag);
+        if (tag == "font") {
+            if (double fontSize = fontElementSize(node.attribute("size").value_or("")); fontSize > 0)
+                size = fontSize;
+        }
+        if (double styled = styleFontSize(node.attribute("style").value_or(""), size); styled > 0)
+            size = styled;
+        for (auto const& child : node.children)
+            visit(*child, size);
+        if (block)
+            flush(/*lineBreak=*/false, size);
     }
 
-    void addText(std::string_view raw)
+    void addText(std::string const& raw, double size)
     {
-        auto collapsed = collapseSpaces(decodeEntities(raw));
+        auto collapsed = collapseSpaces(raw);
         if (collapsed.empty() || (collapsed == " " && (m_paragraph.empty() || m_paragraph.back() == ' ')))
             return;
         if (collapsed.front() == ' ' && !m_paragraph.empty() && m_paragraph.back() == ' ')
             collapsed.erase(0, 1);
         m_paragraph += collapsed;
         if (collapsed.find_first_not_of(' ') != std::string::npos)
-            m_paragraphSize = std::max(m_paragraphSize, currentSize());
+            m_paragraphSize = std::max(m_paragraphSize, size);
     }
 
-    std::size_t markup(std::size_t from)
+    // Ends the paragraph; a line break with no text before it still takes a line.
+    void flush(bool lineBreak, double size)
     {
-        if (m_html.compare(from, 4, "<!--") == 0) {
-            auto end = m_html.find("-->", from + 4);
-            return end == std::string_view::npos ? m_html.size() : end + 3;
-        }
-        bool closing = from + 1 < m_html.size() && m_html[from + 1] == '/';
-        std::size_t i = from + (closing ? 2 : 1);
-        if (i < m_html.size() && (m_html[i] == '!' || m_html[i] == '?')) {
-            auto end = m_html.find('>', i);
-            return end == std::string_view::npos ? m_html.size() : end + 1;
-        }
-        std::size_t nameEnd = i;
-        while (nameEnd < m_html.size() && isNameCharacter(m_html[nameEnd]))
-            ++nameEnd;
-        if (nameEnd == i) {
-            addText("<");
-            return from + 1;
-        }
-        std::string tag = m_lower.substr(i, nameEnd - i);
-        Attributes attributes;
-        bool selfClosing = false;
-        i = readAttributes(nameEnd, attributes, selfClosing);
-        if (closing) {
-            endTag(tag);
-            return i;
-        }
-        startTag(tag, attributes);
-        if (tag == "script" || tag == "style" || tag == "title" || tag == "textarea")
-            return rawText(tag, i);
-        if (selfClosing)
-            endTag(tag);
-        return i;
+        auto text = base::trim(m_paragraph);
+        if (!text.empty())
+            m_paragraphs.push_back({ std::move(text), m_paragraphSize > 0 ? m_paragraphSize : size });
+        else if (lineBreak)
+            m_paragraphs.push_back({ std::string(), size });
+        m_paragraph.clear();
+        m_paragraphSize = 0;
     }
 
-    std::size_t readAttributes(std::size_t i, Attributes& attributes, bool& selfClosing)
-    {
-        while (i < m_html.size() && m_html[i] != '>') {
-            if (isSpace(m_html[i]) || m_html[i] == '/') {
-                selfClosing = m_html[i] == '/';
-                ++i;
-                continue;
-            }
-            selfClosing = false;
-            std::size_t nameStart = i;
-            while (i < m_html.size() && !isSpace(m_html[i]) && m_html[i] != '=' && m_html[i] != '>' && m_html[i] != '/')
-                ++i;
-            std::string name = m_lower.substr(nameStart, i - nameStart);
-            while (i < m_html.size() && isSpace(m_html[i]))
-                ++i;
-            std::string value;
-            if (i < m_html.size() && m_html[i] == '=') {
-                ++i;
-                while (i < m_html.size() && isSpace(m_html[i]))
-                    ++i;
-                if (i < m_html.size() && (m_html[i] == '"' || m_html[i] == '\'')) {
-                    char quote = m_html[i++];
-                    auto end = std::min(m_html.find(quote, i), m_html.size());
-                    value = m_html.substr(i, end - i);
-                    i = std::min(end + 1, m_html.size());
-                } else {
-                    std::size_t valueStart = i;
-                    while (i < m_html.size() && !isSpace(m_html[i]) && m_html[i] != '>')
-                        ++i;
-                    value = m_html.substr(valueStart, i - valueStart);
-                }
-            }
-            if (!name.empty())
-                attributes.emplace_back(std::move(name), decodeEntities(value));
-        }
-        return std::min(i + 1, m_html.size());
-    }
+    std::vector<PageDocument::Paragraph> m_paragraphs;
+    std::string m_paragraph;
+    double m_paragraphSize = 0;
+};
 
-    // The text up to the element's end tag, which is consumed too.
-    std::size_t rawText(std::string const& tag, std::size_t from)
-    {
-        auto end = std::min(m_lower.find("</" + tag, from), m_html.size());
-        auto content = m_html.substr(from, end - from);
-        if (tag == "title" && !m_sawTitle) {
-            m_sawTitle = true;
-            m_document.m_title = base::trim(collapseSpaces(decodeEntities(content)));
-        } else if (tag == "textarea") {
-            addText(content);
-        }
-        endTag(tag);
-        auto close = m_html.find('>', end);
-        return close == std::string_view::npos ? m_html.size() : close + 1;
-    }
+} // namespace
 
-    void startTag(std::string const& tag, Attributes const& attributes)
-    {
-        collectResource(tag, attributes);
-        if (tag == "meta") {
-            if (base::asciiLower(attribute(attributes, "name")) == "viewport")
-                readViewport(attribute(attributes, "content"));
+std::optional<std::string> PageNode::attribute(std::string_view name) const
+{
+    for (auto const& [key, value] : attributes) {
+        if (key == name)
+            return value;
+    }
+    return std::nullopt;
+}
+
+void PageNode::setAttribute(std::string const& name, std::string value)
+{
+    auto key = base::asciiLower(name);
+    for (auto& [existing, old] : attributes) {
+        if (existing == key) {
+            old = std::move(value);
             return;
         }
-        if (tag == "br") {
-            flush(/*lineBreak=*/true);
-            return;
-        }
-        if (isBlock(tag))
-            flush(/*lineBreak=*/false);
-        if (isVoid(tag))
-            return;
-        double size = currentSize();
-        if (tag.size() == 2 && tag[0] == 'h' && tag[1] >= '1' && tag[1] <= '6')
-            size = headingSize(tag);
-        if (tag == "font") {
-            if (double fontSize = fontElementSize(attribute(attributes, "size")); fontSize > 0)
-                size = fontSize;
-        }
-        if (double styled = styleFontSize(attribute(attributes, "style"), size); styled > 0)
-            size = styled;
-        m_open.push_back({ tag, size });
     }
+    attributes.emplace_back(std::move(key), std::move(value));
+}
 
-    void collectResource(std::string const& tag, Attributes const& attributes)
-    {
+std::string PageNode::textContent() const
+{
+    if (!isElement())
+        return text;
+    std::string out;
+    for (auto const& child : children)
+        out += child->textContent();
+    return out;
+}
+
+void PageNode::setTextContent(std::string value)
+{
+    if (!isElement()) {
+        text = std::move(value);
+        return;
+    }
+    children.clear();
+    if (value.empty())
+        return;
+    auto node = std::make_shared<PageNode>();
+    node->kind = Kind::Text;
+    node->text = std::move(value);
+    children.push_back(std::move(node));
+}
+
+PageDocument PageDocument::parse(std::string_view html)
+{
+    GumboOptions options = kGumboDefaultOptions;
+    GumboOutput* output = gumbo_parse_with_options(&options, html.data(), html.size());
+    PageDocument document;
+    document.m_root = convert(*output->root, nullptr);
+    gumbo_destroy_output(&options, output);
+    return document;
+}
+
+std::shared_ptr<PageNode> PageDocument::body() const
+{
+    return findFirst(m_root, [](PageNode const& node) { return node.tag == "body"; });
+}
+
+std::string PageDocument::title() const
+{
+    auto title = findFirst(m_root, [](PageNode const& node) { return node.tag == "title"; });
+    return title ? base::trim(collapseSpaces(title->textContent())) : std::string();
+}
+
+void PageDocument::setTitle(std::string const& text)
+{
+    auto title = findFirst(m_root, [](PageNode const& node) { return node.tag == "title"; });
+    if (!title) {
+        auto head = findFirst(m_root, [](PageNode const& node) { return node.tag == "head"; });
+        if (!head)
+            head = m_root;
+        title = std::make_shared<PageNode>();
+        title->tag = "title";
+        title->parent = head;
+        head->children.push_back(title);
+    }
+    title->setTextContent(text);
+}
+
+std::shared_ptr<PageNode> PageDocument::elementById(std::string_view id) const
+{
+    if (id.empty())
+        return nullptr;
+    return findFirst(m_root, [&](PageNode const& node) { return node.attribute("id") == id; });
+}
+
+std::vector<std::shared_ptr<PageNode>> PageDocument::elementsByTag(std::string_view tag) const
+{
+    auto lower = base::asciiLower(tag);
+    std::vector<std::shared_ptr<PageNode>> found;
+    walk(m_root, [&](auto const& node) {
+        if (node->isElement() && (lower == "*" || node->tag == lower))
+            found.push_back(node);
+        return true;
+    });
+    return found;
+}
+
+std::vector<PageDocument::Paragraph> PageDocument::paragraphs() const
+{
+    return ParagraphBuilder().run(m_root);
+}
+
+std::vector<std::string> PageDocument::resources() const
+{
+    std::vector<std::string> found;
+    walk(m_root, [&](auto const& node) {
+        if (!node->isElement())
+            return false;
         std::string address;
-        if (tag == "img" || tag == "script")
-            address = attribute(attributes, "src");
-        else if (tag == "link" && base::contains(base::asciiLower(attribute(attributes, "rel")), "stylesheet"))
-            address = attribute(attributes, "href");
+        if (node->tag == "img" || node->tag == "script")
+            address = node->attribute("src").value_or("");
+        else if (node->tag == "link" && base::contains(base::asciiLower(node->attribute("rel").value_or("")), "stylesheet"))
+            address = node->attribute("href").value_or("");
         address = base::trim(address);
         if (!address.empty())
-            m_document.m_resources.push_back(std::move(address));
-    }
+            found.push_back(std::move(address));
+        return true;
+    });
+    return found;
+}
 
-    void endTag(std::string const& tag)
-    {
-        if (isBlock(tag))
-            flush(/*lineBreak=*/false);
-        auto found = std::find_if(m_open.rbegin(), m_open.rend(), [&](Open const& open) { return open.tag == tag; });
-        if (found != m_open.rend())
-            m_open.erase(std::prev(found.base()), m_open.end());
+std::vector<PageDocument::Script> PageDocument::scripts() const
+{
+    std::vector<Script> found;
+    for (auto const& node : elementsByTag("script")) {
+        auto type = base::asciiLower(base::trim(node->attribute("type").value_or("")));
+        if (!type.empty() && type != "text/javascript" && type != "application/javascript")
+            continue;
+        auto src = base::trim(node->attribute("src").value_or(""));
+        found.push_back({ src, src.empty() ? node->textContent() : std::string() });
     }
+    return found;
+}
 
-    void readViewport(std::string const& content)
-    {
+double PageDocument::layoutWidth(double viewWidth) const
+{
+    for (auto const& meta : elementsByTag("meta")) {
+        if (base::asciiLower(meta->attribute("name").value_or("")) != "viewport")
+            continue;
+        auto content = meta->attribute("content").value_or("");
+        double width = 0;
+        bool deviceWidth = false;
         for (auto const& part : base::split(base::replaceAll(content, ";", ","), ",")) {
             auto pair = base::split(part, "=");
             if (pair.size() != 2 || base::asciiLower(base::trim(pair[0])) != "width")
                 continue;
             auto value = base::asciiLower(base::trim(pair[1]));
             if (value == "device-width") {
-                m_document.m_viewport = PageDocument::Viewport::DeviceWidth;
-            } else if (double width = base::toDouble(value); width > 0) {
-                m_document.m_viewport = PageDocument::Viewport::Fixed;
-                m_document.m_viewportWidth = width;
+                deviceWidth = true;
+                width = 0;
+            } else if (double number = base::toDouble(value); number > 0) {
+                deviceWidth = false;
+                width = number;
             }
         }
-    }
-
-    // Ends the paragraph; a line break with no text before it still takes a line.
-    void flush(bool lineBreak)
-    {
-        auto text = base::trim(m_paragraph);
-        if (!text.empty())
-            m_document.m_paragraphs.push_back({ std::move(text), m_paragraphSize > 0 ? m_paragraphSize : currentSize() });
-        else if (lineBreak)
-            m_document.m_paragraphs.push_back({ std::string(), currentSize() });
-        m_paragraph.clear();
-        m_paragraphSize = 0;
-    }
-
-    std::string_view m_html;
-    std::string m_lower;
-    PageDocument m_document;
-    std::vector<Open> m_open;
-    std::string m_paragraph;
-    double m_paragraphSize = 0;
-    bool m_sawTitle = false;
-};
-
-PageDocument PageDocument::parse(std::string_view html)
-{
-    return PageParser(html).run();
-}
-
-double PageDocument::layoutWidth(double viewWidth) const
-{
-    switch (m_viewport) {
-    case Viewport::DeviceWidth:
-        return viewWidth;
-    case Viewport::Fixed:
-        return m_viewportWidth;
-    case Viewport::Default:
-        break;
+        if (deviceWidth)
+            return viewWidth;
+        if (width > 0)
+            return width;
     }
     return kDefaultLayoutWidth;
 }
@@ -432,7 +397,7 @@ Size PageDocument::scrollSize(double viewWidth) const
     double width = layoutWidth(viewWidth);
     double textWidth = std::max(1.0, width - 2 * kBodyMargin);
     double height = 2 * kBodyMargin;
-    for (auto const& paragraph : m_paragraphs) {
+    for (auto const& paragraph : paragraphs()) {
         if (paragraph.text.empty()) {
             height += paragraph.fontSize * kLineHeightFactor;
             continue;

@@ -73,6 +73,10 @@ public:
     virtual void stop() = 0;
     // Runs a script in the page shown and answers its result as text ("" when it has none).
     virtual std::string evaluateScript(std::string const& script) = 0;
+    // The address of the page shown (after redirects); null when the engine doesn't know.
+    virtual std::shared_ptr<net::Url> documentUrl() const { return nullptr; }
+    // The title of the page shown, read without running a script ("" when unknown).
+    virtual std::string documentTitle() const { return {}; }
 
 private:
     std::weak_ptr<PageEngineClient> m_client;

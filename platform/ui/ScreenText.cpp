@@ -83,7 +83,9 @@ std::string describeOne(View& view)
 
     if (auto* web = dynamic_cast<WebView*>(&view)) {
         auto request = web->request();
-        return "web" + tagText(view) + " " + (request && request->url ? request->url->absoluteString() : std::string("(blank)"));
+        auto line = "web" + tagText(view) + " " + (request && request->url ? request->url->absoluteString() : std::string("(blank)"));
+        auto title = web->pageEngine() ? web->pageEngine()->documentTitle() : std::string();
+        return title.empty() ? line : line + " " + quotedText(title);
     }
     if (dynamic_cast<Label*>(&view)) {
         auto text = view.displayedText();

@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageContext.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/JsBridge.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/MarkupLabel.h"
@@ -65,6 +66,7 @@ void registerUiClasses()
     base::registerClass<Image, base::Object>();
     base::registerClass<ImageContext, base::Object>();
     base::registerClass<ImageView, View>();
+    base::registerClass<JsBridge, base::Object>();
     base::registerClass<Label, View>();
     base::registerClass<MarkupLabel, Label>();
     base::registerClass<Layer, base::Object>();

@@ -540,6 +540,9 @@ Point View::pointFromSuperview(Point point) const
 
 Point View::convertPointToView(Point point, View const* view) const
 {
+    // Exact, not the round trip through the window and back.
+    if (view == this)
+        return point;
     auto chain = chainToRoot(this);
     for (std::size_t i = 0; i + 1 < chain.size(); ++i)
         point = chain[i]->pointToSuperview(point);

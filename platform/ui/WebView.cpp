@@ -154,6 +154,15 @@ std::string WebView::evaluateScript(std::string const& script)
     return m_engine ? m_engine->evaluateScript(script) : std::string();
 }
 
+std::shared_ptr<net::Url> WebView::documentUrl() const
+{
+    if (!m_current)
+        return nullptr;
+    if (auto url = m_engine ? m_engine->documentUrl() : nullptr)
+        return url;
+    return m_current->request.url;
+}
+
 bool WebView::startNavigation(Entry entry, WebNavigationType type, Move move)
 {
     auto protector = base::sharedFrom(this);

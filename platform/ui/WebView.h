@@ -86,6 +86,9 @@ public:
     bool navigate(std::string const& url, WebNavigationType type);
 
     std::string evaluateScript(std::string const& script);
+    // The address of the main document shown (after redirects when the engine knows them); null
+    // before any page has loaded.
+    std::shared_ptr<net::Url> documentUrl() const;
 
     std::shared_ptr<ScrollView> const& scrollView() const { return m_scrollView; }
     std::shared_ptr<View> const& documentView() const { return m_documentView; }

@@ -31,8 +31,10 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/JsBridge.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NibRegistry.h"
+#include "platform/ui/PageScript.h"
 #include "platform/ui/RenderPass.h"
 #include "platform/ui/ScriptedPageEngine.h"
 #include "platform/ui/SoundPlayer.h"
@@ -67,6 +69,8 @@ void resetUi()
     ui::NibRegistry::shared().resetForTesting();
     ui::StoryboardRegistry::shared().resetForTesting();
     ui::WebView::setPageEngineFactory(ui::ScriptedPageEngine::create);
+    ui::JsBridge::resetForTesting();
+    ui::PageScript::setInstructionBudget(ui::PageScript::kDefaultInstructionBudget);
 }
 
 // The other vendors' libraries: what was handed to them and what they were told to answer.

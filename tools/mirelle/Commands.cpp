@@ -9,6 +9,9 @@ namespace {
 // One line per file of commands/: void addXxxCommands(Console&).
 void (*const featureCommands[])(Console&) = {
     nullptr,
+    addDealListCommands,
+    addShareCommands,
+    addWebCommands,
     addDeviceCommands,
 };
 

@@ -12,6 +12,15 @@ void addBasicCommands(Console& console, AppLog& log);
 // table in Commands.cpp.
 void addFeatureCommands(Console& console);
 
+// deals, scroll, refresh (commands/DealListCommands.cpp).
+void addDealListCommands(Console& console);
+
+// authorize, approve, refuse (commands/ShareCommands.cpp).
+void addShareCommands(Console& console);
+
+// web (commands/WebCommands.cpp).
+void addWebCommands(Console& console);
+
 // pagepush, remind, notifications, crash (commands/DeviceCommands.cpp).
 void addDeviceCommands(Console& console);
 

@@ -6,8 +6,12 @@
 #include "app/catalogue/records/VelmoBannerVo.h"
 #include "app/catalogue/records/VelmoBrandSectionVo.h"
 #include "app/catalogue/records/VelmoCategoryVo.h"
+#include "app/catalogue/records/VelmoDailyTenVo.h"
 #include "app/catalogue/records/VelmoDealVo.h"
 #include "app/catalogue/records/VelmoFavoriteShopsItem.h"
+#include "app/catalogue/records/VelmoHomeOperationVo.h"
+#include "app/catalogue/records/VelmoPromotionEntranceVo.h"
+#include "app/catalogue/records/VelmoSaunterVo.h"
 #include "app/catalogue/records/VelmoSearchSuggestionVo.h"
 #include "app/catalogue/records/VelmoShopVo.h"
 #include "platform/base/ClassRegistry.h"
@@ -26,6 +30,10 @@ void registerCatalogueRecordClasses()
     base::registerClass<VelmoAdvertVo, base::Object>();
     base::registerClass<VelmoBannerVo, base::Object>();
     base::registerClass<VelmoActivityVo, base::Object>();
+    base::registerClass<VelmoDailyTenVo, base::Object>();
+    base::registerClass<VelmoPromotionEntranceVo, base::Object>();
+    base::registerClass<VelmoSaunterVo, base::Object>();
+    base::registerClass<VelmoHomeOperationVo, base::Object>();
 }
 
 } // namespace app

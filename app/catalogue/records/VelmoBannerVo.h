@@ -34,6 +34,9 @@ public:
     std::int32_t dealDetailFrom = 2;
     // An array of VelmoActivityVo; nil when there are none.
     base::Value childTopics;
+
+    // The kind as an integer; 0 when there is none.
+    std::int64_t getBannerType() const { return bannerType.toInt64(); }
 };
 BASE_PROPERTIES(VelmoBannerVo, base::Object, bannerId, bannerType, title, dealUrl, wapUrl, value, bigImageUrl,
     imageBigUrl, normalImageUrl, smallImageUrl, detailString, show_model, dealDetailFrom, childTopics);

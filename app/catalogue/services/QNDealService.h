@@ -14,9 +14,9 @@ class QNDealService : public VelmoDealService {
 public:
     // params "tag", "page", "per_page", "counts"; completes with {"items": one array of deal
     // records per section, "sections": the section objects as they came, "meta"}.
-    void getBrand(base::Value const& params, Completion completion, Failure failure);
+    void getBrand(base::Value const& params, Completion completion, Failure failure) override;
     // params "brand_id", "page", "per_page"; a deal list.
-    void getBrandDeals(base::Value const& params, Completion completion, Failure failure);
+    void getBrandDeals(base::Value const& params, Completion completion, Failure failure) override;
     // params "page", "per_page"; a deal list.
     void getFendraDeals(base::Value const& params, Completion completion, Failure failure);
 

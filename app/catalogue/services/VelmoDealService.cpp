@@ -14,6 +14,7 @@
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/base/PercentEncoding.h"
 #include "platform/base/RunLoop.h"
+#include "platform/net/DownloadCache.h"
 #include "platform/net/Url.h"
 
 #include <cstdint>
@@ -565,6 +566,16 @@ void VelmoDealService::perform(Call call, Completion completion, Failure failure
         if (auto const& platform = VelmoDataModelSingleton::sharedInstance()->platform())
             request->setHeader("X-Dostra-Platform", *platform);
     }
+    for (auto const& [name, value] : call.headers)
+        request->setHeader(name, value.toText());
+    if (call.secondsToCache > 0) {
+        request->setDownloadCache(net::DownloadCache::shared());
+        request->setCachePolicy(net::CachePolicy::AskServerFallBackToStored);
+        request->setSecondsToCache(call.secondsToCache);
+        request->setCacheStorage(net::CacheStorage::Permanent);
+    }
+    if (!call.userInfo.isNil())
+        request->setUserInfo(std::move(call.userInfo));
     request->setContinuesInBackground(call.continuesInBackground);
 
     std::weak_ptr<VelmoDealService> weak = base::weakFrom(this);

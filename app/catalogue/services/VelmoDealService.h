@@ -66,6 +66,56 @@ public:
     // The reply as it came; params is not read.
     void getHomePageOperationInfo(base::Value const& params, Completion completion, Failure failure);
 
+    // Deal lists by kind, brand sections, tags, search, subscription and phone recharge. Each
+    // sends one request at once; lists complete with the deal list above unless said otherwise.
+
+    // The deals of params "ids" (up to 500, every image size); nothing else of params is sent.
+    void getDealRemind(base::Value const& params, Completion completion, Failure failure);
+    // The deals of the pushed topic params "topicId", on the company API host.
+    void getDealTopic(base::Value const& params, Completion completion, Failure failure);
+    void getForenotices(base::Value const& params, Completion completion, Failure failure);
+    // {"items": [VelmoCategoryVo]}; the reply is kept for a day across launches and used when
+    // loading fails.
+    void getCategoryTags(base::Value const& params, Completion completion, Failure failure);
+    // The day's deals ("/v3/deals/today" when params holds "today", which is not sent) with the
+    // usage headers; a bare array reply is the list itself. Sets the app state's list versions
+    // from the reply's "meta" before completing.
+    void getDeals(base::Value const& params, Completion completion, Failure failure);
+    void GetDealsOfPromotion(base::Value const& params, Completion completion, Failure failure);
+    // Brand sections: {"items": one array of deals per section, "sections", "meta"}. The
+    // envelope service asks its own host for them.
+    virtual void getBrand(base::Value const& params, Completion completion, Failure failure);
+    virtual void getBrandDeals(base::Value const& params, Completion completion, Failure failure);
+    void getMobileDeals(base::Value const& params, Completion completion, Failure failure);
+    // {"items": [VelmoSearchSuggestionVo]}.
+    void getSearchSuggestion(base::Value const& params, Completion completion, Failure failure);
+    // Maps "keywords", "priceFrom", "priceTo", "beginTimeFrom", "beginTimeTo" ("yyyy-MM-dd
+    // HH:mm:ss"), "pageNumber" and "pageSize" onto getNewSearchDeals.
+    void getSearchDeals(base::Value const& params, Completion completion, Failure failure);
+    void getRecommendDeals(base::Value const& params, Completion completion, Failure failure);
+    void getNewSearchDeals(base::Value const& params, Completion completion, Failure failure);
+    // {"items": deals, "hasNext": the reply's meta "has_next" or 0, "userInfo": params}.
+    void getSaunterList(base::Value const& params, Completion completion, Failure failure);
+    // {"items": deals, "meta": the reply's "meta" as it came}.
+    void guangIdsDeals(base::Value const& params, Completion completion, Failure failure);
+    // A POST of params and today's "date" as the query, no body, on the main web site; the
+    // reply as it came.
+    void addDealSubscribe(base::Value const& params, Completion completion, Failure failure);
+    // {"items": [VelmoMobileRecordVo] of the reply's "data", "hasNext": the reply's or NO}.
+    void getMobileRecordList(base::Value const& params, Completion completion, Failure failure);
+    // The recharge offers; params is not read. The reply as it came.
+    void getMobileRechargeDeals(base::Value const& params, Completion completion, Failure failure);
+    // The offer of params "faceValue" for params "mobile"; the reply as it came.
+    void getMobileRechargeDetail(base::Value const& params, Completion completion, Failure failure);
+    // {"items": [VelmoDailyTenVo], "meta", "items2": the same deals as VelmoDealVo}.
+    void getDailyTen(base::Value const& params, Completion completion, Failure failure);
+
+    // The usage headers of getDeals: the stored upload marks ("noteVisetDate", stored as "1" and
+    // 89 "0" on first use) and the stored thirty day counters ("countEachDayOut", thirty "0"
+    // joined by "," when there are none).
+    static std::string getUploadingDateString();
+    static std::string getOutDaysString();
+
     // Readings of a parsed reply (a 2xx body that is not JSON reads as an empty dictionary).
     // Given a reply to keep (an rvalue), they move its texts into the records instead of copying.
     // The deal list: "objects" into records, "meta" as it came or {"has_next": 0}.
@@ -90,6 +140,8 @@ public:
     static base::Array wrapperTags(base::Value const& tags);
     static base::Array wrapperSearchSuggestion(base::Value const& suggestions);
     static base::Array wrapperMobileRecord(base::Value const& records);
+    // The daily-ten records of a list of JSON deals.
+    static base::Array wrapperTenDeals(base::Value const& deals);
 
     // Reads the parsed reply, which it may take apart.
     using Reading = std::function<base::Value(base::Value& reply)>;
@@ -113,6 +165,13 @@ public:
         bool continuesInBackground = false;
         // An HTTP 409 reply completes (the favourites' "already done").
         bool conflictCompletes = false;
+        // Extra request headers.
+        base::Dictionary headers;
+        // When positive, the reply is kept this long in the shared download cache, across
+        // launches, checked with the server each time and used when loading fails.
+        double secondsToCache = 0;
+        // The request's user information.
+        base::Value userInfo;
         // The reply as it came when none is given.
         Reading reading;
     };

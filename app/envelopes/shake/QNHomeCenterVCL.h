@@ -15,6 +15,8 @@ class View;
 
 namespace app {
 
+struct VelmoShareVo;
+
 class QNEFAlertView;
 class QNHomeModel;
 class QNLauchRotateVCL;
@@ -144,7 +146,17 @@ public:
     void gotoBidPhone();
     void bidPhoneData();
     void handleLoginHome();
+    // The channel sheet over the tab container (tag 773), once; shares go out with shareVo.
     void handleShareFriend(bool fromPopup);
+    // The share edit page for a channel that needs one, pushed on the screen's navigation.
+    void openSharePage(int channel);
+    // The edit page's parameters: the share record filled for the channel, and the page's route.
+    base::Dictionary getShareContent(int channel);
+    // Fills shareVo for a channel: the download page tagged with the channel, the app's title and
+    // logo, and the slogan (or the won coupon's own share text).
+    void resetShareVoContent(int channel);
+    static std::string outUrlString(std::string const& urlString, int channel);
+    std::shared_ptr<VelmoShareVo> const& shareVo() const { return m_shareVo; }
     void loadShareResultFendra();
     // The return from the phone-binding page (viewDidAppear while isBidingPhone).
     void finishBidPhone();
@@ -210,6 +222,7 @@ private:
     bool m_endShaking = false;
     bool m_isBidingPhone = false;
     bool m_isNotLogin = false;
+    std::shared_ptr<VelmoShareVo> m_shareVo;
     bool m_justLogin = false;
     bool m_hasShakeResultView = false;
     std::shared_ptr<QNEFAlertView> m_tip;

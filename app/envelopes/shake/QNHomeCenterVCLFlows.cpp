@@ -3,14 +3,21 @@
 
 #include "app/account/records/KDUserVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/core/VelmoUtil.h"
 #include "app/envelopes/records/QNCouponVo.h"
 #include "app/envelopes/shake/QNHomeCenterVCL.h"
 #include "app/envelopes/shake/QNHomeModel.h"
 #include "app/envelopes/shake/QNVerifyCodeView.h"
+#include "app/share/model/VelmoShareModel.h"
+#include "app/share/records/VelmoShareVo.h"
+#include "app/shell/navigation/QNForwardPages.h"
 #include "app/shell/navigation/QNForwardSingleton.h"
+#include "app/shell/navigation/VelmoForwardSegue.h"
 #include "app/views/alerts/QNEFAlertView.h"
 #include "framework/KDUI/UIViewControllerTip.h"
+#include "framework/Network/HostTable.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 
 namespace app {
@@ -324,9 +331,124 @@ void QNHomeCenterVCL::handleLoginHome()
     QNForwardSingleton::sharedInstance()->openQNAcountLoginPage({});
 }
 
-void QNHomeCenterVCL::handleShareFriend(bool)
+namespace {
+
+constexpr char const* appName = "Mirelle";
+constexpr char const* shareSlogan = "摇一摇，天天领现金红包！";
+constexpr char const* sharePageRoute = "VelmoShare@VelmoShareVCL";
+
+// The download page and the share logo live on the static-file server.
+std::string downloadPageUrl()
 {
-    // FIXME: the share picker and the share reward come with the share flow.
+    return kd::HostTable::shared().baseUrl("static") + "/download.html";
+}
+std::string shareLogoUrl()
+{
+    return kd::HostTable::shared().baseUrl("static") + "/images/share_logo.png";
+}
+
+} // namespace
+
+void QNHomeCenterVCL::handleShareFriend(bool fromPopup)
+{
+    auto host = tabContainerView();
+    if (!host || host->viewWithTag(sharePickerTag))
+        return;
+    m_shareVo = std::make_shared<VelmoShareVo>();
+    auto pickerController = VelmoForwardSegue::LoadViewControllerFromStoryboard("VelmoShare", "VelmoHomeShareSelectVCL");
+    auto picker = std::dynamic_pointer_cast<VelmoHomeSharePicker>(pickerController);
+    if (!picker)
+        return;
+    if (auto page = std::dynamic_pointer_cast<kd::KDBaseViewCTL>(pickerController))
+        page->setParameters(base::Dictionary { { "shareVo", base::Value(std::static_pointer_cast<base::Object>(m_shareVo)) } });
+    picker->setShowStyle(fromPopup);
+    pickerController->view()->setTag(sharePickerTag);
+    picker->setOriginY(0);
+    auto weak = weakSelf();
+    picker->setShowMaskCallBack([weak] {
+        if (auto self = weak.lock())
+            self->showResultMaskView();
+    });
+    picker->setDismissMaskCallBack([weak] {
+        if (auto self = weak.lock())
+            self->hideResultMaskView();
+    });
+    if (auto container = homeTabVCL())
+        container->addChildViewController(pickerController);
+    host->addSubview(pickerController->view());
+    m_shareVo->previewText = appName;
+    picker->setFinishCallBack([weak](int channel, int result, std::shared_ptr<ui::ViewController> const& chosen) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (VelmoUtil::needShowShareEditPage(channel))
+            self->openSharePage(channel);
+        if (result == 0)
+            self->loadShareResultFendra();
+        if (auto shown = std::dynamic_pointer_cast<VelmoHomeSharePicker>(chosen))
+            shown->dismissView();
+    });
+    picker->setPreSendCallBack([weak](int channel, std::shared_ptr<ui::ViewController> const&) {
+        auto self = weak.lock();
+        if (!self)
+            return base::Value();
+        self->resetShareVoContent(channel);
+        return base::Value(std::static_pointer_cast<base::Object>(self->m_shareVo));
+    });
+    picker->show();
+}
+
+void QNHomeCenterVCL::openSharePage(int channel)
+{
+    auto navigation = navigationController();
+    auto page = VelmoForwardSegue::LoadViewController(base::Value(getShareContent(channel)));
+    if (!navigation || !page)
+        return;
+    if (auto finishing = std::dynamic_pointer_cast<kd::KDBaseViewCTL>(page)) {
+        finishing->setGoBackBlock([weak = weakSelf()](bool, base::Value const& result) {
+            auto self = weak.lock();
+            if (self && result.isNumber() && result.toInt() == 0)
+                self->loadShareResultFendra();
+        });
+    }
+    navigation->pushViewController(page, true);
+}
+
+base::Dictionary QNHomeCenterVCL::getShareContent(int channel)
+{
+    if (!m_shareVo)
+        m_shareVo = std::make_shared<VelmoShareVo>();
+    base::Dictionary content { { "shareVo", base::Value(std::static_pointer_cast<base::Object>(m_shareVo)) },
+        { VelmoForwardSegue::routeKey, sharePageRoute } };
+    m_shareVo->appTitle = appName;
+    resetShareVoContent(channel);
+    m_shareVo->shareToTag = channel;
+    m_shareVo->needAppendDostraDownload = false;
+    m_shareVo->previewText = std::string(shareSlogan) + " 点击" + m_shareVo->shareUrl.value_or("") + "下载手机Mirelle。@Mirelle";
+    m_shareVo->messageSuffix = std::string(shareSlogan) + " 点击.....下载手机Mirelle。@Mirelle";
+    return content;
+}
+
+void QNHomeCenterVCL::resetShareVoContent(int channel)
+{
+    if (!m_shareVo)
+        m_shareVo = std::make_shared<VelmoShareVo>();
+    auto const download = downloadPageUrl();
+    m_shareVo->shareUrl = download;
+    m_shareVo->title = appName;
+    m_shareVo->imageNormal = shareLogoUrl();
+    auto const tagged = outUrlString(download + (download.find('?') != std::string::npos ? "&" : "?"), channel);
+    m_shareVo->shareUrl = tagged;
+    m_shareVo->message = std::string(shareSlogan) + " " + tagged;
+    auto model = homeModel();
+    if (auto item = model ? model->couponItem() : nullptr; item && item->vo && item->vo->shareString
+        && !item->vo->shareString->empty())
+        m_shareVo->message = *item->vo->shareString;
+}
+
+std::string QNHomeCenterVCL::outUrlString(std::string const& urlString, int channel)
+{
+    return VelmoShareModel::outUrlString(urlString, channel);
 }
 
 void QNHomeCenterVCL::loadShareResultFendra()

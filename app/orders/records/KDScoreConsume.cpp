@@ -1,39 +1,40 @@
 #include "app/orders/records/KDScoreConsume.h"
 
+#include "app/orders/records/ScoreReading.h"
+
 namespace app {
 
-namespace {
-
-std::optional<std::string> optionalText(base::Value const& value)
-{
-    if (value.isText())
-        return value.text();
-    if (value.isNumber())
-        return value.toText();
-    return std::nullopt;
-}
-
-base::Value number(base::Value const& value)
-{
-    return value.isNull() ? base::Value() : value;
-}
-
-} // namespace
+using score_reading::number;
+using score_reading::text;
 
 std::string textBeforeFirstSpace(base::Value const& value)
 {
     if (!value.isText())
         return {};
-    auto const& text = value.text();
-    return text.substr(0, text.find(' '));
+    auto const& whole = value.text();
+    return whole.substr(0, whole.find(' '));
+}
+
+std::shared_ptr<KDScoreConsume> KDScoreConsume::convertToSpendScoreVo(base::Value const& row)
+{
+    auto record = std::make_shared<KDScoreConsume>();
+    record->userId = number(row["user_id"]);
+    record->spendDescription = text(row["description"]);
+    record->createAt = text(row["create_at"]);
+    record->ruleId = text(row["rule_id"]);
+    record->score = number(row["score"]);
+    record->spendId = number(row["id"]);
+    record->title = text(row["title"]);
+    record->todayTaskKey = text(row["key"]);
+    return record;
 }
 
 std::shared_ptr<KDScoreConsume> KDScoreConsume::convertToScoreHistoory(base::Value const& row)
 {
     auto record = std::make_shared<KDScoreConsume>();
-    record->spendDescription = optionalText(row["description"]);
-    record->createAt = optionalText(row["create_time"]);
-    record->ruleId = optionalText(row["rule_id"]);
+    record->spendDescription = text(row["description"]);
+    record->createAt = text(row["create_time"]);
+    record->ruleId = text(row["rule_id"]);
     record->score = number(row["score"]);
     record->spendId = number(row["id"]);
     return record;
@@ -42,7 +43,7 @@ std::shared_ptr<KDScoreConsume> KDScoreConsume::convertToScoreHistoory(base::Val
 std::shared_ptr<KDScoreConsume> KDScoreConsume::convertToScoreAccount(base::Value const& row)
 {
     auto record = std::make_shared<KDScoreConsume>();
-    record->spendDescription = optionalText(row["description"]);
+    record->spendDescription = text(row["description"]);
     record->score = number(row["score"]);
     record->income = number(row["income"]);
     record->expireDate = textBeforeFirstSpace(row["expire_time"]);

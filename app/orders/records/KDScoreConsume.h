@@ -11,8 +11,8 @@
 
 namespace app {
 
-// One row of the user's points accounts or points history. Numbers are kept as the server sent
-// them (nil when absent). Not archived.
+// One row of the user's points: a rule or bill entry, a task, an account or a history row.
+// Numbers are kept as the server sent them (nil when absent). Not archived.
 struct KDScoreConsume : base::Object {
     BASE_CLASS(KDScoreConsume)
 public:
@@ -32,6 +32,9 @@ public:
     // The date part ("yyyy-MM-dd") of the account's expiry time.
     std::optional<std::string> expireDate;
 
+    // A points row (rules, bills, the day's tasks): "user_id", "description", "create_at",
+    // "rule_id", "score", "id", "title", "key".
+    static std::shared_ptr<KDScoreConsume> convertToSpendScoreVo(base::Value const& row);
     // A history row: "description", "create_time", "rule_id", "score", "id".
     static std::shared_ptr<KDScoreConsume> convertToScoreHistoory(base::Value const& row);
     // An account row: "description", "score", "income", and the date part of "expire_time"

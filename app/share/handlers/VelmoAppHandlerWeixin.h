@@ -1,13 +1,14 @@
 #pragma once
 
 #include "app/share/handlers/VelmoAppHandlerBase.h"
+#include "framework/share/KDShareNotifications.h"
 #include "platform/sdk/WechatMessages.h"
 
 namespace app {
 
 // Posted for every answer WeChat returns with (a shared message, a sign-in or a payment), with
 // {"resp": the sdk::WechatResponse}; observers take the kind they know.
-inline constexpr char const* KDBAppWeixinDidResponseNotification = "KDBAppWeixinDidResponseNotification";
+using kd::KDBAppWeixinDidResponseNotification;
 
 // Takes the URLs WeChat reopens the app with and hands them to the WeChat library, as its
 // delegate; the library's answer is broadcast at once. Main thread only.

@@ -1,5 +1,6 @@
 #include "app/share/records/ShareRecordClasses.h"
 
+#include "app/share/records/VelmoShareVo.h"
 #include "app/share/records/VelmoTencentVo.h"
 #include "platform/base/ClassRegistry.h"
 
@@ -8,6 +9,7 @@ namespace app {
 void registerShareRecordClasses()
 {
     base::registerClass<VelmoTencentVo, base::Object>();
+    base::registerClass<VelmoShareVo, kd::KDShareVo>();
 }
 
 } // namespace app

@@ -44,4 +44,25 @@ public:
     virtual void dismissView() = 0;
 };
 
+// The shake screen's share picker: a sheet over the tab container that asks for a channel. The
+// screen gives the share record just before the share goes out (pre-send: channel tag, picker)
+// and hears the outcome (finish: channel tag, result — 0 when shared — and the picker). The mask
+// callbacks run as the sheet comes up and as it goes.
+class VelmoHomeSharePicker {
+public:
+    virtual ~VelmoHomeSharePicker() = default;
+    using FinishCallBack = std::function<void(int channel, int result, std::shared_ptr<ui::ViewController> const& picker)>;
+    using PreSendCallBack = std::function<base::Value(int channel, std::shared_ptr<ui::ViewController> const& picker)>;
+    // YES: the sheet comes up with its entry animation.
+    virtual void setShowStyle(bool animated) = 0;
+    virtual void setOriginY(double originY) = 0;
+    virtual void setShowMaskCallBack(std::function<void()> callBack) = 0;
+    virtual void setDismissMaskCallBack(std::function<void()> callBack) = 0;
+    virtual void setFinishCallBack(FinishCallBack callBack) = 0;
+    virtual void setPreSendCallBack(PreSendCallBack callBack) = 0;
+    virtual void show() = 0;
+    // Dismisses the sheet with its animation; the dismiss-mask callback runs at the end.
+    virtual void dismissView() = 0;
+};
+
 } // namespace app

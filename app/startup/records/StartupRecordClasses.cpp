@@ -9,6 +9,7 @@
 #include "app/startup/records/VelmoFavoriteModel.h"
 #include "app/startup/records/VelmoInfoPlistVo.h"
 #include "app/startup/records/VelmoSoftVo.h"
+#include "app/startup/records/VelmoStartInfoVo.h"
 #include "app/startup/records/VelmoStartLogVo.h"
 #include "platform/base/ClassRegistry.h"
 
@@ -27,6 +28,7 @@ void registerStartupRecordClasses()
     base::registerClass<VelmoSoftVo, base::Object>();
     base::registerClass<VelmoStartLogVo, base::Object>();
     base::registerClass<VelmoAppVo, base::Object>();
+    base::registerClass<VelmoStartInfoVo, base::Object>();
 }
 
 } // namespace app

@@ -128,24 +128,4 @@ void VelmoFavoriteModel::deleteFavoriteShop(std::shared_ptr<VelmoShopVo> const& 
     setDictArrayData(m_deleteShopsFavoriteDict, shop->shopId, *m_currentShopKey);
 }
 
-void VelmoFavoriteModel::encode(base::KeyedArchiver& coder) const
-{
-    coder.encodeObject(m_addDealsFavoriteDict, "self.addDealsFavoriteDict");
-    coder.encodeObject(m_deleteDealsFavoriteDict, "self.deleteDealsFavoriteDict");
-    coder.encodeObject(m_addShopsFavoriteDict, "self.addShopsFavoriteDict");
-    coder.encodeObject(m_deleteShopsFavoriteDict, "self.deleteShopsFavoriteDict");
-    coder.encodeObject(m_dealKeyArray, "self.dealKeyArray");
-    coder.encodeObject(m_shopKeyArray, "self.shopKeyArray");
-}
-
-void VelmoFavoriteModel::decode(base::KeyedUnarchiver& coder)
-{
-    m_addDealsFavoriteDict = coder.decodeObject("self.addDealsFavoriteDict");
-    m_deleteDealsFavoriteDict = coder.decodeObject("self.deleteDealsFavoriteDict");
-    m_addShopsFavoriteDict = coder.decodeObject("self.addShopsFavoriteDict");
-    m_deleteShopsFavoriteDict = coder.decodeObject("self.deleteShopsFavoriteDict");
-    m_dealKeyArray = coder.decodeObject("self.dealKeyArray");
-    m_shopKeyArray = coder.decodeObject("self.shopKeyArray");
-}
-
 } // namespace app

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/base/KeyedArchiver.h"
 #include "platform/base/Object.h"
+#include "platform/base/PropertyTable.h"
 
 #include <atomic>
 #include <cstdint>
@@ -20,8 +20,7 @@ struct VelmoShopVo;
 // model per user id and archives them (the pending batches only: after a restore nothing is
 // being sent). Changes are recorded on the main thread; the finish counters may be read from
 // another thread.
-class VelmoFavoriteModel : public base::Object
-    , public base::Coding {
+class VelmoFavoriteModel : public base::Object {
     BASE_CLASS(VelmoFavoriteModel)
 public:
     bool dealSynchronization() const { return m_dealSynchronization; }
@@ -84,9 +83,6 @@ public:
     // batch is named by both requests, as the server expects.
     void deleteFavoriteShop(std::shared_ptr<VelmoShopVo> const& shop);
 
-    void encode(base::KeyedArchiver& coder) const override;
-    void decode(base::KeyedUnarchiver& coder) override;
-
 private:
     bool m_dealSynchronization = false;
     bool m_shopSynchronization = false;
@@ -104,5 +100,32 @@ private:
     std::optional<std::string> m_currentDealKey;
     std::optional<std::string> m_currentShopKey;
 };
+
+// Only the pending batches are archived (after a restore nothing is being sent), under the keys
+// the stored files have.
+inline base::PropertyList<VelmoFavoriteModel, base::Object> basePropertiesOf(VelmoFavoriteModel const*)
+{
+    using T = VelmoFavoriteModel;
+    return {
+        base::accessorProperty<T, bool>("dealSynchronization", &T::dealSynchronization, &T::setDealSynchronization),
+        base::accessorProperty<T, bool>("shopSynchronization", &T::shopSynchronization, &T::setShopSynchronization),
+        base::accessorProperty<T, base::Value>("addDealsFavoriteDict", &T::addDealsFavoriteDict, &T::setAddDealsFavoriteDict),
+        base::accessorProperty<T, base::Value>("deleteDealsFavoriteDict", &T::deleteDealsFavoriteDict, &T::setDeleteDealsFavoriteDict),
+        base::accessorProperty<T, base::Value>("addShopsFavoriteDict", &T::addShopsFavoriteDict, &T::setAddShopsFavoriteDict),
+        base::accessorProperty<T, base::Value>("deleteShopsFavoriteDict", &T::deleteShopsFavoriteDict, &T::setDeleteShopsFavoriteDict),
+        base::accessorProperty<T, base::Value>("dealKeyArray", &T::dealKeyArray, &T::setDealKeyArray),
+        base::accessorProperty<T, base::Value>("shopKeyArray", &T::shopKeyArray, &T::setShopKeyArray),
+        base::accessorProperty<T, std::optional<std::string>>("shopSynchronizationKey", &T::shopSynchronizationKey, &T::setShopSynchronizationKey),
+        base::accessorProperty<T, std::optional<std::string>>("dealSynchronizationKey", &T::dealSynchronizationKey, &T::setDealSynchronizationKey),
+        base::accessorProperty<T, std::int32_t>("dealFinishCount", &T::dealFinishCount, &T::setDealFinishCount),
+        base::accessorProperty<T, std::int32_t>("shopFinishCount", &T::shopFinishCount, &T::setShopFinishCount),
+        base::accessorProperty<T, std::int32_t>("finishCount", &T::finishCount, &T::setFinishCount),
+        base::accessorProperty<T, std::optional<std::string>>("currentDealKey", &T::currentDealKey, &T::setCurrentDealKey),
+        base::accessorProperty<T, std::optional<std::string>>("currentShopKey", &T::currentShopKey, &T::setCurrentShopKey),
+    };
+}
+BASE_PROPERTY_RULES(VelmoFavoriteModel,
+    { .notArchived = { "dealSynchronization", "shopSynchronization", "shopSynchronizationKey", "dealSynchronizationKey", "dealFinishCount", "shopFinishCount", "finishCount", "currentDealKey", "currentShopKey" },
+        .archiveKeys = { { "addDealsFavoriteDict", "self.addDealsFavoriteDict" }, { "deleteDealsFavoriteDict", "self.deleteDealsFavoriteDict" }, { "addShopsFavoriteDict", "self.addShopsFavoriteDict" }, { "deleteShopsFavoriteDict", "self.deleteShopsFavoriteDict" }, { "dealKeyArray", "self.dealKeyArray" }, { "shopKeyArray", "self.shopKeyArray" } } });
 
 } // namespace app

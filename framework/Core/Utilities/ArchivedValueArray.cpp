@@ -1,7 +1,5 @@
 #include "framework/Core/Utilities/ArchivedValueArray.h"
 
-#include "platform/base/KeyedArchiver.h"
-
 namespace kd {
 
 namespace {
@@ -13,19 +11,18 @@ ArchivedValueArray::ArchivedValueArray()
     values.reserve(initialCapacity);
 }
 
-void ArchivedValueArray::encode(base::KeyedArchiver& archiver) const
+base::Value ArchivedValueArray::value() const
 {
-    archiver.encodeObject(base::Array(values.begin(), values.end()), "_array");
+    return base::Array(values.begin(), values.end());
 }
 
-void ArchivedValueArray::decode(base::KeyedUnarchiver& unarchiver)
+void ArchivedValueArray::assign(base::Value const& array)
 {
     values.clear();
-    auto array = unarchiver.decodeObject("_array");
     if (!array.isArray())
         return;
-    for (auto const& value : array.array())
-        values.push_back(value);
+    for (auto const& element : array.array())
+        values.push_back(element);
 }
 
 } // namespace kd

@@ -4,20 +4,16 @@
 
 #include <vector>
 
-namespace base {
-class KeyedArchiver;
-class KeyedUnarchiver;
-}
-
 namespace kd {
 
-// The array behind KDQueue and KDStack: values in insertion order, archived under "_array".
+// The array behind KDQueue and KDStack: values in insertion order. Their one property is this
+// array, archived under "_array".
 struct ArchivedValueArray {
     ArchivedValueArray();
 
-    void encode(base::KeyedArchiver& archiver) const;
-    // Replaces the values with the archived ones; none when the archive holds no array.
-    void decode(base::KeyedUnarchiver& unarchiver);
+    base::Value value() const;
+    // Replaces the values with those of an array; none for anything else.
+    void assign(base::Value const& array);
 
     std::vector<base::Value> values;
 };

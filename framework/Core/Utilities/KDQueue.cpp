@@ -28,14 +28,4 @@ std::shared_ptr<KDQueue> KDQueue::copy() const
     return other;
 }
 
-void KDQueue::encode(base::KeyedArchiver& archiver) const
-{
-    m_array.encode(archiver);
-}
-
-void KDQueue::decode(base::KeyedUnarchiver& unarchiver)
-{
-    m_array.decode(unarchiver);
-}
-
 } // namespace kd

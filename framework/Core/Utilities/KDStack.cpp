@@ -23,14 +23,4 @@ std::shared_ptr<KDStack> KDStack::copy() const
     return other;
 }
 
-void KDStack::encode(base::KeyedArchiver& archiver) const
-{
-    m_array.encode(archiver);
-}
-
-void KDStack::decode(base::KeyedUnarchiver& unarchiver)
-{
-    m_array.decode(unarchiver);
-}
-
 } // namespace kd

@@ -25,7 +25,9 @@ protected:
         MirelleTest::SetUp();
         auto hosts = (tempRoot() / "hosts.json").string();
         ASSERT_TRUE(base::FileManager::writeAtomically(hosts,
-            R"({"hosts":{"api":"http://main.test","userApi":"http://user.test","envelope":"http://envelope.test"}})"));
+            R"({"hosts":{"api":"http://main.test","userApi":"http://user.test","envelope":"http://envelope.test",)"
+            R"("companyApi":"http://company.test","mainWeb":"http://www.test","buyApi":"http://buy.test",)"
+            R"("sso":"https://sso.test"}})"));
         ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
         kd::HostTable::resetForTesting();
         app::VelmoDataModelSingleton::sharedInstance()->setPlatform("iphone");

@@ -406,3 +406,27 @@ TEST_F(AppStateTest, UserDefaultsValuesSurviveARestart)
 }
 
 } // namespace
+
+namespace {
+
+// Saving is frequent: an unchanged state leaves its file alone (no write waiting for the disk).
+TEST_F(AppStateTest, AnUnchangedStateIsNotWrittenAgain)
+{
+    auto state = State::sharedInstance();
+    state->setUser(user("1001"));
+    ASSERT_TRUE(state->archive());
+    struct stat first {
+    }, second {};
+    ASSERT_EQ(::stat(statePath().c_str(), &first), 0);
+    ASSERT_TRUE(state->archive());
+    ASSERT_EQ(::stat(statePath().c_str(), &second), 0);
+    EXPECT_EQ(first.st_ino, second.st_ino);
+
+    state->setUser(user("1002"));
+    ASSERT_TRUE(state->archive());
+    ASSERT_EQ(::stat(statePath().c_str(), &second), 0);
+    EXPECT_NE(first.st_ino, second.st_ino);
+    EXPECT_EQ(relaunch()->user()->userId, "1002");
+}
+
+} // namespace

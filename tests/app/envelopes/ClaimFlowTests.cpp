@@ -1,10 +1,19 @@
+#include "app/envelopes/records/QNCouponVo.h"
 #include "app/envelopes/shake/QNHomeCenterVCL.h"
 #include "app/envelopes/shake/QNHomeModel.h"
 #include "app/envelopes/shake/QNVerifyCodeView.h"
+#include "app/share/model/VelmoShareModel.h"
+#include "app/share/picker/VelmoHomeShareSelectVCL.h"
+#include "app/share/records/VelmoShareVo.h"
+#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/shell/tabs/QNHomeTabVCL.h"
 #include "framework/KDUI/KDProgressHud.h"
+#include "framework/KDUI/KDUINavigationController.h"
 #include "framework/KDUI/UIViewControllerTip.h"
+#include "framework/Network/HostTable.h"
 #include "platform/net/FakeTransport.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "tests/app/envelopes/ShakeScreenTest.h"
@@ -132,6 +141,60 @@ TEST_F(ClaimFlowTest, TheFirstShareOfTheDayEarnsAChance)
     screen->loadShareResultFendra();
     EXPECT_EQ(tipText(), "您已分享成功 !");
     EXPECT_EQ(requestCount(), requests);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ClaimFlowTest, SharingFromAWinShowsTheChannelSheetOnceAndReportsTheShare)
+{
+    signIn();
+    window = ui::Window::create(ui::Screen::main().bounds());
+    window->makeKeyAndVisible();
+    auto tabs = std::dynamic_pointer_cast<QNHomeTabVCL>(VelmoForwardSegue::LoadViewControllerFromStoryboard("Main", "QNHomeTabVCL"));
+    ASSERT_TRUE(tabs);
+    window->setRootViewController(kd::KDUINavigationController::create(tabs));
+    clock().advance(1);
+    screen = tabs->homeVCL();
+    answerAll("/api/v2/prizeconfig", R"({"remaincount":2})");
+    answerAll("/api/v2/myprize", R"({"totalprice":0,"remaincount":2,"share":0})");
+    model()->setHasShare(false);
+
+    screen->handleShareFriend(true);
+    auto sheet = tabs->view()->viewWithTag(QNHomeCenterVCL::sharePickerTag);
+    ASSERT_TRUE(sheet);
+    screen->handleShareFriend(false);
+    int sheets = 0;
+    for (auto const& view : tabs->view()->subviews())
+        sheets += view->tag() == QNHomeCenterVCL::sharePickerTag;
+    EXPECT_EQ(sheets, 1);
+    EXPECT_FALSE(screen->resultMaskView()->isHidden());
+    clock().advance(1);
+
+    auto picker = std::dynamic_pointer_cast<VelmoHomeShareSelectVCL>(tabs->childViewControllers().back());
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(picker->showStyle());
+    // A won coupon's own share text replaces the slogan.
+    auto item = std::make_shared<QNCouponItem>();
+    item->vo->shareString = "我在Mirelle摇到了满100减20的券";
+    model()->setCouponItem(item);
+    std::dynamic_pointer_cast<ui::Button>(sheet->viewWithTag(VelmoShareChannel::weixinChat))->tap();
+    ASSERT_EQ(picker->requests().size(), 1u);
+    auto shared = picker->requests().front().shareVo.objectAs<VelmoShareVo>();
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->shareUrl, VelmoShareModel::outUrlString(kd::HostTable::shared().baseUrl("static") + "/download.html?", VelmoShareChannel::weixinChat));
+    EXPECT_EQ(shared->message, "我在Mirelle摇到了满100减20的券");
+    EXPECT_EQ(shared->title, "Mirelle");
+
+    // Shared: the first share of the day is reported, and the sheet goes with its mask.
+    EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/shareprize");
+    answerAll("/api/v2/shareprize", R"({"status":1,"firstshare":1,"remaincount":3})");
+    clock().advance(1);
+    EXPECT_FALSE(tabs->view()->viewWithTag(QNHomeCenterVCL::sharePickerTag));
+    EXPECT_TRUE(screen->resultMaskView()->isHidden());
+    clock().advance(1);
+    EXPECT_EQ(tipText(), "已分享成功，次数+1");
 }
 
 } // namespace

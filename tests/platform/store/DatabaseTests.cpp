@@ -226,7 +226,13 @@ TEST_F(DatabaseTest, NewFilesArePrivateAndAnEmptyPathStaysInMemory)
     auto memory = Database::open("");
     ASSERT_TRUE(memory->isOpen());
     ASSERT_TRUE(memory->executeUpdate(startLogTable));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tempRoot()), {}), 1) << "only kd.sqlite";
+    // Only kd.sqlite and its write-ahead log, private like it.
+    for (auto const& entry : std::filesystem::directory_iterator(tempRoot())) {
+        auto name = entry.path().filename().string();
+        EXPECT_EQ(name.rfind("kd.sqlite", 0), 0u) << name;
+        ASSERT_EQ(::stat(entry.path().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+    }
 }
 
 TEST_F(DatabaseTest, AnOpenResultSetOutlivesClosingItsDatabase)

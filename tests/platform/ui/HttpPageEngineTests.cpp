@@ -181,7 +181,7 @@ TEST_F(HttpPageEngineTest, TheBodySizeFollowsTheViewportAndTheTextLayout)
     base::RunLoop::main().runUntilIdle();
     EXPECT_EQ(m_view->evaluateScript("document.body.scrollWidth"), "980");
     EXPECT_EQ(m_view->evaluateScript(" document.body.scrollHeight; "), "64");
-    EXPECT_EQ(m_view->evaluateScript("document.getElementById('J_Login') != null"), "");
+    EXPECT_EQ(m_view->evaluateScript("document.getElementById('J_Login') != null"), "false");
 }
 
 TEST_F(HttpPageEngineTest, TitlesDecodeReferencesAndCollapseWhiteSpace)

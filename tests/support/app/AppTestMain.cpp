@@ -1,6 +1,7 @@
 #include "app/core/AppSecrets.h"
 #include "app/core/VelmoCoreDataSingleton.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/home/categories/VelmoCategorySingleton.h"
 #include "app/shell/InstallApp.h"
 #include "app/shell/navigation/VelmoNavigationVCL.h"
 #include "app/startup/crash/KDErrorLog.h"
@@ -24,6 +25,7 @@ void resetApp()
     app::QNUGCSingleton::resetForTesting();
     app::VelmoUGCSingleton::resetForTesting();
     app::VelmoForwardSingleton::resetForTesting();
+    app::VelmoCategorySingleton::resetForTesting();
     app::KDGpsManager::resetForTesting();
     app::KDGpsManagerV2::resetForTesting();
     app::VelmoStartSellSingleton::resetForTesting();

@@ -13,6 +13,7 @@
 #include "framework/Network/KDNetworkApiAdapter.h"
 #include "framework/Network/KDNetworkWrapperAdapter.h"
 #include "framework/Network/NetworkClasses.h"
+#include "framework/share/ShareClasses.h"
 #include "tests/support/TestFixture.h"
 #include "tests/support/TestMain.h"
 
@@ -36,6 +37,7 @@ void registerFrameworkClasses()
     kd::registerCoreClasses();
     kd::registerNetworkClasses();
     kd::registerKDUIClasses();
+    kd::registerShareClasses();
 }
 
 } // namespace testing_support

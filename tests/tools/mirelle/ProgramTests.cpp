@@ -123,6 +123,32 @@ TEST_F(ProgramTest, TheExampleScriptWinsAnEnvelopeFromTheEmbeddedServers)
     EXPECT_NE(result.err.find("[envelope] GET /api/v2/shakeprizenotlogin?"), std::string::npos) << result.err;
 }
 
+// The personal tab against the embedded servers: a row that needs a user opens the sign-in page
+// and then its page, feedback reaches the server, the cache is cleared and the user signs out.
+TEST_F(ProgramTest, ThePersonalCentreScriptSignsInSendsFeedbackAndSignsOut)
+{
+    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/personal-centre.txt";
+    auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto screens = std::vector<std::string>();
+    for (std::size_t at = result.out.find("> screen\n"); at != std::string::npos; at = result.out.find("> screen\n", at + 1)) {
+        auto end = result.out.find("\n> ", at + 1);
+        screens.push_back(result.out.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at));
+    }
+    ASSERT_EQ(screens.size(), 5u) << result.out;
+    EXPECT_NE(screens[0].find("  \"个人中心\"\n"), std::string::npos) << screens[0];
+    EXPECT_NE(screens[0].find("  \"清除缓存\"\n"), std::string::npos) << screens[0];
+    EXPECT_EQ(screens[0].find("退出登录"), std::string::npos) << screens[0];
+    // After the sign-in the chosen page opened by itself.
+    EXPECT_NE(screens[1].find("  \"红包余额\"\n"), std::string::npos) << screens[1];
+    EXPECT_NE(screens[2].find("  \"13800138000\"\n"), std::string::npos) << screens[2];
+    EXPECT_NE(screens[2].find("  button \"退出登录\"\n"), std::string::npos) << screens[2];
+    EXPECT_NE(screens[4].find("  \"个人中心\"\n"), std::string::npos) << screens[4];
+    EXPECT_EQ(screens[4].find("退出登录"), std::string::npos) << screens[4];
+    EXPECT_NE(result.err.find("stand-in feedback from 13800138000: 希望多些红包活动"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("[api] POST /user/feedback -> 200"), std::string::npos) << result.err;
+}
+
 // A new user registers with the code the embedded stand-in passport prints, and is signed in.
 TEST_F(ProgramTest, TheRegistrationScriptSignsUpANewUserWithTheLoggedCode)
 {
@@ -137,6 +163,46 @@ TEST_F(ProgramTest, TheRegistrationScriptSignsUpANewUserWithTheLoggedCode)
     auto const signUp = result.err.find("[passport] POST /m/users -> 201");
     ASSERT_NE(signUp, std::string::npos) << result.err;
     EXPECT_NE(result.err.find("[passport] POST /m/sessions -> 200", signUp), std::string::npos) << result.err;
+}
+
+// The deal-list example: page 1 of the envelope deals, the next pages pulled by the load-more
+// row as the list is scrolled to its end, and a pull that starts again from page 1.
+TEST_F(ProgramTest, TheDealListExamplePagesToTheEndAndRefreshes)
+{
+    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/deal-list.txt";
+    auto result = run({ "--fresh", "--verbose", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto screens = std::vector<std::string>();
+    for (std::size_t at = result.out.find("> screen\n"); at != std::string::npos; at = result.out.find("> screen\n", at + 1)) {
+        auto end = result.out.find("\n> ", at + 1);
+        screens.push_back(result.out.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at));
+    }
+    ASSERT_EQ(screens.size(), 3u) << result.out;
+    EXPECT_NE(screens[0].find("  \"雪纺连衣裙\"\n"), std::string::npos) << screens[0];
+    EXPECT_NE(screens[0].find("  \"¥19.9\"\n  \"¥39.9\"\n"), std::string::npos) << screens[0];
+    // The last deal of page 3 at the end of the list.
+    EXPECT_NE(screens[1].find("  \"瑜伽裤\"\n"), std::string::npos) << screens[1];
+    EXPECT_EQ(screens[1].find("雪纺连衣裙"), std::string::npos) << screens[1];
+    EXPECT_NE(screens[2].find("  \"雪纺连衣裙\"\n"), std::string::npos) << screens[2];
+    std::vector<std::string> pages;
+    for (std::size_t at = result.err.find("GET /api/v2/deals?page="); at != std::string::npos; at = result.err.find("GET /api/v2/deals?page=", at + 1))
+        pages.push_back(result.err.substr(at + 23, result.err.find('&', at) - at - 23));
+    EXPECT_EQ(pages, (std::vector<std::string> { "1", "2", "3", "1" })) << result.err;
+}
+
+// The web authorisation page over the stand-in's Weibo: the page, the answer, the code
+// exchange over HTTPS; the page closes once the token is kept.
+TEST_F(ProgramTest, TheAuthorisationScriptKeepsAWeiboToken)
+{
+    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/web-authorisation.txt";
+    auto result = run({ "--fresh", "--verbose", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("  navigation \"新浪微博-用户授权\"\n    button \"返回\"\n  web https://127.0.0.1:"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("authorised 新浪微博-用户授权: token kept\n"), std::string::npos) << result.out;
+    auto last = result.out.rfind("> screen\n");
+    EXPECT_EQ(result.out.find("新浪微博-用户授权", last), std::string::npos) << result.out;
+    EXPECT_NE(result.err.find("[weiboApi] POST /weibo/oauth2/access_token -> 200"), std::string::npos) << result.err;
+    EXPECT_TRUE(fs::exists(m_folder / "home/Library/share-tokens.json"));
 }
 
 TEST_F(ProgramTest, WithoutATerminalOrScriptItShowsTheFirstScreenAndExits)

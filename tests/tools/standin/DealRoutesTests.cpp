@@ -7,6 +7,7 @@
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/Clock.h"
+#include "platform/base/DateFormatter.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/CurlTransport.h"
@@ -93,9 +94,16 @@ TEST_F(DealStandinTest, EnvelopeDealsComePageByPageWithPicturesOnTheStaticHost)
     EXPECT_EQ(deal->hd4ImageUrl, deal->hd2ImageUrl);
     ASSERT_TRUE(deal->shopVo);
     EXPECT_EQ(deal->shopVo->name, "韩都衣舍旗舰店");
+    // The catalogue's times are served moved to today: its deal began ten days before its
+    // reference day.
+    base::DateFormatter day("yyyy-MM-dd");
+    EXPECT_EQ(deal->beginTime, day.format(base::Date::now().addingSeconds(-10 * 86400.0)) + " 10:00:00");
 
-    auto last = envelopeDeals(2);
-    EXPECT_EQ(last["items"].count(), 3u);
+    auto second = envelopeDeals(2);
+    EXPECT_EQ(second["items"].count(), 20u);
+    EXPECT_EQ(second["meta"]["has_next"], base::Value(1));
+    auto last = envelopeDeals(3);
+    EXPECT_EQ(last["items"].count(), 2u);
     EXPECT_EQ(last["meta"]["has_next"], base::Value(0));
 
     auto details = run([&](auto done, auto failed) {

@@ -94,8 +94,8 @@ TEST_F(OlderDealStandinTest, DealListsAndBanners)
     ASSERT_TRUE(deal->shopVo);
     EXPECT_EQ(deal->shopVo->name, "韩都衣舍旗舰店");
 
-    EXPECT_EQ(listener->selling.get("sellingCount"), base::Value("8"));
-    EXPECT_EQ(listener->selling.get("toSellCount"), base::Value("22"));
+    EXPECT_EQ(listener->selling.get("sellingCount"), base::Value("12"));
+    EXPECT_EQ(listener->selling.get("toSellCount"), base::Value("30"));
     EXPECT_EQ(listener->selling.get("items").count(), 3u);
 
     auto banner = listener->banners.get("items").at(0).objectAs<app::VelmoBannerVo>();

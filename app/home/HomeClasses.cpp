@@ -1,0 +1,49 @@
+#include "app/home/HomeClasses.h"
+
+#include "app/home/categories/VelmoCategorySingleton.h"
+#include "app/home/categories/VelmoHomeNavigationViewCTL.h"
+#include "app/home/deals/QNBrandBaseCell.h"
+#include "app/home/deals/QNDealListBaseCell.h"
+#include "app/home/deals/QNDealListItemBaseView.h"
+#include "app/home/deals/VelmoDealListCell.h"
+#include "app/home/deals/VelmoDealListDataSource.h"
+#include "app/home/deals/VelmoDealListGridCell.h"
+#include "app/home/deals/VelmoDealListGridItemView.h"
+#include "app/home/deals/VelmoDealListItem.h"
+#include "app/home/deals/VelmoDealListItemView.h"
+#include "app/home/deals/VelmoDealListModel.h"
+#include "app/home/deals/VelmoDealListVCL.h"
+#include "app/home/deals/VelmoMenuOverlayView.h"
+#include "app/home/shops/VelmoShopListCell.h"
+#include "app/home/shops/VelmoShopListDataSource.h"
+#include "app/home/shops/VelmoShopListItem.h"
+#include "app/home/shops/VelmoShopListVCL.h"
+#include "platform/base/ClassRegistry.h"
+
+namespace app {
+
+void registerHomeClasses()
+{
+    base::registerClass<VelmoDealListItem, base::Object>();
+    base::registerClass<VelmoDealListGridItem, base::Object>();
+    base::registerClass<VelmoDealListModel, VelmoUserModel>([] { return std::static_pointer_cast<base::Object>(VelmoDealListModel::create()); });
+    base::registerClass<QNDealListBaseCell, VelmoMenuCell>();
+    base::registerClass<QNBrandBaseCell, VelmoMenuCell>();
+    base::registerClass<QNDealListItemBaseView, ui::View>();
+    base::registerClass<VelmoDealListItemView, QNDealListItemBaseView>();
+    base::registerClass<VelmoDealListGridItemView, QNDealListItemBaseView>();
+    base::registerClass<VelmoDealListCell, VelmoMenuCell>();
+    base::registerClass<VelmoDealListGridCell, VelmoBaseCell>();
+    base::registerClass<VelmoDealListDataSource, kd::KDTableViewDataSource>();
+    base::registerClass<VelmoDealSectionDataSource, kd::KDSectionedDataSource>();
+    base::registerClass<VelmoMenuOverlayView, ui::View>();
+    base::registerClass<VelmoDealListVCL, QNTableVCL>();
+    base::registerClass<VelmoCategorySingleton, base::Object>();
+    base::registerClass<VelmoHomeNavigationViewCTL, VelmoNavigationVCL>();
+    base::registerClass<VelmoShopListItem, base::Object>();
+    base::registerClass<VelmoShopListCell, VelmoMenuCell>();
+    base::registerClass<VelmoShopListDataSource, VelmoDealListDataSource>();
+    base::registerClass<VelmoShopListVCL, QNTableVCL>();
+}
+
+} // namespace app

@@ -1,0 +1,126 @@
+#include "app/home/deals/QNDealListItemBaseView.h"
+
+#include "app/views/controls/VelmoDeleteLineLabel.h"
+#include "framework/KDUI/KDImageView.h"
+#include "framework/KDUI/UIColorHex.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextMetrics.h"
+
+namespace app {
+
+namespace {
+
+constexpr long priceHex = 0xE63B53;
+constexpr long tagHex = 0xA0A0A0;
+constexpr long titleHex = 0x333333;
+
+template<class T>
+std::shared_ptr<T> addPart(ui::View& content, ui::Rect frame)
+{
+    auto view = T::create(frame);
+    content.addSubview(view);
+    return view;
+}
+
+} // namespace
+
+ui::Size fittedTextSize(ui::Label const& label, ui::Size constraint)
+{
+    return ui::TextMetrics::shared().measure(label.text(), label.font(), constraint, ui::LineBreakMode::WordWrap);
+}
+
+std::shared_ptr<ui::Label> QNDealListItemBaseView::marketPriceLabel() const
+{
+    return m_marketPriceLabel.lock();
+}
+
+void QNDealListItemBaseView::buildParts(ui::View& content, ui::Rect picture)
+{
+    auto small = ui::Font::systemFont(11);
+    auto label = [&](ui::Rect frame, ui::Font font) {
+        auto made = addPart<ui::Label>(content, frame);
+        made->setFont(font);
+        made->setBackgroundColor(ui::Color::clear());
+        return made;
+    };
+    double const right = picture.maxX();
+    double const bottom = picture.maxY();
+    m_titleLabel = label({ right + 7, picture.y() - 1, 150, 35 }, ui::Font::systemFont(13));
+    m_priceLabel = label({ right + 7, bottom - 40, 60, 20 }, ui::Font::systemFont(16));
+    auto market = addPart<VelmoDeleteLineLabel>(content, { right + 70, bottom - 36, 50, 14 });
+    market->setFont(small);
+    market->setBackgroundColor(ui::Color::clear());
+    m_marketPriceLabel = market;
+    m_pointLabel = label({ right + 120, bottom - 36, 60, 14 }, small);
+    m_discountLabel = label({ right + 8, bottom - 14, 40, 14 }, small);
+    m_soldCountLabel = label({ right + 50, bottom - 14, 70, 14 }, small);
+    m_postLabel = label({ right + 120, bottom - 14, 30, 14 }, small);
+
+    // The state pictures sit in the picture's top-right corner, their texts over them.
+    auto soldOut = addPart<kd::KDImageView>(content, { right - 50, picture.y(), 50, 50 });
+    m_soldOutImageView = soldOut;
+    m_todayImageView = addPart<kd::KDImageView>(content, { right - 30, picture.y(), 30, 30 });
+    m_privilegeImageView = addPart<kd::KDImageView>(content, { right - 40, picture.y(), 40, 40 });
+    auto tip = label({ right - 50, picture.y() + 18, 50, 14 }, ui::Font::systemFont(10));
+    tip->setTextAlignment(ui::TextAlignment::Center);
+    tip->setTextColor(ui::Color::whiteColor());
+    m_tipLabel = tip;
+    auto privilegeText = label({ right - 40, picture.y() + 12, 40, 14 }, ui::Font::systemFont(9));
+    privilegeText->setTextColor(ui::Color::whiteColor());
+    m_tipPrivilegeLabel = privilegeText;
+    m_tianMaoImageView = addPart<kd::KDImageView>(content, { 0, 0, 10, 10 });
+    for (auto const& picture : { soldOut, m_todayImageView.lock(), m_privilegeImageView.lock() })
+        picture->setHidden(true);
+    privilegeText->setHidden(true);
+}
+
+void QNDealListItemBaseView::applyLabelLook()
+{
+    if (auto price = priceLabel()) {
+        price->setTextColor(kd::colorWithHex(priceHex));
+        price->setFont(ui::Font::systemFont(16));
+    }
+    for (auto const& tag : { pointLabel(), discountLabel(), postLabel(), soldCountLabel() }) {
+        if (tag)
+            tag->setTextColor(kd::colorWithHex(tagHex));
+    }
+    if (auto title = titleLabel()) {
+        title->setTextColor(kd::colorWithHex(titleHex));
+        title->setNumberOfLines(2);
+    }
+}
+
+void QNDealListItemBaseView::layoutSubviews()
+{
+    ui::View::layoutSubviews();
+    auto price = priceLabel();
+    if (!price)
+        return;
+    auto frame = price->frame();
+    auto size = fittedTextSize(*price, { priceMeasureWidth, 0 });
+    price->setFrame({ frame.x(), frame.y(), size.width, size.height });
+    auto market = marketPriceLabel();
+    if (!market)
+        return;
+    auto marketSize = fittedTextSize(*market, { priceMeasureWidth, 0 });
+    auto const priceFrame = price->frame();
+    market->setFrame({ priceFrame.maxX() + 5, priceFrame.maxY() - 1 - marketSize.height, marketSize.width, marketSize.height });
+}
+
+void QNDealListItemBaseView::prepareForReuse()
+{
+    for (auto const& label : { titleLabel(), discountLabel(), pointLabel(), priceLabel(), postLabel(), marketPriceLabel(), tipLabel(), tipPrivilegeLabel() }) {
+        if (label)
+            label->setText("");
+    }
+    if (auto picture = imageView()) {
+        // The shop badge rides on the picture; it stays with the item for the next picture.
+        if (auto badge = tianMaoImageView(); badge && badge->superview() == picture)
+            addSubview(badge);
+        picture->unsetImage();
+        picture->removeFromSuperview();
+    }
+    m_imageView.reset();
+}
+
+} // namespace app

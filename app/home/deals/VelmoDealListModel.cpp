@@ -1,0 +1,109 @@
+#include "app/home/deals/VelmoDealListModel.h"
+
+#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/home/deals/VelmoDealListItem.h"
+#include "app/views/list/VelmoLoadMoreItem.h"
+
+#include <algorithm>
+
+namespace app {
+
+void VelmoDealListModel::init()
+{
+    VelmoUserModel::init();
+    items().reserve(initialCapacity);
+    m_deals = {};
+    m_deals.reserve(dealsCapacity);
+    m_dealLogs = {};
+    m_dealLogs.reserve(dealsCapacity);
+}
+
+bool VelmoDealListModel::dealAdded(VelmoDealVo const& deal) const
+{
+    return std::any_of(m_deals.begin(), m_deals.end(), [&](base::Value const& listed) {
+        auto record = listed.objectAs<VelmoDealVo>();
+        return record && record->dealId == deal.dealId;
+    });
+}
+
+void VelmoDealListModel::wrapperItems(base::Value const& reply)
+{
+    auto const& page = reply["items"];
+    auto const& meta = reply["meta"];
+    // NOTE: only deals listed before this page count as repeats, so a deal twice in one page
+    // is kept twice.
+    base::Array fresh;
+    for (auto const& entry : page.isArray() ? page.array() : base::Array {}) {
+        auto deal = entry.objectAs<VelmoDealVo>();
+        if (deal && !dealAdded(*deal))
+            fresh.push_back(entry);
+    }
+    m_deals.insert(m_deals.end(), fresh.begin(), fresh.end());
+
+    if (meta.contains("has_next"))
+        setHasNext(meta["has_next"].toBool());
+    else
+        setHasNext(page.isArray() && !page.array().empty());
+
+    if (!m_displayAsGrid) {
+        wrapperDealItems(fresh);
+        return;
+    }
+    // The pairs are built again from the start, so the last single deal of the previous page
+    // is paired with the first new one; rows of any other kind stay where they are.
+    auto& rows = items();
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [](base::Value const& row) { return row.objectAs<VelmoDealListGridItem>() != nullptr; }),
+        rows.end());
+    wrapperGridItems(m_deals);
+}
+
+void VelmoDealListModel::wrapperDealItems(base::Array const& deals)
+{
+    for (auto const& entry : deals) {
+        auto row = std::make_shared<VelmoDealListItem>();
+        row->dealVo = entry.objectAs<VelmoDealVo>();
+        items().emplace_back(std::move(row));
+    }
+    wrapperLoadMoreItem();
+}
+
+void VelmoDealListModel::wrapperGridItems(base::Array const& deals)
+{
+    std::shared_ptr<VelmoDealListGridItem> pair;
+    for (std::size_t index = 0; index < deals.size(); ++index) {
+        if (index % 2 == 0) {
+            pair = std::make_shared<VelmoDealListGridItem>();
+            pair->items.reserve(VelmoDealListGridItem::capacity);
+            pair->sortId = static_cast<int>(index);
+            // The pairs number the deals from the first of the whole list.
+            pair->pageNumber = 1;
+            items().emplace_back(pair);
+        }
+        pair->items.push_back(deals[index]);
+    }
+    wrapperLoadMoreItem();
+}
+
+void VelmoDealListModel::wrapperItems()
+{
+    if (m_displayAsGrid)
+        wrapperGridItems(m_deals);
+    else
+        wrapperDealItems(m_deals);
+}
+
+void VelmoDealListModel::wrapperLoadMoreItem()
+{
+    auto& rows = items();
+    auto loadMore = std::find_if(rows.begin(), rows.end(), [](base::Value const& row) { return row.objectAs<VelmoLoadMoreItem>() != nullptr; });
+    if (loadMore != rows.end())
+        rows.erase(loadMore);
+    if (!hasNext())
+        return;
+    auto row = std::make_shared<VelmoLoadMoreItem>();
+    row->loading = true;
+    row->text = loadMoreText;
+    rows.emplace_back(std::move(row));
+}
+
+} // namespace app

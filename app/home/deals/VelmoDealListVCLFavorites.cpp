@@ -1,0 +1,157 @@
+#include "app/home/deals/VelmoDealListVCL.h"
+
+#include "app/account/records/KDUserVo.h"
+#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/core/VelmoDataModelSingleton.h"
+#include "app/home/deals/QNDealListBaseCell.h"
+#include "app/home/deals/VelmoDealListModel.h"
+#include "framework/KDUI/KDButton.h"
+#include "framework/KDUI/UIViewControllerTip.h"
+#include "framework/Network/KDErrorDescription.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/ui/TableView.h"
+
+// The deal-list page's favourites: a change for the signed-in user, or one that waits for a
+// sign-in, and what its answer shows.
+namespace app {
+
+namespace {
+
+bool signedIn()
+{
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    return user && user->userId && !user->userId->empty();
+}
+
+} // namespace
+
+void VelmoDealListVCL::changeFavoriteState(ui::Button& sender)
+{
+    auto* button = dynamic_cast<kd::KDButton*>(&sender);
+    if (!button)
+        return;
+    saveFavoriteState(std::dynamic_pointer_cast<VelmoDealVo>(button->userData()));
+}
+
+void VelmoDealListVCL::saveFavoriteState(std::shared_ptr<VelmoDealVo> const& deal)
+{
+    m_selectedDeal = deal;
+    if (deal && isFavoriteDeal(deal->dealId))
+        deleteFavorite();
+    else
+        addFavorite();
+}
+
+void VelmoDealListVCL::runFavoriteAction(FavoriteAction action)
+{
+    if (action == FavoriteAction::Add)
+        addFavorite();
+    else if (action == FavoriteAction::Delete)
+        deleteFavorite();
+}
+
+void VelmoDealListVCL::addFavorite()
+{
+    auto screenModel = dealListModel();
+    if (!signedIn()) {
+        // The change waits for a sign-in; the page asks for none itself.
+        m_favoriteSelector5 = FavoriteAction::Add;
+        return;
+    }
+    if (!screenModel || !m_selectedDeal)
+        return;
+    std::weak_ptr<VelmoDealListVCL> weak = std::static_pointer_cast<VelmoDealListVCL>(base::sharedFrom(this));
+    screenModel->addFavorite(
+        base::Dictionary { { "deal", m_selectedDeal } },
+        [weak](base::Value const& reply) {
+            if (auto self = weak.lock())
+                self->favoriteChanged(reply, /*adding=*/true);
+        },
+        [weak](kd::KDErrorDescription const& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->dealFavoriteError(error);
+            if (error.errorCode != VelmoUserModel::errorSignInNeeded)
+                kd::showTextTip(*self, addFailedText);
+        });
+}
+
+void VelmoDealListVCL::deleteFavorite()
+{
+    auto screenModel = dealListModel();
+    if (!signedIn()) {
+        m_favoriteSelector5 = FavoriteAction::Delete;
+        return;
+    }
+    if (!screenModel || !m_selectedDeal)
+        return;
+    std::weak_ptr<VelmoDealListVCL> weak = std::static_pointer_cast<VelmoDealListVCL>(base::sharedFrom(this));
+    screenModel->deleteFavorite(
+        base::Dictionary { { "deal", m_selectedDeal } },
+        [weak](base::Value const& reply) {
+            if (auto self = weak.lock())
+                self->favoriteChanged(reply, /*adding=*/false);
+        },
+        [weak](kd::KDErrorDescription const& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->dealFavoriteError(error);
+            if (error.errorCode != VelmoUserModel::errorSignInNeeded)
+                kd::showTextTip(*self, deleteFailedText);
+        });
+}
+
+void VelmoDealListVCL::favoriteChanged(base::Value const& reply, bool adding)
+{
+    qnHideLoadingView();
+    auto const status = reply["status"].toInt64();
+    auto const message = reply.get("message");
+    auto const failedText = [&] { return message.isText() ? message.text() : std::string(adding ? addFailedText : deleteFailedText); };
+    if (adding) {
+        // A reply that names the deal, or a 409 (already a favourite), counts as done.
+        if (reply.get("dealId").isNil() && status != VelmoUserModel::statusSaved && status != 409) {
+            kd::showTextTip(*this, failedText());
+            return;
+        }
+    } else if (status != VelmoUserModel::statusSaved) {
+        kd::showTextTip(*this, failedText());
+        return;
+    }
+    postFavoriteChange();
+}
+
+void VelmoDealListVCL::postFavoriteChange()
+{
+    auto table = tableView();
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.post(VelmoMenuCellShouldHideMenuNotification, table);
+    center.post(VelmoFavoriteDealDidChangeNotification, table, base::Dictionary { { "deal", m_selectedDeal } });
+}
+
+void VelmoDealListVCL::dealFavoriteError(kd::KDErrorDescription const& error)
+{
+    qnShowPageLoading(false);
+    qnHideLoadingView();
+    if (error.errorCode == VelmoUserModel::errorSignInNeeded) {
+        // The sign-in page would be asked for here; the page has no way to open one.
+        return;
+    }
+}
+
+void VelmoDealListVCL::loginNotify()
+{
+    auto protector = base::sharedFrom(this);
+    if (auto table = tableView())
+        table->reloadData();
+    runFavoriteAction(m_favoriteSelector5);
+}
+
+void VelmoDealListVCL::logout()
+{
+    if (auto table = tableView())
+        table->reloadData();
+}
+
+} // namespace app

@@ -1,0 +1,1 @@
+#include "app/share/records/VelmoShareVo.h"

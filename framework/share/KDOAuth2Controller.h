@@ -1,0 +1,109 @@
+#pragma once
+
+#include "framework/KDUI/KDBaseViewCTL.h"
+#include "framework/share/KDOAuth2Service.h"
+#include "platform/ui/WebView.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace ui {
+class ActivityIndicator;
+class NavigationBar;
+}
+
+namespace kd {
+
+class KDOAuth2Engine;
+
+// Told how a web authorisation ended, with the share type; at most one of them per page.
+class KDOAuth2ControllerDelegate {
+public:
+    virtual ~KDOAuth2ControllerDelegate() = default;
+    virtual void oAuth2Success(int) { }
+    virtual void oAuth2Fail(int) { }
+    virtual void oAuth2Canceled(int) { }
+};
+
+// The web authorisation page of a network without a client library: shows the engine's
+// authorize page and catches the redirect to the engine's registered address.
+//
+// Only a navigation to the registered address (same scheme, host, port and path) counts as the
+// redirect; its query (its fragment for QZone, which answers with the token itself) is parsed
+// as parameters and must carry back the engine's random "state". A good redirect is stopped and
+// its code exchanged for a token (KDOAuth2Service), which is saved in the engine's token store;
+// a redirect that fails the check is stopped and ends the page as a failure. Navigations
+// elsewhere (the network's own pages) load as usual.
+//
+// Presented by whoever authorises; it dismisses itself half a second after success or failure,
+// at once on cancel. Main thread only.
+class KDOAuth2Controller : public KDBaseViewCTL
+    , public ui::WebViewDelegate
+    , public KDOAuth2ServiceDelegate {
+    BASE_CLASS(KDOAuth2Controller)
+public:
+    static constexpr int loadingTag = 323232;
+    // The network's answer to a refused authorisation.
+    static constexpr char const* refusedCode = "21330";
+
+    static std::shared_ptr<KDOAuth2Controller> create(std::shared_ptr<KDOAuth2Engine> engine,
+        std::weak_ptr<KDOAuth2ControllerDelegate> delegate);
+    void initOAuth2ControllerWithEngine(std::shared_ptr<KDOAuth2Engine> engine, std::weak_ptr<KDOAuth2ControllerDelegate> delegate);
+    ~KDOAuth2Controller() override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    unsigned supportedInterfaceOrientations() override;
+
+    bool webViewShouldStartLoadWithRequest(ui::WebView& webView, net::UrlRequest const& request, ui::WebNavigationType type) override;
+    void webViewDidStartLoad(ui::WebView& webView) override;
+    void webViewDidFinishLoad(ui::WebView& webView) override;
+    void webViewDidFailLoadWithError(ui::WebView& webView, ui::WebError const& error) override;
+
+    void cancel();
+    void requestAccessTokenWithAuthorizeCode(std::string const& code);
+    void requestOpenIdWithAccessTokenByQzone();
+    void showLoading(bool show);
+
+    void getAccessTokenFinish(base::Dictionary const& reply) override;
+    void getQzoneAccessTokenFinish(base::Dictionary const& reply) override;
+    void didNetworkError(base::Dictionary const& info) override;
+
+    static std::string titleForType(int shareType);
+
+    std::shared_ptr<ui::WebView> webView() const { return m_webView.lock(); }
+    std::shared_ptr<ui::NavigationBar> navBar() const { return m_navBar.lock(); }
+    std::shared_ptr<KDOAuth2Engine> const& oAuth2Engine() const { return m_oAuth2Engine; }
+    std::shared_ptr<KDOAuth2ControllerDelegate> delegate() const { return m_delegate.lock(); }
+    std::optional<std::string> const& openid() const { return m_openid; }
+    std::optional<std::string> const& openkey() const { return m_openkey; }
+    base::Dictionary const& oauthDic() const { return m_oauthDic; }
+    std::shared_ptr<KDOAuth2Service> const& service() const { return m_service; }
+
+private:
+    enum class Redirect { NotOurs,
+        Refused,
+        Rejected,
+        Accepted };
+    Redirect inspectRedirect(net::Url const& url);
+    void succeed();
+    void fail();
+    void dismissPage(bool animated);
+    void dismissPageLater();
+
+    std::weak_ptr<ui::WebView> m_webView;
+    std::weak_ptr<ui::NavigationBar> m_navBar;
+    std::weak_ptr<ui::ActivityIndicator> m_indicatorView;
+    std::shared_ptr<KDOAuth2Engine> m_oAuth2Engine;
+    std::weak_ptr<KDOAuth2ControllerDelegate> m_delegate;
+    std::optional<std::string> m_openid;
+    std::optional<std::string> m_openkey;
+    base::Dictionary m_oauthDic;
+    std::shared_ptr<KDOAuth2Service> m_service;
+    bool m_ended = false;
+};
+
+} // namespace kd

@@ -1,0 +1,245 @@
+#include "platform/ui/JsBridge.h"
+
+#include "platform/base/Json.h"
+#include "platform/base/Log.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/Text.h"
+#include "platform/base/Value.h"
+#include "platform/net/Url.h"
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+bool gLogging = false;
+
+std::vector<std::string>& allowedHosts()
+{
+    static std::vector<std::string> hosts;
+    return hosts;
+}
+
+bool isLoopback(std::string const& host)
+{
+    return host == "127.0.0.1" || host == "localhost" || host == "::1" || host == "[::1]";
+}
+
+// A script literal for any value: JSON, with the two line separators that end a script line
+// written as escapes.
+std::string scriptLiteral(base::Value const& value)
+{
+    auto json = base::writeJson(value).value_or("null");
+    json = base::replaceAll(json, "\xE2\x80\xA8", "\\u2028");
+    return base::replaceAll(json, "\xE2\x80\xA9", "\\u2029");
+}
+
+// A handler name as the log shows it: a page chooses it, so control characters are masked and
+// the length is bounded.
+std::string loggedName(std::string const& name)
+{
+    std::string out;
+    for (unsigned char c : name.substr(0, 64))
+        out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+    return out;
+}
+
+constexpr char const* kPageScript = R"JS(
+(function () {
+    if (window.MirelleBridge) return;
+    var queue = [], callbacks = {}, sequence = 0;
+    function post(name, data, callback) {
+        var message = {};
+        if (name !== undefined && name !== null) message.handlerName = String(name);
+        if (data !== undefined) message.data = data;
+        if (typeof callback === 'function') {
+            var id = 'cb_' + (++sequence);
+            callbacks[id] = callback;
+            message.callbackId = id;
+        }
+        queue.push(message);
+        window.location.href = 'mirelle-bridge://message';
+    }
+    window.MirelleBridge = {
+        callHandler: function (name, data, callback) { post(name, data, callback); },
+        send: function (data, callback) { post(null, data, callback); },
+        _fetchQueue: function () { var text = JSON.stringify(queue); queue = []; return text; },
+        _handleReply: function (id, reply) {
+            var callback = callbacks[id];
+            if (!callback) return;
+            delete callbacks[id];
+            callback(reply);
+        }
+    };
+    if (typeof window.onMirelleBridgeReady === 'function') window.onMirelleBridgeReady(window.MirelleBridge);
+})();
+)JS";
+
+} // namespace
+
+std::shared_ptr<JsBridge> JsBridge::bridgeForWebView(std::shared_ptr<WebView> const& view,
+    std::weak_ptr<WebViewDelegate> forwardTo, Handler defaultHandler)
+{
+    auto bridge = std::make_shared<JsBridge>();
+    bridge->m_view = view;
+    bridge->m_forwardTo = std::move(forwardTo);
+    bridge->m_defaultHandler = std::move(defaultHandler);
+    if (view)
+        view->setDelegate(bridge);
+    return bridge;
+}
+
+void JsBridge::registerHandler(std::string const& name, Handler handler)
+{
+    m_registrations.push_back(name);
+    auto found = std::find_if(m_handlers.begin(), m_handlers.end(), [&](auto const& entry) { return entry.first == name; });
+    if (found != m_handlers.end())
+        found->second = std::move(handler);
+    else
+        m_handlers.emplace_back(name, std::move(handler));
+}
+
+void JsBridge::enableLogging()
+{
+    gLogging = true;
+}
+
+bool JsBridge::isLoggingEnabled()
+{
+    return gLogging;
+}
+
+void JsBridge::setAllowedHosts(std::vector<std::string> hosts)
+{
+    for (auto& host : hosts)
+        host = base::asciiLower(host);
+    allowedHosts() = std::move(hosts);
+}
+
+bool JsBridge::isAllowedPage(net::Url const& url)
+{
+    auto host = base::asciiLower(url.host());
+    auto const& hosts = allowedHosts();
+    if (host.empty() || std::find(hosts.begin(), hosts.end(), host) == hosts.end())
+        return false;
+    if (url.isScheme("https"))
+        return true;
+    return url.isScheme("http") && isLoopback(host);
+}
+
+std::string const& JsBridge::pageScript()
+{
+    static std::string const script = kPageScript;
+    return script;
+}
+
+void JsBridge::resetForTesting()
+{
+    gLogging = false;
+    allowedHosts().clear();
+}
+
+bool JsBridge::webViewShouldStartLoadWithRequest(WebView& view, net::UrlRequest const& request, WebNavigationType type)
+{
+    if (request.url && request.url->isScheme(kScheme)) {
+        if (!m_flushPosted) {
+            m_flushPosted = true;
+            base::RunLoop::main().post([weak = base::weakFrom(this)] {
+                if (auto self = weak.lock())
+                    self->flush();
+            });
+        }
+        return false;
+    }
+    auto listener = m_forwardTo.lock();
+    return listener ? listener->webViewShouldStartLoadWithRequest(view, request, type) : true;
+}
+
+void JsBridge::webViewDidStartLoad(WebView& view)
+{
+    if (auto listener = m_forwardTo.lock())
+        listener->webViewDidStartLoad(view);
+}
+
+void JsBridge::webViewDidFinishLoad(WebView& view)
+{
+    view.evaluateScript(pageScript());
+    if (auto listener = m_forwardTo.lock())
+        listener->webViewDidFinishLoad(view);
+}
+
+void JsBridge::webViewDidFailLoadWithError(WebView& view, WebError const& error)
+{
+    if (auto listener = m_forwardTo.lock())
+        listener->webViewDidFailLoadWithError(view, error);
+}
+
+void JsBridge::flush()
+{
+    m_flushPosted = false;
+    auto view = m_view.lock();
+    if (!view)
+        return;
+    auto url = view->documentUrl();
+    if (!url || !isAllowedPage(*url)) {
+        base::logLine("JsBridge: messages of a page outside the allowed hosts were refused");
+        return;
+    }
+    auto protector = base::sharedFrom(this);
+    auto queue = base::parseJson(view->evaluateScript("MirelleBridge._fetchQueue()"));
+    if (!queue || !queue->isArray())
+        return;
+    for (auto const& message : queue->array())
+        dispatch(message);
+}
+
+void JsBridge::dispatch(base::Value const& message)
+{
+    if (!message.isDictionary())
+        return;
+    auto data = message.get("data");
+    if (data.isNil())
+        data = base::Value::emptyDictionary();
+    auto callbackId = message.get("callbackId");
+    Reply reply = [](std::string const&) {};
+    if (!callbackId.isNil()) {
+        reply = [weak = base::weakFrom(this), callbackId, sent = std::make_shared<bool>(false)](std::string const& text) {
+            auto self = weak.lock();
+            if (!self || *sent)
+                return;
+            *sent = true;
+            self->sendReply(callbackId, text);
+        };
+    }
+    auto name = message.get("handlerName").text();
+    if (gLogging)
+        base::logLine("JsBridge: message for \"" + loggedName(name) + "\"");
+    if (name.empty()) {
+        if (m_defaultHandler)
+            m_defaultHandler(data, reply);
+        return;
+    }
+    auto found = std::find_if(m_handlers.begin(), m_handlers.end(), [&](auto const& entry) { return entry.first == name; });
+    if (found == m_handlers.end()) {
+        base::logLine("JsBridge: no handler for \"" + loggedName(name) + "\"");
+        return;
+    }
+    // A copy, since the handler may register others.
+    auto handler = found->second;
+    handler(data, reply);
+}
+
+void JsBridge::sendReply(base::Value const& callbackId, std::string const& reply)
+{
+    auto view = m_view.lock();
+    if (!view)
+        return;
+    // Replies go only to a page that may hear them: the one shown could have changed meanwhile.
+    auto url = view->documentUrl();
+    if (!url || !isAllowedPage(*url))
+        return;
+    view->evaluateScript("MirelleBridge._handleReply(" + scriptLiteral(callbackId) + "," + scriptLiteral(base::Value(reply)) + ")");
+}
+
+} // namespace ui

@@ -1,0 +1,392 @@
+#include "app/account/centre/QNPersonalCenterCell.h"
+#include "app/account/centre/QNPersonalCenterModel.h"
+#include "app/account/login/QNPersonalLoginViewCTL.h"
+#include "app/startup/records/VelmoFavoriteModel.h"
+#include "app/startup/records/VelmoSoftVo.h"
+#include "framework/Core/KDURLCache.h"
+#include "platform/base/FileManager.h"
+#include "platform/base/PlatformNotifications.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "tests/app/account/centre/CentreTest.h"
+
+#include <gtest/gtest.h>
+
+using namespace app;
+
+namespace {
+
+class PersonalCenterScreenTest : public centre_testing::CentreTest {
+protected:
+    // What a tap on a row led to: the sign-in page, a pushed page, or the tip shown.
+    std::string tapRow(ui::IndexPath path)
+    {
+        screen->tableView()->tapRow(path);
+        settle();
+        auto const presented = presentedPage();
+        if (presented != "<none>")
+            return "sign-in " + presented;
+        auto const top = topPage();
+        if (top != "QNPersonalCenterVCL")
+            return top;
+        return "tip " + tipText();
+    }
+
+    std::string alertText(std::shared_ptr<ui::AlertView> const& alert)
+    {
+        if (!alert)
+            return "none";
+        return alert->title() + " " + alert->message() + " [" + base::join(alert->buttonTitles(), "|") + "] tag "
+            + std::to_string(alert->tag());
+    }
+
+    // The app becomes active: the check-config request goes out and gets `soft` as its "soft".
+    void becomeActiveWith(std::string const& soft)
+    {
+        base::NotificationCenter::defaultCenter().post(base::notifications::applicationDidBecomeActive);
+        ASSERT_EQ(requestsTo("/api/checkconfig/v3"), 1u);
+        ASSERT_TRUE(transport().respond(200, R"({"soft":)" + soft + R"(,"tips":[]})"));
+        base::RunLoop::main().runUntilIdle();
+    }
+
+    // Signs in, opens the centre and confirms its logout alert.
+    void confirmLogout()
+    {
+        screen->logoutButton()->sendActions(ui::ControlEvent::TouchUpInside);
+        auto alert = lastAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alertText(alert), "您确定要退出吗？  [取消|确定] tag 0");
+        alert->tapButton(1);
+        base::RunLoop::main().runUntilIdle();
+    }
+
+    void answerLogout(int status, std::string body)
+    {
+        ASSERT_EQ(requestsTo("/m/sessions"), 1u);
+        ASSERT_TRUE(transport().respond(status, std::move(body)));
+        base::RunLoop::main().runUntilIdle();
+    }
+};
+
+} // namespace
+
+TEST_F(PersonalCenterScreenTest, RowsPerSignedInState)
+{
+    struct Case {
+        ui::IndexPath row;
+        char const* signedOut;
+        char const* signedIn;
+    };
+    Case const cases[] = {
+        { { 0, 0 }, "sign-in QNAcountLoginVCL", "QNMyFendraVCL" },
+        { { 0, 1 }, "sign-in QNAcountLoginVCL", "QNMyCouponVCL" },
+        { { 0, 2 }, "sign-in QNAcountLoginVCL", "scene VelmoDealDetailOurWebVCL" },
+        { { 0, 3 }, "sign-in QNAcountLoginVCL", "scene VelmoAddressListVCL" },
+        { { 1, 0 }, "QNFeedbackViewCTL", "QNFeedbackViewCTL" },
+        { { 1, 1 }, "tip 已经是最新版本", "tip 已经是最新版本" },
+        { { 1, 2 }, "tip 清除成功", "tip 清除成功" },
+        { { 1, 3 }, "QNAboutAppCTL", "QNAboutAppCTL" },
+        // Rows outside the table do nothing.
+        { { 1, 4 }, "tip ", "tip " },
+        { { 2, 0 }, "tip ", "tip " },
+    };
+    for (bool signedIn : { false, true }) {
+        for (auto const& c : cases) {
+            SCOPED_TRACE(std::to_string(c.row.section) + "/" + std::to_string(c.row.row) + (signedIn ? " signed in" : " signed out"));
+            VelmoDataModelSingleton::sharedInstance()->setUser(nullptr);
+            if (signedIn)
+                signIn();
+            ASSERT_TRUE(openCentre());
+            EXPECT_EQ(tapRow(c.row), signedIn ? c.signedIn : c.signedOut);
+            clock().advance(5);
+        }
+    }
+}
+
+TEST_F(PersonalCenterScreenTest, PageChosenSignedOutOpensASecondAfterTheNextSignIn)
+{
+    ASSERT_TRUE(openCentre());
+    EXPECT_EQ(tapRow({ 0, 0 }), "sign-in QNAcountLoginVCL");
+    EXPECT_EQ(screen->goToPageSelector(), "goToMyFendraPage");
+
+    // A cancelled sign-in opens nothing; the page waits for the next sign-in.
+    navigation->dismissViewController(false);
+    base::NotificationCenter::defaultCenter().post(QNPersonalLoginViewCTL::didCancelLoginNotification);
+    settle(3);
+    EXPECT_EQ(topPage(), "QNPersonalCenterVCL");
+
+    signIn();
+    base::NotificationCenter::defaultCenter().post(QNPersonalLoginViewCTL::didCheckLoginNotification);
+    EXPECT_EQ(screen->goToPageSelector(), "");
+    clock().advance(0.9);
+    EXPECT_EQ(topPage(), "QNPersonalCenterVCL");
+    clock().advance(0.2);
+    EXPECT_EQ(topPage(), "QNMyFendraVCL");
+
+    // It opens once.
+    navigation->popViewController(false);
+    base::NotificationCenter::defaultCenter().post(QNPersonalLoginViewCTL::didCheckLoginNotification);
+    settle(2);
+    EXPECT_EQ(topPage(), "QNPersonalCenterVCL");
+}
+
+TEST_F(PersonalCenterScreenTest, HeaderAndFooterFollowTheUser)
+{
+    struct Case {
+        char const* phone;
+        char const* name;
+        char const* title;
+    };
+    Case const cases[] = {
+        { "13800138000", "小红", "13800138000" },
+        { "", "小红", "小红" },
+        // Neither: the title stays as it was.
+        { "", "", "个人中心" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.title);
+        VelmoDataModelSingleton::sharedInstance()->setUser(nullptr);
+        ASSERT_TRUE(openCentre());
+        EXPECT_EQ(screen->topBarTitleLabel()->text(), "个人中心");
+        EXPECT_FALSE(screen->tableView()->tableFooterView());
+        EXPECT_FALSE(screen->clickToLoginInLabel()->isHidden());
+        EXPECT_TRUE(screen->allMoneyLabel()->isHidden());
+
+        signIn(c.phone, c.name);
+        base::NotificationCenter::defaultCenter().post(QNPersonalLoginViewCTL::didCheckLoginNotification);
+        base::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(screen->topBarTitleLabel()->text(), c.title);
+        EXPECT_EQ(screen->tableView()->tableFooterView(), screen->footerView());
+        EXPECT_TRUE(screen->clickToLoginInLabel()->isHidden());
+        EXPECT_FALSE(screen->allMoneyLabel()->isHidden());
+        EXPECT_EQ(screen->allMoneyLabel()->text(), "¥28");
+    }
+    // Signed out, the balance area asks for a sign-in.
+    VelmoDataModelSingleton::sharedInstance()->setUser(nullptr);
+    screen->acountBalanceButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    settle();
+    EXPECT_EQ(presentedPage(), "QNAcountLoginVCL");
+}
+
+TEST_F(PersonalCenterScreenTest, UpdateOfferPerVersionPair)
+{
+    struct Case {
+        char const* soft;
+        char const* automatic;
+        char const* row;
+    };
+    Case const cases[] = {
+        { R"({"version":"2.1.0","description":"新版"})", "none", "tip 已经是最新版本" },
+        // An older version on the server is not offered.
+        { R"({"version":"2.0.9","description":"新版"})", "none", "tip 已经是最新版本" },
+        { R"({"version":"2.1.1","description":"新版"})", "升级提醒 新版 [立即升级|取消] tag 1", "升级提醒 新版 [立即升级|取消] tag 1" },
+        { R"({"version":"2.10.0","description":"必须","must-update":1})", "升级提醒 必须 [立即升级] tag 2", "升级提醒 必须 [立即升级|知道了] tag 2" },
+        { R"({"version":"3","must-update":1})", "升级提醒  [立即升级] tag 2", "升级提醒  [立即升级|知道了] tag 2" },
+        { R"({"description":"新版"})", "none", "tip 已经是最新版本" },
+    };
+    VelmoDataModelSingleton::sharedInstance()->setCurrentVersionForTesting("2.1.0");
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.soft);
+        ASSERT_TRUE(openCentre());
+        // Before any answer the row has nothing to offer.
+        EXPECT_EQ(tapRow({ 1, 1 }), "tip 已经是最新版本");
+        ui::AlertView::resetForTesting();
+        transport().reset();
+        becomeActiveWith(c.soft);
+        auto const automatic = ui::AlertView::visibleAlerts();
+        EXPECT_EQ(automatic.empty() ? "none" : alertText(automatic.back()), c.automatic);
+        for (auto const& alert : automatic)
+            alert->tapButton(alert->numberOfButtons() - 1);
+        ui::AlertView::resetForTesting();
+        auto const row = tapRow({ 1, 1 });
+        EXPECT_EQ(lastAlert() ? alertText(lastAlert()) : row, c.row);
+        ui::AlertView::resetForTesting();
+        clock().advance(5);
+
+        // A failed check shows the base screen's tip, keeps the last answer and offers nothing.
+        auto const kept = screen->appVersionVo();
+        base::NotificationCenter::defaultCenter().post(base::notifications::applicationDidBecomeActive);
+        ASSERT_TRUE(transport().respond(500, "{}"));
+        base::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(screen->appVersionVo(), kept);
+        EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+        EXPECT_EQ(tipText(), "工程师们正在抢修，请稍后再试");
+        clock().advance(5);
+    }
+}
+
+TEST_F(PersonalCenterScreenTest, UpdateAddressOpensOnlyOverHttpsOrInTheStoreScheme)
+{
+    struct Case {
+        char const* url;
+        bool opens;
+    };
+    Case const cases[] = {
+        { "https://download.mirelle.test/app", true },
+        { "itms-apps://itunes.apple.com/app/id1", true },
+        { "http://download.mirelle.test/app", false },
+        { "javascript:alert(1)", false },
+        { "file:///etc/passwd", false },
+    };
+    VelmoDataModelSingleton::sharedInstance()->setCurrentVersionForTesting("2.1.0");
+    ASSERT_TRUE(openCentre());
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.url);
+        transport().reset();
+        ui::AlertView::resetForTesting();
+        auto const before = ui::Application::shared().openedExternal().size();
+        becomeActiveWith(std::string(R"({"version":"9.0.0","url":")") + c.url + R"("})");
+        auto alert = lastAlert();
+        ASSERT_TRUE(alert);
+        alert->tapButton(0);
+        auto const& opened = ui::Application::shared().openedExternal();
+        EXPECT_EQ(opened.size() - before, c.opens ? 1u : 0u);
+        if (c.opens && opened.size() > before)
+            EXPECT_EQ(opened.back(), c.url);
+    }
+}
+
+TEST_F(PersonalCenterScreenTest, CacheSizeShowsOnAppearingAndClearingEmptiesTheFolder)
+{
+    auto const folder = kd::KDURLCache::sharedCache()->cachePath();
+    ASSERT_TRUE(base::FileManager::createDirectory(folder));
+    ASSERT_TRUE(base::FileManager::writeAtomically(folder + "/picture", std::string(1536 * 1024, 'x')));
+    ASSERT_TRUE(openCentre());
+    auto cacheCell = [&] {
+        screen->tableView()->layoutIfNeeded();
+        return std::dynamic_pointer_cast<QNPersonalCenterCell>(screen->tableView()->cellForRowAtIndexPath({ 1, 2 }));
+    };
+    ASSERT_TRUE(cacheCell());
+    EXPECT_EQ(cacheCell()->itemRightLabel()->text(), "1.50M");
+
+    EXPECT_EQ(tapRow({ 1, 2 }), "tip 清除成功");
+    EXPECT_TRUE(base::FileManager::list(folder).empty());
+    EXPECT_EQ(cacheCell()->itemRightLabel()->text(), "");
+    EXPECT_EQ(screen->centerModel()->cacheSize(), "");
+}
+
+TEST_F(PersonalCenterScreenTest, SignOutWithoutFavouritesAsksThePassportAtOnceAndClearsTheUser)
+{
+    signIn();
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    state->setFavoriteModelDict(base::Value::emptyDictionary());
+    ASSERT_TRUE(openCentre());
+    confirmLogout();
+    auto const& request = transport().requests().back();
+    EXPECT_EQ(request.request.method, "POST");
+    std::vector<std::string> fields;
+    for (auto const& [key, value] : request.request.fields)
+        fields.push_back(key + "=" + value);
+    EXPECT_EQ(base::join(fields, "&"), "version=1.1.0&app=fendra&platform=iPhone&channel=AppStore&domain=fendra.mirelle.test&_method=DELETE");
+
+    answerLogout(200, R"({"status":200})");
+    EXPECT_FALSE(state->user());
+    EXPECT_TRUE(state->myGradeVo());
+    EXPECT_EQ(tipText(), "退出成功");
+    EXPECT_EQ(posts(QNPersonalCenterVCL::logoutSuccessNotification), 1);
+    EXPECT_EQ(posts(QNPersonalCenterVCL::favoriteDealDidChangeNotification), 1);
+    EXPECT_EQ(screen->topBarTitleLabel()->text(), "个人中心");
+    EXPECT_FALSE(screen->tableView()->tableFooterView());
+    // The archived state no longer holds the user.
+    VelmoDataModelSingleton::resetForTesting();
+    EXPECT_FALSE(VelmoDataModelSingleton::sharedInstance()->user());
+}
+
+TEST_F(PersonalCenterScreenTest, SignOutWaitsForASlowSynchronisationAndGivesUpOnAStuckOne)
+{
+    struct Case {
+        char const* name;
+        std::optional<double> finishesAfter; // none: never
+        double signsOutAfter;
+    };
+    Case const cases[] = {
+        { "done at once", 0, 1 },
+        { "slow", 3.5, 4 },
+        { "stuck", std::nullopt, QNPersonalCenterVCL::favoritesWaitLimit },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        transport().reset();
+        transport().autoAnswer([](net::TransportRequest const& request) { return request.url && base::hasSuffix(request.url->path(), "/api/v2/myprize"); },
+            { 200, balanceReply, {}, std::nullopt });
+        auto user = signIn();
+        auto favourites = std::make_shared<VelmoFavoriteModel>();
+        favourites->setFinishCount(2);
+        auto state = VelmoDataModelSingleton::sharedInstance();
+        state->setFavoriteModelDict(base::Dictionary { { *user->userId, base::Value(std::static_pointer_cast<base::Object>(favourites)) } });
+        int started = 0;
+        QNPersonalCenterVCL::setFavoriteSynchronizer([&, finishes = c.finishesAfter](VelmoFavoriteModel& model) {
+            ++started;
+            model.setFinishCount(0);
+            if (finishes)
+                base::RunLoop::main().postDelayed(*finishes, [&model] { model.setFinishCount(4); });
+        });
+        ASSERT_TRUE(openCentre());
+        confirmLogout();
+        EXPECT_EQ(started, 1);
+        double waited = 0;
+        while (requestsTo("/m/sessions") == 0 && waited < 30) {
+            clock().advance(0.5);
+            waited += 0.5;
+        }
+        EXPECT_DOUBLE_EQ(waited, c.signsOutAfter);
+        answerLogout(200, R"({"status":200})");
+        EXPECT_FALSE(state->user());
+    }
+}
+
+TEST_F(PersonalCenterScreenTest, FailedSignOutKeepsTheUser)
+{
+    struct Case {
+        int status;
+        char const* body;
+        char const* tip;
+    };
+    Case const cases[] = {
+        { 200, R"({"status":401})", "退出失败" },
+        { 200, "not json", "退出失败" },
+        { 500, R"({"status":200})", "退出失败" },
+        // The base screen's tip for the failed request comes first and stays.
+        { 0, "", "当前网络不稳定，请稍后再试" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.body);
+        transport().reset();
+        transport().autoAnswer([](net::TransportRequest const& request) { return request.url && base::hasSuffix(request.url->path(), "/api/v2/myprize"); },
+            { 200, balanceReply, {}, std::nullopt });
+        signIn();
+        ASSERT_TRUE(openCentre());
+        confirmLogout();
+        if (c.status == 0) {
+            ASSERT_TRUE(transport().fail(net::FakeTransport::Failure::NoConnection));
+            base::RunLoop::main().runUntilIdle();
+        } else {
+            answerLogout(c.status, c.body);
+        }
+        EXPECT_TRUE(VelmoDataModelSingleton::sharedInstance()->user());
+        EXPECT_EQ(tipText(), c.tip);
+        EXPECT_EQ(posts(QNPersonalCenterVCL::logoutSuccessNotification), 0);
+        EXPECT_EQ(screen->tableView()->tableFooterView(), screen->footerView());
+        clock().advance(5);
+    }
+}
+
+TEST_F(PersonalCenterScreenTest, SignInBeforeTheTabIsFirstShownShowsWhenItIs)
+{
+    // The tab container makes the screen long before its tab is chosen.
+    screen = std::dynamic_pointer_cast<QNPersonalCenterVCL>(
+        VelmoForwardSegue::LoadViewControllerFromStoryboard("QNPersonalCenter", "QNPersonalCenterVCL"));
+    ASSERT_TRUE(screen);
+    signIn();
+    base::NotificationCenter::defaultCenter().post(QNPersonalLoginViewCTL::didCheckLoginNotification);
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(screen->isViewLoaded());
+
+    navigation = kd::KDNavigationViewCTL::create(screen);
+    window->setRootViewController(navigation);
+    settle();
+    EXPECT_EQ(screen->topBarTitleLabel()->text(), "13800138000");
+    EXPECT_EQ(screen->allMoneyLabel()->text(), "¥28");
+}

@@ -1,0 +1,193 @@
+#pragma once
+
+#include "app/catalogue/services/QNDealService.h"
+#include "app/home/deals/VelmoDealListDataSource.h"
+#include "app/home/deals/VelmoDealListModel.h"
+#include "app/home/deals/VelmoDealListVCL.h"
+#include "app/shell/navigation/QNForwardSingleton.h"
+#include "app/views/list/VelmoLoadMoreItem.h"
+#include "framework/KDUI/KDBaseViewCTL.h"
+#include "framework/KDUI/KDNavigationViewCTL.h"
+#include "framework/Network/HostTable.h"
+#include "platform/base/Bundle.h"
+#include "platform/base/DateFormatter.h"
+#include "platform/base/FileManager.h"
+#include "platform/base/Format.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/Text.h"
+#include "platform/net/FakeTransport.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "tests/support/TestFixture.h"
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace home_testing {
+
+// A deal list as the app's lists build one on the base page: the envelope area's deals from the
+// envelope host, page 1 starting the list afresh, the base model's row building, and a load-more
+// row that loads when it comes into view.
+class SampleDealListModel : public app::VelmoDealListModel {
+    BASE_CLASS(SampleDealListModel)
+public:
+    void loadItems(base::Value const&, Completion completion, Failure failure) override
+    {
+        std::weak_ptr<SampleDealListModel> weak = std::static_pointer_cast<SampleDealListModel>(shared_from_this());
+        service->getFendraDeals(
+            base::Dictionary { { "page", pageNumber() }, { "per_page", pageSize() } },
+            [weak, completion](base::Value const& reply) {
+                auto self = weak.lock();
+                if (!self)
+                    return;
+                if (self->pageNumber() == 1) {
+                    self->items().clear();
+                    self->deals().clear();
+                }
+                self->wrapperItems(reply);
+                completion(reply);
+            },
+            failure);
+    }
+
+    std::shared_ptr<app::QNDealService> service = std::make_shared<app::QNDealService>();
+};
+
+class SampleDealListVCL : public app::VelmoDealListVCL {
+    BASE_CLASS(SampleDealListVCL)
+public:
+    void initWithParams(base::Value const& params) override
+    {
+        VelmoDealListVCL::initWithParams(params);
+        setModel(kd::KDModel::make<SampleDealListModel>());
+    }
+    void initWithCoder(ui::SceneCoder const& coder) override
+    {
+        VelmoDealListVCL::initWithCoder(coder);
+        setModel(kd::KDModel::make<SampleDealListModel>());
+    }
+    void viewDidLoad() override
+    {
+        VelmoDealListVCL::viewDidLoad();
+        addHeaderRefreshView();
+        loadItems();
+    }
+    void loadItems() override
+    {
+        std::weak_ptr<SampleDealListVCL> weak = std::static_pointer_cast<SampleDealListVCL>(shared_from_this());
+        loadModel(base::Value::emptyDictionary(), [weak] {
+            if (auto self = weak.lock())
+                self->reloadTableData();
+        });
+    }
+    void reloadTableData() override
+    {
+        finishModelLoad();
+        for (auto const& row : model()->items()) {
+            if (auto loadMore = row.objectAs<app::VelmoLoadMoreItem>())
+                loadMore->loading = false;
+        }
+        setDataSource(app::VelmoDealListDataSource::create(model()->items()));
+    }
+    void openDealPage(std::shared_ptr<app::VelmoDealVo> const& deal, int sortId) override { opened.emplace_back(deal, sortId); }
+
+    std::vector<std::pair<std::shared_ptr<app::VelmoDealVo>, int>> opened;
+};
+
+// The deal-list tests' fixture: the envelope host, the app's pictures, the device clock at
+// 2014-05-20 12:00 (Asia/Shanghai), and a key window whose navigation starts on a plain page.
+class DealListTest : public testing_support::MirelleTest {
+protected:
+    static constexpr char const* host = "http://envelope.test";
+
+    void SetUp() override
+    {
+        MirelleTest::SetUp();
+        auto hosts = (tempRoot() / "hosts.json").string();
+        ASSERT_TRUE(base::FileManager::writeAtomically(hosts, R"({"hosts":{"envelope":"http://envelope.test/"}})"));
+        ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
+        kd::HostTable::resetForTesting();
+        base::Bundle::setMainPath(std::string(MIRELLE_SOURCE_DIR) + "/resources");
+        clock().setNow(at("2014-05-20 12:00:00").seconds);
+        app::VelmoDealListVCL::resetHelpMaskForTesting();
+        window = ui::Window::create(ui::Screen::main().bounds());
+        window->makeKeyAndVisible();
+        navigation = kd::KDNavigationViewCTL::create(kd::KDBaseViewCTL::create());
+        window->setRootViewController(navigation);
+        clock().advance(1);
+    }
+    void TearDown() override
+    {
+        window->setRootViewController(nullptr);
+        window.reset();
+        navigation.reset();
+        app::QNForwardSingleton::resetForTesting();
+        base::Bundle::setMainPath(fixturePath("bundle").string());
+        ::unsetenv("MIRELLE_HOSTS");
+        kd::HostTable::resetForTesting();
+        MirelleTest::TearDown();
+    }
+
+    // A local time of the device zone.
+    static base::Date at(char const* text)
+    {
+        auto date = base::DateFormatter("yyyy-MM-dd HH:mm:ss").parse(text);
+        EXPECT_TRUE(date) << text;
+        return date.value_or(base::Date {});
+    }
+
+    // A deal of the envelope host's lists, without pictures; `extra` adds members ("\"oos\":1,").
+    static std::string dealJson(int id, std::string const& extra = {})
+    {
+        return base::format(R"({%@"id":%d,"title":"好物%d","short_title":"短标题%d","price":1990,"list_price":3990})", extra, id, id, id);
+    }
+    // One page of deals; hasNext < 0 leaves "meta" out.
+    static std::string pageJson(std::vector<int> const& ids, int hasNext)
+    {
+        std::string objects;
+        for (auto id : ids)
+            objects += (objects.empty() ? "" : ",") + dealJson(id);
+        auto meta = hasNext < 0 ? std::string() : base::format(R"("meta":{"has_next":%d},)", hasNext);
+        return "{" + meta + R"("objects":[)" + objects + "]}";
+    }
+    static std::vector<int> range(int first, int count)
+    {
+        std::vector<int> ids;
+        for (int id = first; id < first + count; ++id)
+            ids.push_back(id);
+        return ids;
+    }
+
+    // Answers the oldest pending request and lets its callbacks run.
+    void answer(int status, std::string body)
+    {
+        ASSERT_TRUE(transport().respond(status, std::move(body)));
+        base::RunLoop::main().runUntilIdle();
+    }
+    // The "page" of the last request.
+    std::string lastPage()
+    {
+        auto url = transport().last().urlText();
+        for (auto const& pair : base::split(url.substr(url.find('?') + 1), "&")) {
+            if (pair.starts_with("page="))
+                return pair.substr(5);
+        }
+        return "<none>";
+    }
+
+    std::shared_ptr<SampleDealListVCL> push()
+    {
+        auto page = kd::KDBaseViewCTL::makeWithParams<SampleDealListVCL>(base::Value::emptyDictionary());
+        navigation->pushViewController(page, false);
+        clock().advance(1);
+        return page;
+    }
+
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<kd::KDNavigationViewCTL> navigation;
+};
+
+} // namespace home_testing

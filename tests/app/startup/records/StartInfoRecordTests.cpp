@@ -1,0 +1,34 @@
+#include "app/startup/records/VelmoStartInfoVo.h"
+#include "tests/support/ArchiveRoundTrip.h"
+#include "tests/support/TestFixture.h"
+
+using testing_support::archiveRoundTrip;
+using testing_support::unarchiveFields;
+
+namespace {
+
+class StartInfoRecordTest : public testing_support::MirelleTest { };
+
+} // namespace
+
+TEST_F(StartInfoRecordTest, ArchiveUsesTheStoredListsKeys)
+{
+    auto info = unarchiveFields<app::VelmoStartInfoVo>("VelmoStartInfoVo",
+        R"({"_startInfoId": 3, "self.type": 1, "self.title": "新年快乐", "self.bigImageUrl": "http://img.test/l.jpg",
+            "self.show_model": true, "self.bannerId": 7, "self.expireTime": "2024-01-02 00:00:00"})");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->startInfoId, base::Value(3));
+    EXPECT_EQ(info->type, base::Value(1));
+    EXPECT_EQ(info->title, "新年快乐");
+    EXPECT_EQ(info->bigImageUrl, "http://img.test/l.jpg");
+    EXPECT_TRUE(info->show_model);
+    EXPECT_EQ(info->bannerId, base::Value(7));
+    EXPECT_EQ(info->expireTime, "2024-01-02 00:00:00");
+
+    info->detail = "详情";
+    auto copy = archiveRoundTrip(info);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->detail, "详情");
+    EXPECT_EQ(copy->title, "新年快乐");
+    EXPECT_EQ(copy->bannerId, base::Value(7));
+}

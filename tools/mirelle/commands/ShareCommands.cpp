@@ -1,0 +1,95 @@
+#include "app/share/model/VelmoShareModel.h"
+#include "framework/share/KDOAuth2Controller.h"
+#include "framework/share/KDOAuth2Engine.h"
+#include "platform/net/FormRequest.h"
+#include "platform/net/Url.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+#include "tools/mirelle/Console.h"
+
+#include <map>
+#include <ostream>
+
+namespace mirelle {
+
+namespace {
+
+// Prints how the web authorisation ended; lives as long as the console.
+struct AuthorizeOutcome : kd::KDOAuth2ControllerDelegate {
+    explicit AuthorizeOutcome(Console& console)
+        : console(console)
+    {
+    }
+    void oAuth2Success(int type) override { console.out() << "authorised " << kd::KDOAuth2Controller::titleForType(type) << ": token kept\n"; }
+    void oAuth2Fail(int type) override { console.out() << "authorisation failed: " << kd::KDOAuth2Controller::titleForType(type) << '\n'; }
+    void oAuth2Canceled(int type) override { console.out() << "authorisation cancelled: " << kd::KDOAuth2Controller::titleForType(type) << '\n'; }
+    Console& console;
+};
+
+std::shared_ptr<ui::ViewController> topController()
+{
+    auto window = ui::Application::shared().keyWindow();
+    auto top = window ? window->rootViewController() : nullptr;
+    while (top && top->presentedViewController())
+        top = top->presentedViewController();
+    return top;
+}
+
+// Plays the user answering on the network's page: the page's allow or refuse link sends the
+// browser on to the app's redirect address, which the web view is then asked to load.
+bool answer(Console& console, char const* link)
+{
+    auto page = std::dynamic_pointer_cast<kd::KDOAuth2Controller>(topController());
+    auto url = page && page->oAuth2Engine() ? page->oAuth2Engine()->authorizeURL() : nullptr;
+    if (!url)
+        return console.fail("no authorisation page is open (authorize opens one)");
+    auto text = url->absoluteString();
+    auto query = text.find('?');
+    auto request = net::FormRequest::create(net::Url::parse(text.substr(0, query) + "/" + link + text.substr(query)));
+    request->setMethod("GET");
+    request->startSynchronous();
+    if (request->statusCode() != 200)
+        return console.fail("the network's page did not answer");
+    auto web = page->webView();
+    bool const loads = web && web->navigate(request->responseText(), ui::WebNavigationType::LinkClicked);
+    console.out() << (loads ? "answered; the page loads on" : "answered; the app took the redirect") << '\n';
+    return true;
+}
+
+} // namespace
+
+void addShareCommands(Console& console)
+{
+    static std::map<std::string, int> const networks {
+        { "sina", kd::KDOAuth2Engine::sina },
+        { "renren", kd::KDOAuth2Engine::renren },
+        { "tencent", kd::KDOAuth2Engine::tencent },
+        { "qzone", kd::KDOAuth2Engine::qzone },
+    };
+    auto outcome = std::make_shared<AuthorizeOutcome>(console);
+    console.addCommand({ "authorize", "authorize [NETWORK]", "open a network's web authorisation (sina, renren, tencent, qzone)",
+        [outcome](Console& c, Console::Line const& line) {
+            auto network = networks.find(line.arguments.empty() ? std::string("sina") : line.arguments[0]);
+            if (network == networks.end())
+                return c.fail("authorize which network? (sina, renren, tencent, qzone)");
+            auto top = topController();
+            if (!top)
+                return c.fail("nothing is on the screen");
+            auto engine = kd::KDOAuth2Engine::create(network->second, app::VelmoShareModel::sinaAppKey(),
+                app::VelmoShareModel::sinaAppSecret(), app::VelmoShareModel::sinaCallBackUrl());
+            if (!engine->authorizeURL())
+                return c.fail("the network's host is not configured for HTTPS");
+            auto page = kd::KDOAuth2Controller::create(engine, outcome);
+            top->presentViewController(page, /*animated=*/true);
+            if (!page->presentingViewController())
+                return c.fail("the screen on top can't show the page now (try again once it has settled)");
+            c.out() << "opened " << kd::KDOAuth2Controller::titleForType(network->second) << '\n';
+            return true;
+        } });
+    console.addCommand({ "approve", "approve", "allow the app on the open authorisation page",
+        [](Console& c, Console::Line const&) { return answer(c, "approve"); } });
+    console.addCommand({ "refuse", "refuse", "refuse the app on the open authorisation page",
+        [](Console& c, Console::Line const&) { return answer(c, "refuse"); } });
+}
+
+} // namespace mirelle
