@@ -20,6 +20,7 @@
 #include "app/shell/delegate/QNAppDelegate.h"
 #include "app/shell/navigation/NavigationClasses.h"
 #include "app/startup/StartupClasses.h"
+#include "app/startup/crash/KDErrorLog.h"
 #include "app/startup/records/StartupRecordClasses.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
 #include "app/views/ViewsClasses.h"
@@ -90,6 +91,7 @@ void installApp()
 int runApp(int argc, char** argv)
 {
     installApp();
+    KDErrorLog::installSignalHandlers();
     return ui::Application::main(argc, argv, QNAppDelegate::staticClassName());
 }
 

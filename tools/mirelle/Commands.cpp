@@ -13,6 +13,7 @@ void (*const featureCommands[])(Console&) = {
     addShareCommands,
     addWebCommands,
     addPickerCommands,
+    addDeviceCommands,
 };
 
 } // namespace

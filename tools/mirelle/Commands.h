@@ -23,5 +23,7 @@ void addWebCommands(Console& console);
 
 // pick (commands/PickerCommands.cpp).
 void addPickerCommands(Console& console);
+// pagepush, remind, notifications, crash (commands/DeviceCommands.cpp).
+void addDeviceCommands(Console& console);
 
 } // namespace mirelle

@@ -290,3 +290,22 @@ TEST_F(ProgramTest, TheAddressScriptManagesAddressesOnTheEmbeddedServers)
 }
 
 } // namespace
+
+// The crash command ends the program by its signal; the next start offers the report it left,
+// sends it when asked, and the start after that offers nothing.
+TEST_F(ProgramTest, ACrashIsOfferedAtTheNextStartAndSentOnce)
+{
+    auto crashed = run({ "--fresh", "--script", write("crash.txt", "crash\n").string() });
+    EXPECT_NE(crashed.status, 0) << crashed.out << crashed.err;
+    EXPECT_TRUE(fs::exists(m_folder / "home/Library/crash-report.txt"));
+
+    auto offered = run({ "--script", write("offer.txt", "screen\ntap 发送错误报告\nuntil 日志发送成功\ntap 继续\n").string() });
+    ASSERT_EQ(offered.status, 0) << offered.out << offered.err;
+    EXPECT_NE(offered.out.find("alert \"异常崩溃提示\""), std::string::npos) << offered.out;
+    EXPECT_NE(offered.err.find("stand-in: crash report from"), std::string::npos) << offered.err;
+    EXPECT_NE(offered.err.find("signal 6"), std::string::npos) << offered.err;
+
+    auto again = run({ "--script", write("again.txt", "screen\n").string() });
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out.find("异常崩溃提示"), std::string::npos) << again.out;
+}

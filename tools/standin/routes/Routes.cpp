@@ -34,6 +34,10 @@ RouteGroup const groups[] = {
     { "buyApi", addRechargeRecordRoutes },
     { "sso", addSignOnTestRoutes },
     { "buyApi", addAddressRoutes },
+    { "geocoding", addGeocodingRoutes },
+    { "mapSearch", addMapSearchRoutes },
+    { "beacon", addBeaconRoutes },
+    { "companyApi", addDeviceLogRoutes },
 };
 
 } // namespace
