@@ -49,6 +49,8 @@ protected:
         base::RunLoop::main().runUntilIdle();
     }
 
+    std::string const& lastUrl() { return transport().last().urlText(); }
+
     // The last request's form fields as "key=value&..." in order, unencoded.
     std::string lastForm()
     {
