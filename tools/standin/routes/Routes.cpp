@@ -33,6 +33,10 @@ RouteGroup const groups[] = {
     { "mainWeb", addWirelessWebRoutes },
     { "buyApi", addRechargeRecordRoutes },
     { "sso", addSignOnTestRoutes },
+    { "userApi", addPointsShopUserRoutes },
+    { "api", addPointsShopRoutes },
+    { "companyApi", addPointsShopCompanyRoutes },
+    { "mobileWeb", addPointsShopSiteRoutes },
 };
 
 } // namespace

@@ -44,5 +44,9 @@ void addWirelessCompanyRoutes(Server&, Context&);
 void addWirelessWebRoutes(Server&, Context&);
 void addRechargeRecordRoutes(Server&, Context&);
 void addSignOnTestRoutes(Server&, Context&);
+void addPointsShopUserRoutes(Server&, Context&);
+void addPointsShopRoutes(Server&, Context&);
+void addPointsShopCompanyRoutes(Server&, Context&);
+void addPointsShopSiteRoutes(Server&, Context&);
 
 } // namespace standin
