@@ -129,6 +129,19 @@ TEST_F(PointServiceTest, EachOperationReadsItsReply)
                 EXPECT_TRUE(first->hasPosted);
                 EXPECT_EQ(first->topic["url"], "https://m.example/topic/881");
                 EXPECT_FALSE(first->description);
+                // Nulls and missing keys leave their fields unset; a text price reads as its number.
+                auto second = record<app::VelmoScoreFeedbackOrderVo>(result["items"].at(1));
+                EXPECT_EQ(second->orderId, "90018");
+                EXPECT_FALSE(second->dealId);
+                EXPECT_FALSE(second->discount);
+                EXPECT_EQ(second->price, 5900);
+                EXPECT_EQ(second->readStatus, 0);
+                EXPECT_FALSE(second->imgUrl);
+                EXPECT_TRUE(second->topic.isNil());
+                EXPECT_FALSE(second->hasPosted);
+                auto third = record<app::VelmoScoreFeedbackOrderVo>(result["items"].at(2));
+                EXPECT_FALSE(third->orderId);
+                EXPECT_FALSE(third->title);
             } },
         { "trades without a list", &VelmoPointService::getScoreFeedbackOrderList, R"({"trades":{}})",
             [](base::Value const& result) { EXPECT_EQ(result, base::Value(base::Dictionary { { "items", base::Array {} } })); } },
