@@ -38,6 +38,10 @@ RouteGroup const groups[] = {
     { "mapSearch", addMapSearchRoutes },
     { "beacon", addBeaconRoutes },
     { "companyApi", addDeviceLogRoutes },
+    { "userApi", addPointsShopUserRoutes },
+    { "api", addPointsShopRoutes },
+    { "companyApi", addPointsShopCompanyRoutes },
+    { "mobileWeb", addPointsShopSiteRoutes },
 };
 
 } // namespace

@@ -49,5 +49,9 @@ void addGeocodingRoutes(Server&, Context&);
 void addMapSearchRoutes(Server&, Context&);
 void addBeaconRoutes(Server&, Context&);
 void addDeviceLogRoutes(Server&, Context&);
+void addPointsShopUserRoutes(Server&, Context&);
+void addPointsShopRoutes(Server&, Context&);
+void addPointsShopCompanyRoutes(Server&, Context&);
+void addPointsShopSiteRoutes(Server&, Context&);
 
 } // namespace standin
