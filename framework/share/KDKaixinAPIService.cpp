@@ -20,10 +20,11 @@ void KDKaixinAPIService::sendKaixinRecordWithText(std::string const& text, std::
 void KDKaixinAPIService::requestFinished(std::shared_ptr<net::FormRequest> const& request)
 {
     auto protector = shared_from_this();
-    auto reply = replyFor(request, kaixinRecordMethod);
+    bool errorStatus = false;
+    auto reply = replyFor(request, kaixinRecordMethod, errorStatus);
     if (!reply.isNil()) {
         auto const& error = reply["error"];
-        if (!error.isNilOrNull() && error.toText() != "")
+        if (errorStatus || (!error.isNilOrNull() && error.toText() != ""))
             reportError(reply);
         else if (auto target = dynamic_cast<KDKaixinAPIServiceDelegate*>(delegate().get()))
             target->sendKaixinRecordFinish();

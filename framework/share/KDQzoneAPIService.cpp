@@ -33,10 +33,11 @@ void KDQzoneAPIService::sendQzoneShare(std::string const& title, std::string con
 void KDQzoneAPIService::requestFinished(std::shared_ptr<net::FormRequest> const& request)
 {
     auto protector = shared_from_this();
-    auto reply = replyFor(request, qzoneShareMethod);
+    bool errorStatus = false;
+    auto reply = replyFor(request, qzoneShareMethod, errorStatus);
     if (!reply.isNil()) {
         auto const& ret = reply["ret"];
-        if (!ret.isNilOrNull() && ret.toInt64() != 0)
+        if (errorStatus || (!ret.isNilOrNull() && ret.toInt64() != 0))
             reportError(reply);
         else if (auto target = dynamic_cast<KDQzoneAPIServiceDelegate*>(delegate().get()))
             target->sendQzoneShareFinish();

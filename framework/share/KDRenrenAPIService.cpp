@@ -70,10 +70,11 @@ std::string KDRenrenAPIService::getSignature(std::string const& text, std::strin
 void KDRenrenAPIService::requestFinished(std::shared_ptr<net::FormRequest> const& request)
 {
     auto protector = shared_from_this();
-    auto reply = replyFor(request, renrenFeedMethod);
+    bool errorStatus = false;
+    auto reply = replyFor(request, renrenFeedMethod, errorStatus);
     if (!reply.isNil()) {
         auto const& error = reply["error_msg"];
-        if (!error.isNilOrNull() && error.toText() != "")
+        if (errorStatus || (!error.isNilOrNull() && error.toText() != ""))
             reportError(reply);
         else if (auto target = dynamic_cast<KDRenrenAPIServiceDelegate*>(delegate().get()))
             target->sendRenRenFeedFinish();

@@ -77,15 +77,21 @@ bool KDShareBaseService::postForm(char const* role, std::string const& path, For
     return true;
 }
 
-base::Value KDShareBaseService::replyFor(std::shared_ptr<net::FormRequest> const& request, int method)
+base::Value KDShareBaseService::replyFor(std::shared_ptr<net::FormRequest> const& request, int method, bool& errorStatus)
 {
+    errorStatus = false;
     auto formRequest = std::dynamic_pointer_cast<KDASIFormDataRequest>(request);
     if (!delegate() || !formRequest || formRequest->serviceMethodFlag() != method)
         return {};
-    // An error status is a failed request, never a reply to judge.
-    if (isResponseDidNetworkError(request))
-        return {};
-    return responseJsonValue(request->responseData());
+    auto reply = responseJsonValue(request->responseData());
+    if (isHttpStatusOk(request))
+        return reply;
+    if (reply.isDictionary() && reply.count() > 0) {
+        errorStatus = true;
+        return reply;
+    }
+    isResponseDidNetworkError(request);
+    return {};
 }
 
 } // namespace kd

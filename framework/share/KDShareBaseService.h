@@ -37,9 +37,11 @@ protected:
     // answer is false.
     bool postForm(char const* role, std::string const& path, FormFields const& fields, int method);
     // The parsed reply of a finished request of the service's own code, for its delegate; nil
-    // when there is no delegate, the code is another one, or the reply is an error status
-    // (reported to the delegate as a network error).
-    base::Value replyFor(std::shared_ptr<net::FormRequest> const& request, int method);
+    // when there is no delegate or the code is another one. The networks answer a refusal with
+    // an error status and a JSON reply: `errorStatus` says so, and such a reply never counts as
+    // a success. An error status without a JSON object is reported to the delegate as a network
+    // error, and gives nil too.
+    base::Value replyFor(std::shared_ptr<net::FormRequest> const& request, int method, bool& errorStatus);
 };
 
 } // namespace kd

@@ -6,6 +6,7 @@
 #include "framework/share/KDShareVo.h"
 #include "platform/base/Format.h"
 #include "platform/base/Json.h"
+#include "platform/base/Log.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/sdk/Weibo.h"
 #include "platform/sdk/WeiboMessages.h"
@@ -22,13 +23,6 @@ base::Value messageResult(std::string text)
 bool hasText(std::optional<std::string> const& text)
 {
     return text && !text->empty();
-}
-
-std::string jsonText(base::Value const& value)
-{
-    if (value.isNilOrNull())
-        return "(null)";
-    return base::writeJson(value).value_or(value.description());
 }
 
 // The Weibo API's base URL, over HTTPS only ("" otherwise).
@@ -80,8 +74,9 @@ void KDShareSinaModel::didReceiveWeiboResponse(std::shared_ptr<sdk::WeiboRespons
 {
     auto protector = shared_from_this();
     if (std::dynamic_pointer_cast<sdk::WeiboSendMessageResponse>(response)) {
-        routeFailure(messageResult(base::format("响应状态: %d\n响应UserInfo数据: %@\n原请求UserInfo数据: %@",
-            response->statusCode, jsonText(response->userInfo), jsonText(response->requestUserInfo))));
+        // Weibo's own dictionaries stay in the log; the user gets a fixed text.
+        base::logLine(base::format("Weibo: message answer, status %d", response->statusCode));
+        routeFailure(messageResult("新浪微博分享失败"));
         return;
     }
     auto authorize = std::dynamic_pointer_cast<sdk::WeiboAuthorizeResponse>(response);

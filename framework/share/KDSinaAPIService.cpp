@@ -34,12 +34,13 @@ void KDSinaAPIService::post(std::string const& path, std::string const& text, st
 void KDSinaAPIService::requestFinished(std::shared_ptr<net::FormRequest> const& request)
 {
     auto protector = shared_from_this();
-    auto reply = replyFor(request, sinaStatusMethod);
+    bool errorStatus = false;
+    auto reply = replyFor(request, sinaStatusMethod, errorStatus);
     if (reply.isDictionary()) {
         // A reply that names an error, by text or by a code, is a refusal.
         auto const& error = reply["error"];
         auto const& code = reply["error_code"];
-        bool const refused = (!error.isNilOrNull() && error.toText() != "") || (!code.isNilOrNull() && code.toInt64() != 0);
+        bool const refused = errorStatus || (!error.isNilOrNull() && error.toText() != "") || (!code.isNilOrNull() && code.toInt64() != 0);
         if (refused) {
             reportError(reply);
         } else if (auto target = dynamic_cast<KDSinaAPIServiceDelegate*>(delegate().get())) {

@@ -54,10 +54,11 @@ void KDTencentAPIService::post(std::string const& content, std::string const* im
 void KDTencentAPIService::requestFinished(std::shared_ptr<net::FormRequest> const& request)
 {
     auto protector = shared_from_this();
-    auto reply = replyFor(request, tencentWeiboMethod);
+    bool errorStatus = false;
+    auto reply = replyFor(request, tencentWeiboMethod, errorStatus);
     if (!reply.isNil()) {
         auto const& code = reply["errcode"];
-        if (!code.isNilOrNull() && code.toInt64() != 0)
+        if (errorStatus || (!code.isNilOrNull() && code.toInt64() != 0))
             reportError(reply);
         else if (auto target = dynamic_cast<KDTencentAPIServiceDelegate*>(delegate().get()))
             target->sendTencentWeiboFinish();
