@@ -33,6 +33,12 @@ RouteGroup const groups[] = {
     { "mainWeb", addWirelessWebRoutes },
     { "buyApi", addRechargeRecordRoutes },
     { "sso", addSignOnTestRoutes },
+    { "weiboApi", addShareRoutes },
+    { "kaixinApi", addShareRoutes },
+    { "tencentWeiboApi", addShareRoutes },
+    { "qzoneApi", addShareRoutes },
+    { "renrenApi", addShareRoutes },
+    { "weiboClientDownload", addShareRoutes },
 };
 
 } // namespace
