@@ -24,6 +24,10 @@ struct SharedSession {
 SharedSession& session()
 {
     static SharedSession shared;
+    // QQ's returns reach the library's authorisation object made last; once that is no longer
+    // ours (the library was reset), the channels start over with a new one.
+    if (shared.authorization && sdk::QqAuthorization::current() != shared.authorization)
+        shared = {};
     return shared;
 }
 
