@@ -1,4 +1,5 @@
 #include "framework/Network/KDBaseNetworkDelegate.h"
+#include "framework/share/KDKaixinAPIService.h"
 #include "framework/share/KDOAuth2Engine.h"
 #include "framework/share/KDQzoneAPIService.h"
 #include "framework/share/KDRenrenAPIService.h"
@@ -16,11 +17,14 @@ namespace {
 using kd::KDOAuth2Engine;
 
 struct Listener : kd::KDBaseNetworkDelegate
+    , kd::KDKaixinAPIServiceDelegate
     , kd::KDTencentAPIServiceDelegate
     , kd::KDQzoneAPIServiceDelegate
     , kd::KDRenrenAPIServiceDelegate {
     std::vector<std::string> log;
     void didNetworkError(base::Dictionary const&) override { log.push_back("network"); }
+    void sendKaixinRecordFinish() override { log.push_back("kaixin"); }
+    void sendKaixinRecordError(base::Value const&) override { log.push_back("kaixin error"); }
     void sendTencentWeiboFinish() override { log.push_back("tencent"); }
     void sendTencentWeiboError(base::Value const&) override { log.push_back("tencent error"); }
     void sendQzoneShareFinish() override { log.push_back("qzone"); }
@@ -62,19 +66,22 @@ TEST_F(ShareStandinTest, NetworkPostsAreAccepted)
     KDOAuth2Engine::saveAuthorizeData(KDOAuth2Engine::tencent, base::Dictionary { { "access_token", "TT" }, { "openid", "TO" }, { "openkey", "TK" } });
     KDOAuth2Engine::saveAuthorizeData(KDOAuth2Engine::qzone, base::Dictionary { { "access_token", "QT" }, { "openid", "QO" } });
     KDOAuth2Engine::saveAuthorizeData(KDOAuth2Engine::renren, base::Dictionary { { "access_token", "RT" } });
+    KDOAuth2Engine::saveAuthorizeData(KDOAuth2Engine::kaixin, base::Dictionary { { "access_token", "KT" } });
     auto listener = std::make_shared<Listener>();
     auto engine = KDOAuth2Engine::create(KDOAuth2Engine::tencent, "APPKEY", "SECRET", {});
     auto tencent = std::make_shared<kd::KDTencentAPIService>();
     auto qzone = std::make_shared<kd::KDQzoneAPIService>();
     auto renren = std::make_shared<kd::KDRenrenAPIService>();
-    for (auto service : std::initializer_list<std::shared_ptr<kd::KDShareBaseService>> { tencent, qzone, renren })
+    auto kaixin = std::make_shared<kd::KDKaixinAPIService>();
+    for (auto service : std::initializer_list<std::shared_ptr<kd::KDShareBaseService>> { tencent, qzone, renren, kaixin })
         service->setDelegate(std::static_pointer_cast<kd::KDBaseNetworkDelegate>(listener));
     tencent->sendTencentWeiboWithContent("百元红包等你拿", "http://img.mirelle.test/1.jpg", "127.0.0.1", engine);
     qzone->sendQzoneShare("限时抢购", "http://m.mirelle.test/d?id=7", "Dostra", "http://m.mirelle.test", "百元红包", "http://img.mirelle.test/1.jpg", engine);
     renren->sendFeedWithName("限时抢购", "百元红包", "http://m.mirelle.test/d?id=7", "http://img.mirelle.test/1.jpg", engine);
-    EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return listener->log.size() == 3; }, 10.0));
+    kaixin->sendKaixinRecordWithText("百元红包等你拿", "http://img.mirelle.test/1.jpg");
+    EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return listener->log.size() == 4; }, 10.0));
     std::sort(listener->log.begin(), listener->log.end());
-    EXPECT_EQ(listener->log, (std::vector<std::string> { "qzone", "renren", "tencent" }));
+    EXPECT_EQ(listener->log, (std::vector<std::string> { "kaixin", "qzone", "renren", "tencent" }));
 }
 
 } // namespace
