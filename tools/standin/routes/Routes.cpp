@@ -42,6 +42,12 @@ RouteGroup const groups[] = {
     { "api", addPointsShopRoutes },
     { "companyApi", addPointsShopCompanyRoutes },
     { "mobileWeb", addPointsShopSiteRoutes },
+    { "weiboApi", addShareRoutes },
+    { "kaixinApi", addShareRoutes },
+    { "tencentWeiboApi", addShareRoutes },
+    { "qzoneApi", addShareRoutes },
+    { "renrenApi", addShareRoutes },
+    { "weiboClientDownload", addShareRoutes },
 };
 
 } // namespace
