@@ -1,9 +1,11 @@
 #include "app/home/HomeClasses.h"
 
+#include "app/home/areas/QNAreaMainVCL.h"
 #include "app/home/areas/QNBrandDealListItemView.h"
 #include "app/home/areas/QNBrandItem.h"
 #include "app/home/areas/QNBrandListCell.h"
 #include "app/home/areas/QNBrandView.h"
+#include "app/home/areas/QNMainModel.h"
 #include "app/home/areas/QNSpecailAreaDataSource.h"
 #include "app/home/areas/QNSpecialAreaCTL.h"
 #include "app/home/areas/QNSpecialAreaDealListItemView.h"
@@ -66,6 +68,8 @@ void registerHomeClasses()
     base::registerClass<QNBrandDealListItem, base::Object>();
     base::registerClass<QNBrandView, ui::View>();
     base::registerClass<QNBrandListCell, VelmoBaseCell>();
+    base::registerClass<QNMainModel, kd::KDModel>();
+    base::registerClass<QNAreaMainVCL, VelmoHorizontalSlideVCL>();
 }
 
 } // namespace app
