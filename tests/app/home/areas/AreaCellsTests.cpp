@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextMetrics.h"
 #include "tests/app/home/DealListTest.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,18 @@ TEST_F(AreaCellsTest, BrandTileTitleLeavesRoomForTheFirstVisibleBadge)
         tile->layoutIfNeeded();
         EXPECT_EQ(tile->titleLabel()->frame().width(), c.width);
     }
+
+    // The area tile never counts the sold-out badge (it has its own overlay) and ends its list
+    // price at the post label's right edge.
+    auto area = QNSpecialAreaDealListItemView::create({ 0, 0, 151, 252 });
+    area->titleLabel()->setFrame({ 5, 110, 100, 36 });
+    area->soldOutImageView()->setHidden(false);
+    area->marketPriceLabel()->setText("¥39.8");
+    area->layoutIfNeeded();
+    EXPECT_EQ(area->titleLabel()->frame().width(), 141);
+    EXPECT_TRUE(area->soldOutImageView()->isHidden());
+    double const text = ui::TextMetrics::shared().measure("¥39.8", ui::Font::systemFont(12), { 200, 0 }, ui::LineBreakMode::WordWrap).width;
+    EXPECT_EQ(area->marketPriceLabel()->frame().x() + text, area->postLabel()->frame().maxX());
 
     // The list price beside the price, 5 points on, its bottom 1 point above the price's.
     auto tile = QNBrandDealListItemView::create({ 0, 0, 151, 252 });

@@ -45,4 +45,15 @@ TEST_F(AreaContainerTest, FirstPageIsTheEnvelopeDealListAndEndsItsOwnRefresh)
     EXPECT_EQ(table->contentInset().top, 60);
     clock().advance(1.3);
     EXPECT_EQ(table->contentInset().top, 0);
+
+    // A failed refresh says so and closes sooner; the rows stay.
+    table->beginDrag();
+    table->dragTo({ 0, -70 });
+    table->endDrag();
+    ASSERT_EQ(transport().requests().size(), 3u);
+    answer(500, "{}");
+    EXPECT_EQ(page->refreshHeaderView()->finishMessage(), "刷新失败!");
+    EXPECT_EQ(page->model()->items().size(), 1u);
+    clock().advance(0.3);
+    EXPECT_EQ(table->contentInset().top, 0);
 }
