@@ -1,5 +1,17 @@
 #include "app/home/HomeClasses.h"
 
+#include "app/home/areas/QNAreaMainVCL.h"
+#include "app/home/areas/QNBrandDealListItemView.h"
+#include "app/home/areas/QNBrandItem.h"
+#include "app/home/areas/QNBrandListCell.h"
+#include "app/home/areas/QNBrandView.h"
+#include "app/home/areas/QNMainModel.h"
+#include "app/home/areas/QNSpecailAreaDataSource.h"
+#include "app/home/areas/QNSpecialAreaCTL.h"
+#include "app/home/areas/QNSpecialAreaDealListItemView.h"
+#include "app/home/areas/QNSpecialAreaItem.h"
+#include "app/home/areas/QNSpecialAreaListCell.h"
+#include "app/home/areas/QNSpecialAreaModel.h"
 #include "app/home/categories/VelmoCategorySingleton.h"
 #include "app/home/categories/VelmoHomeNavigationViewCTL.h"
 #include "app/home/deals/QNBrandBaseCell.h"
@@ -44,6 +56,20 @@ void registerHomeClasses()
     base::registerClass<VelmoShopListCell, VelmoMenuCell>();
     base::registerClass<VelmoShopListDataSource, VelmoDealListDataSource>();
     base::registerClass<VelmoShopListVCL, QNTableVCL>();
+    base::registerClass<QNSpecialAreaItem, base::Object>();
+    base::registerClass<QNSpecialAreaModel, VelmoDealListModel>([] { return std::static_pointer_cast<base::Object>(QNSpecialAreaModel::create()); });
+    base::registerClass<QNSpecailAreaDataSource, VelmoDealListDataSource>();
+    base::registerClass<QNBrandDealListItemBaseView, QNDealListItemBaseView>();
+    base::registerClass<QNBrandDealListItemView, QNBrandDealListItemBaseView>();
+    base::registerClass<QNSpecialAreaDealListItemView, QNBrandDealListItemBaseView>();
+    base::registerClass<QNSpecialAreaListCell, VelmoBaseCell>();
+    base::registerClass<QNSpecialAreaCTL, VelmoDealListVCL>();
+    base::registerClass<QNBrandItem, base::Object>();
+    base::registerClass<QNBrandDealListItem, base::Object>();
+    base::registerClass<QNBrandView, ui::View>();
+    base::registerClass<QNBrandListCell, VelmoBaseCell>();
+    base::registerClass<QNMainModel, kd::KDModel>();
+    base::registerClass<QNAreaMainVCL, VelmoHorizontalSlideVCL>();
 }
 
 } // namespace app

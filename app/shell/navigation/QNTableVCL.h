@@ -36,9 +36,9 @@ public:
     void doneLoadingHeaderRefresh() override;
     // Puts a load-more row into its failed state: the page back by one (not below 1), waiting
     // for a tap. NO for any other row.
-    bool resetLoadMoreItem(base::Value const& row);
+    virtual bool resetLoadMoreItem(base::Value const& row);
     // The first load-more row of the model's rows (of each section, for nested rows).
-    void resetLoadMoreState();
+    virtual void resetLoadMoreState();
     void dealError(kd::KDErrorDescription const& error) override;
     void startRefreshHeaderLoading() override;
     void addHeaderRefreshView() override;

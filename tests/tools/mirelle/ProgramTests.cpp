@@ -309,3 +309,18 @@ TEST_F(ProgramTest, ACrashIsOfferedAtTheNextStartAndSentOnce)
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.out.find("异常崩溃提示"), std::string::npos) << again.out;
 }
+
+TEST_F(ProgramTest, TheAreaScriptPagesTheEnvelopeDealsAndOpensOne)
+{
+    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/area-list.txt";
+    auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("\"红包价: ¥19.9\""), std::string::npos) << result.out;
+    for (char const* request : { "[envelope] GET /api/v2/deals?page=1&per_page=20", "[envelope] GET /api/v2/deals?page=2&per_page=20" })
+        EXPECT_NE(result.err.find(request), std::string::npos) << request << "\n"
+                                                               << result.err;
+    auto const last = result.out.rfind("> screen\n");
+    // The tapped deal's page covers the list.
+    EXPECT_EQ(result.out.find("红包价", last), std::string::npos) << result.out.substr(last);
+    EXPECT_NE(result.out.find(" back ", last), std::string::npos) << result.out.substr(last);
+}

@@ -1,0 +1,236 @@
+#include "app/home/areas/QNSpecialAreaCTL.h"
+
+#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/home/areas/QNSpecailAreaDataSource.h"
+#include "app/home/areas/QNSpecialAreaDealListItemView.h"
+#include "app/home/areas/QNSpecialAreaItem.h"
+#include "app/home/areas/QNSpecialAreaListCell.h"
+#include "app/home/areas/QNSpecialAreaModel.h"
+#include "app/shell/navigation/QNForwardSingleton.h"
+#include "app/views/list/VelmoLoadMoreFinishTipView.h"
+#include "app/views/list/VelmoLoadMoreItem.h"
+#include "framework/KDUI/KDTableViewCell.h"
+#include "framework/KDUI/RefreshTableFooterView.h"
+#include "framework/KDUI/UIColorHex.h"
+#include "platform/base/ClassRegistry.h"
+#include "platform/base/Format.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TableView.h"
+
+namespace app {
+
+namespace {
+
+constexpr double openHeaderInset = 60;
+
+} // namespace
+
+std::shared_ptr<QNSpecialAreaModel> QNSpecialAreaCTL::areaModel() const
+{
+    return std::dynamic_pointer_cast<QNSpecialAreaModel>(model());
+}
+
+void QNSpecialAreaCTL::viewDidLoad()
+{
+    auto root = view();
+    if (!tableView()) {
+        auto frame = root->frame();
+        auto table = ui::TableView::create({ frame.x(), frame.y(), frame.width(), frame.height() - bottomBarHeight }, ui::TableViewStyle::Plain);
+        table->setBackgroundColor(kd::colorWithHex(backgroundHex));
+        table->setSeparatorStyle(ui::TableSeparatorStyle::None);
+        table->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+        root->addSubview(table);
+        setTableView(table);
+        table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(base::sharedFrom(this)));
+    }
+    VelmoDealListVCL::viewDidLoad();
+    root->setBackgroundColor(kd::colorWithHex(backgroundHex));
+    setModel(QNSpecialAreaModel::create());
+    loadItems();
+    addHeaderRefreshView();
+}
+
+void QNSpecialAreaCTL::loadItems()
+{
+    auto const& screenModel = model();
+    if (!screenModel)
+        return;
+    qnHidePageTip();
+    qnShowPageLoading(false);
+    if (screenModel->items().empty())
+        showPageLoading(true);
+    screenModel->setLoading(true);
+    std::weak_ptr<QNSpecialAreaCTL> weak = std::static_pointer_cast<QNSpecialAreaCTL>(shared_from_this());
+    screenModel->loadItems(
+        base::Value {},
+        [weak](base::Value const&) {
+            if (auto self = weak.lock())
+                self->reloadTableData();
+        },
+        [weak](kd::KDErrorDescription const& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->dealError(error);
+            self->showPageLoading(false);
+            self->resetLoadState();
+        });
+}
+
+void QNSpecialAreaCTL::reloadTableData()
+{
+    auto protector = base::sharedFrom(this);
+    qnHidePageTip();
+    qnShowPageLoading(false);
+    showPageLoading(false);
+    resetLoadState();
+    auto const& screenModel = model();
+    if (!screenModel)
+        return;
+    for (auto const& row : screenModel->items()) {
+        if (auto loadMore = row.objectAs<VelmoLoadMoreItem>()) {
+            loadMore->loading = false;
+            loadMore->waitForLoading = false;
+            loadMore->text = VelmoDealListModel::loadMoreText;
+            if (auto table = tableView())
+                table->reloadData();
+        }
+    }
+    if (screenModel->items().empty())
+        qnShowPageTip(std::nullopt, std::nullopt, 5);
+    setDataSource(QNSpecailAreaDataSource::create(screenModel->items()));
+}
+
+void QNSpecialAreaCTL::resetLoadStateSupper()
+{
+    auto const& screenModel = model();
+    auto table = tableView();
+    auto parent = parentViewController();
+    bool const inContainer = parent && base::ClassRegistry::shared().isSubclass(parent->className(), containerClass);
+    if (inContainer) {
+        if (screenModel && screenModel->loading() && screenModel->pageNumber() < 2 && table && table->contentInset().top == openHeaderInset)
+            doneLoadingHeaderRefresh();
+    } else {
+        // Outside its container (opened on its own) the page ends a refresh as the app's other
+        // lists do.
+        QNTableVCL::resetLoadState();
+    }
+    setIsLoading(false);
+    if (auto footer = refreshFooterView())
+        footer->setIsLoading(false);
+    if (screenModel)
+        screenModel->setLoading(false);
+}
+
+void QNSpecialAreaCTL::resetLoadState()
+{
+    auto protector = base::sharedFrom(this);
+    resetLoadStateSupper();
+    auto const& screenModel = model();
+    auto table = tableView();
+    if (!table)
+        return;
+    bool const finished = screenModel && !screenModel->hasNext() && !screenModel->items().empty()
+        && screenModel->items().front().objectAs<QNSpecialAreaItem>();
+    if (!finished) {
+        table->setTableFooterView(nullptr);
+        return;
+    }
+    table->setTableFooterView(VelmoLoadMoreFinishTipView::create({ 0, 0, view()->frame().width(), footerHeight }));
+}
+
+void QNSpecialAreaCTL::resetLoadMoreState()
+{
+    auto const& screenModel = model();
+    if (!screenModel)
+        return;
+    for (auto const& row : screenModel->items()) {
+        if (row.isArray()) {
+            for (auto const& inner : row.array()) {
+                if (resetLoadMoreItem(inner))
+                    return;
+            }
+            continue;
+        }
+        if (resetLoadMoreItem(row))
+            return;
+    }
+}
+
+bool QNSpecialAreaCTL::resetLoadMoreItem(base::Value const& row)
+{
+    auto loadMore = row.isObject() ? row.objectAs<VelmoLoadMoreItem>() : nullptr;
+    auto const& screenModel = model();
+    if (!loadMore || !screenModel)
+        return false;
+    // The failed page is asked for again as soon as the row shows, without a tap.
+    screenModel->setPageNumber(std::max(1, screenModel->pageNumber() - 1));
+    loadMore->loading = false;
+    loadMore->waitForLoading = false;
+    loadMore->text = VelmoDealListModel::loadMoreText;
+    if (auto table = tableView())
+        table->reloadData();
+    return true;
+}
+
+ui::Rect QNSpecialAreaCTL::getLoadingRect()
+{
+    auto table = tableView();
+    return table ? table->frame() : ui::Rect {};
+}
+
+void QNSpecialAreaCTL::tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& table, ui::TableCell& cell, ui::IndexPath path)
+{
+    VelmoDealListVCL::tableViewWillDisplayCellForRowAtIndexPath(table, cell, path);
+    auto* row = dynamic_cast<QNSpecialAreaListCell*>(&cell);
+    if (!row)
+        return;
+    auto self = std::static_pointer_cast<QNSpecialAreaCTL>(base::sharedFrom(this));
+    std::weak_ptr<QNSpecialAreaCTL> weak = self;
+    for (auto const& tile : row->itemViews()) {
+        auto mask = tile->maskButton();
+        if (!mask)
+            continue;
+        mask->setTitle("", ui::ControlState::Normal);
+        mask->removeTarget(this, ui::ControlEvent::TouchUpInside);
+        mask->addTarget(
+            self, [weak](ui::Control& sender) {
+                auto page = weak.lock();
+                if (auto* button = dynamic_cast<ui::Button*>(&sender); page && button)
+                    page->clickItem(*button);
+            },
+            ui::ControlEvent::TouchUpInside);
+    }
+}
+
+void QNSpecialAreaCTL::clickItem(ui::Button& sender)
+{
+    auto tile = std::dynamic_pointer_cast<QNSpecialAreaDealListItemView>(sender.superview());
+    if (!tile || !model())
+        return;
+    // Numbered from the page of the row the button shows, found through its cell.
+    int rowPage = 0;
+    for (auto view = tile->superview(); view; view = view->superview()) {
+        if (auto cell = std::dynamic_pointer_cast<kd::KDTableViewCell>(view)) {
+            if (auto row = cell->item().objectAs<QNSpecialAreaItem>())
+                rowPage = row->pageNumber;
+            break;
+        }
+    }
+    openDealPage(std::dynamic_pointer_cast<VelmoDealVo>(tile->userData()), sortIdOf(sender, rowPage));
+}
+
+void QNSpecialAreaCTL::openDealPage(std::shared_ptr<VelmoDealVo> const& deal, int sortId)
+{
+    if (!deal)
+        return;
+    base::Dictionary params {
+        { "_standard_identifier", "VelmoDealDetail@VelmoDealDetailWebVCL" },
+        { "deal", base::Value(std::static_pointer_cast<base::Object>(deal)) },
+        { "pageFrom", dealDetailFrom() },
+        { "sortId", base::format("%d", sortId) },
+    };
+    QNForwardSingleton::sharedInstance()->openDealDetailPage(base::Value(std::move(params)));
+}
+
+} // namespace app

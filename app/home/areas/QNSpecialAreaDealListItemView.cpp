@@ -1,0 +1,73 @@
+#include "app/home/areas/QNSpecialAreaDealListItemView.h"
+
+#include "framework/Core/KDURLCache.h"
+#include "framework/KDUI/KDImageView.h"
+#include "framework/KDUI/UIColorHex.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextMetrics.h"
+
+namespace app {
+
+void QNSpecialAreaDealListItemView::initWithFrame(ui::Rect frame)
+{
+    QNBrandDealListItemBaseView::initWithFrame(frame);
+    customInit();
+}
+
+void QNSpecialAreaDealListItemView::customInit()
+{
+    buildTile(/*withMask=*/false);
+    if (!m_sellsOutImageView) {
+        m_sellsOutImageView = ui::ImageView::create({ 0, 0, sellsOutSize, sellsOutSize });
+        m_sellsOutImageView->setImage(kd::KDURLCache::sharedCache()->imageForURL(sellsOutImage));
+        m_sellsOutImageView->setHidden(true);
+        addSubview(m_sellsOutImageView);
+        m_sellsOutLabel = ui::Label::create(m_sellsOutImageView->bounds());
+        m_sellsOutLabel->setText(sellsOutText);
+        m_sellsOutLabel->setFont(ui::Font::boldSystemFont(17));
+        m_sellsOutLabel->setTextColor(ui::Color::whiteColor());
+        m_sellsOutLabel->setBackgroundColor(ui::Color::clear());
+        m_sellsOutLabel->setTextAlignment(ui::TextAlignment::Center);
+        m_sellsOutImageView->addSubview(m_sellsOutLabel);
+    }
+    if (!maskButton()) {
+        // The layout has no tap target: a 1 x 1 one, stretched over the tile by the cell.
+        auto mask = ui::Button::create(ui::ButtonType::Custom, { 0, 0, 1, 1 });
+        mask->setBackgroundColor(ui::Color::clear());
+        addSubview(mask);
+        bringSubviewToFront(mask);
+        setMaskButton(mask);
+        // A copy: the subview list changes under the call.
+        if (auto const layout = subviews().empty() ? nullptr : subviews().front())
+            sendSubviewToBack(layout);
+    }
+    applyTileLook();
+}
+
+void QNSpecialAreaDealListItemView::layoutSubviews()
+{
+    QNBrandDealListItemBaseView::layoutSubviews();
+    if (auto badge = soldOutImageView())
+        badge->setHidden(true);
+    layoutTitle(/*soldOutCounts=*/false);
+    if (m_sellsOutImageView) {
+        auto const picture = imageView() ? imageView()->frame() : imageViewRect();
+        auto const size = m_sellsOutImageView->frame().size;
+        m_sellsOutImageView->setFrame({ picture.x() + (picture.width() - size.width) / 2, picture.y() + (picture.height() - size.height) / 2,
+            size.width, size.height });
+        m_sellsOutLabel->setFrame(m_sellsOutImageView->bounds());
+    }
+    auto market = marketPriceLabel();
+    auto post = postLabel();
+    if (!market || !post)
+        return;
+    // The list price ends where the post label ends, measured in the 12-point font.
+    auto const frame = market->frame();
+    double const textWidth = ui::TextMetrics::shared().measure(market->text(), ui::Font::systemFont(12), { priceMeasureWidth, 0 }, ui::LineBreakMode::WordWrap).width;
+    auto const postFrame = post->frame();
+    market->setFrame({ postFrame.maxX() - textWidth, frame.y(), frame.width(), frame.height() });
+}
+
+} // namespace app

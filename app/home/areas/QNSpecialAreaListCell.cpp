@@ -1,0 +1,182 @@
+#include "app/home/areas/QNSpecialAreaListCell.h"
+
+#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/core/VelmoFunctions.h"
+#include "app/home/areas/QNSpecialAreaDealListItemView.h"
+#include "app/home/areas/QNSpecialAreaItem.h"
+#include "app/home/deals/QNBrandBaseCell.h"
+#include "app/home/deals/QNDealListBaseCell.h"
+#include "app/home/deals/VelmoDealListGridCell.h"
+#include "framework/Core/KDURLCache.h"
+#include "framework/KDUI/KDButton.h"
+#include "framework/KDUI/KDImageView.h"
+#include "framework/KDUI/UIColorHex.h"
+#include "platform/base/Format.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+namespace app {
+
+namespace {
+
+constexpr double tileHeight = 100;
+
+std::shared_ptr<QNSpecialAreaItem> rowOf(base::Value const& item)
+{
+    return item.isObject() ? item.objectAs<QNSpecialAreaItem>() : nullptr;
+}
+
+std::shared_ptr<ui::Image> picture(char const* name)
+{
+    return kd::KDURLCache::sharedCache()->imageForURL(name);
+}
+
+bool isFiller(VelmoDealVo const& deal)
+{
+    return deal.price == 0 && deal.listPrice == 0 && !deal.title;
+}
+
+} // namespace
+
+QNSpecialAreaListCell::~QNSpecialAreaListCell()
+{
+    base::NotificationCenter::defaultCenter().removeObserver(this, VelmoFavoriteDealDidChangeNotification);
+}
+
+void QNSpecialAreaListCell::initWithStyle(ui::TableCellStyle style, std::optional<std::string> reuseIdentifier)
+{
+    setFrame({ 0, 0, 320, rowHeight });
+    VelmoBaseCell::initWithStyle(style, std::move(reuseIdentifier));
+    for (double x : { 6.0, 163.0 })
+        contentView()->addSubview(QNSpecialAreaDealListItemView::create({ x, 0, tileWidth, tileHeight }));
+}
+
+void QNSpecialAreaListCell::initWithCoder(std::optional<std::string> reuseIdentifier)
+{
+    VelmoBaseCell::initWithCoder(std::move(reuseIdentifier));
+    base::NotificationCenter::defaultCenter().addObserver(base::weakFrom(this), VelmoFavoriteDealDidChangeNotification, nullptr,
+        [weak = base::weakFrom(this)](base::Notification const&) {
+            if (auto cell = weak.lock())
+                cell->resetFavoriteButton();
+        });
+}
+
+void QNSpecialAreaListCell::setObject(base::Value const& object)
+{
+    VelmoBaseCell::setObject(object);
+    setSelectedBackgroundView(nullptr);
+    setSelectionStyle(ui::TableCellSelectionStyle::None);
+    setBackgroundColor(kd::colorWithHex(backgroundHex));
+    auto row = rowOf(item());
+    if (!row)
+        return;
+    m_itemViews.clear();
+    for (auto const& view : contentView()->subviews()) {
+        if (auto tile = std::dynamic_pointer_cast<QNSpecialAreaDealListItemView>(view)) {
+            tile->setHidden(true);
+            m_itemViews.push_back(tile);
+        }
+    }
+    for (std::size_t index = 0; index < row->items.size() && index < m_itemViews.size(); ++index) {
+        auto deal = row->items[index].objectAs<VelmoDealVo>();
+        auto const& tile = m_itemViews[index];
+        auto favorite = tile->favoriteButton();
+        if (!deal || isFiller(*deal)) {
+            if (favorite)
+                favorite->setHidden(true);
+            break;
+        }
+        if (favorite)
+            favorite->setHidden(false);
+        auto image = tile->imageView();
+        if (!image) {
+            auto made = kd::KDImageView::create(tile->imageViewRect());
+            tile->addSubview(made);
+            tile->setImageView(made);
+            if (auto badge = tile->tianMaoImageView())
+                made->addSubview(badge);
+            if (auto mask = tile->maskButton())
+                tile->bringSubviewToFront(mask);
+            image = made;
+        }
+        image->setDefaultImage(picture(QNBrandDealListItemBaseView::defaultPictureUrl));
+        tile->setHidden(false);
+        if (favorite) {
+            auto const frame = favorite->frame();
+            contentView()->addSubview(favorite);
+            favorite->setFrame({ tile->frame().maxX() - frame.width(), frame.y(), frame.width(), frame.height() });
+            bool const favoured = isFavoriteDeal(deal->dealId);
+            favorite->setImage(picture(favoured ? VelmoDealListGridCell::favoriteImage : VelmoDealListGridCell::notFavoriteImage), ui::ControlState::Normal);
+            favorite->setBackgroundColor(ui::Color::clear());
+            favorite->setUserData(deal);
+        }
+        tile->setUserData(deal);
+        QNBrandBaseCell::resetItemView(*tile, deal);
+
+        deal->sourceType = 1;
+        image->setUrlPath(deal->hd5ImageUrl);
+        tile->setBackgroundColor(kd::colorWithHex(backgroundHex));
+        if (auto badge = tile->tianMaoImageView())
+            badge->setHidden(true);
+        if (auto const& overlay = tile->sellsOutImageView()) {
+            overlay->setHidden(deal->oos != 1);
+            if (deal->oos == 1)
+                tile->bringSubviewToFront(overlay);
+            else
+                tile->sendSubviewToBack(overlay);
+        }
+        if (auto sold = tile->soldCountLabel()) {
+            sold->setText("");
+            auto const discount = discountText(static_cast<float>(deal->listPrice), static_cast<float>(deal->price));
+            if (!discount.empty())
+                sold->setText(base::format("%@折", discount));
+        }
+        if (auto discount = tile->discountLabel())
+            discount->setHidden(true);
+        if (auto price = tile->priceLabel()) {
+            price->setText(base::format(priceFormat, base::format("%g", deal->price / 100.0)));
+            price->setFont(ui::Font::systemFont(13));
+        }
+        if (auto mask = tile->maskButton())
+            mask->setTag(row->sortId + static_cast<int>(index));
+    }
+}
+
+void QNSpecialAreaListCell::resetFavoriteButton()
+{
+    if (!rowOf(item()))
+        return;
+    for (auto const& tile : m_itemViews) {
+        auto favorite = tile->favoriteButton();
+        auto deal = std::dynamic_pointer_cast<VelmoDealVo>(tile->userData());
+        if (!favorite)
+            continue;
+        bool const favoured = deal && isFavoriteDeal(deal->dealId);
+        favorite->setImage(picture(favoured ? VelmoDealListGridCell::favoriteImage : VelmoDealListGridCell::notFavoriteImage), ui::ControlState::Normal);
+        favorite->setImage(picture(favoured ? VelmoDealListGridCell::favoriteSelectImage : VelmoDealListGridCell::notFavoriteSelectImage),
+            ui::ControlState::Highlighted);
+    }
+}
+
+void QNSpecialAreaListCell::layoutSubviews()
+{
+    VelmoBaseCell::layoutSubviews();
+    for (auto const& tile : m_itemViews) {
+        tile->setNeedsLayout();
+        tile->layoutIfNeeded();
+        auto const frame = tile->frame();
+        tile->setFrame({ frame.x(), frame.y(), frame.width(), rowHeight });
+        if (auto mask = tile->maskButton())
+            mask->setFrame(tile->bounds());
+    }
+}
+
+void QNSpecialAreaListCell::prepareForReuse()
+{
+    VelmoBaseCell::prepareForReuse();
+    for (auto const& tile : m_itemViews)
+        tile->prepareForReuse();
+}
+
+} // namespace app

@@ -1,0 +1,183 @@
+#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/home/areas/QNSpecailAreaDataSource.h"
+#include "app/home/areas/QNSpecialAreaCTL.h"
+#include "app/home/areas/QNSpecialAreaDealListItemView.h"
+#include "app/home/areas/QNSpecialAreaItem.h"
+#include "app/home/areas/QNSpecialAreaListCell.h"
+#include "app/home/areas/QNSpecialAreaModel.h"
+#include "app/views/list/VelmoLoadMoreFinishTipView.h"
+#include "framework/KDUI/RefreshTableHeaderView.h"
+#include "platform/ui/Button.h"
+#include "tests/app/home/DealListTest.h"
+
+#include <gtest/gtest.h>
+
+using namespace app;
+
+namespace {
+
+// The area page with its deal openings recorded instead of shown.
+class RecordingAreaCTL : public QNSpecialAreaCTL {
+    BASE_CLASS(RecordingAreaCTL)
+public:
+    void openDealPage(std::shared_ptr<VelmoDealVo> const& deal, int sortId) override { opened.emplace_back(deal ? deal->dealId : 0, sortId); }
+
+    std::vector<std::pair<int, int>> opened;
+};
+
+class SpecialAreaListTest : public home_testing::DealListTest {
+protected:
+    // The rows as text: "[sortId:id,id]" per pair (0 for the empty filler), "more" for the
+    // load-more row.
+    static std::string rows(kd::KDModel const& model)
+    {
+        std::string text;
+        for (auto const& row : model.items()) {
+            if (!text.empty())
+                text += " ";
+            if (auto pair = row.objectAs<QNSpecialAreaItem>()) {
+                text += "[" + std::to_string(pair->sortId) + ":";
+                for (std::size_t index = 0; index < pair->items.size(); ++index)
+                    text += (index ? "," : "") + std::to_string(pair->items[index].objectAs<VelmoDealVo>()->dealId);
+                text += "]";
+            } else if (row.objectAs<VelmoLoadMoreItem>()) {
+                text += "more";
+            }
+        }
+        return text;
+    }
+    std::shared_ptr<RecordingAreaCTL> open()
+    {
+        auto page = kd::KDBaseViewCTL::makeWithParams<RecordingAreaCTL>(base::Dictionary { { "pageType", 0 } });
+        navigation->pushViewController(page, false);
+        clock().advance(1);
+        return page;
+    }
+    static void scrollToEnd(ui::TableView& table)
+    {
+        table.layoutIfNeeded();
+        table.setContentOffset({ 0, std::max(0.0, table.contentSize().height - table.frame().height()) });
+        table.layoutIfNeeded();
+    }
+    std::shared_ptr<VelmoLoadMoreItem> loadMoreRow(kd::KDModel const& model)
+    {
+        auto const& items = model.items();
+        return items.empty() ? nullptr : items.back().objectAs<VelmoLoadMoreItem>();
+    }
+};
+
+TEST_F(SpecialAreaListTest, ModelPairsEachReplyAndKeepsRepeats)
+{
+    auto model = QNSpecialAreaModel::create();
+    EXPECT_TRUE(model->displayAsGrid());
+    EXPECT_EQ(model->pageSize(), 20);
+    bool completed = false;
+    model->loadItems(
+        {}, [&](base::Value const& result) { completed = result.isNil(); }, [](kd::KDErrorDescription const&) { FAIL(); });
+    EXPECT_NE(transport().last().urlText().find("per_page=20"), std::string::npos);
+    EXPECT_EQ(lastPage(), "1");
+    answer(200, pageJson(range(1, 5), 1));
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(rows(*model), "[0:1,2] [2:3,4] [4:5,0] more");
+    auto filler = model->items()[2].objectAs<QNSpecialAreaItem>()->items[1].objectAs<VelmoDealVo>();
+    EXPECT_EQ(filler->price, 0);
+    EXPECT_FALSE(filler->title);
+    EXPECT_EQ(model->items()[0].objectAs<QNSpecialAreaItem>()->items[0].objectAs<VelmoDealVo>()->sourceType, 1);
+    EXPECT_EQ(loadMoreRow(*model)->text, "努力加载中...");
+
+    // Page 2 is appended, deal 5 again included; its rows remember their page. No "meta" means
+    // no next page.
+    model->setPageNumber(2);
+    model->loadItems({}, nullptr, nullptr);
+    answer(200, pageJson({ 5, 6 }, -1));
+    EXPECT_EQ(rows(*model), "[0:1,2] [2:3,4] [4:5,0] [0:5,6]");
+    EXPECT_EQ(model->items()[3].objectAs<QNSpecialAreaItem>()->pageNumber, 2);
+
+    // Page 1 again replaces every row; a reply without deals empties the list.
+    model->setPageNumber(1);
+    model->loadItems({}, nullptr, nullptr);
+    answer(200, R"({"meta":{"has_next":0}})");
+    EXPECT_EQ(rows(*model), "");
+
+    std::string failure;
+    model->loadItems({}, nullptr, [&](kd::KDErrorDescription const& error) { failure = error.errorMessage.value_or("?"); });
+    answer(500, "{}");
+    EXPECT_FALSE(failure.empty());
+}
+
+TEST_F(SpecialAreaListTest, PagesThroughTheLoadMoreRowAndRetriesAFailedPageWhenShown)
+{
+    auto page = open();
+    ASSERT_EQ(transport().requests().size(), 1u);
+    EXPECT_TRUE(page->model()->loading());
+    answer(200, pageJson(range(1, 20), 1));
+    auto const& model = *page->model();
+    EXPECT_EQ(model.items().size(), 11u);
+    EXPECT_FALSE(model.loading());
+    auto table = page->tableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), 11);
+    EXPECT_TRUE(std::dynamic_pointer_cast<QNSpecailAreaDataSource>(page->dataSource()));
+    EXPECT_FALSE(table->tableFooterView());
+
+    scrollToEnd(*table);
+    ASSERT_EQ(transport().requests().size(), 2u);
+    EXPECT_EQ(lastPage(), "2");
+
+    // The failed page steps back to 1 and the row stays ready, not waiting for a tap: as it is
+    // on screen, page 2 is asked for again at once.
+    answer(500, "{}");
+    auto more = loadMoreRow(model);
+    ASSERT_TRUE(more);
+    EXPECT_FALSE(more->waitForLoading);
+    EXPECT_EQ(more->text, "努力加载中...");
+    ASSERT_EQ(transport().requests().size(), 3u);
+    EXPECT_EQ(lastPage(), "2");
+
+    // The last page: the no-more-data footer, 60 points high.
+    answer(200, pageJson(range(21, 3), 0));
+    EXPECT_TRUE(rows(model).ends_with("[18:19,20] [0:21,22] [2:23,0]")) << rows(model);
+    auto footer = std::dynamic_pointer_cast<VelmoLoadMoreFinishTipView>(table->tableFooterView());
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->frame().height(), 60);
+
+    // A pull starts again from page 1; an empty reply shows the empty-list tip and no footer.
+    table->setContentOffset({ 0, 0 });
+    table->beginDrag();
+    table->dragTo({ 0, -70 });
+    table->endDrag();
+    ASSERT_EQ(transport().requests().size(), 4u);
+    EXPECT_EQ(lastPage(), "1");
+    answer(200, pageJson({}, 0));
+    EXPECT_TRUE(model.items().empty());
+    EXPECT_FALSE(table->tableFooterView());
+}
+
+TEST_F(SpecialAreaListTest, ATappedDealIsNumberedFromItsOwnRowsPage)
+{
+    auto page = open();
+    answer(200, pageJson(range(1, 20), 1));
+    auto table = page->tableView();
+    scrollToEnd(*table);
+    answer(200, pageJson(range(21, 4), 0));
+    EXPECT_EQ(page->model()->pageNumber(), 2);
+
+    table->setContentOffset({ 0, 0 });
+    table->layoutIfNeeded();
+    auto cell = std::dynamic_pointer_cast<QNSpecialAreaListCell>(table->cellForRowAtIndexPath({ 0, 1 }));
+    ASSERT_TRUE(cell);
+    auto mask = cell->itemViews()[0]->maskButton();
+    EXPECT_EQ(mask->tag(), 2);
+    mask->sendActions(ui::ControlEvent::TouchUpInside);
+    // A row of page 1: 2 + 1, whatever page was asked for last.
+    ASSERT_EQ(page->opened.size(), 1u);
+    EXPECT_EQ(page->opened[0], std::make_pair(3, 3));
+
+    scrollToEnd(*table);
+    auto last = std::dynamic_pointer_cast<QNSpecialAreaListCell>(table->cellForRowAtIndexPath({ 0, 11 }));
+    ASSERT_TRUE(last);
+    last->itemViews()[1]->maskButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    // The right deal of page 2's second row: 3 + 20 x (2 - 1) + 1.
+    EXPECT_EQ(page->opened.back(), std::make_pair(24, 24));
+}
+
+} // namespace
