@@ -1,14 +1,16 @@
 #include "app/web/WebClasses.h"
 
-#include "app/web/bridge/QNH5BackReloadCommand.h"
 #include "app/web/bridge/QNH5BaseCommand.h"
-#include "app/web/bridge/QNH5FavoriteCommand.h"
-#include "app/web/bridge/QNH5LoginCommand.h"
-#include "app/web/bridge/QNH5NetworkStatusCommand.h"
-#include "app/web/bridge/QNH5OpenPageCommand.h"
-#include "app/web/bridge/QNH5ShareCommand.h"
-#include "app/web/bridge/QNH5TipsCommand.h"
-#include "app/web/bridge/QNH5UserCommand.h"
+#include "app/web/commands/QNH5BackReloadCommand.h"
+#include "app/web/commands/QNH5FavoriteCommand.h"
+#include "app/web/commands/QNH5LoginCommand.h"
+#include "app/web/commands/QNH5NetworkStatusCommand.h"
+#include "app/web/commands/QNH5OpenPageCommand.h"
+#include "app/web/commands/QNH5ShareCommand.h"
+#include "app/web/commands/QNH5TipsCommand.h"
+#include "app/web/commands/QNH5UserCommand.h"
+#include "app/web/embedded/KDBEmbeddedWapCell.h"
+#include "app/web/embedded/KDBEmbeddedWapItem.h"
 #include "app/web/pages/QNBaseWebVCL.h"
 #include "app/web/pages/QNInteractionWapWebVCL.h"
 #include "app/web/pages/QNOperationalWebVCL.h"
@@ -85,6 +87,9 @@ void registerWebClasses()
     base::registerClass<QNFirstOrderRewardVCL, QNWebVCL>();
     base::registerClass<QNSimpleWebVCL, QNBaseVCL>();
     base::registerClass<QNTaobaoWebVCL, QNBaseWebVCL>();
+    base::registerClass<KDBEmbeddedWapItem, base::Object>();
+    base::registerClass<KDBEmbeddedWapCell, kd::KDTableViewCell>();
+    KDBEmbeddedWapCell::registerNib();
     registerCommandKinds();
 }
 

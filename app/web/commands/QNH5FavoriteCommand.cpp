@@ -1,4 +1,4 @@
-#include "app/web/bridge/QNH5FavoriteCommand.h"
+#include "app/web/commands/QNH5FavoriteCommand.h"
 
 #include "platform/base/Value.h"
 

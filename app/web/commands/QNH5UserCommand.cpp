@@ -1,4 +1,4 @@
-#include "app/web/bridge/QNH5UserCommand.h"
+#include "app/web/commands/QNH5UserCommand.h"
 
 #include "app/account/records/VelmoMyGradeVo.h"
 #include "app/core/VelmoDataModelSingleton.h"

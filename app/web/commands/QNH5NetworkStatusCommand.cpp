@@ -1,4 +1,4 @@
-#include "app/web/bridge/QNH5NetworkStatusCommand.h"
+#include "app/web/commands/QNH5NetworkStatusCommand.h"
 
 #include "app/core/VelmoDataModelSingleton.h"
 #include "platform/base/Format.h"

@@ -1,4 +1,4 @@
-#include "app/web/bridge/QNH5BackReloadCommand.h"
+#include "app/web/commands/QNH5BackReloadCommand.h"
 
 #include "app/web/pages/QNInteractionWapWebVCL.h"
 #include "platform/base/Value.h"

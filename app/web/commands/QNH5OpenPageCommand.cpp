@@ -1,4 +1,4 @@
-#include "app/web/bridge/QNH5OpenPageCommand.h"
+#include "app/web/commands/QNH5OpenPageCommand.h"
 
 #include "app/shell/navigation/QNForwardSingleton.h"
 #include "app/shell/navigation/QNForwarders.h"

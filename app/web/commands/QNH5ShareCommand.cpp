@@ -1,4 +1,4 @@
-#include "app/web/bridge/QNH5ShareCommand.h"
+#include "app/web/commands/QNH5ShareCommand.h"
 
 #include "app/share/records/VelmoShareVo.h"
 #include "app/shell/navigation/QNForwardSingleton.h"

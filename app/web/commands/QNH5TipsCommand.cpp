@@ -1,4 +1,4 @@
-#include "app/web/bridge/QNH5TipsCommand.h"
+#include "app/web/commands/QNH5TipsCommand.h"
 
 #include "app/shell/navigation/QNBaseVCL.h"
 #include "framework/KDUI/UIViewControllerTip.h"

@@ -1,4 +1,4 @@
-#include "app/web/bridge/QNH5LoginCommand.h"
+#include "app/web/commands/QNH5LoginCommand.h"
 
 #include "app/shell/navigation/QNForwardSingleton.h"
 #include "app/shell/navigation/QNForwarders.h"
