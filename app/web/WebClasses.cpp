@@ -14,7 +14,9 @@
 #include "app/web/pages/QNBaseWebVCL.h"
 #include "app/web/pages/QNInteractionWapWebVCL.h"
 #include "app/web/pages/QNOperationalWebVCL.h"
+#include "app/web/pages/QNOperationalWebViewCTL.h"
 #include "app/web/pages/QNSimpleWebVCL.h"
+#include "app/web/pages/QNTaoBaoAccountMergeWebViewCTL.h"
 #include "app/web/pages/QNTaobaoWebVCL.h"
 #include "app/web/pages/QNWebVCL.h"
 #include "framework/Network/HostTable.h"
@@ -87,6 +89,8 @@ void registerWebClasses()
     base::registerClass<QNFirstOrderRewardVCL, QNWebVCL>();
     base::registerClass<QNSimpleWebVCL, QNBaseVCL>();
     base::registerClass<QNTaobaoWebVCL, QNBaseWebVCL>();
+    base::registerClass<QNOperationalWebViewCTL, kd::KDWebController>();
+    base::registerClass<QNTaoBaoAccountMergeWebViewCTL, QNOperationalWebViewCTL>();
     base::registerClass<KDBEmbeddedWapItem, base::Object>();
     base::registerClass<KDBEmbeddedWapCell, kd::KDTableViewCell>();
     KDBEmbeddedWapCell::registerNib();
