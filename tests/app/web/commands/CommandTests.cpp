@@ -4,11 +4,14 @@
 #include "app/share/records/VelmoShareVo.h"
 #include "app/shell/navigation/QNForwardPages.h"
 #include "app/web/commands/QNH5ShareCommand.h"
+#include "app/web/commands/QNH5TipsCommand.h"
 #include "app/web/commands/QNH5UserCommand.h"
 #include "app/web/pages/QNInteractionWapWebVCL.h"
 #include "app/web/pages/QNWebVCL.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
+#include "framework/KDUI/UIViewControllerTip.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/ui/ScreenText.h"
 #include "platform/ui/StoryboardRegistry.h"
 #include "tests/app/web/WebPageTest.h"
 
@@ -59,10 +62,10 @@ protected:
 
     using QNBaseWebVCLPtr = std::shared_ptr<app::QNBaseWebVCL>;
 
-    // Sends `name` with `data` (JSON text, or '' for none) and returns the page's replies so far.
+    // Sends `name` with `data` (JSON text; none when empty) and returns the page's replies so far.
     static std::string ask(QNBaseWebVCLPtr const& page, std::string const& name, std::string const& data = "")
     {
-        page->webView()->evaluateScript("ask('" + name + "', '" + data + "')");
+        page->webView()->evaluateScript("ask('" + name + "', " + (data.empty() ? std::string("null") : "'" + data + "'") + ")");
         base::RunLoop::main().runUntilIdle();
         return page->webView()->evaluateScript("window.replies.join('|')");
     }
@@ -238,6 +241,36 @@ TEST_F(CommandTest, ShareDialogFillsTheRecordForThePickerAndAlwaysRepliesTheFixe
     EXPECT_EQ(share->previewText, "抢红包 https://m.example/s");
     EXPECT_EQ(share->appTitle, "Karvo");
     EXPECT_FALSE(share->needAppendDostraDownload);
+}
+
+TEST_F(CommandTest, TheTipsCommandAnswersToastsWithDataOnlyAndKeepsTheLastDialogsReply)
+{
+    auto page = open(pageUrl());
+    auto tips = std::make_shared<app::QNH5TipsCommand>();
+    tips->initWithJavaScriptBridge(page->javascriptBridge());
+    tips->registerToastHandler(page);
+    tips->registerAlertHandler();
+    tips->registerLoadingbarHandler(page);
+
+    EXPECT_FALSE(kd::isTipExits(*page));
+    EXPECT_EQ(ask(page, "toast"), "");
+    EXPECT_EQ(ask(page, "toast", "{\"txt\":\"x\"}"), "toast:");
+    EXPECT_EQ(ask(page, "toast", "{\"text\":\"签到成功\"}"), "toast:|toast:");
+    EXPECT_TRUE(kd::isTipExits(*page));
+    ask(page, "loadingbar", "{\"cmd\":\"show\",\"text\":\"加载中\"}");
+    EXPECT_TRUE(ui::findShownViewWithText("加载中"));
+
+    // Without buttons no alert shows, but the reply is kept all the same, and replaced by the next.
+    page->webView()->evaluateScript("window.replies = []");
+    ask(page, "dialog", "{\"content\":\"确定吗？\"}");
+    EXPECT_FALSE(ui::findShownViewWithText("确定吗？"));
+    ask(page, "dialog", "{\"content\":\"删除地址？\",\"btn_txt\":[\"取消\",\"删除\"]}");
+    EXPECT_TRUE(ui::findShownViewWithText("删除地址？"));
+    auto alert = app::EFAlertView::create2(std::nullopt, "", {}, 0, {});
+    tips->EFAlertViewClickedButtonAtIndex(*alert, 1);
+    tips->EFAlertViewClickedButtonAtIndex(*alert, 0);
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(page->webView()->evaluateScript("window.replies.join('|')"), "dialog:1");
 }
 
 } // namespace
