@@ -104,11 +104,27 @@ void QNH5UserCommand::userAddressRegister(base::Value const& fields)
     });
 }
 
+namespace {
+
+// A numeric id goes out as a JSON number, any other as text.
+base::Value provinceId(base::Value const& id)
+{
+    if (!id.isText() || id.text().empty() || id.text().size() > 18)
+        return id;
+    for (char c : id.text()) {
+        if (c < '0' || c > '9')
+            return id;
+    }
+    return base::Value(std::stoll(id.text()));
+}
+
+} // namespace
+
 void QNH5UserCommand::getLocation(std::function<void(std::string const&)> reply)
 {
     auto answer = [reply](base::Value const& cityId, std::string const& name) {
         bool found = !cityId.isNilOrNull();
-        base::Dictionary province { { "pvcid", found ? cityId : base::Value(fallbackProvinceId) },
+        base::Dictionary province { { "pvcid", found ? provinceId(cityId) : base::Value(fallbackProvinceId) },
             { "pvcname", found ? name : std::string(fallbackProvinceName) } };
         reply(base::writeJson(base::Value(province)).value_or("{}"));
     };

@@ -17,7 +17,7 @@ struct QNH5UserServices {
     // the user leaves it with its back button).
     std::function<void(std::shared_ptr<ui::ViewController> const& source, std::string const& idStr, AddressChosen chosen)> openAddressList;
     // Looks up the province of the located city; the answer (on the main thread) carries its id
-    // as sent (a number stays a number) and its name, or null and "" when there is none.
+    // (an id of digits reaches the page as a number) and its name, or null and "" for none.
     using ProvinceFound = std::function<void(base::Value const& cityId, std::string const& name)>;
     std::function<void(ProvinceFound found)> locationProvince;
 };

@@ -97,7 +97,7 @@ TEST_F(CommandTest, LocationRepliesTheProvinceWithANumericIdAndBeijingWithoutOne
     EXPECT_EQ(ask(page, "get_location"), "get_location:{\"pvcid\":110000,\"pvcname\":\"北京\"}");
 
     page->webView()->evaluateScript("window.replies = []");
-    app::QNH5UserCommand::setServices({ .locationProvince = [](auto const& found) { found(base::Value(440000), "广东\"省"); } });
+    app::QNH5UserCommand::setServices({ .locationProvince = [](auto const& found) { found(base::Value("440000"), "广东\"省"); } });
     EXPECT_EQ(ask(page, "get_location"), "get_location:{\"pvcid\":440000,\"pvcname\":\"广东\\\"省\"}");
 }
 
