@@ -8,7 +8,12 @@
 #include "framework/Core/Utilities/KDFileUtil.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/net/UrlRequest.h"
+#include "platform/sdk/MailComposer.h"
 #include "platform/sdk/SmsComposer.h"
+#include "platform/sdk/Wechat.h"
+#include "platform/sdk/WechatMessages.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScreenText.h"
 #include "tests/app/web/WebPageTest.h"
@@ -135,6 +140,43 @@ TEST_F(OperationalWebViewTest, TheActionButtonOpensOneSheetAtATimeAndNoneWithout
     clock().advance(1);
     EXPECT_FALSE(page->shareWindow());
     EXPECT_FALSE(page->removingAnimate());
+}
+
+TEST_F(OperationalWebViewTest, WechatSharesGoToTheirSceneWithTheTrackedLinkAndMissingClientsAreOffered)
+{
+    auto page = push<QNOperationalWebViewCTL>(base::Value::emptyDictionary());
+    auto deal = std::make_shared<app::VelmoDealVo>();
+    deal->dealId = 9;
+    deal->title = "保温杯";
+    deal->dealUrl = "https://m.example/d/9";
+    page->setDeal(deal);
+
+    sdk::Wechat::registerApp("wx5d1c3f0a");
+    sdk::Wechat::setInstalled(true);
+    page->shareAction();
+    page->shareByWeixinFriend();
+    ASSERT_EQ(sdk::Wechat::sentMessages().size(), 1u);
+    auto const& sent = sdk::Wechat::sentMessages()[0];
+    EXPECT_EQ(sent.scene, sdk::WechatScene::timeline);
+    EXPECT_FALSE(sent.textOnly);
+    EXPECT_EQ(sent.message.title, "保温杯");
+    EXPECT_EQ(sent.message.webpageUrl, "https://m.example/d/9?source=velmo_app&share_Type=10");
+    EXPECT_EQ(sent.message.description, "保温杯 https://m.example/d/9?source=velmo_app&share_Type=10");
+    clock().advance(2);
+    EXPECT_FALSE(page->shareWindow());
+
+    sdk::Wechat::setInstalled(false);
+    sdk::MailComposer::setCanSendMail(false);
+    page->shareByWeixin();
+    page->shareByEmail();
+    auto alerts = ui::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[0]->tag(), QNOperationalWebViewCTL::weixinAlertTag);
+    EXPECT_EQ(alerts[0]->message(), "您还没有安装微信，是否立即下载？");
+    EXPECT_EQ(alerts[1]->title(), "无法发送邮件");
+    page->alertViewClickedButtonAtIndex(*alerts[0], 1);
+    ASSERT_FALSE(ui::Application::shared().openedExternal().empty());
+    EXPECT_EQ(ui::Application::shared().openedExternal().back(), sdk::Wechat::installUrl());
 }
 
 TEST_F(OperationalWebViewTest, AccountMergeFeedbackClosesThePageAsItsStatusSays)
