@@ -17,6 +17,7 @@
 #include "app/share/records/ShareRecordClasses.h"
 #include "app/shell/ShellClasses.h"
 #include "app/shell/ShellStoryboards.h"
+#include "app/shell/WebCommandServices.h"
 #include "app/shell/delegate/QNAppDelegate.h"
 #include "app/shell/navigation/NavigationClasses.h"
 #include "app/startup/StartupClasses.h"
@@ -86,6 +87,7 @@ void installApp()
         [](kd::KDModel const& model) { return static_cast<QNMyFendraMdoel const&>(model).acountbalance(); },
     });
     installWebBridgeHosts();
+    installWebCommandServices();
 }
 
 int runApp(int argc, char** argv)

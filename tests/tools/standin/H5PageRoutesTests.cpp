@@ -78,4 +78,13 @@ TEST_F(H5PageTest, ARunawayScriptIsStoppedAndThePageGoesOn)
     EXPECT_TRUE(ui::findShownViewWithText("倒计时脚本已被中止"));
 }
 
+TEST_F(H5PageTest, TheMemberPageAsksTheAppsCommandsFromItsLinks)
+{
+    auto const site = servers->url("mobileWeb") + "/h5/";
+    auto page = open(site + "commands.html?ask=get_location");
+    base::RunLoop::main().runUntil([&] { return page->webView()->evaluateScript("window.replies.length") != "0"; }, 10);
+    EXPECT_EQ(page->webView()->evaluateScript("document.getElementById('last').textContent"),
+        "get_location:{\"pvcid\":110000,\"pvcname\":\"北京\"}");
+}
+
 } // namespace

@@ -23,7 +23,8 @@ std::string foreignBase(std::string base)
 } // namespace
 
 // The mobile site's H5 pages (data/h5/<name>.html), whose scripts call the app through the
-// bridge: a toast, a dialog, the loading bar, a script that never ends, and a page that tries the
+// bridge: a toast, a dialog, the loading bar, a script that never ends, the member page that asks
+// the app's commands (rank, location, address, share...), and a page that tries the
 // bridge from another host. "/m/h5/" lists them, the last one linked on "localhost".
 void addH5PageRoutes(Server& server, Context& context)
 {
@@ -44,7 +45,7 @@ void addH5PageRoutes(Server& server, Context& context)
         struct Link {
             char const* name;
             char const* text;
-        } const links[] = { { "toast", "领红包" }, { "dialog", "确认订单" }, { "loading", "今日特卖" }, { "runaway", "抢购倒计时" } };
+        } const links[] = { { "toast", "领红包" }, { "dialog", "确认订单" }, { "loading", "今日特卖" }, { "runaway", "抢购倒计时" }, { "commands", "会员中心" } };
         for (auto const& link : links)
             page += std::string("<li><a href=\"") + base + link.name + ".html\">" + link.text + "</a></li>";
         page += "<li><a href=\"" + foreignBase(base) + "foreign.html\">外部页面</a></li></ul></body></html>";
