@@ -20,6 +20,7 @@
 #include "app/shell/navigation/NavigationClasses.h"
 #include "app/startup/StartupClasses.h"
 #include "app/startup/records/StartupRecordClasses.h"
+#include "app/startup/records/VelmoFavoriteModel.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
 #include "app/views/ViewsClasses.h"
 #include "app/views/tips/VelmoPageChromeViews.h"
@@ -83,6 +84,7 @@ void installApp()
         [](kd::KDModel const& model) { return static_cast<QNMyFendraMdoel const&>(model).acountbalance(); },
     });
     installWebBridgeHosts();
+    QNPersonalCenterVCL::setFavoriteSynchronizer([](VelmoFavoriteModel& model) { model.synchronizationFavorite(); });
 }
 
 int runApp(int argc, char** argv)
