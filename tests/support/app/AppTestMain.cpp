@@ -8,6 +8,7 @@
 #include "app/startup/location/KDGpsManagerV2.h"
 #include "app/startup/push/VelmoRouterEntries.h"
 #include "app/startup/reminders/VelmoStartSellSingleton.h"
+#include "app/startup/services/VelmoBackgroundServiceManage.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
 #include "app/startup/usagelog/VelmoUGCSingleton.h"
 #include "tests/support/TestFixture.h"
@@ -32,6 +33,7 @@ void resetApp()
     app::VelmoOpenGroupRemindSingleton::resetForTesting();
     app::VelmoRouterEntries::resetForTesting();
     app::KDErrorLog::resetForTesting();
+    app::VelmoBackgroundServiceManage::resetForTesting();
 }
 
 } // namespace
