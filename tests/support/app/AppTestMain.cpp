@@ -4,6 +4,7 @@
 #include "app/home/categories/VelmoCategorySingleton.h"
 #include "app/shell/InstallApp.h"
 #include "app/shell/navigation/VelmoNavigationVCL.h"
+#include "app/startup/advert/VelmoStartSingleton.h"
 #include "app/startup/crash/KDErrorLog.h"
 #include "app/startup/location/KDGpsManagerV2.h"
 #include "app/startup/push/VelmoRouterEntries.h"
@@ -34,6 +35,7 @@ void resetApp()
     app::VelmoRouterEntries::resetForTesting();
     app::KDErrorLog::resetForTesting();
     app::VelmoBackgroundServiceManage::resetForTesting();
+    app::VelmoStartSingleton::resetForTesting();
 }
 
 } // namespace
