@@ -65,9 +65,10 @@ void VelmoStartManage::loadStartData()
 
 void VelmoStartManage::loadRemoteConfig()
 {
+    std::weak_ptr<VelmoStartManage> weak = base::weakFrom(this);
     m_wirelessService->getConfigs(
         base::Value(commonParams("product", "platform", "trackid")),
-        [](base::Value const& reply) {
+        [weak](base::Value const& reply) {
             // Only a configuration record replaces the one the app has.
             auto config = reply["item"].objectAs<VelmoConfigBVO>();
             auto state = VelmoDataModelSingleton::sharedInstance();
@@ -86,6 +87,9 @@ void VelmoStartManage::loadRemoteConfig()
             }
             if (auto const& check = firstOrderCheck())
                 check();
+            auto self = weak.lock();
+            if (config && self && self->m_remoteConfigDidLoad)
+                self->m_remoteConfigDidLoad();
         },
         ignoreFailure);
 }

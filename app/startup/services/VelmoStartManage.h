@@ -25,6 +25,9 @@ public:
     // The first-order check, run after each configuration reply; the orders feature sets it.
     static void setFirstOrderCheck(std::function<void()> check);
 
+    // Told after each configuration reply that was taken, once the app state holds it.
+    void setRemoteConfigDidLoad(std::function<void()> done) { m_remoteConfigDidLoad = std::move(done); }
+
     // The configuration, the URL filter and the start banners; not the start images.
     void loadStartData();
     void loadRemoteConfig();
@@ -44,6 +47,7 @@ private:
     std::shared_ptr<VelmoWirelessService> m_wirelessService;
     std::shared_ptr<VelmoDealService> m_dealService;
     std::shared_ptr<VelmoConfigManage> m_configManage;
+    std::function<void()> m_remoteConfigDidLoad;
 };
 
 } // namespace app
