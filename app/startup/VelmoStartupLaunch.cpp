@@ -45,17 +45,33 @@ std::shared_ptr<VelmoStartupLaunch> VelmoStartupLaunch::start(std::shared_ptr<ui
         if (auto self = weak.lock())
             self->configurationArrived();
     });
+    launch->m_window = window;
+    launch->m_loader->setStartBannersDidLoad([weak](base::Value const& items) {
+        auto self = weak.lock();
+        if (!self || self->m_firstRun)
+            return;
+        self->m_bannersLoaded = true;
+        if (!self->m_advertShown)
+            self->showAdvert(self->m_window.lock(), items.array().front().objectAs<VelmoStartInfoVo>());
+        if (self->m_updateWaiting && !self->m_advertOnScreen)
+            self->offerUpdate();
+    });
     if (!firstRun)
-        launch->showAdvert(window);
+        launch->showAdvert(window, cachedAdvert());
     launch->m_loader->loadStartData();
     return launch;
 }
 
-void VelmoStartupLaunch::showAdvert(std::shared_ptr<ui::Window> const& window)
+bool VelmoStartupLaunch::isFirstRun()
 {
-    auto record = cachedAdvert();
+    return VelmoConfigManage().getStartBigBannerData().isNil();
+}
+
+void VelmoStartupLaunch::showAdvert(std::shared_ptr<ui::Window> const& window, std::shared_ptr<VelmoStartInfoVo> const& record)
+{
     if (!record || !window)
         return;
+    m_advertShown = true;
     auto advert = VelmoStartSingleton::sharedInstance(window, record);
     advert->setDelegate(base::weakFrom(this));
     m_advertOnScreen = true;
@@ -79,7 +95,8 @@ void VelmoStartupLaunch::configurationArrived()
     if (m_firstRun)
         return;
     m_updateWaiting = true;
-    if (!m_advertOnScreen)
+    // The advert comes first: a cached one is up already, else this launch's banners bring it.
+    if (!m_advertOnScreen && (m_advertShown || m_bannersLoaded))
         offerUpdate();
 }
 

@@ -135,7 +135,7 @@ bool QNAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application& ap
     }
     initNotification(application);
     // The start data, the start advert and the update offer; alerts shown below stay on top.
-    m_startupLaunch = VelmoStartupLaunch::start(m_window, old.empty());
+    m_startupLaunch = VelmoStartupLaunch::start(m_window, VelmoStartupLaunch::isFirstRun());
     // What a crash of the last run left is offered once, now.
     KDErrorLog::offerPendingReport();
     if (auto key = AppSecrets::shared().value(analyticsAppKeySetting))

@@ -120,11 +120,11 @@ void VelmoStartManage::loadStartAdverts(char const* startType, bool skipCached)
 {
     auto params = commonParams("productkey", "platform", "channelid");
     params.set("startType", startType);
-    std::weak_ptr<VelmoConfigManage> weakStore = m_configManage;
+    std::weak_ptr<VelmoStartManage> weak = base::weakFrom(this);
     bool const banner = skipCached;
     m_wirelessService->getBannersOfStart(
         base::Value(std::move(params)),
-        [weakStore, skipCached, banner](base::Value const& reply) {
+        [weak, skipCached, banner](base::Value const& reply) {
             auto const& items = reply["items"];
             if (!items.isArray() || items.array().empty())
                 return;
@@ -136,13 +136,16 @@ void VelmoStartManage::loadStartAdverts(char const* startType, bool skipCached)
                     VelmoBackgroundServiceManage::sharedInstance()->downloadImage(*url);
                 }
             }
-            auto store = weakStore.lock();
-            if (!store)
+            auto self = weak.lock();
+            if (!self)
                 return;
-            if (banner)
-                store->saveStartBigBannerData(items);
-            else
-                store->saveStartImageDatas(items);
+            if (!banner) {
+                self->m_configManage->saveStartImageDatas(items);
+                return;
+            }
+            self->m_configManage->saveStartBigBannerData(items);
+            if (self->m_startBannersDidLoad)
+                self->m_startBannersDidLoad(items);
         },
         ignoreFailure);
 }

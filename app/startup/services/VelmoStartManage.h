@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Object.h"
+#include "platform/base/Value.h"
 
 #include <functional>
 #include <memory>
@@ -27,6 +28,8 @@ public:
 
     // Told after each configuration reply that was taken, once the app state holds it.
     void setRemoteConfigDidLoad(std::function<void()> done) { m_remoteConfigDidLoad = std::move(done); }
+    // Told the start banners of each banner reply that had any, once they are stored.
+    void setStartBannersDidLoad(std::function<void(base::Value const&)> done) { m_startBannersDidLoad = std::move(done); }
 
     // The configuration, the URL filter and the start banners; not the start images.
     void loadStartData();
@@ -48,6 +51,7 @@ private:
     std::shared_ptr<VelmoDealService> m_dealService;
     std::shared_ptr<VelmoConfigManage> m_configManage;
     std::function<void()> m_remoteConfigDidLoad;
+    std::function<void(base::Value const&)> m_startBannersDidLoad;
 };
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include "app/core/VelmoFunctions.h"
 #include "app/startup/records/VelmoSoftVo.h"
+#include "platform/base/Bundle.h"
 #include "platform/base/Text.h"
 #include "platform/net/Url.h"
 #include "platform/ui/Button.h"
@@ -61,7 +62,10 @@ bool KarvoUpdateUtil::isOpenableUpdateUrl(std::string const& url)
     if (!parsed)
         return false;
     auto const scheme = base::lowercase(parsed->scheme());
-    return scheme == "https" || scheme == "itms-apps";
+    if (scheme == "https")
+        return true;
+    auto const store = base::Bundle::main()->applicationConfig()["appStoreScheme"];
+    return store.isText() && !store.text().empty() && scheme == base::lowercase(store.text());
 }
 
 } // namespace app

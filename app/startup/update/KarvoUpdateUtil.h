@@ -36,7 +36,8 @@ public:
     void EFAlertViewClickedButtonAtIndex(EFAlertView& alert, int index) override;
     void neverAskBtnClicked(ui::Control& button);
 
-    // Whether an update URL may be opened: https, or the app store's own scheme.
+    // Whether an update URL may be opened: https, or the app store's own scheme (the setting
+    // "appStoreScheme").
     static bool isOpenableUpdateUrl(std::string const& url);
 
     Callback const& callbackBlock() const { return m_callbackBlock; }

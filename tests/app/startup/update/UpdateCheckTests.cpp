@@ -4,6 +4,7 @@
 #include "app/startup/update/KDUserManualService.h"
 #include "app/startup/update/KarvoUpdateUtil.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/Bundle.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Json.h"
 #include "platform/base/RunLoop.h"
@@ -188,12 +189,14 @@ TEST_F(UpdatePromptTest, NoPromptWhenNothingNewOrTheUserDeclinedOffers)
     EXPECT_EQ(choices, (std::vector<int> { 0, 0, 0 }));
 }
 
-TEST(UpdateUrlTest, OnlyHttpsOrTheStoreOpens)
+TEST_F(UpdatePromptTest, OnlyHttpsOrTheStoreOpens)
 {
+    base::Bundle::setMainPath(std::string(MIRELLE_SOURCE_DIR) + "/resources");
     EXPECT_TRUE(KarvoUpdateUtil::isOpenableUpdateUrl("https://d.test/mirelle.html"));
     EXPECT_TRUE(KarvoUpdateUtil::isOpenableUpdateUrl("itms-apps://itunes.test/app/id1"));
     for (char const* url : { "http://d.test/a", "javascript:alert(1)", "file:///etc/passwd", "", "mirelle://x" })
         EXPECT_FALSE(KarvoUpdateUtil::isOpenableUpdateUrl(url)) << url;
+    base::Bundle::setMainPath(fixturePath("bundle").string());
 }
 
 } // namespace
