@@ -23,6 +23,7 @@
 #include "app/startup/StartupClasses.h"
 #include "app/startup/crash/KDErrorLog.h"
 #include "app/startup/records/StartupRecordClasses.h"
+#include "app/startup/records/VelmoFavoriteModel.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
 #include "app/views/ViewsClasses.h"
 #include "app/views/tips/VelmoPageChromeViews.h"
@@ -88,6 +89,7 @@ void installApp()
     });
     installWebBridgeHosts();
     installWebCommandServices();
+    QNPersonalCenterVCL::setFavoriteSynchronizer([](VelmoFavoriteModel& model) { model.synchronizationFavorite(); });
 }
 
 int runApp(int argc, char** argv)

@@ -1,5 +1,7 @@
 #include "app/startup/StartupClasses.h"
 
+#include "app/startup/VelmoStartupLaunch.h"
+#include "app/startup/advert/VelmoStartSingleton.h"
 #include "app/startup/crash/KDErrorLog.h"
 #include "app/startup/location/KDGpsManager.h"
 #include "app/startup/location/KDGpsManagerV2.h"
@@ -9,7 +11,12 @@
 #include "app/startup/services/KDApnsApi.h"
 #include "app/startup/services/KDLbsV2Api.h"
 #include "app/startup/services/KDUserLogApi.h"
+#include "app/startup/services/VelmoBackgroundServiceManage.h"
 #include "app/startup/services/VelmoExposureService.h"
+#include "app/startup/services/VelmoStartManage.h"
+#include "app/startup/update/KDAppUpdateApi.h"
+#include "app/startup/update/KDUserManualService.h"
+#include "app/startup/update/KarvoUpdateUtil.h"
 #include "app/startup/usagelog/KDLogDao.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
 #include "app/startup/usagelog/UsageLogFront.h"
@@ -37,6 +44,16 @@ void registerStartupClasses()
     base::registerClass<VelmoOpenGroupRemindSingleton, base::Object>();
     base::registerClass<VelmoPushManage, base::Object>();
     base::registerClass<VelmoStartSellSingleton, base::Object>();
+    base::registerClass<VelmoStartupLaunch, base::Object>();
+    base::registerClass<VelmoStartManage, base::Object>();
+    base::registerClass<VelmoBackServiceOperation, base::Operation>();
+    base::registerClass<VelmoBackgroundServiceManage, base::Object>();
+    base::registerClass<KDAppUpdateApi, kd::KDBaseNetworkApi>();
+    base::registerClass<KDUserManualService, KDWirelessBaseService>();
+    base::registerClass<KarvoUpdateUtil, base::Object>();
+    base::registerClass<VelmoStartNewsView, ui::View>();
+    base::registerClass<VelmoStartButtonView, ui::Button>();
+    base::registerClass<VelmoStartSingleton, base::Object>();
 }
 
 } // namespace app

@@ -7,6 +7,7 @@
 #include "app/share/handlers/VelmoAppHandler.h"
 #include "app/shell/navigation/VelmoForwardSegue.h"
 #include "app/shell/navigation/VelmoNavigationVCL.h"
+#include "app/startup/VelmoStartupLaunch.h"
 #include "app/startup/crash/KDErrorLog.h"
 #include "app/startup/push/QNPushManage.h"
 #include "app/startup/records/VelmoInfoPlistVo.h"
@@ -133,6 +134,8 @@ bool QNAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application& ap
             });
     }
     initNotification(application);
+    // The start data, the start advert and the update offer; alerts shown below stay on top.
+    m_startupLaunch = VelmoStartupLaunch::start(m_window, VelmoStartupLaunch::isFirstRun());
     // What a crash of the last run left is offered once, now.
     KDErrorLog::offerPendingReport();
     if (auto key = AppSecrets::shared().value(analyticsAppKeySetting))

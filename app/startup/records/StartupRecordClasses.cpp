@@ -6,6 +6,7 @@
 #include "app/startup/records/VelmoCheckConfigTaoBaoSwitchBVO.h"
 #include "app/startup/records/VelmoConfigBVO.h"
 #include "app/startup/records/VelmoConfigTipBVO.h"
+#include "app/startup/records/VelmoFavoriteGoodsItem.h"
 #include "app/startup/records/VelmoFavoriteModel.h"
 #include "app/startup/records/VelmoInfoPlistVo.h"
 #include "app/startup/records/VelmoSoftVo.h"
@@ -29,6 +30,7 @@ void registerStartupRecordClasses()
     base::registerClass<VelmoStartLogVo, base::Object>();
     base::registerClass<VelmoAppVo, base::Object>();
     base::registerClass<VelmoStartInfoVo, base::Object>();
+    base::registerClass<VelmoFavoriteGoodsItem, kd::KDTableItem>();
 }
 
 } // namespace app

@@ -13,6 +13,7 @@ namespace app {
 
 struct VelmoDealVo;
 struct VelmoShopVo;
+class VelmoDealService;
 
 // The favourite changes of one user that the server has not confirmed yet. Every add or
 // remove of a favourite deal or shop goes into the current batch of its kind; batches are
@@ -83,6 +84,24 @@ public:
     // batch is named by both requests, as the server expects.
     void deleteFavoriteShop(std::shared_ptr<VelmoShopVo> const& shop);
 
+    // Sending. synchronizationFavorite sends the oldest deal batch and the oldest shop batch
+    // (each as an add request and a removal request, started together); finishCount reaches 4
+    // once all four halves have answered, at once when nothing waits. A half the server confirms
+    // (status 201 or 409) leaves its dictionary and the app state is archived; a refused or
+    // failed half stays in its dictionary. The batch key leaves its key list either way. Main
+    // thread only; the model must be owned by a shared_ptr.
+    void synchronizationFavorite();
+    void synchronizationDealFavorite();
+    void synchronizationShopFavorite();
+    void resetFinishState();
+    void resetDealFinishState();
+    void resetShopFinishState();
+    void saveFinishState();
+
+    // The client of the requests, made on first use.
+    std::shared_ptr<VelmoDealService> const& dealService() const { return m_dealService; }
+    void setDealService(std::shared_ptr<VelmoDealService> service) { m_dealService = std::move(service); }
+
 private:
     bool m_dealSynchronization = false;
     bool m_shopSynchronization = false;
@@ -99,6 +118,7 @@ private:
     std::atomic<std::int32_t> m_finishCount { 0 };
     std::optional<std::string> m_currentDealKey;
     std::optional<std::string> m_currentShopKey;
+    std::shared_ptr<VelmoDealService> m_dealService;
 };
 
 // Only the pending batches are archived (after a restore nothing is being sent), under the keys

@@ -5,6 +5,7 @@
 #include "platform/base/PropertyTable.h"
 #include "platform/base/Value.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,9 @@ public:
     base::Value bannerId;
     std::optional<std::string> beginTime;
     std::optional<std::string> expireTime;
+
+    // A new record with every field of this one.
+    std::shared_ptr<VelmoStartInfoVo> copy() const;
 };
 BASE_PROPERTIES(VelmoStartInfoVo, base::Object, startInfoId, type, title, dealUrl, wapUrl, value, bigImageUrl,
     normalImageUrl, smallImageUrl, updateTime, detail, show_model, bannerId, beginTime, expireTime);

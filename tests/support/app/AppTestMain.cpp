@@ -4,10 +4,12 @@
 #include "app/home/categories/VelmoCategorySingleton.h"
 #include "app/shell/InstallApp.h"
 #include "app/shell/navigation/VelmoNavigationVCL.h"
+#include "app/startup/advert/VelmoStartSingleton.h"
 #include "app/startup/crash/KDErrorLog.h"
 #include "app/startup/location/KDGpsManagerV2.h"
 #include "app/startup/push/VelmoRouterEntries.h"
 #include "app/startup/reminders/VelmoStartSellSingleton.h"
+#include "app/startup/services/VelmoBackgroundServiceManage.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
 #include "app/startup/usagelog/VelmoUGCSingleton.h"
 #include "tests/support/TestFixture.h"
@@ -32,6 +34,8 @@ void resetApp()
     app::VelmoOpenGroupRemindSingleton::resetForTesting();
     app::VelmoRouterEntries::resetForTesting();
     app::KDErrorLog::resetForTesting();
+    app::VelmoBackgroundServiceManage::resetForTesting();
+    app::VelmoStartSingleton::resetForTesting();
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "tools/standin/Replies.h"
 #include "tools/standin/routes/Routes.h"
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <httplib.h>
 #include <string>
@@ -172,15 +174,39 @@ void hotDeals(httplib::Request const& request, httplib::Response& response, Cont
 
 } // namespace
 
+// The app-update record. MIRELLE_STANDIN_OFFER_VERSION (e.g. "1.2.0") offers that version
+// instead of the data's, so the update prompt can be seen.
+static base::Value offeredSoft(Context& context)
+{
+    auto soft = older(context)["checkconfig"]["soft"];
+    soft.set("url", context.baseUrl("static") + "/download/mirelle.html");
+    if (char const* offered = std::getenv("MIRELLE_STANDIN_OFFER_VERSION"); offered && *offered)
+        soft.set("version", std::string(offered));
+    return soft;
+}
+
+// The update check of the company API host: the update record, and the latest version as the
+// update checker reads it.
+void addUpdateRoutes(Server& server, Context& context)
+{
+    server.Get("/api/checkconfig/v3/soft", [&context](httplib::Request const&, httplib::Response& response) {
+        replyJson(response, base::Dictionary { { "soft", offeredSoft(context) } });
+    });
+    server.Get("/update/latest.json", [&context](httplib::Request const&, httplib::Response& response) {
+        auto soft = offeredSoft(context);
+        replyJson(response,
+            base::Dictionary { { "version", soft["version"] }, { "min_version", soft["min_version"] },
+                { "description", soft["description"] }, { "url", soft["url"] } });
+    });
+}
+
 // The older deal API of the main API host: the check-config reply, the day's and tomorrow's
 // deal files, deals by id, the category file and the banners.
 void addOlderDealRoutes(Server& server, Context& context)
 {
     server.Get("/api/checkconfig/v3", [&context](httplib::Request const&, httplib::Response& response) {
         auto reply = older(context)["checkconfig"];
-        auto soft = reply["soft"];
-        soft.set("url", context.baseUrl("static") + "/download/mirelle.html");
-        reply.set("soft", std::move(soft));
+        reply.set("soft", offeredSoft(context));
         replyJson(response, reply);
     });
     server.Get("/velmo/prdofcategory.json", [&context](httplib::Request const& request, httplib::Response& response) {

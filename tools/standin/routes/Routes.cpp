@@ -48,6 +48,7 @@ RouteGroup const groups[] = {
     { "qzoneApi", addShareRoutes },
     { "renrenApi", addShareRoutes },
     { "weiboClientDownload", addShareRoutes },
+    { "companyApi", addUpdateRoutes },
 };
 
 } // namespace

@@ -36,6 +36,7 @@ void addPointsRoutes(Server&, Context&);
 void addOrderPageRoutes(Server&, Context&);
 void addH5PageRoutes(Server&, Context&);
 void addOlderDealRoutes(Server&, Context&);
+void addUpdateRoutes(Server&, Context&);
 void addHotDealRoutes(Server&, Context&);
 void addScoreRoutes(Server&, Context&);
 void addOAuthRoutes(Server&, Context&);

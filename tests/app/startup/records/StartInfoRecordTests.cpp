@@ -32,3 +32,20 @@ TEST_F(StartInfoRecordTest, ArchiveUsesTheStoredListsKeys)
     EXPECT_EQ(copy->title, "新年快乐");
     EXPECT_EQ(copy->bannerId, base::Value(7));
 }
+
+TEST_F(StartInfoRecordTest, ACopyCarriesEveryField)
+{
+    auto info = unarchiveFields<app::VelmoStartInfoVo>("VelmoStartInfoVo",
+        R"({"_startInfoId": 3, "self.type": 1, "self.title": "新年快乐", "self.dealUrl": "d", "self.wapUrl": "w",
+            "self.value": "v", "self.bigImageUrl": "l", "self.normalImageUrl": "m", "self.smallImageUrl": "s",
+            "self.updateTime": "u", "self.detail": "详情", "self.show_model": true, "self.bannerId": 7,
+            "self.beginTime": "b", "self.expireTime": "e"})");
+    ASSERT_TRUE(info);
+    auto copy = info->copy();
+    ASSERT_NE(copy, info);
+    auto table = base::PropertyTable::forClass("VelmoStartInfoVo");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->own().size(), 15u);
+    for (auto const& property : table->own())
+        EXPECT_EQ(property.get(*copy), property.get(*info)) << property.name;
+}

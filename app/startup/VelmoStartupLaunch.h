@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/startup/advert/VelmoStartSingleton.h"
+#include "platform/base/Object.h"
+
+#include <memory>
+
+namespace ui {
+class Window;
+}
+
+namespace app {
+
+class VelmoStartManage;
+class KarvoUpdateUtil;
+struct VelmoStartInfoVo;
+
+// What the app does at launch beside its first screen: it loads the start data, shows the start
+// advert (a stored banner whose picture is cached, else the first banner this launch loads; it
+// closes by itself after five seconds), and offers an update the remote configuration announces
+// once the advert is gone (or the launch's banners brought none). A first run (no start banners stored yet) shows neither. Main thread
+// only.
+class VelmoStartupLaunch : public base::Object
+    , public VelmoStartSingletonDelegate {
+    BASE_CLASS(VelmoStartupLaunch)
+public:
+    static std::shared_ptr<VelmoStartupLaunch> start(std::shared_ptr<ui::Window> const& window, bool firstRun);
+    static bool isFirstRun();
+
+    void bigBannerClosed() override;
+    void bigBannerDetailWillShow() override;
+
+    std::shared_ptr<VelmoStartManage> const& loader() const { return m_loader; }
+    std::shared_ptr<KarvoUpdateUtil> const& updateUtil() const { return m_updateUtil; }
+
+private:
+    void showAdvert(std::shared_ptr<ui::Window> const& window, std::shared_ptr<VelmoStartInfoVo> const& record);
+    void configurationArrived();
+    void offerUpdate();
+
+    bool m_firstRun = false;
+    bool m_advertOnScreen = false;
+    bool m_updateWaiting = false;
+    bool m_advertShown = false;
+    bool m_bannersLoaded = false;
+    std::weak_ptr<ui::Window> m_window;
+    std::shared_ptr<VelmoStartManage> m_loader;
+    std::shared_ptr<KarvoUpdateUtil> m_updateUtil;
+};
+
+} // namespace app

@@ -1,0 +1,153 @@
+#include "app/startup/services/VelmoStartManage.h"
+
+#include "app/catalogue/services/VelmoDealService.h"
+#include "app/catalogue/services/VelmoWirelessService.h"
+#include "app/core/VelmoConfigManage.h"
+#include "app/core/VelmoDataModelSingleton.h"
+#include "app/startup/records/VelmoConfigBVO.h"
+#include "app/startup/records/VelmoConfigTipBVO.h"
+#include "app/startup/records/VelmoStartInfoVo.h"
+#include "app/startup/services/VelmoBackgroundServiceManage.h"
+#include "framework/Core/KDCityVo.h"
+#include "framework/Core/KDURLCache.h"
+#include "framework/Network/KDErrorDescription.h"
+
+namespace app {
+
+namespace {
+
+std::function<void()>& firstOrderCheck()
+{
+    static std::function<void()> check;
+    return check;
+}
+
+std::string text(std::optional<std::string> const& value)
+{
+    return value.value_or(std::string());
+}
+
+base::Dictionary commonParams(char const* productKey, char const* platformKey, char const* partnerKey)
+{
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    return {
+        { productKey, text(state->product()) },
+        { platformKey, text(state->platform()) },
+        { partnerKey, text(state->partner()) },
+        { "cityid", state->city() ? text(state->city()->cityId) : std::string() },
+    };
+}
+
+void ignoreFailure(kd::KDErrorDescription const&) { }
+
+} // namespace
+
+VelmoStartManage::VelmoStartManage()
+    : m_wirelessService(std::make_shared<VelmoWirelessService>())
+    , m_dealService(std::make_shared<VelmoDealService>())
+    , m_configManage(std::make_shared<VelmoConfigManage>())
+{
+}
+
+VelmoStartManage::~VelmoStartManage() = default;
+
+void VelmoStartManage::setFirstOrderCheck(std::function<void()> check)
+{
+    firstOrderCheck() = std::move(check);
+}
+
+void VelmoStartManage::loadStartData()
+{
+    loadRemoteConfig();
+    loadWapUrlStrategy();
+    loadStartBanner();
+}
+
+void VelmoStartManage::loadRemoteConfig()
+{
+    std::weak_ptr<VelmoStartManage> weak = base::weakFrom(this);
+    m_wirelessService->getConfigs(
+        base::Value(commonParams("product", "platform", "trackid")),
+        [weak](base::Value const& reply) {
+            // Only a configuration record replaces the one the app has.
+            auto config = reply["item"].objectAs<VelmoConfigBVO>();
+            auto state = VelmoDataModelSingleton::sharedInstance();
+            if (config) {
+                state->setConfigBVO(config);
+                auto tips = config->configTipBVO ? config->configTipBVO : std::make_shared<VelmoConfigTipBVO>();
+                state->setVelmoOutClose(tips->velmoOutClose);
+                state->setVelmoCloseLoginUrl(tips->velmoCloseLoginUrl);
+                state->setVelmoOutProtocol(tips->velmoOutProtocol);
+                state->setIsShowPreviewDealButton(tips->isShowPreviewDealButton);
+                state->setShowPreviewDealTime(tips->showPreviewDealTime);
+                state->setWeixinScore(tips->weixinScore);
+                state->setIsShowPhoneRechargeButton(tips->isShowPhoneRechargeButton);
+                state->setShowFirstOrderEntry(tips->showFirstOrderEntry);
+                state->setFirstOrderUrl(tips->firstOrderUrl);
+            }
+            if (auto const& check = firstOrderCheck())
+                check();
+            auto self = weak.lock();
+            if (config && self && self->m_remoteConfigDidLoad)
+                self->m_remoteConfigDidLoad();
+        },
+        ignoreFailure);
+}
+
+void VelmoStartManage::loadWapUrlStrategy()
+{
+    m_wirelessService->getTaoBaoURLFilterStrategy(
+        {},
+        [](base::Value const& reply) {
+            // A malformed strategy is logged and left out; the app keeps the one it has.
+            if (!reply["sites"].isNil())
+                VelmoWirelessService::keepURLFilterStrategy(reply);
+        },
+        ignoreFailure);
+}
+
+void VelmoStartManage::loadStartImage()
+{
+    loadStartAdverts("0", /*skipCached=*/false);
+}
+
+void VelmoStartManage::loadStartBanner()
+{
+    loadStartAdverts("1", /*skipCached=*/true);
+}
+
+void VelmoStartManage::loadStartAdverts(char const* startType, bool skipCached)
+{
+    auto params = commonParams("productkey", "platform", "channelid");
+    params.set("startType", startType);
+    std::weak_ptr<VelmoStartManage> weak = base::weakFrom(this);
+    bool const banner = skipCached;
+    m_wirelessService->getBannersOfStart(
+        base::Value(std::move(params)),
+        [weak, skipCached, banner](base::Value const& reply) {
+            auto const& items = reply["items"];
+            if (!items.isArray() || items.array().empty())
+                return;
+            if (auto first = items.array().front().objectAs<VelmoStartInfoVo>()) {
+                auto cache = kd::KDURLCache::sharedCache();
+                for (auto const& url : { first->normalImageUrl, first->bigImageUrl }) {
+                    if (!url || (skipCached && cache && cache->hasImageForURL(*url, true)))
+                        continue;
+                    VelmoBackgroundServiceManage::sharedInstance()->downloadImage(*url);
+                }
+            }
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (!banner) {
+                self->m_configManage->saveStartImageDatas(items);
+                return;
+            }
+            self->m_configManage->saveStartBigBannerData(items);
+            if (self->m_startBannersDidLoad)
+                self->m_startBannersDidLoad(items);
+        },
+        ignoreFailure);
+}
+
+} // namespace app
