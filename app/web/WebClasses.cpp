@@ -1,6 +1,11 @@
 #include "app/web/WebClasses.h"
 
 #include "app/web/bridge/QNH5BaseCommand.h"
+#include "app/web/deal/VelmoDealDetailGivePointVCL.h"
+#include "app/web/deal/VelmoDealDetailVCL.h"
+#include "app/web/deal/VelmoDealDetailWebModel.h"
+#include "app/web/deal/VelmoDealDetailWebVCL.h"
+#include "app/web/deal/VelmoSchemeResult.h"
 #include "app/web/pages/QNBaseWebVCL.h"
 #include "app/web/pages/QNInteractionWapWebVCL.h"
 #include "app/web/pages/QNOperationalWebVCL.h"
@@ -24,6 +29,12 @@ void registerWebClasses()
     base::registerClass<QNFirstOrderRewardVCL, QNWebVCL>();
     base::registerClass<QNSimpleWebVCL, QNBaseVCL>();
     base::registerClass<QNTaobaoWebVCL, QNBaseWebVCL>();
+    base::registerClass<VelmoSchemeResult, base::Object>();
+    base::registerClass<VelmoDealDetailWebModel, VelmoDealListModel>();
+    base::registerClass<VelmoDealDetailWebVCL, QNBaseWebVCL>();
+    base::registerClass<VelmoDealDetailVCL, QNBaseVCL>();
+    base::registerClass<VelmoDealDetailGivePointModel, kd::KDModel>();
+    base::registerClass<VelmoDealDetailGivePointVCL, QNBaseVCL>();
 }
 
 void installWebBridgeHosts()
