@@ -2,6 +2,7 @@
 
 #include "app/web/bridge/QNH5BaseCommand.h"
 #include "app/web/deal/VelmoDealDetailGivePointVCL.h"
+#include "app/web/deal/VelmoDealDetailTaoBaoWebVCL.h"
 #include "app/web/deal/VelmoDealDetailVCL.h"
 #include "app/web/deal/VelmoDealDetailWebModel.h"
 #include "app/web/deal/VelmoDealDetailWebVCL.h"
@@ -33,6 +34,8 @@ void registerWebClasses()
     base::registerClass<VelmoDealDetailWebModel, VelmoDealListModel>();
     base::registerClass<VelmoDealDetailWebVCL, QNBaseWebVCL>();
     base::registerClass<VelmoDealDetailVCL, QNBaseVCL>();
+    base::registerClass<VelmoDealDetailTaoBaoWebVCL, VelmoDealDetailWebVCL>();
+    base::registerClass<VelmoDealDetailLocalWebVCL, VelmoDealDetailWebVCL>();
     base::registerClass<VelmoDealDetailGivePointModel, kd::KDModel>();
     base::registerClass<VelmoDealDetailGivePointVCL, QNBaseVCL>();
 }

@@ -86,8 +86,9 @@ void VelmoDealDetailVCL::getDealDetailFinish()
     params.set("deal", base::Value(deal));
     params.set("pageFrom", from.isNilOrNull() ? base::Value(0) : from);
     child->setParameters(base::Value(std::move(params)));
-    view()->addSubview(child->view());
+    // A child first, so that its view joining this page's view makes it appear.
     addChildViewController(child);
+    view()->addSubview(child->view());
 }
 
 } // namespace app

@@ -33,6 +33,7 @@ RouteGroup const groups[] = {
     { "mainWeb", addWirelessWebRoutes },
     { "buyApi", addRechargeRecordRoutes },
     { "sso", addSignOnTestRoutes },
+    { "mobileWeb", addDealPageRoutes },
 };
 
 } // namespace

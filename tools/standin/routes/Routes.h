@@ -44,5 +44,6 @@ void addWirelessCompanyRoutes(Server&, Context&);
 void addWirelessWebRoutes(Server&, Context&);
 void addRechargeRecordRoutes(Server&, Context&);
 void addSignOnTestRoutes(Server&, Context&);
+void addDealPageRoutes(Server&, Context&);
 
 } // namespace standin
