@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace app {
 
 // A position in degrees; 0, 0 when none is known.
@@ -15,6 +18,8 @@ public:
     virtual ~LbsModel() = default;
     // The last position found.
     virtual Coordinate2D coordinate2D() const = 0;
+    // The name of the city the last position lies in, when it is known.
+    virtual std::optional<std::string> gpsAddressCityName() const { return std::nullopt; }
 };
 
 } // namespace app

@@ -34,6 +34,20 @@ namespace app {
 
 namespace {
 
+// Removes the cached copy of a shipped file that holds no user data when the app ships a newer
+// one, so the copy that follows takes the new file.
+void dropOutdatedCopy(std::string const& name)
+{
+    auto shipped = base::Bundle::main()->pathForResource(name);
+    auto cached = kd::KDFileUtil::getDbFilePath(name);
+    if (!shipped || !cached)
+        return;
+    auto shippedDate = base::FileManager::modificationDate(*shipped);
+    auto cachedDate = base::FileManager::modificationDate(*cached);
+    if (shippedDate && cachedDate && *shippedDate > *cachedDate)
+        base::FileManager::remove(*cached);
+}
+
 constexpr double secondsPerDay = 86400;
 
 // The URL types whose first scheme the information record keeps, by the type's name.
@@ -112,6 +126,7 @@ void VelmoDataModelSingleton::initData()
     // {"id", "name", "parentid", "pinyin"} texts: provinces under "1", cities under their
     // province, districts under their city).
     kd::KDFileUtil::copyAppDbFileToDocument("kd.sqlite");
+    dropOutdatedCopy("addressCity.txt");
     kd::KDFileUtil::copyAppDbFileToDocument("addressCity.txt");
 
     m_networkManager = VelmoNetworkManager::create(base::sharedFrom(this));

@@ -10,6 +10,7 @@
 #include "app/envelopes/EnvelopesClasses.h"
 #include "app/envelopes/mine/QNMyFendraMdoel.h"
 #include "app/home/HomeClasses.h"
+#include "app/orders/OrdersClasses.h"
 #include "app/orders/records/OrdersRecordClasses.h"
 #include "app/orders/services/ScoreClasses.h"
 #include "app/share/AppShareClasses.h"
@@ -19,6 +20,7 @@
 #include "app/shell/delegate/QNAppDelegate.h"
 #include "app/shell/navigation/NavigationClasses.h"
 #include "app/startup/StartupClasses.h"
+#include "app/startup/crash/KDErrorLog.h"
 #include "app/startup/records/StartupRecordClasses.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
 #include "app/views/ViewsClasses.h"
@@ -69,6 +71,7 @@ void registerAllClasses()
     registerScoreClasses();
     registerShellClasses();
     registerWebClasses();
+    registerOrdersClasses();
 }
 
 void installApp()
@@ -88,6 +91,7 @@ void installApp()
 int runApp(int argc, char** argv)
 {
     installApp();
+    KDErrorLog::installSignalHandlers();
     return ui::Application::main(argc, argv, QNAppDelegate::staticClassName());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Picker.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -78,6 +79,15 @@ std::string describeOne(View& view)
     }
     if (auto* text = dynamic_cast<TextView*>(&view))
         return "text" + tagText(view) + " " + quotedText(text->text()) + (text->isEditing() ? " (editing)" : "");
+    if (auto* picker = dynamic_cast<Picker*>(&view)) {
+        // The row each wheel shows.
+        std::string line = "picker" + tagText(view);
+        for (int component = 0; component < picker->numberOfComponents(); ++component) {
+            int const row = picker->selectedRowInComponent(component);
+            line += " " + (row < 0 ? std::string("-") : quotedText(picker->titleForRow(row, component)));
+        }
+        return line;
+    }
     if (auto* toggle = dynamic_cast<Switch*>(&view))
         return std::string("switch") + tagText(view) + (toggle->isOn() ? " on" : " off");
 

@@ -12,6 +12,8 @@ void (*const featureCommands[])(Console&) = {
     addDealListCommands,
     addShareCommands,
     addWebCommands,
+    addPickerCommands,
+    addDeviceCommands,
 };
 
 } // namespace

@@ -21,4 +21,9 @@ void addShareCommands(Console& console);
 // web (commands/WebCommands.cpp).
 void addWebCommands(Console& console);
 
+// pick (commands/PickerCommands.cpp).
+void addPickerCommands(Console& console);
+// pagepush, remind, notifications, crash (commands/DeviceCommands.cpp).
+void addDeviceCommands(Console& console);
+
 } // namespace mirelle

@@ -1,3 +1,4 @@
+#include "app/startup/crash/KDErrorLog.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/FileManager.h"
@@ -137,6 +138,8 @@ int main(int argc, char** argv)
         wipeSandbox();
     if (!base::Sandbox::prepare())
         return fail("can't make the home folder " + base::Sandbox::root());
+    // A crash leaves its report in the sandbox; the app offers it at the next start.
+    app::KDErrorLog::installSignalHandlers();
     // Run from the build tree, the program finds the source tree's resources.
     std::string resourcePath = options.resources.value_or(base::Bundle::defaultMainPath());
     if (!options.resources && !base::FileManager::isDirectory(resourcePath))

@@ -46,6 +46,31 @@ bool splitUrl(std::string const& url, Role& role)
     return !role.host.empty();
 }
 
+// A request target as the log shows it: the value of an "access_token" parameter is left out.
+std::string withoutAccessToken(std::string const& target)
+{
+    static constexpr std::string_view key = "access_token=";
+    auto query = target.find('?');
+    if (query == std::string::npos)
+        return target;
+    std::string shown = target.substr(0, query + 1);
+    std::string_view rest(target);
+    rest.remove_prefix(query + 1);
+    bool first = true;
+    while (!rest.empty()) {
+        auto end = rest.find('&');
+        auto pair = rest.substr(0, end);
+        if (!first)
+            shown += '&';
+        first = false;
+        shown += pair.substr(0, key.size()) == key ? std::string(key) + "(hidden)" : std::string(pair);
+        if (end == std::string_view::npos)
+            break;
+        rest.remove_prefix(end + 1);
+    }
+    return shown;
+}
+
 std::vector<Role> readTemplate(std::filesystem::path const& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -186,7 +211,8 @@ void Standin::start()
             server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
             if (impl.options.verbose) {
                 server->set_logger([name = role.name](httplib::Request const& request, httplib::Response const& response) {
-                    std::fprintf(stderr, "[%s] %s %s -> %d\n", name.c_str(), request.method.c_str(), request.target.c_str(), response.status);
+                    std::fprintf(stderr, "[%s] %s %s -> %d\n", name.c_str(), request.method.c_str(),
+                        withoutAccessToken(request.target).c_str(), response.status);
                 });
             }
             for (auto const& group : routeGroups()) {

@@ -199,17 +199,19 @@ void QNPersonalChangePasswordViewCTL::getShortMessage()
     qnShowPopupLoadingView(smsform::sendingCodeText, true);
     base::Dictionary params { { "phone_number", m_phoneField->text() }, { "registered", "true" }, { "source", "fendra" } };
     std::weak_ptr<QNPersonalChangePasswordViewCTL> weak = selfOf(this);
-    auto strong = selfOf(this);
     m_userService->getSecurityCode(
         params,
         [weak](base::Value const& reply) {
             if (auto self = weak.lock())
                 self->sendShortMessageFinish(reply);
         },
-        [strong](std::shared_ptr<kd::KDErrorDescription> const& error) {
+        [weak](std::shared_ptr<kd::KDErrorDescription> const& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
             if (error)
-                strong->dealError(*error);
-            strong->m_countdown->reset();
+                self->dealError(*error);
+            self->m_countdown->reset();
         });
 }
 
@@ -247,16 +249,16 @@ void QNPersonalChangePasswordViewCTL::modifyPasswdAction()
         { "source", "fendra" },
     };
     std::weak_ptr<QNPersonalChangePasswordViewCTL> weak = selfOf(this);
-    auto strong = selfOf(this);
     m_userService->updatePassword(
         params,
         [weak](base::Value const& reply) {
             if (auto self = weak.lock())
                 self->modifyPasswdFinish(reply);
         },
-        [strong](std::shared_ptr<kd::KDErrorDescription> const& error) {
-            if (error)
-                strong->dealError(*error);
+        [weak](std::shared_ptr<kd::KDErrorDescription> const& error) {
+            auto self = weak.lock();
+            if (self && error)
+                self->dealError(*error);
         });
 }
 
@@ -296,16 +298,16 @@ void QNPersonalChangePasswordViewCTL::logout()
         params.set("channel", *state->partner());
     params.set("domain", base::Bundle::main()->applicationConfig()["passportSignInDomain"]);
     std::weak_ptr<QNPersonalChangePasswordViewCTL> weak = selfOf(this);
-    auto strong = selfOf(this);
     m_userService->logout(
         params,
         [weak](base::Value const& reply) {
             if (auto self = weak.lock())
                 self->logoutFinish(reply);
         },
-        [strong](std::shared_ptr<kd::KDErrorDescription> const& error) {
-            if (error)
-                strong->dealError(*error);
+        [weak](std::shared_ptr<kd::KDErrorDescription> const& error) {
+            auto self = weak.lock();
+            if (self && error)
+                self->dealError(*error);
         });
 }
 

@@ -7,6 +7,7 @@
 #include "app/share/handlers/VelmoAppHandler.h"
 #include "app/shell/navigation/VelmoForwardSegue.h"
 #include "app/shell/navigation/VelmoNavigationVCL.h"
+#include "app/startup/crash/KDErrorLog.h"
 #include "app/startup/push/QNPushManage.h"
 #include "app/startup/records/VelmoInfoPlistVo.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
@@ -132,6 +133,8 @@ bool QNAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application& ap
             });
     }
     initNotification(application);
+    // What a crash of the last run left is offered once, now.
+    KDErrorLog::offerPendingReport();
     if (auto key = AppSecrets::shared().value(analyticsAppKeySetting))
         sdk::Analytics::start(*key);
     application.setApplicationSupportsShakeToEdit(true);

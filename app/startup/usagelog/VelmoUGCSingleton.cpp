@@ -1,10 +1,13 @@
 #include "app/startup/usagelog/VelmoUGCSingleton.h"
 
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/startup/services/VelmoExposureService.h"
+#include "framework/Network/KDErrorDescription.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Text.h"
+#include "platform/base/Timer.h"
 #include "platform/base/UserDefaults.h"
 
 #include <algorithm>
@@ -87,6 +90,7 @@ std::shared_ptr<VelmoUGCSingleton> VelmoUGCSingleton::allocWithZone()
     std::shared_ptr<VelmoUGCSingleton> log(new VelmoUGCSingleton);
     log->initLogApi();
     log->observePages();
+    log->m_upInitLogService = VelmoExposureService::create();
     return log;
 }
 
@@ -95,6 +99,10 @@ void VelmoUGCSingleton::resetForTesting()
     std::lock_guard lock(classLock());
     if (auto const& log = sharedLog()) {
         log->inValidLogTimer();
+        for (auto const& timer : log->m_initLogTimers) {
+            if (auto pending = timer.lock())
+                pending->invalidate();
+        }
         base::NotificationCenter::defaultCenter().removeObserver(log.get());
     }
     sharedLog().reset();
@@ -215,6 +223,41 @@ std::string VelmoUGCSingleton::updateVisitDate(std::string const& mask, int day)
         return "1";
     shifted.front() = '1';
     return shifted;
+}
+
+void VelmoUGCSingleton::uploadIntlog(base::Value const& params)
+{
+    m_upInitLogService->sendInitLogs(
+        params, [](base::Value const&) {}, [](kd::KDErrorDescription const&) {});
+}
+
+void VelmoUGCSingleton::delayThreeMinuteUpInitLog(base::Value const& params)
+{
+    std::erase_if(m_initLogTimers, [](std::weak_ptr<base::Timer> const& timer) { return timer.expired(); });
+    std::weak_ptr<VelmoUGCSingleton> weak = base::sharedFrom(this);
+    m_initLogTimers.push_back(base::Timer::scheduled(initLogDelay, base::Timer::Repeat::Once, [weak, params](base::Timer&) {
+        if (auto self = weak.lock())
+            self->uploadIntThreeMinuteLog(params);
+    }));
+}
+
+void VelmoUGCSingleton::uploadIntThreeMinuteLog(base::Value const& params)
+{
+    m_upInitLogService->sendInitThreeMinuteLogs(
+        params, [](base::Value const&) {}, [](kd::KDErrorDescription const&) {});
+}
+
+std::size_t VelmoUGCSingleton::uploadingExposureLog() const
+{
+    auto const& list = VelmoDataModelSingleton::sharedInstance()->uploadingDealLogs();
+    return list.isArray() ? list.count() : 0;
+}
+
+std::optional<base::Dictionary> VelmoUGCSingleton::uploadingExposureLog(int ctype) const
+{
+    if (uploadingExposureLog() == 0)
+        return std::nullopt;
+    return base::Dictionary { { "c_type", ctype }, { "params", VelmoDataModelSingleton::sharedInstance()->uploadingDealLogs() } };
 }
 
 } // namespace app

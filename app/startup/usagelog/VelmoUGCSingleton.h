@@ -3,13 +3,17 @@
 #include "app/startup/usagelog/UsageLogFront.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace base {
 struct Notification;
 }
 
 namespace app {
+
+class VelmoExposureService;
 
 // The usage log shared with the sibling app. It records the page events of tagged pages (it
 // watches every base screen come into view and leave it), shares from the operation page and
@@ -60,9 +64,23 @@ public:
     // The mask shifted by `day` days with today marked.
     static std::string updateVisitDate(std::string const& mask, int day);
 
+    // The start beacons: at once, and once more 180 s later with the parameters given then.
+    static constexpr double initLogDelay = 180.0;
+    std::shared_ptr<VelmoExposureService> const& upInitLogService() const { return m_upInitLogService; }
+    void uploadIntlog(base::Value const& params);
+    void delayThreeMinuteUpInitLog(base::Value const& params);
+    void uploadIntThreeMinuteLog(base::Value const& params);
+    // The exposure list of the app state: the count, and the upload's parameters
+    // {"c_type": ctype, "params": list}, which go nowhere (none while the list is empty).
+    std::size_t uploadingExposureLog() const;
+    std::optional<base::Dictionary> uploadingExposureLog(int ctype) const;
+
 private:
     VelmoUGCSingleton();
     void observePages();
+
+    std::shared_ptr<VelmoExposureService> m_upInitLogService;
+    std::vector<std::weak_ptr<base::Timer>> m_initLogTimers;
 };
 
 } // namespace app

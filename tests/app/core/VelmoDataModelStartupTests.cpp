@@ -240,6 +240,13 @@ TEST_F(StartupTest, ConfigurationDefaultsAndCachesAreInPlaceAfterEveryLaunch)
     EXPECT_EQ(state->documentDirectory(), FileManager::join(FileManager::join(base::Sandbox::documents(), "data"), "dostra"));
     EXPECT_EQ(FileManager::readText(FileManager::join(cacheFolder(), "kd.sqlite")), "database bytes");
     EXPECT_TRUE(FileManager::exists(FileManager::join(cacheFolder(), "addressCity.txt")));
+    // The region list holds no user data: a newer one shipped with the app replaces the copy.
+    auto const cachedRegions = FileManager::join(cacheFolder(), "addressCity.txt");
+    ASSERT_TRUE(FileManager::setModificationDate(cachedRegions, base::Date { 1000 }));
+    writeResource("addressCity.txt", "[]");
+    relaunch();
+    EXPECT_EQ(fileText(cachedRegions), "[]");
+    state = State::sharedInstance();
     ASSERT_TRUE(state->dateFormatter());
     EXPECT_EQ(state->dateFormatter()->pattern(), "yyyy-MM-dd HH:mm:ss");
     EXPECT_TRUE(state->categoryDealsCacheDict().isDictionary());

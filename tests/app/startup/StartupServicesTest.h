@@ -30,7 +30,7 @@ protected:
         MirelleTest::SetUp();
         auto hosts = (tempRoot() / "hosts.json").string();
         ASSERT_TRUE(base::FileManager::writeAtomically(hosts,
-            R"({"hosts":{"olderApi":"http://old.test","api":"http://main.test","companyApi":"http://company.test"}})"));
+            R"({"hosts":{"olderApi":"http://old.test","api":"http://main.test","companyApi":"http://company.test","geocoding":"http://maps.test","mapSearch":"http://search.test","beacon":"http://beacon.test"}})"));
         ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
         kd::HostTable::resetForTesting();
         std::ofstream file(databasePath());

@@ -3,6 +3,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Picker.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -82,6 +83,35 @@ TEST_F(ScreenTextTest, ShowsWhatAPersonSeesWithTagsPicturesAndAlerts)
                                 "  button \"立即领取\" (disabled)\n"
                                 "  field #3 \"138\" placeholder \"请输入手机号\"\n"
                                 "alert \"提示\" \"网络不可用\" buttons \"取消\" \"重试\"\n");
+}
+
+// Two wheels of cities by province; the second is empty for a province without cities.
+struct Regions : PickerDataSource
+    , PickerDelegate {
+    int numberOfComponentsInPickerView(Picker&) override { return 2; }
+    int pickerViewNumberOfRowsInComponent(Picker& picker, int component) override
+    {
+        return component == 0 ? 2 : (picker.selectedRowInComponent(0) == 0 ? 3 : 0);
+    }
+    std::string pickerViewTitleForRowForComponent(Picker&, int row, int component) override
+    {
+        return component == 0 ? std::vector<std::string> { "广东", "台湾" }[row] : std::vector<std::string> { "广州市", "深圳市", "东莞市" }[row];
+    }
+};
+
+TEST_F(ScreenTextTest, APickerShowsTheRowOfEachWheel)
+{
+    auto regions = std::make_shared<Regions>();
+    auto picker = Picker::create({ 0, 352, 320, 216 });
+    picker->setTag(200);
+    picker->setDataSource(regions);
+    picker->setDelegate(regions);
+    window->addSubview(picker);
+    picker->selectRow(1, 1, false);
+    EXPECT_NE(describeScreen().find("  picker #200 \"广东\" \"深圳市\"\n"), std::string::npos) << describeScreen();
+    picker->selectRow(1, 0, false);
+    picker->reloadAllComponents();
+    EXPECT_NE(describeScreen().find("  picker #200 \"台湾\" -\n"), std::string::npos) << describeScreen();
 }
 
 TEST_F(ScreenTextTest, FindsShownViewsByTagOrTextButtonsAndWholeTextsFirst)

@@ -4,6 +4,10 @@
 #include "app/home/categories/VelmoCategorySingleton.h"
 #include "app/shell/InstallApp.h"
 #include "app/shell/navigation/VelmoNavigationVCL.h"
+#include "app/startup/crash/KDErrorLog.h"
+#include "app/startup/location/KDGpsManagerV2.h"
+#include "app/startup/push/VelmoRouterEntries.h"
+#include "app/startup/reminders/VelmoStartSellSingleton.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
 #include "app/startup/usagelog/VelmoUGCSingleton.h"
 #include "tests/support/TestFixture.h"
@@ -22,6 +26,12 @@ void resetApp()
     app::VelmoUGCSingleton::resetForTesting();
     app::VelmoForwardSingleton::resetForTesting();
     app::VelmoCategorySingleton::resetForTesting();
+    app::KDGpsManager::resetForTesting();
+    app::KDGpsManagerV2::resetForTesting();
+    app::VelmoStartSellSingleton::resetForTesting();
+    app::VelmoOpenGroupRemindSingleton::resetForTesting();
+    app::VelmoRouterEntries::resetForTesting();
+    app::KDErrorLog::resetForTesting();
 }
 
 } // namespace

@@ -260,4 +260,52 @@ TEST_F(ProgramTest, HostsFileFromSeparateServersIsUsed)
     EXPECT_EQ(result.out.rfind("window\n", 0), 0u) << result.out;
 }
 
+// The address example walks the personal tab, the sign-in its address row asks for, and an
+// address added, edited, made the default and deleted, against the embedded HTTPS address
+// endpoints; the log never shows the access token.
+TEST_F(ProgramTest, TheAddressScriptManagesAddressesOnTheEmbeddedServers)
+{
+    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/addresses.txt";
+    auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const added = result.out.find("\"新建用户地址成功\"");
+    ASSERT_NE(added, std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\"张三丰\"", added), std::string::npos);
+    EXPECT_NE(result.out.find("  picker #200 \"广东\" \"深圳市\" \"南山区\"\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\"广东深圳市南山区\"", added), std::string::npos);
+    auto const last = result.out.rfind("> screen\n");
+    EXPECT_NE(result.out.find("\"操作成功\"", last), std::string::npos) << result.out.substr(last);
+    EXPECT_EQ(result.out.find("\"张三丰\"", last), std::string::npos) << result.out.substr(last);
+    EXPECT_NE(result.out.find("\"文三路478号华星时代广场B座6楼1号\"", last), std::string::npos) << result.out.substr(last);
+    for (char const* request : { "[buyApi] POST /address/add -> 200", "[buyApi] POST /address/edit -> 200", "[buyApi] GET /address/default?id=",
+             "[buyApi] GET /address/delete?id=" })
+        EXPECT_NE(result.err.find(request), std::string::npos) << request << "\n"
+                                                               << result.err;
+    std::size_t tokens = 0;
+    for (auto at = result.err.find("access_token="); at != std::string::npos; at = result.err.find("access_token=", at + 1)) {
+        ++tokens;
+        EXPECT_EQ(result.err.compare(at, 21, "access_token=(hidden)"), 0) << result.err.substr(at, 40);
+    }
+    EXPECT_GT(tokens, 0u);
+}
+
 } // namespace
+
+// The crash command ends the program by its signal; the next start offers the report it left,
+// sends it when asked, and the start after that offers nothing.
+TEST_F(ProgramTest, ACrashIsOfferedAtTheNextStartAndSentOnce)
+{
+    auto crashed = run({ "--fresh", "--script", write("crash.txt", "crash\n").string() });
+    EXPECT_NE(crashed.status, 0) << crashed.out << crashed.err;
+    EXPECT_TRUE(fs::exists(m_folder / "home/Library/crash-report.txt"));
+
+    auto offered = run({ "--script", write("offer.txt", "screen\ntap 发送错误报告\nuntil 日志发送成功\ntap 继续\n").string() });
+    ASSERT_EQ(offered.status, 0) << offered.out << offered.err;
+    EXPECT_NE(offered.out.find("alert \"异常崩溃提示\""), std::string::npos) << offered.out;
+    EXPECT_NE(offered.err.find("stand-in: crash report from"), std::string::npos) << offered.err;
+    EXPECT_NE(offered.err.find("signal 6"), std::string::npos) << offered.err;
+
+    auto again = run({ "--script", write("again.txt", "screen\n").string() });
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out.find("异常崩溃提示"), std::string::npos) << again.out;
+}

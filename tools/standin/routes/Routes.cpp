@@ -33,6 +33,11 @@ RouteGroup const groups[] = {
     { "mainWeb", addWirelessWebRoutes },
     { "buyApi", addRechargeRecordRoutes },
     { "sso", addSignOnTestRoutes },
+    { "buyApi", addAddressRoutes },
+    { "geocoding", addGeocodingRoutes },
+    { "mapSearch", addMapSearchRoutes },
+    { "beacon", addBeaconRoutes },
+    { "companyApi", addDeviceLogRoutes },
     { "mobileWeb", addDealPageRoutes },
 };
 

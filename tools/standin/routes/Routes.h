@@ -44,6 +44,11 @@ void addWirelessCompanyRoutes(Server&, Context&);
 void addWirelessWebRoutes(Server&, Context&);
 void addRechargeRecordRoutes(Server&, Context&);
 void addSignOnTestRoutes(Server&, Context&);
+void addAddressRoutes(Server&, Context&);
+void addGeocodingRoutes(Server&, Context&);
+void addMapSearchRoutes(Server&, Context&);
+void addBeaconRoutes(Server&, Context&);
+void addDeviceLogRoutes(Server&, Context&);
 void addDealPageRoutes(Server&, Context&);
 
 } // namespace standin

@@ -83,7 +83,7 @@ TEST_F(PersonalCenterScreenTest, RowsPerSignedInState)
         { { 0, 0 }, "sign-in QNAcountLoginVCL", "QNMyFendraVCL" },
         { { 0, 1 }, "sign-in QNAcountLoginVCL", "QNMyCouponVCL" },
         { { 0, 2 }, "sign-in QNAcountLoginVCL", "scene VelmoDealDetailOurWebVCL" },
-        { { 0, 3 }, "sign-in QNAcountLoginVCL", "scene VelmoAddressListVCL" },
+        { { 0, 3 }, "sign-in QNAcountLoginVCL", "VelmoAddressListVCL" },
         { { 1, 0 }, "QNFeedbackViewCTL", "QNFeedbackViewCTL" },
         { { 1, 1 }, "tip 已经是最新版本", "tip 已经是最新版本" },
         { { 1, 2 }, "tip 清除成功", "tip 清除成功" },

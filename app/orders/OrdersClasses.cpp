@@ -1,0 +1,39 @@
+#include "app/orders/OrdersClasses.h"
+
+#include "app/core/VelmoBaseService.h"
+#include "app/orders/addresses/VelmoAddressBVO.h"
+#include "app/orders/addresses/VelmoAddressCityVo.h"
+#include "app/orders/addresses/VelmoAddressDetailModel.h"
+#include "app/orders/addresses/VelmoAddressListCell.h"
+#include "app/orders/addresses/VelmoAddressListDataSource.h"
+#include "app/orders/addresses/VelmoAddressListItems.h"
+#include "app/orders/addresses/VelmoAddressListModel.h"
+#include "app/orders/addresses/VelmoAddressListVCL.h"
+#include "app/orders/addresses/VelmoAddressListVo.h"
+#include "app/orders/addresses/VelmoAddressManageService.h"
+#include "app/orders/addresses/VelmoPersonalAddressDataSource.h"
+#include "app/orders/addresses/VelmoPersonalAddressViewCTL.h"
+#include "platform/base/ClassRegistry.h"
+
+namespace app {
+
+void registerOrdersClasses()
+{
+    base::registerClass<VelmoAddressListVo, base::Object>();
+    base::registerClass<VelmoAddressCityVo, base::Object>();
+    base::registerClass<VelmoAddressBVO, base::Object>();
+    base::registerClass<VelmoAddressManageService, VelmoBaseService>(
+        [] { return std::static_pointer_cast<base::Object>(VelmoAddressManageService::create()); });
+    base::registerClass<VelmoAddressListItems, base::Object>();
+    base::registerClass<VelmoAddressListModel, VelmoUserModel>(
+        [] { return std::static_pointer_cast<base::Object>(VelmoAddressListModel::create()); });
+    base::registerClass<VelmoAddressListCell, VelmoBaseCell>();
+    base::registerClass<VelmoAddressListDataSource, kd::KDTableViewDataSource>();
+    base::registerClass<VelmoAddressListVCL, QNTableVCL>();
+    base::registerClass<VelmoAddressDetailModel, kd::KDModel>(
+        [] { return std::static_pointer_cast<base::Object>(VelmoAddressDetailModel::create()); });
+    base::registerClass<VelmoPersonalAddressDataSource, kd::KDSectionedDataSource>();
+    base::registerClass<VelmoPersonalAddressViewCTL, QNTableVCL>();
+}
+
+} // namespace app

@@ -1,0 +1,267 @@
+#include "app/orders/addresses/VelmoAddressManageService.h"
+
+#include "app/core/VelmoDataModelSingleton.h"
+#include "app/orders/addresses/VelmoAddressBVO.h"
+#include "app/orders/addresses/VelmoAddressCityVo.h"
+#include "app/orders/addresses/VelmoAddressListVo.h"
+#include "framework/Core/Utilities/KDFileUtil.h"
+#include "framework/Network/HostTable.h"
+#include "framework/Network/KDASIFormDataRequest.h"
+#include "framework/Network/KDErrorDescription.h"
+#include "platform/base/Dispatch.h"
+#include "platform/base/FileManager.h"
+#include "platform/base/Json.h"
+#include "platform/base/Text.h"
+#include "platform/net/Url.h"
+
+namespace app {
+
+namespace {
+
+constexpr char const* beijingId = "110000";
+constexpr char const* beijingName = "北京";
+constexpr char const* unmatchedId = "-1";
+
+std::shared_ptr<VelmoAddressCityVo> beijing()
+{
+    auto region = std::make_shared<VelmoAddressCityVo>();
+    region->cityId = beijingId;
+    region->name = beijingName;
+    return region;
+}
+
+base::Value regionsValue(VelmoAddressManageService::Regions const& regions)
+{
+    base::Array items;
+    items.reserve(regions.size());
+    for (auto const& region : regions)
+        items.push_back(region);
+    return items;
+}
+
+bool isHttps(std::string const& url)
+{
+    return base::hasPrefix(base::lowercase(url), "https://");
+}
+
+} // namespace
+
+std::shared_ptr<VelmoAddressManageService> VelmoAddressManageService::create()
+{
+    return std::shared_ptr<VelmoAddressManageService>(new VelmoAddressManageService);
+}
+
+void VelmoAddressManageService::getAddressList(base::Value const& params, Completion completion, Failure failure)
+{
+    request("/address", Method::Get, false, Reading::List, params, std::move(completion), std::move(failure));
+}
+
+void VelmoAddressManageService::getAddressDetail(base::Value const& params, Completion completion, Failure failure)
+{
+    request("/address/queryAddressById", Method::Get, true, Reading::Detail, params, std::move(completion), std::move(failure));
+}
+
+void VelmoAddressManageService::addAddress(base::Value const& params, Completion completion, Failure failure)
+{
+    request("/address/add", Method::Post, true, Reading::Reply, params, std::move(completion), std::move(failure));
+}
+
+void VelmoAddressManageService::editAddress(base::Value const& params, Completion completion, Failure failure)
+{
+    request("/address/edit", Method::Post, true, Reading::Reply, params, std::move(completion), std::move(failure));
+}
+
+void VelmoAddressManageService::getDefaultAddress(base::Value const& params, Completion completion, Failure failure)
+{
+    request("/address/default", Method::Get, true, Reading::Reply, params, std::move(completion), std::move(failure));
+}
+
+void VelmoAddressManageService::getDeleteAddress(base::Value const& params, Completion completion, Failure failure)
+{
+    request("/address/delete", Method::Get, true, Reading::Reply, params, std::move(completion), std::move(failure));
+}
+
+void VelmoAddressManageService::request(char const* path, Method method, bool withUser, Reading reading,
+    base::Value const& params, Completion completion, Failure failure)
+{
+    auto const urlText = kd::HostTable::shared().baseUrl(hostRole) + path;
+    if (!isHttps(urlText)) {
+        // The parameters carry the user's access token: it never goes out in the clear.
+        kd::KDErrorDescription error;
+        error.errorCode = insecureHostCode;
+        error.errorMessage = "the address host is not HTTPS";
+        if (failure)
+            failure(error);
+        return;
+    }
+    base::Dictionary fields = params.isDictionary() ? params.dictionary() : base::Dictionary();
+    if (withUser)
+        VelmoAddressBVO::addUserInfo(fields);
+
+    std::shared_ptr<kd::KDASIFormDataRequest> request;
+    if (method == Method::Get) {
+        request = kd::KDASIFormDataRequest::create(wrapperUrlForRequestMethodGet(urlText, fields));
+        request->setMethod("GET");
+    } else {
+        request = kd::KDASIFormDataRequest::create(net::Url::parse(urlText));
+        wrapperPostRequest(fields, request);
+        request->setMethod("POST");
+    }
+    request->setAllowsCompressedResponse(true);
+    request->setDelegate(base::weakFrom(this));
+    std::weak_ptr<kd::KDASIFormDataRequest> weakRequest = request;
+    request->setCompletionCallback([weak = base::weakFrom(this), weakRequest, reading, completion, failure](auto const&) {
+        auto self = weak.lock();
+        auto ended = weakRequest.lock();
+        if (!self || !ended)
+            return;
+        auto reply = self->getResponseJsonResult(ended);
+        if (reply.isNil()) {
+            if (failure)
+                failure(*getErrorDescription(ended));
+            return;
+        }
+        readReply(reading, reply, completion, failure);
+    });
+    request->setFailureCallback([weakRequest, failure](auto const&) {
+        if (failure)
+            failure(*getErrorDescription(weakRequest.lock()));
+    });
+    send(request);
+}
+
+void VelmoAddressManageService::readReply(Reading reading, base::Value const& reply, Completion const& completion,
+    Failure const& failure)
+{
+    base::Value ret;
+    base::Value data;
+    if (reply.isDictionary()) {
+        ret = reply["ret"];
+        data = reply["data"];
+    }
+    if (int const code = ret.toInt(); code != 0) {
+        kd::KDErrorDescription error;
+        error.errorCode = code;
+        if (auto const& message = reply["msg"]; message.isText())
+            error.errorMessage = message.text();
+        if (failure)
+            failure(error);
+        return;
+    }
+    switch (reading) {
+    case Reading::List: {
+        base::Array items;
+        if (data.isArray()) {
+            for (auto const& address : VelmoAddressBVO::wrapperAddressList(data.array()))
+                items.push_back(address);
+        }
+        base::Dictionary result;
+        result.set("items", std::move(items));
+        if (!ret.isNil())
+            result.set("ret", ret);
+        if (completion)
+            completion(std::move(result));
+        return;
+    }
+    case Reading::Detail:
+        // A detail reply without an address object ends on neither callback.
+        if (!data.isDictionary())
+            return;
+        if (completion)
+            completion(base::Dictionary { { "items", VelmoAddressBVO::wrapperAddressVo(data) } });
+        return;
+    case Reading::Reply:
+        if (completion)
+            completion(reply);
+        return;
+    }
+}
+
+VelmoAddressManageService::Regions VelmoAddressManageService::parseRegions(std::string_view text)
+{
+    Regions regions;
+    auto parsed = base::parseJson(text);
+    if (!parsed || !parsed->isArray())
+        return regions;
+    regions.reserve(parsed->count());
+    for (auto const& record : parsed->array()) {
+        auto region = std::make_shared<VelmoAddressCityVo>();
+        region->cityId = record["id"].toText();
+        region->name = record["name"].toText();
+        region->parentId = record["parentid"].toText();
+        region->pinyin = record["pinyin"].toText();
+        regions.push_back(std::move(region));
+    }
+    return regions;
+}
+
+VelmoAddressManageService::Regions VelmoAddressManageService::readRegions()
+{
+    auto path = kd::KDFileUtil::getDbFilePath(regionFileName);
+    if (!path)
+        return {};
+    auto text = base::FileManager::readText(*path);
+    if (!text)
+        return {};
+    return parseRegions(*text);
+}
+
+std::shared_ptr<VelmoAddressCityVo> VelmoAddressManageService::locationProvince(Regions const& regions,
+    std::string const& locatedName)
+{
+    std::shared_ptr<VelmoAddressCityVo> match;
+    std::vector<std::shared_ptr<VelmoAddressCityVo>> provinces;
+    for (auto const& region : regions) {
+        // An empty name is contained in every name but matches no region.
+        if (!match && !locatedName.empty() && base::contains(region->name, locatedName)) {
+            match = region;
+            continue;
+        }
+        if (region->parentId == VelmoAddressCityVo::provinceParentId)
+            provinces.push_back(region);
+    }
+    if (!match)
+        return beijing();
+    if (match->parentId == VelmoAddressCityVo::provinceParentId)
+        return match;
+    // One level up only: a district's parent is a city, which is no province.
+    for (auto const& province : provinces) {
+        if (province->cityId == match->parentId)
+            return province;
+    }
+    return beijing();
+}
+
+void VelmoAddressManageService::getCitiesList(Completion callback)
+{
+    base::dispatchGlobal([callback = std::move(callback)] {
+        auto regions = readRegions();
+        base::dispatchMain([callback, regions = std::move(regions)] {
+            if (callback)
+                callback(base::Dictionary { { "items", regionsValue(regions) } });
+        });
+    },
+        base::DispatchPriority::High);
+}
+
+void VelmoAddressManageService::getLocationProvince(Completion callback)
+{
+    std::optional<std::string> located;
+    if (auto const& lbs = VelmoDataModelSingleton::sharedInstance()->lbsModel())
+        located = lbs->gpsAddressCityName();
+    if (!located) {
+        if (callback)
+            callback(base::Dictionary { { "locationProvince", beijing() } });
+        return;
+    }
+    base::dispatchGlobal([callback = std::move(callback), name = *located] {
+        auto province = locationProvince(readRegions(), name);
+        base::dispatchMain([callback, province] {
+            if (callback)
+                callback(base::Dictionary { { "locationProvince", province } });
+        });
+    },
+        base::DispatchPriority::High);
+}
+
+} // namespace app

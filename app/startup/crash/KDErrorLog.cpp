@@ -1,0 +1,241 @@
+#include "app/startup/crash/KDErrorLog.h"
+
+#include "framework/Network/HostTable.h"
+#include "framework/Network/KDASIFormDataRequest.h"
+#include "platform/base/Bundle.h"
+#include "platform/base/DeviceProfile.h"
+#include "platform/base/FileManager.h"
+#include "platform/base/Sandbox.h"
+#include "platform/net/Url.h"
+#include "platform/ui/Application.h"
+
+#include <array>
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace app {
+
+namespace {
+
+constexpr char const* reportFileName = "crash-report.txt";
+constexpr std::size_t maxReportLength = 16 * 1024;
+constexpr std::array fatalSignals { SIGABRT, SIGILL, SIGSEGV, SIGFPE, SIGBUS };
+
+constexpr char const* offerMessage = "软件产生严重错误，对给您造成的不便深感抱歉，如您允许可以把错误日志发送给我们，我们会尽快解决！";
+constexpr char const* sentMessage = "日志发送成功，感谢您的反馈，您的软件如果继续运行可能不稳定，是否退出?";
+
+// Filled before the handlers are installed; the handler only reads them.
+char reportFile[4096];
+char reportTemporary[4096 + 8];
+std::atomic<bool> handling { false };
+
+std::shared_ptr<KDErrorLog>& offered()
+{
+    static std::shared_ptr<KDErrorLog> log;
+    return log;
+}
+
+void writeAll(int fd, char const* text, std::size_t length)
+{
+    while (length > 0) {
+        auto const written = ::write(fd, text, length);
+        if (written <= 0)
+            return;
+        text += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
+// Decimal digits of a small non-negative number, without the C library's formatting.
+void writeNumber(int fd, int number)
+{
+    char digits[12];
+    std::size_t count = 0;
+    unsigned value = number < 0 ? 0u : static_cast<unsigned>(number);
+    do {
+        digits[sizeof digits - 1 - count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0 && count < sizeof digits);
+    writeAll(fd, digits + sizeof digits - count, count);
+}
+
+// Async-signal-safe: open/write/close/rename, the stack walk preloaded at installation, and the
+// signal put back to its default and raised again so the process ends as the signal says.
+extern "C" void onFatalSignal(int signalNumber)
+{
+    if (!handling.exchange(true)) {
+        int const fd = ::open(reportTemporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            constexpr char prefix[] = "signal ";
+            writeAll(fd, prefix, sizeof prefix - 1);
+            writeNumber(fd, signalNumber);
+            writeAll(fd, "\n", 1);
+            void* frames[KDErrorLog::maxFrames];
+            int const count = ::backtrace(frames, KDErrorLog::maxFrames);
+            ::backtrace_symbols_fd(frames, count, fd);
+            ::close(fd);
+            ::rename(reportTemporary, reportFile);
+        }
+    }
+    for (int fatal : fatalSignals)
+        std::signal(fatal, SIG_DFL);
+    ::raise(signalNumber);
+}
+
+} // namespace
+
+std::vector<std::string> KDErrorLog::backtrace(int depth)
+{
+    void* frames[maxFrames];
+    int const count = ::backtrace(frames, std::min(std::max(depth, 0), maxFrames));
+    if (count < 2)
+        return {};
+    std::vector<std::string> symbols;
+    if (char** texts = ::backtrace_symbols(frames, count)) {
+        for (int i = 0; i < count; ++i)
+            symbols.emplace_back(texts[i] ? texts[i] : "");
+        std::free(texts);
+    }
+    return backtraceLines(symbols);
+}
+
+std::vector<std::string> KDErrorLog::backtraceLines(std::vector<std::string> const& symbols)
+{
+    std::vector<std::string> lines;
+    for (std::size_t i = 1; i < symbols.size(); ++i) {
+        auto const& text = symbols[i];
+        if (text.empty())
+            continue;
+        auto const open = text.find('[');
+        auto const close = text.find(']');
+        if (open != std::string::npos && close != std::string::npos && close > open)
+            lines.push_back(text.substr(open, close - open + 1));
+        else
+            lines.push_back(text);
+    }
+    return lines;
+}
+
+bool KDErrorLog::errorInfo(base::Value const& serviceData)
+{
+    auto url = net::Url::parse(kd::HostTable::shared().baseUrl(hostRole) + reportPath);
+    if (!url)
+        return false;
+    auto const& info = base::Bundle::main()->infoDictionary();
+    auto request = kd::KDASIFormDataRequest::create(url);
+    request->setMethod("POST");
+    request->setField("platform", "iphone");
+    request->setField("os_version", base::DeviceProfile::current()->systemVersion);
+    request->setField("product", info["CFBundleDisplayName"].toText());
+    request->setField("app_version", info["CFBundleVersion"].toText());
+    request->setField("trackid", "moniqudao");
+    request->setField("contact", "");
+    request->setField("errorType", signalExceptionName);
+    request->setField("errorDetail", m_errorMsg);
+    request->setDelegate(base::weakFrom(this));
+    request->setServiceMethodFlag(errorInfoMethod);
+    request->setServiceData(serviceData);
+    send(request);
+    return true;
+}
+
+void KDErrorLog::requestFinished(std::shared_ptr<net::FormRequest> const& request)
+{
+    auto protector = shared_from_this();
+    KDBaseNetworkApi::requestFinished(request);
+    auto alert = ui::AlertView::create(alertTitle, sentMessage, std::weak_ptr<KDErrorLog>(base::sharedFrom(this)), "继续", { "退出" });
+    alert->setTag(sentAlertTag);
+    alert->show();
+}
+
+void KDErrorLog::alertViewClickedButtonAtIndex(ui::AlertView& alert, int index)
+{
+    auto protector = shared_from_this();
+    // "忽略" and "继续" end the offer; the app carries on.
+    if (index != 1) {
+        if (offered().get() == this)
+            offered().reset();
+        return;
+    }
+    if (alert.tag() == offerAlertTag) {
+        errorInfo();
+        return;
+    }
+    if (alert.tag() == sentAlertTag) {
+        m_dismissed = true;
+        if (offered().get() == this)
+            offered().reset();
+        ui::Application::shared().terminate();
+    }
+}
+
+void KDErrorLog::showOffer()
+{
+    auto alert = ui::AlertView::create(alertTitle, offerMessage, std::weak_ptr<KDErrorLog>(base::sharedFrom(this)), "忽略", { "发送错误报告" });
+    alert->setTag(offerAlertTag);
+    alert->show();
+}
+
+std::string KDErrorLog::reportFilePath()
+{
+    return base::FileManager::join(base::Sandbox::library(), reportFileName);
+}
+
+void KDErrorLog::installSignalHandlers(std::optional<std::string> const& path)
+{
+    auto const file = path.value_or(reportFilePath());
+    if (file.size() + 1 > sizeof reportFile)
+        return;
+    std::memcpy(reportFile, file.c_str(), file.size() + 1);
+    auto const temporary = file + ".part";
+    std::memcpy(reportTemporary, temporary.c_str(), temporary.size() + 1);
+    handling = false;
+    // The first stack walk loads what it needs; later ones, in the handler, allocate nothing.
+    void* frames[2];
+    ::backtrace(frames, 2);
+
+    struct sigaction action { };
+    action.sa_handler = onFatalSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_NODEFER;
+    for (int fatal : fatalSignals)
+        ::sigaction(fatal, &action, nullptr);
+}
+
+void KDErrorLog::resetSignalHandlers()
+{
+    for (int fatal : fatalSignals)
+        std::signal(fatal, SIG_DFL);
+}
+
+std::shared_ptr<KDErrorLog> KDErrorLog::offerPendingReport(std::optional<std::string> const& path)
+{
+    auto const file = path.value_or(reportFilePath());
+    if (!base::FileManager::exists(file))
+        return nullptr;
+    auto text = base::FileManager::readText(file).value_or(std::string());
+    base::FileManager::remove(file);
+    if (text.size() > maxReportLength)
+        text.resize(maxReportLength);
+    auto log = create();
+    log->setErrorMsg(std::move(text));
+    offered() = log;
+    log->showOffer();
+    return log;
+}
+
+std::shared_ptr<KDErrorLog> const& KDErrorLog::pendingOffer()
+{
+    return offered();
+}
+
+void KDErrorLog::resetForTesting()
+{
+    offered().reset();
+}
+
+} // namespace app

@@ -1,0 +1,216 @@
+#include "app/startup/location/KDGpsManager.h"
+
+#include "app/startup/location/OffsetCoordinate.h"
+#include "app/startup/records/KDGpsAddressVo.h"
+#include "platform/base/Dispatch.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/Timer.h"
+
+#include <mutex>
+
+namespace app {
+
+namespace gps {
+
+bool isValidLocation(std::optional<base::Date> startDate, sdk::Location const* newLocation, std::optional<sdk::Location> const& oldLocation)
+{
+    if (!startDate || !newLocation || newLocation->horizontalAccuracy < 0)
+        return false;
+    if (oldLocation && newLocation->timestamp < oldLocation->timestamp)
+        return false;
+    return !(newLocation->timestamp < *startDate);
+}
+
+bool moved(Coordinate2D stored, Coordinate2D fix)
+{
+    if (stored.latitude == 0.0)
+        return true;
+    return sdk::LocationManager::distance({ stored.latitude, stored.longitude }, { fix.latitude, fix.longitude }) > moveDistance;
+}
+
+Coordinate2D offsetOrZero(Coordinate2D position)
+{
+    return offsetCoordinate(position).value_or(Coordinate2D {});
+}
+
+} // namespace gps
+
+namespace {
+
+constexpr char const* pendingAddress = "...";
+
+std::recursive_mutex& classLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+std::shared_ptr<KDGpsManager>& shared()
+{
+    static std::shared_ptr<KDGpsManager> manager;
+    return manager;
+}
+
+void post(char const* name, base::Value userInfo = {})
+{
+    base::NotificationCenter::defaultCenter().post(name, nullptr, std::move(userInfo));
+}
+
+} // namespace
+
+KDGpsManager::KDGpsManager()
+    : m_gpsAddress(std::make_shared<KDGpsAddressVo>())
+{
+}
+
+std::shared_ptr<KDGpsManager> KDGpsManager::sharedInstance()
+{
+    std::lock_guard lock(classLock());
+    if (!shared()) {
+        shared() = std::shared_ptr<KDGpsManager>(new KDGpsManager);
+        shared()->setUp();
+    }
+    return shared();
+}
+
+void KDGpsManager::resetForTesting()
+{
+    std::lock_guard lock(classLock());
+    if (shared())
+        shared()->stopTimer();
+    shared().reset();
+}
+
+void KDGpsManager::setUp()
+{
+    m_lbsApi = KDLbsV2Api::create();
+    m_lbsApi->setDelegate(std::weak_ptr<KDGpsManager>(base::sharedFrom(this)));
+    m_locationManager = sdk::LocationManager::create();
+    m_locationManager->setDelegate(std::weak_ptr<KDGpsManager>(base::sharedFrom(this)));
+}
+
+void KDGpsManager::startGps()
+{
+    stopTimer();
+    m_manual = true;
+    m_manualAddress = true;
+    post(gps::didStartNotification);
+    intervalStartGps();
+}
+
+void KDGpsManager::startGpsWithoutNotification()
+{
+    stopTimer();
+    intervalStartGps();
+}
+
+void KDGpsManager::restartTimer()
+{
+    stopTimer();
+    m_manual = false;
+    std::weak_ptr<KDGpsManager> weak = base::sharedFrom(this);
+    m_timer = base::Timer::scheduled(m_autoGpsTimeInterval, base::Timer::Repeat::Repeating, [weak](base::Timer&) {
+        if (auto self = weak.lock())
+            self->intervalStartGps();
+    });
+}
+
+void KDGpsManager::stopTimer()
+{
+    if (m_timer)
+        m_timer->invalidate();
+    m_timer.reset();
+}
+
+void KDGpsManager::cancelRequest()
+{
+    m_lbsApi->removeAllRequestFromArray();
+}
+
+void KDGpsManager::intervalStartGps()
+{
+    cancelRequest();
+    m_gpsAddress->addressState = 0;
+    m_gpsManagerState = started;
+    m_locationManager->stopUpdatingLocation();
+    if (!sdk::LocationManager::locationServicesEnabled()) {
+        m_gpsManagerState = failed;
+        m_gpsAddress->addressState = 1;
+        post(gps::didErrorNotification);
+        return;
+    }
+    m_locationManagerStartDate = base::Date::now();
+    base::dispatchGlobal([locationManager = m_locationManager] { locationManager->startUpdatingLocation(); });
+}
+
+bool KDGpsManager::isValidLocation(sdk::Location const* newLocation, std::optional<sdk::Location> const& oldLocation) const
+{
+    return gps::isValidLocation(m_locationManagerStartDate, newLocation, oldLocation);
+}
+
+void KDGpsManager::locationManagerDidUpdateToLocation(sdk::LocationManager&, sdk::Location const& newLocation,
+    std::optional<sdk::Location> const& oldLocation)
+{
+    if (!isValidLocation(&newLocation, oldLocation))
+        return;
+    m_locationManager->stopUpdatingLocation();
+    m_gpsManagerState = located;
+    Coordinate2D const fix { newLocation.coordinate.latitude, newLocation.coordinate.longitude };
+    bool const hasMoved = gps::moved(m_coordinate2D, fix);
+    m_coordinate2D = fix;
+
+    // NOTE: the placeholder of a lookup that never answered is no address: each start resets
+    // the lookup state, so without this a failed lookup would leave "..." for good.
+    bool const hasAddress = m_gpsAddress->address && *m_gpsAddress->address != pendingAddress;
+    if (m_gpsAddress->addressState != 1 && hasAddress && !hasMoved) {
+        m_gpsAddress->addressState = 2;
+        if (m_manual) {
+            m_manual = false;
+            post(gps::didSuccessNotification);
+            post(gps::didGetAddressNotification);
+        }
+        return;
+    }
+    m_gpsAddress->address = pendingAddress;
+    m_gpsAddress->cityName.reset();
+    m_lbsApi->getAddressByCoordinateFromGoogle(getOffsetGpsCoordinate());
+    if (m_manual) {
+        m_manual = false;
+        post(gps::didSuccessNotification);
+    }
+}
+
+void KDGpsManager::locationManagerDidFailWithError(sdk::LocationManager&, sdk::LocationError const& error)
+{
+    m_locationManager->stopUpdatingHeading();
+    m_gpsManagerState = failed;
+    m_gpsAddress->addressState = 1;
+    if (m_manual) {
+        m_manual = false;
+        post(gps::didErrorNotification, base::Dictionary { { "errorCode", error.code } });
+    }
+}
+
+void KDGpsManager::getAddressByCoordinateFromGoogleFinish(base::Dictionary const& result)
+{
+    auto address = result.get("addressVo").objectAs<KDGpsAddressVo>();
+    if (!address)
+        return;
+    m_gpsAddress = address;
+    m_gpsAddress->addressState = 2;
+    if (m_manualAddress) {
+        m_manualAddress = false;
+        post(gps::didGetAddressNotification);
+    }
+}
+
+void KDGpsManager::didNetworkError(base::Dictionary const&)
+{
+    m_gpsAddress->addressState = 1;
+    if (m_manualAddress) {
+        m_manualAddress = false;
+        post(gps::didGetAddressNotification);
+    }
+}
+
+} // namespace app

@@ -1,0 +1,238 @@
+#include "app/startup/push/VelmoPushManage.h"
+
+#include "app/account/records/KDUserVo.h"
+#include "app/catalogue/records/VelmoBannerVo.h"
+#include "app/core/VelmoDataModelSingleton.h"
+#include "app/startup/push/VelmoRouterEntries.h"
+#include "app/startup/usagelog/VelmoUGCSingleton.h"
+#include "framework/Core/Additions/KDCoreString.h"
+#include "framework/Network/HostTable.h"
+#include "platform/base/DeviceProfile.h"
+#include "platform/base/Format.h"
+#include "platform/base/Log.h"
+#include "platform/ui/Application.h"
+
+namespace app {
+
+namespace {
+
+constexpr int dealDetailSource = 4;
+
+bool hasPage(int code)
+{
+    switch (code) {
+    case VelmoPushManage::link:
+    case VelmoPushManage::category:
+    case VelmoPushManage::dealDetail:
+    case VelmoPushManage::zhiDeGuangFenLei:
+    case VelmoPushManage::sign:
+    case VelmoPushManage::topicActivity:
+    case VelmoPushManage::openGroupRemind:
+    case VelmoPushManage::auctionDetail:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+VelmoRouterEntries& VelmoRouterEntries::shared()
+{
+    static VelmoRouterEntries entries;
+    return entries;
+}
+
+std::shared_ptr<VelmoPushManage> VelmoPushManage::create()
+{
+    std::shared_ptr<VelmoPushManage> manager(new VelmoPushManage);
+    manager->m_aPNSApi = KDApnsApi::create();
+    manager->m_aPNSApi->setDelegate(std::weak_ptr<VelmoPushManage>(manager));
+    auto const base = kd::HostTable::shared().baseUrl(hostRole);
+    manager->m_aPNSApi->setBaseURLApnsProviderAddToken(base);
+    manager->m_aPNSApi->setBaseURLPushLoginLogout(base);
+    return manager;
+}
+
+void VelmoPushManage::sendToken(std::optional<std::string> const& token, int pushType)
+{
+    if (!token)
+        return;
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    base::Dictionary values {
+        { "macAddress", state->macAddress().value_or(std::string()) },
+        { "deviceToken", *token },
+        { "product", state->product().value_or(std::string()) },
+        { "platform", base::DeviceProfile::current()->model },
+        { "recievemsg", pushType == 1 ? "0" : "1" },
+        { "userRole", state->getUserRole().value_or(std::string()) },
+        { "userType", state->userType() },
+    };
+    if (auto const& user = state->user(); user && user->userId)
+        values.set("userId", *user->userId);
+    m_aPNSApi->sendDeviceToken(values);
+}
+
+void VelmoPushManage::sendDeviceTokenFinish(base::Dictionary const& reply)
+{
+    auto const& status = reply.get("status");
+    if (!status.isNilOrNull() && status.toInt() != 0)
+        return;
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    state->setDeviceTokenSendOk(true);
+    state->archive();
+}
+
+void VelmoPushManage::clearRemoteNotification(ui::Application& application, bool fore)
+{
+    if (application.applicationIconBadgeNumber() >= 1)
+        application.setApplicationIconBadgeNumber(0);
+    if (!fore)
+        return;
+    application.setApplicationIconBadgeNumber(1);
+    application.setApplicationIconBadgeNumber(0);
+}
+
+void VelmoPushManage::showPush(base::Dictionary const& payload, bool active)
+{
+    base::logLine(base::format("##################pushInfo:%@", base::Value(payload).description()));
+    ui::Application::shared().setApplicationIconBadgeNumber(0);
+    if (payload.get("p").isNilOrNull())
+        return;
+
+    auto const messageId = payload.get("i").toText();
+    auto usageLog = VelmoUGCSingleton::sharedInstance();
+    usageLog->paramsLog("poll", base::Dictionary { { "d", messageId } });
+    if (!active)
+        usageLog->paramsLog("pc", base::Dictionary { { "d", messageId } });
+    usageLog->commitLog(true);
+
+    auto message = kd::trim(payload.get("m").toText());
+    if (message.empty())
+        message = payload.get("aps")["alert"].toText();
+
+    auto const code = payload.get("p").toInt();
+    auto const& argument = payload.get("u");
+    if (!hasPage(code)) {
+        if (active && !message.empty())
+            ui::AlertView::create("", message, {}, "确定")->show();
+        return;
+    }
+    if (code == link && argument.isNilOrNull())
+        return;
+    if (code == auctionDetail)
+        message = auctionAlert;
+    if (!active || message.empty()) {
+        openPageOfCode(code, argument);
+        return;
+    }
+    m_pushDict = payload;
+    auto alert = ui::AlertView::create("", message, std::weak_ptr<VelmoPushManage>(base::sharedFrom(this)), "取消", { "查看" });
+    alert->setTag(code);
+    alert->show();
+}
+
+void VelmoPushManage::alertViewClickedButtonAtIndex(ui::AlertView& alert, int index)
+{
+    if (index != 1)
+        return;
+    openPageOfCode(alert.tag(), m_pushDict.get("u"));
+}
+
+bool VelmoPushManage::openPageOfCode(int code, base::Value const& argument)
+{
+    auto const text = argument.toText();
+    switch (code) {
+    case link:
+        forwardToLink(text);
+        return true;
+    case category:
+        forwardToCategory(text);
+        return true;
+    case dealDetail:
+        forwardToDealDetail(text);
+        return true;
+    case zhiDeGuangFenLei:
+        forwardToZhiDeGuangFenLei(text);
+        return true;
+    case sign:
+        forwardToSign();
+        return true;
+    case topicActivity:
+        forwardToTopicActivity(text);
+        return true;
+    case openGroupRemind:
+        forwardToOpenGroupRemindPage();
+        return true;
+    case auctionDetail:
+        forwardToAuctionDetail(text);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void VelmoPushManage::forwardByBanner(int bannerType, std::optional<std::string> const& argument)
+{
+    auto banner = std::make_shared<VelmoBannerVo>();
+    banner->bannerType = bannerType;
+    if (bannerType == 1)
+        banner->wapUrl = argument;
+    else
+        banner->value = argument;
+    banner->dealDetailFrom = dealDetailSource;
+    forwardToPage(banner, -1);
+}
+
+void VelmoPushManage::forwardToLink(std::string const& url)
+{
+    forwardByBanner(1, url);
+}
+
+void VelmoPushManage::forwardToCategory(std::string const& value)
+{
+    forwardByBanner(2, value);
+}
+
+void VelmoPushManage::forwardToDealDetail(std::string const& dealId)
+{
+    forwardByBanner(22, dealId);
+}
+
+void VelmoPushManage::forwardToTopicActivity(std::string const& value)
+{
+    forwardByBanner(100, value);
+}
+
+void VelmoPushManage::forwardToZhiDeGuangFenLei(std::string const& value)
+{
+    forwardByBanner(8, value);
+}
+
+void VelmoPushManage::forwardToSign()
+{
+    forwardByBanner(5, std::nullopt);
+}
+
+void VelmoPushManage::forwardToPage(std::shared_ptr<base::Object> const& bannerVo, int bannerIndex)
+{
+    if (auto const& router = VelmoRouterEntries::shared().operating) {
+        router->openPage(base::Dictionary { { "bannerIndex", bannerIndex }, { "bannerVo", bannerVo }, { "KDNavigationCTLIsModelKey", "" } },
+            [] {});
+    }
+}
+
+void VelmoPushManage::forwardToOpenGroupRemindPage()
+{
+    if (auto const& router = VelmoRouterEntries::shared().personal)
+        router->openGroupRemindPage(base::Dictionary { { "selectedSegmentIndex", "1" } }, [] {});
+}
+
+void VelmoPushManage::forwardToAuctionDetail(std::string const& urlName)
+{
+    getCurrentRootViewController();
+    if (auto const& router = VelmoRouterEntries::shared().point)
+        router->openScoreAuctionDetailPage(base::Dictionary { { "urlName", urlName } }, [] {});
+}
+
+} // namespace app

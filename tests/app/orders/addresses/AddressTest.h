@@ -1,0 +1,143 @@
+#pragma once
+
+#include "app/account/records/KDUserVo.h"
+#include "app/core/VelmoDataModelSingleton.h"
+#include "app/shell/navigation/QNForwardSingleton.h"
+#include "framework/Core/Utilities/KDFileUtil.h"
+#include "framework/KDUI/KDBaseViewCTL.h"
+#include "framework/KDUI/KDNavigationViewCTL.h"
+#include "framework/Network/HostTable.h"
+#include "framework/Network/KDErrorDescription.h"
+#include "platform/base/Bundle.h"
+#include "platform/base/Dispatch.h"
+#include "platform/base/FileManager.h"
+#include "platform/base/PercentEncoding.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/Text.h"
+#include "platform/net/FakeTransport.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "tests/support/TestFixture.h"
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace address_testing {
+
+// The address tests' fixture: the address API on an HTTPS host of its own answered by the fake
+// transport, a signed-in user, the shipped region list in the cache folder, and a key window
+// whose navigation starts on a plain page.
+class AddressTest : public testing_support::MirelleTest {
+protected:
+    static constexpr char const* host = "https://buy.test";
+    static constexpr char const* userId = "10001";
+    static constexpr char const* token = "t0k3n+/=&x";
+
+    using Fields = std::map<std::string, std::string>;
+
+    void SetUp() override
+    {
+        MirelleTest::SetUp();
+        auto hosts = (tempRoot() / "hosts.json").string();
+        ASSERT_TRUE(base::FileManager::writeAtomically(hosts, R"({"hosts":{"buyApi":"https://buy.test"}})"));
+        ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
+        kd::HostTable::resetForTesting();
+        base::Bundle::setMainPath(std::string(MIRELLE_SOURCE_DIR) + "/resources");
+        kd::KDFileUtil::copyAppDbFileToDocument("addressCity.txt");
+        signIn();
+        app::QNForwardSingleton::resetForTesting();
+        window = ui::Window::create(ui::Screen::main().bounds());
+        window->makeKeyAndVisible();
+        navigation = kd::KDNavigationViewCTL::create(kd::KDBaseViewCTL::create());
+        window->setRootViewController(navigation);
+        clock().advance(1);
+    }
+    void TearDown() override
+    {
+        window->setRootViewController(nullptr);
+        window.reset();
+        navigation.reset();
+        app::QNForwardSingleton::resetForTesting();
+        base::Bundle::setMainPath(fixturePath("bundle").string());
+        ::unsetenv("MIRELLE_HOSTS");
+        kd::HostTable::resetForTesting();
+        MirelleTest::TearDown();
+    }
+
+    static void signIn()
+    {
+        auto user = std::make_shared<app::KDUserVo>();
+        user->userId = userId;
+        user->token = token;
+        app::VelmoDataModelSingleton::sharedInstance()->setUser(user);
+    }
+
+    // Answers the oldest pending request and lets its callbacks run.
+    void answer(std::string body, int status = 200)
+    {
+        ASSERT_TRUE(transport().respond(status, std::move(body)));
+        base::RunLoop::main().runUntilIdle();
+    }
+    // Runs the held background work, then what it handed to the main loop.
+    static void settle()
+    {
+        base::drainGlobal();
+        base::RunLoop::main().runUntilIdle();
+    }
+
+    std::string lastPath()
+    {
+        auto url = transport().last().urlText();
+        return url.substr(0, url.find('?'));
+    }
+    // Decoded name/value pairs of a query or form body.
+    static Fields decodePairs(std::string const& text)
+    {
+        Fields fields;
+        if (text.empty())
+            return fields;
+        for (auto const& pair : base::split(text, "&")) {
+            auto equals = pair.find('=');
+            auto name = base::percentDecode(pair.substr(0, equals)).value_or("?");
+            fields[name] = equals == std::string::npos ? "<none>" : base::percentDecode(pair.substr(equals + 1)).value_or("?");
+        }
+        return fields;
+    }
+    Fields lastQuery()
+    {
+        auto url = transport().last().urlText();
+        auto mark = url.find('?');
+        return mark == std::string::npos ? Fields {} : decodePairs(url.substr(mark + 1));
+    }
+
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<kd::KDNavigationViewCTL> navigation;
+};
+
+// What one request's two callbacks were given.
+struct Outcome {
+    int completions = 0;
+    int failures = 0;
+    base::Value result;
+    std::optional<kd::KDErrorDescription> error;
+
+    auto completion()
+    {
+        return [this](base::Value const& value) {
+            ++completions;
+            result = value;
+        };
+    }
+    auto failure()
+    {
+        return [this](kd::KDErrorDescription const& value) {
+            ++failures;
+            error = value;
+        };
+    }
+};
+
+} // namespace address_testing

@@ -1,0 +1,129 @@
+#include "app/startup/crash/KDErrorLog.h"
+#include "platform/base/FileManager.h"
+#include "platform/ui/AlertView.h"
+#include "tests/app/startup/StartupServicesTest.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+using app::KDErrorLog;
+
+namespace {
+
+class CrashReportTest : public startup_testing::StartupServicesTest {
+protected:
+    void TearDown() override
+    {
+        KDErrorLog::resetSignalHandlers();
+        StartupServicesTest::TearDown();
+    }
+
+    std::string reportFile() const { return (tempRoot() / "crash-report.txt").string(); }
+};
+
+} // namespace
+
+TEST_F(CrashReportTest, ACrashLeavesAReportThatTheNextStartOffersAndSendsOnce)
+{
+    auto const file = reportFile();
+    // The child shares this process's memory and folders: fork without re-running the test.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(
+        {
+            KDErrorLog::installSignalHandlers(file);
+            std::abort();
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
+    auto const report = base::FileManager::readText(file);
+    ASSERT_TRUE(report) << "the handler wrote its report";
+    EXPECT_EQ(report->rfind("signal 6\n", 0), 0u) << *report;
+    EXPECT_FALSE(base::FileManager::exists(file + ".part"));
+
+    // The next start.
+    auto log = KDErrorLog::offerPendingReport(file);
+    ASSERT_TRUE(log);
+    EXPECT_FALSE(base::FileManager::exists(file)) << "offered once";
+    EXPECT_FALSE(KDErrorLog::offerPendingReport(file));
+    auto const& shown = ui::AlertView::shownAlerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->title(), "异常崩溃提示");
+    EXPECT_EQ(shown[0]->message(), "软件产生严重错误，对给您造成的不便深感抱歉，如您允许可以把错误日志发送给我们，我们会尽快解决！");
+    EXPECT_EQ(shown[0]->buttonTitles(), (std::vector<std::string> { "忽略", "发送错误报告" }));
+
+    shown[0]->tapButton(1);
+    auto const& sent = transport().last();
+    EXPECT_EQ(sent.urlText(), "http://company.test/mobilelog/errorlog/ios");
+    EXPECT_EQ(sent.request.method, "POST");
+    std::vector<std::pair<std::string, std::string>> const fields {
+        { "platform", "iphone" },
+        { "os_version", "8.0" },
+        { "product", field(sent, "product") },
+        { "app_version", field(sent, "app_version") },
+        { "trackid", "moniqudao" },
+        { "contact", "" },
+        { "errorType", "KDUncaughtExceptionHandlerSignalExceptionName" },
+        { "errorDetail", *report },
+    };
+    EXPECT_EQ(sent.request.fields, fields);
+
+    // Any reply counts as delivered; "继续" carries on.
+    answer(500);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1]->message(), "日志发送成功，感谢您的反馈，您的软件如果继续运行可能不稳定，是否退出?");
+    EXPECT_EQ(shown[1]->buttonTitles(), (std::vector<std::string> { "继续", "退出" }));
+    shown[1]->tapButton(0);
+    EXPECT_FALSE(log->dismissed());
+    EXPECT_FALSE(KDErrorLog::pendingOffer());
+}
+
+TEST_F(CrashReportTest, IgnoringOrAFailedSendEndsTheOffer)
+{
+    struct Case {
+        char const* name;
+        bool send;
+        bool connects;
+        std::size_t alerts;
+    };
+    Case const cases[] = {
+        { "忽略", false, true, 1 },
+        { "no connection", true, false, 1 },
+        { "sent, then 退出", true, true, 2 },
+    };
+    for (auto const& c : cases) {
+        ui::AlertView::resetForTesting();
+        ASSERT_TRUE(base::FileManager::writeAtomically(reportFile(), "signal 11\n"));
+        auto log = KDErrorLog::offerPendingReport(reportFile());
+        auto const before = transport().requests().size();
+        ui::AlertView::shownAlerts()[0]->tapButton(c.send ? 1 : 0);
+        EXPECT_EQ(transport().requests().size(), before + (c.send ? 1 : 0)) << c.name;
+        if (c.send && c.connects)
+            answer(200);
+        else if (c.send)
+            failConnection();
+        ASSERT_EQ(ui::AlertView::shownAlerts().size(), c.alerts) << c.name;
+        if (c.alerts == 2) {
+            ui::AlertView::shownAlerts()[1]->tapButton(1);
+            EXPECT_TRUE(log->dismissed()) << c.name;
+        }
+        EXPECT_FALSE(KDErrorLog::offerPendingReport(reportFile())) << c.name;
+    }
+}
+
+TEST(KDErrorLogBacktrace, LinesOfTheFrames)
+{
+    std::vector<std::string> const symbols {
+        "mirelle(+0x1a2b) [0x55d0c0]",
+        "mirelle(_ZN3app10KDErrorLog9backtraceEi+0x2f) [0x55d1f0]",
+        "",
+        "libc.so.6(__libc_start_main+0xf3)",
+        "[0x1] and [0x2]",
+    };
+    EXPECT_EQ(KDErrorLog::backtraceLines(symbols), (std::vector<std::string> { "[0x55d1f0]", "libc.so.6(__libc_start_main+0xf3)", "[0x1]" }));
+    EXPECT_TRUE(KDErrorLog::backtraceLines({ "only one" }).empty());
+
+    auto const lines = KDErrorLog::backtrace(1000);
+    EXPECT_FALSE(lines.empty());
+    EXPECT_LE(lines.size(), 63u);
+    EXPECT_TRUE(KDErrorLog::backtrace(1).empty());
+}

@@ -1,0 +1,56 @@
+#include "app/startup/crash/KDErrorLog.h"
+#include "app/startup/location/KDGpsManager.h"
+#include "app/startup/records/KDGpsAddressVo.h"
+#include "app/startup/services/VelmoExposureService.h"
+#include "framework/Network/KDErrorDescription.h"
+#include "platform/base/Dispatch.h"
+#include "platform/base/RunLoop.h"
+#include "platform/ui/AlertView.h"
+#include "tests/tools/standin/StandinTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The location manager, the beacons and the crash report against the stand-in servers.
+class DeviceStandinTest : public StandinTest {
+protected:
+    // A manual start and a fix at the satellite position; true once the address lookup ended.
+    static bool locate(app::KDGpsManager& manager, double latitude, double longitude)
+    {
+        manager.startGps();
+        base::drainGlobal();
+        if (!manager.locationManager()->injectLocation({ { latitude, longitude }, 10, base::Date::now() }))
+            return false;
+        return base::RunLoop::main().runUntil([&] { return manager.gpsAddress()->addressState != 0 && manager.gpsAddress()->address != "..."; }, 10.0);
+    }
+};
+
+} // namespace
+
+TEST_F(DeviceStandinTest, AddressesBeaconsAndTheCrashReport)
+{
+    auto manager = app::KDGpsManager::sharedInstance();
+    ASSERT_TRUE(locate(*manager, 39.908722, 116.397499));
+    EXPECT_EQ(manager->gpsAddress()->address, "北京市东城区东长安街1号");
+    EXPECT_EQ(manager->gpsAddress()->cityName, "北京");
+
+    // Far from every known place nothing is found.
+    ASSERT_TRUE(locate(*manager, 48.8584, 2.2945));
+    EXPECT_FALSE(manager->gpsAddress()->address);
+    EXPECT_EQ(manager->gpsAddress()->addressState, 2);
+
+    auto beacons = app::VelmoExposureService::create();
+    int completions = 0;
+    auto count = [&](base::Value const&) { ++completions; };
+    beacons->sendSaveDealLogs(base::Dictionary { { "c_type", 1 }, { "ids", "1001,1002" } }, count, {});
+    beacons->sendInitLogs(base::Dictionary { { "step", "launch" } }, count, {});
+    beacons->sendInitThreeMinuteLogs(base::Dictionary { { "step", "three" } }, count, {});
+    EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return completions == 3; }, 10.0));
+
+    auto log = app::KDErrorLog::create();
+    log->setErrorMsg("signal 11\n");
+    ASSERT_TRUE(log->errorInfo());
+    ASSERT_TRUE(base::RunLoop::main().runUntil([] { return !ui::AlertView::shownAlerts().empty(); }, 10.0));
+    EXPECT_EQ(ui::AlertView::shownAlerts()[0]->buttonTitles(), (std::vector<std::string> { "继续", "退出" }));
+}

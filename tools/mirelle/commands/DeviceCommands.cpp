@@ -1,0 +1,106 @@
+#include "app/catalogue/records/VelmoBannerVo.h"
+#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/startup/push/VelmoPushManage.h"
+#include "app/startup/push/VelmoRouterEntries.h"
+#include "app/startup/reminders/VelmoStartSellSingleton.h"
+#include "platform/base/DateFormatter.h"
+#include "platform/base/Json.h"
+#include "platform/sdk/LocalNotifications.h"
+#include "tools/mirelle/Commands.h"
+#include "tools/mirelle/Console.h"
+
+#include <cstdlib>
+
+namespace mirelle {
+
+namespace {
+
+// The sibling app's page interfaces, played by the console: each page asked for is printed.
+struct PrintedPages : app::VelmoOperatingRouter
+    , app::VelmoPersonalRouter
+    , app::VelmoPointRouter {
+    explicit PrintedPages(Console& console)
+        : console(console)
+    {
+    }
+    void openPage(base::Dictionary const& params, std::function<void()>) override
+    {
+        auto banner = params.get("bannerVo").objectAs<app::VelmoBannerVo>();
+        console.out() << "the router opens the banner page: type " << (banner ? banner->bannerType.toText() : "?")
+                      << (banner && banner->value ? ", value " + *banner->value : "")
+                      << (banner && banner->wapUrl ? ", page " + *banner->wapUrl : "") << '\n';
+    }
+    void openGroupRemindPage(base::Dictionary const&, std::function<void()>) override
+    {
+        console.out() << "the router opens the group-opening reminders\n";
+    }
+    void openScoreAuctionDetailPage(base::Dictionary const& params, std::function<void()>) override
+    {
+        console.out() << "the router opens the auction " << params.get("urlName").toText() << '\n';
+    }
+    Console& console;
+};
+
+bool pagePush(Console& console, Console::Line const& line)
+{
+    // "--closed": the push opened the app, so its page opens without asking.
+    constexpr std::string_view closed = "--closed";
+    std::string_view text = line.rest;
+    bool const active = !text.starts_with(closed);
+    if (!active)
+        text.remove_prefix(closed.size());
+    auto payload = base::parseJson(text);
+    if (!payload || !payload->isDictionary())
+        return console.fail("usage: pagepush [--closed] {JSON payload}, e.g. pagepush {\"p\":22,\"u\":\"1001\",\"m\":\"今晚秒杀\"}");
+    static std::shared_ptr<app::VelmoPushManage> manager;
+    static std::shared_ptr<PrintedPages> pages;
+    if (!manager) {
+        manager = app::VelmoPushManage::create();
+        pages = std::make_shared<PrintedPages>(console);
+        auto& entries = app::VelmoRouterEntries::shared();
+        entries.operating = pages;
+        entries.personal = pages;
+        entries.point = pages;
+    }
+    manager->showPush(payload->dictionary(), active);
+    console.out() << "delivered the push to the page-code push manager\n";
+    return true;
+}
+
+bool remind(Console& console, Console::Line const& line)
+{
+    if (line.arguments.size() != 3)
+        return console.fail("usage: remind DEAL-ID yyyy-MM-dd HH:mm:ss");
+    auto deal = std::make_shared<app::VelmoDealVo>();
+    deal->dealId = std::atoi(line.arguments[0].c_str());
+    deal->beginTime = line.arguments[1] + " " + line.arguments[2];
+    deal->title = "提醒的宝贝";
+    app::VelmoStartSellSingleton::sharedInstance()->saveStartSell(deal);
+    console.out() << "asked to be reminded of deal " << deal->dealId << '\n';
+    return true;
+}
+
+bool notifications(Console& console, Console::Line const&)
+{
+    auto const& scheduled = sdk::LocalNotifications::shared().scheduled();
+    if (scheduled.empty())
+        console.out() << "no reminders scheduled\n";
+    for (auto const& notification : scheduled) {
+        auto const when = notification.fireDate ? base::DateFormatter("yyyy-MM-dd HH:mm:ss").format(*notification.fireDate) : "-";
+        console.out() << when << "  " << notification.alertBody << '\n';
+    }
+    return true;
+}
+
+} // namespace
+
+void addDeviceCommands(Console& console)
+{
+    console.addCommand({ "pagepush", "pagepush [--closed] {JSON}", "deliver a push with a page code (\"p\") to the older push manager", pagePush });
+    console.addCommand({ "remind", "remind ID DATE TIME", "ask for a reminder before a deal's sale starts", remind });
+    console.addCommand({ "notifications", "notifications", "the reminders the phone has scheduled", notifications });
+    console.addCommand({ "crash", "crash", "end the app as a crash does (the next start offers a report)",
+        [](Console&, Console::Line const&) -> bool { std::abort(); } });
+}
+
+} // namespace mirelle
