@@ -9,13 +9,16 @@
 #include "app/web/deal/VelmoDealDetailWebModel.h"
 #include "app/web/deal/VelmoDealDetailWebVCL.h"
 #include "app/web/deal/VelmoSchemeResult.h"
+#include "framework/KDUI/KDImageView.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/Clock.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/Json.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/net/FakeTransport.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/MarkupLabel.h"
 #include "tests/app/web/WebPageTest.h"
 
@@ -294,6 +297,36 @@ TEST_F(DealPageTest, AnUnlistedAppIsOpenedOnlyWhenTheUserAgrees)
     alerts[0]->tapButton(alerts[0]->firstOtherButtonIndex());
     ASSERT_EQ(ui::Application::shared().openedExternal().size(), before + 1);
     EXPECT_EQ(ui::Application::shared().openedExternal().back(), "mailto:shop@example.com");
+}
+
+TEST_F(DealPageTest, TheMoreMenuClosesOnATapOutsideAndASignedOutFavouriteWaitsForTheSignIn)
+{
+    auto deal = makeDeal(880102);
+    auto page = push<app::VelmoDealDetailWebVCL>(base::Value(base::Dictionary { { "deal", base::Value(deal) } }));
+    // No shop link: the shop entry goes, and the favourite entry is always hidden.
+    EXPECT_TRUE(page->shopButton()->isHidden());
+    EXPECT_TRUE(page->favoriteButton()->isHidden());
+    EXPECT_EQ(page->moreContentView()->frame().height(), page->shareButton()->frame().height());
+
+    page->moreButton()->tap();
+    clock().advance(1);
+    EXPECT_EQ(page->moreContentView()->alpha(), 1);
+    auto mask = std::dynamic_pointer_cast<ui::Button>(page->maskView());
+    ASSERT_TRUE(mask);
+    mask->tap();
+    clock().advance(1);
+    EXPECT_EQ(page->moreContentView()->alpha(), 0);
+    EXPECT_FALSE(mask->superview());
+
+    page->addFavorite();
+    EXPECT_TRUE(page->hasPendingFavorite());
+    clock().advance(1);
+    // The sign-in succeeds while the login page is still up.
+    signIn();
+    base::NotificationCenter::defaultCenter().post("VelmoSettingLoginCTLDidCheckLoginNotifyCation");
+    clock().advance(1);
+    EXPECT_TRUE(page->favoriteButton()->isSelected());
+    EXPECT_EQ(app::VelmoDataModelSingleton::sharedInstance()->favoriteDealIds().count(), 1u);
 }
 
 } // namespace
