@@ -147,118 +147,75 @@ bool VelmoDataModelSingleton::archive()
     return base::FileManager::writeAtomically(path, *bytes, base::FileProtection::UserData);
 }
 
-// NOTE: "userPassword" is neither written nor read: the password must never reach a file.
-void VelmoDataModelSingleton::encode(base::KeyedArchiver& coder) const
+base::PropertyList<VelmoDataModelSingleton, base::Object> basePropertiesOf(VelmoDataModelSingleton const*)
 {
-    using kd::optionalValue;
-
-    coder.encodeObject(m_user, "user");
-    coder.encodeObject(m_taobaoVo, "taobaoVo");
-    coder.encodeObject(m_tencentVo, "tencentVo");
-    coder.encodeObject(m_sinaWeiboVo, "sinaWeiboVo");
-    coder.encodeObject(m_myGradeVo, "myGradeVo");
-    coder.encodeObject(m_dailyRecommendDealVo, "dailyRecommendDealVo");
-    coder.encodeObject(optionalValue(m_lastGetDailyRecommendDate), "lastGetDailyRecommendDate");
-    coder.encodeObject(optionalValue(m_signDate), "signDate");
-    coder.encodeObject(optionalValue(m_firstStartDealWeb), "firstStartDealWeb");
-    coder.encodeBool(m_textMode, "textMode");
-    coder.encodeBool(m_acceptNotification, "acceptNotification");
-    coder.encodeBool(m_acceptCommentDailyNotification, "acceptCommentDailyNotification");
-    coder.encodeBool(m_acceptAlertWhenSaleBeginNotification, "acceptAlertWhenSaleBeginNotification");
-    coder.encodeBool(m_acceptCheckInNotification, "acceptCheckInNotification");
-    coder.encodeBool(m_baseLogCommitted, "baseLogCommitted");
-    coder.encodeInt32(m_currentModel, "currentModel");
-    coder.encodeObject(m_city, "city");
-    coder.encodeObject(m_gpsCity, "gpsCity");
-    coder.encodeObject(m_shops, "shops");
-    coder.encodeObject(m_goods, "goods");
-    coder.encodeBool(m_IKnowButtonClickedFlag, "IKnowButtonClickedFlag");
-    coder.encodeObject(optionalValue(m_lastShowFanjifenDate), "lastShowFanjifenDate");
-    coder.encodeObject(optionalValue(m_recordedDate), "recordedDate");
-    coder.encodeObject(m_downloadApps, "downloadApps");
-    coder.encodeObject(m_urlFilterDict, "urlFilterDict");
-    coder.encodeObject(optionalValue(m_oldCurrVersion), "oldCurrVersion");
-    coder.encodeObject(optionalValue(m_recommendCid), "recommendCid");
-    coder.encodeObject(optionalValue(m_isShowPhoneRechargeButton), "isShowPhoneRechargeButton");
-    coder.encodeObject(m_configBVO, "configBVO");
-    coder.encodeObject(m_userScoreInfoVo, "userScoreInfoVo");
-    coder.encodeBool(m_isClearTaobaoCookie, "isClearTaobaoCookie");
-    coder.encodeObject(optionalValue(m_lastEnterAppDate), "lastEnterAppDate");
-    coder.encodeBool(m_fromNew, "fromNew");
-    coder.encodeObject(m_rechargePhones, "rechargePhones");
-    coder.encodeObject(m_weixinAndQQFollowDic, "weixinAndQQFollowDic");
-    coder.encodeObject(m_onceRequestCheckInHistory, "onceRequestCheckInHistory");
-    coder.encodeObject(m_favoriteModelDict, "favoriteModelDict");
-    coder.encodeInt32(m_totalScore, "totalScore");
-    coder.encodeObject(optionalValue(m_searchKeyWord), "searchKeyWord");
-    coder.encodeObject(m_saveDealLogs, "saveDealLogs");
-    coder.encodeObject(m_uploadingDealLogs, "uploadingDealLogs");
-    coder.encodeObject(optionalValue(m_version), "version");
-    coder.encodeObject(optionalValue(m_lastEnterDetailDate), "lastEnterDetailDate");
-    coder.encodeObject(optionalValue(m_listVersion), "listVersion");
+    using T = VelmoDataModelSingleton;
+    return {
+        base::accessorProperty<T, std::shared_ptr<KDUserVo>>("user", &T::user, &T::setUser),
+        base::accessorProperty<T, std::shared_ptr<VelmoTaobaoVo>>("taobaoVo", &T::taobaoVo, &T::setTaobaoVo),
+        base::accessorProperty<T, std::shared_ptr<VelmoTencentVo>>("tencentVo", &T::tencentVo, &T::setTencentVo),
+        base::accessorProperty<T, std::shared_ptr<VelmoSinaWeiboVo>>("sinaWeiboVo", &T::sinaWeiboVo, &T::setSinaWeiboVo),
+        base::accessorProperty<T, std::shared_ptr<VelmoMyGradeVo>>("myGradeVo", &T::myGradeVo, &T::setMyGradeVo),
+        base::accessorProperty<T, std::shared_ptr<VelmoDealVo>>("dailyRecommendDealVo", &T::dailyRecommendDealVo, &T::setDailyRecommendDealVo),
+        base::accessorProperty<T, std::optional<base::Date>>("lastGetDailyRecommendDate", &T::lastGetDailyRecommendDate, &T::setLastGetDailyRecommendDate),
+        base::accessorProperty<T, std::optional<base::Date>>("signDate", &T::signDate, &T::setSignDate),
+        base::accessorProperty<T, std::optional<std::string>>("firstStartDealWeb", &T::firstStartDealWeb, &T::setFirstStartDealWeb),
+        base::accessorProperty<T, bool>("textMode", &T::isTextMode, &T::setTextMode),
+        base::accessorProperty<T, bool>("acceptNotification", &T::isAcceptNotification, &T::setAcceptNotification),
+        base::accessorProperty<T, bool>("acceptCommentDailyNotification", &T::isAcceptCommentDailyNotification, &T::setAcceptCommentDailyNotification),
+        base::accessorProperty<T, bool>("acceptAlertWhenSaleBeginNotification", &T::isAcceptAlertWhenSaleBeginNotification, &T::setAcceptAlertWhenSaleBeginNotification),
+        base::accessorProperty<T, bool>("acceptCheckInNotification", &T::acceptCheckInNotification, &T::setAcceptCheckInNotification),
+        base::accessorProperty<T, bool>("baseLogCommitted", &T::isBaseLogCommitted, &T::setBaseLogCommitted),
+        base::accessorProperty<T, std::int32_t>("currentModel", &T::currentModel, &T::setCurrentModel),
+        base::accessorProperty<T, std::shared_ptr<kd::KDCityVo>>("city", &T::city, &T::setCity),
+        base::accessorProperty<T, std::shared_ptr<kd::KDCityVo>>("gpsCity", &T::gpsCity, &T::setGpsCity),
+        base::accessorProperty<T, base::Value>("shops", &T::shops, &T::setShops),
+        base::accessorProperty<T, base::Value>("goods", &T::goods, &T::setGoods),
+        base::accessorProperty<T, bool>("IKnowButtonClickedFlag", &T::IKnowButtonClickedFlag, &T::setIKnowButtonClickedFlag),
+        base::accessorProperty<T, std::optional<base::Date>>("lastShowFanjifenDate", &T::lastShowFanjifenDate, &T::setLastShowFanjifenDate),
+        base::accessorProperty<T, std::optional<std::string>>("recordedDate", &T::recordedDate, &T::setRecordedDate),
+        base::accessorProperty<T, base::Value>("downloadApps", &T::downloadApps, &T::setDownloadApps),
+        base::accessorProperty<T, base::Value>("urlFilterDict", &T::urlFilterDict, &T::setUrlFilterDict),
+        base::accessorProperty<T, std::optional<std::string>>("oldCurrVersion", &T::oldCurrVersion, &T::setOldCurrVersion),
+        base::accessorProperty<T, std::optional<std::string>>("recommendCid", &T::recommendCid, &T::setRecommendCid),
+        base::accessorProperty<T, std::optional<std::string>>("isShowPhoneRechargeButton", &T::isShowPhoneRechargeButton, &T::setIsShowPhoneRechargeButton),
+        base::accessorProperty<T, std::shared_ptr<VelmoConfigBVO>>("configBVO", &T::configBVO, &T::setConfigBVO),
+        base::accessorProperty<T, std::shared_ptr<VelmoScoreVo>>("userScoreInfoVo", &T::userScoreInfoVo, &T::setUserScoreInfoVo),
+        base::accessorProperty<T, bool>("isClearTaobaoCookie", &T::isClearTaobaoCookie, &T::setIsClearTaobaoCookie),
+        base::accessorProperty<T, std::optional<base::Date>>("lastEnterAppDate", &T::lastEnterAppDate, &T::setLastEnterAppDate),
+        base::accessorProperty<T, bool>("fromNew", &T::fromNew, &T::setFromNew),
+        base::accessorProperty<T, base::Value>("rechargePhones", &T::rechargePhones, &T::setRechargePhones),
+        base::accessorProperty<T, base::Value>("weixinAndQQFollowDic", &T::weixinAndQQFollowDic, &T::setWeixinAndQQFollowDic),
+        base::accessorProperty<T, base::Value>("onceRequestCheckInHistory", &T::onceRequestCheckInHistory, &T::setOnceRequestCheckInHistory),
+        // Only entries that are favourites models are kept: anything else can't be synchronised.
+        base::PropertyDeclaration<T>(
+            "favoriteModelDict", [](T const& self) { return self.favoriteModelDict(); },
+            [](T& self, base::Value const& value) {
+                if (!value.isDictionary()) {
+                    self.setFavoriteModelDict(value.isNull() ? base::Value() : value);
+                    return;
+                }
+                base::Dictionary models;
+                for (auto const& [userId, model] : value.dictionary()) {
+                    if (model.objectAs<VelmoFavoriteModel>())
+                        models.set(userId, model);
+                }
+                self.setFavoriteModelDict(std::move(models));
+            }),
+        base::accessorProperty<T, std::int32_t>("totalScore", &T::totalScore, &T::setTotalScore),
+        base::accessorProperty<T, std::optional<std::string>>("searchKeyWord", &T::searchKeyWord, &T::setSearchKeyWord),
+        base::accessorProperty<T, base::Value>("saveDealLogs", &T::saveDealLogs, &T::setSaveDealLogs),
+        base::accessorProperty<T, base::Value>("uploadingDealLogs", &T::uploadingDealLogs, &T::setUploadingDealLogs),
+        base::accessorProperty<T, std::optional<std::string>>("version", &T::version, &T::setVersion),
+        base::accessorProperty<T, std::optional<base::Date>>("lastEnterDetailDate", &T::lastEnterDetailDate, &T::setLastEnterDetailDate),
+        base::accessorProperty<T, std::optional<std::string>>("listVersion", &T::listVersion, &T::setListVersion),
+        base::accessorProperty<T, std::optional<std::string>>("userPassword", &T::userPassword, &T::setUserPassword),
+    };
 }
 
-void VelmoDataModelSingleton::decode(base::KeyedUnarchiver& coder)
+base::PropertyRules basePropertyRulesOf(VelmoDataModelSingleton const*)
 {
-    auto text = [&coder](char const* key) { return kd::decodeOptionalText(coder, key); };
-    auto object = [&coder](char const* key) { return coder.decodeObject(key); };
-
-    setUser(object("user").objectAs<KDUserVo>());
-    setTaobaoVo(object("taobaoVo").objectAs<VelmoTaobaoVo>());
-    setTencentVo(object("tencentVo").objectAs<VelmoTencentVo>());
-    setSinaWeiboVo(object("sinaWeiboVo").objectAs<VelmoSinaWeiboVo>());
-    setMyGradeVo(object("myGradeVo").objectAs<VelmoMyGradeVo>());
-    setDailyRecommendDealVo(object("dailyRecommendDealVo").objectAs<VelmoDealVo>());
-    setLastGetDailyRecommendDate(coder.decodeDate("lastGetDailyRecommendDate"));
-    setSignDate(coder.decodeDate("signDate"));
-    setFirstStartDealWeb(text("firstStartDealWeb"));
-    setTextMode(coder.decodeBool("textMode"));
-    setAcceptNotification(coder.decodeBool("acceptNotification"));
-    setAcceptCommentDailyNotification(coder.decodeBool("acceptCommentDailyNotification"));
-    setAcceptAlertWhenSaleBeginNotification(coder.decodeBool("acceptAlertWhenSaleBeginNotification"));
-    setAcceptCheckInNotification(coder.decodeBool("acceptCheckInNotification"));
-    setBaseLogCommitted(coder.decodeBool("baseLogCommitted"));
-    setCurrentModel(coder.decodeInt32("currentModel"));
-    setCity(object("city").objectAs<kd::KDCityVo>());
-    setGpsCity(object("gpsCity").objectAs<kd::KDCityVo>());
-    setShops(object("shops"));
-    setGoods(object("goods"));
-    setIKnowButtonClickedFlag(coder.decodeBool("IKnowButtonClickedFlag"));
-    setLastShowFanjifenDate(coder.decodeDate("lastShowFanjifenDate"));
-    setRecordedDate(text("recordedDate"));
-    setDownloadApps(object("downloadApps"));
-    setUrlFilterDict(object("urlFilterDict"));
-    setOldCurrVersion(text("oldCurrVersion"));
-    setRecommendCid(text("recommendCid"));
-    setIsShowPhoneRechargeButton(text("isShowPhoneRechargeButton"));
-    setConfigBVO(object("configBVO").objectAs<VelmoConfigBVO>());
-    setUserScoreInfoVo(object("userScoreInfoVo").objectAs<VelmoScoreVo>());
-    setIsClearTaobaoCookie(coder.decodeBool("isClearTaobaoCookie"));
-    setLastEnterAppDate(coder.decodeDate("lastEnterAppDate"));
-    setFromNew(coder.decodeBool("fromNew"));
-    setWeixinAndQQFollowDic(object("weixinAndQQFollowDic"));
-    setOnceRequestCheckInHistory(object("onceRequestCheckInHistory"));
-    setRechargePhones(object("rechargePhones"));
-
-    // Only entries that are favourites models are kept: anything else can't be synchronised.
-    base::Value favoriteModels = object("favoriteModelDict");
-    if (favoriteModels.isDictionary()) {
-        base::Dictionary models;
-        for (auto const& [userId, model] : favoriteModels.dictionary()) {
-            if (model.objectAs<VelmoFavoriteModel>())
-                models.set(userId, model);
-        }
-        favoriteModels = std::move(models);
-    }
-    setFavoriteModelDict(std::move(favoriteModels));
-
-    setTotalScore(coder.decodeInt32("totalScore"));
-    setSearchKeyWord(text("searchKeyWord"));
-    setSaveDealLogs(object("saveDealLogs"));
-    setUploadingDealLogs(object("uploadingDealLogs"));
-    setVersion(text("version"));
-    setLastEnterDetailDate(coder.decodeDate("lastEnterDetailDate"));
-    setListVersion(text("listVersion"));
+    return { .notArchived = { "userPassword" }, .notPrinted = { "userPassword" } };
 }
 
 std::optional<std::string> VelmoDataModelSingleton::apnsDeviceToken() const

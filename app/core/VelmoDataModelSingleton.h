@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/core/LbsModel.h"
-#include "platform/base/KeyedArchiver.h"
 #include "platform/base/Object.h"
+#include "platform/base/PropertyTable.h"
 #include "platform/base/Value.h"
 
 #include <atomic>
@@ -46,8 +46,7 @@ class VelmoNetworkManager;
 // (archive()); the rest is rebuilt at every start by the start-up initialisation, which runs
 // once, inside sharedInstance(), right after the state was read or made. The password the user typed stays in memory
 // for the session: it is never archived. A few values live in the user defaults instead.
-class VelmoDataModelSingleton : public base::Object
-    , public base::Coding {
+class VelmoDataModelSingleton : public base::Object {
     BASE_CLASS(VelmoDataModelSingleton)
 public:
     // The one state, made on first use under a lock on the class: read from the state file
@@ -65,9 +64,6 @@ public:
 
     // Writes the archived part atomically, readable by the user only; false when it can't.
     bool archive();
-
-    void encode(base::KeyedArchiver& coder) const override;
-    void decode(base::KeyedUnarchiver& coder) override;
 
     // Values kept in the user defaults; nil or NO when never written.
     std::optional<std::string> apnsDeviceToken() const;
@@ -413,5 +409,10 @@ private:
     std::shared_ptr<base::DateFormatter const> m_dateFormatter;
     std::shared_ptr<VelmoNetworkManager> m_networkManager;
 };
+
+// The archived part of the state, declared with its records' full types where it is defined.
+// The password is declared to say it is never archived nor printed: it must never reach a file.
+base::PropertyList<VelmoDataModelSingleton, base::Object> basePropertiesOf(VelmoDataModelSingleton const*);
+base::PropertyRules basePropertyRulesOf(VelmoDataModelSingleton const*);
 
 } // namespace app

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/base/KeyedArchiver.h"
 #include "platform/base/Object.h"
 #include "platform/base/PropertyTable.h"
 
@@ -14,8 +13,7 @@ namespace app {
 // deals and end of sale, with its first two deals' pictures, prices and discounts. The brand
 // list fills it from one section of the brand reply. A copy and the archive keep the ten
 // card texts; isNewDeal and deadline start empty in both. Main thread only.
-struct QNBrandVo : base::Object
-    , base::Coding {
+struct QNBrandVo : base::Object {
     BASE_CLASS(QNBrandVo)
 public:
     std::optional<std::string> dealImageURL1;
@@ -38,11 +36,9 @@ public:
     std::optional<std::string> deadline;
 
     std::shared_ptr<QNBrandVo> copy() const;
-
-    void encode(base::KeyedArchiver& coder) const override;
-    void decode(base::KeyedUnarchiver& coder) override;
 };
 BASE_PROPERTIES(QNBrandVo, base::Object, dealImageURL1, dealImageURL2, price1, price2, discount1, discount2, isNewDeal,
     iconImageURL, title, discountLeft, limit, deadline);
+BASE_PROPERTY_RULES(QNBrandVo, { .notArchived = { "isNewDeal", "deadline" }, .notCopied = { "isNewDeal", "deadline" }, .archiveKeys = { { "dealImageURL1", "self.dealImageURL1" }, { "dealImageURL2", "self.dealImageURL2" }, { "price1", "self.price1" }, { "price2", "self.price2" }, { "discount1", "self.discount1" }, { "discount2", "self.discount2" }, { "iconImageURL", "self.iconImageURL" }, { "title", "self.title" }, { "discountLeft", "self.discountLeft" }, { "limit", "self.limit" } } });
 
 } // namespace app

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/base/KeyedArchiver.h"
 #include "platform/base/Object.h"
 #include "platform/base/PropertyTable.h"
 
@@ -10,16 +9,12 @@
 namespace app {
 
 // A brand section's name, discount and logo, as kept in an archive.
-struct VelmoBrandSectionVo : base::Object
-    , base::Coding {
+struct VelmoBrandSectionVo : base::Object {
     BASE_CLASS(VelmoBrandSectionVo)
 public:
     std::optional<std::string> name;
     std::optional<std::string> discount;
     std::optional<std::string> logoImage;
-
-    void encode(base::KeyedArchiver& coder) const override;
-    void decode(base::KeyedUnarchiver& coder) override;
 };
 BASE_PROPERTIES(VelmoBrandSectionVo, base::Object, name, discount, logoImage);
 

@@ -35,31 +35,4 @@ std::shared_ptr<VelmoCategoryVo> VelmoCategoryVo::mutableCopy() const
     return copy;
 }
 
-void VelmoCategoryVo::encode(base::KeyedArchiver& coder) const
-{
-    using kd::optionalValue;
-    coder.encodeInt32(categoryId, "categoryId");
-    coder.encodeObject(optionalValue(categoryName), "categoryName");
-    coder.encodeObject(optionalValue(urlName), "urlName");
-    coder.encodeObject(optionalValue(catId), "catId");
-    coder.encodeObject(optionalValue(parentId), "parentId");
-    coder.encodeObject(optionalValue(parentUrlName), "parentUrlName");
-    coder.encodeBool(isHaveNextLevel, "isHaveNextLevel");
-    coder.encodeObject(optionalValue(another), "another");
-    coder.encodeInt32(tag, "tag");
-}
-
-void VelmoCategoryVo::decode(base::KeyedUnarchiver& coder)
-{
-    categoryId = coder.decodeInt32("categoryId");
-    categoryName = kd::decodeOptionalText(coder, "categoryName");
-    urlName = kd::decodeOptionalText(coder, "urlName");
-    parentUrlName = kd::decodeOptionalText(coder, "parentUrlName");
-    catId = kd::decodeOptionalText(coder, "catId");
-    parentId = kd::decodeOptionalText(coder, "parentId");
-    isHaveNextLevel = coder.decodeBool("isHaveNextLevel");
-    another = kd::decodeOptionalText(coder, "another");
-    tag = coder.decodeInt32("tag");
-}
-
 } // namespace app

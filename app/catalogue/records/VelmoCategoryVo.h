@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/base/KeyedArchiver.h"
 #include "platform/base/Object.h"
 #include "platform/base/PropertyTable.h"
 
@@ -14,8 +13,7 @@ namespace app {
 // One deal category or tag: the tag lists of the deal service, the category list and the
 // filter bar. Archived (without its icon paths, button tag and picture) and copied the same
 // way. Main thread only.
-struct VelmoCategoryVo : base::Object
-    , base::Coding {
+struct VelmoCategoryVo : base::Object {
     BASE_CLASS(VelmoCategoryVo)
 public:
     // The server's id of the category or tag.
@@ -45,12 +43,10 @@ public:
 
     // A new record with the archived fields; the icon paths, button tag and picture stay empty.
     std::shared_ptr<VelmoCategoryVo> mutableCopy() const;
-
-    void encode(base::KeyedArchiver& coder) const override;
-    void decode(base::KeyedUnarchiver& coder) override;
 };
 BASE_PROPERTIES(VelmoCategoryVo, base::Object, categoryId, categoryName, urlName, catId, parentId, isHaveNextLevel,
     another, parentUrlName, buttonTag, imagePath, imagePathWhite, imagePathLeftSmallForIpad, imagePathLeftBigForIpad,
     imagePathHomeForIpad, pic, tag);
+BASE_PROPERTY_RULES(VelmoCategoryVo, { .notArchived = { "buttonTag", "imagePath", "imagePathWhite", "imagePathLeftSmallForIpad", "imagePathLeftBigForIpad", "imagePathHomeForIpad", "pic" } });
 
 } // namespace app

@@ -5,6 +5,10 @@
 #include "app/orders/records/KDScoreExchangeRecordVo.h"
 #include "app/orders/records/KDVoucherVo.h"
 #include "app/orders/records/VelmoMobileRecordVo.h"
+#include "app/orders/records/VelmoOrderVo.h"
+#include "app/orders/records/VelmoPointDetailDealVo.h"
+#include "app/orders/records/VelmoPointOrderVo.h"
+#include "app/orders/records/VelmoScoreFeedbackOrderVo.h"
 #include "app/orders/records/VelmoScoreVo.h"
 #include "platform/base/ClassRegistry.h"
 
@@ -18,6 +22,18 @@ void registerOrdersRecordClasses()
     base::registerClass<KDPointRuleVo, base::Object>();
     base::registerClass<KDScoreExchangeRecordVo, base::Object>();
     base::registerClass<KDVoucherVo, base::Object>();
+    base::registerClass<VelmoOrderVo, base::Object>();
+    base::registerClass<VelmoScoreFeedbackOrderVo, VelmoOrderVo>();
+    base::registerClass<VelmoPointDetailCommonDealVo, base::Object>();
+    base::registerClass<VelmoPointDetailExchangeDealVo, VelmoPointDetailCommonDealVo>();
+    base::registerClass<VelmoPointDetailRewardDealVo, VelmoPointDetailCommonDealVo>();
+    base::registerClass<VelmoPointDetailAuctionVo, VelmoPointDetailCommonDealVo>();
+    base::registerClass<VelmoPointDetailAuctionLastBiderVo, base::Object>();
+    base::registerClass<VelmoPointDetailDealListVo, base::Object>();
+    base::registerClass<VelmoPointOrderVo, base::Object>();
+    base::registerClass<VelmoAuctionOrderVo, VelmoPointOrderVo>();
+    base::registerClass<VelmoRewardOrderVo, VelmoPointOrderVo>();
+    base::registerClass<VelmoMyPresentVo, base::Object>();
 }
 
 } // namespace app

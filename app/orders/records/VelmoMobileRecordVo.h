@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/base/KeyedArchiver.h"
 #include "platform/base/Object.h"
 #include "platform/base/PropertyTable.h"
 
@@ -10,8 +9,7 @@
 namespace app {
 
 // One phone-recharge order of the user, as the recharge order list gives it.
-struct VelmoMobileRecordVo : base::Object
-    , base::Coding {
+struct VelmoMobileRecordVo : base::Object {
     BASE_CLASS(VelmoMobileRecordVo)
 public:
     std::optional<std::string> status;
@@ -19,9 +17,6 @@ public:
     std::optional<std::string> number;
     std::optional<std::string> time;
     std::optional<std::string> price;
-
-    void encode(base::KeyedArchiver& coder) const override;
-    void decode(base::KeyedUnarchiver& coder) override;
 };
 BASE_PROPERTIES(VelmoMobileRecordVo, base::Object, status, number, time, price);
 

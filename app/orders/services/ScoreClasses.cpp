@@ -2,6 +2,9 @@
 
 #include "app/orders/services/KDScoreApi.h"
 #include "app/orders/services/KDWirelessPointService.h"
+#include "app/orders/services/VelmoBusinessDataService.h"
+#include "app/orders/services/VelmoMypresentService.h"
+#include "app/orders/services/VelmoPointService.h"
 #include "platform/base/ClassRegistry.h"
 
 namespace app {
@@ -10,6 +13,9 @@ void registerScoreClasses()
 {
     base::registerClass<KDScoreApi, kd::KDBaseNetworkApi>();
     base::registerClass<KDWirelessPointService, KDWirelessBaseService>();
+    base::registerClass<VelmoPointService, VelmoBaseService>();
+    base::registerClass<VelmoMypresentService, VelmoBaseService>();
+    base::registerClass<VelmoBusinessDataService, VelmoBaseService>();
 }
 
 } // namespace app

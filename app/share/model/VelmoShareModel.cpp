@@ -4,6 +4,9 @@
 #include "app/core/AppSecrets.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/share/records/VelmoShareVo.h"
+#include "framework/share/KDShareComposerModels.h"
+#include "framework/share/KDShareQQModels.h"
+#include "framework/share/KDShareSinaModel.h"
 #include "framework/share/KDShareWeixinModel.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/PercentEncoding.h"
@@ -30,8 +33,13 @@ std::optional<std::string> configText(char const* key)
 void VelmoShareModel::init()
 {
     kd::KDModel::init();
+    m_qqModel = kd::KDShareBaseModel::create<kd::KDShareQQModel>(qqAppId());
+    m_qqZoneModel = kd::KDShareBaseModel::create<kd::KDShareQZoneModel>(qqAppId());
+    m_qqMicroBlogModel = kd::KDShareBaseModel::create<kd::KDShareQQMicroBlogModel>(qqAppId());
+    m_sinaModel = kd::KDShareBaseModel::create<kd::KDShareSinaModel>(std::nullopt, sinaAppKey(), sinaAppSecret(), sinaCallBackUrl());
     // WeChat is registered with its app id at launch; its channel needs none of its own.
     m_weixinModel = kd::KDShareBaseModel::create<kd::KDShareWeixinModel>();
+    m_smsModel = kd::KDShareBaseModel::create<kd::KDShareSMSModel>();
 }
 
 std::optional<int> VelmoShareModel::shareTypeForTag(std::int32_t tag)

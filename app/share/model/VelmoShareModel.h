@@ -11,6 +11,11 @@
 namespace kd {
 class KDShareBaseModel;
 class KDShareWeixinModel;
+class KDShareQQModel;
+class KDShareQZoneModel;
+class KDShareQQMicroBlogModel;
+class KDShareSinaModel;
+class KDShareSMSModel;
 }
 
 namespace app {
@@ -21,9 +26,6 @@ namespace app {
 // networks' sign-in state lives in the token store, so separate instances share it.
 //
 // renrenModel is never set: anything sent through it does nothing. Main thread only.
-//
-// FIXME: the QQ, QZone, QQ microblog, Sina and SMS channel models don't exist yet; until they
-// do, their fields stay empty like renrenModel's.
 class VelmoShareModel : public kd::KDModel {
     BASE_CLASS(VelmoShareModel)
 public:
@@ -43,20 +45,20 @@ public:
     static std::optional<std::string> sinaAppSecret();
     static std::optional<std::string> sinaCallBackUrl();
 
-    std::shared_ptr<kd::KDShareBaseModel> const& qqModel() const { return m_qqModel; }
-    void setQqModel(std::shared_ptr<kd::KDShareBaseModel> model) { m_qqModel = std::move(model); }
-    std::shared_ptr<kd::KDShareBaseModel> const& qqZoneModel() const { return m_qqZoneModel; }
-    void setQqZoneModel(std::shared_ptr<kd::KDShareBaseModel> model) { m_qqZoneModel = std::move(model); }
-    std::shared_ptr<kd::KDShareBaseModel> const& qqMicroBlogModel() const { return m_qqMicroBlogModel; }
-    void setQqMicroBlogModel(std::shared_ptr<kd::KDShareBaseModel> model) { m_qqMicroBlogModel = std::move(model); }
+    std::shared_ptr<kd::KDShareQQModel> const& qqModel() const { return m_qqModel; }
+    void setQqModel(std::shared_ptr<kd::KDShareQQModel> model) { m_qqModel = std::move(model); }
+    std::shared_ptr<kd::KDShareQZoneModel> const& qqZoneModel() const { return m_qqZoneModel; }
+    void setQqZoneModel(std::shared_ptr<kd::KDShareQZoneModel> model) { m_qqZoneModel = std::move(model); }
+    std::shared_ptr<kd::KDShareQQMicroBlogModel> const& qqMicroBlogModel() const { return m_qqMicroBlogModel; }
+    void setQqMicroBlogModel(std::shared_ptr<kd::KDShareQQMicroBlogModel> model) { m_qqMicroBlogModel = std::move(model); }
     std::shared_ptr<kd::KDShareWeixinModel> const& weixinModel() const { return m_weixinModel; }
     void setWeixinModel(std::shared_ptr<kd::KDShareWeixinModel> model) { m_weixinModel = std::move(model); }
-    std::shared_ptr<kd::KDShareBaseModel> const& sinaModel() const { return m_sinaModel; }
-    void setSinaModel(std::shared_ptr<kd::KDShareBaseModel> model) { m_sinaModel = std::move(model); }
+    std::shared_ptr<kd::KDShareSinaModel> const& sinaModel() const { return m_sinaModel; }
+    void setSinaModel(std::shared_ptr<kd::KDShareSinaModel> model) { m_sinaModel = std::move(model); }
     std::shared_ptr<kd::KDShareBaseModel> const& renrenModel() const { return m_renrenModel; }
     void setRenrenModel(std::shared_ptr<kd::KDShareBaseModel> model) { m_renrenModel = std::move(model); }
-    std::shared_ptr<kd::KDShareBaseModel> const& smsModel() const { return m_smsModel; }
-    void setSmsModel(std::shared_ptr<kd::KDShareBaseModel> model) { m_smsModel = std::move(model); }
+    std::shared_ptr<kd::KDShareSMSModel> const& smsModel() const { return m_smsModel; }
+    void setSmsModel(std::shared_ptr<kd::KDShareSMSModel> model) { m_smsModel = std::move(model); }
 
     // The channel model that sends a tag, with the "WXScene" WeChat needs for it; null for
     // RenRen, for channels the app lacks and for unknown tags.
@@ -64,13 +66,13 @@ public:
     static std::optional<int> weixinSceneForTag(std::int32_t tag);
 
 private:
-    std::shared_ptr<kd::KDShareBaseModel> m_qqModel;
-    std::shared_ptr<kd::KDShareBaseModel> m_qqZoneModel;
-    std::shared_ptr<kd::KDShareBaseModel> m_qqMicroBlogModel;
+    std::shared_ptr<kd::KDShareQQModel> m_qqModel;
+    std::shared_ptr<kd::KDShareQZoneModel> m_qqZoneModel;
+    std::shared_ptr<kd::KDShareQQMicroBlogModel> m_qqMicroBlogModel;
     std::shared_ptr<kd::KDShareWeixinModel> m_weixinModel;
-    std::shared_ptr<kd::KDShareBaseModel> m_sinaModel;
+    std::shared_ptr<kd::KDShareSinaModel> m_sinaModel;
     std::shared_ptr<kd::KDShareBaseModel> m_renrenModel;
-    std::shared_ptr<kd::KDShareBaseModel> m_smsModel;
+    std::shared_ptr<kd::KDShareSMSModel> m_smsModel;
 };
 
 } // namespace app

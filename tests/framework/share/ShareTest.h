@@ -26,7 +26,10 @@ protected:
             "renrenAuth":"https://renren.test",
             "tencentWeiboApi":"https://tencent.test",
             "qzoneAuth":"https://qzone.test",
-            "qzoneOpenid":"https://openid.qzone.test"}})"));
+            "qzoneOpenid":"https://openid.qzone.test",
+            "qzoneApi":"https://api.qzone.test",
+            "renrenApi":"https://api.renren.test",
+            "weiboClientDownload":"https://weibo.test/download"}})"));
         ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
         kd::HostTable::resetForTesting();
         sdk::Wechat::resetForTesting();

@@ -38,6 +38,16 @@ RouteGroup const groups[] = {
     { "mapSearch", addMapSearchRoutes },
     { "beacon", addBeaconRoutes },
     { "companyApi", addDeviceLogRoutes },
+    { "userApi", addPointsShopUserRoutes },
+    { "api", addPointsShopRoutes },
+    { "companyApi", addPointsShopCompanyRoutes },
+    { "mobileWeb", addPointsShopSiteRoutes },
+    { "weiboApi", addShareRoutes },
+    { "kaixinApi", addShareRoutes },
+    { "tencentWeiboApi", addShareRoutes },
+    { "qzoneApi", addShareRoutes },
+    { "renrenApi", addShareRoutes },
+    { "weiboClientDownload", addShareRoutes },
     { "mobileWeb", addDealPageRoutes },
 };
 

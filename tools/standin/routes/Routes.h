@@ -39,6 +39,7 @@ void addOlderDealRoutes(Server&, Context&);
 void addHotDealRoutes(Server&, Context&);
 void addScoreRoutes(Server&, Context&);
 void addOAuthRoutes(Server&, Context&);
+void addShareRoutes(Server&, Context&);
 void addWirelessRoutes(Server&, Context&);
 void addWirelessCompanyRoutes(Server&, Context&);
 void addWirelessWebRoutes(Server&, Context&);
@@ -49,6 +50,10 @@ void addGeocodingRoutes(Server&, Context&);
 void addMapSearchRoutes(Server&, Context&);
 void addBeaconRoutes(Server&, Context&);
 void addDeviceLogRoutes(Server&, Context&);
+void addPointsShopUserRoutes(Server&, Context&);
+void addPointsShopRoutes(Server&, Context&);
+void addPointsShopCompanyRoutes(Server&, Context&);
+void addPointsShopSiteRoutes(Server&, Context&);
 void addDealPageRoutes(Server&, Context&);
 
 } // namespace standin

@@ -3,6 +3,9 @@
 #include "app/share/handlers/VelmoAppHandler.h"
 #include "app/share/model/VelmoShareModel.h"
 #include "app/share/records/VelmoShareVo.h"
+#include "framework/share/KDShareComposerModels.h"
+#include "framework/share/KDShareQQModels.h"
+#include "framework/share/KDShareSinaModel.h"
 #include "framework/share/KDShareWeixinModel.h"
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/RunLoop.h"
@@ -107,6 +110,19 @@ TEST_F(VelmoShareModelTest, ChannelsByTag)
     EXPECT_FALSE(model->renrenModel());
     EXPECT_FALSE(model->channelModelForTag(2236));
     EXPECT_FALSE(model->channelModelForTag(1));
+
+    // The other channels, each with the app's ids for its network.
+    for (int tag : { 2232, 2233, 2234 }) {
+        ASSERT_TRUE(model->channelModelForTag(tag));
+        EXPECT_EQ(model->channelModelForTag(tag)->appId(), VelmoShareModel::qqAppId());
+    }
+    EXPECT_NE(model->channelModelForTag(2232), model->channelModelForTag(2233));
+    ASSERT_EQ(model->channelModelForTag(2235), model->sinaModel());
+    EXPECT_EQ(model->sinaModel()->appKey(), VelmoShareModel::sinaAppKey());
+    EXPECT_EQ(model->sinaModel()->callBackUrl(), VelmoShareModel::sinaCallBackUrl());
+    EXPECT_EQ(model->channelModelForTag(2237), model->smsModel());
+    EXPECT_TRUE(model->smsModel());
+    kd::KDShareQQBaseModel::resetForTesting();
 }
 
 // The whole road of a WeChat share: the record, the message handed to WeChat, and WeChat's

@@ -1,0 +1,291 @@
+#include "framework/share/KDShareQQBaseModel.h"
+
+#include "framework/Core/KDURLCache.h"
+#include "framework/share/KDOAuth2Engine.h"
+#include "framework/share/KDShareNotifications.h"
+#include "framework/share/KDShareVo.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Log.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/net/FormRequest.h"
+#include "platform/net/Url.h"
+#include "platform/sdk/QqApi.h"
+#include "platform/sdk/QqAuthorization.h"
+
+namespace kd {
+
+namespace {
+
+struct SharedSession {
+    std::shared_ptr<sdk::QqAuthorization> authorization;
+    std::int64_t lastLoginAttempt = 0;
+};
+
+SharedSession& session()
+{
+    static SharedSession shared;
+    // QQ's returns reach the library's authorisation object made last; once that is no longer
+    // ours (the library was reset), the channels start over with a new one.
+    if (shared.authorization && sdk::QqAuthorization::current() != shared.authorization)
+        shared = {};
+    return shared;
+}
+
+base::Value messageResult(char const* text)
+{
+    return base::Dictionary { { KDShareBaseModel::messageKey, text } };
+}
+
+} // namespace
+
+KDShareQQBaseModel::~KDShareQQBaseModel()
+{
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void KDShareQQBaseModel::initWithAppId(std::optional<std::string> appId, std::optional<std::string> appKey,
+    std::optional<std::string> appSecretKey, std::optional<std::string> callBackUrl)
+{
+    KDShareBaseModel::initWithAppId(std::move(appId), std::move(appKey), std::move(appSecretKey), std::move(callBackUrl));
+    auto self = std::static_pointer_cast<sdk::QqSessionDelegate>(base::sharedFrom(this));
+    auto& shared = session();
+    if (!shared.authorization)
+        shared.authorization = sdk::QqAuthorization::create(this->appId().value_or(""), self);
+    auto record = KDOAuth2Engine::readAuthorizeData(KDOAuth2Engine::tencent);
+    if (record.isDictionary()) {
+        shared.authorization->setAccessToken(record["access_token"].toText());
+        shared.authorization->setOpenId(record["openId"].toText());
+        auto const& expiry = record["expirationDate"];
+        shared.authorization->setExpirationDate(expiry.isNumber() ? std::optional<base::Date>(base::Date { expiry.toDouble() }) : std::nullopt);
+    }
+    auto weak = base::weakFrom(this);
+    base::NotificationCenter::defaultCenter().addObserver(weak, KDAppQQDidResponseNotification, nullptr,
+        [weak](base::Notification const& notification) {
+            if (auto model = weak.lock())
+                model->qqResponse(notification);
+        });
+}
+
+bool KDShareQQBaseModel::authorized() const
+{
+    auto const& authorization = session().authorization;
+    return authorization && authorization->isSessionValid();
+}
+
+std::shared_ptr<sdk::QqAuthorization> KDShareQQBaseModel::oauth()
+{
+    return session().authorization;
+}
+
+bool KDShareQQBaseModel::isQQInstalled()
+{
+    return sdk::QqApi::isQqInstalled();
+}
+
+void KDShareQQBaseModel::loginQQ()
+{
+    auto& shared = session();
+    auto now = static_cast<std::int64_t>(base::Clock::nowSeconds());
+    if (now - shared.lastLoginAttempt < loginInterval || !shared.authorization)
+        return;
+    shared.authorization->authorize({ "all" });
+    shared.lastLoginAttempt = now;
+}
+
+void KDShareQQBaseModel::takeSessionEvents()
+{
+    if (auto const& authorization = session().authorization)
+        authorization->setSessionDelegate(std::static_pointer_cast<sdk::QqSessionDelegate>(base::sharedFrom(this)));
+}
+
+void KDShareQQBaseModel::login(base::Value const& params, Callback completion, Callback failure)
+{
+    KDShareBaseModel::login(params, std::move(completion), std::move(failure));
+    takeSessionEvents();
+    loginQQ();
+}
+
+void KDShareQQBaseModel::logout(base::Value const& params, Callback completion, Callback failure)
+{
+    KDShareBaseModel::logout(params, std::move(completion), std::move(failure));
+    takeSessionEvents();
+    if (auto const& authorization = session().authorization)
+        authorization->logout(std::static_pointer_cast<sdk::QqSessionDelegate>(base::sharedFrom(this)));
+}
+
+void KDShareQQBaseModel::sendContent(base::Value const& params, Callback completion, Callback failure)
+{
+    if (useToBind())
+        return;
+    takeSendParams(params, std::move(completion), std::move(failure));
+    if (params.isNil()) {
+        setSendParams({});
+        setShareVo(nullptr);
+    }
+    takeSessionEvents();
+    if (authorized())
+        sendMessage();
+    else
+        loginQQ();
+}
+
+void KDShareQQBaseModel::qqResponse(base::Notification const& notification)
+{
+    switch (notification.userInfo["logintag"].toInt()) {
+    case 0:
+        didLogin();
+        break;
+    case 1:
+        didNotLogin(false);
+        break;
+    case 2:
+        didNotNetwork();
+        break;
+    default:
+        break;
+    }
+}
+
+void KDShareQQBaseModel::routeFailure(base::Value const& result)
+{
+    if (useToBind())
+        loginFailureCallBack(result);
+    else
+        failureCallBack(result);
+}
+
+void KDShareQQBaseModel::didLogin()
+{
+    auto protector = shared_from_this();
+    if (auto const& authorization = session().authorization) {
+        base::Dictionary record;
+        record.set("access_token", authorization->accessToken());
+        record.set("openId", authorization->openId());
+        if (authorization->expirationDate())
+            record.set("expirationDate", authorization->expirationDate()->seconds);
+        KDOAuth2Engine::saveAuthorizeData(KDOAuth2Engine::tencent, record);
+    }
+    if (useToBind())
+        loginCompletionCallBack({});
+    else
+        sendMessage();
+}
+
+void KDShareQQBaseModel::didNotLogin(bool)
+{
+    routeFailure(messageResult("未登录"));
+}
+
+void KDShareQQBaseModel::didNotNetwork()
+{
+    routeFailure(messageResult("网络错误"));
+}
+
+void KDShareQQBaseModel::didLogout()
+{
+    KDOAuth2Engine::deleteAuthorizeData(KDOAuth2Engine::tencent);
+    logoutCompletionCallBack({});
+}
+
+void KDShareQQBaseModel::getUserInfo(base::Value const&, Callback completion, Callback failure)
+{
+    auto record = KDOAuth2Engine::readAuthorizeData(KDOAuth2Engine::tencent);
+    if (record.isDictionary() && record.contains("name")) {
+        if (completion)
+            completion(record);
+        return;
+    }
+    storeCallbacks(getUserInfoCompletionKey, std::move(completion), getUserInfoFailureKey, std::move(failure));
+    takeSessionEvents();
+    auto const& authorization = session().authorization;
+    if (!authorization || !authorization->getUserInfo())
+        callback(getUserInfoFailureKey, {});
+}
+
+void KDShareQQBaseModel::userInfoResponse(sdk::QqApiResponse const& response)
+{
+    if (response.retCode != 0) {
+        callback(getUserInfoFailureKey, {});
+        return;
+    }
+    auto record = KDOAuth2Engine::readAuthorizeData(KDOAuth2Engine::tencent);
+    if (!record.isDictionary())
+        record = base::Value::emptyDictionary();
+    record.set("name", response.jsonResponse["nickname"]);
+    KDOAuth2Engine::saveAuthorizeData(KDOAuth2Engine::tencent, record);
+    callback(getUserInfoCompletionKey, record);
+}
+
+void KDShareQQBaseModel::apiRequestDidRespond(sdk::QqApiResponse const& response)
+{
+    shareReposeCheck(response);
+}
+
+void KDShareQQBaseModel::shareReposeCheck(sdk::QqApiResponse const& response)
+{
+    if (response.retCode == 0 && response.detailRetCode == 0) {
+        completionCallBack(messageResult("分享成功"));
+        return;
+    }
+    // The library's own words stay in the log; the user gets a fixed text.
+    base::logLine("QQ: share refused, code " + std::to_string(response.retCode) + "/" + std::to_string(response.detailRetCode));
+    failureCallBack(messageResult("分享失败：请稍后重试"));
+}
+
+bool KDShareQQBaseModel::tooLarge(base::Data const& bytes)
+{
+    return static_cast<double>(bytes.size()) / 1024.0 > maxImageKilobytes;
+}
+
+void KDShareQQBaseModel::sendImageData(std::string const& url, std::function<void(base::Data const&)> callBack)
+{
+    auto weak = base::weakFrom(this);
+    auto deliver = [weak, callBack](base::Data const& bytes) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (tooLarge(bytes)) {
+            self->failureCallBack(messageResult("图片太大，分享图片不能超过100K"));
+            return;
+        }
+        if (callBack)
+            callBack(bytes);
+    };
+    if (auto cache = KDURLCache::sharedCache()) {
+        if (auto cached = cache->dataForURL(url)) {
+            deliver(*cached);
+            return;
+        }
+    }
+    // The picture comes over the network without blocking the main thread.
+    auto parsed = net::Url::parse(url);
+    if (!parsed || !(parsed->isScheme("http") || parsed->isScheme("https"))) {
+        deliver({});
+        return;
+    }
+    auto download = net::FormRequest::create(parsed);
+    download->setMethod("GET");
+    download->setCompletionCallback([deliver](std::shared_ptr<net::FormRequest> const& finished) {
+        bool const ok = finished->statusCode() >= 200 && finished->statusCode() < 300;
+        deliver(ok ? finished->responseData() : base::Data {});
+    });
+    download->setFailureCallback([deliver](std::shared_ptr<net::FormRequest> const&) { deliver({}); });
+    download->startAsynchronous();
+}
+
+std::string KDShareQQBaseModel::messageWithUrl(char const* separator) const
+{
+    auto const& record = shareVo();
+    auto message = record ? record->message.value_or("") : std::string();
+    auto url = record ? record->shareUrl.value_or("") : std::string();
+    if (!url.empty() && message.find(url) == std::string::npos)
+        return message + separator + url;
+    return message;
+}
+
+void KDShareQQBaseModel::resetForTesting()
+{
+    session() = {};
+}
+
+} // namespace kd
