@@ -11,6 +11,12 @@
 #include "app/web/commands/QNH5UserCommand.h"
 #include "app/web/embedded/KDBEmbeddedWapCell.h"
 #include "app/web/embedded/KDBEmbeddedWapItem.h"
+#include "app/web/deal/VelmoDealDetailGivePointVCL.h"
+#include "app/web/deal/VelmoDealDetailTaoBaoWebVCL.h"
+#include "app/web/deal/VelmoDealDetailVCL.h"
+#include "app/web/deal/VelmoDealDetailWebModel.h"
+#include "app/web/deal/VelmoDealDetailWebVCL.h"
+#include "app/web/deal/VelmoSchemeResult.h"
 #include "app/web/pages/QNBaseWebVCL.h"
 #include "app/web/pages/QNInteractionWapWebVCL.h"
 #include "app/web/pages/QNOperationalWebVCL.h"
@@ -95,6 +101,14 @@ void registerWebClasses()
     base::registerClass<KDBEmbeddedWapCell, kd::KDTableViewCell>();
     KDBEmbeddedWapCell::registerNib();
     registerCommandKinds();
+    base::registerClass<VelmoSchemeResult, base::Object>();
+    base::registerClass<VelmoDealDetailWebModel, VelmoDealListModel>();
+    base::registerClass<VelmoDealDetailWebVCL, QNBaseWebVCL>();
+    base::registerClass<VelmoDealDetailVCL, QNBaseVCL>();
+    base::registerClass<VelmoDealDetailTaoBaoWebVCL, VelmoDealDetailWebVCL>();
+    base::registerClass<VelmoDealDetailLocalWebVCL, VelmoDealDetailWebVCL>();
+    base::registerClass<VelmoDealDetailGivePointModel, kd::KDModel>();
+    base::registerClass<VelmoDealDetailGivePointVCL, QNBaseVCL>();
 }
 
 void installWebBridgeHosts()

@@ -190,6 +190,19 @@ TEST_F(ProgramTest, TheDealListExamplePagesToTheEndAndRefreshes)
     EXPECT_EQ(pages, (std::vector<std::string> { "1", "2", "3", "1" })) << result.err;
 }
 
+// The deal-page example: a points-back deal from the envelope list shows the give-points popup
+// to a signed-out user, then its page from the mobile site.
+TEST_F(ProgramTest, TheDealPageExampleShowsThePopupThenTheDealsPage)
+{
+    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/deal-page.txt";
+    auto result = run({ "--fresh", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto popup = result.out.find("  \"30积分\"\n");
+    ASSERT_NE(popup, std::string::npos) << result.out;
+    auto page = result.out.find("/m/deal/880101 \"韩版修身雪纺连衣裙 夏季新款\"", popup);
+    EXPECT_NE(page, std::string::npos) << result.out;
+}
+
 // The web authorisation page over the stand-in's Weibo: the page, the answer, the code
 // exchange over HTTPS; the page closes once the token is kept.
 TEST_F(ProgramTest, TheAuthorisationScriptKeepsAWeiboToken)

@@ -49,6 +49,7 @@ RouteGroup const groups[] = {
     { "renrenApi", addShareRoutes },
     { "weiboClientDownload", addShareRoutes },
     { "companyApi", addUpdateRoutes },
+    { "mobileWeb", addDealPageRoutes },
 };
 
 } // namespace

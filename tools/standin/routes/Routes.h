@@ -55,5 +55,6 @@ void addPointsShopUserRoutes(Server&, Context&);
 void addPointsShopRoutes(Server&, Context&);
 void addPointsShopCompanyRoutes(Server&, Context&);
 void addPointsShopSiteRoutes(Server&, Context&);
+void addDealPageRoutes(Server&, Context&);
 
 } // namespace standin

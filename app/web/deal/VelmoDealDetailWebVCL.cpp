@@ -1,0 +1,512 @@
+#include "app/web/deal/VelmoDealDetailWebVCL.h"
+
+#include "app/account/login/QNPersonalLoginViewCTL.h"
+#include "app/account/records/KDUserVo.h"
+#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/catalogue/records/VelmoShopVo.h"
+#include "app/core/VelmoDataModelSingleton.h"
+#include "app/core/VelmoFunctions.h"
+#include "app/home/deals/QNDealListBaseCell.h"
+#include "app/share/records/VelmoShareVo.h"
+#include "app/shell/navigation/QNForwardSingleton.h"
+#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/web/deal/VelmoDealDetailGivePointVCL.h"
+#include "app/web/deal/VelmoDealDetailWebModel.h"
+#include "framework/Core/KDURLCache.h"
+#include "framework/KDUI/KDImageView.h"
+#include "framework/KDUI/KDNavigatorView.h"
+#include "framework/KDUI/UIViewControllerTip.h"
+#include "framework/Network/KDErrorDescription.h"
+#include "platform/base/Date.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/net/Url.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/WebView.h"
+
+namespace app {
+
+namespace {
+
+constexpr double bubbleWidth = 120;
+constexpr double entryHeight = 40;
+
+std::shared_ptr<net::Url> urlOf(base::Value const& value)
+{
+    if (auto url = value.objectAs<net::Url>())
+        return url;
+    if (value.isText())
+        return net::Url::parse(value.text());
+    return nullptr;
+}
+
+void resetMoreButtonStyle(ui::Button& button, char const* normal, char const* selected)
+{
+    auto cache = kd::KDURLCache::sharedCache();
+    button.setBackgroundColor(ui::Color::clear());
+    button.setTitleColor(ui::Color::hex(0x333333), ui::ControlState::Normal);
+    button.setImage(cache->imageForURL(normal), ui::ControlState::Normal);
+    button.setImage(cache->imageForURL(selected), ui::ControlState::Highlighted);
+    button.setImage(cache->imageForURL(selected), ui::ControlState::Selected);
+}
+
+bool listsDeal(base::Value const& ids, std::int32_t dealId)
+{
+    for (std::size_t i = 0; i < ids.count(); ++i) {
+        if (ids.at(i).toInt() == dealId)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+VelmoDealDetailWebVCL::~VelmoDealDetailWebVCL()
+{
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void VelmoDealDetailWebVCL::initWithNibName(std::optional<std::string> nibName)
+{
+    QNBaseWebVCL::initWithNibName(std::move(nibName));
+    commonInit();
+}
+
+void VelmoDealDetailWebVCL::initWithCoder(ui::SceneCoder const& coder)
+{
+    QNBaseWebVCL::initWithCoder(coder);
+    commonInit();
+}
+
+void VelmoDealDetailWebVCL::commonInit()
+{
+    if (m_initialised)
+        return;
+    m_initialised = true;
+    auto weak = std::weak_ptr(std::static_pointer_cast<VelmoDealDetailWebVCL>(shared_from_this()));
+    base::NotificationCenter::defaultCenter().addObserver(weak, QNPersonalLoginViewCTL::didCheckLoginNotification, nullptr,
+        [weak](base::Notification const&) {
+            if (auto self = weak.lock())
+                self->loginNotify();
+        });
+    m_dealDic = base::Value::emptyDictionary();
+    m_needDisplayGivePoint = false;
+}
+
+bool VelmoDealDetailWebVCL::signedIn() const
+{
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    return user && user->userId;
+}
+
+std::shared_ptr<VelmoDealDetailWebModel> VelmoDealDetailWebVCL::dealModel() const
+{
+    return std::dynamic_pointer_cast<VelmoDealDetailWebModel>(model());
+}
+
+void VelmoDealDetailWebVCL::initWithParams(base::Value const& params)
+{
+    QNBaseWebVCL::initWithParams(params);
+    takeDealParameters(params);
+}
+
+void VelmoDealDetailWebVCL::setParameters(base::Value const& params)
+{
+    QNBaseWebVCL::setParameters(params);
+    takeDealParameters(params);
+}
+
+void VelmoDealDetailWebVCL::takeDealParameters(base::Value const& params)
+{
+    if (params.isDictionary()) {
+        for (auto const& [key, value] : params.dictionary())
+            m_dealDic.set(key, value);
+    }
+    addModelDealInfo();
+    auto const& last = VelmoDataModelSingleton::sharedInstance()->lastShowFanjifenDate();
+    if (last && isSameDay(*last, base::Date::now()))
+        m_needDisplayGivePoint = false;
+}
+
+void VelmoDealDetailWebVCL::addModelDealInfo()
+{
+    auto pageModel = VelmoDealDetailWebModel::create();
+    auto deal = m_dealDic["deal"].objectAs<VelmoDealVo>();
+    pageModel->setDeal(deal);
+    pageModel->setDealDetailFrom(m_dealDic["pageFrom"].toInt());
+    auto text = [&](char const* key) { return m_dealDic[key].isNilOrNull() ? std::nullopt : std::optional(m_dealDic[key].toText()); };
+    pageModel->setCategoryId(text("cId"));
+    pageModel->setSortId(text("sortId"));
+    auto weak = base::weakFrom(this);
+    pageModel->setAskToOpen([weak](std::shared_ptr<net::Url> const& url) {
+        auto self = weak.lock();
+        if (!self || !url)
+            return;
+        self->m_pendingOutsideUrl = url;
+        auto alert = ui::AlertView::create("", openOtherAppMessage, std::static_pointer_cast<ui::AlertViewDelegate>(self), "取消", { "打开" });
+        alert->setTag(openOtherAppAlertTag);
+        alert->show();
+    });
+    setModel(pageModel);
+    m_needDisplayGivePoint = deal && deal->isFanjifen && !signedIn();
+}
+
+void VelmoDealDetailWebVCL::buildSceneViews()
+{
+    QNBaseWebVCL::buildSceneViews();
+    if (moreButton())
+        return;
+    auto root = view();
+    double const width = root->bounds().width();
+    auto self = std::static_pointer_cast<VelmoDealDetailWebVCL>(shared_from_this());
+    auto more = ui::Button::create(ui::ButtonType::Custom, { width - 44, 20, 44, 44 });
+    more->addTarget(self, &VelmoDealDetailWebVCL::handleMore, ui::ControlEvent::TouchUpInside);
+    root->addSubview(more);
+    m_moreButton = more;
+    auto bubble = kd::KDImageView::create({ width - bubbleWidth - 6, 64, bubbleWidth, 3 * entryHeight });
+    bubble->setUserInteractionEnabled(true);
+    root->addSubview(bubble);
+    m_moreContentView = bubble;
+    auto entry = [&](double y, char const* title, void (VelmoDealDetailWebVCL::*action)()) {
+        auto button = ui::Button::create(ui::ButtonType::Custom, { 0, y, bubbleWidth, entryHeight });
+        button->setTitle(std::string(title), ui::ControlState::Normal);
+        button->addTarget(self, action, ui::ControlEvent::TouchUpInside);
+        bubble->addSubview(button);
+        return button;
+    };
+    m_favoriteButton = entry(0, "收藏", &VelmoDealDetailWebVCL::handleFavorite);
+    m_shopButton = entry(entryHeight, "店铺", &VelmoDealDetailWebVCL::handleShop);
+    m_shareButton = entry(2 * entryHeight, "分享", &VelmoDealDetailWebVCL::handleShareEntry);
+}
+
+void VelmoDealDetailWebVCL::viewDidLoad()
+{
+    QNBaseWebVCL::viewDidLoad();
+    auto bubble = moreContentView();
+    bubble->setAlpha(0);
+    addBackButtonToNavigator();
+    auto strip = ui::View::create({ 0, 0, view()->bounds().width(), 20 });
+    strip->setBackgroundColor(ui::Color::hex(0xF4F4F4));
+    view()->addSubview(strip);
+    bubble->setBackgroundColor(ui::Color::clear());
+    bubble->setDefaultImage(kd::KDURLCache::sharedCache()->imageForURL("bundle://wap_more_bubble_bg@2x.png"));
+    resetMoreButtonStyle(*shopButton(), "bundle://wap_shop_btn@2x.png", "bundle://wap_shop_btn_sel@2x.png");
+    resetMoreButtonStyle(*shareButton(), "bundle://wap_share_btn@2x.png", "bundle://wap_share_btn_sel@2x.png");
+    resetMoreButtonStyle(*favoriteButton(), "bundle://wap_no_favorite_btn@2x.png", "bundle://wap_favorite_btn@2x.png");
+    resetMoreButtonStyle(*moreButton(), "bundle://wap_more_btn@2x.png", "bundle://wap_more_btn_sel@2x.png");
+
+    auto deal = dealModel() ? dealModel()->deal() : nullptr;
+    if (deal)
+        favoriteButton()->setSelected(listsDeal(VelmoDataModelSingleton::sharedInstance()->favoriteDealIds(), deal->dealId));
+    hideFavoriteButton();
+    bool const hasShop = deal && deal->shopVo && deal->shopVo->clickUrl && !deal->shopVo->clickUrl->empty();
+    if (!hasShop) {
+        auto shop = shopButton();
+        shop->setHidden(true);
+        auto frame = bubble->frame();
+        double const height = shop->frame().height();
+        bubble->setFrame({ frame.x(), frame.y() + height, frame.width(), frame.height() - height });
+    }
+    requestDealDetails();
+}
+
+void VelmoDealDetailWebVCL::hideFavoriteButton()
+{
+    auto favorite = favoriteButton();
+    auto bubble = moreContentView();
+    if (!favorite || !bubble)
+        return;
+    favorite->setHidden(true);
+    double const height = favorite->frame().height();
+    auto frame = bubble->frame();
+    bubble->setFrame({ frame.x(), frame.y() + height, frame.width(), frame.height() - height });
+    for (auto const& button : { shopButton(), shareButton() }) {
+        auto moved = button->frame();
+        button->setFrame({ moved.x(), moved.y() - height, moved.width(), moved.height() });
+    }
+}
+
+void VelmoDealDetailWebVCL::viewDidAppear(bool animated)
+{
+    QNBaseWebVCL::viewDidAppear(animated);
+    m_favoriteSelector = nullptr;
+    if (!m_needDisplayGivePoint) {
+        if (!url())
+            reloadUrl();
+        return;
+    }
+    reloadUrl();
+    m_needDisplayGivePoint = false;
+    auto popup = std::dynamic_pointer_cast<VelmoDealDetailGivePointVCL>(
+        VelmoForwardSegue::LoadViewControllerFromStoryboard("VelmoDealDetail", std::string("VelmoDealDetailGivePointVCL")));
+    if (!popup)
+        return;
+    base::Dictionary params;
+    params.set("deal", base::Value(dealModel()->deal()));
+    popup->setParameters(base::Value(std::move(params)));
+    presentViewController(popup, true, [] {});
+    popup->setGivePointBlock([] { QNForwardSingleton::sharedInstance()->openLoginPage(base::Value()); });
+    VelmoDataModelSingleton::sharedInstance()->setLastShowFanjifenDate(base::Date::now());
+}
+
+void VelmoDealDetailWebVCL::reloadUrl()
+{
+    setUrl(urlOf(m_dealDic["url"]));
+    if (auto pageModel = dealModel(); pageModel && pageModel->deal())
+        setUrl(pageModel->getDetailUrl());
+    setOriginalURL(url());
+}
+
+void VelmoDealDetailWebVCL::requestDealDetails()
+{
+    if (!m_dealId)
+        return;
+    showPageLoading(true);
+    getDealDetails();
+}
+
+void VelmoDealDetailWebVCL::getDealDetails()
+{
+    auto weak = base::weakFrom(this);
+    base::Dictionary params;
+    params.set("ids", m_dealId ? base::Value(*m_dealId) : base::Value());
+    dealModel()->getDealDetails(
+        base::Value(std::move(params)),
+        [weak](base::Value const&) {
+            if (auto self = weak.lock())
+                self->getDealDetailFinish();
+        },
+        [weak](kd::KDErrorDescription const& error) {
+            if (auto self = weak.lock())
+                self->dealError(error);
+        });
+}
+
+void VelmoDealDetailWebVCL::getDealDetailFinish()
+{
+    showPageLoading(false);
+    auto pageModel = dealModel();
+    if (!pageModel->deal()) {
+        showPageTip(std::nullopt, std::nullopt, 5);
+        return;
+    }
+    setUrl(pageModel->getDetailUrl());
+    setOriginalURL(url());
+    openURL(url());
+}
+
+bool VelmoDealDetailWebVCL::webViewShouldStartLoadWithRequest(ui::WebView& web, net::UrlRequest const& request, ui::WebNavigationType type)
+{
+    QNBaseWebVCL::webViewShouldStartLoadWithRequest(web, request, type);
+    auto pageModel = dealModel();
+    if (!pageModel)
+        return true;
+    auto weak = base::weakFrom(this);
+    return pageModel->canLoadUrl(request.url, [weak](std::shared_ptr<net::Url> const& target) {
+        auto self = weak.lock();
+        if (!self || !target)
+            return;
+        base::Dictionary route;
+        route.set("urlString", target->absoluteString());
+        route.set(VelmoForwardSegue::routeKey, "KDBWebViewCTL@QNSimpleWebVCL");
+        VelmoForwardSegue::ForwardTo(base::Value(std::move(route)), self);
+    });
+}
+
+void VelmoDealDetailWebVCL::webViewDidFinishLoad(ui::WebView& web)
+{
+    QNBaseWebVCL::webViewDidFinishLoad(web);
+    auto document = web.documentUrl();
+    auto const host = document ? document->host() : std::string();
+    for (auto const& statement : VelmoDealDetailWebModel::siteScripts(VelmoDataModelSingleton::sharedInstance()->urlFilterDict(), host))
+        web.evaluateScript(statement);
+}
+
+void VelmoDealDetailWebVCL::alertViewClickedButtonAtIndex(ui::AlertView& alert, int index)
+{
+    if (alert.tag() != openOtherAppAlertTag) {
+        QNBaseWebVCL::alertViewClickedButtonAtIndex(alert, index);
+        return;
+    }
+    auto target = std::move(m_pendingOutsideUrl);
+    if (index == alert.firstOtherButtonIndex() && target)
+        ui::Application::shared().openExternal(target->absoluteString());
+}
+
+void VelmoDealDetailWebVCL::handleMore()
+{
+    displayMoreView(menuDuration);
+}
+
+void VelmoDealDetailWebVCL::displayMoreView(double duration)
+{
+    auto bubble = moreContentView();
+    if (!bubble)
+        return;
+    auto navigator = kdNavigatorView();
+    navigator->setUserInteractionEnabled(false);
+    bool const open = bubble->alpha() > 0;
+    auto weak = base::weakFrom(this);
+    if (!open) {
+        // A transparent layer under the bubble: a tap inside the bubble reaches its entries, any
+        // other tap closes the menu and goes no further.
+        auto mask = ui::Button::create(ui::ButtonType::Custom, view()->bounds());
+        mask->setBackgroundColor(ui::Color::clear());
+        mask->addTarget(std::static_pointer_cast<VelmoDealDetailWebVCL>(shared_from_this()), &VelmoDealDetailWebVCL::closeMenu,
+            ui::ControlEvent::TouchUpInside);
+        view()->addSubview(mask);
+        view()->bringSubviewToFront(bubble);
+        m_maskView = mask;
+    }
+    ui::View::animate(
+        duration,
+        [weak, open, bubble] {
+            auto self = weak.lock();
+            if (open && self) {
+                if (auto mask = self->maskView())
+                    mask->removeFromSuperview();
+            }
+            bubble->setAlpha(open ? 0 : 1);
+        },
+        [navigator](bool) { navigator->setUserInteractionEnabled(true); });
+}
+
+void VelmoDealDetailWebVCL::closeMenu()
+{
+    displayMoreView(menuDuration);
+}
+
+void VelmoDealDetailWebVCL::handleShop()
+{
+    displayMoreView(0);
+    auto deal = dealModel() ? dealModel()->deal() : nullptr;
+    base::Dictionary route;
+    route.set(VelmoForwardSegue::routeKey, "VelmoShopDetail@VelmoShopDetailWebVCL");
+    route.set("shop", deal && deal->shopVo ? base::Value(deal->shopVo) : base::Value());
+    VelmoForwardSegue::ForwardTo(base::Value(std::move(route)), std::static_pointer_cast<ui::ViewController>(shared_from_this()));
+}
+
+void VelmoDealDetailWebVCL::handleShareEntry()
+{
+    displayMoreView(0);
+    if (auto pageModel = dealModel(); pageModel && pageModel->deal())
+        pageModel->shareVo()->previewText = pageModel->deal()->title;
+    openSharePage(0);
+}
+
+void VelmoDealDetailWebVCL::openSharePage(std::int32_t tag)
+{
+    auto pageModel = dealModel();
+    if (!pageModel)
+        return;
+    VelmoForwardSegue::ForwardTo(pageModel->getShareContent(tag), std::static_pointer_cast<ui::ViewController>(shared_from_this()));
+}
+
+void VelmoDealDetailWebVCL::handleFavorite()
+{
+    displayMoreView(menuDuration);
+    auto deal = dealModel() ? dealModel()->deal() : nullptr;
+    if (deal && listsDeal(VelmoDataModelSingleton::sharedInstance()->favoriteDealIds(), deal->dealId))
+        deleteFavorite();
+    else
+        addFavorite();
+}
+
+void VelmoDealDetailWebVCL::addFavorite()
+{
+    if (!signedIn()) {
+        m_favoriteSelector = &VelmoDealDetailWebVCL::addFavorite;
+        QNForwardSingleton::sharedInstance()->openLoginPage(base::Value());
+        return;
+    }
+    auto pageModel = dealModel();
+    auto deal = pageModel->deal();
+    base::Dictionary params;
+    params.set("deal", base::Value(deal));
+    auto weak = base::weakFrom(this);
+    pageModel->addFavorite(
+        base::Value(std::move(params)),
+        [weak, deal](base::Value const& reply) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            kd::hideLoadingView(*self);
+            int const status = reply["status"].toInt();
+            if (reply["dealId"].isNil() && status != 201 && status != 409) {
+                kd::showTextTip(*self, reply["message"].isText() ? reply["message"].text() : std::string("收藏失败"));
+                return;
+            }
+            if (auto favorite = self->favoriteButton())
+                favorite->setSelected(true);
+            base::NotificationCenter::defaultCenter().post(VelmoFavoriteDealDidChangeNotification, nullptr,
+                base::Value(base::Dictionary { { "deal", base::Value(deal) } }));
+        },
+        [weak](kd::KDErrorDescription const& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->dealFavoriteError(error);
+            if (error.errorCode != 401)
+                kd::showTextTip(*self, "收藏失败");
+        });
+}
+
+void VelmoDealDetailWebVCL::deleteFavorite()
+{
+    if (!signedIn()) {
+        m_favoriteSelector = &VelmoDealDetailWebVCL::deleteFavorite;
+        return;
+    }
+    qnShowPopupLoadingView(std::string("取消收藏"), true);
+    auto pageModel = dealModel();
+    auto deal = pageModel->deal();
+    base::Dictionary params;
+    params.set("deal", base::Value(deal));
+    auto weak = base::weakFrom(this);
+    pageModel->deleteFavorite(
+        base::Value(std::move(params)),
+        [weak, deal](base::Value const& reply) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            kd::hideLoadingView(*self);
+            if (reply["status"].toInt() != 201) {
+                kd::showTextTip(*self, reply["message"].isText() ? reply["message"].text() : std::string("取消收藏失败"));
+                return;
+            }
+            if (auto favorite = self->favoriteButton())
+                favorite->setSelected(false);
+            base::NotificationCenter::defaultCenter().post(VelmoFavoriteDealDidChangeNotification, nullptr,
+                base::Value(base::Dictionary { { "deal", base::Value(deal) } }));
+        },
+        [weak](kd::KDErrorDescription const& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->dealFavoriteError(error);
+            if (error.errorCode != 401)
+                kd::showTextTip(*self, "取消收藏失败");
+        });
+}
+
+void VelmoDealDetailWebVCL::dealFavoriteError(kd::KDErrorDescription const& error)
+{
+    showPageLoading(false);
+    kd::hideLoadingView(*this);
+    if (error.errorCode == 401)
+        QNForwardSingleton::sharedInstance()->openLoginPage(base::Value());
+}
+
+void VelmoDealDetailWebVCL::loginNotify()
+{
+    if (auto pending = m_favoriteSelector)
+        (this->*pending)();
+}
+
+ui::Rect VelmoDealDetailWebVCL::getLoadingRect()
+{
+    return view()->bounds();
+}
+
+} // namespace app

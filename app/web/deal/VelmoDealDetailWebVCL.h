@@ -1,0 +1,101 @@
+#pragma once
+
+#include "app/web/pages/QNBaseWebVCL.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kd {
+class KDImageView;
+}
+
+namespace app {
+
+class VelmoDealDetailWebModel;
+
+// The web page of one deal (the marketplace page or a configured detail page). Over the base web
+// page it adds the URL filter's strategy on every load, the filter sites' scripts after every load
+// (only on pages of the site's own hosts), a "more" menu with shop, share and favourite entries,
+// the give-points popup for signed-out users at most once a calendar day, and favourites with a
+// sign-in round trip. Outside URLs whose scheme the filter does not list are put to the user in
+// an alert before another app opens them. Main thread only.
+class VelmoDealDetailWebVCL : public QNBaseWebVCL {
+    BASE_CLASS(VelmoDealDetailWebVCL)
+public:
+    static constexpr int openOtherAppAlertTag = 3301;
+    static constexpr char const* openOtherAppMessage = "即将离开Karvo，打开其他应用";
+    static constexpr double menuDuration = 0.2;
+
+    ~VelmoDealDetailWebVCL() override;
+
+    void initWithNibName(std::optional<std::string> nibName) override;
+    void initWithCoder(ui::SceneCoder const& coder) override;
+    void initWithParams(base::Value const& params) override;
+    void setParameters(base::Value const& params) override;
+    virtual void addModelDealInfo();
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void reloadUrl();
+    void requestDealDetails();
+    void getDealDetails();
+    void getDealDetailFinish();
+
+    bool webViewShouldStartLoadWithRequest(ui::WebView& webView, net::UrlRequest const& request, ui::WebNavigationType type) override;
+    void webViewDidFinishLoad(ui::WebView& webView) override;
+    void alertViewClickedButtonAtIndex(ui::AlertView& alert, int index) override;
+
+    void handleMore();
+    void displayMoreView(double duration);
+    // A tap outside the open menu.
+    void closeMenu();
+    void handleShop();
+    // The menu's share entry: the share edit page for this deal.
+    void handleShareEntry();
+    void openSharePage(std::int32_t tag);
+    void handleFavorite();
+    virtual void addFavorite();
+    virtual void deleteFavorite();
+    void dealFavoriteError(kd::KDErrorDescription const& error);
+    void loginNotify();
+    void hideFavoriteButton();
+    ui::Rect getLoadingRect() override;
+    void cancelAction() { }
+
+    std::shared_ptr<VelmoDealDetailWebModel> dealModel() const;
+    bool needDisplayGivePoint() const { return m_needDisplayGivePoint; }
+    std::optional<std::string> const& dealId() const { return m_dealId; }
+    void setDealId(std::optional<std::string> id) { m_dealId = std::move(id); }
+    base::Value const& dealDic() const { return m_dealDic; }
+    std::shared_ptr<ui::Button> favoriteButton() const { return m_favoriteButton.lock(); }
+    std::shared_ptr<ui::Button> shareButton() const { return m_shareButton.lock(); }
+    std::shared_ptr<ui::Button> shopButton() const { return m_shopButton.lock(); }
+    std::shared_ptr<kd::KDImageView> moreContentView() const { return m_moreContentView.lock(); }
+    std::shared_ptr<ui::Button> moreButton() const { return m_moreButton.lock(); }
+    std::shared_ptr<ui::View> maskView() const { return m_maskView.lock(); }
+    bool hasPendingFavorite() const { return m_favoriteSelector != nullptr; }
+
+protected:
+    void buildSceneViews() override;
+
+private:
+    void commonInit();
+    // The deal parameters, for pages made from a scene or in code alike.
+    void takeDealParameters(base::Value const& params);
+    bool signedIn() const;
+
+    bool m_initialised = false;
+    bool m_needDisplayGivePoint = false;
+    std::optional<std::string> m_dealId;
+    std::weak_ptr<ui::Button> m_favoriteButton;
+    std::weak_ptr<ui::Button> m_shareButton;
+    std::weak_ptr<ui::Button> m_shopButton;
+    std::weak_ptr<kd::KDImageView> m_moreContentView;
+    std::weak_ptr<ui::Button> m_moreButton;
+    void (VelmoDealDetailWebVCL::*m_favoriteSelector)() = nullptr;
+    std::weak_ptr<ui::View> m_maskView;
+    base::Value m_dealDic;
+    std::shared_ptr<net::Url> m_pendingOutsideUrl;
+};
+
+} // namespace app
