@@ -23,7 +23,7 @@ void QNH5FavoriteCommand::registerHandler()
 void QNH5FavoriteCommand::favorite(base::Value const& data, ui::JsBridge::Reply const& reply)
 {
     m_handleFavoriteCallbadk = reply;
-    auto const& cmd = dataDictionary(data)["cmd"];
+    auto const cmd = dataDictionary(data)["cmd"];
     if (!cmd.isText() || cmd.text().empty()) {
         m_handleFavoriteCallbadk = nullptr;
         return;

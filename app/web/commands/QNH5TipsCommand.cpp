@@ -16,7 +16,7 @@ void QNH5TipsCommand::registerToastHandler(std::shared_ptr<QNBaseVCL> const& con
         // The transport hands an empty dictionary for a message without data.
         if (data.isNilOrNull() || (data.isDictionary() && data.dictionary().empty()))
             return;
-        auto const& text = dataDictionary(data)["text"];
+        auto const text = dataDictionary(data)["text"];
         auto page = weak.lock();
         if (page && !text.isNilOrNull())
             kd::showTextTip(*page, text.toText());

@@ -37,10 +37,18 @@ void VelmoDealDetailVCL::fetchDeal(base::Value const& params)
     setModel(pageModel);
     base::Dictionary query;
     query.set("ids", m_dealId ? base::Value(*m_dealId) : base::Value());
-    auto self = std::static_pointer_cast<VelmoDealDetailVCL>(shared_from_this());
+    // The screen owns the model that holds the request: the replies hold the screen weakly.
+    std::weak_ptr<VelmoDealDetailVCL> weak = std::static_pointer_cast<VelmoDealDetailVCL>(shared_from_this());
     pageModel->getDealDetails(
-        base::Value(std::move(query)), [self](base::Value const&) { self->getDealDetailFinish(); },
-        [self](kd::KDErrorDescription const& error) { self->dealError(error); });
+        base::Value(std::move(query)),
+        [weak](base::Value const&) {
+            if (auto self = weak.lock())
+                self->getDealDetailFinish();
+        },
+        [weak](kd::KDErrorDescription const& error) {
+            if (auto self = weak.lock())
+                self->dealError(error);
+        });
 }
 
 void VelmoDealDetailVCL::viewDidLoad()

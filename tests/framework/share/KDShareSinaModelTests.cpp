@@ -177,6 +177,8 @@ TEST_F(KDShareSinaModelTest, SignOutAnswersBeforeTheRevocationAndTheUserNameIsKe
     EXPECT_EQ(log, std::vector<std::string> { "out" });
     EXPECT_TRUE(KDOAuth2Engine::readAuthorizeData(KDOAuth2Engine::sina).isNil());
     EXPECT_NE(transport().last().urlText().find("revokeoauth2"), std::string::npos) << transport().last().urlText();
+    // The revocation ends like any request (a request still out keeps itself alive until then).
+    answer(200, R"({"result":"true"})");
 }
 
 } // namespace
