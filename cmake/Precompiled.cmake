@@ -3,7 +3,10 @@
 # paths it read, so one of the project's headers would tie a cached header to the folder it was
 # built in. Each one is built as an object library (same flags as its users) whose object is the
 # header, and users name it by a path ccache can make relative. gcc builds compile without.
-option(MIRELLE_PCH "Precompile the standard and GoogleTest headers (clang)" ON)
+# Off by default: a cached precompiled header records the folder it was built in, so in a clone in
+# another folder (CI's) ccache's preprocessor run fails for every object that includes it and all of
+# them are compiled again; without it a second clone's build is served by the cache.
+option(MIRELLE_PCH "Precompile the standard and GoogleTest headers (clang)" OFF)
 
 # mirelle_precompile(target kind): kind is LIBRARY or TEST; the object library is made on first use.
 function(mirelle_precompile target kind)
