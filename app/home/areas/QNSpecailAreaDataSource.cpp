@@ -6,6 +6,7 @@
 
 namespace app {
 
+// Pairs of area deals get the two-tile cell; the rest goes to the deal list's rules.
 kd::KDCellClass const& QNSpecailAreaDataSource::tableViewCellClassForObject(ui::TableView& table, base::Value const& object)
 {
     if (object.isObject() && object.objectAs<QNSpecialAreaItem>())

@@ -5,7 +5,8 @@
 namespace app {
 
 // The rows of the envelope deal area: a QNSpecialAreaItem pair shows in a QNSpecialAreaListCell;
-// every other row as the deal-list data source decides.
+// every other row as the deal-list data source decides. NOTE: "Specail" is the class's registered
+// name, the one routes and scenes make it by; keep it as it is.
 class QNSpecailAreaDataSource : public VelmoDealListDataSource {
     BASE_CLASS(QNSpecailAreaDataSource)
 public:

@@ -111,8 +111,8 @@ void QNSpecialAreaCTL::resetLoadStateSupper()
         if (screenModel && screenModel->loading() && screenModel->pageNumber() < 2 && table && table->contentInset().top == openHeaderInset)
             doneLoadingHeaderRefresh();
     } else {
-        // Outside its container (opened on its own) the page ends a refresh as the app's other
-        // lists do.
+        // Opened on its own, outside the area container, the page ends a refresh like every
+        // other list of the app.
         QNTableVCL::resetLoadState();
     }
     setIsLoading(false);

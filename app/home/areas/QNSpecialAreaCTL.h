@@ -8,8 +8,8 @@ namespace app {
 class QNSpecialAreaModel;
 
 // The envelope deal area's list: the deals bought with red envelopes, two to a row, pulled down
-// to start again, the next page asked for by the load-more row only (no prefetch, no sign-in
-// observers: the area's pager makes it in code). A load that fails after page 1 steps the page
+// to start again, the next page asked for by the load-more row only (no prefetch and no sign-in
+// observers; the area's pager makes the page in code). A load that fails after page 1 steps the page
 // back and leaves the row loading, so the page is asked for again when the row shows; a tapped
 // deal opens its own-shop page numbered by its place in the list. The pager's page calls
 // (loadData, setObject, prepareForReuse) do nothing: the page loads when its view loads. Main
@@ -29,6 +29,7 @@ public:
     void loadItems() override;
     void reloadTableData() override;
     void resetLoadState() override;
+    // The load state's reset without the end-of-list footer (resetLoadState adds it).
     void resetLoadStateSupper();
     void resetLoadMoreState() override;
     bool resetLoadMoreItem(base::Value const& row) override;

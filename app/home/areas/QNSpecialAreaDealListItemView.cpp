@@ -33,13 +33,13 @@ void QNSpecialAreaDealListItemView::customInit()
         m_sellsOutImageView->addSubview(m_sellsOutLabel);
     }
     if (!maskButton()) {
-        // The layout has no tap target: a 1 x 1 one, stretched over the tile by the cell.
+        // The tile's tap target: a 1 x 1 button here, which the cell stretches over the tile.
         auto mask = ui::Button::create(ui::ButtonType::Custom, { 0, 0, 1, 1 });
         mask->setBackgroundColor(ui::Color::clear());
         addSubview(mask);
         bringSubviewToFront(mask);
         setMaskButton(mask);
-        // A copy: the subview list changes under the call.
+        // The picture and texts stay behind the button.
         if (auto const layout = subviews().empty() ? nullptr : subviews().front())
             sendSubviewToBack(layout);
     }
