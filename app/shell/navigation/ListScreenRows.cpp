@@ -1,7 +1,9 @@
 #include "app/shell/navigation/ListScreenRows.h"
 
 #include "app/shell/navigation/QNScreenChrome.h"
+#include "app/views/list/VelmoLoadMoreCell.h"
 #include "app/views/list/VelmoLoadMoreItem.h"
+#include "app/views/list/VelmoRefreshTableHeaderView.h"
 #include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/KDUI/KDModel.h"
 #include "framework/KDUI/KDTableViewCTL.h"
@@ -187,6 +189,45 @@ void showTableFailure(kd::KDTableViewCTL& screen, Failure const& failure, kd::KD
     }
     if (error.errorCode >= 10001)
         kd::showFailTip(screen, error.errorMessage.value_or(""));
+}
+
+void addTableRefreshHeader(kd::KDTableViewCTL& screen)
+{
+    auto header = screen.refreshHeaderView();
+    if (!header) {
+        auto made = VelmoRefreshTableHeaderView::create(
+            { 0, -kd::KDTableViewCTL::refreshViewHeight, kd::KDTableViewCTL::headerWidth, kd::KDTableViewCTL::refreshViewHeight });
+        made->setDelegate(base::weakFrom(&screen));
+        screen.setRefreshHeaderView(made);
+        if (auto table = screen.tableView())
+            table->addSubview(made);
+        made->setActivityStyle(ui::ActivityIndicatorStyle::Gray);
+        header = made;
+    }
+    header->refreshLastUpdatedDate();
+}
+
+void tableLoadMoreRowShown(kd::KDTableViewCTL& screen, ui::TableCell& cell)
+{
+    auto* loadMore = dynamic_cast<VelmoLoadMoreCell*>(&cell);
+    auto const& model = screen.model();
+    auto item = loadMore ? loadMoreItemOf(loadMore->object()) : nullptr;
+    if (!item || !model)
+        return;
+    if (loadMoreRowShown(*model, *item) == RowShown::LoadNext) {
+        auto protector = base::sharedFrom(&screen);
+        screen.loadItems();
+    }
+}
+
+void tableLoadMoreRowTapped(kd::KDTableViewCTL& screen, ui::TableView& table, ui::IndexPath path)
+{
+    auto* loadMore = dynamic_cast<VelmoLoadMoreCell*>(table.cellForRowAtIndexPath(path).get());
+    auto item = loadMore ? loadMoreItemOf(loadMore->object()) : nullptr;
+    if (!item || !loadMoreRowTapped(screen.model().get(), *item, [&table] { table.reloadData(); }))
+        return;
+    auto protector = base::sharedFrom(&screen);
+    screen.loadItems();
 }
 
 std::shared_ptr<ui::ViewController> topScreen(ui::ViewController& screen)

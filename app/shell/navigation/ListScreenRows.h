@@ -16,7 +16,10 @@ struct KDErrorDescription;
 
 namespace ui {
 class ScrollView;
+class TableCell;
+class TableView;
 class ViewController;
+struct IndexPath;
 } // namespace ui
 
 namespace app {
@@ -74,6 +77,16 @@ void endTableLoad(kd::KDTableViewCTL& screen, std::function<void()> const& doneR
 // the server's own codes (10001 and up).
 void showTableFailure(kd::KDTableViewCTL& screen, Failure const& failure, kd::KDErrorDescription const& error,
     std::function<void(int tipType)> const& pageTip, bool failedRowOnFirstPage, std::function<void()> const& resetLoadMore);
+
+// The table screens' pull-down header, made once (the app's look), then its last-update line.
+void addTableRefreshHeader(kd::KDTableViewCTL& screen);
+
+// A table screen's load-more cell coming into view: the next page is asked for (loadItems) when
+// the row says so.
+void tableLoadMoreRowShown(kd::KDTableViewCTL& screen, ui::TableCell& cell);
+
+// A tap on a table screen's load-more row: it says it loads and asks for the next page.
+void tableLoadMoreRowTapped(kd::KDTableViewCTL& screen, ui::TableView& table, ui::IndexPath path);
 
 // The navigation controller's top screen, else what is presented, else the screen itself.
 std::shared_ptr<ui::ViewController> topScreen(ui::ViewController& screen);

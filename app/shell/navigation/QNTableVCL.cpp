@@ -2,9 +2,6 @@
 
 #include "app/shell/navigation/ListScreenRows.h"
 #include "app/shell/navigation/QNForwardSingleton.h"
-#include "app/views/list/VelmoLoadMoreCell.h"
-#include "app/views/list/VelmoLoadMoreItem.h"
-#include "app/views/list/VelmoRefreshTableHeaderView.h"
 #include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/KDUI/KDTableViewDataSource.h"
 #include "framework/KDUI/UIColorHex.h"
@@ -99,42 +96,19 @@ void QNTableVCL::startRefreshHeaderLoading()
 
 void QNTableVCL::addHeaderRefreshView()
 {
-    auto header = refreshHeaderView();
-    if (!header) {
-        auto made = VelmoRefreshTableHeaderView::create({ 0, -refreshViewHeight, headerWidth, refreshViewHeight });
-        made->setDelegate(base::weakFrom(this));
-        setRefreshHeaderView(made);
-        if (auto table = tableView())
-            table->addSubview(made);
-        made->setActivityStyle(ui::ActivityIndicatorStyle::Gray);
-        header = made;
-    }
-    header->refreshLastUpdatedDate();
+    listrows::addTableRefreshHeader(*this);
 }
 
 void QNTableVCL::tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& table, ui::TableCell& cell, ui::IndexPath path)
 {
     KDTableViewCTL::tableViewWillDisplayCellForRowAtIndexPath(table, cell, path);
-    auto* loadMore = dynamic_cast<VelmoLoadMoreCell*>(&cell);
-    auto const& screenModel = model();
-    auto item = loadMore ? listrows::loadMoreItemOf(loadMore->object()) : nullptr;
-    if (!item || !screenModel)
-        return;
-    if (listrows::loadMoreRowShown(*screenModel, *item) == listrows::RowShown::LoadNext) {
-        auto protector = base::sharedFrom(this);
-        loadItems();
-    }
+    listrows::tableLoadMoreRowShown(*this, cell);
 }
 
 void QNTableVCL::tableViewDidSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath path)
 {
     KDTableViewCTL::tableViewDidSelectRowAtIndexPath(table, path);
-    auto* loadMore = dynamic_cast<VelmoLoadMoreCell*>(table.cellForRowAtIndexPath(path).get());
-    auto item = loadMore ? listrows::loadMoreItemOf(loadMore->object()) : nullptr;
-    if (!item || !listrows::loadMoreRowTapped(model().get(), *item, [&table] { table.reloadData(); }))
-        return;
-    auto protector = base::sharedFrom(this);
-    loadItems();
+    listrows::tableLoadMoreRowTapped(*this, table, path);
 }
 
 void QNTableVCL::didNetworkError(base::Dictionary const& userInfo)

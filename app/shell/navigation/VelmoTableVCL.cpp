@@ -1,9 +1,6 @@
 #include "app/shell/navigation/VelmoTableVCL.h"
 
 #include "app/shell/navigation/ListScreenRows.h"
-#include "app/views/list/VelmoLoadMoreCell.h"
-#include "app/views/list/VelmoLoadMoreItem.h"
-#include "app/views/list/VelmoRefreshTableHeaderView.h"
 #include "framework/Core/Utilities/KDUIFunctions.h"
 #include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/UIColorHex.h"
@@ -113,42 +110,19 @@ void VelmoTableVCL::startRefreshHeaderLoading()
 
 void VelmoTableVCL::addHeaderRefreshView()
 {
-    auto header = refreshHeaderView();
-    if (!header) {
-        auto made = VelmoRefreshTableHeaderView::create({ 0, -refreshViewHeight, headerWidth, refreshViewHeight });
-        made->setDelegate(base::weakFrom(this));
-        setRefreshHeaderView(made);
-        if (auto table = tableView())
-            table->addSubview(made);
-        made->setActivityStyle(ui::ActivityIndicatorStyle::Gray);
-        header = made;
-    }
-    header->refreshLastUpdatedDate();
+    listrows::addTableRefreshHeader(*this);
 }
 
 void VelmoTableVCL::tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& table, ui::TableCell& cell, ui::IndexPath path)
 {
     KDTableViewCTL::tableViewWillDisplayCellForRowAtIndexPath(table, cell, path);
-    auto* loadMore = dynamic_cast<VelmoLoadMoreCell*>(&cell);
-    auto const& screenModel = model();
-    auto item = loadMore ? listrows::loadMoreItemOf(loadMore->object()) : nullptr;
-    if (!item || !screenModel)
-        return;
-    if (listrows::loadMoreRowShown(*screenModel, *item) == listrows::RowShown::LoadNext) {
-        auto protector = base::sharedFrom(this);
-        loadItems();
-    }
+    listrows::tableLoadMoreRowShown(*this, cell);
 }
 
 void VelmoTableVCL::tableViewDidSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath path)
 {
     KDTableViewCTL::tableViewDidSelectRowAtIndexPath(table, path);
-    auto* loadMore = dynamic_cast<VelmoLoadMoreCell*>(table.cellForRowAtIndexPath(path).get());
-    auto item = loadMore ? listrows::loadMoreItemOf(loadMore->object()) : nullptr;
-    if (!item || !listrows::loadMoreRowTapped(model().get(), *item, [&table] { table.reloadData(); }))
-        return;
-    auto protector = base::sharedFrom(this);
-    loadItems();
+    listrows::tableLoadMoreRowTapped(*this, table, path);
 }
 
 void VelmoTableVCL::didNetworkError(base::Dictionary const& userInfo)
