@@ -13,6 +13,8 @@
 #include "app/orders/addresses/VelmoAddressManageService.h"
 #include "app/orders/addresses/VelmoPersonalAddressDataSource.h"
 #include "app/orders/addresses/VelmoPersonalAddressViewCTL.h"
+#include "app/orders/inhouse/KDPaymentApi.h"
+#include "app/orders/inhouse/KDPaymentService.h"
 #include "platform/base/ClassRegistry.h"
 
 namespace app {
@@ -34,6 +36,8 @@ void registerOrdersClasses()
         [] { return std::static_pointer_cast<base::Object>(VelmoAddressDetailModel::create()); });
     base::registerClass<VelmoPersonalAddressDataSource, kd::KDSectionedDataSource>();
     base::registerClass<VelmoPersonalAddressViewCTL, QNTableVCL>();
+    base::registerClass<KDPaymentApi, kd::KDBaseNetworkApi>();
+    base::registerClass<KDPaymentService, kd::KDBaseService>();
 }
 
 } // namespace app
