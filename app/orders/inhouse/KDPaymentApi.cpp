@@ -241,12 +241,12 @@ void KDPaymentApi::createOrder(base::Dictionary const& params)
     request->setField("device_id", extended.get("device_id"));
     request->setField("address_phone_num", extended.get("address_phone_num"));
     request->setField("coupon_code", textOrEmpty(extended, "coupon_code"));
-    auto signed_ = joined({ textOrEmpty(extended, "user_id"), extended.get("deal_id").description(),
-                              extended.get("count").description(), extended.get("total_price").description(),
-                              textOrEmpty(extended, "login_token"), "", extended.get("address_phone_num").description(),
-                              "", "", "", textOrEmpty(extended, "coupon_code"), textOrEmpty(extended, "additional_info") },
+    auto signedText = joined({ textOrEmpty(extended, "user_id"), extended.get("deal_id").description(),
+                                 extended.get("count").description(), extended.get("total_price").description(),
+                                 textOrEmpty(extended, "login_token"), "", extended.get("address_phone_num").description(),
+                                 "", "", "", textOrEmpty(extended, "coupon_code"), textOrEmpty(extended, "additional_info") },
         "|");
-    request->setField("sign", base::md5Hex(signed_));
+    request->setField("sign", base::md5Hex(signedText));
     request->setField("additional_info", textOrEmpty(extended, "additional_info"));
     // NOTE: a given "madAddress" is what the server reads as the device id.
     if (present(extended, "madAddress"))
@@ -420,10 +420,10 @@ void KDPaymentApi::getPaymentParams(base::Dictionary const& params)
     request->setField("pay_method", pay.payMethod);
     setPresent(*request, extended, "login_token");
     request->setField("source", extended.get("source"));
-    auto signed_ = joined({ extended.get("order_no").description(), pay.payMethod.description(),
-                              textOrEmpty(extended, "login_token"), textOrEmpty(extended, "user_id") },
+    auto signedText = joined({ extended.get("order_no").description(), pay.payMethod.description(),
+                                 textOrEmpty(extended, "login_token"), textOrEmpty(extended, "user_id") },
         "|");
-    request->setField("sign", base::md5Hex(signed_));
+    request->setField("sign", base::md5Hex(signedText));
     for (char const* key : { "user_id", "access_token", "device_id", "mac", "device_id_sign" })
         setPresent(*request, extended, key);
     request->setField("client_pay_type", pay.clientPayType);
