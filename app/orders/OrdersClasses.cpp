@@ -13,6 +13,8 @@
 #include "app/orders/addresses/VelmoAddressManageService.h"
 #include "app/orders/addresses/VelmoPersonalAddressDataSource.h"
 #include "app/orders/addresses/VelmoPersonalAddressViewCTL.h"
+#include "app/orders/payment/VelmoPaymentCreateOrderModel.h"
+#include "app/orders/payment/VelmoPaymentService.h"
 #include "platform/base/ClassRegistry.h"
 
 namespace app {
@@ -34,6 +36,10 @@ void registerOrdersClasses()
         [] { return std::static_pointer_cast<base::Object>(VelmoAddressDetailModel::create()); });
     base::registerClass<VelmoPersonalAddressDataSource, kd::KDSectionedDataSource>();
     base::registerClass<VelmoPersonalAddressViewCTL, QNTableVCL>();
+    base::registerClass<VelmoPaymentService, VelmoBaseService>(
+        [] { return std::static_pointer_cast<base::Object>(VelmoPaymentService::create()); });
+    base::registerClass<VelmoPaymentCreateOrderModel, kd::KDModel>(
+        [] { return std::static_pointer_cast<base::Object>(VelmoPaymentCreateOrderModel::create()); });
 }
 
 } // namespace app
