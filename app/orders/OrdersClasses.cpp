@@ -13,6 +13,7 @@
 #include "app/orders/addresses/VelmoAddressManageService.h"
 #include "app/orders/addresses/VelmoPersonalAddressDataSource.h"
 #include "app/orders/addresses/VelmoPersonalAddressViewCTL.h"
+#include "app/orders/payment/VelmoCorePayModel.h"
 #include "app/orders/payment/VelmoPaymentCreateOrderModel.h"
 #include "app/orders/payment/VelmoPaymentService.h"
 #include "platform/base/ClassRegistry.h"
@@ -38,6 +39,7 @@ void registerOrdersClasses()
     base::registerClass<VelmoPersonalAddressViewCTL, QNTableVCL>();
     base::registerClass<VelmoPaymentService, VelmoBaseService>(
         [] { return std::static_pointer_cast<base::Object>(VelmoPaymentService::create()); });
+    base::registerClass<VelmoCorePayModel, kd::KDModel>([] { return std::static_pointer_cast<base::Object>(VelmoCorePayModel::create()); });
     base::registerClass<VelmoPaymentCreateOrderModel, kd::KDModel>(
         [] { return std::static_pointer_cast<base::Object>(VelmoPaymentCreateOrderModel::create()); });
 }
