@@ -275,7 +275,9 @@ std::string payPage(base::Value const& order, base::Value const& record, bool we
         window.replies.push(handler + ':' + reply);
         var paid = JSON.parse(reply).status === 'success';
         document.getElementById('status').textContent = paid ? '支付成功' : '支付失败';
+        document.title = paid ? '支付成功' : '支付失败';
     });
+    document.title = document.getElementById('status').textContent;
 };
 </script>)";
     return page("订单支付", body);
