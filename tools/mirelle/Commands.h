@@ -26,4 +26,7 @@ void addPickerCommands(Console& console);
 // pagepush, remind, notifications, crash (commands/DeviceCommands.cpp).
 void addDeviceCommands(Console& console);
 
+// order, pay, cancel, fail, wechat (commands/PayCommands.cpp).
+void addPayCommands(Console& console);
+
 } // namespace mirelle

@@ -11,7 +11,11 @@
 #include "app/orders/records/KDUnionPayVo.h"
 #include "app/orders/records/KDVoucherVo.h"
 #include "app/orders/records/VelmoMobileRecordVo.h"
+#include "app/orders/records/VelmoOrderBVO.h"
 #include "app/orders/records/VelmoOrderVo.h"
+#include "app/orders/records/VelmoPaymentCreateOrderFinishBVO.h"
+#include "app/orders/records/VelmoPaymentPayFinishBVO.h"
+#include "app/orders/records/VelmoPaymentProductVo.h"
 #include "app/orders/records/VelmoPointDetailDealVo.h"
 #include "app/orders/records/VelmoPointOrderVo.h"
 #include "app/orders/records/VelmoScoreFeedbackOrderVo.h"
@@ -46,6 +50,13 @@ void registerOrdersRecordClasses()
     base::registerClass<KDPaymentSuitsVo, base::Object>();
     base::registerClass<KDPaymentParamResultVo, base::Object>();
     base::registerClass<KDUnionPayVo, base::Object>();
+    base::registerClass<VelmoPaymentProductVo, base::Object>();
+    base::registerClass<VelmoOrderSkuDescBVO, base::Object>();
+    base::registerClass<VelmoOrderBVO, base::Object>();
+    base::registerClass<VelmoPaymentCreateOrderFinishBVO, base::Object>();
+    base::registerClass<VelmoPaymentPayFinishAlixPayBVO, base::Object>();
+    base::registerClass<VelmoPaymentPayFinishWeixinBVO, base::Object>();
+    base::registerClass<VelmoPaymentPayFinishBVO, base::Object>();
 }
 
 } // namespace app

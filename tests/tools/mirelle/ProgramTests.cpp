@@ -337,3 +337,23 @@ TEST_F(ProgramTest, TheAreaScriptPagesTheEnvelopeDealsAndOpensOne)
     EXPECT_EQ(result.out.find("红包价", last), std::string::npos) << result.out.substr(last);
     EXPECT_NE(result.out.find(" back ", last), std::string::npos) << result.out.substr(last);
 }
+
+// The pay example: the buy host's H5 pay pages hand their pay records to the app, which pays
+// through Alipay (marked paid on the server), leaves a WeChat payment through WeChat's return URL,
+// and fails one without WeChat; the signing keys the pay records carry never reach the log.
+TEST_F(ProgramTest, ThePayScriptPaysFromTheH5PayPages)
+{
+    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/pay.txt";
+    auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const paid = result.out.find("the order's server was told: paid\n");
+    ASSERT_NE(paid, std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("channel=alipay \"支付成功\"\n", paid), std::string::npos) << result.out;
+    auto const left = result.out.find("WeChat returns to the app: ", paid);
+    ASSERT_NE(left, std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("channel=weixin \"支付失败\"\n", left), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("alert \"\" \"您还没有安装微信，是否立即下载？\" buttons \"取消\" \"立即下载\""), std::string::npos) << result.out;
+    EXPECT_NE(result.out.rfind("channel=weixin \"支付失败\"\n"), result.out.find("channel=weixin \"支付失败\"\n")) << result.out;
+    for (char const* secret : { "standin-md5-key", "standin-public-key", "standin-weixin-app-key" })
+        EXPECT_EQ(result.err.find(secret), std::string::npos) << secret;
+}

@@ -51,6 +51,7 @@ RouteGroup const groups[] = {
     { "companyApi", addUpdateRoutes },
     { "mobileWeb", addDealPageRoutes },
     { "companyApi", addInhousePaymentRoutes },
+    { "buyApi", addPaymentRoutes },
 };
 
 } // namespace

@@ -57,5 +57,6 @@ void addPointsShopCompanyRoutes(Server&, Context&);
 void addPointsShopSiteRoutes(Server&, Context&);
 void addDealPageRoutes(Server&, Context&);
 void addInhousePaymentRoutes(Server&, Context&);
+void addPaymentRoutes(Server&, Context&);
 
 } // namespace standin
