@@ -10,7 +10,7 @@ namespace {
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
-class PaymentServiceTest : public orders_testing::InhouseTest {
+class InhousePaymentServiceTest : public orders_testing::InhouseTest {
 protected:
     void SetUp() override
     {
@@ -33,7 +33,7 @@ protected:
     std::shared_ptr<kd::KDErrorDescription> failed;
 };
 
-TEST_F(PaymentServiceTest, RequestsOfTheThreeOperations)
+TEST_F(InhousePaymentServiceTest, RequestsOfTheThreeOperations)
 {
     service->getCouponsOfDeal({ { "deal_id", 123 }, { "user_id", 1001 }, { "access_token", "a&b" } }, completion(), failure());
     EXPECT_EQ(lastUrl(), "https://pay.test/coupons-api/get-valid-coupons.json?deal_id=123&user_id=1001&access_token=a%26b");
@@ -59,7 +59,7 @@ TEST_F(PaymentServiceTest, RequestsOfTheThreeOperations)
     EXPECT_EQ(transport().requests().size(), 4u);
 }
 
-TEST_F(PaymentServiceTest, CouponReplies)
+TEST_F(InhousePaymentServiceTest, CouponReplies)
 {
     struct Case {
         char const* name;
@@ -94,7 +94,7 @@ TEST_F(PaymentServiceTest, CouponReplies)
     EXPECT_FALSE(failed);
 }
 
-TEST_F(PaymentServiceTest, OrderRepliesAndFailures)
+TEST_F(InhousePaymentServiceTest, OrderRepliesAndFailures)
 {
     auto clientInfo = base::Dictionary { { "partner", "AppStore" }, { "currVer", "5.6" } };
     service->createOrder({ { "clientInfo", clientInfo } }, completion(), failure());
@@ -123,7 +123,7 @@ TEST_F(PaymentServiceTest, OrderRepliesAndFailures)
     EXPECT_FALSE(completed);
 }
 
-TEST_F(PaymentServiceTest, RequestsThatCantBeSentFailAtOnce)
+TEST_F(InhousePaymentServiceTest, RequestsThatCantBeSentFailAtOnce)
 {
     service->createOrder({ { "clientInfo", base::Dictionary { { "partner", "AppStore" } } } }, completion(), failure());
     ASSERT_TRUE(failed);
