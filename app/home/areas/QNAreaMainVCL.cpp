@@ -119,7 +119,8 @@ std::shared_ptr<QNAreaContainerHorizontalBar> QNAreaMainVCL::horizontalScrollBar
 {
     if (m_horizontalScrollBar)
         return m_horizontalScrollBar;
-    m_horizontalScrollBar = QNAreaContainerHorizontalBar::create({ 0, 0, 0, barHeight });
+    // Made at its final size: the bar is a turned table, which a new frame only moves.
+    m_horizontalScrollBar = QNAreaContainerHorizontalBar::create({ 0, 0, view()->bounds().width() / 2, barHeight });
     m_horizontalScrollBar->setBackgroundColor(ui::Color::whiteColor());
     m_horizontalScrollBar->setBackgroundColor(kd::colorWithHex(titleHex));
     m_horizontalScrollBar->layer()->setBorderColor(kd::colorWithHex(titleHex));
@@ -149,6 +150,12 @@ void QNAreaMainVCL::settingInstanceClass(int index)
         setInstanceClass(QNSpecialAreaCTL::staticClassName());
     else if (index == 1)
         setInstanceClass(brandMainClass);
+}
+
+QNAreaMainVCL::Page QNAreaMainVCL::dequeueRecycledPage()
+{
+    auto const& wanted = instanceClass();
+    return takeRecycledPage([&wanted](Page const& page) { return page->className() == wanted; });
 }
 
 void QNAreaMainVCL::toPageWithAnimate(unsigned page, bool animate)

@@ -38,6 +38,9 @@ public:
     void didShowPage(Page const& page) override;
     // Index 0: QNSpecialAreaCTL, index 1: QNBrandMainVCL; any other index keeps the class.
     void settingInstanceClass(int index);
+    // A recycled page of instanceClass only: the two pages are of two classes, and a move here
+    // takes the leaving page off the screen before the coming one is placed.
+    Page dequeueRecycledPage() override;
     // Closes the tip for good.
     void removeTipView();
 

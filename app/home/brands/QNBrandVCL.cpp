@@ -58,8 +58,9 @@ void QNBrandVCL::viewDidLoad()
         table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(base::sharedFrom(this)));
     }
     VelmoDealListVCL::viewDidLoad();
-    for (auto const& subview : root->subviews()) {
-        if (subview->tag() == statusBarTag)
+    auto const subviews = root->subviews();
+    for (auto const& subview : subviews) {
+        if (subview->tag() == statusViewTag)
             subview->removeFromSuperview();
     }
     setEnableAutoLoadItems(true);

@@ -24,7 +24,6 @@ class QNBrandVCL : public VelmoDealListVCL
     , public kd::KDSlidePageParentHook {
     BASE_CLASS(QNBrandVCL)
 public:
-    static constexpr int statusBarTag = 8009;
     static constexpr double bottomBarHeight = 44;
     static constexpr double footerHeight = 60;
     static constexpr double openHeaderInset = 60;
