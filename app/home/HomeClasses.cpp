@@ -28,6 +28,9 @@
 #include "app/home/deals/QNBrandBaseCell.h"
 #include "app/home/deals/QNDealListBaseCell.h"
 #include "app/home/deals/QNDealListItemBaseView.h"
+#include "app/home/deals/QNHomeDataSource.h"
+#include "app/home/deals/QNHomeDealListItemView.h"
+#include "app/home/deals/QNHomeListCell.h"
 #include "app/home/deals/VelmoDealListCell.h"
 #include "app/home/deals/VelmoDealListDataSource.h"
 #include "app/home/deals/VelmoDealListGridCell.h"
@@ -94,6 +97,9 @@ void registerHomeClasses()
     base::registerClass<QNBrandDeaListModel, VelmoDealListModel>([] { return std::static_pointer_cast<base::Object>(QNBrandDeaListModel::create()); });
     base::registerClass<QNBrandTableHeaderView, ui::View>();
     base::registerClass<QNBrandDealListVCL, VelmoDealListVCL>();
+    base::registerClass<QNHomeDealListItemView, QNBrandDealListItemBaseView>();
+    base::registerClass<QNHomeListCell, VelmoBaseCell>();
+    base::registerClass<QNHomeDataSource, VelmoDealListDataSource>();
 }
 
 } // namespace app
