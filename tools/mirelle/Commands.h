@@ -26,4 +26,7 @@ void addPickerCommands(Console& console);
 // pagepush, remind, notifications, crash (commands/DeviceCommands.cpp).
 void addDeviceCommands(Console& console);
 
+// bar (commands/BrandCommands.cpp).
+void addBrandCommands(Console& console);
+
 } // namespace mirelle

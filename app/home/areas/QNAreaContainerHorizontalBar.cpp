@@ -27,6 +27,7 @@ void QNSpecialAreaContainerTitleCell::initWithStyle(ui::TableCellStyle style, st
 void QNSpecialAreaContainerTitleCell::layoutSubviews()
 {
     VelmoHorizontalScrollBarCell::layoutSubviews();
+    fitTurnedViews();
     double const w = frame().width();
     double const h = frame().height();
     textLabel()->setFrame({ 0, 0, h, w });

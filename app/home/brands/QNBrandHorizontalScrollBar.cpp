@@ -30,6 +30,7 @@ void QNBrandHorizontalScrollBarCell::initWithStyle(ui::TableCellStyle style, std
 void QNBrandHorizontalScrollBarCell::layoutSubviews()
 {
     VelmoHorizontalScrollBarCell::layoutSubviews();
+    fitTurnedViews();
     double const length = std::max(minimumBarLength, static_cast<double>(m_width));
     colorView()->setFrame({ 0, frame().width() - barThickness, length, barThickness });
     colorView()->setBackgroundColor(ui::Color::redColor());

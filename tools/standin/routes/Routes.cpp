@@ -50,6 +50,7 @@ RouteGroup const groups[] = {
     { "weiboClientDownload", addShareRoutes },
     { "companyApi", addUpdateRoutes },
     { "mobileWeb", addDealPageRoutes },
+    { "envelope", addBrandRoutes },
 };
 
 } // namespace

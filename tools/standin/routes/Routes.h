@@ -56,5 +56,6 @@ void addPointsShopRoutes(Server&, Context&);
 void addPointsShopCompanyRoutes(Server&, Context&);
 void addPointsShopSiteRoutes(Server&, Context&);
 void addDealPageRoutes(Server&, Context&);
+void addBrandRoutes(Server&, Context&);
 
 } // namespace standin

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/app/home/DealListTest.h"
@@ -119,10 +120,10 @@ TEST_F(AreaTabsTest, TitlesMovePagesAndTheMoneyIconFollowsTaps)
         int page;
         bool moneyShown;
     };
-    // A tap pages with animation; the brand sales hide the money icon, the envelope deals show it.
+    // A tap on a title pages with animation; the brand sales hide the money icon, the envelope deals show it.
     for (auto const& step : { Step { 1, 1, false }, Step { 0, 0, true }, Step { 1, 1, false } }) {
         SCOPED_TRACE(step.title);
-        bar->tableViewDidSelectRowAtIndexPath(*bar, { 0, step.title });
+        ASSERT_TRUE(ui::Input::tap(titleCell(*container, step.title)));
         clock().advance(ui::ScrollView::scrollAnimationDuration);
         EXPECT_EQ(shownPage(*container), step.page);
         EXPECT_EQ(container->selectedIndex(), step.title);
