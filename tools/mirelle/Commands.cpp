@@ -15,6 +15,7 @@ void (*const featureCommands[])(Console&) = {
     addPickerCommands,
     addDeviceCommands,
     addPayCommands,
+    addBrandCommands,
 };
 
 } // namespace

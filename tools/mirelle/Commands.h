@@ -28,5 +28,7 @@ void addDeviceCommands(Console& console);
 
 // order, pay, cancel, fail, wechat (commands/PayCommands.cpp).
 void addPayCommands(Console& console);
+// bar (commands/BrandCommands.cpp).
+void addBrandCommands(Console& console);
 
 } // namespace mirelle

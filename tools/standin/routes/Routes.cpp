@@ -52,6 +52,7 @@ RouteGroup const groups[] = {
     { "mobileWeb", addDealPageRoutes },
     { "companyApi", addInhousePaymentRoutes },
     { "buyApi", addPaymentRoutes },
+    { "envelope", addBrandRoutes },
 };
 
 } // namespace

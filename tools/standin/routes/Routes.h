@@ -58,5 +58,6 @@ void addPointsShopSiteRoutes(Server&, Context&);
 void addDealPageRoutes(Server&, Context&);
 void addInhousePaymentRoutes(Server&, Context&);
 void addPaymentRoutes(Server&, Context&);
+void addBrandRoutes(Server&, Context&);
 
 } // namespace standin
