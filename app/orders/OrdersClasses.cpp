@@ -13,6 +13,7 @@
 #include "app/orders/addresses/VelmoAddressManageService.h"
 #include "app/orders/addresses/VelmoPersonalAddressDataSource.h"
 #include "app/orders/addresses/VelmoPersonalAddressViewCTL.h"
+#include "app/orders/firstorder/VelmoFirstOrderCheckerModel.h"
 #include "platform/base/ClassRegistry.h"
 
 namespace app {
@@ -34,6 +35,7 @@ void registerOrdersClasses()
         [] { return std::static_pointer_cast<base::Object>(VelmoAddressDetailModel::create()); });
     base::registerClass<VelmoPersonalAddressDataSource, kd::KDSectionedDataSource>();
     base::registerClass<VelmoPersonalAddressViewCTL, QNTableVCL>();
+    base::registerClass<VelmoFirstOrderCheckerModel, base::Object>();
 }
 
 } // namespace app
