@@ -14,6 +14,9 @@
 #include "app/orders/addresses/VelmoPersonalAddressDataSource.h"
 #include "app/orders/addresses/VelmoPersonalAddressViewCTL.h"
 #include "app/orders/firstorder/VelmoFirstOrderCheckerModel.h"
+#include "app/orders/payment/VelmoCorePayModel.h"
+#include "app/orders/payment/VelmoPaymentCreateOrderModel.h"
+#include "app/orders/payment/VelmoPaymentService.h"
 #include "platform/base/ClassRegistry.h"
 
 namespace app {
@@ -36,6 +39,11 @@ void registerOrdersClasses()
     base::registerClass<VelmoPersonalAddressDataSource, kd::KDSectionedDataSource>();
     base::registerClass<VelmoPersonalAddressViewCTL, QNTableVCL>();
     base::registerClass<VelmoFirstOrderCheckerModel, base::Object>();
+    base::registerClass<VelmoPaymentService, VelmoBaseService>(
+        [] { return std::static_pointer_cast<base::Object>(VelmoPaymentService::create()); });
+    base::registerClass<VelmoCorePayModel, kd::KDModel>([] { return std::static_pointer_cast<base::Object>(VelmoCorePayModel::create()); });
+    base::registerClass<VelmoPaymentCreateOrderModel, kd::KDModel>(
+        [] { return std::static_pointer_cast<base::Object>(VelmoPaymentCreateOrderModel::create()); });
 }
 
 } // namespace app

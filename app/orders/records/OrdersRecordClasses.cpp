@@ -5,7 +5,11 @@
 #include "app/orders/records/KDScoreExchangeRecordVo.h"
 #include "app/orders/records/KDVoucherVo.h"
 #include "app/orders/records/VelmoMobileRecordVo.h"
+#include "app/orders/records/VelmoOrderBVO.h"
 #include "app/orders/records/VelmoOrderVo.h"
+#include "app/orders/records/VelmoPaymentCreateOrderFinishBVO.h"
+#include "app/orders/records/VelmoPaymentPayFinishBVO.h"
+#include "app/orders/records/VelmoPaymentProductVo.h"
 #include "app/orders/records/VelmoPointDetailDealVo.h"
 #include "app/orders/records/VelmoPointOrderVo.h"
 #include "app/orders/records/VelmoScoreFeedbackOrderVo.h"
@@ -34,6 +38,13 @@ void registerOrdersRecordClasses()
     base::registerClass<VelmoAuctionOrderVo, VelmoPointOrderVo>();
     base::registerClass<VelmoRewardOrderVo, VelmoPointOrderVo>();
     base::registerClass<VelmoMyPresentVo, base::Object>();
+    base::registerClass<VelmoPaymentProductVo, base::Object>();
+    base::registerClass<VelmoOrderSkuDescBVO, base::Object>();
+    base::registerClass<VelmoOrderBVO, base::Object>();
+    base::registerClass<VelmoPaymentCreateOrderFinishBVO, base::Object>();
+    base::registerClass<VelmoPaymentPayFinishAlixPayBVO, base::Object>();
+    base::registerClass<VelmoPaymentPayFinishWeixinBVO, base::Object>();
+    base::registerClass<VelmoPaymentPayFinishBVO, base::Object>();
 }
 
 } // namespace app
