@@ -21,6 +21,7 @@
 #include "platform/base/PercentEncoding.h"
 #include "platform/base/Regex.h"
 #include "platform/base/Text.h"
+#include "platform/net/Url.h"
 #include "platform/sdk/Wechat.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -335,8 +336,11 @@ void VelmoPaymentCreateOrderVCL::forwardToPage(bool success)
         url = base::appendQuery(base + orderDetailPath,
             base::Dictionary { { "order_id", answer && answer->orderNo ? *answer->orderNo : std::string {} } });
     }
+    base::Dictionary params { { VelmoForwardSegue::routeKey, orderPageRoute } };
+    if (auto parsed = net::Url::parse(url))
+        params.set("url", base::Value(std::static_pointer_cast<base::Object>(parsed)));
     auto navigation = navigationController();
-    VelmoForwardSegue::ForwardTo(base::Dictionary { { VelmoForwardSegue::routeKey, orderPageRoute }, { "url", url } }, protector);
+    VelmoForwardSegue::ForwardTo(base::Value(std::move(params)), protector);
     // The order page takes this screen's place: going back from it skips the order just made.
     if (navigation) {
         auto stack = navigation->viewControllers();

@@ -21,6 +21,17 @@ namespace order_testing {
 // to order and the screen pushed over a plain page.
 class OrderTest : public address_testing::AddressTest {
 protected:
+    static constexpr char const* h5Host = "https://h5.test/h5";
+
+    void SetUp() override
+    {
+        AddressTest::SetUp();
+        // The H5 order pages beside the buy host.
+        auto hosts = (tempRoot() / "hosts.json").string();
+        ASSERT_TRUE(base::FileManager::writeAtomically(hosts, R"({"hosts":{"buyApi":"https://buy.test","h5Order":"https://h5.test/h5"}})"));
+        kd::HostTable::resetForTesting();
+    }
+
     // The user's default address: Beijing (province 110000).
     static constexpr char const* oneAddress = R"({"ret":0,"data":[{"id":"20101","receiverName":"王小红","mobile":"13800138000",)"
                                               R"("provinceId":"110000","provinceName":"北京","cityName":"北京市","countyName":"朝阳区",)"
