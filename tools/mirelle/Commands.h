@@ -25,5 +25,7 @@ void addWebCommands(Console& console);
 void addPickerCommands(Console& console);
 // pagepush, remind, notifications, crash (commands/DeviceCommands.cpp).
 void addDeviceCommands(Console& console);
+// order, alipay (commands/OrderCommands.cpp).
+void addOrderCommands(Console& console);
 
 } // namespace mirelle
