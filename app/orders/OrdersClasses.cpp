@@ -29,9 +29,11 @@
 #include "app/orders/order/VelmoPaymentCreateOrderReceiverTitleCell.h"
 #include "app/orders/order/VelmoPaymentCreateOrderTitleCell.h"
 #include "app/orders/order/VelmoPaymentCreateOrderVCL.h"
+#include "app/orders/payment/QNH5PayCommand.h"
 #include "app/orders/payment/VelmoCorePayModel.h"
 #include "app/orders/payment/VelmoPaymentCreateOrderModel.h"
 #include "app/orders/payment/VelmoPaymentService.h"
+#include "app/web/pages/QNOperationalWebVCL.h"
 #include "platform/base/ClassRegistry.h"
 
 namespace app {
@@ -85,6 +87,11 @@ void registerOrdersClasses()
     base::registerClass<VelmoCorePayModel, kd::KDModel>([] { return std::static_pointer_cast<base::Object>(VelmoCorePayModel::create()); });
     base::registerClass<VelmoPaymentCreateOrderModel, kd::KDModel>(
         [] { return std::static_pointer_cast<base::Object>(VelmoPaymentCreateOrderModel::create()); });
+    base::registerClass<QNH5PayCommand, QNH5BaseCommand>();
+    // Every operational page pays through its own pay command, made first and registered fourth.
+    QNOperationalWebVCL::registerCommandKind({ "payCommand", 1, 4, [](auto const& bridge, QNOperationalWebVCL& page) {
+                                                  return QNH5PayCommand::create(bridge, std::static_pointer_cast<ui::ViewController>(page.shared_from_this()));
+                                              } });
 }
 
 } // namespace app

@@ -15,6 +15,7 @@ void (*const featureCommands[])(Console&) = {
     addPickerCommands,
     addDeviceCommands,
     addOrderCommands,
+    addPayCommands,
 };
 
 } // namespace

@@ -338,6 +338,26 @@ TEST_F(ProgramTest, TheAreaScriptPagesTheEnvelopeDealsAndOpensOne)
     EXPECT_NE(result.out.find(" back ", last), std::string::npos) << result.out.substr(last);
 }
 
+// The pay example: the buy host's H5 pay pages hand their pay records to the app, which pays
+// through Alipay (marked paid on the server), leaves a WeChat payment through WeChat's return URL,
+// and fails one without WeChat; the signing keys the pay records carry never reach the log.
+TEST_F(ProgramTest, ThePayScriptPaysFromTheH5PayPages)
+{
+    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/pay.txt";
+    auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const paid = result.out.find("the order's server was told: paid\n");
+    ASSERT_NE(paid, std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("channel=alipay \"支付成功\"\n", paid), std::string::npos) << result.out;
+    auto const left = result.out.find("WeChat returns to the app: ", paid);
+    ASSERT_NE(left, std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("channel=weixin \"支付失败\"\n", left), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("alert \"\" \"您还没有安装微信，是否立即下载？\" buttons \"取消\" \"立即下载\""), std::string::npos) << result.out;
+    EXPECT_NE(result.out.rfind("channel=weixin \"支付失败\"\n"), result.out.find("channel=weixin \"支付失败\"\n")) << result.out;
+    for (char const* secret : { "standin-md5-key", "standin-public-key", "standin-weixin-app-key" })
+        EXPECT_EQ(result.err.find(secret), std::string::npos) << secret;
+}
+
 // The order example: the order screen for a catalogue product with the user's default address,
 // two pieces, the order created and paid through Alipay against the embedded servers, then the
 // H5 order list.
@@ -346,16 +366,17 @@ TEST_F(ProgramTest, TheOrderExampleCreatesAndPaysAnOrder)
     auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/order.txt";
     auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
-    auto const first = result.out.find("\"100积分+29.9元\"");
+    auto const first = result.out.find("\"100积分+19.9元\"");
     ASSERT_NE(first, std::string::npos) << result.out;
     EXPECT_NE(result.out.find("\"北京北京市朝阳区建国路88号SOHO现代城A座1201室\"", first), std::string::npos) << result.out;
-    auto const two = result.out.find("\"200积分+54.8元\"", first);
+    auto const two = result.out.find("\"200积分+39.8元\"", first);
     EXPECT_NE(two, std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("\"15元\"", first), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\"包邮\"", first), std::string::npos) << result.out;
     auto const last = result.out.rfind("> screen\n");
     EXPECT_NE(result.out.find("/h5/orders/h5/get_order_list", last), std::string::npos) << result.out.substr(last);
     EXPECT_NE(result.out.find("\"付款成功\"", last), std::string::npos) << result.out.substr(last);
-    for (char const* request : { "[buyApi] POST /orders/credits/create -> 200", "[buyApi] POST /orders/credits/pay -> 200" })
+    for (char const* request : { "[buyApi] POST /orders/credits/create -> 200", "[buyApi] POST /orders/credits/pay -> 200",
+             "[buyApi] POST /orders/credits/notify -> 200" })
         EXPECT_NE(result.err.find(request), std::string::npos) << request << "\n"
                                                                << result.err;
 }

@@ -52,22 +52,23 @@ protected:
         StandinTest::TearDown();
     }
 
-    // The catalogue's nuts (p-3721): postage paid only in the listed provinces.
-    static std::shared_ptr<app::VelmoPaymentProductVo> nuts()
+    // The catalogue's bedding set (P77012): postage paid only in the listed provinces.
+    static std::shared_ptr<app::VelmoPaymentProductVo> bedding()
     {
         auto product = std::make_shared<app::VelmoPaymentProductVo>();
-        product->sellerId = "s-2203";
-        product->tradeCode = "TC3721";
-        product->productId = "p-3721";
-        product->skuNum = "3721-02";
-        product->score = "35";
-        product->price = "8900";
-        product->title = "良品铺子 每日坚果 750g 礼盒";
-        product->stockCount = 8;
+        product->sellerId = "S1001";
+        product->tradeCode = "T7701";
+        product->productId = "P77012";
+        product->skuNum = "77012-01";
+        product->score = "100";
+        product->price = "1990";
+        product->title = "南极人 纯棉四件套 1.8米床";
+        product->maxBuyLimit = 5;
+        product->stockCount = 12;
         product->postType = 1;
         product->noFree = "650000,540000,150000";
-        product->firstPostPrice = "1250";
-        product->addPostPrice = "600";
+        product->firstPostPrice = "1000";
+        product->addPostPrice = "500";
         return product;
     }
 
@@ -96,12 +97,12 @@ TEST_F(OrderStandinTest, TheServerAgreesWithTheAppsTotalsAndPreparesThePayment)
         char const* fee;
     };
     Case const cases[] = {
-        { "a province that pays no postage", "110000", 3, "26700", "267" },
-        { "a province that pays postage", "650000", 3, "29150", "291.5" },
+        { "a province that pays no postage", "110000", 3, "5970", "59.7" },
+        { "a province that pays postage", "650000", 3, "7970", "79.7" },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
-        model->setProductVo(nuts());
+        model->setProductVo(bedding());
         model->receiver()->provinceId = c.province;
         model->setProductCount(c.count);
         EXPECT_EQ(model->totalPrice(), c.total);
@@ -136,12 +137,13 @@ TEST_F(OrderStandinTest, TheServerRefusesOrdersItCannotFill)
     };
     Case const cases[] = {
         { "a cheaper price", [](auto& product) { product.price = "100"; }, 1, "订单金额有变化，请重新下单" },
-        { "an unknown SKU", [](auto& product) { product.skuNum = "3721-99"; }, 1, "商品不存在或已下架" },
-        { "more than the stock", [](auto&) {}, 9, "超出购买数量限制" },
+        { "fewer points", [](auto& product) { product.score = "10"; }, 1, "订单金额有变化，请重新下单" },
+        { "an unknown SKU", [](auto& product) { product.skuNum = "77012-99"; }, 1, "商品不存在" },
+        { "more than the limit", [](auto&) {}, 6, "超出购买数量限制" },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
-        auto product = nuts();
+        auto product = bedding();
         c.change(*product);
         model->setProductVo(product);
         model->setProductCount(c.count);

@@ -4,7 +4,6 @@
 #include "framework/Network/HostTable.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/Json.h"
-#include "platform/sdk/Alipay.h"
 #include "platform/ui/NavigationController.h"
 #include "tools/mirelle/Commands.h"
 #include "tools/mirelle/Console.h"
@@ -14,74 +13,55 @@ namespace mirelle {
 
 namespace {
 
-// The product `productId` of the stand-in's credits-order catalogue (data/orders.json) with the
-// SKU `skuNum` chosen (its first one when empty), as the order screen takes it.
-std::shared_ptr<app::VelmoPaymentProductVo> sampleProduct(std::string const& productId, std::string const& skuNum)
+// The product `productId` of the stand-in's credits-order catalogue (data/payment.json), as the
+// order screen takes it.
+std::shared_ptr<app::VelmoPaymentProductVo> sampleProduct(std::string const& productId)
 {
-    auto text = base::FileManager::readText((standin::Standin::defaultDataFolder() / "orders.json").string());
+    auto text = base::FileManager::readText((standin::Standin::defaultDataFolder() / "payment.json").string());
     auto data = text ? base::parseJson(*text) : std::nullopt;
     if (!data)
         return nullptr;
     for (auto const& product : (*data)["products"].array()) {
         if (product["productId"].toText() != productId)
             continue;
-        for (auto const& sku : product["skus"].array()) {
-            if (!skuNum.empty() && sku["skuNum"].toText() != skuNum)
-                continue;
-            auto text = [](base::Value const& value) { return value.isNil() ? std::nullopt : std::optional<std::string>(value.toText()); };
-            auto vo = std::make_shared<app::VelmoPaymentProductVo>();
-            vo->sellerId = text(product["sellerId"]);
-            vo->tradeCode = text(product["tradeCode"]);
-            vo->productId = text(product["productId"]);
-            vo->skuNum = text(sku["skuNum"]);
-            vo->sku1 = text(sku["sku1"]);
-            vo->sku2 = text(sku["sku2"]);
-            vo->score = text(product["score"]);
-            vo->price = sku["price"].isNil() ? text(product["price"]) : text(sku["price"]);
-            vo->title = text(product["title"]);
-            vo->imageUrl = kd::HostTable::shared().baseUrl("static") + "/" + product["imageUrl"].toText();
-            vo->maxBuyLimit = static_cast<int>(product["maxBuyLimit"].toInt());
-            vo->stockCount = static_cast<int>(product["stockCount"].toInt());
-            vo->postType = static_cast<int>(product["postType"].toInt());
-            vo->noFree = text(product["noFree"]);
-            vo->firstPostPrice = text(product["firstPostPrice"]);
-            vo->addPostPrice = text(product["addPostPrice"]);
-            return vo;
-        }
+        auto text = [](base::Value const& value) { return value.isNil() ? std::nullopt : std::optional<std::string>(value.toText()); };
+        auto vo = std::make_shared<app::VelmoPaymentProductVo>();
+        vo->sellerId = text(product["sellerId"]);
+        vo->tradeCode = text(product["tradeCode"]);
+        vo->productId = text(product["productId"]);
+        vo->skuNum = text(product["skuNum"]);
+        vo->sku1 = text(product["sku1"]);
+        vo->sku2 = text(product["sku2"]);
+        vo->score = text(product["score"]);
+        vo->price = text(product["price"]);
+        vo->title = text(product["title"]);
+        vo->imageUrl = kd::HostTable::shared().baseUrl("static") + "/" + product["picture"].toText();
+        vo->maxBuyLimit = static_cast<int>(product["maxBuyLimit"].toInt());
+        vo->stockCount = static_cast<int>(product["stockCount"].toInt());
+        vo->postType = static_cast<int>(product["postType"].toInt());
+        vo->noFree = text(product["noFree"]);
+        vo->firstPostPrice = text(product["firstPostPrice"]);
+        vo->addPostPrice = text(product["addPostPrice"]);
+        return vo;
     }
     return nullptr;
 }
 
-bool openOrder(Console& console, Console::Line const& line)
+bool openOrderScreen(Console& console, Console::Line const& line)
 {
-    auto const productId = line.arguments.empty() ? std::string("p-80231") : line.arguments[0];
-    auto const skuNum = line.arguments.size() > 1 ? line.arguments[1] : std::string();
-    auto product = sampleProduct(productId, skuNum);
+    auto const productId = line.arguments.empty() ? std::string("P77012") : line.arguments[0];
+    auto product = sampleProduct(productId);
     if (!product)
-        return console.fail("order: no product " + productId + (skuNum.empty() ? "" : " with SKU " + skuNum) + " in the stand-in's orders.json");
+        return console.fail("buy: no product " + productId + " in the stand-in's payment.json (P77012, P77031, P77058)");
     auto navigation = app::QNForwardSingleton::sharedInstance()->navigationController();
     auto top = navigation ? navigation->topViewController() : nullptr;
     if (!top)
-        return console.fail("order: no page to open it from");
+        return console.fail("buy: no page to open it from");
     base::Dictionary params { { "productVo", base::Value(std::static_pointer_cast<base::Object>(product)) },
         { app::VelmoForwardSegue::routeKey, "VelmoPaymentCreateOrder@VelmoPaymentCreateOrderVCL" } };
     if (!app::VelmoForwardSegue::ForwardTo(base::Value(params), top))
-        return console.fail("order: the order screen could not be opened");
-    console.out() << "opened the order screen for " << *product->title << " (" << *product->skuNum << ")\n";
-    return true;
-}
-
-// The Alipay app's answer to the payment it was handed (now or the next one).
-bool answerAlipay(Console& console, Console::Line const& line)
-{
-    auto const answer = line.arguments.empty() ? std::string() : line.arguments[0];
-    if (answer == "paid")
-        sdk::Alipay::shared().scriptResult(R"({"ResultStatus":"9000","memo":""})");
-    else if (answer == "cancel")
-        sdk::Alipay::shared().scriptResult(R"({"ResultStatus":"6001","memo":"用户中途取消"})");
-    else
-        return console.fail("usage: alipay paid|cancel");
-    console.out() << "Alipay answers: " << answer << "\n";
+        return console.fail("buy: the order screen could not be opened");
+    console.out() << "opened the order screen for " << product->title.value_or(productId) << '\n';
     return true;
 }
 
@@ -89,9 +69,7 @@ bool answerAlipay(Console& console, Console::Line const& line)
 
 void addOrderCommands(Console& console)
 {
-    console.addCommand({ "order", "order [PRODUCT [SKU]]",
-        "open the order screen for a product of the stand-in's catalogue (p-80231, p-3721, p-5566)", openOrder });
-    console.addCommand({ "alipay", "alipay paid|cancel", "answer the payment handed to Alipay", answerAlipay });
+    console.addCommand({ "buy", "buy [PRODUCT]", "open the app's order screen for a stand-in product (P77012, P77031, P77058)", openOrderScreen });
 }
 
 } // namespace mirelle

@@ -50,8 +50,8 @@ RouteGroup const groups[] = {
     { "weiboClientDownload", addShareRoutes },
     { "companyApi", addUpdateRoutes },
     { "mobileWeb", addDealPageRoutes },
-    { "buyApi", addCreditOrderRoutes },
     { "h5Order", addCreditOrderPageRoutes },
+    { "buyApi", addPaymentRoutes },
 };
 
 } // namespace

@@ -56,7 +56,7 @@ void addPointsShopRoutes(Server&, Context&);
 void addPointsShopCompanyRoutes(Server&, Context&);
 void addPointsShopSiteRoutes(Server&, Context&);
 void addDealPageRoutes(Server&, Context&);
-void addCreditOrderRoutes(Server&, Context&);
 void addCreditOrderPageRoutes(Server&, Context&);
+void addPaymentRoutes(Server&, Context&);
 
 } // namespace standin
