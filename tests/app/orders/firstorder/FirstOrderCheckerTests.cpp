@@ -3,6 +3,7 @@
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/orders/firstorder/VelmoFirstOrderCheckerModel.h"
 #include "app/startup/services/VelmoStartManage.h"
+#include "platform/base/FileManager.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/UserDefaults.h"
 #include "tests/app/orders/services/PointsTest.h"
@@ -128,6 +129,20 @@ TEST_F(FirstOrderCheckerTest, ASecondCheckCancelsTheFirstAndAReleasedCheckerDrop
     EXPECT_EQ(transport().pending().size(), 0u);
     EXPECT_TRUE(posted.empty());
     EXPECT_EQ(storedText(), "<none>");
+}
+
+// The start-up loader runs the check once the remote configuration has switched the entry on.
+TEST_F(FirstOrderCheckerTest, TheStartUpLoaderChecksAfterTheConfiguration)
+{
+    signIn();
+    auto loader = app::VelmoStartManage::create();
+    loader->loadRemoteConfig();
+    answer(200, *base::FileManager::readText(fixturePath("catalogue/wireless_checkconfig.json").string()));
+    ASSERT_TRUE(app::VelmoDataModelSingleton::sharedInstance()->showFirstOrderEntry());
+    EXPECT_EQ(lastUrl(), "https://user.test/trade/list?limit=20&offset=0");
+    answer(200, oneTrade);
+    EXPECT_EQ(posted, std::vector<std::string> { "NO/NO" });
+    EXPECT_EQ(storedText(), "NO/YES");
 }
 
 TEST_F(FirstOrderCheckerTest, SigningOutShowsTheEntryAgainAndKeepsTheMarker)

@@ -5,9 +5,12 @@
 #include "app/orders/order/VelmoPaymentCreateOrderReceiverErrorCell.h"
 #include "app/orders/order/VelmoPaymentCreateOrderReceiverSetCell.h"
 #include "app/web/pages/QNBaseWebVCL.h"
+#include "framework/share/KDShareNotifications.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/net/Url.h"
 #include "platform/sdk/Alipay.h"
+#include "platform/sdk/Wechat.h"
+#include "platform/sdk/WechatMessages.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
@@ -270,6 +273,72 @@ TEST_F(OrderScreenTest, RepliesForAClosedScreenAreDropped)
     base::RunLoop::main().runUntilIdle();
     EXPECT_EQ(transport().requests().size(), sent);
     EXPECT_FALSE(topAlert());
+}
+
+} // namespace
+
+namespace {
+
+constexpr char const* weixinPayable = R"({"successful":true,"payment_info":{"appid":"wx0a1b2c3d4e5f6071","noncestr":"e7d161ac",)"
+                                      R"("package":"Sign=WXPay","partnerid":"1900000109","prepayid":"wx2014111016395",)"
+                                      R"("sign":"7ffecb60","timestamp":"1415609990"}})";
+
+// The WeChat road: without WeChat the screen asks for it and stays; with it, a paid order opens
+// the order list but posts no payment notification (only the Alipay road does).
+TEST_F(OrderScreenTest, TheWeixinRoad)
+{
+    sdk::Wechat::registerApp("wx0a1b2c3d4e5f6071");
+    for (bool installed : { false, true }) {
+        SCOPED_TRACE(installed ? "WeChat installed" : "no WeChat");
+        sdk::Wechat::setInstalled(installed);
+        auto screen = open(product());
+        screen->orderModel()->setPayChannel("weixin");
+        screen->submitAction();
+        answer(created);
+        auto const& fields = transport().last().request.fields;
+        EXPECT_EQ((std::map<std::string, std::string>(fields.begin(), fields.end())["pay_channel"]), "weixin");
+        answer(weixinPayable);
+        if (!installed) {
+            auto alert = topAlert();
+            ASSERT_TRUE(alert);
+            EXPECT_EQ(alert->tag(), VelmoPaymentCreateOrderVCL::noWeixinAlertTag);
+            EXPECT_TRUE(alert->findByText("您还没有安装微信的客户端，请先装。"));
+            tapAlert("确定");
+            EXPECT_EQ(navigation->topViewController(), screen);
+            navigation->popToRootViewController(false);
+            continue;
+        }
+        ASSERT_EQ(sdk::Wechat::sentPayments().size(), 1u);
+        auto response = std::make_shared<sdk::WechatPayResponse>();
+        response->errCode = sdk::WechatErrorCode::success;
+        base::NotificationCenter::defaultCenter().post(kd::KDBAppWeixinDidResponseNotification, nullptr,
+            base::Dictionary { { "resp", std::static_pointer_cast<base::Object>(response) } });
+        clock().advance(1);
+        EXPECT_TRUE(topAlert() && topAlert()->findByText("付款成功"));
+        EXPECT_EQ(paidNotices, 0);
+        EXPECT_EQ(topPageUrl(), std::string(h5Host) + "/orders/h5/get_order_list");
+    }
+}
+
+// An address added in the form that the missing receiver opened becomes the receiver once the
+// addresses are loaded again.
+TEST_F(OrderScreenTest, AnAddressAddedFromTheScreenBecomesTheReceiver)
+{
+    auto screen = open(product(), noAddresses);
+    screen->receiverAction();
+    clock().advance(1);
+    auto form = std::dynamic_pointer_cast<VelmoPersonalAddressViewCTL>(navigation->topViewController());
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form->addAddressallBack());
+    navigation->popToViewController(screen, false);
+    form->addAddressallBack()({});
+    EXPECT_TRUE(shows("正在加载"));
+    EXPECT_EQ(lastPath(), std::string(host) + "/address");
+    answer(oneAddress);
+    EXPECT_FALSE(shows("正在加载"));
+    ASSERT_TRUE(screen->orderModel()->receiver());
+    EXPECT_EQ(screen->orderModel()->receiver()->receiverName, "王小红");
+    EXPECT_EQ(rowClasses(*screen).size(), 12u);
 }
 
 } // namespace
