@@ -14,6 +14,7 @@
 #include "app/orders/addresses/VelmoPersonalAddressDataSource.h"
 #include "app/orders/addresses/VelmoPersonalAddressViewCTL.h"
 #include "app/orders/firstorder/VelmoFirstOrderCheckerModel.h"
+#include "app/orders/order/OrderReceiverTitleBGView.h"
 #include "app/orders/order/VelmoPaymentCreateOrderBaseCell.h"
 #include "app/orders/order/VelmoPaymentCreateOrderCarriageCell.h"
 #include "app/orders/order/VelmoPaymentCreateOrderCarriageDescriptionCell.h"
@@ -82,6 +83,7 @@ void registerOrdersClasses()
     base::registerClass<VelmoPaymentCreateOrderCarriageDescriptionCell, VelmoPaymentCreateOrderBaseCell>();
     base::registerClass<VelmoPaymentCreateOrderPayMethodCell, VelmoPaymentCreateOrderBaseCell>();
     base::registerClass<VelmoPaymentCreateOrderVCL, QNTableVCL>();
+    base::registerClass<OrderReceiverTitleBGView, ui::View>();
     base::registerClass<VelmoPaymentService, VelmoBaseService>(
         [] { return std::static_pointer_cast<base::Object>(VelmoPaymentService::create()); });
     base::registerClass<VelmoCorePayModel, kd::KDModel>([] { return std::static_pointer_cast<base::Object>(VelmoCorePayModel::create()); });

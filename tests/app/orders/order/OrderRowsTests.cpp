@@ -1,3 +1,4 @@
+#include "app/orders/order/OrderReceiverTitleBGView.h"
 #include "app/orders/order/VelmoPaymentCreateOrderCarriageDescriptionCell.h"
 #include "app/orders/order/VelmoPaymentCreateOrderDealCell.h"
 #include "app/orders/order/VelmoPaymentCreateOrderDealCountCell.h"
@@ -5,9 +6,11 @@
 #include "app/orders/order/VelmoPaymentCreateOrderReceiverCell.h"
 #include "app/orders/order/VelmoPaymentCreateOrderReceiverTitleCell.h"
 #include "app/views/buttons/VelmoRightArrowButton.h"
+#include "framework/KDUI/UIColorHex.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/RecordingContext.h"
 #include "platform/ui/TextField.h"
 #include "tests/app/orders/order/OrderTest.h"
 
@@ -98,6 +101,25 @@ TEST_F(OrderRowsTest, ProductReceiverAndQuantityRows)
         VelmoPaymentCreateOrderReceiverCell::lineHeight);
     EXPECT_EQ(VelmoPaymentCreateOrderReceiverCell::tableViewRowHeightForObject(*table, screen->orderModel()->items()[3]),
         VelmoPaymentCreateOrderReceiverCell::lineHeight);
+}
+
+} // namespace
+
+namespace {
+
+TEST(OrderReceiverTitleBGViewTest, FillsTheGroundAndStrokesTheCardTop)
+{
+    auto view = OrderReceiverTitleBGView::create({ 0, 0, 320, 30 });
+    ui::RecordingContext context(view->bounds());
+    view->draw(view->bounds(), context);
+    std::vector<std::string> drawn;
+    for (auto const& op : context.ops()) {
+        if (op.kind == ui::DrawOp::Kind::FillRect || op.kind == ui::DrawOp::Kind::StrokeRect)
+            drawn.push_back(std::string(op.kind == ui::DrawOp::Kind::FillRect ? "fill " : "stroke ") + ui::describeColor(op.color) + " "
+                + std::to_string(int(op.rect.x())) + "," + std::to_string(int(op.rect.y())) + " " + std::to_string(int(op.rect.width())) + "x"
+                + std::to_string(int(op.rect.height())));
+    }
+    EXPECT_EQ(drawn, (std::vector<std::string> { "fill " + ui::describeColor(kd::colorWithHex(0xF9F9F9)) + " 0,0 320x30", "stroke " + ui::describeColor(kd::colorWithHex(0xD3D3D3)) + " 10,0 300x30" }));
 }
 
 } // namespace
