@@ -84,6 +84,21 @@ protected:
         return request->responseText();
     }
 
+    // The buy host's page at `path` in the interaction page, through the app's whole stack.
+    std::shared_ptr<app::QNInteractionWapWebVCL> openPage(std::string const& path)
+    {
+        app::installWebBridgeHosts();
+        ui::WebView::setPageEngineFactory(nullptr);
+        window = ui::Window::create(ui::Screen::main().bounds());
+        window->makeKeyAndVisible();
+        navigation = kd::KDNavigationViewCTL::create(kd::KDBaseViewCTL::create());
+        window->setRootViewController(navigation);
+        auto page = kd::KDBaseViewCTL::makeWithParams<app::QNInteractionWapWebVCL>({});
+        page->setParameters(base::Value(base::Dictionary { { "url", servers->url("buyApi") + path } }));
+        navigation->pushViewController(page, false);
+        return page;
+    }
+
     std::shared_ptr<app::VelmoPaymentService> service;
     std::optional<kd::KDErrorDescription> error;
     std::shared_ptr<ui::Window> window;
@@ -136,18 +151,19 @@ TEST_F(PaymentStandinTest, AnOrderIsCreatedPaidAndConfirmed)
     EXPECT_EQ(run(&app::VelmoPaymentService::getOrderList, user)["items"].count(), 0u);
 }
 
+TEST_F(PaymentStandinTest, TheH5OrderPageAsksWhatTheAppOffers)
+{
+    auto page = openPage("/h5/order/confirm.html?product_id=P77012&count=2");
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return page->webView()->evaluateScript("window.replies.length") == "2"; }, 10));
+    auto const replies = page->webView()->evaluateScript("window.replies.join('|')");
+    EXPECT_NE(replies.find(R"("pay_type":"alipayapp,weixinapp")"), std::string::npos) << replies;
+    EXPECT_NE(replies.find(R"(get_pay_isok:{"pay_isok":"false"})"), std::string::npos) << replies;
+    EXPECT_EQ(page->webView()->evaluateScript("document.getElementById('methods').textContent"), "未安装微信，请用支付宝支付");
+}
+
 TEST_F(PaymentStandinTest, TheH5PayPageIsPaidThroughTheApp)
 {
-    app::installWebBridgeHosts();
-    ui::WebView::setPageEngineFactory(nullptr);
-    window = ui::Window::create(ui::Screen::main().bounds());
-    window->makeKeyAndVisible();
-    navigation = kd::KDNavigationViewCTL::create(kd::KDBaseViewCTL::create());
-    window->setRootViewController(navigation);
-
-    auto page = kd::KDBaseViewCTL::makeWithParams<app::QNInteractionWapWebVCL>({});
-    page->setParameters(base::Value(base::Dictionary { { "url", servers->url("buyApi") + "/h5/order/pay.html?product_id=P77031&count=2&channel=alipay" } }));
-    navigation->pushViewController(page, false);
+    auto page = openPage("/h5/order/pay.html?product_id=P77031&count=2&channel=alipay");
     ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return sdk::Alipay::shared().unansweredCount() == 1; }, 10));
     auto const& orderText = sdk::Alipay::shared().payments().back().orderText;
     EXPECT_NE(orderText.find(R"(total_fee="198")"), std::string::npos) << orderText;

@@ -415,7 +415,7 @@ void addPaymentRoutes(Server& server, Context& context)
         auto const stage = (*order)["orderState"].toText();
         if (stage != "4" && stage != "5")
             return reply("4", "订单未完成，不能删除");
-        std::erase_if(state.orders, [&](base::Value const& kept) { return &kept == order; });
+        state.orders.erase(state.orders.begin() + (order - state.orders.data()));
         return reply("0", "成功");
     }));
     server.Post("/orders/credits/confirm", signedIn([](PaymentState& state, std::string const& user, httplib::Request const& request) {

@@ -223,6 +223,14 @@ TEST_F(PayModelTest, WeixinWithoutARecordOrWithoutWeixin)
     }
     EXPECT_EQ(ui::Application::shared().openedExternal(), std::vector<std::string> { "https://weixin.example/download" });
     EXPECT_TRUE(sdk::Wechat::sentPayments().empty());
+
+    // A request WeChat does not take would never be answered: it fails at once.
+    sdk::Wechat::setInstalled(true);
+    sdk::Wechat::setRefusesRequests(true);
+    outcomes.seen.clear();
+    model->weixinPay(outcomes.success(), outcomes.failure());
+    EXPECT_EQ(outcomes.seen, std::vector<std::string> { "fail:支付失败" });
+    EXPECT_FALSE(model->isPaying());
 }
 
 TEST_F(PayModelTest, CorePayModelPaysWithAlipayButNeverHearsFromWeixin)
