@@ -80,6 +80,18 @@ base::Decimal postageOf(base::Value const& product, int count)
         + base::Decimal::fromText(product["addPostPrice"].toText()) * base::Decimal(count - 1);
 }
 
+// Whether the product sells the SKU a request names: its own "skuNum", or one of its "skus"
+// ({"skuNum", ...}) for a product sold in several; no SKU named means the product's own.
+bool sellsSku(base::Value const& product, std::string const& skuNum)
+{
+    if (skuNum.empty() || skuNum == product["skuNum"].toText())
+        return true;
+    auto const& skus = product["skus"];
+    if (!skus.isArray())
+        return false;
+    return std::any_of(skus.array().begin(), skus.array().end(), [&](base::Value const& sku) { return sku["skuNum"].toText() == skuNum; });
+}
+
 // Postage of `count` pieces to a province: none for a free-post product, none for a province
 // outside a non-empty "noFree" list (the provinces that pay postage), else as postageOf.
 std::optional<base::Decimal> postageTo(base::Value const& product, std::string const& provinceId, int count)
@@ -343,8 +355,7 @@ void addPaymentRoutes(Server& server, Context& context)
         }
         replyJson(response, withOrders([&](PaymentState& state) {
             auto product = productOf(context, parameter(request, "product_id"));
-            auto const sku = parameter(request, "sku_num");
-            if (!product || (!sku.empty() && sku != (*product)["skuNum"].toText()))
+            if (!product || !sellsSku(*product, parameter(request, "sku_num")))
                 return reply("1001", "商品不存在");
             int const count = base::Value(parameter(request, "count")).toInt();
             if (count < 1 || count > (*product)["stockCount"].toInt())
