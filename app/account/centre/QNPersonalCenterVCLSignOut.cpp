@@ -1,5 +1,6 @@
 #include "app/account/centre/QNPersonalCenterVCL.h"
 
+#include "app/account/FirstOrderEntry.h"
 #include "app/account/records/KDUserVo.h"
 #include "app/account/records/VelmoMyGradeVo.h"
 #include "app/account/services/KDPassportService.h"
@@ -211,6 +212,7 @@ void QNPersonalCenterVCL::logoutFinish(base::Value const& reply)
     state->resetFavorites();
     state->archive();
     net::FormRequest::clearSessionCookies();
+    resetFirstOrderEntry();
     kd::showSuccessTip(*this, "退出成功");
     if (auto table = tableView(); table && table->numberOfSections() > 0 && table->numberOfRowsInSection(0) > 0)
         table->scrollToRowAtIndexPath({ 0, 0 }, ui::TableScrollPosition::Top, false);

@@ -1,5 +1,6 @@
 #include "app/account/pages/VelmoAutoLoginManager.h"
 
+#include "app/account/FirstOrderEntry.h"
 #include "app/account/records/KDUserVo.h"
 #include "app/account/records/VelmoSinaWeiboVo.h"
 #include "app/account/records/VelmoTaobaoVo.h"
@@ -218,6 +219,7 @@ void VelmoAutoLoginManager::logoutFinish(base::Dictionary const& reply)
     state->setSinaWeiboVo(nullptr);
     state->archive();
     net::FormRequest::clearSessionCookies();
+    resetFirstOrderEntry();
     base::NotificationCenter::defaultCenter().post(logoutNotification);
 }
 

@@ -384,3 +384,26 @@ TEST_F(ProgramTest, TheBrandScriptPagesTheBrandsAndOpensABrandsDeals)
     EXPECT_NE(screens[1].find("\"雪纺连衣裙\""), std::string::npos) << screens[1];
     EXPECT_NE(screens[2].find("  \"膳魔师\"\n"), std::string::npos) << screens[2];
 }
+
+// The order example: the order screen for a catalogue product with the user's default address,
+// two pieces, the order created and paid through Alipay against the embedded servers, then the
+// H5 order list.
+TEST_F(ProgramTest, TheOrderExampleCreatesAndPaysAnOrder)
+{
+    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/order.txt";
+    auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const first = result.out.find("\"100积分+19.9元\"");
+    ASSERT_NE(first, std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\"北京北京市朝阳区建国路88号SOHO现代城A座1201室\"", first), std::string::npos) << result.out;
+    auto const two = result.out.find("\"200积分+39.8元\"", first);
+    EXPECT_NE(two, std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\"包邮\"", first), std::string::npos) << result.out;
+    auto const last = result.out.rfind("> screen\n");
+    EXPECT_NE(result.out.find("/h5/orders/h5/get_order_list", last), std::string::npos) << result.out.substr(last);
+    EXPECT_NE(result.out.find("\"付款成功\"", last), std::string::npos) << result.out.substr(last);
+    for (char const* request : { "[buyApi] POST /orders/credits/create -> 200", "[buyApi] POST /orders/credits/pay -> 200",
+             "[buyApi] POST /orders/credits/notify -> 200" })
+        EXPECT_NE(result.err.find(request), std::string::npos) << request << "\n"
+                                                               << result.err;
+}
