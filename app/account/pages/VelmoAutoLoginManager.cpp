@@ -3,10 +3,9 @@
 #include "app/account/records/KDUserVo.h"
 #include "app/account/records/VelmoSinaWeiboVo.h"
 #include "app/account/records/VelmoTaobaoVo.h"
+#include "app/account/services/PassportFields.h"
 #include "app/core/VelmoDataModelSingleton.h"
-#include "framework/Core/KDLogAnalysisBaseHeader.h"
 #include "framework/Network/KDASIFormDataRequest.h"
-#include "platform/base/Bundle.h"
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
 #include "platform/base/NotificationCenter.h"
@@ -67,20 +66,9 @@ void VelmoAutoLoginManager::resetForTesting()
 
 base::Dictionary VelmoAutoLoginManager::commonParams(bool signIn) const
 {
-    auto state = VelmoDataModelSingleton::sharedInstance();
     base::Dictionary params;
-    if (state->currentVersion())
-        params.set("version", *state->currentVersion());
-    if (state->product())
-        params.set("app", *state->product());
-    params.set("platform", "iPhone");
-    if (state->partner())
-        params.set("channel", *state->partner());
-    if (signIn) {
-        if (auto const& header = state->headerVo(); header && header->deviceId)
-            params.set("deviceId", *header->deviceId);
-    }
-    params.set("domain", base::Bundle::main()->applicationConfig()["passportSignInDomain"]);
+    passport::addClientFields(params, signIn ? passport::DeviceId::Included : passport::DeviceId::Omitted);
+    params.set("domain", passport::signInDomain());
     return params;
 }
 
