@@ -4,13 +4,11 @@
 #include "app/account/records/KDUserVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoFunctions.h"
-#include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableCell.h"
@@ -112,10 +110,7 @@ void QNPersonalAwakeAcountViewCTL::viewDidLoad()
     m_cells[2]->contentView()->addSubview(m_phoneCodeField);
 
     m_footerView = ui::View::create({ 0, 0, 320, 60 });
-    auto submit = ui::Button::create(ui::ButtonType::Custom, { 10, 10, 300, 40 });
-    submit->setTitle("提交", ui::ControlState::Normal);
-    submit->setBackgroundColor(kd::colorWithHex(0xF9464A));
-    submit->layer()->setCornerRadius(5);
+    auto submit = smsform::makeSubmitButton({ 10, 10, 300, 40 }, 5);
     submit->addTarget(selfOf(this), &QNPersonalAwakeAcountViewCTL::awakeUsersAcount, ui::ControlEvent::TouchUpInside);
     m_footerView->addSubview(submit);
 }

@@ -6,7 +6,6 @@
 #include "app/account/services/PassportFields.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/shell/navigation/QNForwardSingleton.h"
-#include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/base/NotificationCenter.h"
@@ -84,10 +83,7 @@ void QNPersonalChangePasswordViewCTL::viewDidLoad()
 
     auto footer = ui::View::create({ 0, 0, 320, 60 });
     footer->setBackgroundColor(ui::Color::whiteColor());
-    auto submit = ui::Button::create(ui::ButtonType::Custom, { 10, 10, 300, 40 });
-    submit->setTitle("提交", ui::ControlState::Normal);
-    submit->setBackgroundColor(kd::colorWithHex(0xF9464A));
-    submit->layer()->setCornerRadius(5);
+    auto submit = smsform::makeSubmitButton({ 10, 10, 300, 40 }, 5);
     submit->addTarget(selfOf(this), &QNPersonalChangePasswordViewCTL::modifyPasswdAction, ui::ControlEvent::TouchUpInside);
     footer->addSubview(submit);
     table->setTableFooterView(footer);

@@ -110,10 +110,7 @@ void QNPersonalRegisterViewCTL::viewDidLoad()
     auto rule = ui::View::create({ 136, 33, 58, 1 });
     rule->setBackgroundColor(kd::colorWithHex(0x444444));
     m_footerView->addSubview(rule);
-    auto submit = ui::Button::create(ui::ButtonType::Custom, { 10, 54, 300, 40 });
-    submit->setTitle("提交", ui::ControlState::Normal);
-    submit->setBackgroundColor(kd::colorWithHex(0xF9464A));
-    submit->layer()->setCornerRadius(6);
+    auto submit = smsform::makeSubmitButton({ 10, 54, 300, 40 }, 6);
     submit->addTarget(selfOf(this), &QNPersonalRegisterViewCTL::registerUser, ui::ControlEvent::TouchUpInside);
     m_footerView->addSubview(submit);
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableCell.h"
@@ -180,6 +181,15 @@ std::shared_ptr<ui::Label> makeTitleView(std::string text)
     label->setFont(ui::Font::boldSystemFont(16));
     label->setTextAlignment(ui::TextAlignment::Center);
     return label;
+}
+
+std::shared_ptr<ui::Button> makeSubmitButton(ui::Rect frame, double cornerRadius)
+{
+    auto submit = ui::Button::create(ui::ButtonType::Custom, frame);
+    submit->setTitle("提交", ui::ControlState::Normal);
+    submit->setBackgroundColor(kd::colorWithHex(0xF9464A));
+    submit->layer()->setCornerRadius(cornerRadius);
+    return submit;
 }
 
 void keepNavigationBarHidden(ui::ViewController& page)

@@ -95,6 +95,8 @@ std::shared_ptr<ui::TableView> installTable(QNTableVCL& page);
 void fitBelowNavigator(QNTableVCL& page, ui::TableView& table);
 // The navigation item's title: white bold 16 pt, centred in 200 x 44.
 std::shared_ptr<ui::Label> makeTitleView(std::string text);
+// The red "提交" button of the forms' footers.
+std::shared_ptr<ui::Button> makeSubmitButton(ui::Rect frame, double cornerRadius);
 // The pages draw their own navigator where the platform bar would be: a hidden bar stays
 // hidden, or it would take the navigator's taps.
 void keepNavigationBarHidden(ui::ViewController& page);
