@@ -4,6 +4,7 @@
 #include "app/catalogue/records/VelmoDealVo.h"
 #include "app/catalogue/records/VelmoSearchSuggestionVo.h"
 #include "app/catalogue/records/VelmoShopVo.h"
+#include "app/catalogue/services/VelmoJsonReaders.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/orders/records/VelmoMobileRecordVo.h"
 #include "framework/Core/Additions/KDCoderAdditions.h"
@@ -18,7 +19,6 @@
 #include "platform/net/Url.h"
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -44,15 +44,7 @@ kd::KDErrorDescription cancelledError(std::shared_ptr<net::FormRequest> const& r
     return *error;
 }
 
-std::int32_t int32Of(base::Value const& value)
-{
-    auto number = value.toInt64();
-    if (number > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (number < std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(number);
-}
+using jsonread::int32Of;
 
 base::Value noNextPage()
 {
