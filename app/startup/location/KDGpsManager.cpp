@@ -33,6 +33,16 @@ Coordinate2D offsetOrZero(Coordinate2D position)
     return offsetCoordinate(position).value_or(Coordinate2D {});
 }
 
+bool restartUpdates(std::shared_ptr<sdk::LocationManager> const& manager, std::optional<base::Date>& startDate)
+{
+    manager->stopUpdatingLocation();
+    if (!sdk::LocationManager::locationServicesEnabled())
+        return false;
+    startDate = base::Date::now();
+    base::dispatchGlobal([manager] { manager->startUpdatingLocation(); });
+    return true;
+}
+
 } // namespace gps
 
 namespace {
@@ -132,15 +142,11 @@ void KDGpsManager::intervalStartGps()
     cancelRequest();
     m_gpsAddress->addressState = 0;
     m_gpsManagerState = started;
-    m_locationManager->stopUpdatingLocation();
-    if (!sdk::LocationManager::locationServicesEnabled()) {
+    if (!gps::restartUpdates(m_locationManager, m_locationManagerStartDate)) {
         m_gpsManagerState = failed;
         m_gpsAddress->addressState = 1;
         post(gps::didErrorNotification);
-        return;
     }
-    m_locationManagerStartDate = base::Date::now();
-    base::dispatchGlobal([locationManager = m_locationManager] { locationManager->startUpdatingLocation(); });
 }
 
 bool KDGpsManager::isValidLocation(sdk::Location const* newLocation, std::optional<sdk::Location> const& oldLocation) const

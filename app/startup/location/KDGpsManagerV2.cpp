@@ -1,7 +1,6 @@
 #include "app/startup/location/KDGpsManagerV2.h"
 
 #include "app/startup/records/KDGpsAddressVo.h"
-#include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
 
@@ -77,15 +76,11 @@ void KDGpsManagerV2::startGps()
         m_locationManager->requestWhenInUseAuthorization();
         m_locationManager->requestAlwaysAuthorization();
     }
-    m_locationManager->stopUpdatingLocation();
-    if (!sdk::LocationManager::locationServicesEnabled()) {
+    if (!gps::restartUpdates(m_locationManager, m_locationManagerStartDate)) {
         m_gpsManagerState = failed;
         m_gpsAddress->addressState = 1;
         post(gps::didErrorNotification);
-        return;
     }
-    m_locationManagerStartDate = base::Date::now();
-    base::dispatchGlobal([locationManager = m_locationManager] { locationManager->startUpdatingLocation(); });
 }
 
 void KDGpsManagerV2::stopGps()
