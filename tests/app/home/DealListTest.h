@@ -20,6 +20,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <cstdlib>
 #include <string>
@@ -106,10 +107,7 @@ protected:
     void SetUp() override
     {
         MirelleTest::SetUp();
-        auto hosts = (tempRoot() / "hosts.json").string();
-        ASSERT_TRUE(base::FileManager::writeAtomically(hosts, R"({"hosts":{"envelope":"http://envelope.test/"}})"));
-        ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
-        kd::HostTable::resetForTesting();
+        ASSERT_TRUE(testing_support::useHosts(tempRoot(), R"({"hosts":{"envelope":"http://envelope.test/"}})"));
         base::Bundle::setMainPath(std::string(MIRELLE_SOURCE_DIR) + "/resources");
         clock().setNow(at("2014-05-20 12:00:00").seconds);
         app::VelmoDealListVCL::resetHelpMaskForTesting();
@@ -126,8 +124,7 @@ protected:
         navigation.reset();
         app::QNForwardSingleton::resetForTesting();
         base::Bundle::setMainPath(fixturePath("bundle").string());
-        ::unsetenv("MIRELLE_HOSTS");
-        kd::HostTable::resetForTesting();
+        testing_support::dropHosts();
         MirelleTest::TearDown();
     }
 

@@ -14,8 +14,11 @@
 #include "framework/Network/KDNetworkWrapperAdapter.h"
 #include "framework/Network/NetworkClasses.h"
 #include "framework/share/ShareClasses.h"
+#include "platform/base/FileManager.h"
 #include "tests/support/TestFixture.h"
 #include "tests/support/TestMain.h"
+
+#include <cstdlib>
 
 namespace testing_support {
 
@@ -38,6 +41,22 @@ void registerFrameworkClasses()
     kd::registerNetworkClasses();
     kd::registerKDUIClasses();
     kd::registerShareClasses();
+}
+
+bool useHosts(std::filesystem::path const& folder, std::string const& json)
+{
+    auto hosts = (folder / "hosts.json").string();
+    if (!base::FileManager::writeAtomically(hosts, json))
+        return false;
+    ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
+    kd::HostTable::resetForTesting();
+    return true;
+}
+
+void dropHosts()
+{
+    ::unsetenv("MIRELLE_HOSTS");
+    kd::HostTable::resetForTesting();
 }
 
 } // namespace testing_support

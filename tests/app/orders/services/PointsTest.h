@@ -6,6 +6,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/net/FakeTransport.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <cstdlib>
 #include <memory>
@@ -20,18 +21,14 @@ protected:
     void SetUp() override
     {
         MirelleTest::SetUp();
-        auto hosts = (tempRoot() / "hosts.json").string();
-        ASSERT_TRUE(base::FileManager::writeAtomically(hosts,
+        ASSERT_TRUE(testing_support::useHosts(tempRoot(),
             R"({"hosts":{"userApi":"https://user.test","api":"https://main.test",)"
             R"("companyApi":"https://company.test","mobileWeb":"https://m.test/m"}})"));
-        ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
-        kd::HostTable::resetForTesting();
     }
 
     void TearDown() override
     {
-        ::unsetenv("MIRELLE_HOSTS");
-        kd::HostTable::resetForTesting();
+        testing_support::dropHosts();
         MirelleTest::TearDown();
     }
 

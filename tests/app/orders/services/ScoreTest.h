@@ -7,6 +7,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/net/FakeTransport.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <cstdlib>
 #include <string>
@@ -22,17 +23,13 @@ protected:
     {
         MirelleTest::SetUp();
         base::Bundle::setMainPath(std::string(MIRELLE_SOURCE_DIR) + "/resources");
-        auto hosts = (tempRoot() / "hosts.json").string();
-        ASSERT_TRUE(base::FileManager::writeAtomically(hosts,
+        ASSERT_TRUE(testing_support::useHosts(tempRoot(),
             R"({"hosts":{"companyApi":"https://points.test","passport":"https://sso.test:8443"}})"));
-        ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
-        kd::HostTable::resetForTesting();
     }
 
     void TearDown() override
     {
-        ::unsetenv("MIRELLE_HOSTS");
-        kd::HostTable::resetForTesting();
+        testing_support::dropHosts();
         MirelleTest::TearDown();
     }
 
