@@ -18,6 +18,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -34,10 +35,7 @@ protected:
         base::Bundle::setMainPath(std::string(MIRELLE_SOURCE_DIR) + "/resources");
         kd::HostTable::resetForTesting();
         QNForwardSingleton::resetForTesting();
-        window = ui::Window::create(ui::Screen::main().bounds());
-        window->makeKeyAndVisible();
-        navigation = kd::KDNavigationViewCTL::create(kd::KDBaseViewCTL::create());
-        window->setRootViewController(navigation);
+        testing_support::openNavigationWindow(window, navigation);
         clock().advance(1);
     }
     void TearDown() override

@@ -111,17 +111,12 @@ protected:
         base::Bundle::setMainPath(std::string(MIRELLE_SOURCE_DIR) + "/resources");
         clock().setNow(at("2014-05-20 12:00:00").seconds);
         app::VelmoDealListVCL::resetHelpMaskForTesting();
-        window = ui::Window::create(ui::Screen::main().bounds());
-        window->makeKeyAndVisible();
-        navigation = kd::KDNavigationViewCTL::create(kd::KDBaseViewCTL::create());
-        window->setRootViewController(navigation);
+        testing_support::openNavigationWindow(window, navigation);
         clock().advance(1);
     }
     void TearDown() override
     {
-        window->setRootViewController(nullptr);
-        window.reset();
-        navigation.reset();
+        testing_support::closeNavigationWindow(window, navigation);
         app::QNForwardSingleton::resetForTesting();
         base::Bundle::setMainPath(fixturePath("bundle").string());
         testing_support::dropHosts();

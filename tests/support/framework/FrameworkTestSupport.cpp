@@ -6,6 +6,8 @@
 #include "framework/Core/KDURLCache.h"
 #include "framework/Core/Utilities/ImageCache.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
+#include "framework/KDUI/KDBaseViewCTL.h"
+#include "framework/KDUI/KDNavigationViewCTL.h"
 #include "framework/KDUI/KDPageChromeViews.h"
 #include "framework/KDUI/KDUIClasses.h"
 #include "framework/Network/HostTable.h"
@@ -15,6 +17,8 @@
 #include "framework/Network/NetworkClasses.h"
 #include "framework/share/ShareClasses.h"
 #include "platform/base/FileManager.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
 #include "tests/support/TestMain.h"
 
@@ -57,6 +61,21 @@ void dropHosts()
 {
     ::unsetenv("MIRELLE_HOSTS");
     kd::HostTable::resetForTesting();
+}
+
+void openNavigationWindow(std::shared_ptr<ui::Window>& window, std::shared_ptr<kd::KDNavigationViewCTL>& navigation)
+{
+    window = ui::Window::create(ui::Screen::main().bounds());
+    window->makeKeyAndVisible();
+    navigation = kd::KDNavigationViewCTL::create(kd::KDBaseViewCTL::create());
+    window->setRootViewController(navigation);
+}
+
+void closeNavigationWindow(std::shared_ptr<ui::Window>& window, std::shared_ptr<kd::KDNavigationViewCTL>& navigation)
+{
+    window->setRootViewController(nullptr);
+    window.reset();
+    navigation.reset();
 }
 
 } // namespace testing_support

@@ -1,7 +1,16 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
+
+namespace kd {
+class KDNavigationViewCTL;
+}
+
+namespace ui {
+class Window;
+}
 
 namespace testing_support {
 
@@ -15,5 +24,10 @@ void registerFrameworkClasses();
 bool useHosts(std::filesystem::path const& folder, std::string const& json);
 // Takes the hosts file of useHosts away again: MIRELLE_HOSTS is unset and the table read anew.
 void dropHosts();
+
+// Makes a key window whose navigation starts on a plain page, for the screens a test pushes.
+void openNavigationWindow(std::shared_ptr<ui::Window>& window, std::shared_ptr<kd::KDNavigationViewCTL>& navigation);
+// Takes the window's screens away and lets both go.
+void closeNavigationWindow(std::shared_ptr<ui::Window>& window, std::shared_ptr<kd::KDNavigationViewCTL>& navigation);
 
 } // namespace testing_support

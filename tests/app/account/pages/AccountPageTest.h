@@ -14,6 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <memory>
 #include <string>
@@ -28,10 +29,7 @@ protected:
         base::Bundle::setMainPath(std::string(MIRELLE_SOURCE_DIR) + "/resources");
         kd::HostTable::resetForTesting();
         app::QNForwardSingleton::resetForTesting();
-        window = ui::Window::create(ui::Screen::main().bounds());
-        window->makeKeyAndVisible();
-        navigation = kd::KDNavigationViewCTL::create(kd::KDBaseViewCTL::create());
-        window->setRootViewController(navigation);
+        testing_support::openNavigationWindow(window, navigation);
         clock().advance(1);
     }
     void TearDown() override

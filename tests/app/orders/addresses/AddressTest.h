@@ -47,17 +47,12 @@ protected:
         kd::KDFileUtil::copyAppDbFileToDocument("addressCity.txt");
         signIn();
         app::QNForwardSingleton::resetForTesting();
-        window = ui::Window::create(ui::Screen::main().bounds());
-        window->makeKeyAndVisible();
-        navigation = kd::KDNavigationViewCTL::create(kd::KDBaseViewCTL::create());
-        window->setRootViewController(navigation);
+        testing_support::openNavigationWindow(window, navigation);
         clock().advance(1);
     }
     void TearDown() override
     {
-        window->setRootViewController(nullptr);
-        window.reset();
-        navigation.reset();
+        testing_support::closeNavigationWindow(window, navigation);
         app::QNForwardSingleton::resetForTesting();
         base::Bundle::setMainPath(fixturePath("bundle").string());
         testing_support::dropHosts();
