@@ -5,6 +5,7 @@
 #include "platform/base/FileManager.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/FakeTransport.h"
+#include "tests/app/orders/services/OrdersServiceTest.h"
 #include "tests/support/TestFixture.h"
 #include "tests/support/framework/FrameworkTestSupport.h"
 
@@ -16,37 +17,15 @@ namespace orders_testing {
 
 // The points-shop clients' tests: each host role on a host of its own, and the recorded replies
 // of tests/support/fixtures/orders.
-class PointsTest : public testing_support::MirelleTest {
+class PointsTest : public OrdersServiceTest {
 protected:
     void SetUp() override
     {
-        MirelleTest::SetUp();
+        OrdersServiceTest::SetUp();
         ASSERT_TRUE(testing_support::useHosts(tempRoot(),
             R"({"hosts":{"userApi":"https://user.test","api":"https://main.test",)"
             R"("companyApi":"https://company.test","mobileWeb":"https://m.test/m"}})"));
     }
-
-    void TearDown() override
-    {
-        testing_support::dropHosts();
-        MirelleTest::TearDown();
-    }
-
-    static std::string fixtureText(std::string const& name)
-    {
-        auto text = base::FileManager::readText(fixturePath("orders/" + name).string());
-        EXPECT_TRUE(text) << name;
-        return text.value_or("");
-    }
-
-    // Answers the oldest pending request and lets its handlers run.
-    void answer(int status, std::string body = {})
-    {
-        ASSERT_TRUE(transport().respond(status, std::move(body)));
-        base::RunLoop::main().runUntilIdle();
-    }
-
-    std::string const& lastUrl() { return transport().last().urlText(); }
 
     // The last request's form fields as "key=value&..." in order, unencoded.
     std::string lastForm()
