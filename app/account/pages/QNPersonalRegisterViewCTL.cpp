@@ -195,9 +195,7 @@ void QNPersonalRegisterViewCTL::buttonStyleWaitForSend()
 void QNPersonalRegisterViewCTL::getShortMessage()
 {
     hideKeyboard();
-    if (auto error = smsform::checkPhone(m_phoneField->text()))
-        return kd::showErrorTip(*this, *error);
-    if (m_countdown->isCounting())
+    if (!smsform::canAskForCode(*this, m_phoneField->text(), *m_countdown))
         return;
     buttonStyleSending();
     qnShowPopupLoadingView(smsform::sendingCodeText, true);

@@ -118,6 +118,15 @@ std::optional<std::string> checkPasswordForm(std::string const& phone, std::stri
     return error;
 }
 
+bool canAskForCode(ui::ViewController& page, std::string const& phone, QNSmsCodeCountdown const& countdown)
+{
+    if (auto error = checkPhone(phone)) {
+        kd::showErrorTip(page, *error);
+        return false;
+    }
+    return !countdown.isCounting();
+}
+
 void styleSending(ui::Button& button)
 {
     button.setBackgroundImage(nullptr, ui::ControlState::Normal);

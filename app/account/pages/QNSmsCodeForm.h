@@ -28,6 +28,7 @@ enum class KeyboardType;
 
 namespace app {
 
+class QNSmsCodeCountdown;
 class QNTableVCL;
 
 // What the account forms that ask for an SMS code share: the input checks (each answers the
@@ -69,6 +70,10 @@ std::string messageOfBody(std::string const& body);
 // first error text, or nothing when all pass.
 std::optional<std::string> checkPasswordForm(std::string const& phone, std::string const& code, std::string const& password,
     std::string const& repeat);
+
+// Whether a get-code tap may ask for a code: the phone passes its check (else its error tip
+// shows) and no countdown runs.
+bool canAskForCode(ui::ViewController& page, std::string const& phone, QNSmsCodeCountdown const& countdown);
 
 // The "sending" look of the yellow get-code button: grey, "发送中...", not tappable.
 void styleSending(ui::Button& button);
