@@ -43,6 +43,11 @@ bool restartUpdates(std::shared_ptr<sdk::LocationManager> const& manager, std::o
     return true;
 }
 
+void post(char const* name, base::Value userInfo)
+{
+    base::NotificationCenter::defaultCenter().post(name, nullptr, std::move(userInfo));
+}
+
 } // namespace gps
 
 namespace {
@@ -59,11 +64,6 @@ std::shared_ptr<KDGpsManager>& shared()
 {
     static std::shared_ptr<KDGpsManager> manager;
     return manager;
-}
-
-void post(char const* name, base::Value userInfo = {})
-{
-    base::NotificationCenter::defaultCenter().post(name, nullptr, std::move(userInfo));
 }
 
 } // namespace
@@ -104,7 +104,7 @@ void KDGpsManager::startGps()
     stopTimer();
     m_manual = true;
     m_manualAddress = true;
-    post(gps::didStartNotification);
+    gps::post(gps::didStartNotification);
     intervalStartGps();
 }
 
@@ -145,7 +145,7 @@ void KDGpsManager::intervalStartGps()
     if (!gps::restartUpdates(m_locationManager, m_locationManagerStartDate)) {
         m_gpsManagerState = failed;
         m_gpsAddress->addressState = 1;
-        post(gps::didErrorNotification);
+        gps::post(gps::didErrorNotification);
     }
 }
 
@@ -172,8 +172,8 @@ void KDGpsManager::locationManagerDidUpdateToLocation(sdk::LocationManager&, sdk
         m_gpsAddress->addressState = 2;
         if (m_manual) {
             m_manual = false;
-            post(gps::didSuccessNotification);
-            post(gps::didGetAddressNotification);
+            gps::post(gps::didSuccessNotification);
+            gps::post(gps::didGetAddressNotification);
         }
         return;
     }
@@ -182,7 +182,7 @@ void KDGpsManager::locationManagerDidUpdateToLocation(sdk::LocationManager&, sdk
     m_lbsApi->getAddressByCoordinateFromGoogle(getOffsetGpsCoordinate());
     if (m_manual) {
         m_manual = false;
-        post(gps::didSuccessNotification);
+        gps::post(gps::didSuccessNotification);
     }
 }
 
@@ -193,7 +193,7 @@ void KDGpsManager::locationManagerDidFailWithError(sdk::LocationManager&, sdk::L
     m_gpsAddress->addressState = 1;
     if (m_manual) {
         m_manual = false;
-        post(gps::didErrorNotification, base::Dictionary { { "errorCode", error.code } });
+        gps::post(gps::didErrorNotification, base::Dictionary { { "errorCode", error.code } });
     }
 }
 
@@ -206,7 +206,7 @@ void KDGpsManager::getAddressByCoordinateFromGoogleFinish(base::Dictionary const
     m_gpsAddress->addressState = 2;
     if (m_manualAddress) {
         m_manualAddress = false;
-        post(gps::didGetAddressNotification);
+        gps::post(gps::didGetAddressNotification);
     }
 }
 
@@ -215,7 +215,7 @@ void KDGpsManager::didNetworkError(base::Dictionary const&)
     m_gpsAddress->addressState = 1;
     if (m_manualAddress) {
         m_manualAddress = false;
-        post(gps::didGetAddressNotification);
+        gps::post(gps::didGetAddressNotification);
     }
 }
 

@@ -40,6 +40,8 @@ Coordinate2D offsetOrZero(Coordinate2D position);
 // `startDate` and asks for updates again from a worker of the global queue. False when
 // location services are off: nothing is started and `startDate` is left as it was.
 bool restartUpdates(std::shared_ptr<sdk::LocationManager> const& manager, std::optional<base::Date>& startDate);
+// Posts one of the notifications above from no sender.
+void post(char const* name, base::Value userInfo = {});
 
 } // namespace gps
 

@@ -22,11 +22,6 @@ std::shared_ptr<KDGpsManagerV2>& shared()
     return manager;
 }
 
-void post(char const* name, base::Value userInfo = {})
-{
-    base::NotificationCenter::defaultCenter().post(name, nullptr, std::move(userInfo));
-}
-
 } // namespace
 
 KDGpsManagerV2::KDGpsManagerV2()
@@ -69,7 +64,7 @@ void KDGpsManagerV2::setUp()
 
 void KDGpsManagerV2::startGps()
 {
-    post(gps::didStartNotification);
+    gps::post(gps::didStartNotification);
     m_gpsAddress->addressState = -1;
     m_gpsManagerState = started;
     if (sdk::LocationManager::respondsToAuthorizationRequests()) {
@@ -79,7 +74,7 @@ void KDGpsManagerV2::startGps()
     if (!gps::restartUpdates(m_locationManager, m_locationManagerStartDate)) {
         m_gpsManagerState = failed;
         m_gpsAddress->addressState = 1;
-        post(gps::didErrorNotification);
+        gps::post(gps::didErrorNotification);
     }
 }
 
@@ -110,20 +105,20 @@ void KDGpsManagerV2::locationManagerDidUpdateToLocation(sdk::LocationManager&, s
     Coordinate2D const fix { newLocation.coordinate.latitude, newLocation.coordinate.longitude };
     bool const hasMoved = gps::moved(m_coordinate2D, fix);
     m_coordinate2D = fix;
-    post(gps::didSuccessNotification);
+    gps::post(gps::didSuccessNotification);
 
     if (m_gpsAddress->addressState == 0 && !hasMoved)
         return;
     m_lbsApi->removeAllRequestFromArray();
     if (!hasMoved && m_gpsAddress->addressState != 1 && m_gpsAddress->address && m_gpsAddress->cityName) {
         m_gpsAddress->addressState = 2;
-        post(gps::didGetAddressNotification);
+        gps::post(gps::didGetAddressNotification);
         return;
     }
     m_gpsAddress->addressState = 0;
     m_gpsAddress->address.reset();
     m_gpsAddress->cityName.reset();
-    post(gps::gettingAddressNotification);
+    gps::post(gps::gettingAddressNotification);
     m_lbsApi->getAddressByCoordinateFromGoogle(getOffsetGpsCoordinate());
 }
 
@@ -132,7 +127,7 @@ void KDGpsManagerV2::locationManagerDidFailWithError(sdk::LocationManager&, sdk:
     m_locationManager->stopUpdatingHeading();
     m_gpsManagerState = failed;
     m_gpsAddress->addressState = 1;
-    post(gps::didErrorNotification, base::Dictionary { { "errorCode", error.code } });
+    gps::post(gps::didErrorNotification, base::Dictionary { { "errorCode", error.code } });
 }
 
 void KDGpsManagerV2::getAddressByCoordinateFromGoogleFinish(base::Dictionary const& result)
@@ -142,13 +137,13 @@ void KDGpsManagerV2::getAddressByCoordinateFromGoogleFinish(base::Dictionary con
         return;
     m_gpsAddress = address;
     m_gpsAddress->addressState = 2;
-    post(gps::didGetAddressNotification);
+    gps::post(gps::didGetAddressNotification);
 }
 
 void KDGpsManagerV2::didNetworkError(base::Dictionary const&)
 {
     m_gpsAddress->addressState = 1;
-    post(gps::didGetAddressNotification);
+    gps::post(gps::didGetAddressNotification);
 }
 
 } // namespace app
