@@ -71,4 +71,26 @@ std::shared_ptr<VelmoBannerVo> bannerOf(base::Value const& json, BannerPictures 
     return banner;
 }
 
+std::shared_ptr<VelmoActivityVo> activityOf(base::Value const& json, ActivityList list)
+{
+    bool const hot = list == ActivityList::Hot;
+    auto activity = std::make_shared<VelmoActivityVo>();
+    activity->bannerType = json.get("banner_type");
+    activity->dealUrl = textOf(json["deal_url"]);
+    activity->activityId = json.get("id");
+    activity->lImageUrl = textOf(json[hot ? "image_largest_ios_url2" : "image_largest_ios_url"]);
+    activity->mImageUrl = textOf(json[hot ? "image_middle_ios_url2" : "image_middle_ios_url"]);
+    activity->sImageUrl = textOf(json[hot ? "image_little_ios_url2" : "image_little_ios_url"]);
+    activity->title = textOf(json["title"]);
+    activity->value = textOf(json["value"]);
+    activity->status = int32Of(json["status"]);
+    activity->wapUrl = textOf(json["wap_url"]);
+    activity->show_model = json["show_model"].toBool();
+    activity->detailString = textOf(json["detail"]);
+    activity->ext = textOf(json["ext"]);
+    if (hot)
+        activity->urlName = textOf(json["url_name"]);
+    return activity;
+}
+
 } // namespace app::jsonread

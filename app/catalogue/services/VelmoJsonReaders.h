@@ -9,6 +9,7 @@
 
 namespace app {
 
+struct VelmoActivityVo;
 struct VelmoBannerVo;
 struct VelmoSoftVo;
 
@@ -47,6 +48,15 @@ enum class BannerPictures {
 
 // A banner of the home lists, with its child topics.
 std::shared_ptr<VelmoBannerVo> bannerOf(base::Value const& json, BannerPictures pictures);
+
+enum class ActivityList {
+    Plain,
+    // The hot activities: the second set of pictures ("..._url2") and the URL name.
+    Hot,
+};
+
+// An activity of the home lists.
+std::shared_ptr<VelmoActivityVo> activityOf(base::Value const& json, ActivityList list);
 
 } // namespace jsonread
 

@@ -282,23 +282,7 @@ base::Array VelmoService::convertJsonToCategory(base::Value const& list)
 
 base::Array VelmoService::convertJsonToActivity(base::Value const& list)
 {
-    return recordsOf(list, [](base::Value const& json) {
-        auto activity = std::make_shared<VelmoActivityVo>();
-        activity->bannerType = valueOf(json["banner_type"]);
-        activity->dealUrl = textOf(json["deal_url"]);
-        activity->activityId = valueOf(json["id"]);
-        activity->lImageUrl = textOf(json["image_largest_ios_url"]);
-        activity->mImageUrl = textOf(json["image_middle_ios_url"]);
-        activity->sImageUrl = textOf(json["image_little_ios_url"]);
-        activity->title = textOf(json["title"]);
-        activity->value = textOf(json["value"]);
-        activity->status = int32Of(json["status"]);
-        activity->wapUrl = textOf(json["wap_url"]);
-        activity->show_model = json["show_model"].toBool();
-        activity->detailString = textOf(json["detail"]);
-        activity->ext = textOf(json["ext"]);
-        return activity;
-    });
+    return recordsOf(list, [](base::Value const& json) { return jsonread::activityOf(json, jsonread::ActivityList::Plain); });
 }
 
 std::shared_ptr<VelmoSoftVo> VelmoService::convertJsonToSoftVo(base::Value const& reply)

@@ -18,7 +18,6 @@ namespace app {
 
 namespace {
 
-using jsonread::int32Of;
 using jsonread::recordsOf;
 using jsonread::textOf;
 
@@ -276,24 +275,7 @@ base::Array VelmoWirelessService::wrapperSaunterCategory(base::Value const& list
 
 base::Array VelmoWirelessService::wrapperHotActivityList(base::Value const& list)
 {
-    return recordsOf(list, [](base::Value const& json) {
-        auto activity = std::make_shared<VelmoActivityVo>();
-        activity->bannerType = json.get("banner_type");
-        activity->dealUrl = textOf(json["deal_url"]);
-        activity->activityId = json.get("id");
-        activity->lImageUrl = textOf(json["image_largest_ios_url2"]);
-        activity->mImageUrl = textOf(json["image_middle_ios_url2"]);
-        activity->sImageUrl = textOf(json["image_little_ios_url2"]);
-        activity->title = textOf(json["title"]);
-        activity->value = textOf(json["value"]);
-        activity->status = int32Of(json["status"]);
-        activity->wapUrl = textOf(json["wap_url"]);
-        activity->show_model = flagOf(json["show_model"]);
-        activity->detailString = textOf(json["detail"]);
-        activity->ext = textOf(json["ext"]);
-        activity->urlName = textOf(json["url_name"]);
-        return activity;
-    });
+    return recordsOf(list, [](base::Value const& json) { return jsonread::activityOf(json, jsonread::ActivityList::Hot); });
 }
 
 base::Array VelmoWirelessService::wrapperAppsRecommendedList(base::Value const& reply)
