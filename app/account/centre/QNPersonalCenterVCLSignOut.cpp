@@ -167,9 +167,7 @@ void QNPersonalCenterVCL::pollFavorites(std::shared_ptr<VelmoFavoriteModel> cons
 
 void QNPersonalCenterVCL::sendLogout()
 {
-    base::Dictionary params;
-    passport::addClientFields(params, passport::DeviceId::Omitted);
-    params.set("domain", passport::signInDomain());
+    auto params = passport::sessionFields(passport::DeviceId::Omitted);
     std::weak_ptr<QNPersonalCenterVCL> weak = base::sharedFrom(this);
     m_passportService->logout(
         params,

@@ -242,9 +242,7 @@ void QNPersonalChangePasswordViewCTL::alertViewClickedButtonAtIndex(ui::AlertVie
 void QNPersonalChangePasswordViewCTL::logout()
 {
     qnShowPopupLoadingView("正在登出...", true);
-    base::Dictionary params;
-    passport::addClientFields(params, passport::DeviceId::Omitted);
-    params.set("domain", passport::signInDomain());
+    auto params = passport::sessionFields(passport::DeviceId::Omitted);
     std::weak_ptr<QNPersonalChangePasswordViewCTL> weak = selfOf(this);
     m_userService->logout(
         params,

@@ -66,10 +66,7 @@ void VelmoAutoLoginManager::resetForTesting()
 
 base::Dictionary VelmoAutoLoginManager::commonParams(bool signIn) const
 {
-    base::Dictionary params;
-    passport::addClientFields(params, signIn ? passport::DeviceId::Included : passport::DeviceId::Omitted);
-    params.set("domain", passport::signInDomain());
-    return params;
+    return passport::sessionFields(signIn ? passport::DeviceId::Included : passport::DeviceId::Omitted);
 }
 
 void VelmoAutoLoginManager::renew(std::string const& token, std::optional<std::string> const& type)

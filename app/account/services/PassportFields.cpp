@@ -30,6 +30,14 @@ base::Value signInDomain()
     return base::Bundle::main()->applicationConfig()["passportSignInDomain"];
 }
 
+base::Dictionary sessionFields(DeviceId deviceId)
+{
+    base::Dictionary params;
+    addClientFields(params, deviceId);
+    params.set("domain", signInDomain());
+    return params;
+}
+
 void forgetSignedInUser()
 {
     auto state = VelmoDataModelSingleton::sharedInstance();

@@ -22,6 +22,8 @@ enum class DeviceId {
 void addClientFields(base::Dictionary& params, DeviceId deviceId);
 // The passport domain the app signs in to, from the app's configuration.
 base::Value signInDomain();
+// The client fields followed by "domain": all a session request needs besides its own.
+base::Dictionary sessionFields(DeviceId deviceId);
 // Forgets the signed-in user on this device (the user, the sign-in date, the Taobao account,
 // the grade and the favourite ids in memory), stores the state and drops the session cookies.
 void forgetSignedInUser();
