@@ -63,18 +63,8 @@ protected:
         page.phoneField()->setText(std::move(name));
         page.passwordField()->setText(std::move(password));
     }
-    int posts(char const* name) const
-    {
-        int count = 0;
-        for (auto const& record : base::NotificationCenter::defaultCenter().postLog())
-            count += record.name == name;
-        return count;
-    }
-    std::string tipText() const
-    {
-        auto hud = std::dynamic_pointer_cast<kd::KDProgressHud>(window->viewWithTag(kd::tipHudTag));
-        return hud ? hud->labelText() + hud->detailsLabelText() : "";
-    }
+    int posts(char const* name) const { return testing_support::postCount(name); }
+    std::string tipText() const { return testing_support::shownTip(*window); }
 
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<kd::KDNavigationViewCTL> navigation;

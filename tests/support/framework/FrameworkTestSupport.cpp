@@ -9,7 +9,9 @@
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/KDNavigationViewCTL.h"
 #include "framework/KDUI/KDPageChromeViews.h"
+#include "framework/KDUI/KDProgressHud.h"
 #include "framework/KDUI/KDUIClasses.h"
+#include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/HostTable.h"
 #include "framework/Network/KDBaseNetworkApi.h"
 #include "framework/Network/KDNetworkApiAdapter.h"
@@ -17,6 +19,7 @@
 #include "framework/Network/NetworkClasses.h"
 #include "framework/share/ShareClasses.h"
 #include "platform/base/FileManager.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
@@ -61,6 +64,20 @@ void dropHosts()
 {
     ::unsetenv("MIRELLE_HOSTS");
     kd::HostTable::resetForTesting();
+}
+
+int postCount(char const* name)
+{
+    int count = 0;
+    for (auto const& record : base::NotificationCenter::defaultCenter().postLog())
+        count += record.name == name;
+    return count;
+}
+
+std::string shownTip(ui::View& window)
+{
+    auto hud = std::dynamic_pointer_cast<kd::KDProgressHud>(window.viewWithTag(kd::tipHudTag));
+    return hud ? hud->labelText() + hud->detailsLabelText() : "";
 }
 
 void openNavigationWindow(std::shared_ptr<ui::Window>& window, std::shared_ptr<kd::KDNavigationViewCTL>& navigation)

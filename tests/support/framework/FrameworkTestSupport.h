@@ -9,6 +9,7 @@ class KDNavigationViewCTL;
 }
 
 namespace ui {
+class View;
 class Window;
 }
 
@@ -24,6 +25,11 @@ void registerFrameworkClasses();
 bool useHosts(std::filesystem::path const& folder, std::string const& json);
 // Takes the hosts file of useHosts away again: MIRELLE_HOSTS is unset and the table read anew.
 void dropHosts();
+
+// How many notifications named `name` the test has posted so far.
+int postCount(char const* name);
+// The text of the tip the window shows (title and details), "" when it shows none.
+std::string shownTip(ui::View& window);
 
 // Makes a key window whose navigation starts on a plain page, for the screens a test pushes.
 void openNavigationWindow(std::shared_ptr<ui::Window>& window, std::shared_ptr<kd::KDNavigationViewCTL>& navigation);

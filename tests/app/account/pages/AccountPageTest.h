@@ -53,18 +53,8 @@ protected:
         transport().respond(status, std::move(body));
         base::RunLoop::main().runUntilIdle();
     }
-    int posts(char const* name) const
-    {
-        int count = 0;
-        for (auto const& record : base::NotificationCenter::defaultCenter().postLog())
-            count += record.name == name;
-        return count;
-    }
-    std::string tipText() const
-    {
-        auto hud = std::dynamic_pointer_cast<kd::KDProgressHud>(window->viewWithTag(kd::tipHudTag));
-        return hud ? hud->labelText() + hud->detailsLabelText() : "";
-    }
+    int posts(char const* name) const { return testing_support::postCount(name); }
+    std::string tipText() const { return testing_support::shownTip(*window); }
     // Tips never stack: the next one shows only once the last is gone.
     void clearTip(ui::ViewController& page) { kd::hideTip(page); }
     std::string field(std::string const& name)
