@@ -393,23 +393,6 @@ void readDealMember(VelmoDealVo& deal, DealKey key, Json& value)
     }
 }
 
-// The shop's credit level by the name of its symbol; 0 (red) for any other name.
-std::int32_t creditLevel(base::Value const& name)
-{
-    if (!name.isText())
-        return 0;
-    auto const& text = name.text();
-    if (text == "cap")
-        return 2;
-    if (text == "red")
-        return 0;
-    if (text == "blue")
-        return 1;
-    if (text == "crown")
-        return 3;
-    return 0;
-}
-
 template<typename Json, typename Reader>
 base::Array readEach(Json& list, Reader read)
 {
@@ -444,7 +427,7 @@ std::shared_ptr<VelmoShopVo> readShop(Json& json)
         } else if (key == "rate") {
             shop->rate = keepText(value);
         } else if (key == "credibility" && value.isDictionary()) {
-            shop->shopCreditName = creditLevel(value["area_name"]);
+            shop->shopCreditName = jsonread::creditLevel(value["area_name"]);
             shop->shopCreditOffset = int32Of(value["offset"]);
         }
     }

@@ -25,6 +25,20 @@ std::int32_t int32Of(base::Value const& value)
     return static_cast<std::int32_t>(number);
 }
 
+std::int32_t creditLevel(base::Value const& name)
+{
+    if (!name.isText())
+        return 0;
+    auto const& text = name.text();
+    if (text == "cap")
+        return 2;
+    if (text == "blue")
+        return 1;
+    if (text == "crown")
+        return 3;
+    return 0;
+}
+
 std::shared_ptr<VelmoSoftVo> softOf(base::Value const& json)
 {
     auto soft = std::make_shared<VelmoSoftVo>();

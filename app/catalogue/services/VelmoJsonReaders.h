@@ -21,6 +21,10 @@ std::optional<std::string> textOf(base::Value const& value);
 // The value as an integer held to 32 bits: a larger one stops at the nearest end.
 std::int32_t int32Of(base::Value const& value);
 
+// The shop's credit level by the name of its symbol: 2 "cap", 1 "blue", 3 "crown"; 0 (red)
+// for any other name.
+std::int32_t creditLevel(base::Value const& name);
+
 // One record for each JSON object of a list, in order; anything but a list gives none.
 template<typename Reader>
 base::Array recordsOf(base::Value const& list, Reader read)

@@ -29,21 +29,6 @@ base::Value valueOf(base::Value const& value)
     return value.isNull() ? base::Value() : value;
 }
 
-// The shop's credit level by the name of its symbol; 0 (red) for any other name.
-std::int32_t creditLevel(base::Value const& name)
-{
-    if (name.isText()) {
-        auto const& text = name.text();
-        if (text == "cap")
-            return 2;
-        if (text == "blue")
-            return 1;
-        if (text == "crown")
-            return 3;
-    }
-    return 0;
-}
-
 std::shared_ptr<VelmoShopVo> shopOf(base::Value const& json)
 {
     auto shop = std::make_shared<VelmoShopVo>();
@@ -56,7 +41,7 @@ std::shared_ptr<VelmoShopVo> shopOf(base::Value const& json)
     shop->rate = textOf(json["rate"]);
     auto const& credibility = json["credibility"];
     if (credibility.isDictionary()) {
-        shop->shopCreditName = creditLevel(credibility["area_name"]);
+        shop->shopCreditName = jsonread::creditLevel(credibility["area_name"]);
         shop->shopCreditOffset = int32Of(credibility["offset"]);
     }
     return shop;
@@ -115,15 +100,7 @@ std::shared_ptr<VelmoDealVo> dealOf(base::Value const& json, int serviceTag, Dea
 
 base::Array dealsOf(base::Value const& list, int serviceTag, DealList kind)
 {
-    base::Array deals;
-    if (!list.isArray())
-        return deals;
-    deals.reserve(list.count());
-    for (auto const& json : list.array()) {
-        if (json.isDictionary())
-            deals.emplace_back(dealOf(json, serviceTag, kind));
-    }
-    return deals;
+    return recordsOf(list, [&](base::Value const& json) { return dealOf(json, serviceTag, kind); });
 }
 
 // The check-config tips, in the order their keys are tested. A tip whose condition is not met
