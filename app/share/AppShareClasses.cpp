@@ -1,5 +1,6 @@
 #include "app/share/AppShareClasses.h"
 
+#include "app/share/edit/VelmoShareVCL.h"
 #include "app/share/handlers/VelmoAppHandler.h"
 #include "app/share/handlers/VelmoAppHandlerBase.h"
 #include "app/share/handlers/VelmoAppHandlerQQ.h"
@@ -9,6 +10,7 @@
 #include "app/share/handlers/VelmoAppHandlerWeixin.h"
 #include "app/share/model/VelmoShareModel.h"
 #include "app/share/picker/VelmoHomeShareSelectVCL.h"
+#include "app/share/picker/VelmoShareSelectVCL.h"
 #include "platform/base/ClassRegistry.h"
 
 namespace app {
@@ -17,13 +19,15 @@ void registerShareClasses()
 {
     base::registerClass<VelmoAppHandler, VelmoAppHandlerBase>();
     base::registerClass<VelmoAppHandlerBase, base::Object>();
-    base::registerClass<VelmoHomeShareSelectVCL, kd::KDBaseViewCTL>();
+    base::registerClass<VelmoHomeShareSelectVCL, VelmoShareSelectVCL>();
     base::registerClass<VelmoAppHandlerQQ, VelmoAppHandlerBase>();
     base::registerClass<VelmoAppHandlerRenRen, VelmoAppHandlerBase>();
     base::registerClass<VelmoAppHandlerSelf, VelmoAppHandlerBase>();
     base::registerClass<VelmoAppHandlerSina, VelmoAppHandlerBase>();
     base::registerClass<VelmoAppHandlerWeixin, VelmoAppHandlerBase>();
     base::registerClass<VelmoShareModel, kd::KDModel>();
+    base::registerClass<VelmoShareSelectVCL, QNBaseVCL>();
+    base::registerClass<VelmoShareVCL, QNBaseVCL>();
 }
 
 } // namespace app

@@ -13,6 +13,7 @@
 #include "framework/Network/KDNetworkApiAdapter.h"
 #include "framework/Network/KDNetworkWrapperAdapter.h"
 #include "framework/Network/NetworkClasses.h"
+#include "framework/share/KDShareQQBaseModel.h"
 #include "framework/share/ShareClasses.h"
 #include "tests/support/TestFixture.h"
 #include "tests/support/TestMain.h"
@@ -29,6 +30,7 @@ void resetFramework()
     kd::KDNetworkApiAdapter::resetForTesting();
     kd::KDNetworkWrapperAdapter::resetForTesting();
     kd::KDPageChromeViews::resetForTesting();
+    kd::KDShareQQBaseModel::resetForTesting();
 }
 
 void registerFrameworkClasses()
