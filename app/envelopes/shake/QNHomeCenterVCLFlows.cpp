@@ -381,18 +381,18 @@ void QNHomeCenterVCL::handleShareFriend(bool fromPopup)
     std::weak_ptr<ui::ViewController> weakPicker = pickerController;
     picker->setFinishCallBack([weak, weakPicker](int channel, int status, std::shared_ptr<ui::ViewController> const&) {
         auto self = weak.lock();
-        if (!self)
+        auto chosen = weakPicker.lock();
+        // A picker closed already (a QQ reply reaches every picker still alive) reports nothing more.
+        if (!self || !chosen || !chosen->parentViewController())
             return;
         if (VelmoUtil::needShowShareEditPage(channel))
             self->openSharePage(channel);
         // Only a share the channel reported done earns the day's extra chance.
         if (status == VelmoHomeSharePicker::shared)
             self->loadShareResultFendra();
-        auto chosen = weakPicker.lock();
         if (auto shown = std::dynamic_pointer_cast<VelmoHomeSharePicker>(chosen))
             shown->dismissViewWithAnimation();
-        if (chosen)
-            chosen->removeFromParentViewController();
+        chosen->removeFromParentViewController();
     });
     picker->setPreSendCallBack([weak](int channel, std::shared_ptr<ui::ViewController> const&) {
         auto self = weak.lock();
