@@ -1,5 +1,12 @@
 #include "app/share/AppShareClasses.h"
 
+#include "app/share/bind/VelmoShareBindAlertVCL.h"
+#include "app/share/bind/VelmoShareBindCell.h"
+#include "app/share/bind/VelmoShareBindDataSource.h"
+#include "app/share/bind/VelmoShareBindItem.h"
+#include "app/share/bind/VelmoShareBindModel.h"
+#include "app/share/bind/VelmoShareBindQQCell.h"
+#include "app/share/bind/VelmoShareBindVCL.h"
 #include "app/share/edit/VelmoShareVCL.h"
 #include "app/share/handlers/VelmoAppHandler.h"
 #include "app/share/handlers/VelmoAppHandlerBase.h"
@@ -28,6 +35,15 @@ void registerShareClasses()
     base::registerClass<VelmoShareModel, kd::KDModel>();
     base::registerClass<VelmoShareSelectVCL, QNBaseVCL>();
     base::registerClass<VelmoShareVCL, QNBaseVCL>();
+    base::registerClass<VelmoShareBindVCL, QNTableVCL>();
+    base::registerClass<VelmoShareBindModel, kd::KDModel>();
+    base::registerClass<VelmoShareBindDataSource, kd::KDSectionedDataSource>();
+    base::registerClass<VelmoShareBindBaseItem, VelmoBorderItem>();
+    base::registerClass<VelmoShareBindItem, VelmoShareBindBaseItem>();
+    base::registerClass<VelmoShareBindQQItem, VelmoShareBindBaseItem>();
+    base::registerClass<VelmoShareBindCell, VelmoBorderCell>();
+    base::registerClass<VelmoShareBindQQCell, VelmoBorderCell>();
+    base::registerClass<VelmoShareBindAlertVCL, QNBaseVCL>();
 }
 
 } // namespace app
