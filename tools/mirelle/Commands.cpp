@@ -14,6 +14,7 @@ void (*const featureCommands[])(Console&) = {
     addWebCommands,
     addPickerCommands,
     addDeviceCommands,
+    addShareAppCommands,
 };
 
 } // namespace

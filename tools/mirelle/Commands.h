@@ -25,5 +25,7 @@ void addWebCommands(Console& console);
 void addPickerCommands(Console& console);
 // pagepush, remind, notifications, crash (commands/DeviceCommands.cpp).
 void addDeviceCommands(Console& console);
+// installed, answer (commands/ShareAppCommands.cpp).
+void addShareAppCommands(Console& console);
 
 } // namespace mirelle

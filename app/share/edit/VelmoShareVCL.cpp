@@ -28,6 +28,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Transaction.h"
 
@@ -107,6 +108,7 @@ void VelmoShareVCL::buildSceneViews()
     panel->addSubview(title);
     m_titleLabel = title;
     auto text = kd::KDUIPlaceHolderTextView::create({ 5, 2, panelWidth - 10, 98 });
+    text->setTag(textViewTag);
     panel->addSubview(text);
     m_textView = text;
     auto preview = ui::View::create({ 0, previewY, panelWidth, panelHeight - previewY });
@@ -225,6 +227,14 @@ void VelmoShareVCL::viewDidLoad()
         strip->setBackgroundColor(ui::Color::hex(0xE63955));
         view()->addSubview(strip);
     }
+}
+
+void VelmoShareVCL::viewWillAppear(bool animated)
+{
+    QNBaseVCL::viewWillAppear(animated);
+    // The custom bar carries the back and send buttons: the navigation's own bar stays hidden.
+    if (auto navigation = navigationController())
+        navigation->setNavigationBarHidden(true, /*animated=*/false);
 }
 
 void VelmoShareVCL::makeKeyboardToolbar()

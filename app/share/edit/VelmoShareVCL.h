@@ -49,6 +49,8 @@ public:
     static constexpr int maxCount = 130;
     // What a tip text takes off the count.
     static constexpr int tipTextAllowance = 35;
+    // The scene's tag of the text view.
+    static constexpr int textViewTag = 300;
 
     ~VelmoShareVCL() override;
 
@@ -56,6 +58,7 @@ public:
     void initWithCoder(ui::SceneCoder const& coder) override;
     void setParameters(base::Value const& params) override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewWillLayoutSubviews() override;
 
     void handleSend();
