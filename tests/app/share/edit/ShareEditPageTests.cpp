@@ -192,6 +192,39 @@ TEST_F(ShareEditPageTest, QZoneShareEndsWithQQsReply)
     }
 }
 
+// A QQ microblog result with a message takes the page back, a failure's as a success's.
+TEST_F(ShareEditPageTest, AMicroblogResultWithAMessageEndsThePage)
+{
+    setInstalled(true, true);
+    signInQQ();
+    struct Case {
+        int retCode;
+        std::string tip;
+    } const cases[] = { { 0, "分享成功" }, { 100030, "分享失败：请稍后重试" } };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.tip);
+        auto edit = push(withSuffix(0, channel::qqMicroBlog));
+        ASSERT_TRUE(edit);
+        auto authorization = sdk::QqAuthorization::current();
+        ASSERT_TRUE(authorization);
+        auto const postsBefore = authorization->apiRequests().size();
+        edit->textView()->type("微博上也分享一下");
+        edit->sendButton()->tap();
+        base::RunLoop::main().runUntilIdle();
+        ASSERT_EQ(authorization->apiRequests().size(), postsBefore + 1);
+        EXPECT_TRUE(authorization->apiRequests().back().content.starts_with("微博上也分享一下 摇一摇，天天领现金红包！")) << authorization->apiRequests().back().content;
+        EXPECT_EQ(page->navigationController()->topViewController(), edit);
+
+        sdk::QqApiResponse response;
+        response.retCode = c.retCode;
+        authorization->scriptApiResponse(response);
+        base::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(tipText(), c.tip);
+        EXPECT_EQ(page->navigationController()->topViewController(), page);
+        kd::hideTip(*page);
+    }
+}
+
 TEST_F(ShareEditPageTest, RenRenSendsNothingAndTheKeyboardBarHidesTheKeyboard)
 {
     auto edit = push(withSuffix(0, channel::renren));
