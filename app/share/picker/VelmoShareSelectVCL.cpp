@@ -49,7 +49,6 @@ constexpr double firstButtonX = 12;
 constexpr double firstButtonY = 30;
 constexpr double rowPitch = 90;
 constexpr double cancelHeight = 40;
-constexpr double statusBarHeight = 20;
 
 bool isInstalled(Installed app)
 {
