@@ -7,6 +7,7 @@
 #include "platform/sdk/QqAuthorization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewAnimator.h"
 #include "tests/app/share/ShareScreenTest.h"
@@ -221,6 +222,33 @@ TEST_F(SharePickerTests, QZoneNeedsTheQQSignInAndQQRepliesReportAsQQFriend)
         reply(sdk::QqApi::shareReplyUrl(c.error), "com.tencent.mqq");
         EXPECT_EQ(finishes, (std::vector<Finish> { { channel::qqFriend, c.status } }));
     }
+}
+
+// On a window 480 points tall the popup's outlets move to fit, once, as its view loads.
+TEST_F(SharePickerTests, APopupOnAShortWindowMovesItsOutletsOnce)
+{
+    auto outlets = [](VelmoHomeShareSelectVCL& popup) {
+        std::vector<double> ys;
+        for (auto const& view : std::vector<std::shared_ptr<ui::View>> { popup.outImageView1(), popup.outLabel1(), popup.outLabel2(),
+                 popup.shareWithWX(), popup.shareWithPYQ(), popup.outButton(), popup.shareWithQQ(), popup.shareWithQQKJ() })
+            ys.push_back(view->frame().y());
+        return ys;
+    };
+    auto tall = openPicker<VelmoHomeShareSelectVCL>("VelmoHomeShareSelectVCL", {});
+    ASSERT_TRUE(tall);
+    auto const tallYs = outlets(*tall);
+
+    auto shortWindow = ui::Window::create({ 0, 0, 320, 480 });
+    shortWindow->makeKeyAndVisible();
+    auto popup = openPicker<VelmoHomeShareSelectVCL>("VelmoHomeShareSelectVCL", {});
+    ASSERT_TRUE(popup);
+    popup->viewWillLayoutSubviews();
+    auto const shortYs = outlets(*popup);
+    std::vector<double> moved;
+    for (std::size_t i = 0; i < shortYs.size(); ++i)
+        moved.push_back(shortYs[i] - tallYs[i]);
+    EXPECT_EQ(moved, (std::vector<double> { -30, -25, -22, -10, -10, 30, 15, 15 }));
+    window->makeKeyAndVisible();
 }
 
 TEST_F(SharePickerTests, SheetSlidesUpAndDownInAThirdOfASecond)
