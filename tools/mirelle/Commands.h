@@ -28,4 +28,9 @@ void addDeviceCommands(Console& console);
 // installed, answer (commands/ShareAppCommands.cpp).
 void addShareAppCommands(Console& console);
 
+// order, pay, cancel, fail, wechat (commands/PayCommands.cpp).
+void addPayCommands(Console& console);
+// bar (commands/BrandCommands.cpp).
+void addBrandCommands(Console& console);
+
 } // namespace mirelle

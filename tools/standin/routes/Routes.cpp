@@ -50,6 +50,9 @@ RouteGroup const groups[] = {
     { "weiboClientDownload", addShareRoutes },
     { "companyApi", addUpdateRoutes },
     { "mobileWeb", addDealPageRoutes },
+    { "companyApi", addInhousePaymentRoutes },
+    { "buyApi", addPaymentRoutes },
+    { "envelope", addBrandRoutes },
 };
 
 } // namespace

@@ -56,5 +56,8 @@ void addPointsShopRoutes(Server&, Context&);
 void addPointsShopCompanyRoutes(Server&, Context&);
 void addPointsShopSiteRoutes(Server&, Context&);
 void addDealPageRoutes(Server&, Context&);
+void addInhousePaymentRoutes(Server&, Context&);
+void addPaymentRoutes(Server&, Context&);
+void addBrandRoutes(Server&, Context&);
 
 } // namespace standin
