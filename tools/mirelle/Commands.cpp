@@ -17,6 +17,7 @@ void (*const featureCommands[])(Console&) = {
     addOrderCommands,
     addPayCommands,
     addBrandCommands,
+    addShareAppCommands,
 };
 
 } // namespace

@@ -27,6 +27,8 @@ void addPickerCommands(Console& console);
 void addDeviceCommands(Console& console);
 // buy (commands/OrderCommands.cpp).
 void addOrderCommands(Console& console);
+// installed, answer (commands/ShareAppCommands.cpp).
+void addShareAppCommands(Console& console);
 
 // order, pay, cancel, fail, wechat (commands/PayCommands.cpp).
 void addPayCommands(Console& console);

@@ -17,6 +17,7 @@
 #include "framework/Network/KDNetworkApiAdapter.h"
 #include "framework/Network/KDNetworkWrapperAdapter.h"
 #include "framework/Network/NetworkClasses.h"
+#include "framework/share/KDShareQQBaseModel.h"
 #include "framework/share/ShareClasses.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/NotificationCenter.h"
@@ -39,6 +40,7 @@ void resetFramework()
     kd::KDNetworkApiAdapter::resetForTesting();
     kd::KDNetworkWrapperAdapter::resetForTesting();
     kd::KDPageChromeViews::resetForTesting();
+    kd::KDShareQQBaseModel::resetForTesting();
 }
 
 void registerFrameworkClasses()

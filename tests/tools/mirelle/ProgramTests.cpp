@@ -219,6 +219,21 @@ TEST_F(ProgramTest, TheAuthorisationScriptKeepsAWeiboToken)
     EXPECT_TRUE(fs::exists(m_folder / "home/Library/share-tokens.json"));
 }
 
+// Sharing from the shake screen through the share apps' stand-ins: a failed WeChat share and a
+// share cancelled in QQ earn nothing; the sent one asks for the extra chance, once.
+TEST_F(ProgramTest, TheShareScriptAsksForTheExtraChanceOnlyAfterASentShare)
+{
+    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/share-envelope.txt";
+    auto result = run({ "--fresh", "--verbose", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const first = result.err.find("[envelope] GET /api/v2/shareprize");
+    ASSERT_NE(first, std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("[envelope] GET /api/v2/shareprize", first + 1), std::string::npos) << result.err;
+    // Asked for after WeChat's "sent", not after its "failed".
+    EXPECT_LT(result.out.find("wechat comes back from the share (success)"), result.out.find("\"今天还有6次机会哦\"")) << result.out;
+    EXPECT_NE(result.out.find("  \"您已分享成功 !\"\n"), std::string::npos) << result.out;
+}
+
 TEST_F(ProgramTest, WithoutATerminalOrScriptItShowsTheFirstScreenAndExits)
 {
     auto result = run({ "--fresh" });
