@@ -169,6 +169,8 @@ std::vector<std::string> namesOf(View& view)
         names.push_back(*text);
     if (auto* button = dynamic_cast<Button*>(&view); button && button->currentImage())
         names.push_back(button->currentImage()->resourceName());
+    else if (auto picture = view.displayedImage())
+        names.push_back(picture->resourceName());
     return names;
 }
 

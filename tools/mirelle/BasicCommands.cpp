@@ -9,6 +9,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ScreenText.h"
@@ -68,6 +69,13 @@ std::string describeTarget(ui::View& view)
         line += " #" + std::to_string(view.tag());
     if (text && !text->empty())
         line += " \"" + *text + "\"";
+    else if (auto picture = view.displayedImage())
+        line += " " + picture->resourceName();
+    else if (!view.tag()) {
+        auto const frame = view.frame();
+        line += " at (" + base::formatDouble(frame.x()) + "," + base::formatDouble(frame.y()) + ") " + base::formatDouble(frame.width()) + "x"
+            + base::formatDouble(frame.height());
+    }
     return line;
 }
 
@@ -115,8 +123,14 @@ bool tap(Console& console, Line const& line)
     auto view = findTarget(name);
     if (!view)
         return console.fail("nothing on the screen is tagged or titled \"" + name + "\"");
-    ui::Input::tap(view);
-    console.out() << "tapped " << describeTarget(*view) << '\n';
+    // The touch goes to the view that hit testing finds at the centre, as a finger's would.
+    auto const bounds = view->bounds();
+    auto window = view->window();
+    auto hit = ui::Input::tapAt(window, view->convertPointToView({ bounds.midX(), bounds.midY() }, window.get()));
+    console.out() << "tapped " << describeTarget(*view);
+    if (hit && hit != view && !hit->isDescendantOf(view.get()) && !view->isDescendantOf(hit.get()))
+        console.out() << ", but the touch went to " << describeTarget(*hit);
+    console.out() << '\n';
     return true;
 }
 

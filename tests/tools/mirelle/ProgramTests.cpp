@@ -252,6 +252,17 @@ TEST_F(ProgramTest, AFailingScriptCommandStopsTheScriptWithOneLine)
     EXPECT_EQ(result.out.find("> screen", result.out.find("line 2")), std::string::npos);
 }
 
+// A tap goes where a finger's would: the first-run help over the shake screen
+// takes the first tap (and goes); a picture is named by its file.
+TEST_F(ProgramTest, ATapSaysWhenAnotherViewGotTheTouch)
+{
+    auto script = write("help.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\nwait 1\ntap 登录领红包\ntap home_login_icon@2x.png\n");
+    auto result = run({ "--fresh", "--script", script.string() });
+    EXPECT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("tapped Button \"登录领红包\", but the touch went to View at (0,0) 320x1136\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("tapped ImageView home_login_icon@2x.png"), std::string::npos) << result.out;
+}
+
 TEST_F(ProgramTest, StartErrorsExitWithOneClearLine)
 {
     HeldPort listening(true);
