@@ -142,7 +142,7 @@ TEST_F(PaymentApiTest, RepliesReachTheOperationOfTheirCode)
         { "pay result", [](auto& a) { a.getPayResult({}); }, R"({"desc": "支付成功"})", "getPayResult",
             [](auto const& v) { EXPECT_EQ(v["desc"].text(), "支付成功"); } },
         { "upload", [](auto& a) { a.uploadPayResult({}); }, R"([1])", "uploadPayResult",
-            [](auto const& v) { EXPECT_EQ(v, base::Value(base::Array { 1 })); } },
+            [](auto const& v) { EXPECT_EQ(v, base::Value(base::Array { base::Value(1) })); } },
         { "pay methods", [](auto& a) { a.getPayMethodByDealId({}); }, R"({"methods": [1, 7]})", "getPayMethodByDealId",
             [](auto const& v) { EXPECT_EQ(v["methods"].count(), 2u); } },
         { "packages", [](auto& a) { a.getPaymentSuits({}); }, R"([{"name": "单人餐", "price": 49, "mis_suit_id": 7}])",
