@@ -207,27 +207,33 @@ void Standin::start()
         std::ofstream(impl.caFile, std::ios::binary) << certificates.caPem;
     }
 
-    // Each route group's routes, recorded once; the plan then says which roles share a server.
+    // Each route group's routes, recorded once (groups numbered in the order of the route table,
+    // a group added for several roles once); the plan then says which roles share a server.
     using AddRoutes = void (*)(Server&, Context&);
     std::vector<AddRoutes> adders;
+    for (auto const& group : routeGroups()) {
+        if (std::find(adders.begin(), adders.end(), group.add) == adders.end())
+            adders.push_back(group.add);
+    }
     std::vector<PlannedRole> planned(roles.size());
+    std::vector<bool> used(adders.size());
     for (std::size_t index = 0; index < roles.size(); ++index) {
         auto const& role = roles[index];
         planned[index].origin = role.scheme + "://" + role.host + ":" + role.port;
         for (auto const& group : routeGroups()) {
-            if (role.name != group.role)
-                continue;
-            auto found = std::find(adders.begin(), adders.end(), group.add);
-            auto number = static_cast<std::size_t>(found - adders.begin());
-            if (found == adders.end())
-                adders.push_back(group.add);
-            if (std::find(planned[index].groups.begin(), planned[index].groups.end(), number) == planned[index].groups.end())
-                planned[index].groups.push_back(number);
+            auto number = static_cast<std::size_t>(std::find(adders.begin(), adders.end(), group.add) - adders.begin());
+            auto& groups = planned[index].groups;
+            if (role.name == group.role && std::find(groups.begin(), groups.end(), number) == groups.end()) {
+                groups.push_back(number);
+                used[number] = true;
+            }
         }
     }
     std::vector<RouteTable> tables(adders.size());
-    for (std::size_t number = 0; number < adders.size(); ++number)
-        adders[number](tables[number], *impl.context);
+    for (std::size_t number = 0; number < adders.size(); ++number) {
+        if (used[number])
+            adders[number](tables[number], *impl.context);
+    }
     auto plan = planServers(planned, tables);
     std::size_t serverCount = plan.empty() ? 0 : *std::max_element(plan.begin(), plan.end()) + 1;
 
