@@ -38,6 +38,7 @@ std::vector<Storyboard> const& storyboards()
         { "QNAboutApp", "QNAboutAppVCL", { "QNAboutAppVCL" } },
         { "MyFendra", "QNMyFendraVCL", { "QNMyFendraVCL" } },
         { "QNMyCoupon", "QNMyCouponVCL", { "QNMyCouponVCL" } },
+        { "VelmoPaymentCreateOrder", "VelmoPaymentCreateOrderVCL", { "VelmoPaymentCreateOrderVCL" } },
     };
     return all;
 }

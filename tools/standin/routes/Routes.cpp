@@ -50,6 +50,10 @@ RouteGroup const groups[] = {
     { "weiboClientDownload", addShareRoutes },
     { "companyApi", addUpdateRoutes },
     { "mobileWeb", addDealPageRoutes },
+    { "companyApi", addInhousePaymentRoutes },
+    { "h5Order", addCreditOrderPageRoutes },
+    { "buyApi", addPaymentRoutes },
+    { "envelope", addBrandRoutes },
 };
 
 } // namespace

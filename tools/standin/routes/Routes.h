@@ -54,5 +54,9 @@ void addPointsShopRoutes(Server&, Context&);
 void addPointsShopCompanyRoutes(Server&, Context&);
 void addPointsShopSiteRoutes(Server&, Context&);
 void addDealPageRoutes(Server&, Context&);
+void addInhousePaymentRoutes(Server&, Context&);
+void addCreditOrderPageRoutes(Server&, Context&);
+void addPaymentRoutes(Server&, Context&);
+void addBrandRoutes(Server&, Context&);
 
 } // namespace standin
