@@ -1,14 +1,18 @@
 // Cold start of the program: from exec to the first screen printed (the stand-in servers started
 // in-process, the app booted headless on its installed home, the shake screen shown with its
 // configuration fetched), against starting the stand-in servers alone (from exec to their host
-// table printed). Both run as fresh
-// processes each iteration; the program's peak resident memory is reported as a counter.
+// table printed). Both run as fresh processes each iteration. The program's resident memory is
+// reported as counters: as the first screen is printed (the median of the iterations) and at
+// its peak over the whole run.
 
 #include "bench/BenchRatio.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -72,6 +76,18 @@ std::string readUntil(int fd, std::string const& marker)
     return text;
 }
 
+// The resident set of a running process in kilobytes, 0 when it can't be read.
+long residentKilobytes(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
 std::filesystem::path home()
 {
     static std::filesystem::path const folder = [] {
@@ -91,6 +107,7 @@ void ProgramColdStart(benchmark::State& state)
     waitpid(install.pid, nullptr, 0);
 
     long peakKilobytes = 0;
+    std::vector<long> shownKilobytes;
     for (auto _ : state) {
         auto child = spawn({ MIRELLE_PROGRAM, "--home", home().string() });
         if (child.pid < 0) {
@@ -99,6 +116,7 @@ void ProgramColdStart(benchmark::State& state)
         }
         auto screen = readUntil(child.output, "");
         state.PauseTiming();
+        shownKilobytes.push_back(residentKilobytes(child.pid));
         close(child.output);
         int status = 0;
         rusage usage {};
@@ -111,6 +129,10 @@ void ProgramColdStart(benchmark::State& state)
         peakKilobytes = std::max(peakKilobytes, usage.ru_maxrss);
     }
     state.counters["peak_resident_MB"] = static_cast<double>(peakKilobytes) / 1024;
+    if (!shownKilobytes.empty()) {
+        std::nth_element(shownKilobytes.begin(), shownKilobytes.begin() + shownKilobytes.size() / 2, shownKilobytes.end());
+        state.counters["resident_shown_MB"] = static_cast<double>(shownKilobytes[shownKilobytes.size() / 2]) / 1024;
+    }
 }
 BENCHMARK(ProgramColdStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 

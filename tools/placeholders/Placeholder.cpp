@@ -1,9 +1,12 @@
 #include "tools/placeholders/Placeholder.h"
 
-#include "platform/ui/ImageCodecs.h"
-
+#include <algorithm>
 #include <cmath>
+#include <csetjmp>
 #include <cstdlib>
+#include <functional>
+#include <png.h>
+#include <zlib.h>
 
 namespace placeholders {
 
@@ -23,16 +26,56 @@ void putLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int by
         out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
+void appendBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+// An RGB picture as PNG, written a row at a time (`fill` makes row y) so a large one never stands
+// whole in memory. Each row is stored as its difference from the one above, mostly zeros for a
+// placeholder, which run-length compression takes fast.
+bool writeRgbPng(std::vector<std::uint8_t>& out, int width, int height, std::function<void(int, std::uint8_t*)> const& fill)
+{
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, appendBytes, nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_strategy(png, Z_RLE);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        fill(y, row.data());
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> picturePng(std::string const& name, int width, int height)
 {
+    if (width <= 0 || height <= 0)
+        return {};
     auto hash = hashOf(name);
     std::uint8_t const colour[3] = { static_cast<std::uint8_t>(128 + (hash & 0x7f)), static_cast<std::uint8_t>(128 + ((hash >> 8) & 0x7f)),
         static_cast<std::uint8_t>(128 + ((hash >> 16) & 0x7f)) };
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
     int frame = std::max(1, std::min(width, height) / 20);
-    for (int y = 0; y < height; ++y) {
+
+    std::vector<std::uint8_t> out;
+    bool written = writeRgbPng(out, width, height, [&](int y, std::uint8_t* row) {
         for (int x = 0; x < width; ++x) {
             bool edge = x < frame || y < frame || x >= width - frame || y >= height - frame;
             // The diagonals, as far as the picture is square.
@@ -40,13 +83,14 @@ std::vector<std::uint8_t> picturePng(std::string const& name, int width, int hei
             long diagonal = std::labs(crossX - static_cast<long>(y) * width);
             long antiDiagonal = std::labs(crossX - static_cast<long>(height - 1 - y) * width);
             bool line = std::min(diagonal, antiDiagonal) < static_cast<long>(std::max(width, height)) * frame / 2 + 1;
-            auto* pixel = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+            auto* pixel = &row[static_cast<std::size_t>(x) * 3];
             for (int c = 0; c < 3; ++c)
                 pixel[c] = edge || line ? colour[c] / 2 : colour[c];
-            pixel[3] = 255;
         }
-    }
-    return ui::codecs::encodePng(width, height, pixels, false);
+    });
+    if (!written)
+        out.clear();
+    return out;
 }
 
 std::vector<std::uint8_t> soundWav(std::string const& name, double seconds)

@@ -1,10 +1,13 @@
 #include "tools/standin/Standin.h"
 
 #include "platform/base/Json.h"
+#include "tools/standin/ConnectionThreads.h"
 #include "tools/standin/Context.h"
+#include "tools/standin/ServerPlan.h"
 #include "tools/standin/certificates/Certificates.h"
 #include "tools/standin/routes/Routes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +26,8 @@ struct Role {
     std::string name;
     std::string scheme;
     std::string host;
+    // As the host list gives it ("" when it names none).
+    std::string port;
     std::string path;
 };
 
@@ -43,6 +48,7 @@ bool splitUrl(std::string const& url, Role& role)
         role.path.pop_back();
     auto colon = authority.rfind(':');
     role.host = colon == std::string::npos ? authority : authority.substr(0, colon);
+    role.port = colon == std::string::npos ? std::string() : authority.substr(colon + 1);
     return !role.host.empty();
 }
 
@@ -112,6 +118,22 @@ std::filesystem::path makeTemporaryFolder()
     if (!mkdtemp(pattern.data()))
         throw Standin::StartError("can't make a temporary folder in " + std::filesystem::temp_directory_path().string());
     return pattern;
+}
+
+// The role whose route answers a request on this thread, for the log line that follows it.
+thread_local std::string const* answeringRole = nullptr;
+
+// The role a request no route answered is for, as the log names it: the one whose base path is
+// the longest that starts the request's path.
+std::string const& roleFor(std::vector<Role> const& roles, std::string const& path)
+{
+    Role const* best = &roles.front();
+    for (auto const& role : roles) {
+        bool starts = path.starts_with(role.path) && (path.size() == role.path.size() || path[role.path.size()] == '/');
+        if (starts && role.path.size() > best->path.size())
+            best = &role;
+    }
+    return best->name;
 }
 
 } // namespace
@@ -185,15 +207,60 @@ void Standin::start()
         std::ofstream(impl.caFile, std::ios::binary) << certificates.caPem;
     }
 
+    // Each route group's routes, recorded once (groups numbered in the order of the route table,
+    // a group added for several roles once); the plan then says which roles share a server.
+    using AddRoutes = void (*)(Server&, Context&);
+    std::vector<AddRoutes> adders;
+    for (auto const& group : routeGroups()) {
+        if (std::find(adders.begin(), adders.end(), group.add) == adders.end())
+            adders.push_back(group.add);
+    }
+    std::vector<PlannedRole> planned(roles.size());
+    std::vector<bool> used(adders.size());
+    for (std::size_t index = 0; index < roles.size(); ++index) {
+        auto const& role = roles[index];
+        planned[index].origin = role.scheme + "://" + role.host + ":" + role.port;
+        for (auto const& group : routeGroups()) {
+            auto number = static_cast<std::size_t>(std::find(adders.begin(), adders.end(), group.add) - adders.begin());
+            auto& groups = planned[index].groups;
+            if (role.name == group.role && std::find(groups.begin(), groups.end(), number) == groups.end()) {
+                groups.push_back(number);
+                used[number] = true;
+            }
+        }
+    }
+    std::vector<RouteTable> tables(adders.size());
+    for (std::size_t number = 0; number < adders.size(); ++number) {
+        if (used[number])
+            adders[number](tables[number], *impl.context);
+    }
+    auto plan = planServers(planned, tables);
+    std::size_t serverCount = plan.empty() ? 0 : *std::max_element(plan.begin(), plan.end()) + 1;
+
     try {
-        for (std::size_t index = 0; index < roles.size(); ++index) {
-            auto const& role = roles[index];
-            bool tls = role.scheme == "https";
+        std::vector<int> ports(serverCount);
+        for (std::size_t index = 0; index < serverCount; ++index) {
+            std::vector<Role> served;
+            std::vector<std::size_t> groups;
+            for (std::size_t roleIndex = 0; roleIndex < roles.size(); ++roleIndex) {
+                if (plan[roleIndex] != index)
+                    continue;
+                served.push_back(roles[roleIndex]);
+                groups.insert(groups.end(), planned[roleIndex].groups.begin(), planned[roleIndex].groups.end());
+            }
+            // In the order of the route table, each group once.
+            std::sort(groups.begin(), groups.end());
+            groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+            bool tls = served.front().scheme == "https";
+            std::string names;
+            for (auto const& role : served)
+                names += (names.empty() ? "" : ", ") + role.name;
+
             std::unique_ptr<httplib::Server> server;
             if (tls) {
                 auto secure = std::make_unique<httplib::SSLServer>([&](SSL_CTX& context) { return useCertificate(context, certificates); });
                 if (!secure->is_valid())
-                    throw StartError("can't set up TLS for the " + role.name + " server");
+                    throw StartError("can't set up TLS for the server of " + names);
                 server = std::move(secure);
             } else {
                 server = std::make_unique<httplib::Server>();
@@ -207,39 +274,67 @@ void Standin::start()
                 setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
             });
             server->set_keep_alive_timeout(2);
-            int threads = impl.options.threadsPerServer;
-            server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+            auto limit = static_cast<std::size_t>(impl.options.maxThreadsPerServer);
+            server->new_task_queue = [limit] { return new ConnectionThreads(limit); };
             if (impl.options.verbose) {
-                server->set_logger([name = role.name](httplib::Request const& request, httplib::Response const& response) {
-                    std::fprintf(stderr, "[%s] %s %s -> %d\n", name.c_str(), request.method.c_str(),
-                        withoutAccessToken(request.target).c_str(), response.status);
+                server->set_logger([served](httplib::Request const& request, httplib::Response const& response) {
+                    auto const& role = answeringRole ? *answeringRole : roleFor(served, request.path);
+                    answeringRole = nullptr;
+                    std::fprintf(stderr, "[%s] %s %s -> %d\n", role.c_str(), request.method.c_str(), withoutAccessToken(request.target).c_str(),
+                        response.status);
                 });
             }
-            for (auto const& group : routeGroups()) {
-                if (role.name == group.role)
-                    group.add(*server, *impl.context);
+            for (auto number : groups) {
+                // The log names the first role of this server that has the group.
+                std::shared_ptr<std::string const> owner;
+                for (std::size_t roleIndex = 0; roleIndex < roles.size() && !owner; ++roleIndex) {
+                    auto const& roleGroups = planned[roleIndex].groups;
+                    if (plan[roleIndex] == index && std::find(roleGroups.begin(), roleGroups.end(), number) != roleGroups.end())
+                        owner = std::make_shared<std::string const>(roles[roleIndex].name);
+                }
+                for (auto const& route : tables[number].routes()) {
+                    auto handler = route.handler;
+                    if (impl.options.verbose) {
+                        handler = [owner, answer = route.handler](httplib::Request const& request, httplib::Response& response) {
+                            answeringRole = owner.get();
+                            answer(request, response);
+                        };
+                    }
+                    if (route.method == "GET")
+                        server->Get(route.pattern, std::move(handler));
+                    else if (route.method == "POST")
+                        server->Post(route.pattern, std::move(handler));
+                    else if (route.method == "PUT")
+                        server->Put(route.pattern, std::move(handler));
+                    else if (route.method == "DELETE")
+                        server->Delete(route.pattern, std::move(handler));
+                }
             }
 
             int port;
             if (impl.options.basePort > 0) {
                 port = impl.options.basePort + static_cast<int>(index);
                 if (!server->bind_to_port("127.0.0.1", port))
-                    throw StartError("can't bind 127.0.0.1:" + std::to_string(port) + " for the " + role.name + " server (in use?)");
+                    throw StartError("can't bind 127.0.0.1:" + std::to_string(port) + " for the server of " + names + " (in use?)");
             } else {
                 port = server->bind_to_any_port("127.0.0.1");
                 if (port <= 0)
-                    throw StartError("can't bind a free port on 127.0.0.1 for the " + role.name + " server");
+                    throw StartError("can't bind a free port on 127.0.0.1 for the server of " + names);
             }
-            Host host;
-            host.role = role.name;
-            host.port = port;
-            host.tls = tls;
-            host.url = role.scheme + "://" + role.host + ":" + std::to_string(port) + role.path;
-            impl.context->setBaseUrl(role.name, host.url);
-            impl.hosts.push_back(host);
+            ports[index] = port;
             impl.servers.push_back(std::move(server));
             auto* listening = impl.servers.back().get();
             impl.threads.emplace_back([listening] { listening->listen_after_bind(); });
+        }
+        for (std::size_t index = 0; index < roles.size(); ++index) {
+            auto const& role = roles[index];
+            Host host;
+            host.role = role.name;
+            host.port = ports[plan[index]];
+            host.tls = role.scheme == "https";
+            host.url = role.scheme + "://" + role.host + ":" + std::to_string(host.port) + role.path;
+            impl.context->setBaseUrl(role.name, host.url);
+            impl.hosts.push_back(host);
         }
     } catch (...) {
         impl.shutDown();

@@ -11,14 +11,16 @@ namespace standin {
 
 class Context;
 
-// The stand-in servers: one loopback server per host role of the app's hosts.json, HTTPS where
-// that file says https (with a CA and a server certificate made at start), each answering the
-// route groups of its role on its own threads. Embeddable: start() returns once every server
-// listens; stop() (or the destructor) ends them.
+// The stand-in servers on loopback for the host roles of the app's hosts.json, HTTPS where that
+// file says https (with a CA and a server certificate made at start). Roles the file puts on one
+// scheme, host and port share a server answering all their route groups, unless two of those
+// groups could answer one request differently (then one role moves to a server of its own).
+// Embeddable: start() returns once every server listens; stop() (or the destructor) ends them.
 class Standin {
 public:
     struct Options {
-        // 0: each server takes a free port. Else role i of the template listens on basePort + i.
+        // 0: each server takes a free port. Else server i listens on basePort + i (the servers
+        // numbered in the order of their first role in the host list).
         int basePort = 0;
         std::uint64_t seed = 1;
         // The sample data folder (JSON files, pictures under static/).
@@ -27,10 +29,10 @@ public:
         std::filesystem::path hostsTemplate = defaultHostsTemplate();
         // Where the CA file is written; a fresh temporary folder (removed at stop) when empty.
         std::filesystem::path workFolder;
-        // Worker threads per server. Each open connection holds one while the client keeps it
-        // alive (up to the keep-alive time-out), so there are a few more than the app's
-        // concurrent requests to one host.
-        int threadsPerServer = 8;
+        // The most worker threads a server starts. Each open connection holds one while the
+        // client keeps it alive (up to the keep-alive time-out); threads start as connections
+        // come, so this is a bound, not what runs.
+        int maxThreadsPerServer = 32;
         // Print each request on stderr.
         bool verbose = false;
     };

@@ -86,6 +86,28 @@ TEST_F(StandinTest, ServesEachRoleOnItsOwnPortOverHttpAndHttps)
     EXPECT_FALSE(client.Get("/static/note.json"));
 }
 
+TEST_F(StandinTest, RolesOnOneHostAndPortShareAServer)
+{
+    auto settings = options();
+    writeFile(settings.hostsTemplate,
+        R"({"hosts": {"static": "http://127.0.0.1:1/static", "passport": "https://127.0.0.1:2", "appStore": "http://127.0.0.1:1/appstore"}})");
+    writeFile(settings.dataFolder / "static" / "note.json", R"({"ok":true})");
+    Standin servers(settings);
+    servers.start();
+    ASSERT_EQ(servers.hosts().size(), 3u);
+    auto const& staticHost = servers.hosts()[0];
+    auto const& appStore = servers.hosts()[2];
+    EXPECT_EQ(appStore.port, staticHost.port);
+    EXPECT_NE(servers.hosts()[1].port, staticHost.port);
+    EXPECT_EQ(appStore.url, "http://127.0.0.1:" + std::to_string(staticHost.port) + "/appstore");
+    EXPECT_EQ(servers.url("appStore"), appStore.url);
+
+    httplib::Client client("127.0.0.1", appStore.port);
+    auto file = client.Get("/static/note.json");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->body, R"({"ok":true})");
+}
+
 TEST_F(StandinTest, StartErrorsAreOneLineAndLeaveNothingRunning)
 {
     auto settings = options();

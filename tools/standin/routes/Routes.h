@@ -1,15 +1,13 @@
 #pragma once
 
-#include <span>
+#include "tools/standin/RouteTable.h"
 
-namespace httplib {
-class Server;
-}
+#include <span>
 
 namespace standin {
 
 class Context;
-using Server = httplib::Server;
+using Server = RouteTable;
 
 // A feature's routes for one host role. Paths are full paths: the role's base path from
 // hosts.json (e.g. "/static") followed by the endpoint.

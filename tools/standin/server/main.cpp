@@ -7,7 +7,7 @@
 
 // mirelle-standin: the stand-in servers on their own. Prints the host table it serves as a
 // hosts file (for MIRELLE_HOSTS) and serves until it is interrupted or terminated.
-//   --port N       role i listens on N + i (else free ports)
+//   --port N       server i listens on N + i (else free ports); roles on one host and port share one
 //   --seed S       the random seed (default 1)
 //   --data DIR     the sample data folder
 //   --hosts FILE   the host list whose roles are served (default the app's hosts.json)
