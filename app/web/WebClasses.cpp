@@ -25,6 +25,9 @@
 #include "app/web/pages/QNTaoBaoAccountMergeWebViewCTL.h"
 #include "app/web/pages/QNTaobaoWebVCL.h"
 #include "app/web/pages/QNWebVCL.h"
+#include "app/web/sku/VelmoSKUCell.h"
+#include "app/web/sku/VelmoSKUItem.h"
+#include "app/web/sku/VelmoSKUManager.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/net/Url.h"
@@ -109,6 +112,10 @@ void registerWebClasses()
     base::registerClass<VelmoDealDetailLocalWebVCL, VelmoDealDetailWebVCL>();
     base::registerClass<VelmoDealDetailGivePointModel, kd::KDModel>();
     base::registerClass<VelmoDealDetailGivePointVCL, QNBaseVCL>();
+    base::registerClass<VelmoSKUManager, base::Object>();
+    base::registerClass<VelmoSKUItem, base::Object>();
+    base::registerClass<VelmoSKUCell, kd::KDTableViewCell>();
+    VelmoSKUCell::registerNib();
 }
 
 void installWebBridgeHosts()
