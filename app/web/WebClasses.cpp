@@ -10,6 +10,7 @@
 #include "app/web/commands/QNH5TipsCommand.h"
 #include "app/web/commands/QNH5UserCommand.h"
 #include "app/web/deal/VelmoDealDetailGivePointVCL.h"
+#include "app/web/deal/VelmoDealDetailLocalWebVCL.h"
 #include "app/web/deal/VelmoDealDetailTaoBaoWebVCL.h"
 #include "app/web/deal/VelmoDealDetailVCL.h"
 #include "app/web/deal/VelmoDealDetailWebModel.h"

@@ -57,7 +57,7 @@ public:
     virtual void addFavorite();
     virtual void deleteFavorite();
     void dealFavoriteError(kd::KDErrorDescription const& error);
-    void loginNotify();
+    virtual void loginNotify();
     void hideFavoriteButton();
     ui::Rect getLoadingRect() override;
     void cancelAction() { }
