@@ -19,9 +19,11 @@
 #include "app/web/embedded/KDBEmbeddedWapCell.h"
 #include "app/web/embedded/KDBEmbeddedWapItem.h"
 #include "app/web/pages/QNBaseWebVCL.h"
+#include "app/web/pages/QNCommonWebViewCTL.h"
 #include "app/web/pages/QNInteractionWapWebVCL.h"
 #include "app/web/pages/QNOperationalWebVCL.h"
 #include "app/web/pages/QNOperationalWebViewCTL.h"
+#include "app/web/pages/QNSSOWebViewCTL.h"
 #include "app/web/pages/QNSimpleWebVCL.h"
 #include "app/web/pages/QNTaoBaoAccountMergeWebViewCTL.h"
 #include "app/web/pages/QNTaobaoWebVCL.h"
@@ -100,7 +102,9 @@ void registerWebClasses()
     base::registerClass<QNSimpleWebVCL, QNBaseVCL>();
     base::registerClass<QNTaobaoWebVCL, QNBaseWebVCL>();
     base::registerClass<QNOperationalWebViewCTL, kd::KDWebController>();
-    base::registerClass<QNTaoBaoAccountMergeWebViewCTL, QNOperationalWebViewCTL>();
+    base::registerClass<QNSSOWebViewCTL, QNOperationalWebViewCTL>();
+    base::registerClass<QNCommonWebViewCTL, QNSSOWebViewCTL>();
+    base::registerClass<QNTaoBaoAccountMergeWebViewCTL, QNCommonWebViewCTL>();
     base::registerClass<KDBEmbeddedWapItem, base::Object>();
     base::registerClass<KDBEmbeddedWapCell, kd::KDTableViewCell>();
     KDBEmbeddedWapCell::registerNib();
