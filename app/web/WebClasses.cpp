@@ -11,6 +11,7 @@
 #include "app/web/commands/QNH5UserCommand.h"
 #include "app/web/deal/VelmoDealDetailGivePointVCL.h"
 #include "app/web/deal/VelmoDealDetailLocalWebVCL.h"
+#include "app/web/deal/VelmoDealDetailOurWebVCL.h"
 #include "app/web/deal/VelmoDealDetailTaoBaoWebVCL.h"
 #include "app/web/deal/VelmoDealDetailVCL.h"
 #include "app/web/deal/VelmoDealDetailWebModel.h"
@@ -31,6 +32,7 @@
 #include "app/web/sku/VelmoSKUCell.h"
 #include "app/web/sku/VelmoSKUItem.h"
 #include "app/web/sku/VelmoSKUManager.h"
+#include "app/web/sku/VelmoSKUSelectVCL.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/net/Url.h"
@@ -115,12 +117,14 @@ void registerWebClasses()
     base::registerClass<VelmoDealDetailVCL, QNBaseVCL>();
     base::registerClass<VelmoDealDetailTaoBaoWebVCL, VelmoDealDetailWebVCL>();
     base::registerClass<VelmoDealDetailLocalWebVCL, VelmoDealDetailWebVCL>();
+    base::registerClass<VelmoDealDetailOurWebVCL, QNInteractionWapWebVCL>();
     base::registerClass<VelmoDealDetailGivePointModel, kd::KDModel>();
     base::registerClass<VelmoDealDetailGivePointVCL, QNBaseVCL>();
     base::registerClass<VelmoSKUManager, base::Object>();
     base::registerClass<VelmoSKUItem, base::Object>();
     base::registerClass<VelmoSKUCell, kd::KDTableViewCell>();
     VelmoSKUCell::registerNib();
+    base::registerClass<VelmoSKUSelectVCL, QNBaseVCL>();
 }
 
 void installWebBridgeHosts()
