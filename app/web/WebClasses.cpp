@@ -29,6 +29,8 @@
 #include "app/web/pages/QNTaoBaoAccountMergeWebViewCTL.h"
 #include "app/web/pages/QNTaobaoWebVCL.h"
 #include "app/web/pages/QNWebVCL.h"
+#include "app/web/shop/VelmoShopDetailWebModel.h"
+#include "app/web/shop/VelmoShopDetailWebVCL.h"
 #include "app/web/sku/VelmoSKUCell.h"
 #include "app/web/sku/VelmoSKUItem.h"
 #include "app/web/sku/VelmoSKUManager.h"
@@ -120,6 +122,8 @@ void registerWebClasses()
     base::registerClass<VelmoDealDetailOurWebVCL, QNInteractionWapWebVCL>();
     base::registerClass<VelmoDealDetailGivePointModel, kd::KDModel>();
     base::registerClass<VelmoDealDetailGivePointVCL, QNBaseVCL>();
+    base::registerClass<VelmoShopDetailWebModel, VelmoDealDetailWebModel>();
+    base::registerClass<VelmoShopDetailWebVCL, VelmoDealDetailWebVCL>();
     base::registerClass<VelmoSKUManager, base::Object>();
     base::registerClass<VelmoSKUItem, base::Object>();
     base::registerClass<VelmoSKUCell, kd::KDTableViewCell>();

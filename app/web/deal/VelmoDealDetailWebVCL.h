@@ -53,7 +53,7 @@ public:
     // The menu's share entry: the share edit page for this deal.
     void handleShareEntry();
     void openSharePage(std::int32_t tag);
-    void handleFavorite();
+    virtual void handleFavorite();
     virtual void addFavorite();
     virtual void deleteFavorite();
     void dealFavoriteError(kd::KDErrorDescription const& error);
@@ -77,6 +77,8 @@ public:
 
 protected:
     void buildSceneViews() override;
+    // The favourite action to run after the next sign-in.
+    void setFavoriteSelector(void (VelmoDealDetailWebVCL::*action)()) { m_favoriteSelector = action; }
 
 private:
     void commonInit();
