@@ -50,6 +50,9 @@ RouteGroup const groups[] = {
     { "weiboClientDownload", addShareRoutes },
     { "companyApi", addUpdateRoutes },
     { "mobileWeb", addDealPageRoutes },
+    { "mobileWeb", addShopPageRoutes },
+    { "marketplaceMain", addMarketplaceRoutes },
+    { "h5Order", addProductPageRoutes },
 };
 
 } // namespace

@@ -56,5 +56,8 @@ void addPointsShopRoutes(Server&, Context&);
 void addPointsShopCompanyRoutes(Server&, Context&);
 void addPointsShopSiteRoutes(Server&, Context&);
 void addDealPageRoutes(Server&, Context&);
+void addShopPageRoutes(Server&, Context&);
+void addMarketplaceRoutes(Server&, Context&);
+void addProductPageRoutes(Server&, Context&);
 
 } // namespace standin

@@ -1,0 +1,85 @@
+#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/shell/navigation/QNForwardSingleton.h"
+#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/web/WebClasses.h"
+#include "app/web/deal/VelmoDealDetailOurWebVCL.h"
+#include "app/web/sku/VelmoSKUSelectVCL.h"
+#include "framework/KDUI/KDNavigationViewCTL.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
+#include "framework/Network/HostTable.h"
+#include "platform/base/PropertyTable.h"
+#include "platform/base/RunLoop.h"
+#include "platform/net/Url.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "tests/tools/standin/StandinTest.h"
+
+namespace {
+
+// The own shop's product page comes from the stand-in with its variants; its buy button leads
+// through the variant chooser to the order screen.
+class ShopPageStandinTest : public StandinTest {
+protected:
+    void SetUp() override
+    {
+        StandinTest::SetUp();
+        app::installWebBridgeHosts();
+        ui::WebView::setPageEngineFactory(nullptr);
+        window = ui::Window::create(ui::Screen::main().bounds());
+        window->makeKeyAndVisible();
+        navigation = kd::KDNavigationViewCTL::create(kd::KDBaseViewCTL::create());
+        window->setRootViewController(navigation);
+    }
+    void TearDown() override
+    {
+        window->setRootViewController(nullptr);
+        window.reset();
+        navigation.reset();
+        app::QNForwardSingleton::resetForTesting();
+        StandinTest::TearDown();
+    }
+
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<kd::KDNavigationViewCTL> navigation;
+};
+
+TEST_F(ShopPageStandinTest, AnOwnShopDealIsBoughtInTheVariantTheUserChose)
+{
+    auto deal = std::make_shared<app::VelmoDealVo>();
+    deal->dealId = 880120;
+    deal->title = "夏季防晒衣 轻薄透气";
+    deal->sourceType = 1;
+    auto const address = kd::HostTable::shared().baseUrl("h5Order") + "/product/880120";
+    auto page = std::dynamic_pointer_cast<app::VelmoDealDetailOurWebVCL>(
+        app::VelmoForwardSegue::LoadViewControllerFromStoryboard("VelmoDealDetail", std::string("VelmoDealDetailOurWebVCL")));
+    ASSERT_TRUE(page);
+    page->setParameters(base::Value(base::Dictionary {
+        { "url", base::Value(std::static_pointer_cast<base::Object>(net::Url::parse(address))) }, { "deal", base::Value(deal) } }));
+    navigation->pushViewController(page, false);
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return page->pageLoaded(); }, 10));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(page->webView()->evaluateScript("document.getElementById('title').textContent"), "夏季防晒衣 轻薄透气") << page->webView()->documentUrl()->absoluteString() << " " << page->webView()->evaluateScript("document.title");
+
+    page->webView()->evaluateScript("buy()");
+    std::shared_ptr<app::VelmoSKUSelectVCL> chooser;
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] {
+        chooser = std::dynamic_pointer_cast<app::VelmoSKUSelectVCL>(navigation->topViewController());
+        return chooser != nullptr;
+    },
+        10));
+    chooser->propertyDidSelected(0, "3232480");
+    chooser->propertyDidSelected(1, "28316");
+    chooser->confirmAction();
+    base::RunLoop::main().runUntilIdle();
+    auto order = std::dynamic_pointer_cast<kd::KDBaseViewCTL>(navigation->topViewController());
+    ASSERT_TRUE(order && order != chooser);
+    auto const& product = order->paramDict()["productVo"];
+    auto field = [&](char const* key) { return product.isObject() ? base::valueForKey(*product.object(), key) : product[key]; };
+    EXPECT_EQ(field("skuNum").toText(), "P880120-P-L");
+    EXPECT_EQ(field("sku1").toText(), "粉色");
+    EXPECT_EQ(field("sku2").toText(), "L");
+    EXPECT_EQ(field("price").toText(), "5200");
+    EXPECT_EQ(field("productId").toText(), "P880120");
+}
+
+} // namespace
