@@ -46,10 +46,10 @@ protected:
 TEST_F(ShopPageStandinTest, AnOwnShopDealIsBoughtInTheVariantTheUserChose)
 {
     auto deal = std::make_shared<app::VelmoDealVo>();
-    deal->dealId = 880120;
-    deal->title = "夏季防晒衣 轻薄透气";
+    deal->dealId = 880106;
+    deal->title = "宝宝纯棉连体衣 三件装";
     deal->sourceType = 1;
-    auto const address = kd::HostTable::shared().baseUrl("h5Order") + "/product/880120";
+    auto const address = kd::HostTable::shared().baseUrl("h5Order") + "/product/880106";
     auto page = std::dynamic_pointer_cast<app::VelmoDealDetailOurWebVCL>(
         app::VelmoForwardSegue::LoadViewControllerFromStoryboard("VelmoDealDetail", std::string("VelmoDealDetailOurWebVCL")));
     ASSERT_TRUE(page);
@@ -58,7 +58,7 @@ TEST_F(ShopPageStandinTest, AnOwnShopDealIsBoughtInTheVariantTheUserChose)
     navigation->pushViewController(page, false);
     ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return page->pageLoaded(); }, 10));
     base::RunLoop::main().runUntilIdle();
-    EXPECT_EQ(page->webView()->evaluateScript("document.getElementById('title').textContent"), "夏季防晒衣 轻薄透气") << page->webView()->documentUrl()->absoluteString() << " " << page->webView()->evaluateScript("document.title");
+    EXPECT_EQ(page->webView()->evaluateScript("document.getElementById('title').textContent"), "宝宝纯棉连体衣 三件装");
 
     page->webView()->evaluateScript("buy()");
     std::shared_ptr<app::VelmoSKUSelectVCL> chooser;
@@ -67,7 +67,7 @@ TEST_F(ShopPageStandinTest, AnOwnShopDealIsBoughtInTheVariantTheUserChose)
         return chooser != nullptr;
     },
         10));
-    chooser->propertyDidSelected(0, "3232480");
+    chooser->propertyDidSelected(0, "28338");
     chooser->propertyDidSelected(1, "28316");
     chooser->confirmAction();
     base::RunLoop::main().runUntilIdle();
@@ -75,11 +75,11 @@ TEST_F(ShopPageStandinTest, AnOwnShopDealIsBoughtInTheVariantTheUserChose)
     ASSERT_TRUE(order && order != chooser);
     auto const& product = order->paramDict()["productVo"];
     auto field = [&](char const* key) { return product.isObject() ? base::valueForKey(*product.object(), key) : product[key]; };
-    EXPECT_EQ(field("skuNum").toText(), "P880120-P-L");
-    EXPECT_EQ(field("sku1").toText(), "粉色");
-    EXPECT_EQ(field("sku2").toText(), "L");
-    EXPECT_EQ(field("price").toText(), "5200");
-    EXPECT_EQ(field("productId").toText(), "P880120");
+    EXPECT_EQ(field("skuNum").toText(), "P880106-B-73");
+    EXPECT_EQ(field("sku1").toText(), "天蓝色");
+    EXPECT_EQ(field("sku2").toText(), "73cm");
+    EXPECT_EQ(field("price").toText(), "6500");
+    EXPECT_EQ(field("productId").toText(), "P880106");
 }
 
 } // namespace
