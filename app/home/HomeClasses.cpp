@@ -1,5 +1,6 @@
 #include "app/home/HomeClasses.h"
 
+#include "app/home/areas/QNAreaContainerHorizontalBar.h"
 #include "app/home/areas/QNAreaMainVCL.h"
 #include "app/home/areas/QNBrandDealListItemView.h"
 #include "app/home/areas/QNBrandItem.h"
@@ -12,11 +13,24 @@
 #include "app/home/areas/QNSpecialAreaItem.h"
 #include "app/home/areas/QNSpecialAreaListCell.h"
 #include "app/home/areas/QNSpecialAreaModel.h"
+#include "app/home/brands/QNBrandCell.h"
+#include "app/home/brands/QNBrandDataSource.h"
+#include "app/home/brands/QNBrandDeaListModel.h"
+#include "app/home/brands/QNBrandDealListVCL.h"
+#include "app/home/brands/QNBrandHorizontalScrollBar.h"
+#include "app/home/brands/QNBrandMainModel.h"
+#include "app/home/brands/QNBrandMainVCL.h"
+#include "app/home/brands/QNBrandModel.h"
+#include "app/home/brands/QNBrandTableHeaderView.h"
+#include "app/home/brands/QNBrandVCL.h"
 #include "app/home/categories/VelmoCategorySingleton.h"
 #include "app/home/categories/VelmoHomeNavigationViewCTL.h"
 #include "app/home/deals/QNBrandBaseCell.h"
 #include "app/home/deals/QNDealListBaseCell.h"
 #include "app/home/deals/QNDealListItemBaseView.h"
+#include "app/home/deals/QNHomeDataSource.h"
+#include "app/home/deals/QNHomeDealListItemView.h"
+#include "app/home/deals/QNHomeListCell.h"
 #include "app/home/deals/VelmoDealListCell.h"
 #include "app/home/deals/VelmoDealListDataSource.h"
 #include "app/home/deals/VelmoDealListGridCell.h"
@@ -69,7 +83,23 @@ void registerHomeClasses()
     base::registerClass<QNBrandView, ui::View>();
     base::registerClass<QNBrandListCell, VelmoBaseCell>();
     base::registerClass<QNMainModel, kd::KDModel>();
-    base::registerClass<QNAreaMainVCL, VelmoHorizontalSlideVCL>();
+    base::registerClass<QNAreaMainVCL, QNHorizontalSlideVCL>();
+    base::registerClass<QNSpecialAreaContainerTitleCell, VelmoHorizontalScrollBarCell>();
+    base::registerClass<QNAreaContainerHorizontalBar, VelmoHorizontalScrollBar>();
+    base::registerClass<QNBrandModel, VelmoDealListModel>([] { return std::static_pointer_cast<base::Object>(QNBrandModel::create()); });
+    base::registerClass<QNBrandDataSource, VelmoDealListDataSource>();
+    base::registerClass<QNBrandCell, VelmoBaseCell>();
+    base::registerClass<QNBrandVCL, VelmoDealListVCL>();
+    base::registerClass<QNBrandMainModel, kd::KDModel>([] { return std::static_pointer_cast<base::Object>(QNBrandMainModel::create()); });
+    base::registerClass<QNBrandHorizontalScrollBarCell, VelmoHorizontalScrollBarCell>();
+    base::registerClass<QNBrandHorizontalScrollBar, VelmoHorizontalScrollBar>();
+    base::registerClass<QNBrandMainVCL, QNHorizontalSlideVCL>();
+    base::registerClass<QNBrandDeaListModel, VelmoDealListModel>([] { return std::static_pointer_cast<base::Object>(QNBrandDeaListModel::create()); });
+    base::registerClass<QNBrandTableHeaderView, ui::View>();
+    base::registerClass<QNBrandDealListVCL, VelmoDealListVCL>();
+    base::registerClass<QNHomeDealListItemView, QNBrandDealListItemBaseView>();
+    base::registerClass<QNHomeListCell, VelmoBaseCell>();
+    base::registerClass<QNHomeDataSource, VelmoDealListDataSource>();
 }
 
 } // namespace app

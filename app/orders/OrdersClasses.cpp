@@ -13,6 +13,13 @@
 #include "app/orders/addresses/VelmoAddressManageService.h"
 #include "app/orders/addresses/VelmoPersonalAddressDataSource.h"
 #include "app/orders/addresses/VelmoPersonalAddressViewCTL.h"
+#include "app/orders/inhouse/KDPaymentApi.h"
+#include "app/orders/inhouse/KDPaymentService.h"
+#include "app/orders/payment/QNH5PayCommand.h"
+#include "app/orders/payment/VelmoCorePayModel.h"
+#include "app/orders/payment/VelmoPaymentCreateOrderModel.h"
+#include "app/orders/payment/VelmoPaymentService.h"
+#include "app/web/pages/QNOperationalWebVCL.h"
 #include "platform/base/ClassRegistry.h"
 
 namespace app {
@@ -34,6 +41,18 @@ void registerOrdersClasses()
         [] { return std::static_pointer_cast<base::Object>(VelmoAddressDetailModel::create()); });
     base::registerClass<VelmoPersonalAddressDataSource, kd::KDSectionedDataSource>();
     base::registerClass<VelmoPersonalAddressViewCTL, QNTableVCL>();
+    base::registerClass<KDPaymentApi, kd::KDBaseNetworkApi>();
+    base::registerClass<KDPaymentService, kd::KDBaseService>();
+    base::registerClass<VelmoPaymentService, VelmoBaseService>(
+        [] { return std::static_pointer_cast<base::Object>(VelmoPaymentService::create()); });
+    base::registerClass<VelmoCorePayModel, kd::KDModel>([] { return std::static_pointer_cast<base::Object>(VelmoCorePayModel::create()); });
+    base::registerClass<VelmoPaymentCreateOrderModel, kd::KDModel>(
+        [] { return std::static_pointer_cast<base::Object>(VelmoPaymentCreateOrderModel::create()); });
+    base::registerClass<QNH5PayCommand, QNH5BaseCommand>();
+    // Every operational page pays through its own pay command, made first and registered fourth.
+    QNOperationalWebVCL::registerCommandKind({ "payCommand", 1, 4, [](auto const& bridge, QNOperationalWebVCL& page) {
+                                                  return QNH5PayCommand::create(bridge, std::static_pointer_cast<ui::ViewController>(page.shared_from_this()));
+                                              } });
 }
 
 } // namespace app

@@ -209,6 +209,18 @@ KDHorizontalSlideViewCTL::Page KDHorizontalSlideViewCTL::dequeueRecycledPage()
     return page;
 }
 
+KDHorizontalSlideViewCTL::Page KDHorizontalSlideViewCTL::takeRecycledPage(std::function<bool(Page const&)> const& matches)
+{
+    for (auto page = m_recycledPages.rbegin(); page != m_recycledPages.rend(); ++page) {
+        if (!matches(*page))
+            continue;
+        auto taken = *page;
+        m_recycledPages.erase(std::next(page).base());
+        return taken;
+    }
+    return nullptr;
+}
+
 KDHorizontalSlideViewCTL::Page KDHorizontalSlideViewCTL::getDisplayingPageForIndex(unsigned index) const
 {
     return slidePageForIndex(m_visiblePages, static_cast<int>(index));

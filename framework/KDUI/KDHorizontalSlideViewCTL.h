@@ -3,6 +3,7 @@
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "platform/ui/ScrollView.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,7 +47,8 @@ public:
     void toPage(unsigned page);
     virtual void toPageAnimate(unsigned page, bool animate);
     virtual void tilePages();
-    Page dequeueRecycledPage();
+    // Any recycled page, taken out of the pool; null when the pool is empty.
+    virtual Page dequeueRecycledPage();
     Page getDisplayingPageForIndex(unsigned index) const;
     bool isDisplayingPageForIndex(unsigned index) const;
     void configurePage(Page const& page, int index);
@@ -86,6 +88,8 @@ protected:
     virtual bool reportsPageBeforeArrows() const { return false; }
     void recycleWhere(std::function<bool(int index)> const& leaving);
     void placeOnPool(Page page) { m_recycledPages.push_back(std::move(page)); }
+    // The most recently recycled page that `matches`, taken out of the pool; null when none does.
+    Page takeRecycledPage(std::function<bool(Page const&)> const& matches);
     void addVisiblePage(Page page) { m_visiblePages.push_back(std::move(page)); }
     void setSelectedPage(int page) { m_selectedPage = page; }
     // The index of any one visible page, 0 when none.

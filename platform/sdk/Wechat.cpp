@@ -199,6 +199,11 @@ void Wechat::scriptReply(std::string url)
     state().replies.script(std::move(url));
 }
 
+std::size_t Wechat::unansweredCount()
+{
+    return state().replies.waitingCount();
+}
+
 std::string Wechat::sendMessageReplyUrl(int errCode, std::string const& errStr)
 {
     return callback::makeUrl(state().appId, kMessageHost, resultParameters(errCode, errStr));

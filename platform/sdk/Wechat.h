@@ -2,6 +2,7 @@
 
 #include "platform/sdk/WechatMessages.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,8 @@ public:
     static std::vector<WechatPayRequest> const& sentPayments();
     // The URL WeChat returns with after the oldest request still unanswered, or the next one.
     static void scriptReply(std::string url);
+    // Requests handed over that WeChat has not returned from yet.
+    static std::size_t unansweredCount();
     // The return URLs, for the registered app id.
     static std::string sendMessageReplyUrl(int errCode, std::string const& errStr = {});
     static std::string authReplyUrl(std::string const& code, std::string const& state);

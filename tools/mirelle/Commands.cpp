@@ -14,6 +14,8 @@ void (*const featureCommands[])(Console&) = {
     addWebCommands,
     addPickerCommands,
     addDeviceCommands,
+    addPayCommands,
+    addBrandCommands,
 };
 
 } // namespace

@@ -26,4 +26,9 @@ void addPickerCommands(Console& console);
 // pagepush, remind, notifications, crash (commands/DeviceCommands.cpp).
 void addDeviceCommands(Console& console);
 
+// order, pay, cancel, fail, wechat (commands/PayCommands.cpp).
+void addPayCommands(Console& console);
+// bar (commands/BrandCommands.cpp).
+void addBrandCommands(Console& console);
+
 } // namespace mirelle

@@ -97,4 +97,9 @@ void QNBrandDealListItemBaseView::layoutTitle(bool soldOutCounts)
     title->setFrame({ frame.x(), frame.y(), bounds().width() - frame.x() - reserve, frame.height() });
 }
 
+DealTile QNBrandDealListItemBaseView::dealTile()
+{
+    return { std::static_pointer_cast<QNDealListItemBaseView>(base::sharedFrom(this)), favoriteButton(), maskButton(), m_imageViewRect };
+}
+
 } // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/home/deals/DealTileRows.h"
 #include "app/home/deals/QNDealListItemBaseView.h"
 
 namespace ui {
@@ -29,6 +30,8 @@ public:
     void setMaskButton(std::weak_ptr<ui::Button> button) { m_maskButton = std::move(button); }
     ui::Rect imageViewRect() const { return m_imageViewRect; }
     void setImageViewRect(ui::Rect rect) { m_imageViewRect = rect; }
+    // The tile as the rows' shared filling sees it.
+    DealTile dealTile();
 
 protected:
     // The tile's layout: the picture square at the top, the texts below it, the favourite

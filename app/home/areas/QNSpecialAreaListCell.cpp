@@ -27,16 +27,6 @@ std::shared_ptr<QNSpecialAreaItem> rowOf(base::Value const& item)
     return item.isObject() ? item.objectAs<QNSpecialAreaItem>() : nullptr;
 }
 
-std::shared_ptr<ui::Image> picture(char const* name)
-{
-    return kd::KDURLCache::sharedCache()->imageForURL(name);
-}
-
-bool isFiller(VelmoDealVo const& deal)
-{
-    return deal.price == 0 && deal.listPrice == 0 && !deal.title;
-}
-
 } // namespace
 
 QNSpecialAreaListCell::~QNSpecialAreaListCell()
@@ -81,37 +71,12 @@ void QNSpecialAreaListCell::setObject(base::Value const& object)
     for (std::size_t index = 0; index < row->items.size() && index < m_itemViews.size(); ++index) {
         auto deal = row->items[index].objectAs<VelmoDealVo>();
         auto const& tile = m_itemViews[index];
-        auto favorite = tile->favoriteButton();
-        if (!deal || isFiller(*deal)) {
-            if (favorite)
+        if (!deal || dealtiles::isFiller(*deal)) {
+            if (auto favorite = tile->favoriteButton())
                 favorite->setHidden(true);
             break;
         }
-        if (favorite)
-            favorite->setHidden(false);
-        auto image = tile->imageView();
-        if (!image) {
-            auto made = kd::KDImageView::create(tile->imageViewRect());
-            tile->addSubview(made);
-            tile->setImageView(made);
-            if (auto badge = tile->tianMaoImageView())
-                made->addSubview(badge);
-            if (auto mask = tile->maskButton())
-                tile->bringSubviewToFront(mask);
-            image = made;
-        }
-        image->setDefaultImage(picture(QNBrandDealListItemBaseView::defaultPictureUrl));
-        tile->setHidden(false);
-        if (favorite) {
-            auto const frame = favorite->frame();
-            contentView()->addSubview(favorite);
-            favorite->setFrame({ tile->frame().maxX() - frame.width(), frame.y(), frame.width(), frame.height() });
-            bool const favoured = isFavoriteDeal(deal->dealId);
-            favorite->setImage(picture(favoured ? VelmoDealListGridCell::favoriteImage : VelmoDealListGridCell::notFavoriteImage), ui::ControlState::Normal);
-            favorite->setBackgroundColor(ui::Color::clear());
-            favorite->setUserData(deal);
-        }
-        tile->setUserData(deal);
+        auto image = dealtiles::showDeal(*contentView(), tile->dealTile(), deal, QNBrandDealListItemBaseView::defaultPictureUrl);
         QNBrandBaseCell::resetItemView(*tile, deal);
 
         deal->sourceType = 1;
@@ -147,16 +112,10 @@ void QNSpecialAreaListCell::resetFavoriteButton()
 {
     if (!rowOf(item()))
         return;
-    for (auto const& tile : m_itemViews) {
-        auto favorite = tile->favoriteButton();
-        auto deal = std::dynamic_pointer_cast<VelmoDealVo>(tile->userData());
-        if (!favorite)
-            continue;
-        bool const favoured = deal && isFavoriteDeal(deal->dealId);
-        favorite->setImage(picture(favoured ? VelmoDealListGridCell::favoriteImage : VelmoDealListGridCell::notFavoriteImage), ui::ControlState::Normal);
-        favorite->setImage(picture(favoured ? VelmoDealListGridCell::favoriteSelectImage : VelmoDealListGridCell::notFavoriteSelectImage),
-            ui::ControlState::Highlighted);
-    }
+    std::vector<DealTile> tiles;
+    for (auto const& tile : m_itemViews)
+        tiles.push_back(tile->dealTile());
+    dealtiles::resetFavoriteMarks(tiles);
 }
 
 void QNSpecialAreaListCell::layoutSubviews()

@@ -29,11 +29,6 @@ std::optional<std::string> gridPictureUrl(VelmoDealVo const& deal)
     return deal.hd2ImageUrl;
 }
 
-std::shared_ptr<ui::Image> picture(char const* name)
-{
-    return kd::KDURLCache::sharedCache()->imageForURL(name);
-}
-
 } // namespace
 
 VelmoDealListGridCell::~VelmoDealListGridCell()
@@ -80,30 +75,7 @@ void VelmoDealListGridCell::setObject(base::Value const& object)
         auto const& view = m_itemViews[index];
         if (auto mask = view->maskButton())
             mask->setTag(row->sortId + (index > 0 ? 1 : 0));
-        auto image = view->imageView();
-        if (!image) {
-            auto made = kd::KDImageView::create(view->imageViewRect());
-            view->addSubview(made);
-            view->setImageView(made);
-            if (auto badge = view->tianMaoImageView())
-                made->addSubview(badge);
-            if (auto mask = view->maskButton())
-                view->bringSubviewToFront(mask);
-            image = made;
-        }
-        image->setDefaultImage(picture(VelmoDealListGridItemView::defaultPictureUrl));
-        view->setHidden(false);
-        if (auto favorite = view->favoriteButton()) {
-            favorite->setHidden(false);
-            auto frame = favorite->frame();
-            contentView()->addSubview(favorite);
-            favorite->setFrame({ view->frame().x() + view->frame().width() - frame.width(), frame.y(), frame.width(), frame.height() });
-            bool const favoured = deal && isFavoriteDeal(deal->dealId);
-            favorite->setImage(picture(favoured ? favoriteImage : notFavoriteImage), ui::ControlState::Normal);
-            favorite->setBackgroundColor(ui::Color::clear());
-            favorite->setUserData(deal);
-        }
-        view->setUserData(deal);
+        auto image = dealtiles::showDeal(*contentView(), view->dealTile(), deal, VelmoDealListGridItemView::defaultPictureUrl);
         if (deal) {
             QNDealListBaseCell::resetItemView(*view, deal);
             image->setUrlPath(gridPictureUrl(*deal));
@@ -116,15 +88,10 @@ void VelmoDealListGridCell::resetFavoriteButton()
 {
     if (!rowOf(item()))
         return;
-    for (auto const& view : m_itemViews) {
-        auto favorite = view->favoriteButton();
-        auto deal = std::dynamic_pointer_cast<VelmoDealVo>(view->userData());
-        if (!favorite)
-            continue;
-        bool const favoured = deal && isFavoriteDeal(deal->dealId);
-        favorite->setImage(picture(favoured ? favoriteImage : notFavoriteImage), ui::ControlState::Normal);
-        favorite->setImage(picture(favoured ? favoriteSelectImage : notFavoriteSelectImage), ui::ControlState::Highlighted);
-    }
+    std::vector<DealTile> tiles;
+    for (auto const& view : m_itemViews)
+        tiles.push_back(view->dealTile());
+    dealtiles::resetFavoriteMarks(tiles);
 }
 
 void VelmoDealListGridCell::layoutSubviews()

@@ -70,4 +70,9 @@ void VelmoDealListGridItemView::layoutSubviews()
     title->setFrame({ frame.x(), frame.y(), bounds().width() - frame.x() - dealTitleReserve(*this, 5), frame.height() });
 }
 
+DealTile VelmoDealListGridItemView::dealTile()
+{
+    return { std::static_pointer_cast<QNDealListItemBaseView>(base::sharedFrom(this)), favoriteButton(), maskButton(), m_imageViewRect };
+}
+
 } // namespace app

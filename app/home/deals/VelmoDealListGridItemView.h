@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/home/deals/DealTileRows.h"
 #include "app/home/deals/QNDealListItemBaseView.h"
 
 namespace ui {
@@ -29,6 +30,8 @@ public:
     std::shared_ptr<ui::Button> maskButton() const { return m_maskButton.lock(); }
     ui::Rect imageViewRect() const { return m_imageViewRect; }
     void setImageViewRect(ui::Rect rect) { m_imageViewRect = rect; }
+    // The tile as the rows' shared filling sees it.
+    DealTile dealTile();
 
 private:
     std::weak_ptr<kd::KDButton> m_favoriteButton;

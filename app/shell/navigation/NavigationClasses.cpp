@@ -4,6 +4,7 @@
 #include "app/shell/navigation/QNForwardSingleton.h"
 #include "app/shell/navigation/QNForwarders.h"
 #include "app/shell/navigation/QNHomeNavigationViewCTL.h"
+#include "app/shell/navigation/QNHorizontalSlideVCL.h"
 #include "app/shell/navigation/QNLaunchVCL.h"
 #include "app/shell/navigation/QNTableVCL.h"
 #include "app/shell/navigation/VelmoCollectionVCL.h"
@@ -36,6 +37,7 @@ void registerNavigationClasses()
     base::registerClass<VelmoForwardLogin, QNForwardBase>();
     base::registerClass<VelmoSimpleSegue, ui::Segue>();
     base::registerClass<VelmoForwardSegue, VelmoSimpleSegue>();
+    base::registerClass<QNHorizontalSlideVCL, VelmoHorizontalSlideVCL>();
 }
 
 void installNavigation(std::function<void(std::string const&)> logEvent)

@@ -12,20 +12,30 @@ namespace app {
 void QNBaseVCL::viewDidLoad()
 {
     KDBaseViewCTL::viewDidLoad();
-    view()->setBackgroundColor(kd::colorWithHex(0xE63955));
-    if (auto navigation = navigationController()) {
+    applyPlainLook(*this);
+    qnResetStyleForIOS7();
+}
+
+void QNBaseVCL::applyPlainLook(kd::KDBaseViewCTL& screen)
+{
+    screen.view()->setBackgroundColor(kd::colorWithHex(0xE63955));
+    if (auto navigation = screen.navigationController()) {
         navigation->setNavigationBarHidden(true, false);
         navigation->navigationBar()->setHidden(true);
     }
-    qnResetStyleForIOS7();
 }
 
 void QNBaseVCL::didNetworkError(base::Dictionary const& userInfo)
 {
     auto protector = base::sharedFrom(this);
-    hideLoadingView();
+    showNetworkError(*this, userInfo);
+}
+
+void QNBaseVCL::showNetworkError(kd::KDBaseViewCTL& screen, base::Dictionary const& userInfo)
+{
+    screen.hideLoadingView();
     auto request = userInfo.get("request").objectAs<kd::KDASIFormDataRequest>();
-    dealError(*kd::KDBaseNetworkApi::getErrorDescription(request));
+    screen.dealError(*kd::KDBaseNetworkApi::getErrorDescription(request));
 }
 
 void QNBaseVCL::dealError(kd::KDErrorDescription const& error)

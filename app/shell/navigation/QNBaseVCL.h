@@ -19,6 +19,13 @@ public:
     // The no-network banner, or a text tip (server trouble for 404 and 500 and above, else an
     // unstable network); the server-error page tip when page tips are on.
     void dealError(kd::KDErrorDescription const& error) override;
+
+    // What every plain screen does on loading, after its framework base: the red background
+    // and the navigation bar hidden.
+    static void applyPlainLook(kd::KDBaseViewCTL& screen);
+    // A failed request of a delegate-style client: the loading view gone, then the screen's
+    // dealError with the request's error description.
+    static void showNetworkError(kd::KDBaseViewCTL& screen, base::Dictionary const& userInfo);
 };
 
 } // namespace app

@@ -47,6 +47,18 @@ void VelmoHorizontalScrollBarCell::layoutSubviews()
     m_colorView->setBackgroundColor(ui::Color::redColor());
 }
 
+void VelmoHorizontalScrollBarCell::fitTurnedViews()
+{
+    double const w = frame().width();
+    double const h = frame().height();
+    for (auto const& turned : { contentView(), selectedBackgroundView() }) {
+        if (!turned)
+            continue;
+        turned->setBounds({ 0, 0, h, w });
+        turned->setCenter({ w / 2, h / 2 });
+    }
+}
+
 std::shared_ptr<VelmoHorizontalScrollBar> VelmoHorizontalScrollBar::create(ui::Rect frame)
 {
     return ui::View::make<VelmoHorizontalScrollBar>(frame);

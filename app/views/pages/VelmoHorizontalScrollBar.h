@@ -44,6 +44,11 @@ public:
     base::Value const& item() const { return m_item; }
     std::shared_ptr<ui::View> const& colorView() const { return m_colorView; }
 
+protected:
+    // Fits the turned content and selection views to the column, so that what lies inside them
+    // stands upright within the cell: a frame can't size a turned view, its bounds and centre can.
+    void fitTurnedViews();
+
 private:
     base::Value m_item;
     std::shared_ptr<ui::View> m_colorView;

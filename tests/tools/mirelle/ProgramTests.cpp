@@ -337,3 +337,50 @@ TEST_F(ProgramTest, TheAreaScriptPagesTheEnvelopeDealsAndOpensOne)
     EXPECT_EQ(result.out.find("红包价", last), std::string::npos) << result.out.substr(last);
     EXPECT_NE(result.out.find(" back ", last), std::string::npos) << result.out.substr(last);
 }
+
+// The pay example: the buy host's H5 pay pages hand their pay records to the app, which pays
+// through Alipay (marked paid on the server), leaves a WeChat payment through WeChat's return URL,
+// and fails one without WeChat; the signing keys the pay records carry never reach the log.
+TEST_F(ProgramTest, ThePayScriptPaysFromTheH5PayPages)
+{
+    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/pay.txt";
+    auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const paid = result.out.find("the order's server was told: paid\n");
+    ASSERT_NE(paid, std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("channel=alipay \"支付成功\"\n", paid), std::string::npos) << result.out;
+    auto const left = result.out.find("WeChat returns to the app: ", paid);
+    ASSERT_NE(left, std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("channel=weixin \"支付失败\"\n", left), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("alert \"\" \"您还没有安装微信，是否立即下载？\" buttons \"取消\" \"立即下载\""), std::string::npos) << result.out;
+    EXPECT_NE(result.out.rfind("channel=weixin \"支付失败\"\n"), result.out.find("channel=weixin \"支付失败\"\n")) << result.out;
+    for (char const* secret : { "standin-md5-key", "standin-public-key", "standin-weixin-app-key" })
+        EXPECT_EQ(result.err.find(secret), std::string::npos) << secret;
+}
+
+// The brand sales from the area tab: the one category's brands page by page, a brand's deals,
+// and back to the brands.
+TEST_F(ProgramTest, TheBrandScriptPagesTheBrandsAndOpensABrandsDeals)
+{
+    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/brand-sales.txt";
+    auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    for (char const* request : { "[envelope] GET /api/v1/brand/branddeals?tag=&page=1&per_page=20&counts=2",
+             "[envelope] GET /api/v1/brand/branddeals?tag=&page=2&per_page=20&counts=2",
+             "[envelope] GET /api/v1/brand/getdealsbyid?page=1&per_page=20&brand_id=301" })
+        EXPECT_NE(result.err.find(request), std::string::npos) << request << "\n"
+                                                               << result.err;
+    auto screens = std::vector<std::string>();
+    for (std::size_t at = result.out.find("> screen\n"); at != std::string::npos; at = result.out.find("> screen\n", at + 1)) {
+        auto end = result.out.find("\n> ", at + 1);
+        screens.push_back(result.out.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at));
+    }
+    ASSERT_EQ(screens.size(), 3u) << result.out;
+    EXPECT_NE(screens[0].find("  \"韩都衣舍\"\n"), std::string::npos) << screens[0];
+    EXPECT_NE(screens[0].find("\"共23款\""), std::string::npos) << screens[0];
+    // The brand's deal list: its name in the bar and its lowest discount beside it.
+    EXPECT_NE(screens[1].find("  \"韩都衣舍\" #556677889\n"), std::string::npos) << screens[1];
+    EXPECT_NE(screens[1].find("  \"3.5折起\"\n"), std::string::npos) << screens[1];
+    EXPECT_NE(screens[1].find("\"雪纺连衣裙\""), std::string::npos) << screens[1];
+    EXPECT_NE(screens[2].find("  \"膳魔师\"\n"), std::string::npos) << screens[2];
+}

@@ -136,6 +136,38 @@ TEST_F(DealStandinTest, BrandSectionsMakeBrandCards)
     EXPECT_EQ(brandDeals["items"].count(), 3u);
 }
 
+TEST_F(DealStandinTest, BrandsComeByCategoryAPageAtATimeAndABrandsDealsToo)
+{
+    auto brandsOf = [&](char const* tag, int page) {
+        return run([&](auto done, auto failed) {
+            service->getBrand(base::Dictionary { { "tag", tag }, { "page", page }, { "per_page", 20 }, { "counts", "2" } }, done, failed);
+        });
+    };
+    // Every brand for the empty category: a full first page and the rest on the second.
+    auto first = brandsOf("", 1);
+    EXPECT_EQ(first["sections"].count(), 20u);
+    EXPECT_EQ(first["meta"]["has_next"], base::Value(1));
+    auto second = brandsOf("", 2);
+    EXPECT_GE(second["sections"].count(), 1u);
+    EXPECT_EQ(second["meta"]["has_next"], base::Value(0));
+    // A category keeps to its brands; each section shows two deals at most.
+    auto home = brandsOf("jujia", 1);
+    ASSERT_GE(home["sections"].count(), 2u);
+    for (auto const& deals : home["items"].array())
+        EXPECT_LE(deals.count(), 2u);
+    EXPECT_EQ(home["sections"].at(0)["name"], base::Value("膳魔师"));
+
+    // A brand with more deals than a page.
+    auto dealsOf = [&](int page) {
+        return run([&](auto done, auto failed) {
+            service->getBrandDeals(base::Dictionary { { "brand_id", "303" }, { "page", page }, { "per_page", 20 } }, done, failed);
+        });
+    };
+    EXPECT_EQ(dealsOf(1)["items"].count(), 20u);
+    EXPECT_EQ(dealsOf(2)["items"].count(), 3u);
+    EXPECT_EQ(dealsOf(2)["meta"]["has_next"], base::Value(0));
+}
+
 TEST_F(DealStandinTest, FavouritesAreKeptOnTheServerAndARepeatIsAConflictThatCompletes)
 {
     auto add = [&](char const* ids) {

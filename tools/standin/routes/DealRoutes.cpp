@@ -316,42 +316,12 @@ void addDealRoutes(Server& server, Context& context)
     });
 }
 
-// The envelope host's deal lists: the deals bought with red envelopes and the brand sales.
+// The envelope host's deal list of the deals bought with red envelopes (the brand sales are in
+// routes/BrandRoutes.cpp).
 void addEnvelopeDealRoutes(Server& server, Context& context)
 {
     server.Get("/api/v2/deals", [&context](httplib::Request const& request, httplib::Response& response) {
         pagedDeals(response, dealsReply(numbers(catalogue(context)["envelopeDeals"]), context, request), request);
-    });
-    server.Get("/api/v1/brand/branddeals", [&context](httplib::Request const& request, httplib::Response& response) {
-        auto tag = parameter(request, "tag");
-        int counts = intParameter(request, "counts", 2);
-        base::Array sections;
-        for (auto const& brand : catalogue(context)["brands"].array()) {
-            if (!tag.empty() && brand["tag"].toText() != tag)
-                continue;
-            auto ids = numbers(brand["deals"]);
-            auto shown = std::vector<long long>(ids.begin(), ids.begin() + std::min<std::ptrdiff_t>(counts, ids.size()));
-            sections.push_back(base::Dictionary {
-                { "id", brand["id"] },
-                { "name", brand["name"] },
-                { "discount", brand["discount"] },
-                { "logo_image", context.baseUrl("static") + "/" + brand["logo"].toText() + "/logo_120x60.png" },
-                { "today", brand["today"] },
-                { "deal_counts", static_cast<long long>(ids.size()) },
-                { "end_time", brand["end_time"] },
-                { "deals", dealsReply(shown, context, request) },
-            });
-        }
-        auto page = pageOf(sections, request);
-        replyJson(response, base::Dictionary { { "meta", page.meta }, { "objects", page.items } });
-    });
-    server.Get("/api/v1/brand/getdealsbyid", [&context](httplib::Request const& request, httplib::Response& response) {
-        std::vector<long long> ids;
-        for (auto const& brand : catalogue(context)["brands"].array()) {
-            if (brand["id"].toText() == parameter(request, "brand_id"))
-                ids = numbers(brand["deals"]);
-        }
-        pagedDeals(response, dealsReply(ids, context, request), request);
     });
 }
 
@@ -385,6 +355,16 @@ namespace standin {
 base::Value apiDealReply(base::Value const& deal, Context& context, httplib::Request const& request)
 {
     return dealReply(deal, context, request);
+}
+
+base::Array apiDealsReply(std::vector<long long> const& ids, Context& context, httplib::Request const& request)
+{
+    return dealsReply(ids, context, request);
+}
+
+void replyPage(httplib::Response& response, base::Array const& all, httplib::Request const& request)
+{
+    pagedDeals(response, all, request);
 }
 
 } // namespace standin

@@ -1,7 +1,14 @@
+#include "app/home/areas/QNAreaContainerHorizontalBar.h"
 #include "app/home/areas/QNAreaMainVCL.h"
 #include "app/home/areas/QNSpecialAreaCTL.h"
 #include "app/home/areas/QNSpecialAreaModel.h"
 #include "framework/KDUI/RefreshTableHeaderView.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/app/home/DealListTest.h"
 
@@ -56,4 +63,103 @@ TEST_F(AreaContainerTest, FirstPageIsTheEnvelopeDealListAndEndsItsOwnRefresh)
     EXPECT_EQ(page->model()->items().size(), 1u);
     clock().advance(0.3);
     EXPECT_EQ(table->contentInset().top, 0);
+}
+
+namespace {
+
+class AreaTabsTest : public home_testing::DealListTest {
+protected:
+    std::shared_ptr<QNAreaMainVCL> open()
+    {
+        auto container = ui::ViewController::make<QNAreaMainVCL>();
+        container->view()->setFrame({ 0, 0, 320, 519 });
+        window->setRootViewController(container);
+        clock().advance(1);
+        return container;
+    }
+    static std::shared_ptr<QNSpecialAreaContainerTitleCell> titleCell(QNAreaMainVCL& container, int row)
+    {
+        auto bar = container.horizontalScrollBar();
+        auto cell = std::dynamic_pointer_cast<QNSpecialAreaContainerTitleCell>(bar->cellForRowAtIndexPath({ 0, row }));
+        if (cell)
+            cell->layoutIfNeeded();
+        return cell;
+    }
+    static int shownPage(QNAreaMainVCL& container)
+    {
+        auto const& pages = container.visiblePages();
+        return pages.size() == 1 ? kd::slidePageIndex(pages.front()) : -1;
+    }
+};
+
+} // namespace
+
+TEST_F(AreaTabsTest, TitlesMovePagesAndTheMoneyIconFollowsTaps)
+{
+    auto container = open();
+    auto bar = container->horizontalScrollBar();
+    EXPECT_EQ(bar->frame(), ui::Rect(80, 14, 160, 36));
+    EXPECT_EQ(bar->rectForRowAtIndexPath({ 0, 1 }).height(), 80);
+    auto money = container->moneyImageView();
+    EXPECT_EQ(money->frame().maxX(), 80);
+    EXPECT_FALSE(money->isHidden());
+
+    // The selected title is larger and underlined in white.
+    auto selected = titleCell(*container, 0);
+    auto other = titleCell(*container, 1);
+    ASSERT_TRUE(selected && other);
+    EXPECT_EQ(selected->textLabel()->font().pointSize(), 16);
+    EXPECT_EQ(other->textLabel()->font().pointSize(), 14);
+    EXPECT_TRUE(selected->isSelected());
+    EXPECT_FALSE(other->isSelected());
+    EXPECT_EQ(selected->colorView()->frame().height(), 2);
+    EXPECT_EQ(selected->colorView()->backgroundColor(), ui::Color::whiteColor());
+
+    struct Step {
+        int title;
+        int page;
+        bool moneyShown;
+    };
+    // A tap on a title pages with animation; the brand sales hide the money icon, the envelope deals show it.
+    for (auto const& step : { Step { 1, 1, false }, Step { 0, 0, true }, Step { 1, 1, false } }) {
+        SCOPED_TRACE(step.title);
+        ASSERT_TRUE(ui::Input::tap(titleCell(*container, step.title)));
+        clock().advance(ui::ScrollView::scrollAnimationDuration);
+        EXPECT_EQ(shownPage(*container), step.page);
+        EXPECT_EQ(container->selectedIndex(), step.title);
+        EXPECT_EQ(bar->selectedIndex(), step.page);
+        EXPECT_EQ(!money->isHidden(), step.moneyShown);
+    }
+    EXPECT_EQ(container->visiblePages().front()->className(), "QNBrandMainVCL");
+    EXPECT_EQ(titleCell(*container, 1)->textLabel()->font().pointSize(), 16);
+
+    // A swipe back selects the title but leaves the icon as it was.
+    auto const& pages = container->pagingScrollView();
+    ASSERT_TRUE(pages->beginDrag());
+    pages->dragTo({ 100, 0 });
+    pages->endDrag({ -1, 0 });
+    clock().advance(ui::ScrollView::decelerationDuration);
+    EXPECT_EQ(shownPage(*container), 0);
+    EXPECT_EQ(bar->selectedIndex(), 0);
+    EXPECT_TRUE(money->isHidden());
+}
+
+TEST_F(AreaTabsTest, TheTipShowsUntilClosedOnce)
+{
+    auto container = open();
+    auto tip = container->tipView();
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->superview(), container->pagingScrollView());
+    EXPECT_EQ(tip->frame().origin, ui::Point(0, 0));
+    container->tipRemoveButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_FALSE(tip->superview());
+    EXPECT_FALSE(container->tipView());
+    EXPECT_EQ(base::UserDefaults::standard().object(QNAreaMainVCL::tipHiddenKey), base::Value("fendraTipViewIsHidden"));
+    EXPECT_FALSE(open()->tipView());
+
+    // Any value under the key keeps it away.
+    base::UserDefaults::standard().set(QNAreaMainVCL::tipHiddenKey, true);
+    EXPECT_FALSE(open()->tipView());
+    base::UserDefaults::standard().remove(QNAreaMainVCL::tipHiddenKey);
+    EXPECT_TRUE(open()->tipView());
 }

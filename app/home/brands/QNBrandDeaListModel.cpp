@@ -1,0 +1,67 @@
+#include "app/home/brands/QNBrandDeaListModel.h"
+
+#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/catalogue/services/QNDealService.h"
+#include "app/home/areas/QNBrandItem.h"
+
+namespace app {
+
+void QNBrandDeaListModel::init()
+{
+    VelmoDealListModel::init();
+    setDisplayAsGrid(true);
+    m_dealService = std::make_shared<QNDealService>();
+}
+
+void QNBrandDeaListModel::loadItems(base::Value const& params, Completion completion, Failure failure)
+{
+    if (!m_dealService)
+        return;
+    base::Dictionary query { { "page", pageNumber() }, { "per_page", pageSize() } };
+    if (params.contains("brand_id"))
+        query.set("brand_id", params["brand_id"]);
+    std::weak_ptr<QNBrandDeaListModel> weak = std::static_pointer_cast<QNBrandDeaListModel>(shared_from_this());
+    m_dealService->getBrandDeals(
+        base::Value(std::move(query)),
+        [weak, completion = std::move(completion)](base::Value const& reply) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->wrapperItems(reply);
+            self->setHasNext(reply["meta"]["has_next"].toBool());
+            self->wrapperLoadMoreItem();
+            if (completion)
+                completion(base::Value {});
+        },
+        [weak, failure = std::move(failure)](kd::KDErrorDescription const& error) {
+            if (weak.lock() && failure)
+                failure(error);
+        });
+}
+
+void QNBrandDeaListModel::wrapperItems(base::Value const& reply)
+{
+    auto& rows = items();
+    if (pageNumber() < 2)
+        rows.clear();
+    auto const& deals = reply["items"];
+    std::shared_ptr<QNBrandDealListItem> row;
+    std::size_t index = 0;
+    for (auto const& entry : deals.isArray() ? deals.array() : base::Array {}) {
+        if (!entry.objectAs<VelmoDealVo>())
+            continue;
+        if (index % 2 == 0) {
+            row = std::make_shared<QNBrandDealListItem>();
+            row->items.reserve(2);
+            row->sortId = static_cast<int>(index);
+            rows.emplace_back(row);
+        }
+        row->items.push_back(entry);
+        ++index;
+    }
+    if (row && row->items.size() == 1)
+        row->items.emplace_back(std::make_shared<VelmoDealVo>());
+    wrapperLoadMoreItem();
+}
+
+} // namespace app

@@ -1,0 +1,218 @@
+#include "app/home/brands/QNBrandDealListVCL.h"
+
+#include "app/catalogue/records/QNBrandVo.h"
+#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/home/areas/QNBrandDealListItemView.h"
+#include "app/home/areas/QNBrandItem.h"
+#include "app/home/areas/QNBrandListCell.h"
+#include "app/home/brands/QNBrandDataSource.h"
+#include "app/home/brands/QNBrandDeaListModel.h"
+#include "app/home/brands/QNBrandTableHeaderView.h"
+#include "app/shell/navigation/QNForwardSingleton.h"
+#include "app/views/list/VelmoLoadMoreFinishTipView.h"
+#include "framework/Core/Additions/KDCoderAdditions.h"
+#include "framework/KDUI/KDNavigatorView.h"
+#include "framework/KDUI/RefreshTableHeaderView.h"
+#include "framework/KDUI/UIColorHex.h"
+#include "platform/base/DeviceProfile.h"
+#include "platform/base/Format.h"
+#include "platform/base/RunLoop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+
+namespace app {
+
+namespace {
+
+constexpr double discountWidth = 84;
+constexpr double discountHeight = 20;
+constexpr double discountRightInset = 97;
+
+} // namespace
+
+std::shared_ptr<QNBrandDeaListModel> QNBrandDealListVCL::brandDealsModel() const
+{
+    return std::dynamic_pointer_cast<QNBrandDeaListModel>(model());
+}
+
+void QNBrandDealListVCL::initWithCoder(ui::SceneCoder const& coder)
+{
+    VelmoDealListVCL::initWithCoder(coder);
+    m_tableHeaderView = QNBrandTableHeaderView::create();
+}
+
+void QNBrandDealListVCL::viewDidLoad()
+{
+    VelmoDealListVCL::viewDidLoad();
+    setDealDetailFrom(pageFrom);
+    setModel(QNBrandDeaListModel::create());
+    addHeaderRefreshView();
+    view()->setBackgroundColor(kd::colorWithHex(backgroundHex));
+    if (auto button = switchButton())
+        button->removeFromSuperview();
+    qnAddBackButton();
+    loadItems();
+}
+
+void QNBrandDealListVCL::qnAddBackButton()
+{
+    VelmoDealListVCL::qnAddBackButton();
+    auto const& brand = m_brandItem ? m_brandItem->brandVo : nullptr;
+    qnNaviTitleTextLabel(brand && brand->title ? *brand->title : "");
+    auto navigator = kdNavigatorView();
+    if (!navigator)
+        return;
+    auto const bar = navigator->frame();
+    auto label = ui::Label::create({ bar.width() - discountRightInset, (bar.height() - discountHeight) / 2, discountWidth, discountHeight });
+    label->setText(base::format("%@折起", brand ? kd::optionalValue(brand->discountLeft) : base::Value {}));
+    label->setFont(ui::Font::boldSystemFont(12));
+    label->setTextColor(kd::colorWithHex(discountHex));
+    label->setTextAlignment(ui::TextAlignment::Right);
+    label->setBackgroundColor(ui::Color::clear());
+    navigator->addSubview(label);
+}
+
+void QNBrandDealListVCL::bringNavToFront()
+{
+    if (auto navigator = kdNavigatorView(); navigator && navigator->superview())
+        navigator->superview()->bringSubviewToFront(navigator);
+}
+
+void QNBrandDealListVCL::loadItems()
+{
+    auto const& deals = model();
+    if (!deals)
+        return;
+    qnHidePageTip();
+    qnShowPageLoading(false);
+    if (deals->items().empty()) {
+        qnShowPageLoading(true);
+        bringNavToFront();
+    }
+    auto params = base::Value::emptyDictionary();
+    if (m_brandID)
+        params.set("brand_id", *m_brandID);
+    std::weak_ptr<QNBrandDealListVCL> weak = std::static_pointer_cast<QNBrandDealListVCL>(shared_from_this());
+    deals->loadItems(
+        params,
+        [weak](base::Value const&) {
+            if (auto self = weak.lock())
+                self->reloadTableData();
+        },
+        [weak](kd::KDErrorDescription const& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->dealError(error);
+            self->bringNavToFront();
+        });
+}
+
+void QNBrandDealListVCL::reloadTableData()
+{
+    auto protector = base::sharedFrom(this);
+    qnHidePageTip();
+    qnShowPageLoading(false);
+    resetLoadState();
+    auto const& deals = model();
+    if (!deals)
+        return;
+    if (deals->items().empty()) {
+        qnShowPageTip(std::nullopt, std::nullopt, 5);
+        bringNavToFront();
+    }
+    setDataSource(QNBrandDataSource::create(deals->items()));
+}
+
+void QNBrandDealListVCL::resetLoadState()
+{
+    auto protector = base::sharedFrom(this);
+    VelmoDealListVCL::resetLoadState();
+    auto table = tableView();
+    if (!table)
+        return;
+    auto const& deals = model();
+    bool const finished = deals && !deals->hasNext() && !deals->items().empty() && deals->items().front().objectAs<QNBrandDealListItem>();
+    if (!finished) {
+        table->setTableFooterView(nullptr);
+        return;
+    }
+    table->setTableFooterView(VelmoLoadMoreFinishTipView::create({ 0, 0, view()->frame().width(), footerHeight }));
+}
+
+void QNBrandDealListVCL::doneLoadingHeaderRefresh()
+{
+    VelmoDealListVCL::doneLoadingHeaderRefresh();
+    if (base::DeviceProfile::current()->systemVersionNumber() >= 6)
+        return;
+    // Systems before 6 don't draw the rows again when the header closes.
+    auto header = refreshHeaderView();
+    bool const failed = header && header->finishMessage() == refreshFailedText;
+    base::RunLoop::main().postDelayed(failed ? failureCloseDelay : successCloseDelay,
+        [weak = std::weak_ptr<QNBrandDealListVCL>(std::static_pointer_cast<QNBrandDealListVCL>(shared_from_this()))] {
+            if (auto self = weak.lock())
+                self->reloadBrandDatas();
+        });
+}
+
+void QNBrandDealListVCL::reloadBrandDatas()
+{
+    if (auto table = tableView())
+        table->reloadData();
+}
+
+ui::Rect QNBrandDealListVCL::getLoadingRect()
+{
+    auto table = tableView();
+    return table ? table->frame() : ui::Rect {};
+}
+
+void QNBrandDealListVCL::tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& table, ui::TableCell& cell, ui::IndexPath path)
+{
+    VelmoDealListVCL::tableViewWillDisplayCellForRowAtIndexPath(table, cell, path);
+    auto* row = dynamic_cast<QNBrandListCell*>(&cell);
+    if (!row)
+        return;
+    auto self = std::static_pointer_cast<QNBrandDealListVCL>(base::sharedFrom(this));
+    std::weak_ptr<QNBrandDealListVCL> weak = self;
+    for (auto const& tile : row->itemViews()) {
+        auto mask = tile->maskButton();
+        if (!mask)
+            continue;
+        mask->setTitle("", ui::ControlState::Normal);
+        mask->removeTarget(this, ui::ControlEvent::TouchUpInside);
+        mask->addTarget(
+            self, [weak](ui::Control& sender) {
+                auto page = weak.lock();
+                if (auto* button = dynamic_cast<ui::Button*>(&sender); page && button)
+                    page->clickItem(*button);
+            },
+            ui::ControlEvent::TouchUpInside);
+    }
+}
+
+void QNBrandDealListVCL::clickItem(ui::Button& sender)
+{
+    auto tile = std::dynamic_pointer_cast<QNDealListItemBaseView>(sender.superview());
+    if (!tile || !model())
+        return;
+    // Numbered from the model's current page.
+    openDealPage(std::dynamic_pointer_cast<VelmoDealVo>(tile->userData()), sortIdOf(sender, 0));
+}
+
+void QNBrandDealListVCL::openDealPage(std::shared_ptr<VelmoDealVo> const& deal, int sortId)
+{
+    if (!deal)
+        return;
+    base::Dictionary params {
+        { "_standard_identifier", "VelmoDealDetail@VelmoDealDetailWebVCL" },
+        { "deal", base::Value(std::static_pointer_cast<base::Object>(deal)) },
+        { "pageFrom", pageFrom },
+        { "sortId", base::format("%d", sortId) },
+    };
+    QNForwardSingleton::sharedInstance()->openDealDetailPage(base::Value(std::move(params)));
+}
+
+} // namespace app

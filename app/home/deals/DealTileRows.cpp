@@ -1,0 +1,69 @@
+#include "app/home/deals/DealTileRows.h"
+
+#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/home/deals/QNDealListBaseCell.h"
+#include "app/home/deals/QNDealListItemBaseView.h"
+#include "app/home/deals/VelmoDealListGridCell.h"
+#include "framework/Core/KDURLCache.h"
+#include "framework/KDUI/KDButton.h"
+#include "framework/KDUI/KDImageView.h"
+
+namespace app::dealtiles {
+
+namespace {
+
+std::shared_ptr<ui::Image> picture(char const* name)
+{
+    return kd::KDURLCache::sharedCache()->imageForURL(name);
+}
+
+} // namespace
+
+bool isFiller(VelmoDealVo const& deal)
+{
+    return deal.price == 0 && deal.listPrice == 0 && !deal.title;
+}
+
+std::shared_ptr<kd::KDImageView> showDeal(ui::View& content, DealTile const& tile, std::shared_ptr<VelmoDealVo> const& deal, char const* defaultPicture)
+{
+    auto const& view = tile.view;
+    auto image = view->imageView();
+    if (!image) {
+        image = kd::KDImageView::create(tile.imageViewRect);
+        view->addSubview(image);
+        view->setImageView(image);
+        if (auto badge = view->tianMaoImageView())
+            image->addSubview(badge);
+        if (tile.mask)
+            view->bringSubviewToFront(tile.mask);
+    }
+    image->setDefaultImage(picture(defaultPicture));
+    view->setHidden(false);
+    if (auto const& favorite = tile.favorite) {
+        favorite->setHidden(false);
+        auto const frame = favorite->frame();
+        content.addSubview(favorite);
+        favorite->setFrame({ view->frame().maxX() - frame.width(), frame.y(), frame.width(), frame.height() });
+        bool const favoured = deal && isFavoriteDeal(deal->dealId);
+        favorite->setImage(picture(favoured ? VelmoDealListGridCell::favoriteImage : VelmoDealListGridCell::notFavoriteImage), ui::ControlState::Normal);
+        favorite->setBackgroundColor(ui::Color::clear());
+        favorite->setUserData(deal);
+    }
+    view->setUserData(deal);
+    return image;
+}
+
+void resetFavoriteMarks(std::vector<DealTile> const& tiles)
+{
+    for (auto const& tile : tiles) {
+        if (!tile.favorite)
+            continue;
+        auto deal = std::dynamic_pointer_cast<VelmoDealVo>(tile.view->userData());
+        bool const favoured = deal && isFavoriteDeal(deal->dealId);
+        tile.favorite->setImage(picture(favoured ? VelmoDealListGridCell::favoriteImage : VelmoDealListGridCell::notFavoriteImage), ui::ControlState::Normal);
+        tile.favorite->setImage(picture(favoured ? VelmoDealListGridCell::favoriteSelectImage : VelmoDealListGridCell::notFavoriteSelectImage),
+            ui::ControlState::Highlighted);
+    }
+}
+
+} // namespace app::dealtiles

@@ -1,0 +1,169 @@
+#include "app/orders/payment/VelmoPaymentService.h"
+
+#include "app/orders/records/VelmoOrderBVO.h"
+#include "app/orders/records/VelmoPaymentCreateOrderFinishBVO.h"
+#include "app/orders/records/VelmoPaymentPayFinishBVO.h"
+#include "framework/Network/HostTable.h"
+#include "framework/Network/KDASIFormDataRequest.h"
+#include "framework/Network/KDErrorDescription.h"
+#include "platform/base/Text.h"
+#include "platform/net/Url.h"
+
+namespace app {
+
+namespace {
+
+bool isHttps(std::string const& url)
+{
+    return base::hasPrefix(base::lowercase(url), "https://");
+}
+
+base::Value withoutNull(base::Value const& value)
+{
+    return value.isNull() ? base::Value() : value;
+}
+
+} // namespace
+
+std::shared_ptr<VelmoPaymentService> VelmoPaymentService::create()
+{
+    return std::shared_ptr<VelmoPaymentService>(new VelmoPaymentService);
+}
+
+void VelmoPaymentService::createOrder(base::Value const& params, Completion completion, Failure failure)
+{
+    request("/orders/credits/create", true, Reading::Create, params, std::move(completion), std::move(failure));
+}
+
+void VelmoPaymentService::pay(base::Value const& params, Completion completion, Failure failure)
+{
+    request("/orders/credits/pay", true, Reading::Pay, params, std::move(completion), std::move(failure));
+}
+
+void VelmoPaymentService::getOrderDetail(base::Value const& params, Completion completion, Failure failure)
+{
+    request("/orders/credits/detail", false, Reading::Detail, params, std::move(completion), std::move(failure));
+}
+
+void VelmoPaymentService::cancelOrder(base::Value const& params, Completion completion, Failure failure)
+{
+    request("/orders/credits/cancel", true, Reading::Reply, params, std::move(completion), std::move(failure));
+}
+
+void VelmoPaymentService::deleteOrder(base::Value const& params, Completion completion, Failure failure)
+{
+    request("/orders/credits/delete", true, Reading::Reply, params, std::move(completion), std::move(failure));
+}
+
+void VelmoPaymentService::confirmOrder(base::Value const& params, Completion completion, Failure failure)
+{
+    request("/orders/credits/confirm", true, Reading::Reply, params, std::move(completion), std::move(failure));
+}
+
+void VelmoPaymentService::getOrderList(base::Value const& params, Completion completion, Failure failure)
+{
+    request("/orders/credits/query", false, Reading::List, params, std::move(completion), std::move(failure));
+}
+
+void VelmoPaymentService::request(char const* path, bool post, Reading reading, base::Value const& params,
+    Completion completion, Failure failure)
+{
+    auto const urlText = kd::HostTable::shared().baseUrl(hostRole) + path;
+    if (!isHttps(urlText)) {
+        // The parameters carry the user's access token: it never goes out in the clear.
+        kd::KDErrorDescription error;
+        error.errorCode = insecureHostCode;
+        error.errorMessage = "the order host is not HTTPS";
+        if (failure)
+            failure(error);
+        return;
+    }
+    base::Dictionary const fields = params.isDictionary() ? params.dictionary() : base::Dictionary();
+    std::shared_ptr<kd::KDASIFormDataRequest> request;
+    if (post) {
+        request = kd::KDASIFormDataRequest::create(net::Url::parse(urlText));
+        wrapperPostRequest(fields, request);
+        request->setMethod("POST");
+    } else {
+        request = kd::KDASIFormDataRequest::create(wrapperUrlForRequestMethodGet(urlText, fields));
+        request->setMethod("GET");
+    }
+    request->setAllowsCompressedResponse(true);
+    request->setDelegate(base::weakFrom(this));
+    std::weak_ptr<kd::KDASIFormDataRequest> weakRequest = request;
+    request->setCompletionCallback([weak = base::weakFrom(this), weakRequest, reading, params, completion, failure](auto const&) {
+        auto self = weak.lock();
+        auto ended = weakRequest.lock();
+        if (!self || !ended)
+            return;
+        auto reply = self->getResponseJsonResult(ended);
+        if (reply.isNil()) {
+            if (failure)
+                failure(*getErrorDescription(ended));
+            return;
+        }
+        readReply(reading, params, reply.isDictionary() ? reply : base::Value::emptyDictionary(), completion, failure);
+    });
+    request->setFailureCallback([weakRequest, failure](auto const&) {
+        if (failure)
+            failure(*getErrorDescription(weakRequest.lock()));
+    });
+    send(request);
+}
+
+void VelmoPaymentService::readReply(Reading reading, base::Value const& params, base::Value const& reply,
+    Completion const& completion, Failure const& failure)
+{
+    switch (reading) {
+    case Reading::Create: {
+        auto answer = VelmoPaymentCreateOrderFinishBVO::convertCreateOrderFinishBVOWith(reply);
+        if (completion)
+            completion(base::Dictionary { { "orderFinishBVO", std::static_pointer_cast<base::Object>(answer) } });
+        return;
+    }
+    case Reading::Pay: {
+        int const method = params["pay_channel"].isText() && params["pay_channel"].text() == "weixin"
+            ? VelmoPaymentPayFinishBVO::payMethodWeixin
+            : VelmoPaymentPayFinishBVO::payMethodAlipay;
+        auto answer = VelmoPaymentPayFinishBVO::convertPaymentPayFinishBVOWith(reply, method);
+        if (completion)
+            completion(base::Dictionary { { "payFinishBVO", std::static_pointer_cast<base::Object>(answer) } });
+        return;
+    }
+    case Reading::Detail: {
+        auto const data = withoutNull(reply["data"]);
+        if (!completion)
+            return;
+        if (!data.isDictionary() || data.dictionary().empty()) {
+            completion({});
+            return;
+        }
+        auto order = VelmoOrderBVO::wrapperOrderDetail(data);
+        completion(base::Dictionary { { "items", std::static_pointer_cast<base::Object>(order) } });
+        return;
+    }
+    case Reading::Reply:
+        if (completion)
+            completion(reply);
+        return;
+    case Reading::List: {
+        if (int const ret = reply["ret"].toInt(); ret != 0) {
+            kd::KDErrorDescription error;
+            error.errorCode = ret;
+            if (auto const& message = reply["msg"]; message.isText())
+                error.errorMessage = message.text();
+            if (failure)
+                failure(error);
+            return;
+        }
+        base::Dictionary result { { "items", VelmoOrderBVO::wrapperOrderBVOList(withoutNull(reply["data"])) } };
+        if (auto pageCount = withoutNull(reply["pageCount"]); !pageCount.isNil())
+            result.set("pageCount", pageCount);
+        if (completion)
+            completion(result);
+        return;
+    }
+    }
+}
+
+} // namespace app

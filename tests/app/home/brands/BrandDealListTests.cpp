@@ -1,0 +1,163 @@
+#include "app/catalogue/records/QNBrandVo.h"
+#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/home/areas/QNBrandDealListItemView.h"
+#include "app/home/areas/QNBrandListCell.h"
+#include "app/home/brands/QNBrandDataSource.h"
+#include "app/home/brands/QNBrandDeaListModel.h"
+#include "app/home/brands/QNBrandDealListVCL.h"
+#include "app/shell/navigation/QNScreenChrome.h"
+#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/views/list/VelmoLoadMoreFinishTipView.h"
+#include "framework/KDUI/KDNavigatorView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/StoryboardRegistry.h"
+#include "tests/app/home/brands/BrandTest.h"
+
+#include <gtest/gtest.h>
+
+using namespace app;
+
+namespace {
+
+// The brand's deal list with its deal openings recorded instead of shown.
+class RecordingBrandDealListVCL : public QNBrandDealListVCL {
+    BASE_CLASS(RecordingBrandDealListVCL)
+public:
+    void openDealPage(std::shared_ptr<VelmoDealVo> const& deal, int sortId) override { opened.emplace_back(deal ? deal->dealId : 0, sortId); }
+
+    std::vector<std::pair<int, int>> opened;
+};
+
+class BrandDealListTest : public home_testing::BrandTest {
+protected:
+    void SetUp() override
+    {
+        BrandTest::SetUp();
+        ui::StoryboardRegistry::shared().registerScene("QNBrand", "QNBrandDealListVCL", ui::StoryboardRegistry::scene<RecordingBrandDealListVCL>());
+    }
+
+    // The page as the brand list opens it: from its storyboard, with the brand, pushed.
+    std::shared_ptr<RecordingBrandDealListVCL> open()
+    {
+        auto page = std::dynamic_pointer_cast<RecordingBrandDealListVCL>(VelmoForwardSegue::LoadViewControllerFromStoryboard("QNBrand", "QNBrandDealListVCL"));
+        EXPECT_TRUE(page);
+        auto brand = std::make_shared<QNBrandItem>();
+        brand->brandID = "301";
+        brand->brandVo = std::make_shared<QNBrandVo>();
+        brand->brandVo->title = "韩都衣舍";
+        brand->brandVo->discountLeft = "3.5";
+        page->setBrandID(brand->brandID);
+        page->setBrandItem(brand);
+        navigation->pushViewController(page, false);
+        clock().advance(1);
+        return page;
+    }
+    // The rows as text: "[sortId:id,id]" per pair (0 for the empty filler), "more" for the
+    // load-more row.
+    static std::string rows(kd::KDModel const& model)
+    {
+        std::string text;
+        for (auto const& row : model.items()) {
+            if (!text.empty())
+                text += " ";
+            if (auto pair = row.objectAs<QNBrandDealListItem>()) {
+                text += "[" + std::to_string(pair->sortId) + ":";
+                for (std::size_t index = 0; index < pair->items.size(); ++index)
+                    text += (index ? "," : "") + std::to_string(pair->items[index].objectAs<VelmoDealVo>()->dealId);
+                text += "]";
+            } else if (row.objectAs<VelmoLoadMoreItem>()) {
+                text += "more";
+            }
+        }
+        return text;
+    }
+};
+
+TEST_F(BrandDealListTest, PairsTheBrandsDealsAndShowsTheBrandInTheBar)
+{
+    auto page = open();
+    EXPECT_EQ(page->dealDetailFrom(), 6);
+    EXPECT_TRUE(page->enableAutoLoadItems());
+    ASSERT_EQ(apiRequests(), 1u);
+    EXPECT_NE(transport().last().urlText().find("/api/v1/brand/getdealsbyid?"), std::string::npos);
+    for (auto const& [name, value] : std::vector<std::pair<std::string, std::string>> {
+             { "brand_id", "301" }, { "page", "1" }, { "per_page", "20" } })
+        EXPECT_EQ(lastParameter(name), value) << name;
+
+    answer(200, pageJson(range(1, 7), 0));
+    EXPECT_EQ(rows(*page->model()), "[0:1,2] [2:3,4] [4:5,6] [6:7,0]");
+    auto filler = page->model()->items()[3].objectAs<QNBrandDealListItem>()->items[1].objectAs<VelmoDealVo>();
+    EXPECT_FALSE(filler->title);
+    auto table = page->tableView();
+    EXPECT_TRUE(std::dynamic_pointer_cast<QNBrandDataSource>(page->dataSource()));
+    auto footer = std::dynamic_pointer_cast<VelmoLoadMoreFinishTipView>(table->tableFooterView());
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->frame().height(), 60);
+
+    // The brand's name as the title and its lowest discount at the bar's right end.
+    auto navigator = page->kdNavigatorView();
+    std::vector<std::string> texts;
+    std::shared_ptr<ui::Label> discount;
+    for (auto const& view : navigator->subviews()) {
+        auto label = std::dynamic_pointer_cast<ui::Label>(view);
+        if (!label)
+            continue;
+        texts.push_back(label->text());
+        if (label->text() == "3.5折起")
+            discount = label;
+    }
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "韩都衣舍"), texts.end());
+    ASSERT_TRUE(discount);
+    EXPECT_EQ(discount->frame().x(), navigator->frame().width() - 97);
+    EXPECT_EQ(discount->frame().size, ui::Size(84, 20));
+}
+
+TEST_F(BrandDealListTest, LaterPagesComeWithThePrefetchAndKeepRepeats)
+{
+    auto page = open();
+    answer(200, pageJson(range(1, 20), 1));
+    EXPECT_EQ(page->model()->items().size(), 11u);
+    auto table = page->tableView();
+    EXPECT_FALSE(table->tableFooterView());
+    scrollToEnd(*table);
+    ASSERT_EQ(apiRequests(), 2u);
+    EXPECT_EQ(lastParameter("page"), "2");
+    EXPECT_EQ(lastParameter("brand_id"), "301");
+
+    // Each page numbers its rows from 0; deal 20 comes again and is listed again.
+    answer(200, pageJson({ 20, 21, 22 }, 0));
+    EXPECT_TRUE(rows(*page->model()).ends_with("[18:19,20] [0:20,21] [2:22,0]")) << rows(*page->model());
+    EXPECT_TRUE(table->tableFooterView());
+
+    // A pull starts again from page 1 and replaces every row.
+    page->model()->setPageNumber(1);
+    page->loadItems();
+    answer(200, pageJson({ 1 }, 0));
+    EXPECT_EQ(rows(*page->model()), "[0:1,0]");
+}
+
+TEST_F(BrandDealListTest, TappedTileOpensItsDealByItsPlaceInTheList)
+{
+    auto page = open();
+    answer(200, pageJson(range(1, 20), 1));
+    auto table = page->tableView();
+    // The right tile of the row with sortId 4 on page 1: deal 6, sortId 4 + 1 + 1.
+    auto cell = std::dynamic_pointer_cast<QNBrandListCell>(table->cellForRowAtIndexPath({ 0, 2 }));
+    ASSERT_TRUE(cell);
+    auto mask = cell->itemViews()[1]->maskButton();
+    EXPECT_EQ(mask->tag(), 5);
+    mask->sendActions(ui::ControlEvent::TouchUpInside);
+    ASSERT_EQ(page->opened.size(), 1u);
+    EXPECT_EQ(page->opened[0], std::make_pair(6, 6));
+
+    // A failed page leaves the rows and brings the bar back in front.
+    page->model()->setPageNumber(2);
+    page->loadItems();
+    answer(500, "{}");
+    EXPECT_EQ(page->model()->items().size(), 11u);
+    auto navigator = page->kdNavigatorView();
+    EXPECT_EQ(navigator->superview()->subviews().back(), navigator);
+}
+
+} // namespace

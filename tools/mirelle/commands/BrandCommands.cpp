@@ -1,0 +1,56 @@
+#include "tools/mirelle/Commands.h"
+#include "tools/mirelle/Console.h"
+
+#include "app/views/pages/VelmoHorizontalScrollBar.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+
+#include <ostream>
+
+namespace mirelle {
+
+namespace {
+
+using Line = Console::Line;
+
+// The shown title bars (the area's two titles, the brand sale page's categories), front-most last.
+void findBars(std::shared_ptr<ui::View> const& view, std::vector<std::shared_ptr<app::VelmoHorizontalScrollBar>>& found)
+{
+    if (view->isHidden() || view->alpha() <= 0)
+        return;
+    if (auto bar = std::dynamic_pointer_cast<app::VelmoHorizontalScrollBar>(view))
+        found.push_back(bar);
+    for (auto const& subview : view->subviews())
+        findBars(subview, found);
+}
+
+// Taps the title of a bar on the screen as a finger on its column would; the bars lie under the
+// navigation bar, so `tap` with the title's text lands on that instead.
+bool tapBarTitle(Console& console, Line const& line)
+{
+    if (line.rest.empty())
+        return console.fail("bar: which title?");
+    std::vector<std::shared_ptr<app::VelmoHorizontalScrollBar>> bars;
+    if (auto window = ui::Application::shared().keyWindow())
+        findBars(window, bars);
+    for (auto bar = bars.rbegin(); bar != bars.rend(); ++bar) {
+        auto const& items = (*bar)->items();
+        for (std::size_t index = 0; index < items.size(); ++index) {
+            if (items[index].toText() != line.rest)
+                continue;
+            (*bar)->tapRow(ui::IndexPath { 0, static_cast<int>(index) });
+            console.out() << "tapped the title \"" << line.rest << "\"\n";
+            return true;
+        }
+    }
+    return console.fail("bar: no bar on the screen has the title \"" + line.rest + "\"");
+}
+
+} // namespace
+
+void addBrandCommands(Console& console)
+{
+    console.addCommand({ "bar", "bar TITLE", "tap a title of the title bar on the screen (使用红包, 品牌特卖, a brand category)", tapBarTitle });
+}
+
+} // namespace mirelle

@@ -1,0 +1,453 @@
+#include "platform/base/Decimal.h"
+#include "platform/base/Digest.h"
+#include "platform/base/Json.h"
+#include "platform/base/Text.h"
+#include "tools/standin/Context.h"
+#include "tools/standin/Replies.h"
+#include "tools/standin/routes/PassportUsers.h"
+#include "tools/standin/routes/Routes.h"
+
+#include <httplib.h>
+
+#include <ctime>
+#include <optional>
+#include <vector>
+
+// The credits-order API and its pay stand-in, on the buy host (HTTPS), from data/payment.json.
+//
+// A signed-in user ("user_id" with its passport session "access_token") creates orders of the
+// sample products, asks for the pay record of an order ("pay_channel" "alipay" or "weixin"),
+// lists, reads, cancels, deletes and confirms them. The payment network's server notice
+// (/orders/credits/notify, which the console's pay command sends, as Alipay's and WeChat's
+// servers would) marks an order paid. The H5 order pages (/h5/order/) sell the same products to
+// whoever opens them and pay through the app's bridge ("ali_pay", "weixin_pay").
+//
+// Orders of every user live in one list in memory: 待付款 (1), 待发货 (2, paid), 已完成 (4,
+// confirmed), 已取消 (5).
+
+namespace standin {
+
+namespace {
+
+constexpr char const* kHtml = "text/html; charset=utf-8";
+// The orders of the H5 pages belong to this pseudo user.
+constexpr char const* pageUser = "h5";
+
+struct PaymentState {
+    long long nextSequence = 0;
+    std::vector<base::Value> orders;
+};
+
+base::Value const& paymentData(Context& context)
+{
+    return context.data("payment");
+}
+
+std::optional<base::Value> productOf(Context& context, std::string const& id)
+{
+    for (auto const& product : paymentData(context)["products"].array()) {
+        if (product["productId"].toText() == id)
+            return product;
+    }
+    return std::nullopt;
+}
+
+std::string now()
+{
+    std::time_t const seconds = std::time(nullptr) + 8 * 3600;
+    std::tm time {};
+    gmtime_r(&seconds, &time);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &time);
+    return text;
+}
+
+std::string compactDate()
+{
+    auto text = now();
+    return text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2);
+}
+
+// Postage of `count` pieces: none for a free-post product, else the first piece's and each
+// further piece's.
+base::Decimal postageOf(base::Value const& product, int count)
+{
+    if (product["postType"].toInt() == 0 || count < 1)
+        return {};
+    return base::Decimal::fromText(product["firstPostPrice"].toText())
+        + base::Decimal::fromText(product["addPostPrice"].toText()) * base::Decimal(count - 1);
+}
+
+// Keys of an order that are the stand-in's own, left out of replies.
+bool isPrivateKey(std::string const& key)
+{
+    return key.starts_with("_");
+}
+
+base::Value publicOrder(base::Value const& order)
+{
+    base::Dictionary shown;
+    for (auto const& [key, value] : order.dictionary()) {
+        if (!isPrivateKey(key))
+            shown.set(key, value);
+    }
+    return shown;
+}
+
+void setState(base::Value& order, char const* state, char const* text)
+{
+    order.set("orderState", state);
+    order.set("stateDesc", text);
+}
+
+base::Value makeOrder(Context& context, PaymentState& state, std::string const& user, base::Value const& product, int count,
+    base::Dictionary const& receiver)
+{
+    auto const price = base::Decimal::fromText(product["price"].toText());
+    auto const postage = postageOf(product, count);
+    base::Value order = base::Dictionary {
+        { "orderId", "CR" + compactDate() + std::to_string(1000 + ++state.nextSequence) },
+        { "createTime", now() },
+        { "cancelTime", "" },
+        { "amount", (price * base::Decimal(count) + postage).text() },
+        { "score", (base::Decimal::fromText(product["score"].toText()) * base::Decimal(count)).text() },
+        { "count", std::to_string(count) },
+        { "curPrice", price.text() },
+        { "curScore", product["score"].toText() },
+        { "productName", product["title"] },
+        { "imagesUrl", context.baseUrl("static") + "/" + product["picture"].toText() },
+        { "postage", postage.text() },
+        { "sellerQq", paymentData(context)["sellerQq"] },
+        { "skuDesc", base::Array { base::Dictionary { { "name", "款式" }, { "value", product["sku1"] } } } },
+        { "productId", product["productId"] },
+        { "_user", user },
+    };
+    for (auto const& [key, value] : receiver)
+        order.set(key, value);
+    setState(order, "1", "待付款");
+    state.orders.push_back(order);
+    return order;
+}
+
+base::Value* findOrder(PaymentState& state, std::string const& id, std::optional<std::string> const& user)
+{
+    for (auto& order : state.orders) {
+        if (order["orderId"].toText() == id && (!user || order["_user"].toText() == *user))
+            return &order;
+    }
+    return nullptr;
+}
+
+// The pay record of an order, as the pay endpoint and the H5 pay page hand it over. The keys a
+// real server sends along ("md5_key", "pub_key", "appkey") carry sample values.
+base::Value payRecord(Context& context, base::Value& order, bool weixin)
+{
+    if (order["orderState"].toText() != "1") {
+        bool const paid = order["orderState"].toText() != "5";
+        return base::Dictionary { { "successful", false }, { "error_code", paid ? "409" : "410" },
+            { "error_msg", paid ? "订单已支付" : "订单已取消" } };
+    }
+    auto const& data = paymentData(context);
+    auto const orderId = order["orderId"].toText();
+    auto const notifyUrl = context.baseUrl("buyApi") + "/orders/credits/notify";
+    base::Dictionary info;
+    if (weixin) {
+        auto const prepayId = "wx" + compactDate() + base::md5Hex(orderId).substr(0, 16);
+        auto const timestamp = std::to_string(std::time(nullptr));
+        auto const nonce = base::md5Hex(orderId + timestamp);
+        info = { { "appid", data["weixin"]["appid"] }, { "appkey", "standin-weixin-app-key" }, { "noncestr", nonce },
+            { "package", "Sign=WXPay" }, { "partnerid", data["weixin"]["partnerid"] }, { "prepayid", prepayId },
+            { "sign", base::sha1Hex(prepayId + nonce + timestamp) }, { "timestamp", timestamp } };
+        order.set("_prepayId", prepayId);
+    } else {
+        auto const fee = (base::Decimal::fromText(order["amount"].toText()) * base::Decimal::fromText("0.01")).text();
+        info = { { "partner", data["alipay"]["partner"] }, { "seller", data["alipay"]["seller"] }, { "out_trade_no", orderId },
+            { "subject", order["productName"] }, { "body", "款式:" + order["skuDesc"].at(0)["value"].toText() },
+            { "total_fee", fee }, { "notify_url", notifyUrl },
+            { "sign", base::base64Encode(base::sha1Hex(orderId + fee) + "\r\n" + base::md5Hex(orderId)) }, { "sign_type", "RSA" } };
+    }
+    order.set("_payChannel", weixin ? "weixin" : "alipay");
+    return base::Dictionary { { "successful", true }, { "call_back_url", context.baseUrl("buyApi") + "/h5/order/order.html?order_id=" + orderId },
+        { "seller_account_name", data["alipay"]["seller"] }, { "md5_key", "standin-md5-key" }, { "pub_key", "standin-public-key" },
+        { "payment_info", info } };
+}
+
+// The signed-in user a request names, when its token is that user's session.
+std::optional<std::string> userOf(Context& context, httplib::Request const& request)
+{
+    auto user = passportUserByToken(context, parameter(request, "access_token"));
+    if (!user)
+        return std::nullopt;
+    auto id = (*user)["id"].toText();
+    if (id.empty() || id != parameter(request, "user_id"))
+        return std::nullopt;
+    return id;
+}
+
+base::Value reply(char const* ret, std::string const& message, base::Value data = {})
+{
+    base::Dictionary body { { "ret", ret } };
+    if (!data.isNil())
+        body.set("data", std::move(data));
+    body.set("msg", message);
+    return body;
+}
+
+std::string escapeHtml(std::string const& text)
+{
+    std::string escaped;
+    for (char c : text) {
+        switch (c) {
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// JSON for a script block: "</" can't end the block.
+std::string scriptJson(base::Value const& value)
+{
+    return base::replaceAll(base::writeJson(value).value_or("null"), "</", "<\\/");
+}
+
+std::string yuan(std::string const& fen)
+{
+    return (base::Decimal::fromText(fen) * base::Decimal::fromText("0.01")).text();
+}
+
+std::string page(std::string const& title, std::string const& body)
+{
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>"
+        + escapeHtml(title) + "</title></head><body>" + body + "</body></html>";
+}
+
+// The order page of a product: what it costs, and a link per pay method. Its script asks the app
+// which pay methods it offers and whether WeChat is there.
+std::string confirmPage(Context& context, base::Value const& product, int count)
+{
+    auto const id = product["productId"].toText();
+    auto const amount = base::Decimal::fromText(product["price"].toText()) * base::Decimal(count) + postageOf(product, count);
+    std::string body = "<h1>确认订单</h1><img src=\"" + escapeHtml(context.baseUrl("static") + "/" + product["picture"].toText()) + "\">"
+        + "<p>" + escapeHtml(product["title"].toText()) + "</p><p>款式：" + escapeHtml(product["sku1"].toText()) + "</p>"
+        + "<p>数量：" + std::to_string(count) + "</p><p>合计：¥" + yuan(amount.text()) + "</p><p id=\"methods\"></p><ul>"
+        + "<li><a href=\"pay.html?product_id=" + id + "&count=" + std::to_string(count) + "&channel=alipay\">支付宝支付</a></li>"
+        + "<li><a href=\"pay.html?product_id=" + id + "&count=" + std::to_string(count) + "&channel=weixin\">微信支付</a></li></ul>"
+        + R"(<script>
+window.replies = [];
+window.onMirelleBridgeReady = function (bridge) {
+    bridge.callHandler('get_pay_message', '', function (reply) {
+        window.replies.push('get_pay_message:' + reply);
+        bridge.callHandler('get_pay_isok', JSON.stringify({ pay_type: 'weixinapp' }), function (ok) {
+            window.replies.push('get_pay_isok:' + ok);
+            var weixin = JSON.parse(ok).pay_isok === 'true';
+            document.getElementById('methods').textContent = weixin ? '可用支付宝或微信支付' : '未安装微信，请用支付宝支付';
+        });
+    });
+};
+</script>)";
+    return page("确认订单", body);
+}
+
+// The pay page of a new order: it hands the order's pay record to the app at once and shows how
+// the payment ended.
+std::string payPage(base::Value const& order, base::Value const& record, bool weixin)
+{
+    auto const id = order["orderId"].toText();
+    std::string body = "<h1>订单支付</h1><p>订单号 " + escapeHtml(id) + "</p><p>" + escapeHtml(order["productName"].toText())
+        + "</p><p>应付：¥" + yuan(order["amount"].toText()) + "</p><p id=\"status\">" + (weixin ? "正在打开微信…" : "正在打开支付宝…")
+        + "</p><p><a href=\"order.html?order_id=" + escapeHtml(id) + "\">查看订单</a></p>"
+        + "<script>\nwindow.replies = [];\nvar payRecord = " + scriptJson(record) + ";\nvar handler = '" + (weixin ? "weixin_pay" : "ali_pay") + "';\n"
+        + R"(window.onMirelleBridgeReady = function (bridge) {
+    bridge.callHandler(handler, JSON.stringify(payRecord), function (reply) {
+        window.replies.push(handler + ':' + reply);
+        var paid = JSON.parse(reply).status === 'success';
+        document.getElementById('status').textContent = paid ? '支付成功' : '支付失败';
+        document.title = paid ? '支付成功' : '支付失败';
+    });
+    document.title = document.getElementById('status').textContent;
+};
+</script>)";
+    return page("订单支付", body);
+}
+
+std::string orderPage(base::Value const& order)
+{
+    std::string body = "<h1>订单详情</h1><p>订单号 " + escapeHtml(order["orderId"].toText()) + "</p><p>"
+        + escapeHtml(order["productName"].toText()) + "</p><p>实付：¥" + yuan(order["amount"].toText()) + "</p><p id=\"state\">"
+        + escapeHtml(order["stateDesc"].toText()) + "</p>";
+    return page("订单详情", body);
+}
+
+} // namespace
+
+void addPaymentRoutes(Server& server, Context& context)
+{
+    // Every order in one place: the server notice names an order, not a user.
+    auto withOrders = [&context](auto use) { return context.withUser<PaymentState>("orders", use); };
+    auto signedIn = [&context, withOrders](auto handler) {
+        return [&context, withOrders, handler](httplib::Request const& request, httplib::Response& response) {
+            auto user = userOf(context, request);
+            if (!user) {
+                replyJson(response, reply("401", "请先登录"));
+                return;
+            }
+            replyJson(response, withOrders([&](PaymentState& state) { return handler(state, *user, request); }));
+        };
+    };
+
+    server.Post("/orders/credits/create", signedIn([&context](PaymentState& state, std::string const& user, httplib::Request const& request) {
+        auto product = productOf(context, parameter(request, "product_id"));
+        if (!product)
+            return reply("1001", "商品不存在");
+        int const count = base::Value(parameter(request, "count")).toInt();
+        if (count < 1 || count > (*product)["stockCount"].toInt())
+            return reply("1003", "库存不足");
+        if (parameter(request, "receiver_name").empty() || parameter(request, "receiver_address").empty())
+            return reply("1004", "请填写收货地址");
+        base::Dictionary receiver { { "receiverName", parameter(request, "receiver_name") },
+            { "receiverAddress", parameter(request, "receiver_address") }, { "receiverMobile", "" } };
+        auto order = makeOrder(context, state, user, *product, count, receiver);
+        return reply("0", "成功", order["orderId"]);
+    }));
+    server.Post("/orders/credits/pay", signedIn([&context](PaymentState& state, std::string const& user, httplib::Request const& request) {
+        auto* order = findOrder(state, parameter(request, "order_id"), user);
+        if (!order)
+            return base::Value(base::Dictionary { { "successful", false }, { "error_code", "404" }, { "error_msg", "订单不存在" } });
+        return payRecord(context, *order, parameter(request, "pay_channel") == "weixin");
+    }));
+    server.Get("/orders/credits/detail", signedIn([](PaymentState& state, std::string const& user, httplib::Request const& request) {
+        auto* order = findOrder(state, parameter(request, "order_id"), user);
+        return reply("0", "成功", order ? publicOrder(*order) : base::Value::emptyDictionary());
+    }));
+    server.Get("/orders/credits/query", signedIn([](PaymentState& state, std::string const& user, httplib::Request const& request) {
+        constexpr int pageSize = 10;
+        int const pageNumber = std::max(1, base::Value(parameter(request, "page")).toInt());
+        base::Array mine;
+        for (auto it = state.orders.rbegin(); it != state.orders.rend(); ++it) {
+            if ((*it)["_user"].toText() == user)
+                mine.push_back(publicOrder(*it));
+        }
+        int const pageCount = static_cast<int>((mine.size() + pageSize - 1) / pageSize);
+        base::Array shown;
+        for (std::size_t i = static_cast<std::size_t>((pageNumber - 1) * pageSize); i < mine.size() && shown.size() < pageSize; ++i)
+            shown.push_back(mine[i]);
+        auto body = reply("0", "成功", std::move(shown));
+        body.set("pageCount", pageCount);
+        return body;
+    }));
+    server.Post("/orders/credits/cancel", signedIn([](PaymentState& state, std::string const& user, httplib::Request const& request) {
+        auto* order = findOrder(state, parameter(request, "order_id"), user);
+        if (!order)
+            return reply("3", "订单不存在");
+        if ((*order)["orderState"].toText() != "1")
+            return reply("4", "订单已支付，不能取消");
+        setState(*order, "5", "已取消");
+        order->set("cancelTime", now());
+        return reply("0", "成功");
+    }));
+    server.Post("/orders/credits/delete", signedIn([](PaymentState& state, std::string const& user, httplib::Request const& request) {
+        auto* order = findOrder(state, parameter(request, "order_id"), user);
+        if (!order)
+            return reply("3", "订单不存在");
+        auto const stage = (*order)["orderState"].toText();
+        if (stage != "4" && stage != "5")
+            return reply("4", "订单未完成，不能删除");
+        state.orders.erase(state.orders.begin() + (order - state.orders.data()));
+        return reply("0", "成功");
+    }));
+    server.Post("/orders/credits/confirm", signedIn([](PaymentState& state, std::string const& user, httplib::Request const& request) {
+        auto* order = findOrder(state, parameter(request, "order_id"), user);
+        if (!order)
+            return reply("3", "订单不存在");
+        if ((*order)["orderState"].toText() != "2")
+            return reply("4", "订单未发货");
+        setState(*order, "4", "已完成");
+        return reply("0", "成功");
+    }));
+    // The payment network's notice: Alipay names the order ("out_trade_no"), WeChat its prepay id.
+    server.Post("/orders/credits/notify", [withOrders](httplib::Request const& request, httplib::Response& response) {
+        bool const paid = withOrders([&](PaymentState& state) {
+            if (parameter(request, "trade_status") != "TRADE_SUCCESS")
+                return false;
+            auto const orderId = parameter(request, "out_trade_no");
+            auto const prepayId = parameter(request, "prepay_id");
+            for (auto& order : state.orders) {
+                bool const named = (!orderId.empty() && order["orderId"].toText() == orderId)
+                    || (!prepayId.empty() && order["_prepayId"].toText() == prepayId);
+                if (named && order["orderState"].toText() == "1") {
+                    setState(order, "2", "待发货");
+                    return true;
+                }
+            }
+            return false;
+        });
+        response.set_content(paid ? "success" : "fail", "text/plain; charset=utf-8");
+    });
+
+    server.Get("/h5/order/", [&context](httplib::Request const&, httplib::Response& response) {
+        std::string body = "<h1>积分商城</h1><ul>";
+        for (auto const& product : paymentData(context)["products"].array()) {
+            body += "<li><a href=\"confirm.html?product_id=" + product["productId"].toText() + "\">" + escapeHtml(product["title"].toText())
+                + " ¥" + yuan(product["price"].toText()) + "</a></li>";
+        }
+        response.set_content(page("积分商城", body + "</ul>"), kHtml);
+    });
+    server.Get("/h5/order/confirm.html", [&context](httplib::Request const& request, httplib::Response& response) {
+        auto product = productOf(context, parameter(request, "product_id"));
+        int const count = std::max(1, base::Value(parameter(request, "count")).toInt());
+        if (!product) {
+            response.status = 404;
+            response.set_content(page("商品不存在", "<p>商品不存在</p>"), kHtml);
+            return;
+        }
+        response.set_content(confirmPage(context, *product, count), kHtml);
+    });
+    server.Get("/h5/order/pay.html", [&context, withOrders](httplib::Request const& request, httplib::Response& response) {
+        auto product = productOf(context, parameter(request, "product_id"));
+        int const count = std::max(1, base::Value(parameter(request, "count")).toInt());
+        if (!product) {
+            response.status = 404;
+            response.set_content(page("商品不存在", "<p>商品不存在</p>"), kHtml);
+            return;
+        }
+        bool const weixin = parameter(request, "channel") == "weixin";
+        auto text = withOrders([&](PaymentState& state) {
+            base::Dictionary receiver { { "receiverName", "王芳" }, { "receiverMobile", "13800138000" },
+                { "receiverAddress", "浙江省杭州市西湖区文三路 90 号" } };
+            auto order = makeOrder(context, state, pageUser, *product, count, receiver);
+            auto* kept = findOrder(state, order["orderId"].toText(), std::nullopt);
+            auto record = payRecord(context, *kept, weixin);
+            return payPage(*kept, record, weixin);
+        });
+        response.set_content(text, kHtml);
+    });
+    server.Get("/h5/order/order.html", [withOrders](httplib::Request const& request, httplib::Response& response) {
+        auto text = withOrders([&](PaymentState& state) -> std::optional<std::string> {
+            auto* order = findOrder(state, parameter(request, "order_id"), std::nullopt);
+            if (!order)
+                return std::nullopt;
+            return orderPage(*order);
+        });
+        if (!text) {
+            response.status = 404;
+            response.set_content(page("订单不存在", "<p>订单不存在</p>"), kHtml);
+            return;
+        }
+        response.set_content(*text, kHtml);
+    });
+}
+
+} // namespace standin
