@@ -1,13 +1,12 @@
 #include "app/web/sku/VelmoSKUSelectVCL.h"
 
 #include "app/catalogue/records/VelmoSKURecords.h"
+#include "app/orders/records/VelmoPaymentProductVo.h"
 #include "app/shell/navigation/VelmoForwardSegue.h"
 #include "app/web/sku/VelmoSKUCell.h"
 #include "app/web/sku/VelmoSKUManager.h"
 #include "framework/KDUI/UIViewControllerTip.h"
-#include "platform/base/ClassRegistry.h"
 #include "platform/base/Format.h"
-#include "platform/base/PropertyTable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
@@ -154,11 +153,11 @@ base::Value VelmoSKUSelectVCL::chosenProperty() const
     return base::Value();
 }
 
-base::Value VelmoSKUSelectVCL::productForChoice() const
+std::shared_ptr<VelmoPaymentProductVo> VelmoSKUSelectVCL::productForChoice() const
 {
     auto chosen = chosenProperty();
     if (chosen.isNil())
-        return base::Value();
+        return nullptr;
     std::vector<std::string> names;
     for (auto const& entry : m_manager->querySelectedPropertyList()) {
         auto const* values = m_manager->queryPropertyList(entry.dimension);
@@ -170,37 +169,30 @@ base::Value VelmoSKUSelectVCL::productForChoice() const
         }
     }
     auto nameAt = [&](std::size_t i) { return i < names.size() ? names[i] : std::string(); };
-    base::Dictionary fields {
-        { "sellerId", textOf(m_product["sellerId"]) },
-        { "tradeCode", textOf(m_product["tradeCode"]) },
-        { "productId", textOf(m_product["productId"]) },
-        { "skuNum", textOf(chosen["skuNum"]) },
-        { "sku1", nameAt(0) },
-        { "sku2", nameAt(1) },
-        { "score", textOf(chosen["score"].isNilOrNull() ? m_product["score"] : chosen["score"]) },
-        { "price", textOf(chosen["curPrice"]) },
-        { "title", textOf(m_product["title"]) },
-        { "imageUrl", textOf(m_product["imageUrl"]) },
-        { "maxBuyLimit", m_product["maxBuyLimit"].toInt64() },
-        { "stockCount", chosen["activeProductCount"].toInt64() },
-        { "postType", m_product["postType"].toInt64() },
-        { "noFree", textOf(m_product["noFree"]) },
-        { "firstPostPrice", textOf(m_product["firstPostPrice"]) },
-        { "addPostPrice", textOf(m_product["addPostPrice"]) },
-    };
-    auto& registry = base::ClassRegistry::shared();
-    if (!registry.canCreate("VelmoPaymentProductVo"))
-        return base::Value(std::move(fields));
-    auto product = registry.create("VelmoPaymentProductVo");
-    for (auto const& [key, value] : fields)
-        base::setValueForKey(product, key, value);
-    return base::Value(product);
+    auto product = std::make_shared<VelmoPaymentProductVo>();
+    product->sellerId = textOf(m_product["sellerId"]);
+    product->tradeCode = textOf(m_product["tradeCode"]);
+    product->productId = textOf(m_product["productId"]);
+    product->skuNum = textOf(chosen["skuNum"]);
+    product->sku1 = nameAt(0);
+    product->sku2 = nameAt(1);
+    product->score = textOf(chosen["score"].isNilOrNull() ? m_product["score"] : chosen["score"]);
+    product->price = textOf(chosen["curPrice"]);
+    product->title = textOf(m_product["title"]);
+    product->imageUrl = textOf(m_product["imageUrl"]);
+    product->maxBuyLimit = m_product["maxBuyLimit"].toInt();
+    product->stockCount = chosen["activeProductCount"].toInt();
+    product->postType = m_product["postType"].toInt();
+    product->noFree = textOf(m_product["noFree"]);
+    product->firstPostPrice = textOf(m_product["firstPostPrice"]);
+    product->addPostPrice = textOf(m_product["addPostPrice"]);
+    return product;
 }
 
 void VelmoSKUSelectVCL::confirmAction()
 {
     auto product = productForChoice();
-    if (product.isNil()) {
+    if (!product) {
         auto const& choice = m_manager->querySelectedPropertyList();
         for (std::int32_t d = 0; d < m_manager->queryDimensionCount(); ++d) {
             bool chosen = false;
@@ -215,7 +207,8 @@ void VelmoSKUSelectVCL::confirmAction()
         kd::showTextTip(*this, "该规格已售完");
         return;
     }
-    base::Dictionary route { { "productVo", product }, { VelmoForwardSegue::routeKey, orderRoute } };
+    base::Dictionary route { { "productVo", base::Value(std::static_pointer_cast<base::Object>(product)) },
+        { VelmoForwardSegue::routeKey, orderRoute } };
     VelmoForwardSegue::ForwardTo(base::Value(std::move(route)), std::static_pointer_cast<ui::ViewController>(shared_from_this()));
 }
 

@@ -16,6 +16,7 @@ namespace app {
 
 class VelmoSKUCell;
 class VelmoSKUManager;
+struct VelmoPaymentProductVo;
 
 // The variant chooser of an own-shop product: one chip row per dimension, the price and stock of
 // the combination chosen so far, and a button that takes the chosen variant on to the order
@@ -36,9 +37,8 @@ public:
     // The button: with every dimension chosen, the order screen for that variant; else a tip
     // that names the first dimension still to choose.
     void confirmAction();
-    // The order screen's product for the chosen variant (a VelmoPaymentProductVo when the order
-    // screen's records are there, else its fields as a dictionary); nil until a variant is chosen.
-    base::Value productForChoice() const;
+    // The order screen's product for the chosen variant; null until a variant is chosen.
+    std::shared_ptr<VelmoPaymentProductVo> productForChoice() const;
 
     std::shared_ptr<VelmoSKUManager> const& manager() const { return m_manager; }
     std::vector<std::shared_ptr<VelmoSKUCell>> const& cells() const { return m_cells; }

@@ -1,4 +1,5 @@
 #include "app/catalogue/records/VelmoDealVo.h"
+#include "app/orders/records/VelmoPaymentProductVo.h"
 #include "app/shell/navigation/QNForwardSingleton.h"
 #include "app/shell/navigation/VelmoForwardSegue.h"
 #include "app/web/WebClasses.h"
@@ -73,8 +74,9 @@ TEST_F(ShopPageStandinTest, AnOwnShopDealIsBoughtInTheVariantTheUserChose)
     base::RunLoop::main().runUntilIdle();
     auto order = std::dynamic_pointer_cast<kd::KDBaseViewCTL>(navigation->topViewController());
     ASSERT_TRUE(order && order != chooser);
-    auto const& product = order->paramDict()["productVo"];
-    auto field = [&](char const* key) { return product.isObject() ? base::valueForKey(*product.object(), key) : product[key]; };
+    auto product = order->paramDict()["productVo"].objectAs<app::VelmoPaymentProductVo>();
+    ASSERT_TRUE(product);
+    auto field = [&](char const* key) { return base::valueForKey(*product, key); };
     EXPECT_EQ(field("skuNum").toText(), "P880106-B-73");
     EXPECT_EQ(field("sku1").toText(), "天蓝色");
     EXPECT_EQ(field("sku2").toText(), "73cm");

@@ -1,6 +1,7 @@
 #include "app/account/records/KDUserVo.h"
 #include "app/catalogue/records/VelmoDealVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/orders/records/VelmoPaymentProductVo.h"
 #include "app/share/records/VelmoShareVo.h"
 #include "app/shell/navigation/VelmoForwardSegue.h"
 #include "app/web/deal/VelmoDealDetailOurWebVCL.h"
@@ -9,6 +10,7 @@
 #include "app/web/sku/VelmoSKUSelectVCL.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/PropertyTable.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Label.h"
@@ -100,9 +102,9 @@ TEST_F(OwnShopPageTest, TheBuyButtonLeadsThroughTheVariantChooserToTheOrderScree
     clock().advance(1);
     auto order = std::dynamic_pointer_cast<kd::KDBaseViewCTL>(navigation->topViewController());
     ASSERT_TRUE(order && order != chooser);
-    auto const& product = order->paramDict()["productVo"];
-    ASSERT_FALSE(product.isNil());
-    auto field = [&](char const* key) { return product.isObject() ? base::valueForKey(*product.object(), key) : product[key]; };
+    auto product = order->paramDict()["productVo"].objectAs<app::VelmoPaymentProductVo>();
+    ASSERT_TRUE(product);
+    auto field = [&](char const* key) { return base::valueForKey(*product, key); };
     EXPECT_EQ(field("skuNum").toText(), "p1-10-L");
     EXPECT_EQ(field("sku1").toText(), "白色");
     EXPECT_EQ(field("sku2").toText(), "L码");
