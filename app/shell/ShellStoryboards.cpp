@@ -38,7 +38,7 @@ std::vector<Storyboard> const& storyboards()
         { "QNAboutApp", "QNAboutAppVCL", { "QNAboutAppVCL" } },
         { "MyFendra", "QNMyFendraVCL", { "QNMyFendraVCL" } },
         { "QNMyCoupon", "QNMyCouponVCL", { "QNMyCouponVCL" } },
-        { "VelmoPayment", "VelmoPaymentCreateOrderVCL", { "VelmoPaymentCreateOrderVCL" } },
+        { "VelmoPaymentCreateOrder", "VelmoPaymentCreateOrderVCL", { "VelmoPaymentCreateOrderVCL" } },
     };
     return all;
 }

@@ -20,14 +20,14 @@ struct VelmoPaymentProductVo;
 
 // The variant chooser of an own-shop product: one chip row per dimension, the price and stock of
 // the combination chosen so far, and a button that takes the chosen variant on to the order
-// screen (scene "VelmoPayment@VelmoPaymentCreateOrderVCL", parameter "productVo"). Opened by
+// screen (scene "VelmoPaymentCreateOrder@VelmoPaymentCreateOrderVCL", parameter "productVo"). Opened by
 // the own-shop deal page with "product" (the product's order fields) and "skuInfo" (its variant
 // information). Main thread only.
 class VelmoSKUSelectVCL : public QNBaseVCL
     , public VelmoSKUCellDelegate {
     BASE_CLASS(VelmoSKUSelectVCL)
 public:
-    static constexpr char const* orderRoute = "VelmoPayment@VelmoPaymentCreateOrderVCL";
+    static constexpr char const* orderRoute = "VelmoPaymentCreateOrder@VelmoPaymentCreateOrderVCL";
     static constexpr char const* confirmTitle = "确定";
 
     void setParameters(base::Value const& params) override;

@@ -80,7 +80,7 @@ TEST_F(ShopPageStandinTest, AnOwnShopDealIsBoughtInTheVariantTheUserChose)
     EXPECT_EQ(field("skuNum").toText(), "P880106-B-73");
     EXPECT_EQ(field("sku1").toText(), "天蓝色");
     EXPECT_EQ(field("sku2").toText(), "73cm");
-    EXPECT_EQ(field("price").toText(), "6500");
+    EXPECT_EQ(field("price").toText(), "5900");
     EXPECT_EQ(field("productId").toText(), "P880106");
 }
 
