@@ -4,14 +4,17 @@
 #include "app/shell/navigation/VelmoForwardSegue.h"
 #include "app/startup/records/VelmoCheckConfigTaoBaoSwitchBVO.h"
 #include "app/startup/records/VelmoConfigBVO.h"
+#include "app/startup/records/VelmoConfigTipBVO.h"
 #include "app/web/deal/VelmoDealDetailLocalWebVCL.h"
 #include "app/web/deal/VelmoDealDetailTaoBaoWebVCL.h"
+#include "app/web/deal/VelmoDealDetailVCL.h"
 #include "app/web/deal/VelmoDealDetailWebModel.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/Json.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/net/CookieStore.h"
+#include "platform/net/FakeTransport.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "tests/app/web/WebPageTest.h"
@@ -210,6 +213,46 @@ TEST_F(MarketplacePageTest, TheLocalPageShowsNoPointsTipToSignedInUsersOrForDeal
     withPoints->scores = base::Value(base::Dictionary { { "z0", 50 } });
     auto signedIn = open<VelmoDealDetailLocalWebVCL>("VelmoDealDetailLocalWebVCL", withPoints);
     EXPECT_FALSE(signedIn->tipView() && signedIn->tipView()->superview());
+}
+
+} // namespace
+
+namespace {
+
+class DispatchedLocalPageTest : public web_testing::WebPageTest {
+protected:
+    void SetUp() override
+    {
+        WebPageTest::SetUp();
+        auto hosts = (tempRoot() / "hosts.json").string();
+        ASSERT_TRUE(base::FileManager::writeAtomically(hosts, R"({"hosts": {"api": "http://main.test"}})"));
+        ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
+        kd::HostTable::resetForTesting();
+    }
+    void TearDown() override
+    {
+        ::unsetenv("MIRELLE_HOSTS");
+        kd::HostTable::resetForTesting();
+        WebPageTest::TearDown();
+    }
+};
+
+TEST_F(DispatchedLocalPageTest, BackFromALocalPageInsideTheDispatcherLeavesBoth)
+{
+    auto config = std::make_shared<app::VelmoConfigBVO>();
+    config->configTipBVO = std::make_shared<app::VelmoConfigTipBVO>();
+    config->configTipBVO->isUserDefineUrl = true;
+    app::VelmoDataModelSingleton::sharedInstance()->setConfigBVO(config);
+    auto opener = navigation->topViewController();
+    auto dispatcher = push<app::VelmoDealDetailVCL>(base::Value(base::Dictionary { { "dealId", "1" } }));
+    ASSERT_FALSE(transport().requests().empty());
+    transport().respondTo(transport().last().id, 200, R"({"objects": [{"id": 1, "title": "雪纺连衣裙", "detail_url": "http://127.0.0.1:9/m/deal/1/detail"}], "meta": {}})");
+    clock().advance(1);
+    auto local = std::dynamic_pointer_cast<VelmoDealDetailLocalWebVCL>(dispatcher->detailController());
+    ASSERT_TRUE(local);
+    local->goBackFromNavigator();
+    clock().advance(1);
+    EXPECT_EQ(navigation->topViewController(), opener);
 }
 
 } // namespace
