@@ -65,6 +65,37 @@ bool replaceContent(std::shared_ptr<store::Context>& context, std::string const&
     return save(context, what);
 }
 
+bool markFavorite(std::shared_ptr<store::Context>& context, std::string const& entity, std::string const& attribute,
+    base::Value const& key, base::Value const& userId, std::string_view what)
+{
+    auto favorite = first(context.get(), entity, attribute, key, "userId", userId);
+    if (!favorite) {
+        favorite = context->insertObject(entity);
+        if (favorite) {
+            favorite->setValue(attribute, key);
+            favorite->setValue("userId", userId);
+        }
+    }
+    if (favorite)
+        favorite->setValue("updated", base::Date::now());
+    return save(context, what);
+}
+
+bool unmarkFavorite(std::shared_ptr<store::Context>& context, std::string const& entity, std::string const& attribute,
+    base::Value const& key, base::Value const& userId, std::string_view what)
+{
+    store::FetchRequest pair { entity, { { attribute, key }, { "userId", userId } } };
+    for (auto const& favorite : context->fetch(pair))
+        context->deleteObject(favorite);
+    return save(context, what);
+}
+
+std::vector<std::shared_ptr<store::ManagedObject>> historyFavoritesOf(store::Context& context,
+    std::shared_ptr<KDUserVo> const& user)
+{
+    return context.fetch({ "KDBHistory", { { "userId", userIdOf(user) } }, store::SortOrder { "updated", store::Order::Descending } });
+}
+
 base::Value keyText(base::Value const& id)
 {
     return kd::optionalValue(kd::optionalText(id));

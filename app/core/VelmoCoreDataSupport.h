@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace store {
 class Context;
@@ -39,6 +40,18 @@ bool deleteAll(std::shared_ptr<store::Context>& context, std::string const& enti
 // with `key`, `content` (an archive) and `updated` now; then saves.
 bool replaceContent(std::shared_ptr<store::Context>& context, std::string const& entity, std::string const& attribute,
     base::Value const& key, base::Value const& content, std::string_view what);
+
+// The favourites tables hold one row per record and user: `attribute` holds the record's key,
+// "userId" the user's id (nil for nobody signed in), "updated" when it was marked.
+// markFavorite stores the pair, or only stamps it anew when it is there; unmarkFavorite deletes
+// every row of the pair. Both then save.
+bool markFavorite(std::shared_ptr<store::Context>& context, std::string const& entity, std::string const& attribute,
+    base::Value const& key, base::Value const& userId, std::string_view what);
+bool unmarkFavorite(std::shared_ptr<store::Context>& context, std::string const& entity, std::string const& attribute,
+    base::Value const& key, base::Value const& userId, std::string_view what);
+// The user's favourite rows of the history entity "KDBHistory", latest first.
+std::vector<std::shared_ptr<store::ManagedObject>> historyFavoritesOf(store::Context& context,
+    std::shared_ptr<KDUserVo> const& user);
 
 // An id as a key: text as it is, a number in decimal; nil for anything else.
 base::Value keyText(base::Value const& id);

@@ -25,19 +25,7 @@ bool VelmoDealFavoriteDao::insertFavoriteDeal(std::shared_ptr<VelmoDealVo> const
 {
     if (!deal || !m_managedObjectContext)
         return false;
-    auto dealId = std::to_string(deal->dealId);
-    auto userId = coredata::userIdOf(user);
-    auto favorite = coredata::first(m_managedObjectContext.get(), entity, "dealId", dealId, "userId", userId);
-    if (!favorite) {
-        favorite = m_managedObjectContext->insertObject(entity);
-        if (favorite) {
-            favorite->setValue("dealId", dealId);
-            favorite->setValue("userId", userId);
-        }
-    }
-    if (favorite)
-        favorite->setValue("updated", base::Date::now());
-    return coredata::save(m_managedObjectContext, "a favourite deal");
+    return coredata::markFavorite(m_managedObjectContext, entity, "dealId", std::to_string(deal->dealId), coredata::userIdOf(user), "a favourite deal");
 }
 
 std::shared_ptr<store::ManagedObject> VelmoDealFavoriteDao::getFavoriteDeal(std::string const& dealId,
@@ -50,10 +38,8 @@ bool VelmoDealFavoriteDao::deleteFavoriteDeal(std::shared_ptr<VelmoDealVo> const
 {
     if (!deal || !m_managedObjectContext)
         return false;
-    store::FetchRequest pair { entity, { { "dealId", std::to_string(deal->dealId) }, { "userId", coredata::userIdOf(user) } } };
-    for (auto const& favorite : m_managedObjectContext->fetch(pair))
-        m_managedObjectContext->deleteObject(favorite);
-    return coredata::save(m_managedObjectContext, "the removal of a favourite deal");
+    return coredata::unmarkFavorite(m_managedObjectContext, entity, "dealId", std::to_string(deal->dealId), coredata::userIdOf(user),
+        "the removal of a favourite deal");
 }
 
 std::vector<std::shared_ptr<VelmoDealVo>> VelmoDealFavoriteDao::getFavoreiteDealsOfUser(std::shared_ptr<KDUserVo> const& user)
@@ -61,10 +47,8 @@ std::vector<std::shared_ptr<VelmoDealVo>> VelmoDealFavoriteDao::getFavoreiteDeal
     std::vector<std::shared_ptr<VelmoDealVo>> deals;
     if (!m_managedObjectContext)
         return deals;
-    auto favorites = m_managedObjectContext->fetch(
-        { "KDBHistory", { { "userId", coredata::userIdOf(user) } }, store::SortOrder { "updated", store::Order::Descending } });
     VelmoDealDao dealDao;
-    for (auto const& favorite : favorites) {
+    for (auto const& favorite : coredata::historyFavoritesOf(*m_managedObjectContext, user)) {
         if (auto deal = dealDao.getDealVoByDealId(favorite->value("dealId").text()))
             deals.push_back(std::move(deal));
     }

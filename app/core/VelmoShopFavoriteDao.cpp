@@ -25,19 +25,7 @@ bool VelmoShopFavoriteDao::insertFavoriteShop(std::shared_ptr<VelmoShopVo> const
 {
     if (!shop || !m_managedObjectContext)
         return false;
-    auto shopId = coredata::keyText(shop->shopId);
-    auto userId = coredata::userIdOf(user);
-    auto favorite = coredata::first(m_managedObjectContext.get(), entity, "shopId", shopId, "userId", userId);
-    if (!favorite) {
-        favorite = m_managedObjectContext->insertObject(entity);
-        if (favorite) {
-            favorite->setValue("shopId", shopId);
-            favorite->setValue("userId", userId);
-        }
-    }
-    if (favorite)
-        favorite->setValue("updated", base::Date::now());
-    return coredata::save(m_managedObjectContext, "a favourite shop");
+    return coredata::markFavorite(m_managedObjectContext, entity, "shopId", coredata::keyText(shop->shopId), coredata::userIdOf(user), "a favourite shop");
 }
 
 std::shared_ptr<store::ManagedObject> VelmoShopFavoriteDao::getShopFavorite(std::string const& shopId,
@@ -50,10 +38,8 @@ bool VelmoShopFavoriteDao::deleteFavoriteShop(std::shared_ptr<VelmoShopVo> const
 {
     if (!shop || !m_managedObjectContext)
         return false;
-    store::FetchRequest pair { entity, { { "shopId", coredata::keyText(shop->shopId) }, { "userId", coredata::userIdOf(user) } } };
-    for (auto const& favorite : m_managedObjectContext->fetch(pair))
-        m_managedObjectContext->deleteObject(favorite);
-    return coredata::save(m_managedObjectContext, "the removal of a favourite shop");
+    return coredata::unmarkFavorite(m_managedObjectContext, entity, "shopId", coredata::keyText(shop->shopId), coredata::userIdOf(user),
+        "the removal of a favourite shop");
 }
 
 std::vector<std::shared_ptr<VelmoShopVo>> VelmoShopFavoriteDao::getFavoreiteShopsOfUser(std::shared_ptr<KDUserVo> const& user)
@@ -61,10 +47,8 @@ std::vector<std::shared_ptr<VelmoShopVo>> VelmoShopFavoriteDao::getFavoreiteShop
     std::vector<std::shared_ptr<VelmoShopVo>> shops;
     if (!m_managedObjectContext)
         return shops;
-    auto favorites = m_managedObjectContext->fetch(
-        { "KDBHistory", { { "userId", coredata::userIdOf(user) } }, store::SortOrder { "updated", store::Order::Descending } });
     VelmoShopDao shopDao;
-    for (auto const& favorite : favorites) {
+    for (auto const& favorite : coredata::historyFavoritesOf(*m_managedObjectContext, user)) {
         if (auto shop = shopDao.getShopVoByShopId(favorite->value("shopId").text()))
             shops.push_back(std::move(shop));
     }

@@ -13,8 +13,25 @@
 #include "app/orders/addresses/VelmoAddressManageService.h"
 #include "app/orders/addresses/VelmoPersonalAddressDataSource.h"
 #include "app/orders/addresses/VelmoPersonalAddressViewCTL.h"
+#include "app/orders/firstorder/VelmoFirstOrderCheckerModel.h"
 #include "app/orders/inhouse/KDPaymentApi.h"
 #include "app/orders/inhouse/KDPaymentService.h"
+#include "app/orders/order/OrderReceiverTitleBGView.h"
+#include "app/orders/order/VelmoPaymentCreateOrderBaseCell.h"
+#include "app/orders/order/VelmoPaymentCreateOrderCarriageCell.h"
+#include "app/orders/order/VelmoPaymentCreateOrderCarriageDescriptionCell.h"
+#include "app/orders/order/VelmoPaymentCreateOrderDataSource.h"
+#include "app/orders/order/VelmoPaymentCreateOrderDealCell.h"
+#include "app/orders/order/VelmoPaymentCreateOrderDealCountCell.h"
+#include "app/orders/order/VelmoPaymentCreateOrderItems.h"
+#include "app/orders/order/VelmoPaymentCreateOrderPayMethodCell.h"
+#include "app/orders/order/VelmoPaymentCreateOrderReceiverBottomCell.h"
+#include "app/orders/order/VelmoPaymentCreateOrderReceiverCell.h"
+#include "app/orders/order/VelmoPaymentCreateOrderReceiverErrorCell.h"
+#include "app/orders/order/VelmoPaymentCreateOrderReceiverSetCell.h"
+#include "app/orders/order/VelmoPaymentCreateOrderReceiverTitleCell.h"
+#include "app/orders/order/VelmoPaymentCreateOrderTitleCell.h"
+#include "app/orders/order/VelmoPaymentCreateOrderVCL.h"
 #include "app/orders/payment/QNH5PayCommand.h"
 #include "app/orders/payment/VelmoCorePayModel.h"
 #include "app/orders/payment/VelmoPaymentCreateOrderModel.h"
@@ -43,6 +60,34 @@ void registerOrdersClasses()
     base::registerClass<VelmoPersonalAddressViewCTL, QNTableVCL>();
     base::registerClass<KDPaymentApi, kd::KDBaseNetworkApi>();
     base::registerClass<KDPaymentService, kd::KDBaseService>();
+    base::registerClass<VelmoFirstOrderCheckerModel, base::Object>();
+    base::registerClass<VelmoPaymentCreateOrderBaseItem, base::Object>();
+    base::registerClass<VelmoPaymentCreateOrderDealItem, VelmoPaymentCreateOrderBaseItem>();
+    base::registerClass<VelmoPaymentCreateOrderDealCountItem, VelmoPaymentCreateOrderBaseItem>();
+    base::registerClass<VelmoPaymentCreateOrderReceiverTitleItem, VelmoPaymentCreateOrderBaseItem>();
+    base::registerClass<VelmoPaymentCreateOrderReceiverItem, VelmoPaymentCreateOrderBaseItem>();
+    base::registerClass<VelmoPaymentCreateOrderReceiverSetItem, VelmoPaymentCreateOrderBaseItem>();
+    base::registerClass<VelmoPaymentCreateOrderReceiverErrorItem, VelmoPaymentCreateOrderBaseItem>();
+    base::registerClass<VelmoPaymentCreateOrderReceiverBottomItem, base::Object>();
+    base::registerClass<VelmoPaymentCreateOrderTitleItem, VelmoPaymentCreateOrderBaseItem>();
+    base::registerClass<VelmoPaymentCreateOrderCarriageItem, VelmoPaymentCreateOrderBaseItem>();
+    base::registerClass<VelmoPaymentCreateOrderCarriageDescriptionItem, VelmoPaymentCreateOrderBaseItem>();
+    base::registerClass<VelmoPaymentCreateOrderPayMethodItem, VelmoPaymentCreateOrderBaseItem>();
+    base::registerClass<VelmoPaymentCreateOrderDataSource, kd::KDTableViewDataSource>();
+    base::registerClass<VelmoPaymentCreateOrderBaseCell, VelmoBaseCell>();
+    base::registerClass<VelmoPaymentCreateOrderDealCell, VelmoPaymentCreateOrderBaseCell>();
+    base::registerClass<VelmoPaymentCreateOrderDealCountCell, VelmoPaymentCreateOrderBaseCell>();
+    base::registerClass<VelmoPaymentCreateOrderReceiverTitleCell, VelmoPaymentCreateOrderBaseCell>();
+    base::registerClass<VelmoPaymentCreateOrderReceiverCell, VelmoPaymentCreateOrderBaseCell>();
+    base::registerClass<VelmoPaymentCreateOrderReceiverBottomCell, VelmoPaymentCreateOrderBaseCell>();
+    base::registerClass<VelmoPaymentCreateOrderReceiverSetCell, VelmoPaymentCreateOrderBaseCell>();
+    base::registerClass<VelmoPaymentCreateOrderReceiverErrorCell, VelmoPaymentCreateOrderBaseCell>();
+    base::registerClass<VelmoPaymentCreateOrderTitleCell, VelmoPaymentCreateOrderBaseCell>();
+    base::registerClass<VelmoPaymentCreateOrderCarriageCell, VelmoPaymentCreateOrderBaseCell>();
+    base::registerClass<VelmoPaymentCreateOrderCarriageDescriptionCell, VelmoPaymentCreateOrderBaseCell>();
+    base::registerClass<VelmoPaymentCreateOrderPayMethodCell, VelmoPaymentCreateOrderBaseCell>();
+    base::registerClass<VelmoPaymentCreateOrderVCL, QNTableVCL>();
+    base::registerClass<OrderReceiverTitleBGView, ui::View>();
     base::registerClass<VelmoPaymentService, VelmoBaseService>(
         [] { return std::static_pointer_cast<base::Object>(VelmoPaymentService::create()); });
     base::registerClass<VelmoCorePayModel, kd::KDModel>([] { return std::static_pointer_cast<base::Object>(VelmoCorePayModel::create()); });

@@ -1,5 +1,13 @@
 #include "app/share/AppShareClasses.h"
 
+#include "app/share/bind/VelmoShareBindAlertVCL.h"
+#include "app/share/bind/VelmoShareBindCell.h"
+#include "app/share/bind/VelmoShareBindDataSource.h"
+#include "app/share/bind/VelmoShareBindItem.h"
+#include "app/share/bind/VelmoShareBindModel.h"
+#include "app/share/bind/VelmoShareBindQQCell.h"
+#include "app/share/bind/VelmoShareBindVCL.h"
+#include "app/share/edit/VelmoShareVCL.h"
 #include "app/share/handlers/VelmoAppHandler.h"
 #include "app/share/handlers/VelmoAppHandlerBase.h"
 #include "app/share/handlers/VelmoAppHandlerQQ.h"
@@ -9,6 +17,7 @@
 #include "app/share/handlers/VelmoAppHandlerWeixin.h"
 #include "app/share/model/VelmoShareModel.h"
 #include "app/share/picker/VelmoHomeShareSelectVCL.h"
+#include "app/share/picker/VelmoShareSelectVCL.h"
 #include "platform/base/ClassRegistry.h"
 
 namespace app {
@@ -17,13 +26,24 @@ void registerShareClasses()
 {
     base::registerClass<VelmoAppHandler, VelmoAppHandlerBase>();
     base::registerClass<VelmoAppHandlerBase, base::Object>();
-    base::registerClass<VelmoHomeShareSelectVCL, kd::KDBaseViewCTL>();
+    base::registerClass<VelmoHomeShareSelectVCL, VelmoShareSelectVCL>();
     base::registerClass<VelmoAppHandlerQQ, VelmoAppHandlerBase>();
     base::registerClass<VelmoAppHandlerRenRen, VelmoAppHandlerBase>();
     base::registerClass<VelmoAppHandlerSelf, VelmoAppHandlerBase>();
     base::registerClass<VelmoAppHandlerSina, VelmoAppHandlerBase>();
     base::registerClass<VelmoAppHandlerWeixin, VelmoAppHandlerBase>();
     base::registerClass<VelmoShareModel, kd::KDModel>();
+    base::registerClass<VelmoShareSelectVCL, QNBaseVCL>();
+    base::registerClass<VelmoShareVCL, QNBaseVCL>();
+    base::registerClass<VelmoShareBindVCL, QNTableVCL>();
+    base::registerClass<VelmoShareBindModel, kd::KDModel>();
+    base::registerClass<VelmoShareBindDataSource, kd::KDSectionedDataSource>();
+    base::registerClass<VelmoShareBindBaseItem, VelmoBorderItem>();
+    base::registerClass<VelmoShareBindItem, VelmoShareBindBaseItem>();
+    base::registerClass<VelmoShareBindQQItem, VelmoShareBindBaseItem>();
+    base::registerClass<VelmoShareBindCell, VelmoBorderCell>();
+    base::registerClass<VelmoShareBindQQCell, VelmoBorderCell>();
+    base::registerClass<VelmoShareBindAlertVCL, QNBaseVCL>();
 }
 
 } // namespace app

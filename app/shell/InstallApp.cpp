@@ -1,6 +1,7 @@
 #include "app/shell/InstallApp.h"
 
 #include "app/account/AccountClasses.h"
+#include "app/account/FirstOrderEntry.h"
 #include "app/account/centre/QNPersonalCenterVCL.h"
 #include "app/account/records/AccountRecordClasses.h"
 #include "app/catalogue/CatalogueClasses.h"
@@ -11,6 +12,7 @@
 #include "app/envelopes/mine/QNMyFendraMdoel.h"
 #include "app/home/HomeClasses.h"
 #include "app/orders/OrdersClasses.h"
+#include "app/orders/firstorder/VelmoFirstOrderCheckerModel.h"
 #include "app/orders/records/OrdersRecordClasses.h"
 #include "app/orders/services/ScoreClasses.h"
 #include "app/share/AppShareClasses.h"
@@ -24,6 +26,7 @@
 #include "app/startup/crash/KDErrorLog.h"
 #include "app/startup/records/StartupRecordClasses.h"
 #include "app/startup/records/VelmoFavoriteModel.h"
+#include "app/startup/services/VelmoStartManage.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
 #include "app/views/ViewsClasses.h"
 #include "app/views/tips/VelmoPageChromeViews.h"
@@ -90,6 +93,14 @@ void installApp()
     installWebBridgeHosts();
     installWebCommandServices();
     QNPersonalCenterVCL::setFavoriteSynchronizer([](VelmoFavoriteModel& model) { model.synchronizationFavorite(); });
+    setFirstOrderEntryReset([] { VelmoFirstOrderCheckerModel::create()->notifyEntryState(true); });
+    // One checker for the start-up loader's checks, so that a new check cancels the last one's
+    // trade list request.
+    VelmoStartManage::setFirstOrderCheck([checker = std::shared_ptr<VelmoFirstOrderCheckerModel>()]() mutable {
+        if (!checker)
+            checker = VelmoFirstOrderCheckerModel::create();
+        checker->checkFirstOrderState();
+    });
 }
 
 int runApp(int argc, char** argv)

@@ -14,8 +14,10 @@ void (*const featureCommands[])(Console&) = {
     addWebCommands,
     addPickerCommands,
     addDeviceCommands,
+    addOrderCommands,
     addPayCommands,
     addBrandCommands,
+    addShareAppCommands,
 };
 
 } // namespace

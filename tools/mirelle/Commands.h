@@ -25,6 +25,10 @@ void addWebCommands(Console& console);
 void addPickerCommands(Console& console);
 // pagepush, remind, notifications, crash (commands/DeviceCommands.cpp).
 void addDeviceCommands(Console& console);
+// buy (commands/OrderCommands.cpp).
+void addOrderCommands(Console& console);
+// installed, answer (commands/ShareAppCommands.cpp).
+void addShareAppCommands(Console& console);
 
 // order, pay, cancel, fail, wechat (commands/PayCommands.cpp).
 void addPayCommands(Console& console);

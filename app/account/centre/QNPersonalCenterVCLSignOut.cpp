@@ -1,8 +1,9 @@
 #include "app/account/centre/QNPersonalCenterVCL.h"
 
+#include "app/account/FirstOrderEntry.h"
 #include "app/account/records/KDUserVo.h"
-#include "app/account/records/VelmoMyGradeVo.h"
 #include "app/account/services/KDPassportService.h"
+#include "app/account/services/PassportFields.h"
 #include "app/catalogue/services/VelmoService.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoFunctions.h"
@@ -15,7 +16,6 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
-#include "platform/net/FormRequest.h"
 #include "platform/net/Url.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -168,14 +168,7 @@ void QNPersonalCenterVCL::pollFavorites(std::shared_ptr<VelmoFavoriteModel> cons
 
 void QNPersonalCenterVCL::sendLogout()
 {
-    auto state = VelmoDataModelSingleton::sharedInstance();
-    base::Dictionary params;
-    if (state->currentVersion())
-        params.set("version", *state->currentVersion());
-    params.set("app", state->product() ? base::Value(*state->product()) : base::Value());
-    params.set("platform", "iPhone");
-    params.set("channel", state->partner() ? base::Value(*state->partner()) : base::Value());
-    params.set("domain", base::Bundle::main()->applicationConfig()["passportSignInDomain"]);
+    auto params = passport::sessionFields(passport::DeviceId::Omitted);
     std::weak_ptr<QNPersonalCenterVCL> weak = base::sharedFrom(this);
     m_passportService->logout(
         params,
@@ -202,15 +195,10 @@ void QNPersonalCenterVCL::logoutFinish(base::Value const& reply)
         return kd::showFailTip(*this, "退出失败");
 
     auto state = VelmoDataModelSingleton::sharedInstance();
-    state->setUser(nullptr);
-    state->setSignDate(std::nullopt);
-    state->setTaobaoVo(nullptr);
-    state->setMyGradeVo(std::make_shared<VelmoMyGradeVo>());
     if (!state->favoriteModelDict().isNil())
         state->setFavoriteModelDict(base::Value::emptyDictionary());
-    state->resetFavorites();
-    state->archive();
-    net::FormRequest::clearSessionCookies();
+    passport::forgetSignedInUser();
+    resetFirstOrderEntry();
     kd::showSuccessTip(*this, "退出成功");
     if (auto table = tableView(); table && table->numberOfSections() > 0 && table->numberOfRowsInSection(0) > 0)
         table->scrollToRowAtIndexPath({ 0, 0 }, ui::TableScrollPosition::Top, false);

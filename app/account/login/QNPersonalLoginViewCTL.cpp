@@ -1,17 +1,17 @@
 #include "app/account/login/QNPersonalLoginViewCTL.h"
 
+#include "app/account/pages/QNSmsCodeForm.h"
 #include "app/account/records/KDUserVo.h"
 #include "app/account/records/VelmoMyGradeVo.h"
+#include "app/account/services/PassportFields.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoUtil.h"
 #include "app/shell/navigation/QNForwardSingleton.h"
-#include "framework/Core/KDLogAnalysisBaseHeader.h"
 #include "framework/Core/Utilities/KDUIFunctions.h"
 #include "framework/KDUI/KDUINavigationController.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/KDASIFormDataRequest.h"
-#include "platform/base/Bundle.h"
 #include "platform/base/Json.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Text.h"
@@ -19,7 +19,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/TableCell.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Toolbar.h"
@@ -91,22 +90,13 @@ std::shared_ptr<ui::View> QNPersonalLoginViewCTL::toolbar()
 
 void QNPersonalLoginViewCTL::viewDidLoad()
 {
-    auto table = ui::TableView::create(view()->bounds(), tableViewStyle());
-    table->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+    auto table = smsform::installTable(*this);
     table->setSectionHeaderHeight(10);
-    view()->addSubview(table);
-    setTableView(table);
-    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(
-        std::static_pointer_cast<QNPersonalLoginViewCTL>(shared_from_this())));
-    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(
-        std::static_pointer_cast<QNPersonalLoginViewCTL>(shared_from_this())));
     QNTableVCL::viewDidLoad();
 
     qnAddBackButton();
     qnNaviTitleTextLabel("用户登录");
-    // The table starts below the bars.
-    auto const barBottom = kdNavigatorView()->frame().maxY();
-    table->setFrame({ 0, barBottom, view()->frame().width(), view()->frame().height() - barBottom });
+    smsform::fitBelowNavigator(*this, *table);
 
     m_phoneField = makeField(phoneFieldTag, namePlaceholder(), false);
     if (m_phoneNumber && !m_phoneNumber->empty())
@@ -148,10 +138,7 @@ void QNPersonalLoginViewCTL::cutomizingSubviews()
 void QNPersonalLoginViewCTL::viewWillAppear(bool animated)
 {
     QNTableVCL::viewWillAppear(animated);
-    // The page draws its own navigator where the platform bar would be: the bar stays hidden,
-    // or it would take the navigator's taps.
-    if (auto navigation = navigationController(); navigation && navigation->isNavigationBarHidden())
-        navigation->navigationBar()->setHidden(true);
+    smsform::keepNavigationBarHidden(*this);
     m_phoneField->resignFirstResponder();
     m_passwordField->resignFirstResponder();
     if (auto table = tableView())
@@ -160,14 +147,7 @@ void QNPersonalLoginViewCTL::viewWillAppear(bool animated)
 
 std::shared_ptr<ui::TableCell> QNPersonalLoginViewCTL::tableViewCellForRowAtIndexPath(ui::TableView& table, ui::IndexPath path)
 {
-    static std::string const identifier = "LoginCell";
-    auto cell = table.dequeueReusableCellWithIdentifier(identifier);
-    if (!cell)
-        cell = ui::TableCell::create(ui::TableCellStyle::Default, identifier);
-    auto const shown = cell->contentView()->subviews();
-    for (auto const& subview : shown)
-        subview->removeFromSuperview();
-    cell->setSelectionStyle(ui::TableCellSelectionStyle::None);
+    auto cell = smsform::emptyCell(table, "LoginCell");
     cell->contentView()->addSubview(path.row == 0 ? m_phoneField : m_passwordField);
     return cell;
 }
@@ -210,21 +190,12 @@ void QNPersonalLoginViewCTL::userLoginCheckInput()
         return kd::showAlertMessage(passwordLengthText);
 
     qnShowPopupLoadingView("正在登录...", false);
-    auto state = VelmoDataModelSingleton::sharedInstance();
     base::Dictionary params {
-        { "domain", base::Bundle::main()->applicationConfig()["passportSignInDomain"] },
+        { "domain", passport::signInDomain() },
         { "phone", name },
         { "password", password },
     };
-    if (state->currentVersion())
-        params.set("version", *state->currentVersion());
-    if (state->product())
-        params.set("app", *state->product());
-    params.set("platform", "iPhone");
-    if (state->partner())
-        params.set("channel", *state->partner());
-    if (auto const& header = state->headerVo(); header && header->deviceId)
-        params.set("deviceId", *header->deviceId);
+    passport::addClientFields(params, passport::DeviceId::Included);
     m_userService->login(params);
 }
 

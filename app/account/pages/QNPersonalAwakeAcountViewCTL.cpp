@@ -4,15 +4,11 @@
 #include "app/account/records/KDUserVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoFunctions.h"
-#include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"
-#include "framework/Network/KDASIFormDataRequest.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Layer.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableCell.h"
@@ -75,24 +71,14 @@ std::string QNPersonalAwakeAcountViewCTL::navigationTitle() const
 
 void QNPersonalAwakeAcountViewCTL::viewDidLoad()
 {
-    auto table = ui::TableView::create(view()->bounds(), tableViewStyle());
-    table->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
-    view()->addSubview(table);
-    setTableView(table);
-    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfOf(this)));
-    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfOf(this)));
+    auto table = smsform::installTable(*this);
     QNTableVCL::viewDidLoad();
 
     qnAddBackButton();
     qnNaviTitleTextLabel("手机绑定");
-    m_titleView = ui::Label::create({ 0, 0, 200, 44 });
-    m_titleView->setText(navigationTitle());
-    m_titleView->setTextColor(ui::Color::whiteColor());
-    m_titleView->setFont(ui::Font::boldSystemFont(16));
-    m_titleView->setTextAlignment(ui::TextAlignment::Center);
+    m_titleView = smsform::makeTitleView(navigationTitle());
     navigationItem()->setTitleView(m_titleView);
-    auto const barBottom = kdNavigatorView()->frame().maxY();
-    table->setFrame({ 0, barBottom, view()->frame().width(), view()->frame().height() - barBottom });
+    smsform::fitBelowNavigator(*this, *table);
 
     std::weak_ptr<ui::TextFieldDelegate> delegate = std::static_pointer_cast<ui::TextFieldDelegate>(selfOf(this));
     auto hide = [weak = base::weakFrom(this)] {
@@ -124,10 +110,7 @@ void QNPersonalAwakeAcountViewCTL::viewDidLoad()
     m_cells[2]->contentView()->addSubview(m_phoneCodeField);
 
     m_footerView = ui::View::create({ 0, 0, 320, 60 });
-    auto submit = ui::Button::create(ui::ButtonType::Custom, { 10, 10, 300, 40 });
-    submit->setTitle("提交", ui::ControlState::Normal);
-    submit->setBackgroundColor(kd::colorWithHex(0xF9464A));
-    submit->layer()->setCornerRadius(5);
+    auto submit = smsform::makeSubmitButton({ 10, 10, 300, 40 }, 5);
     submit->addTarget(selfOf(this), &QNPersonalAwakeAcountViewCTL::awakeUsersAcount, ui::ControlEvent::TouchUpInside);
     m_footerView->addSubview(submit);
 }
@@ -135,10 +118,7 @@ void QNPersonalAwakeAcountViewCTL::viewDidLoad()
 void QNPersonalAwakeAcountViewCTL::viewWillAppear(bool animated)
 {
     QNTableVCL::viewWillAppear(animated);
-    // The page draws its own navigator where the platform bar would be: the bar stays hidden,
-    // or it would take the navigator's taps.
-    if (auto navigation = navigationController(); navigation && navigation->isNavigationBarHidden())
-        navigation->navigationBar()->setHidden(true);
+    smsform::keepNavigationBarHidden(*this);
     m_countdown->resume();
 }
 
@@ -194,10 +174,7 @@ void QNPersonalAwakeAcountViewCTL::sendShortMessageFinish(base::Dictionary const
 {
     auto protector = selfOf(this);
     qnHideLoadingView();
-    if (smsform::statusOf(base::Value(reply)) == 201)
-        kd::showSuccessTip(*this, reply.get("message").toText());
-    else
-        kd::showFailTip(*this, smsform::codeFailedText);
+    smsform::showCodeSent(*this, reply);
 }
 
 void QNPersonalAwakeAcountViewCTL::awakeUsersAcount()
@@ -255,9 +232,9 @@ void QNPersonalAwakeAcountViewCTL::didNetworkError(base::Dictionary const& userI
 {
     auto protector = selfOf(this);
     qnHideLoadingView();
-    auto request = userInfo.get("request").objectAs<kd::KDASIFormDataRequest>();
-    if (request && request->serviceMethodFlag() == KDPassportApi::sendShortMessageMethod && request->statusCode() == 400) {
-        ui::AlertView::create(smsform::noticeTitle, smsform::messageOfBody(request->responseText()), {}, "确定")->show();
+    auto const refusal = smsform::refusalOf(userInfo);
+    if (refusal.method == KDPassportApi::sendShortMessageMethod && refusal.status == 400) {
+        ui::AlertView::create(smsform::noticeTitle, refusal.message, {}, "确定")->show();
         return;
     }
     kd::showErrorTip(*this, smsform::networkErrorText);

@@ -2,23 +2,15 @@
 
 #include "app/account/pages/QNSmsCodeForm.h"
 #include "app/account/records/KDUserVo.h"
-#include "app/account/records/VelmoMyGradeVo.h"
 #include "app/account/services/KDPassportService.h"
+#include "app/account/services/PassportFields.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/shell/navigation/QNForwardSingleton.h"
-#include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"
-#include "framework/Network/KDASIFormDataRequest.h"
 #include "framework/Network/KDErrorDescription.h"
-#include "platform/base/Bundle.h"
 #include "platform/base/NotificationCenter.h"
-#include "platform/net/FormRequest.h"
-#include "platform/net/Url.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableCell.h"
 #include "platform/ui/TableView.h"
@@ -62,18 +54,12 @@ void QNPersonalChangePasswordViewCTL::initWithParams(base::Value const& params)
 
 void QNPersonalChangePasswordViewCTL::viewDidLoad()
 {
-    auto table = ui::TableView::create(view()->bounds(), tableViewStyle());
-    table->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
-    view()->addSubview(table);
-    setTableView(table);
-    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfOf(this)));
-    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfOf(this)));
+    auto table = smsform::installTable(*this);
     QNTableVCL::viewDidLoad();
 
     qnAddBackButton();
     qnNaviTitleTextLabel("忘记密码");
-    auto const barBottom = kdNavigatorView()->frame().maxY();
-    table->setFrame({ 0, barBottom, view()->frame().width(), view()->frame().height() - barBottom });
+    smsform::fitBelowNavigator(*this, *table);
 
     std::weak_ptr<ui::TextFieldDelegate> delegate = std::static_pointer_cast<ui::TextFieldDelegate>(selfOf(this));
     auto hide = [weak = base::weakFrom(this)] {
@@ -97,10 +83,7 @@ void QNPersonalChangePasswordViewCTL::viewDidLoad()
 
     auto footer = ui::View::create({ 0, 0, 320, 60 });
     footer->setBackgroundColor(ui::Color::whiteColor());
-    auto submit = ui::Button::create(ui::ButtonType::Custom, { 10, 10, 300, 40 });
-    submit->setTitle("提交", ui::ControlState::Normal);
-    submit->setBackgroundColor(kd::colorWithHex(0xF9464A));
-    submit->layer()->setCornerRadius(5);
+    auto submit = smsform::makeSubmitButton({ 10, 10, 300, 40 }, 5);
     submit->addTarget(selfOf(this), &QNPersonalChangePasswordViewCTL::modifyPasswdAction, ui::ControlEvent::TouchUpInside);
     footer->addSubview(submit);
     table->setTableFooterView(footer);
@@ -109,23 +92,13 @@ void QNPersonalChangePasswordViewCTL::viewDidLoad()
 void QNPersonalChangePasswordViewCTL::viewWillAppear(bool animated)
 {
     QNTableVCL::viewWillAppear(animated);
-    // The page draws its own navigator where the platform bar would be: the bar stays hidden,
-    // or it would take the navigator's taps.
-    if (auto navigation = navigationController(); navigation && navigation->isNavigationBarHidden())
-        navigation->navigationBar()->setHidden(true);
+    smsform::keepNavigationBarHidden(*this);
     m_countdown->resume();
 }
 
 std::shared_ptr<ui::TableCell> QNPersonalChangePasswordViewCTL::tableViewCellForRowAtIndexPath(ui::TableView& table, ui::IndexPath path)
 {
-    static std::string const identifier = "PasswordCell";
-    auto cell = table.dequeueReusableCellWithIdentifier(identifier);
-    if (!cell)
-        cell = ui::TableCell::create(ui::TableCellStyle::Default, identifier);
-    auto const shown = cell->contentView()->subviews();
-    for (auto const& subview : shown)
-        subview->removeFromSuperview();
-    cell->setSelectionStyle(ui::TableCellSelectionStyle::None);
+    auto cell = smsform::emptyCell(table, "PasswordCell");
     std::shared_ptr<ui::TextField> const* fields[] = { &m_phoneField, &m_phoneCodeField, &m_passwordField, &m_cpasswordField };
     if (path.row >= 0 && path.row < 4)
         cell->contentView()->addSubview(*fields[path.row]);
@@ -170,30 +143,18 @@ bool QNPersonalChangePasswordViewCTL::textFieldShouldReturn(ui::TextField&)
 
 void QNPersonalChangePasswordViewCTL::buttonStyleSending()
 {
-    m_btnGetCode->setBackgroundImage(nullptr, ui::ControlState::Normal);
-    m_btnGetCode->setBackgroundColor(kd::colorWithHex(0x444444).withAlpha(0.6));
-    m_btnGetCode->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
-    m_btnGetCode->titleLabel()->setFont(ui::Font::systemFont(14));
-    m_btnGetCode->setTitle(smsform::sendingTitle, ui::ControlState::Normal);
-    m_btnGetCode->setEnabled(false);
+    smsform::styleSending(*m_btnGetCode);
 }
 
 void QNPersonalChangePasswordViewCTL::buttonStyleWaitForSend()
 {
-    m_btnGetCode->setBackgroundImage(ui::Image::withColor(kd::colorWithHex(0xfeda59)), ui::ControlState::Normal);
-    m_btnGetCode->setBackgroundColor(ui::Color::clear());
-    m_btnGetCode->setTitleColor(kd::colorWithHex(0x444444), ui::ControlState::Normal);
-    m_btnGetCode->titleLabel()->setFont(ui::Font::boldSystemFont(12));
-    m_btnGetCode->setTitle(smsform::getCodeTitle, ui::ControlState::Normal);
-    m_btnGetCode->setEnabled(true);
+    smsform::styleWaitForSend(*m_btnGetCode);
 }
 
 void QNPersonalChangePasswordViewCTL::getShortMessage()
 {
     resignFocus();
-    if (auto error = smsform::checkPhone(m_phoneField->text()))
-        return kd::showErrorTip(*this, *error);
-    if (m_countdown->isCounting())
+    if (!smsform::canAskForCode(*this, m_phoneField->text(), *m_countdown))
         return;
     buttonStyleSending();
     qnShowPopupLoadingView(smsform::sendingCodeText, true);
@@ -230,13 +191,7 @@ void QNPersonalChangePasswordViewCTL::modifyPasswdAction()
 {
     resignFocus();
     auto const password = m_passwordField->text();
-    std::optional<std::string> error = smsform::checkPhone(m_phoneField->text());
-    if (!error)
-        error = smsform::checkCode(m_phoneCodeField->text());
-    if (!error)
-        error = smsform::checkPassword(password);
-    if (!error)
-        error = smsform::checkRepeat(password, m_cpasswordField->text());
+    auto error = smsform::checkPasswordForm(m_phoneField->text(), m_phoneCodeField->text(), password, m_cpasswordField->text());
     if (error)
         return kd::showErrorTip(*this, *error);
 
@@ -287,16 +242,7 @@ void QNPersonalChangePasswordViewCTL::alertViewClickedButtonAtIndex(ui::AlertVie
 void QNPersonalChangePasswordViewCTL::logout()
 {
     qnShowPopupLoadingView("正在登出...", true);
-    auto state = VelmoDataModelSingleton::sharedInstance();
-    base::Dictionary params;
-    if (state->currentVersion())
-        params.set("version", *state->currentVersion());
-    if (state->product())
-        params.set("app", *state->product());
-    params.set("platform", "iPhone");
-    if (state->partner())
-        params.set("channel", *state->partner());
-    params.set("domain", base::Bundle::main()->applicationConfig()["passportSignInDomain"]);
+    auto params = passport::sessionFields(passport::DeviceId::Omitted);
     std::weak_ptr<QNPersonalChangePasswordViewCTL> weak = selfOf(this);
     m_userService->logout(
         params,
@@ -316,15 +262,9 @@ void QNPersonalChangePasswordViewCTL::logoutFinish(base::Value const&)
     auto protector = selfOf(this);
     qnHideLoadingView();
     auto state = VelmoDataModelSingleton::sharedInstance();
-    state->setUser(nullptr);
-    state->setSignDate(std::nullopt);
-    state->setTaobaoVo(nullptr);
-    state->setMyGradeVo(std::make_shared<VelmoMyGradeVo>());
     if (state->favoriteModelDict().isDictionary())
         state->setFavoriteModelDict(base::Value::emptyDictionary());
-    state->resetFavorites();
-    state->archive();
-    net::FormRequest::clearSessionCookies();
+    passport::forgetSignedInUser();
     base::NotificationCenter::defaultCenter().post(logoutNotification);
     kd::showSuccessTip(*this, "退出成功");
     if (auto navigation = navigationController())
@@ -337,17 +277,14 @@ void QNPersonalChangePasswordViewCTL::didNetworkError(base::Dictionary const& us
     auto protector = selfOf(this);
     m_countdown->reset();
     qnHideLoadingView();
-    auto request = userInfo.get("request").objectAs<kd::KDASIFormDataRequest>();
-    int const status = request ? request->statusCode() : 0;
-    auto const message = request ? smsform::messageOfBody(request->responseText()) : std::string();
-    auto const path = request && request->url() ? request->url()->path() : std::string();
-    if (status == 400 && endsWith(path, "/m/phone_confirmations")) {
-        ui::AlertView::create(smsform::noticeTitle, message, {}, "确定")->show();
+    auto const refusal = smsform::refusalOf(userInfo);
+    if (refusal.status == 400 && endsWith(refusal.path, "/m/phone_confirmations")) {
+        ui::AlertView::create(smsform::noticeTitle, refusal.message, {}, "确定")->show();
         return;
     }
-    if (status == 400 && endsWith(path, "/m/passwords"))
-        return kd::showFailTip(*this, message);
-    kd::showErrorTip(*this, message.empty() ? smsform::networkErrorText : message);
+    if (refusal.status == 400 && endsWith(refusal.path, "/m/passwords"))
+        return kd::showFailTip(*this, refusal.message);
+    kd::showErrorTip(*this, refusal.message.empty() ? smsform::networkErrorText : refusal.message);
 }
 
 } // namespace app

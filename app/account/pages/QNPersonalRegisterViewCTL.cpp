@@ -3,24 +3,21 @@
 #include "app/account/login/QNPersonalLoginViewCTL.h"
 #include "app/account/pages/QNSmsCodeForm.h"
 #include "app/account/records/KDUserVo.h"
+#include "app/account/services/PassportFields.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoUtil.h"
 #include "app/shell/navigation/VelmoForwardSegue.h"
-#include "framework/Core/KDLogAnalysisBaseHeader.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"
-#include "framework/Network/KDASIFormDataRequest.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Date.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/net/Url.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableCell.h"
@@ -64,24 +61,14 @@ void QNPersonalRegisterViewCTL::initWithParams(base::Value const& params)
 
 void QNPersonalRegisterViewCTL::viewDidLoad()
 {
-    auto table = ui::TableView::create(view()->bounds(), tableViewStyle());
-    table->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
-    view()->addSubview(table);
-    setTableView(table);
-    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(selfOf(this)));
-    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(selfOf(this)));
+    auto table = smsform::installTable(*this);
     QNTableVCL::viewDidLoad();
 
     qnAddBackButton();
     qnNaviTitleTextLabel("注册");
-    m_titleView = ui::Label::create({ 0, 0, 200, 44 });
-    m_titleView->setText("注册");
-    m_titleView->setTextColor(ui::Color::whiteColor());
-    m_titleView->setFont(ui::Font::boldSystemFont(16));
-    m_titleView->setTextAlignment(ui::TextAlignment::Center);
+    m_titleView = smsform::makeTitleView("注册");
     navigationItem()->setTitleView(m_titleView);
-    auto const barBottom = kdNavigatorView()->frame().maxY();
-    table->setFrame({ 0, barBottom, view()->frame().width(), view()->frame().height() - barBottom });
+    smsform::fitBelowNavigator(*this, *table);
 
     std::weak_ptr<ui::TextFieldDelegate> delegate = std::static_pointer_cast<ui::TextFieldDelegate>(selfOf(this));
     auto hide = [weak = base::weakFrom(this)] {
@@ -123,10 +110,7 @@ void QNPersonalRegisterViewCTL::viewDidLoad()
     auto rule = ui::View::create({ 136, 33, 58, 1 });
     rule->setBackgroundColor(kd::colorWithHex(0x444444));
     m_footerView->addSubview(rule);
-    auto submit = ui::Button::create(ui::ButtonType::Custom, { 10, 54, 300, 40 });
-    submit->setTitle("提交", ui::ControlState::Normal);
-    submit->setBackgroundColor(kd::colorWithHex(0xF9464A));
-    submit->layer()->setCornerRadius(6);
+    auto submit = smsform::makeSubmitButton({ 10, 54, 300, 40 }, 6);
     submit->addTarget(selfOf(this), &QNPersonalRegisterViewCTL::registerUser, ui::ControlEvent::TouchUpInside);
     m_footerView->addSubview(submit);
 }
@@ -134,10 +118,7 @@ void QNPersonalRegisterViewCTL::viewDidLoad()
 void QNPersonalRegisterViewCTL::viewWillAppear(bool animated)
 {
     QNTableVCL::viewWillAppear(animated);
-    // The page draws its own navigator where the platform bar would be: the bar stays hidden,
-    // or it would take the navigator's taps.
-    if (auto navigation = navigationController(); navigation && navigation->isNavigationBarHidden())
-        navigation->navigationBar()->setHidden(true);
+    smsform::keepNavigationBarHidden(*this);
     // The timer stops while the page is away; the countdown goes on from where the clock is.
     m_countdown->resume();
 }
@@ -156,14 +137,7 @@ std::optional<double> QNPersonalRegisterViewCTL::tableViewHeightForFooterInSecti
 
 std::shared_ptr<ui::TableCell> QNPersonalRegisterViewCTL::tableViewCellForRowAtIndexPath(ui::TableView& table, ui::IndexPath path)
 {
-    static std::string const identifier = "RegisterCell";
-    auto cell = table.dequeueReusableCellWithIdentifier(identifier);
-    if (!cell)
-        cell = ui::TableCell::create(ui::TableCellStyle::Default, identifier);
-    auto const shown = cell->contentView()->subviews();
-    for (auto const& subview : shown)
-        subview->removeFromSuperview();
-    cell->setSelectionStyle(ui::TableCellSelectionStyle::None);
+    auto cell = smsform::emptyCell(table, "RegisterCell");
     std::shared_ptr<ui::TextField> const* fields[] = { &m_phoneField, &m_phoneCodeField, &m_codeField, &m_passwordField };
     if (path.row >= 0 && path.row < 4)
         cell->contentView()->addSubview(*fields[path.row]);
@@ -210,46 +184,18 @@ bool QNPersonalRegisterViewCTL::textFieldShouldReturn(ui::TextField&)
 
 void QNPersonalRegisterViewCTL::buttonStyleSending()
 {
-    m_btnGetCode->setBackgroundImage(nullptr, ui::ControlState::Normal);
-    m_btnGetCode->setBackgroundColor(kd::colorWithHex(0x444444).withAlpha(0.6));
-    m_btnGetCode->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
-    m_btnGetCode->titleLabel()->setFont(ui::Font::systemFont(14));
-    m_btnGetCode->setTitle(smsform::sendingTitle, ui::ControlState::Normal);
-    m_btnGetCode->setEnabled(false);
+    smsform::styleSending(*m_btnGetCode);
 }
 
 void QNPersonalRegisterViewCTL::buttonStyleWaitForSend()
 {
-    m_btnGetCode->setBackgroundImage(ui::Image::withColor(kd::colorWithHex(0xfeda59)), ui::ControlState::Normal);
-    m_btnGetCode->setBackgroundColor(ui::Color::clear());
-    m_btnGetCode->setTitleColor(kd::colorWithHex(0x444444), ui::ControlState::Normal);
-    m_btnGetCode->titleLabel()->setFont(ui::Font::boldSystemFont(12));
-    m_btnGetCode->setTitle(smsform::getCodeTitle, ui::ControlState::Normal);
-    m_btnGetCode->setEnabled(true);
-}
-
-base::Dictionary QNPersonalRegisterViewCTL::commonParams() const
-{
-    auto state = VelmoDataModelSingleton::sharedInstance();
-    base::Dictionary params;
-    if (state->currentVersion())
-        params.set("version", *state->currentVersion());
-    if (state->product())
-        params.set("app", *state->product());
-    params.set("platform", "iPhone");
-    if (state->partner())
-        params.set("channel", *state->partner());
-    if (auto const& header = state->headerVo(); header && header->deviceId)
-        params.set("deviceId", *header->deviceId);
-    return params;
+    smsform::styleWaitForSend(*m_btnGetCode);
 }
 
 void QNPersonalRegisterViewCTL::getShortMessage()
 {
     hideKeyboard();
-    if (auto error = smsform::checkPhone(m_phoneField->text()))
-        return kd::showErrorTip(*this, *error);
-    if (m_countdown->isCounting())
+    if (!smsform::canAskForCode(*this, m_phoneField->text(), *m_countdown))
         return;
     buttonStyleSending();
     qnShowPopupLoadingView(smsform::sendingCodeText, true);
@@ -261,23 +207,14 @@ void QNPersonalRegisterViewCTL::sendShortMessageFinish(base::Dictionary const& r
     auto protector = selfOf(this);
     qnHideLoadingView();
     m_countdown->start();
-    if (smsform::statusOf(base::Value(reply)) == 201)
-        kd::showSuccessTip(*this, reply.get("message").toText());
-    else
-        kd::showFailTip(*this, smsform::codeFailedText);
+    smsform::showCodeSent(*this, reply);
 }
 
 void QNPersonalRegisterViewCTL::registerUser()
 {
     hideKeyboard();
     auto const password = m_codeField->text();
-    std::optional<std::string> error = smsform::checkPhone(m_phoneField->text());
-    if (!error)
-        error = smsform::checkCode(m_phoneCodeField->text());
-    if (!error)
-        error = smsform::checkPassword(password);
-    if (!error)
-        error = smsform::checkRepeat(password, m_passwordField->text());
+    auto error = smsform::checkPasswordForm(m_phoneField->text(), m_phoneCodeField->text(), password, m_passwordField->text());
     if (!error && m_isPressed)
         error = agreementDeclinedText;
     if (error)
@@ -285,14 +222,13 @@ void QNPersonalRegisterViewCTL::registerUser()
 
     qnShowPopupLoadingView("正在注册...", true);
     base::Dictionary params {
-        { "domain", base::Bundle::main()->applicationConfig()["passportSignInDomain"] },
+        { "domain", passport::signInDomain() },
         { "phone", m_phoneField->text() },
         { "code", m_phoneCodeField->text() },
         { "password", password },
         { "cpassword", m_passwordField->text() },
     };
-    for (auto const& [key, value] : commonParams())
-        params.set(key, value);
+    passport::addClientFields(params, passport::DeviceId::Included);
     m_userService->signUp(params);
 }
 
@@ -327,12 +263,11 @@ void QNPersonalRegisterViewCTL::alertViewClickedButtonAtIndex(ui::AlertView& ale
         return;
     qnShowPopupLoadingView("正在登录...", true);
     base::Dictionary params {
-        { "domain", base::Bundle::main()->applicationConfig()["passportSignInDomain"] },
+        { "domain", passport::signInDomain() },
         { "phone", m_phoneField->text() },
         { "password", m_passwordField->text() },
     };
-    for (auto const& [key, value] : commonParams())
-        params.set(key, value);
+    passport::addClientFields(params, passport::DeviceId::Included);
     m_userService->login(params);
 }
 
@@ -371,25 +306,22 @@ void QNPersonalRegisterViewCTL::didNetworkError(base::Dictionary const& userInfo
 {
     auto protector = selfOf(this);
     qnHideLoadingView();
-    auto request = userInfo.get("request").objectAs<kd::KDASIFormDataRequest>();
-    int const flag = request ? request->serviceMethodFlag() : 0;
-    int const status = request ? request->statusCode() : 0;
-    auto const message = request ? smsform::messageOfBody(request->responseText()) : std::string();
-    switch (flag) {
+    auto const refusal = smsform::refusalOf(userInfo);
+    switch (refusal.method) {
     case KDPassportApi::loginMethod:
-        if (status == 400 || status == 401)
-            return kd::showFailTip(*this, message);
+        if (refusal.status == 400 || refusal.status == 401)
+            return kd::showFailTip(*this, refusal.message);
         break;
     case KDPassportApi::signUpMethod:
-        if (status == 400)
-            return kd::showFailTip(*this, message);
+        if (refusal.status == 400)
+            return kd::showFailTip(*this, refusal.message);
         break;
     case KDPassportApi::sendShortMessageMethod:
         buttonStyleWaitForSend();
-        if (status == 400) {
-            bool const registered = message.rfind("手机号对应的用户已存在", 0) == 0;
+        if (refusal.status == 400) {
+            bool const registered = refusal.message.rfind("手机号对应的用户已存在", 0) == 0;
             auto ok = base::Bundle::main()->localizedString("OK", "OK");
-            ui::AlertView::create(smsform::noticeTitle, registered ? registeredText : message, {}, ok)->show();
+            ui::AlertView::create(smsform::noticeTitle, registered ? registeredText : refusal.message, {}, ok)->show();
             return;
         }
         break;

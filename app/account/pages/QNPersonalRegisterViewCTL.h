@@ -88,7 +88,6 @@ public:
     std::optional<std::string> const& modalVC() const { return m_modalVC; }
 
 private:
-    base::Dictionary commonParams() const;
     void closeAfterSignIn();
 
     std::shared_ptr<KDPassportApi> m_userService;

@@ -1,14 +1,25 @@
 #include "app/account/pages/QNSmsCodeForm.h"
 
+#include "app/shell/navigation/QNTableVCL.h"
 #include "framework/KDUI/UIColorHex.h"
+#include "framework/KDUI/UIViewControllerTip.h"
+#include "framework/Network/KDASIFormDataRequest.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/base/Timer.h"
 #include "platform/base/Value.h"
+#include "platform/net/Url.h"
 #include "platform/ui/BarItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TableCell.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Toolbar.h"
 
@@ -92,6 +103,120 @@ std::string messageOfBody(std::string const& body)
         return {};
     auto const& message = (*parsed)["message"];
     return message.isText() ? message.text() : std::string();
+}
+
+std::optional<std::string> checkPasswordForm(std::string const& phone, std::string const& code, std::string const& password,
+    std::string const& repeat)
+{
+    std::optional<std::string> error = checkPhone(phone);
+    if (!error)
+        error = checkCode(code);
+    if (!error)
+        error = checkPassword(password);
+    if (!error)
+        error = checkRepeat(password, repeat);
+    return error;
+}
+
+bool canAskForCode(ui::ViewController& page, std::string const& phone, QNSmsCodeCountdown const& countdown)
+{
+    if (auto error = checkPhone(phone)) {
+        kd::showErrorTip(page, *error);
+        return false;
+    }
+    return !countdown.isCounting();
+}
+
+void styleSending(ui::Button& button)
+{
+    button.setBackgroundImage(nullptr, ui::ControlState::Normal);
+    button.setBackgroundColor(kd::colorWithHex(0x444444).withAlpha(0.6));
+    button.setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
+    button.titleLabel()->setFont(ui::Font::systemFont(14));
+    button.setTitle(sendingTitle, ui::ControlState::Normal);
+    button.setEnabled(false);
+}
+
+void styleWaitForSend(ui::Button& button)
+{
+    button.setBackgroundImage(ui::Image::withColor(kd::colorWithHex(0xfeda59)), ui::ControlState::Normal);
+    button.setBackgroundColor(ui::Color::clear());
+    button.setTitleColor(kd::colorWithHex(0x444444), ui::ControlState::Normal);
+    button.titleLabel()->setFont(ui::Font::boldSystemFont(12));
+    button.setTitle(getCodeTitle, ui::ControlState::Normal);
+    button.setEnabled(true);
+}
+
+void showCodeSent(ui::ViewController& page, base::Dictionary const& reply)
+{
+    if (statusOf(base::Value(reply)) == 201)
+        kd::showSuccessTip(page, reply.get("message").toText());
+    else
+        kd::showFailTip(page, codeFailedText);
+}
+
+Refusal refusalOf(base::Dictionary const& userInfo)
+{
+    auto request = userInfo.get("request").objectAs<kd::KDASIFormDataRequest>();
+    if (!request)
+        return {};
+    return { request->serviceMethodFlag(), request->statusCode(), messageOfBody(request->responseText()),
+        request->url() ? request->url()->path() : std::string() };
+}
+
+std::shared_ptr<ui::TableView> installTable(QNTableVCL& page)
+{
+    auto table = ui::TableView::create(page.view()->bounds(), page.tableViewStyle());
+    table->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+    page.view()->addSubview(table);
+    page.setTableView(table);
+    auto self = base::sharedFrom(&page);
+    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
+    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+    return table;
+}
+
+void fitBelowNavigator(QNTableVCL& page, ui::TableView& table)
+{
+    auto const barBottom = page.kdNavigatorView()->frame().maxY();
+    table.setFrame({ 0, barBottom, page.view()->frame().width(), page.view()->frame().height() - barBottom });
+}
+
+std::shared_ptr<ui::Label> makeTitleView(std::string text)
+{
+    auto label = ui::Label::create({ 0, 0, 200, 44 });
+    label->setText(std::move(text));
+    label->setTextColor(ui::Color::whiteColor());
+    label->setFont(ui::Font::boldSystemFont(16));
+    label->setTextAlignment(ui::TextAlignment::Center);
+    return label;
+}
+
+std::shared_ptr<ui::Button> makeSubmitButton(ui::Rect frame, double cornerRadius)
+{
+    auto submit = ui::Button::create(ui::ButtonType::Custom, frame);
+    submit->setTitle("提交", ui::ControlState::Normal);
+    submit->setBackgroundColor(kd::colorWithHex(0xF9464A));
+    submit->layer()->setCornerRadius(cornerRadius);
+    return submit;
+}
+
+void keepNavigationBarHidden(ui::ViewController& page)
+{
+    if (auto navigation = page.navigationController(); navigation && navigation->isNavigationBarHidden())
+        navigation->navigationBar()->setHidden(true);
+}
+
+std::shared_ptr<ui::TableCell> emptyCell(ui::TableView& table, std::string const& identifier)
+{
+    auto cell = table.dequeueReusableCellWithIdentifier(identifier);
+    if (!cell)
+        cell = ui::TableCell::create(ui::TableCellStyle::Default, identifier);
+    auto const shown = cell->contentView()->subviews();
+    for (auto const& subview : shown)
+        subview->removeFromSuperview();
+    cell->setSelectionStyle(ui::TableCellSelectionStyle::None);
+    return cell;
 }
 
 } // namespace smsform

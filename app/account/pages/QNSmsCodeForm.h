@@ -8,20 +8,28 @@
 #include <string>
 
 namespace base {
+class Dictionary;
 class Timer;
 class Value;
 }
 
 namespace ui {
 class Button;
+class Label;
+class TableCell;
+class TableView;
 class TextField;
 class TextFieldDelegate;
 class View;
+class ViewController;
 struct Rect;
 enum class KeyboardType;
 }
 
 namespace app {
+
+class QNSmsCodeCountdown;
+class QNTableVCL;
 
 // What the account forms that ask for an SMS code share: the input checks (each answers the
 // error text to show, or nothing when the input passes), the fields and their keyboard toolbar,
@@ -57,6 +65,48 @@ std::shared_ptr<ui::View> makeToolbar(std::function<void()> hide);
 int statusOf(base::Value const& reply);
 // The body of a refused request parsed as JSON, its "message" as text ("" when there is none).
 std::string messageOfBody(std::string const& body);
+
+// The phone, code and password checks of a form that sets a password, in that order: the
+// first error text, or nothing when all pass.
+std::optional<std::string> checkPasswordForm(std::string const& phone, std::string const& code, std::string const& password,
+    std::string const& repeat);
+
+// Whether a get-code tap may ask for a code: the phone passes its check (else its error tip
+// shows) and no countdown runs.
+bool canAskForCode(ui::ViewController& page, std::string const& phone, QNSmsCodeCountdown const& countdown);
+
+// The "sending" look of the yellow get-code button: grey, "发送中...", not tappable.
+void styleSending(ui::Button& button);
+// The yellow get-code button ready for a tap: "获取验证码".
+void styleWaitForSend(ui::Button& button);
+// The tip after the passport answered a get-code request: its message on status 201, else
+// "验证码发送失败".
+void showCodeSent(ui::ViewController& page, base::Dictionary const& reply);
+
+// What the failure of a passport request says: the service method, the HTTP status, the
+// "message" of the body and the path asked for (0 and "" where there was no request).
+struct Refusal {
+    int method = 0;
+    int status = 0;
+    std::string message;
+    std::string path;
+};
+Refusal refusalOf(base::Dictionary const& userInfo);
+
+// The account pages' table: it fills the page, whose data source and delegate it is.
+// Called before QNTableVCL::viewDidLoad, which finds it there.
+std::shared_ptr<ui::TableView> installTable(QNTableVCL& page);
+// Moves the table below the page's own navigator, over the rest of the page.
+void fitBelowNavigator(QNTableVCL& page, ui::TableView& table);
+// The navigation item's title: white bold 16 pt, centred in 200 x 44.
+std::shared_ptr<ui::Label> makeTitleView(std::string text);
+// The red "提交" button of the forms' footers.
+std::shared_ptr<ui::Button> makeSubmitButton(ui::Rect frame, double cornerRadius);
+// The pages draw their own navigator where the platform bar would be: a hidden bar stays
+// hidden, or it would take the navigator's taps.
+void keepNavigationBarHidden(ui::ViewController& page);
+// A row of the pages' table, dequeued or made, emptied of what it showed, not selectable.
+std::shared_ptr<ui::TableCell> emptyCell(ui::TableView& table, std::string const& identifier);
 
 } // namespace smsform
 

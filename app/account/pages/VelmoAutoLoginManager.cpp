@@ -1,12 +1,12 @@
 #include "app/account/pages/VelmoAutoLoginManager.h"
 
+#include "app/account/FirstOrderEntry.h"
 #include "app/account/records/KDUserVo.h"
 #include "app/account/records/VelmoSinaWeiboVo.h"
 #include "app/account/records/VelmoTaobaoVo.h"
+#include "app/account/services/PassportFields.h"
 #include "app/core/VelmoDataModelSingleton.h"
-#include "framework/Core/KDLogAnalysisBaseHeader.h"
 #include "framework/Network/KDASIFormDataRequest.h"
-#include "platform/base/Bundle.h"
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
 #include "platform/base/NotificationCenter.h"
@@ -67,21 +67,7 @@ void VelmoAutoLoginManager::resetForTesting()
 
 base::Dictionary VelmoAutoLoginManager::commonParams(bool signIn) const
 {
-    auto state = VelmoDataModelSingleton::sharedInstance();
-    base::Dictionary params;
-    if (state->currentVersion())
-        params.set("version", *state->currentVersion());
-    if (state->product())
-        params.set("app", *state->product());
-    params.set("platform", "iPhone");
-    if (state->partner())
-        params.set("channel", *state->partner());
-    if (signIn) {
-        if (auto const& header = state->headerVo(); header && header->deviceId)
-            params.set("deviceId", *header->deviceId);
-    }
-    params.set("domain", base::Bundle::main()->applicationConfig()["passportSignInDomain"]);
-    return params;
+    return passport::sessionFields(signIn ? passport::DeviceId::Included : passport::DeviceId::Omitted);
 }
 
 void VelmoAutoLoginManager::renew(std::string const& token, std::optional<std::string> const& type)
@@ -218,6 +204,7 @@ void VelmoAutoLoginManager::logoutFinish(base::Dictionary const& reply)
     state->setSinaWeiboVo(nullptr);
     state->archive();
     net::FormRequest::clearSessionCookies();
+    resetFirstOrderEntry();
     base::NotificationCenter::defaultCenter().post(logoutNotification);
 }
 

@@ -4,6 +4,7 @@
 #include "app/catalogue/records/VelmoDealVo.h"
 #include "app/catalogue/records/VelmoSearchSuggestionVo.h"
 #include "app/catalogue/records/VelmoShopVo.h"
+#include "app/catalogue/services/VelmoJsonReaders.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/orders/records/VelmoMobileRecordVo.h"
 #include "framework/Core/Additions/KDCoderAdditions.h"
@@ -18,7 +19,6 @@
 #include "platform/net/Url.h"
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -44,15 +44,7 @@ kd::KDErrorDescription cancelledError(std::shared_ptr<net::FormRequest> const& r
     return *error;
 }
 
-std::int32_t int32Of(base::Value const& value)
-{
-    auto number = value.toInt64();
-    if (number > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (number < std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(number);
-}
+using jsonread::int32Of;
 
 base::Value noNextPage()
 {
@@ -401,23 +393,6 @@ void readDealMember(VelmoDealVo& deal, DealKey key, Json& value)
     }
 }
 
-// The shop's credit level by the name of its symbol; 0 (red) for any other name.
-std::int32_t creditLevel(base::Value const& name)
-{
-    if (!name.isText())
-        return 0;
-    auto const& text = name.text();
-    if (text == "cap")
-        return 2;
-    if (text == "red")
-        return 0;
-    if (text == "blue")
-        return 1;
-    if (text == "crown")
-        return 3;
-    return 0;
-}
-
 template<typename Json, typename Reader>
 base::Array readEach(Json& list, Reader read)
 {
@@ -452,7 +427,7 @@ std::shared_ptr<VelmoShopVo> readShop(Json& json)
         } else if (key == "rate") {
             shop->rate = keepText(value);
         } else if (key == "credibility" && value.isDictionary()) {
-            shop->shopCreditName = creditLevel(value["area_name"]);
+            shop->shopCreditName = jsonread::creditLevel(value["area_name"]);
             shop->shopCreditOffset = int32Of(value["offset"]);
         }
     }

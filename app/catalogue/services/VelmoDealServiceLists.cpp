@@ -1,6 +1,7 @@
 #include "app/account/records/KDUserVo.h"
 #include "app/catalogue/records/VelmoDailyTenVo.h"
 #include "app/catalogue/services/VelmoDealService.h"
+#include "app/catalogue/services/VelmoJsonReaders.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoFunctions.h"
 #include "framework/Core/Additions/KDCoderAdditions.h"
@@ -13,7 +14,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <utility>
 
 namespace app {
@@ -38,15 +38,7 @@ using Call = VelmoDealService::Call;
 base::Dictionary const allImagesAsWebp { { "image_type", "all" }, { "image_model", "webp" } };
 base::Dictionary const asWebp { { "image_model", "webp" } };
 
-std::int32_t int32Of(base::Value const& value)
-{
-    auto number = value.toInt64();
-    if (number > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (number < std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(number);
-}
+using jsonread::int32Of;
 
 base::Value noNextPage()
 {

@@ -4,15 +4,14 @@
 #include "app/catalogue/records/VelmoCategoryVo.h"
 #include "app/catalogue/records/VelmoDealVo.h"
 #include "app/catalogue/records/VelmoShopVo.h"
+#include "app/catalogue/services/VelmoJsonReaders.h"
 #include "app/catalogue/services/VelmoService.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/startup/records/VelmoAppVo.h"
 #include "app/startup/records/VelmoSoftVo.h"
-#include "framework/Core/Additions/KDCoderAdditions.h"
 #include "platform/base/Text.h"
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 
@@ -20,40 +19,14 @@ namespace app {
 
 namespace {
 
-std::optional<std::string> textOf(base::Value const& value)
-{
-    return kd::optionalText(value);
-}
-
-std::int32_t integerOf(base::Value const& value)
-{
-    auto number = value.toInt64();
-    if (number > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (number < std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(number);
-}
+using jsonread::int32Of;
+using jsonread::recordsOf;
+using jsonread::textOf;
 
 // A JSON value kept as it came; JSON null as nil.
 base::Value valueOf(base::Value const& value)
 {
     return value.isNull() ? base::Value() : value;
-}
-
-// The shop's credit level by the name of its symbol; 0 (red) for any other name.
-std::int32_t creditLevel(base::Value const& name)
-{
-    if (name.isText()) {
-        auto const& text = name.text();
-        if (text == "cap")
-            return 2;
-        if (text == "blue")
-            return 1;
-        if (text == "crown")
-            return 3;
-    }
-    return 0;
 }
 
 std::shared_ptr<VelmoShopVo> shopOf(base::Value const& json)
@@ -62,14 +35,14 @@ std::shared_ptr<VelmoShopVo> shopOf(base::Value const& json)
     if (!json.isDictionary())
         return shop;
     shop->clickUrl = textOf(json["click_url"]);
-    shop->itemsCount = integerOf(json["items_count"]);
+    shop->itemsCount = int32Of(json["items_count"]);
     shop->name = textOf(json["name"]);
     shop->picUrl = textOf(json["pic_path"]);
     shop->rate = textOf(json["rate"]);
     auto const& credibility = json["credibility"];
     if (credibility.isDictionary()) {
-        shop->shopCreditName = creditLevel(credibility["area_name"]);
-        shop->shopCreditOffset = integerOf(credibility["offset"]);
+        shop->shopCreditName = jsonread::creditLevel(credibility["area_name"]);
+        shop->shopCreditOffset = int32Of(credibility["offset"]);
     }
     return shop;
 }
@@ -83,7 +56,7 @@ std::shared_ptr<VelmoDealVo> dealOf(base::Value const& json, int serviceTag, Dea
 {
     auto deal = std::make_shared<VelmoDealVo>();
     if (!json["id"].isNilOrNull())
-        deal->dealId = integerOf(json["id"]);
+        deal->dealId = int32Of(json["id"]);
     deal->isTodayDeal = serviceTag == VelmoService::todayDealsFlag;
     deal->isZhiDeGuangDeal = false;
     deal->title = textOf(json["title"]);
@@ -100,7 +73,7 @@ std::shared_ptr<VelmoDealVo> dealOf(base::Value const& json, int serviceTag, Dea
             deal->hd5ImageUrl = textOf(image["hd5"]);
         }
     }
-    deal->recommendedById = integerOf(json["recommender_id"]);
+    deal->recommendedById = int32Of(json["recommender_id"]);
     deal->recommendReason = textOf(json["recommend_reason"]);
     deal->beginTime = textOf(json["begin_time"]);
     deal->expireTime = textOf(json["expire_time"]);
@@ -110,10 +83,10 @@ std::shared_ptr<VelmoDealVo> dealOf(base::Value const& json, int serviceTag, Dea
         deal->shareUrl = textOf(json["share_url"]);
     deal->urlName = textOf(json["url_name"]);
     deal->hotLabel = textOf(json["hot_label"]);
-    deal->listPrice = integerOf(json["list_price"]);
-    deal->price = integerOf(json["price"]);
-    deal->oos = integerOf(json["oos"]);
-    deal->productType = integerOf(json["product_type"]);
+    deal->listPrice = int32Of(json["list_price"]);
+    deal->price = int32Of(json["price"]);
+    deal->oos = int32Of(json["oos"]);
+    deal->productType = int32Of(json["product_type"]);
     deal->vip = valueOf(json["vip"]);
     deal->isBaoyou = json["baoyou"].toBool();
     deal->isFanjifen = json["fanjifen"].toBool();
@@ -127,29 +100,7 @@ std::shared_ptr<VelmoDealVo> dealOf(base::Value const& json, int serviceTag, Dea
 
 base::Array dealsOf(base::Value const& list, int serviceTag, DealList kind)
 {
-    base::Array deals;
-    if (!list.isArray())
-        return deals;
-    deals.reserve(list.count());
-    for (auto const& json : list.array()) {
-        if (json.isDictionary())
-            deals.emplace_back(dealOf(json, serviceTag, kind));
-    }
-    return deals;
-}
-
-// Calls `read` for each JSON object of the list, in order.
-template<typename Read>
-base::Array recordsOf(base::Value const& list, Read read)
-{
-    base::Array records;
-    if (!list.isArray())
-        return records;
-    for (auto const& json : list.array()) {
-        if (json.isDictionary())
-            records.emplace_back(read(json));
-    }
-    return records;
+    return recordsOf(list, [&](base::Value const& json) { return dealOf(json, serviceTag, kind); });
 }
 
 // The check-config tips, in the order their keys are tested. A tip whose condition is not met
@@ -252,8 +203,8 @@ base::Array VelmoService::convertJsonToDeals(base::Value const& list, int servic
 base::Dictionary VelmoService::convertJsonToSellDeals(base::Value const& reply, int serviceTag)
 {
     return base::Dictionary {
-        { "sellingCount", std::to_string(integerOf(reply["sellingCount"])) },
-        { "toSellCount", std::to_string(integerOf(reply["toSellCount"])) },
+        { "sellingCount", std::to_string(int32Of(reply["sellingCount"])) },
+        { "toSellCount", std::to_string(int32Of(reply["toSellCount"])) },
         { "items", dealsOf(reply["deals"], serviceTag, DealList::hot) },
     };
 }
@@ -292,39 +243,14 @@ base::Array VelmoService::convertJsonToAppList(base::Value const& reply)
 
 base::Array VelmoService::convertJsonToTodayListBannerVo(base::Value const& list)
 {
-    return recordsOf(list, [](base::Value const& json) {
-        auto banner = std::make_shared<VelmoBannerVo>();
-        banner->bannerId = valueOf(json["id"]);
-        banner->bannerType = valueOf(json["banner_type"]);
-        banner->title = textOf(json["title"]);
-        banner->value = textOf(json["value"]);
-        banner->dealUrl = textOf(json["deal_url"]);
-        banner->wapUrl = textOf(json["wap_url"]);
-        banner->bigImageUrl = textOf(json["image_largest_ios_url"]);
-        banner->normalImageUrl = textOf(json["image_middle_ios_url"]);
-        banner->smallImageUrl = textOf(json["image_little_ios_url"]);
-        banner->show_model = json["show_model"].toBool();
-        banner->detailString = textOf(json["detail"]);
-        auto const& children = json["child_topics"];
-        if (children.isArray() && children.count() > 0) {
-            banner->childTopics = recordsOf(children, [](base::Value const& child) {
-                auto topic = std::make_shared<VelmoActivityVo>();
-                topic->bannerType = valueOf(child["banner_type"]);
-                topic->mImageUrl = textOf(child["image_ios_url"]);
-                topic->title = textOf(child["title"]);
-                topic->value = textOf(child["value"]);
-                return topic;
-            });
-        }
-        return banner;
-    });
+    return recordsOf(list, [](base::Value const& json) { return jsonread::bannerOf(json, jsonread::BannerPictures::Phone); });
 }
 
 base::Array VelmoService::convertJsonToCategory(base::Value const& list)
 {
     return recordsOf(list, [](base::Value const& json) {
         auto category = std::make_shared<VelmoCategoryVo>();
-        category->categoryId = integerOf(json["id"]);
+        category->categoryId = int32Of(json["id"]);
         category->categoryName = textOf(json["category_name"]);
         category->urlName = textOf(json["url_name"]);
         return category;
@@ -333,36 +259,12 @@ base::Array VelmoService::convertJsonToCategory(base::Value const& list)
 
 base::Array VelmoService::convertJsonToActivity(base::Value const& list)
 {
-    return recordsOf(list, [](base::Value const& json) {
-        auto activity = std::make_shared<VelmoActivityVo>();
-        activity->bannerType = valueOf(json["banner_type"]);
-        activity->dealUrl = textOf(json["deal_url"]);
-        activity->activityId = valueOf(json["id"]);
-        activity->lImageUrl = textOf(json["image_largest_ios_url"]);
-        activity->mImageUrl = textOf(json["image_middle_ios_url"]);
-        activity->sImageUrl = textOf(json["image_little_ios_url"]);
-        activity->title = textOf(json["title"]);
-        activity->value = textOf(json["value"]);
-        activity->status = integerOf(json["status"]);
-        activity->wapUrl = textOf(json["wap_url"]);
-        activity->show_model = json["show_model"].toBool();
-        activity->detailString = textOf(json["detail"]);
-        activity->ext = textOf(json["ext"]);
-        return activity;
-    });
+    return recordsOf(list, [](base::Value const& json) { return jsonread::activityOf(json, jsonread::ActivityList::Plain); });
 }
 
 std::shared_ptr<VelmoSoftVo> VelmoService::convertJsonToSoftVo(base::Value const& reply)
 {
-    auto soft = std::make_shared<VelmoSoftVo>();
-    auto const& json = reply["soft"];
-    if (json.isDictionary()) {
-        soft->url = kd::optionalText(json["url"]);
-        soft->minVersion = kd::optionalText(json["min_version"]);
-        soft->version = kd::optionalText(json["version"]);
-        soft->mustUpdate = json["must-update"].toBool();
-        soft->softDescription = kd::optionalText(json["description"]);
-    }
+    auto soft = jsonread::softOf(reply["soft"]);
     applyTips(reply["tips"]);
     return soft;
 }

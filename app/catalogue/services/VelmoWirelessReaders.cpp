@@ -2,59 +2,30 @@
 #include "app/catalogue/records/VelmoBannerVo.h"
 #include "app/catalogue/records/VelmoPromotionEntranceVo.h"
 #include "app/catalogue/records/VelmoSaunterVo.h"
+#include "app/catalogue/services/VelmoJsonReaders.h"
 #include "app/catalogue/services/VelmoService.h"
 #include "app/catalogue/services/VelmoWirelessService.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/startup/records/VelmoConfigBVO.h"
 #include "app/startup/records/VelmoStartInfoVo.h"
-#include "framework/Core/Additions/KDCoderAdditions.h"
 #include "framework/Core/Additions/KDCoreString.h"
-#include "framework/Core/Utilities/KDUIFunctions.h"
 #include "platform/base/Log.h"
 #include "platform/base/Text.h"
 
 #include <cstdint>
-#include <limits>
 
 namespace app {
 
 namespace {
 
-std::optional<std::string> textOf(base::Value const& value)
-{
-    return kd::optionalText(value);
-}
+using jsonread::recordsOf;
+using jsonread::textOf;
 
 // A flag as the server may send it: a boolean, a number or a text ("1", "true"); anything else
 // (JSON null included) is NO.
 bool flagOf(base::Value const& value)
 {
     return value.toBool();
-}
-
-std::int32_t integerOf(base::Value const& value)
-{
-    auto number = value.toInt64();
-    if (number > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (number < std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(number);
-}
-
-// One record for each JSON object of a list, in order; anything but a list gives none.
-template<typename Reader>
-base::Array recordsOf(base::Value const& list, Reader read)
-{
-    base::Array records;
-    if (!list.isArray())
-        return records;
-    records.reserve(list.count());
-    for (auto const& json : list.array()) {
-        if (json.isDictionary())
-            records.emplace_back(base::Value(read(json)));
-    }
-    return records;
 }
 
 // The tips of the remote configuration.
@@ -225,17 +196,8 @@ void applyTip(VelmoConfigBVO& config, Tip const& tip, base::Value const& json)
 
 std::shared_ptr<VelmoConfigBVO> VelmoWirelessService::wrapperConfigBVO(base::Value const& reply)
 {
-    auto soft = std::make_shared<VelmoSoftVo>();
-    auto const& json = reply["soft"];
-    if (json.isDictionary()) {
-        soft->url = textOf(json["url"]);
-        soft->minVersion = textOf(json["min_version"]);
-        soft->version = textOf(json["version"]);
-        soft->mustUpdate = flagOf(json["must-update"]);
-        soft->softDescription = textOf(json["description"]);
-    }
     auto config = std::make_shared<VelmoConfigBVO>();
-    config->softVo = soft;
+    config->softVo = jsonread::softOf(reply["soft"]);
     config->configTipBVO = std::make_shared<VelmoConfigTipBVO>();
 
     auto const& list = reply["tips"];
@@ -296,36 +258,7 @@ base::Array VelmoWirelessService::wrapperPromotion(base::Value const& list)
 
 base::Array VelmoWirelessService::wrapperBanners(base::Value const& list)
 {
-    return recordsOf(list, [](base::Value const& json) {
-        auto banner = std::make_shared<VelmoBannerVo>();
-        banner->bannerId = json.get("id");
-        banner->bannerType = json.get("banner_type");
-        banner->title = textOf(json["title"]);
-        banner->value = textOf(json["value"]);
-        banner->dealUrl = textOf(json["deal_url"]);
-        banner->wapUrl = textOf(json["wap_url"]);
-        banner->bigImageUrl = textOf(json["image_largest_ios_url"]);
-        banner->imageBigUrl = textOf(json["image_big_ios_url"]);
-        // A tablet shows the big picture where a phone shows the largest.
-        if (kd::isPad())
-            banner->bigImageUrl = banner->imageBigUrl;
-        banner->normalImageUrl = textOf(json["image_middle_ios_url"]);
-        banner->smallImageUrl = textOf(json["image_little_ios_url"]);
-        banner->show_model = flagOf(json["show_model"]);
-        banner->detailString = textOf(json["detail"]);
-        auto const& children = json["child_topics"];
-        if (children.isArray() && children.count() > 0) {
-            banner->childTopics = recordsOf(children, [](base::Value const& child) {
-                auto topic = std::make_shared<VelmoActivityVo>();
-                topic->bannerType = child.get("banner_type");
-                topic->mImageUrl = textOf(child["image_ios_url"]);
-                topic->title = textOf(child["title"]);
-                topic->value = textOf(child["value"]);
-                return topic;
-            });
-        }
-        return banner;
-    });
+    return recordsOf(list, [](base::Value const& json) { return jsonread::bannerOf(json, jsonread::BannerPictures::PhoneAndTablet); });
 }
 
 base::Array VelmoWirelessService::wrapperSaunterCategory(base::Value const& list)
@@ -342,24 +275,7 @@ base::Array VelmoWirelessService::wrapperSaunterCategory(base::Value const& list
 
 base::Array VelmoWirelessService::wrapperHotActivityList(base::Value const& list)
 {
-    return recordsOf(list, [](base::Value const& json) {
-        auto activity = std::make_shared<VelmoActivityVo>();
-        activity->bannerType = json.get("banner_type");
-        activity->dealUrl = textOf(json["deal_url"]);
-        activity->activityId = json.get("id");
-        activity->lImageUrl = textOf(json["image_largest_ios_url2"]);
-        activity->mImageUrl = textOf(json["image_middle_ios_url2"]);
-        activity->sImageUrl = textOf(json["image_little_ios_url2"]);
-        activity->title = textOf(json["title"]);
-        activity->value = textOf(json["value"]);
-        activity->status = integerOf(json["status"]);
-        activity->wapUrl = textOf(json["wap_url"]);
-        activity->show_model = flagOf(json["show_model"]);
-        activity->detailString = textOf(json["detail"]);
-        activity->ext = textOf(json["ext"]);
-        activity->urlName = textOf(json["url_name"]);
-        return activity;
-    });
+    return recordsOf(list, [](base::Value const& json) { return jsonread::activityOf(json, jsonread::ActivityList::Hot); });
 }
 
 base::Array VelmoWirelessService::wrapperAppsRecommendedList(base::Value const& reply)

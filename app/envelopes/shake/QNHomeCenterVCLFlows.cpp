@@ -373,20 +373,26 @@ void QNHomeCenterVCL::handleShareFriend(bool fromPopup)
         if (auto self = weak.lock())
             self->hideResultMaskView();
     });
+    picker->readyForShow(picker->realView());
     if (auto container = homeTabVCL())
         container->addChildViewController(pickerController);
     host->addSubview(pickerController->view());
     m_shareVo->previewText = appName;
-    picker->setFinishCallBack([weak](int channel, int result, std::shared_ptr<ui::ViewController> const& chosen) {
+    std::weak_ptr<ui::ViewController> weakPicker = pickerController;
+    picker->setFinishCallBack([weak, weakPicker](int channel, int status, std::shared_ptr<ui::ViewController> const&) {
         auto self = weak.lock();
-        if (!self)
+        auto chosen = weakPicker.lock();
+        // A picker closed already (a QQ reply reaches every picker still alive) reports nothing more.
+        if (!self || !chosen || !chosen->parentViewController())
             return;
         if (VelmoUtil::needShowShareEditPage(channel))
             self->openSharePage(channel);
-        if (result == 0)
+        // Only a share the channel reported done earns the day's extra chance.
+        if (status == VelmoHomeSharePicker::shared)
             self->loadShareResultFendra();
         if (auto shown = std::dynamic_pointer_cast<VelmoHomeSharePicker>(chosen))
-            shown->dismissView();
+            shown->dismissViewWithAnimation();
+        chosen->removeFromParentViewController();
     });
     picker->setPreSendCallBack([weak](int channel, std::shared_ptr<ui::ViewController> const&) {
         auto self = weak.lock();
@@ -404,10 +410,10 @@ void QNHomeCenterVCL::openSharePage(int channel)
     auto page = VelmoForwardSegue::LoadViewController(base::Value(getShareContent(channel)));
     if (!navigation || !page)
         return;
-    if (auto finishing = std::dynamic_pointer_cast<kd::KDBaseViewCTL>(page)) {
-        finishing->setGoBackBlock([weak = weakSelf()](bool, base::Value const& result) {
+    if (auto editPage = std::dynamic_pointer_cast<VelmoShareEditPage>(page)) {
+        editPage->setFinishCallBack([weak = weakSelf()](int, int status) {
             auto self = weak.lock();
-            if (self && result.isNumber() && result.toInt() == 0)
+            if (self && status == VelmoHomeSharePicker::shared)
                 self->loadShareResultFendra();
         });
     }

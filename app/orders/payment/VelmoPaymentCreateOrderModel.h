@@ -103,6 +103,9 @@ public:
     void createOrder(base::Value const& params, OrderCompletion completion, Failure failure);
     // Asks the server for the payment parameters of an order ("order_id"); fills payFinishBVO.
     void pay(base::Value const& params, OrderCompletion completion, Failure failure);
+    // Rebuilds the order screen's rows into items from the product, the quantity, the receiver
+    // and the postage.
+    void wrapperItems();
 
     // Properties.
     std::shared_ptr<VelmoPaymentPayFinishBVO> const& payFinishBVO() const { return m_payFinishBVO; }

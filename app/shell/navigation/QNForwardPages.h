@@ -9,6 +9,7 @@ namespace net {
 class Url;
 }
 namespace ui {
+class View;
 class ViewController;
 }
 
@@ -44,25 +45,42 @@ public:
     virtual void dismissView() = 0;
 };
 
-// The shake screen's share picker: a sheet over the tab container that asks for a channel. The
+// The shake screen's share picker: a popup over the tab container that asks for a channel. The
 // screen gives the share record just before the share goes out (pre-send: channel tag, picker)
-// and hears the outcome (finish: channel tag, result — 0 when shared — and the picker). The mask
-// callbacks run as the sheet comes up and as it goes.
+// and hears the outcome (finish: channel tag, status, picker; status 0 only when the channel
+// reported the share done). The mask callbacks run as the popup is readied and once it has gone.
 class VelmoHomeSharePicker {
 public:
     virtual ~VelmoHomeSharePicker() = default;
-    using FinishCallBack = std::function<void(int channel, int result, std::shared_ptr<ui::ViewController> const& picker)>;
+    // Finish statuses.
+    static constexpr int shared = 0;
+    static constexpr int signedIn = 1;
+    static constexpr int notShared = 2;
+    using FinishCallBack = std::function<void(int channel, int status, std::shared_ptr<ui::ViewController> const& picker)>;
     using PreSendCallBack = std::function<base::Value(int channel, std::shared_ptr<ui::ViewController> const& picker)>;
-    // YES: the sheet comes up with its entry animation.
-    virtual void setShowStyle(bool animated) = 0;
+    // NO: the panel drops in from above; YES: it slides in from the right.
+    virtual void setShowStyle(bool fromRight) = 0;
     virtual void setOriginY(double originY) = 0;
     virtual void setShowMaskCallBack(std::function<void()> callBack) = 0;
     virtual void setDismissMaskCallBack(std::function<void()> callBack) = 0;
     virtual void setFinishCallBack(FinishCallBack callBack) = 0;
     virtual void setPreSendCallBack(PreSendCallBack callBack) = 0;
+    // The panel that moves.
+    virtual std::shared_ptr<ui::View> realView() const = 0;
+    // Readies the popup: `view` takes no touches while the panel moves.
+    virtual void readyForShow(std::shared_ptr<ui::View> const& view) = 0;
     virtual void show() = 0;
-    // Dismisses the sheet with its animation; the dismiss-mask callback runs at the end.
-    virtual void dismissView() = 0;
+    // The panel leaves with its animation; the page's view leaves its superview at the end.
+    virtual void dismissViewWithAnimation() = 0;
+};
+
+// The share edit page as its openers see it: the outcome of a QQ share made from it (channel
+// tag, status as the share picker's).
+class VelmoShareEditPage {
+public:
+    virtual ~VelmoShareEditPage() = default;
+    using FinishCallBack = std::function<void(int channel, int status)>;
+    virtual void setFinishCallBack(FinishCallBack callBack) = 0;
 };
 
 } // namespace app

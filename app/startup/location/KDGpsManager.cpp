@@ -33,6 +33,21 @@ Coordinate2D offsetOrZero(Coordinate2D position)
     return offsetCoordinate(position).value_or(Coordinate2D {});
 }
 
+bool restartUpdates(std::shared_ptr<sdk::LocationManager> const& manager, std::optional<base::Date>& startDate)
+{
+    manager->stopUpdatingLocation();
+    if (!sdk::LocationManager::locationServicesEnabled())
+        return false;
+    startDate = base::Date::now();
+    base::dispatchGlobal([manager] { manager->startUpdatingLocation(); });
+    return true;
+}
+
+void post(char const* name, base::Value userInfo)
+{
+    base::NotificationCenter::defaultCenter().post(name, nullptr, std::move(userInfo));
+}
+
 } // namespace gps
 
 namespace {
@@ -49,11 +64,6 @@ std::shared_ptr<KDGpsManager>& shared()
 {
     static std::shared_ptr<KDGpsManager> manager;
     return manager;
-}
-
-void post(char const* name, base::Value userInfo = {})
-{
-    base::NotificationCenter::defaultCenter().post(name, nullptr, std::move(userInfo));
 }
 
 } // namespace
@@ -94,7 +104,7 @@ void KDGpsManager::startGps()
     stopTimer();
     m_manual = true;
     m_manualAddress = true;
-    post(gps::didStartNotification);
+    gps::post(gps::didStartNotification);
     intervalStartGps();
 }
 
@@ -132,15 +142,11 @@ void KDGpsManager::intervalStartGps()
     cancelRequest();
     m_gpsAddress->addressState = 0;
     m_gpsManagerState = started;
-    m_locationManager->stopUpdatingLocation();
-    if (!sdk::LocationManager::locationServicesEnabled()) {
+    if (!gps::restartUpdates(m_locationManager, m_locationManagerStartDate)) {
         m_gpsManagerState = failed;
         m_gpsAddress->addressState = 1;
-        post(gps::didErrorNotification);
-        return;
+        gps::post(gps::didErrorNotification);
     }
-    m_locationManagerStartDate = base::Date::now();
-    base::dispatchGlobal([locationManager = m_locationManager] { locationManager->startUpdatingLocation(); });
 }
 
 bool KDGpsManager::isValidLocation(sdk::Location const* newLocation, std::optional<sdk::Location> const& oldLocation) const
@@ -166,8 +172,8 @@ void KDGpsManager::locationManagerDidUpdateToLocation(sdk::LocationManager&, sdk
         m_gpsAddress->addressState = 2;
         if (m_manual) {
             m_manual = false;
-            post(gps::didSuccessNotification);
-            post(gps::didGetAddressNotification);
+            gps::post(gps::didSuccessNotification);
+            gps::post(gps::didGetAddressNotification);
         }
         return;
     }
@@ -176,7 +182,7 @@ void KDGpsManager::locationManagerDidUpdateToLocation(sdk::LocationManager&, sdk
     m_lbsApi->getAddressByCoordinateFromGoogle(getOffsetGpsCoordinate());
     if (m_manual) {
         m_manual = false;
-        post(gps::didSuccessNotification);
+        gps::post(gps::didSuccessNotification);
     }
 }
 
@@ -187,7 +193,7 @@ void KDGpsManager::locationManagerDidFailWithError(sdk::LocationManager&, sdk::L
     m_gpsAddress->addressState = 1;
     if (m_manual) {
         m_manual = false;
-        post(gps::didErrorNotification, base::Dictionary { { "errorCode", error.code } });
+        gps::post(gps::didErrorNotification, base::Dictionary { { "errorCode", error.code } });
     }
 }
 
@@ -200,7 +206,7 @@ void KDGpsManager::getAddressByCoordinateFromGoogleFinish(base::Dictionary const
     m_gpsAddress->addressState = 2;
     if (m_manualAddress) {
         m_manualAddress = false;
-        post(gps::didGetAddressNotification);
+        gps::post(gps::didGetAddressNotification);
     }
 }
 
@@ -209,7 +215,7 @@ void KDGpsManager::didNetworkError(base::Dictionary const&)
     m_gpsAddress->addressState = 1;
     if (m_manualAddress) {
         m_manualAddress = false;
-        post(gps::didGetAddressNotification);
+        gps::post(gps::didGetAddressNotification);
     }
 }
 

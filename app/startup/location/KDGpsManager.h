@@ -36,6 +36,12 @@ bool isValidLocation(std::optional<base::Date> startDate, sdk::Location const* n
 bool moved(Coordinate2D stored, Coordinate2D fix);
 // The offset position of a stored one, 0, 0 for a position outside China's box.
 Coordinate2D offsetOrZero(Coordinate2D position);
+// Stops the position updates and, when location services are on, notes the start in
+// `startDate` and asks for updates again from a worker of the global queue. False when
+// location services are off: nothing is started and `startDate` is left as it was.
+bool restartUpdates(std::shared_ptr<sdk::LocationManager> const& manager, std::optional<base::Date>& startDate);
+// Posts one of the notifications above from no sender.
+void post(char const* name, base::Value userInfo = {});
 
 } // namespace gps
 

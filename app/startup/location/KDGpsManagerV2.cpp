@@ -1,7 +1,6 @@
 #include "app/startup/location/KDGpsManagerV2.h"
 
 #include "app/startup/records/KDGpsAddressVo.h"
-#include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
 
@@ -21,11 +20,6 @@ std::shared_ptr<KDGpsManagerV2>& shared()
 {
     static std::shared_ptr<KDGpsManagerV2> manager;
     return manager;
-}
-
-void post(char const* name, base::Value userInfo = {})
-{
-    base::NotificationCenter::defaultCenter().post(name, nullptr, std::move(userInfo));
 }
 
 } // namespace
@@ -70,22 +64,18 @@ void KDGpsManagerV2::setUp()
 
 void KDGpsManagerV2::startGps()
 {
-    post(gps::didStartNotification);
+    gps::post(gps::didStartNotification);
     m_gpsAddress->addressState = -1;
     m_gpsManagerState = started;
     if (sdk::LocationManager::respondsToAuthorizationRequests()) {
         m_locationManager->requestWhenInUseAuthorization();
         m_locationManager->requestAlwaysAuthorization();
     }
-    m_locationManager->stopUpdatingLocation();
-    if (!sdk::LocationManager::locationServicesEnabled()) {
+    if (!gps::restartUpdates(m_locationManager, m_locationManagerStartDate)) {
         m_gpsManagerState = failed;
         m_gpsAddress->addressState = 1;
-        post(gps::didErrorNotification);
-        return;
+        gps::post(gps::didErrorNotification);
     }
-    m_locationManagerStartDate = base::Date::now();
-    base::dispatchGlobal([locationManager = m_locationManager] { locationManager->startUpdatingLocation(); });
 }
 
 void KDGpsManagerV2::stopGps()
@@ -115,20 +105,20 @@ void KDGpsManagerV2::locationManagerDidUpdateToLocation(sdk::LocationManager&, s
     Coordinate2D const fix { newLocation.coordinate.latitude, newLocation.coordinate.longitude };
     bool const hasMoved = gps::moved(m_coordinate2D, fix);
     m_coordinate2D = fix;
-    post(gps::didSuccessNotification);
+    gps::post(gps::didSuccessNotification);
 
     if (m_gpsAddress->addressState == 0 && !hasMoved)
         return;
     m_lbsApi->removeAllRequestFromArray();
     if (!hasMoved && m_gpsAddress->addressState != 1 && m_gpsAddress->address && m_gpsAddress->cityName) {
         m_gpsAddress->addressState = 2;
-        post(gps::didGetAddressNotification);
+        gps::post(gps::didGetAddressNotification);
         return;
     }
     m_gpsAddress->addressState = 0;
     m_gpsAddress->address.reset();
     m_gpsAddress->cityName.reset();
-    post(gps::gettingAddressNotification);
+    gps::post(gps::gettingAddressNotification);
     m_lbsApi->getAddressByCoordinateFromGoogle(getOffsetGpsCoordinate());
 }
 
@@ -137,7 +127,7 @@ void KDGpsManagerV2::locationManagerDidFailWithError(sdk::LocationManager&, sdk:
     m_locationManager->stopUpdatingHeading();
     m_gpsManagerState = failed;
     m_gpsAddress->addressState = 1;
-    post(gps::didErrorNotification, base::Dictionary { { "errorCode", error.code } });
+    gps::post(gps::didErrorNotification, base::Dictionary { { "errorCode", error.code } });
 }
 
 void KDGpsManagerV2::getAddressByCoordinateFromGoogleFinish(base::Dictionary const& result)
@@ -147,13 +137,13 @@ void KDGpsManagerV2::getAddressByCoordinateFromGoogleFinish(base::Dictionary con
         return;
     m_gpsAddress = address;
     m_gpsAddress->addressState = 2;
-    post(gps::didGetAddressNotification);
+    gps::post(gps::didGetAddressNotification);
 }
 
 void KDGpsManagerV2::didNetworkError(base::Dictionary const&)
 {
     m_gpsAddress->addressState = 1;
-    post(gps::didGetAddressNotification);
+    gps::post(gps::didGetAddressNotification);
 }
 
 } // namespace app

@@ -1,11 +1,9 @@
 #include "app/startup/push/QNPushManage.h"
 
-#include "app/account/records/KDUserVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/startup/push/PushSupport.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
 #include "framework/Core/Additions/KDCoreString.h"
-#include "framework/Network/HostTable.h"
-#include "platform/base/DeviceProfile.h"
 #include "platform/ui/Application.h"
 
 namespace app {
@@ -21,30 +19,14 @@ std::shared_ptr<QNPushManage> QNPushManage::create()
     std::shared_ptr<QNPushManage> manager(new QNPushManage);
     manager->m_aPNSApi = KDApnsApi::create();
     manager->m_aPNSApi->setDelegate(std::weak_ptr<QNPushManage>(manager));
-    auto const base = kd::HostTable::shared().baseUrl(hostRole);
-    manager->m_aPNSApi->setBaseURLApnsProviderAddToken(base);
-    manager->m_aPNSApi->setBaseURLPushLoginLogout(base);
+    push::pointAt(*manager->m_aPNSApi, hostRole);
     return manager;
 }
 
 void QNPushManage::sendToken(std::optional<std::string> const& token, int pushType)
 {
-    if (!token)
-        return;
-    auto state = VelmoDataModelSingleton::sharedInstance();
-    // NOTE: a device id or product the app state lacks goes out empty.
-    base::Dictionary values {
-        { "macAddress", state->macAddress().value_or(std::string()) },
-        { "deviceToken", *token },
-        { "product", state->product().value_or(std::string()) },
-        { "platform", base::DeviceProfile::current()->model },
-        { "recievemsg", pushType == pushTypeDeclined ? "0" : "1" },
-        { "userRole", state->getUserRole().value_or(std::string()) },
-        { "userType", state->userType() },
-    };
-    if (auto const& user = state->user(); user && user->userId)
-        values.set("userId", *user->userId);
-    m_aPNSApi->sendDeviceToken(values);
+    if (token)
+        m_aPNSApi->sendDeviceToken(push::deviceTokenFields(*token, pushType == pushTypeDeclined));
 }
 
 void QNPushManage::sendDeviceTokenFinish(base::Dictionary const& reply)
@@ -79,12 +61,7 @@ void QNPushManage::showPush(base::Dictionary const& payload, bool active)
 
 void QNPushManage::clearRemoteNotification(ui::Application& application, bool fore)
 {
-    if (application.applicationIconBadgeNumber() >= 1)
-        application.setApplicationIconBadgeNumber(0);
-    if (!fore)
-        return;
-    application.setApplicationIconBadgeNumber(1);
-    application.setApplicationIconBadgeNumber(0);
+    push::clearBadge(application, fore);
 }
 
 } // namespace app

@@ -1,13 +1,11 @@
 #include "app/startup/push/VelmoPushManage.h"
 
-#include "app/account/records/KDUserVo.h"
 #include "app/catalogue/records/VelmoBannerVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/startup/push/PushSupport.h"
 #include "app/startup/push/VelmoRouterEntries.h"
 #include "app/startup/usagelog/VelmoUGCSingleton.h"
 #include "framework/Core/Additions/KDCoreString.h"
-#include "framework/Network/HostTable.h"
-#include "platform/base/DeviceProfile.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Application.h"
@@ -48,29 +46,14 @@ std::shared_ptr<VelmoPushManage> VelmoPushManage::create()
     std::shared_ptr<VelmoPushManage> manager(new VelmoPushManage);
     manager->m_aPNSApi = KDApnsApi::create();
     manager->m_aPNSApi->setDelegate(std::weak_ptr<VelmoPushManage>(manager));
-    auto const base = kd::HostTable::shared().baseUrl(hostRole);
-    manager->m_aPNSApi->setBaseURLApnsProviderAddToken(base);
-    manager->m_aPNSApi->setBaseURLPushLoginLogout(base);
+    push::pointAt(*manager->m_aPNSApi, hostRole);
     return manager;
 }
 
 void VelmoPushManage::sendToken(std::optional<std::string> const& token, int pushType)
 {
-    if (!token)
-        return;
-    auto state = VelmoDataModelSingleton::sharedInstance();
-    base::Dictionary values {
-        { "macAddress", state->macAddress().value_or(std::string()) },
-        { "deviceToken", *token },
-        { "product", state->product().value_or(std::string()) },
-        { "platform", base::DeviceProfile::current()->model },
-        { "recievemsg", pushType == 1 ? "0" : "1" },
-        { "userRole", state->getUserRole().value_or(std::string()) },
-        { "userType", state->userType() },
-    };
-    if (auto const& user = state->user(); user && user->userId)
-        values.set("userId", *user->userId);
-    m_aPNSApi->sendDeviceToken(values);
+    if (token)
+        m_aPNSApi->sendDeviceToken(push::deviceTokenFields(*token, pushType == 1));
 }
 
 void VelmoPushManage::sendDeviceTokenFinish(base::Dictionary const& reply)
@@ -85,12 +68,7 @@ void VelmoPushManage::sendDeviceTokenFinish(base::Dictionary const& reply)
 
 void VelmoPushManage::clearRemoteNotification(ui::Application& application, bool fore)
 {
-    if (application.applicationIconBadgeNumber() >= 1)
-        application.setApplicationIconBadgeNumber(0);
-    if (!fore)
-        return;
-    application.setApplicationIconBadgeNumber(1);
-    application.setApplicationIconBadgeNumber(0);
+    push::clearBadge(application, fore);
 }
 
 void VelmoPushManage::showPush(base::Dictionary const& payload, bool active)

@@ -18,6 +18,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -34,10 +35,7 @@ protected:
         base::Bundle::setMainPath(std::string(MIRELLE_SOURCE_DIR) + "/resources");
         kd::HostTable::resetForTesting();
         QNForwardSingleton::resetForTesting();
-        window = ui::Window::create(ui::Screen::main().bounds());
-        window->makeKeyAndVisible();
-        navigation = kd::KDNavigationViewCTL::create(kd::KDBaseViewCTL::create());
-        window->setRootViewController(navigation);
+        testing_support::openNavigationWindow(window, navigation);
         clock().advance(1);
     }
     void TearDown() override
@@ -65,18 +63,8 @@ protected:
         page.phoneField()->setText(std::move(name));
         page.passwordField()->setText(std::move(password));
     }
-    int posts(char const* name) const
-    {
-        int count = 0;
-        for (auto const& record : base::NotificationCenter::defaultCenter().postLog())
-            count += record.name == name;
-        return count;
-    }
-    std::string tipText() const
-    {
-        auto hud = std::dynamic_pointer_cast<kd::KDProgressHud>(window->viewWithTag(kd::tipHudTag));
-        return hud ? hud->labelText() + hud->detailsLabelText() : "";
-    }
+    int posts(char const* name) const { return testing_support::postCount(name); }
+    std::string tipText() const { return testing_support::shownTip(*window); }
 
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<kd::KDNavigationViewCTL> navigation;

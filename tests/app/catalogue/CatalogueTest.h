@@ -8,6 +8,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/net/FakeTransport.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <cstdlib>
 #include <functional>
@@ -23,20 +24,16 @@ protected:
     void SetUp() override
     {
         MirelleTest::SetUp();
-        auto hosts = (tempRoot() / "hosts.json").string();
-        ASSERT_TRUE(base::FileManager::writeAtomically(hosts,
+        ASSERT_TRUE(testing_support::useHosts(tempRoot(),
             R"({"hosts":{"api":"http://main.test","userApi":"http://user.test","envelope":"http://envelope.test",)"
             R"("companyApi":"http://company.test","mainWeb":"http://www.test","buyApi":"http://buy.test",)"
             R"("sso":"https://sso.test"}})"));
-        ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
-        kd::HostTable::resetForTesting();
         app::VelmoDataModelSingleton::sharedInstance()->setPlatform("iphone");
     }
 
     void TearDown() override
     {
-        ::unsetenv("MIRELLE_HOSTS");
-        kd::HostTable::resetForTesting();
+        testing_support::dropHosts();
         MirelleTest::TearDown();
     }
 

@@ -5,6 +5,7 @@
 #include "app/catalogue/records/VelmoDealVo.h"
 #include "app/catalogue/records/VelmoShopVo.h"
 #include "app/catalogue/services/VelmoService.h"
+#include "app/catalogue/services/VelmoWirelessService.h"
 #include "app/startup/records/VelmoAppVo.h"
 #include "tests/app/catalogue/CatalogueTest.h"
 
@@ -201,4 +202,30 @@ TEST_F(VelmoServiceConverterTest, CategoriesAndActivities)
     EXPECT_FALSE(activity->detailString);
     EXPECT_EQ(activity->ext, "x");
     EXPECT_TRUE(VelmoService::convertJsonToActivity(base::Value::emptyDictionary()).empty());
+}
+
+// The older service and the wireless one read the same activity and banner objects: each takes
+// its own set of pictures, and only the wireless one the URL name and the tablet picture.
+TEST_F(VelmoServiceConverterTest, OlderAndWirelessListsReadTheirOwnPicturesOfOneObject)
+{
+    auto const activity = json(R"([{"id": 1, "image_largest_ios_url": "l", "image_largest_ios_url2": "l2",
+        "image_middle_ios_url": "m", "image_middle_ios_url2": "m2", "url_name": "guang"}])");
+    auto const plain = at<app::VelmoActivityVo>(VelmoService::convertJsonToActivity(activity), 0);
+    auto const hot = at<app::VelmoActivityVo>(app::VelmoWirelessService::wrapperHotActivityList(activity), 0);
+    ASSERT_TRUE(plain && hot);
+    EXPECT_EQ(plain->lImageUrl, "l");
+    EXPECT_EQ(plain->mImageUrl, "m");
+    EXPECT_FALSE(plain->urlName);
+    EXPECT_EQ(hot->lImageUrl, "l2");
+    EXPECT_EQ(hot->mImageUrl, "m2");
+    EXPECT_EQ(hot->urlName, "guang");
+
+    auto const banner = json(R"([{"id": 2, "image_largest_ios_url": "largest", "image_big_ios_url": "big"}])");
+    auto const older = at<app::VelmoBannerVo>(VelmoService::convertJsonToTodayListBannerVo(banner), 0);
+    auto const wireless = at<app::VelmoBannerVo>(app::VelmoWirelessService::wrapperBanners(banner), 0);
+    ASSERT_TRUE(older && wireless);
+    EXPECT_EQ(older->bigImageUrl, "largest");
+    EXPECT_FALSE(older->imageBigUrl);
+    EXPECT_EQ(wireless->bigImageUrl, "largest");
+    EXPECT_EQ(wireless->imageBigUrl, "big");
 }

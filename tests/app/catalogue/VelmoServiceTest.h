@@ -69,12 +69,9 @@ protected:
     void SetUp() override
     {
         CatalogueTest::SetUp();
-        auto hosts = (tempRoot() / "older-hosts.json").string();
-        ASSERT_TRUE(base::FileManager::writeAtomically(hosts,
+        ASSERT_TRUE(testing_support::useHosts(tempRoot(),
             R"({"hosts":{"api":"http://main.test","userApi":"http://user.test","companyApi":"http://company.test",)"
             R"("mobileWeb":"http://m.test/m"}})"));
-        ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
-        kd::HostTable::resetForTesting();
 
         state = app::VelmoDataModelSingleton::sharedInstance();
         state->setProduct("velmo");

@@ -7,6 +7,7 @@
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <cstdlib>
 #include <functional>
@@ -22,16 +23,12 @@ protected:
     void SetUp() override
     {
         MirelleTest::SetUp();
-        auto hosts = (tempRoot() / "hosts.json").string();
-        ASSERT_TRUE(base::FileManager::writeAtomically(hosts, R"({"hosts": {"dealOutLink": "http://out.example.com/go"}})"));
-        ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
-        kd::HostTable::resetForTesting();
+        ASSERT_TRUE(testing_support::useHosts(tempRoot(), R"({"hosts": {"dealOutLink": "http://out.example.com/go"}})"));
         screen = KDBaseViewCTL::create();
     }
     void TearDown() override
     {
-        ::unsetenv("MIRELLE_HOSTS");
-        kd::HostTable::resetForTesting();
+        testing_support::dropHosts();
         MirelleTest::TearDown();
     }
 

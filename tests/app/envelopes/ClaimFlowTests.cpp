@@ -2,6 +2,7 @@
 #include "app/envelopes/shake/QNHomeCenterVCL.h"
 #include "app/envelopes/shake/QNHomeModel.h"
 #include "app/envelopes/shake/QNVerifyCodeView.h"
+#include "app/share/handlers/VelmoAppHandler.h"
 #include "app/share/model/VelmoShareModel.h"
 #include "app/share/picker/VelmoHomeShareSelectVCL.h"
 #include "app/share/records/VelmoShareVo.h"
@@ -12,6 +13,8 @@
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/HostTable.h"
 #include "platform/net/FakeTransport.h"
+#include "platform/net/Url.h"
+#include "platform/sdk/Wechat.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
@@ -160,6 +163,8 @@ TEST_F(ClaimFlowTest, SharingFromAWinShowsTheChannelSheetOnceAndReportsTheShare)
     answerAll("/api/v2/prizeconfig", R"({"remaincount":2})");
     answerAll("/api/v2/myprize", R"({"totalprice":0,"remaincount":2,"share":0})");
     model()->setHasShare(false);
+    sdk::Wechat::registerApp("WXTEST0001");
+    sdk::Wechat::setInstalled(true);
 
     screen->handleShareFriend(true);
     auto sheet = tabs->view()->viewWithTag(QNHomeCenterVCL::sharePickerTag);
@@ -180,12 +185,14 @@ TEST_F(ClaimFlowTest, SharingFromAWinShowsTheChannelSheetOnceAndReportsTheShare)
     item->vo->shareString = "我在Mirelle摇到了满100减20的券";
     model()->setCouponItem(item);
     std::dynamic_pointer_cast<ui::Button>(sheet->viewWithTag(VelmoShareChannel::weixinChat))->tap();
-    ASSERT_EQ(picker->requests().size(), 1u);
-    auto shared = picker->requests().front().shareVo.objectAs<VelmoShareVo>();
-    ASSERT_TRUE(shared);
-    EXPECT_EQ(shared->shareUrl, VelmoShareModel::outUrlString(kd::HostTable::shared().baseUrl("static") + "/download.html?", VelmoShareChannel::weixinChat));
-    EXPECT_EQ(shared->message, "我在Mirelle摇到了满100减20的券");
-    EXPECT_EQ(shared->title, "Mirelle");
+    base::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(sdk::Wechat::sentMessages().size(), 1u);
+    auto const& shared = sdk::Wechat::sentMessages().front().message;
+    EXPECT_EQ(shared.webpageUrl, VelmoShareModel::outUrlString(kd::HostTable::shared().baseUrl("static") + "/download.html?", VelmoShareChannel::weixinChat));
+    EXPECT_EQ(shared.description, "我在Mirelle摇到了满100减20的券");
+    EXPECT_EQ(shared.title, "Mirelle");
+    std::make_shared<VelmoAppHandler>()->handleOpenURL(net::Url::parse(sdk::Wechat::sendMessageReplyUrl(sdk::WechatErrorCode::success)), "com.tencent.xin");
+    clock().advance(2.1);
 
     // Shared: the first share of the day is reported, and the sheet goes with its mask.
     EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/shareprize");

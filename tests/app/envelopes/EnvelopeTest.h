@@ -10,6 +10,7 @@
 #include "platform/base/Text.h"
 #include "platform/net/FakeTransport.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <cstdlib>
 #include <map>
@@ -34,10 +35,7 @@ protected:
     void SetUp() override
     {
         MirelleTest::SetUp();
-        auto hosts = (tempRoot() / "hosts.json").string();
-        ASSERT_TRUE(base::FileManager::writeAtomically(hosts, R"({"hosts":{"envelope":"http://envelope.test/"}})"));
-        ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
-        kd::HostTable::resetForTesting();
+        ASSERT_TRUE(testing_support::useHosts(tempRoot(), R"({"hosts":{"envelope":"http://envelope.test/"}})"));
         base::DeviceIds::setOpenUdid(openudid);
         base::DeviceIds::setAdvertisingId(fdid);
         base::DeviceIds::setAdvertisingTrackingEnabled(true);
@@ -46,8 +44,7 @@ protected:
 
     void TearDown() override
     {
-        ::unsetenv("MIRELLE_HOSTS");
-        kd::HostTable::resetForTesting();
+        testing_support::dropHosts();
         MirelleTest::TearDown();
     }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "tests/app/envelopes/EnvelopeTest.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <memory>
 #include <vector>
@@ -29,17 +30,12 @@ protected:
         EnvelopeTest::SetUp();
         base::Bundle::setMainPath(std::string(MIRELLE_SOURCE_DIR) + "/resources");
         app::QNForwardSingleton::resetForTesting();
-        window = ui::Window::create(ui::Screen::main().bounds());
-        window->makeKeyAndVisible();
-        navigation = kd::KDNavigationViewCTL::create(kd::KDBaseViewCTL::create());
-        window->setRootViewController(navigation);
+        testing_support::openNavigationWindow(window, navigation);
         clock().advance(1);
     }
     void TearDown() override
     {
-        window->setRootViewController(nullptr);
-        window.reset();
-        navigation.reset();
+        testing_support::closeNavigationWindow(window, navigation);
         app::QNForwardSingleton::resetForTesting();
         base::Bundle::setMainPath(fixturePath("bundle").string());
         EnvelopeTest::TearDown();

@@ -20,6 +20,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <cstdlib>
 #include <string>
@@ -106,28 +107,19 @@ protected:
     void SetUp() override
     {
         MirelleTest::SetUp();
-        auto hosts = (tempRoot() / "hosts.json").string();
-        ASSERT_TRUE(base::FileManager::writeAtomically(hosts, R"({"hosts":{"envelope":"http://envelope.test/"}})"));
-        ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
-        kd::HostTable::resetForTesting();
+        ASSERT_TRUE(testing_support::useHosts(tempRoot(), R"({"hosts":{"envelope":"http://envelope.test/"}})"));
         base::Bundle::setMainPath(std::string(MIRELLE_SOURCE_DIR) + "/resources");
         clock().setNow(at("2014-05-20 12:00:00").seconds);
         app::VelmoDealListVCL::resetHelpMaskForTesting();
-        window = ui::Window::create(ui::Screen::main().bounds());
-        window->makeKeyAndVisible();
-        navigation = kd::KDNavigationViewCTL::create(kd::KDBaseViewCTL::create());
-        window->setRootViewController(navigation);
+        testing_support::openNavigationWindow(window, navigation);
         clock().advance(1);
     }
     void TearDown() override
     {
-        window->setRootViewController(nullptr);
-        window.reset();
-        navigation.reset();
+        testing_support::closeNavigationWindow(window, navigation);
         app::QNForwardSingleton::resetForTesting();
         base::Bundle::setMainPath(fixturePath("bundle").string());
-        ::unsetenv("MIRELLE_HOSTS");
-        kd::HostTable::resetForTesting();
+        testing_support::dropHosts();
         MirelleTest::TearDown();
     }
 

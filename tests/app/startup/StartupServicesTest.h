@@ -9,6 +9,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/net/FakeTransport.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -28,20 +29,16 @@ protected:
     void SetUp() override
     {
         MirelleTest::SetUp();
-        auto hosts = (tempRoot() / "hosts.json").string();
-        ASSERT_TRUE(base::FileManager::writeAtomically(hosts,
+        ASSERT_TRUE(testing_support::useHosts(tempRoot(),
             R"({"hosts":{"olderApi":"http://old.test","api":"http://main.test","companyApi":"http://company.test","geocoding":"http://maps.test","mapSearch":"http://search.test","beacon":"http://beacon.test",)"
             R"("userApi":"http://user.test"}})"));
-        ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
-        kd::HostTable::resetForTesting();
         std::ofstream file(databasePath());
         state()->macAddress(deviceId);
     }
 
     void TearDown() override
     {
-        ::unsetenv("MIRELLE_HOSTS");
-        kd::HostTable::resetForTesting();
+        testing_support::dropHosts();
         MirelleTest::TearDown();
     }
 

@@ -6,6 +6,7 @@
 #include "platform/net/FakeTransport.h"
 #include "platform/sdk/Wechat.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <cstdlib>
 
@@ -17,8 +18,7 @@ protected:
     void SetUp() override
     {
         MirelleTest::SetUp();
-        auto hosts = (tempRoot() / "hosts.json").string();
-        ASSERT_TRUE(base::FileManager::writeAtomically(hosts, R"({"hosts":{
+        ASSERT_TRUE(testing_support::useHosts(tempRoot(), R"({"hosts":{
             "static":"http://img.test/static",
             "companyMobileWeb":"http://m.company.test",
             "weiboApi":"https://weibo.test",
@@ -30,8 +30,6 @@ protected:
             "qzoneApi":"https://api.qzone.test",
             "renrenApi":"https://api.renren.test",
             "weiboClientDownload":"https://weibo.test/download"}})"));
-        ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
-        kd::HostTable::resetForTesting();
         sdk::Wechat::resetForTesting();
         sdk::Wechat::registerApp("wxtest");
         sdk::Wechat::setInstalled(true);
@@ -39,8 +37,7 @@ protected:
 
     void TearDown() override
     {
-        ::unsetenv("MIRELLE_HOSTS");
-        kd::HostTable::resetForTesting();
+        testing_support::dropHosts();
         sdk::Wechat::resetForTesting();
         MirelleTest::TearDown();
     }

@@ -85,6 +85,25 @@ protected:
         return result;
     }
 
+    // Runs the example script `name` of the program's examples after the other arguments.
+    ProgramRun runExample(std::string const& name, std::vector<std::string> arguments)
+    {
+        arguments.push_back("--script");
+        arguments.push_back((fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples" / name).string());
+        return run(arguments);
+    }
+
+    // Each screen the program printed: from a "> screen" command up to the next command.
+    static std::vector<std::string> screensOf(std::string const& out)
+    {
+        std::vector<std::string> screens;
+        for (std::size_t at = out.find("> screen\n"); at != std::string::npos; at = out.find("> screen\n", at + 1)) {
+            auto end = out.find("\n> ", at + 1);
+            screens.push_back(out.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at));
+        }
+        return screens;
+    }
+
     fs::path write(std::string const& name, std::string const& text)
     {
         std::ofstream(m_folder / name, std::ios::binary) << text;
@@ -98,14 +117,9 @@ protected:
 // over HTTP; the seed makes the first shake a win, which is claimed after a sign-in over HTTPS.
 TEST_F(ProgramTest, TheExampleScriptWinsAnEnvelopeFromTheEmbeddedServers)
 {
-    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/first-session.txt";
-    auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
+    auto result = runExample("first-session.txt", { "--fresh", "--verbose", "--seed", "1" });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
-    auto screens = std::vector<std::string>();
-    for (std::size_t at = result.out.find("> screen\n"); at != std::string::npos; at = result.out.find("> screen\n", at + 1)) {
-        auto end = result.out.find("\n> ", at + 1);
-        screens.push_back(result.out.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at));
-    }
+    auto const screens = screensOf(result.out);
     ASSERT_EQ(screens.size(), 4u) << result.out;
     EXPECT_NE(screens[0].find("\"今天还有5次机会哦\"\n"), std::string::npos) << screens[0];
     EXPECT_NE(screens[0].find("  button \"摇红包\" [tab_shake_selected@2x.png 28x28] (selected)\n"), std::string::npos) << screens[0];
@@ -127,14 +141,9 @@ TEST_F(ProgramTest, TheExampleScriptWinsAnEnvelopeFromTheEmbeddedServers)
 // and then its page, feedback reaches the server, the cache is cleared and the user signs out.
 TEST_F(ProgramTest, ThePersonalCentreScriptSignsInSendsFeedbackAndSignsOut)
 {
-    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/personal-centre.txt";
-    auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
+    auto result = runExample("personal-centre.txt", { "--fresh", "--verbose", "--seed", "1" });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
-    auto screens = std::vector<std::string>();
-    for (std::size_t at = result.out.find("> screen\n"); at != std::string::npos; at = result.out.find("> screen\n", at + 1)) {
-        auto end = result.out.find("\n> ", at + 1);
-        screens.push_back(result.out.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at));
-    }
+    auto const screens = screensOf(result.out);
     ASSERT_EQ(screens.size(), 5u) << result.out;
     EXPECT_NE(screens[0].find("  \"个人中心\"\n"), std::string::npos) << screens[0];
     EXPECT_NE(screens[0].find("  \"清除缓存\"\n"), std::string::npos) << screens[0];
@@ -152,8 +161,7 @@ TEST_F(ProgramTest, ThePersonalCentreScriptSignsInSendsFeedbackAndSignsOut)
 // A new user registers with the code the embedded stand-in passport prints, and is signed in.
 TEST_F(ProgramTest, TheRegistrationScriptSignsUpANewUserWithTheLoggedCode)
 {
-    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/register-session.txt";
-    auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
+    auto result = runExample("register-session.txt", { "--fresh", "--verbose", "--seed", "1" });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_NE(result.err.find("stand-in SMS to 137****5678: 【米瑞乐】您的验证码是123456"), std::string::npos) << result.err;
     auto const form = result.out.find("field #100 \"\" placeholder \"请输入手机号\"\n");
@@ -169,14 +177,9 @@ TEST_F(ProgramTest, TheRegistrationScriptSignsUpANewUserWithTheLoggedCode)
 // row as the list is scrolled to its end, and a pull that starts again from page 1.
 TEST_F(ProgramTest, TheDealListExamplePagesToTheEndAndRefreshes)
 {
-    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/deal-list.txt";
-    auto result = run({ "--fresh", "--verbose", "--script", script.string() });
+    auto result = runExample("deal-list.txt", { "--fresh", "--verbose" });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
-    auto screens = std::vector<std::string>();
-    for (std::size_t at = result.out.find("> screen\n"); at != std::string::npos; at = result.out.find("> screen\n", at + 1)) {
-        auto end = result.out.find("\n> ", at + 1);
-        screens.push_back(result.out.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at));
-    }
+    auto const screens = screensOf(result.out);
     ASSERT_EQ(screens.size(), 3u) << result.out;
     EXPECT_NE(screens[0].find("  \"雪纺连衣裙\"\n"), std::string::npos) << screens[0];
     EXPECT_NE(screens[0].find("  \"¥19.9\"\n  \"¥39.9\"\n"), std::string::npos) << screens[0];
@@ -194,8 +197,7 @@ TEST_F(ProgramTest, TheDealListExamplePagesToTheEndAndRefreshes)
 // to a signed-out user, then its page from the mobile site.
 TEST_F(ProgramTest, TheDealPageExampleShowsThePopupThenTheDealsPage)
 {
-    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/deal-page.txt";
-    auto result = run({ "--fresh", "--script", script.string() });
+    auto result = runExample("deal-page.txt", { "--fresh" });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     auto popup = result.out.find("  \"30积分\"\n");
     ASSERT_NE(popup, std::string::npos) << result.out;
@@ -207,8 +209,7 @@ TEST_F(ProgramTest, TheDealPageExampleShowsThePopupThenTheDealsPage)
 // exchange over HTTPS; the page closes once the token is kept.
 TEST_F(ProgramTest, TheAuthorisationScriptKeepsAWeiboToken)
 {
-    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/web-authorisation.txt";
-    auto result = run({ "--fresh", "--verbose", "--script", script.string() });
+    auto result = runExample("web-authorisation.txt", { "--fresh", "--verbose" });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("  navigation \"新浪微博-用户授权\"\n    button \"返回\"\n  web https://127.0.0.1:"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("authorised 新浪微博-用户授权: token kept\n"), std::string::npos) << result.out;
@@ -216,6 +217,21 @@ TEST_F(ProgramTest, TheAuthorisationScriptKeepsAWeiboToken)
     EXPECT_EQ(result.out.find("新浪微博-用户授权", last), std::string::npos) << result.out;
     EXPECT_NE(result.err.find("[weiboApi] POST /weibo/oauth2/access_token -> 200"), std::string::npos) << result.err;
     EXPECT_TRUE(fs::exists(m_folder / "home/Library/share-tokens.json"));
+}
+
+// Sharing from the shake screen through the share apps' stand-ins: a failed WeChat share and a
+// share cancelled in QQ earn nothing; the sent one asks for the extra chance, once.
+TEST_F(ProgramTest, TheShareScriptAsksForTheExtraChanceOnlyAfterASentShare)
+{
+    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/share-envelope.txt";
+    auto result = run({ "--fresh", "--verbose", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const first = result.err.find("[envelope] GET /api/v2/shareprize");
+    ASSERT_NE(first, std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("[envelope] GET /api/v2/shareprize", first + 1), std::string::npos) << result.err;
+    // Asked for after WeChat's "sent", not after its "failed".
+    EXPECT_LT(result.out.find("wechat comes back from the share (success)"), result.out.find("\"今天还有6次机会哦\"")) << result.out;
+    EXPECT_NE(result.out.find("  \"您已分享成功 !\"\n"), std::string::npos) << result.out;
 }
 
 TEST_F(ProgramTest, WithoutATerminalOrScriptItShowsTheFirstScreenAndExits)
@@ -278,8 +294,7 @@ TEST_F(ProgramTest, HostsFileFromSeparateServersIsUsed)
 // endpoints; the log never shows the access token.
 TEST_F(ProgramTest, TheAddressScriptManagesAddressesOnTheEmbeddedServers)
 {
-    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/addresses.txt";
-    auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
+    auto result = runExample("addresses.txt", { "--fresh", "--verbose", "--seed", "1" });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     auto const added = result.out.find("\"新建用户地址成功\"");
     ASSERT_NE(added, std::string::npos) << result.out;
@@ -325,8 +340,7 @@ TEST_F(ProgramTest, ACrashIsOfferedAtTheNextStartAndSentOnce)
 
 TEST_F(ProgramTest, TheAreaScriptPagesTheEnvelopeDealsAndOpensOne)
 {
-    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/area-list.txt";
-    auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
+    auto result = runExample("area-list.txt", { "--fresh", "--verbose", "--seed", "1" });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("\"红包价: ¥19.9\""), std::string::npos) << result.out;
     for (char const* request : { "[envelope] GET /api/v2/deals?page=1&per_page=20", "[envelope] GET /api/v2/deals?page=2&per_page=20" })
@@ -383,4 +397,27 @@ TEST_F(ProgramTest, TheBrandScriptPagesTheBrandsAndOpensABrandsDeals)
     EXPECT_NE(screens[1].find("  \"3.5折起\"\n"), std::string::npos) << screens[1];
     EXPECT_NE(screens[1].find("\"雪纺连衣裙\""), std::string::npos) << screens[1];
     EXPECT_NE(screens[2].find("  \"膳魔师\"\n"), std::string::npos) << screens[2];
+}
+
+// The order example: the order screen for a catalogue product with the user's default address,
+// two pieces, the order created and paid through Alipay against the embedded servers, then the
+// H5 order list.
+TEST_F(ProgramTest, TheOrderExampleCreatesAndPaysAnOrder)
+{
+    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/order.txt";
+    auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const first = result.out.find("\"100积分+19.9元\"");
+    ASSERT_NE(first, std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\"北京北京市朝阳区建国路88号SOHO现代城A座1201室\"", first), std::string::npos) << result.out;
+    auto const two = result.out.find("\"200积分+39.8元\"", first);
+    EXPECT_NE(two, std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\"包邮\"", first), std::string::npos) << result.out;
+    auto const last = result.out.rfind("> screen\n");
+    EXPECT_NE(result.out.find("/h5/orders/h5/get_order_list", last), std::string::npos) << result.out.substr(last);
+    EXPECT_NE(result.out.find("\"付款成功\"", last), std::string::npos) << result.out.substr(last);
+    for (char const* request : { "[buyApi] POST /orders/credits/create -> 200", "[buyApi] POST /orders/credits/pay -> 200",
+             "[buyApi] POST /orders/credits/notify -> 200" })
+        EXPECT_NE(result.err.find(request), std::string::npos) << request << "\n"
+                                                               << result.err;
 }

@@ -1,6 +1,7 @@
 #include "platform/base/Text.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/Replies.h"
+#include "tools/standin/routes/AddressBook.h"
 #include "tools/standin/routes/PassportUsers.h"
 #include "tools/standin/routes/Routes.h"
 
@@ -189,6 +190,21 @@ void addAddressRoutes(Server& server, Context& context)
             state.addresses.front().set("isDefault", 1);
         return reply(0);
     }));
+}
+
+} // namespace standin
+
+namespace standin {
+
+std::optional<base::Value> addressOfUser(Context& context, std::string const& user, std::string const& id)
+{
+    return context.withUser<AddressState>(user, [&](AddressState& state) -> std::optional<base::Value> {
+        seed(context, user, state);
+        auto found = findAddress(state, id);
+        if (found == state.addresses.end())
+            return std::nullopt;
+        return *found;
+    });
 }
 
 } // namespace standin

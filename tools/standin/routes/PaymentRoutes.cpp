@@ -4,11 +4,13 @@
 #include "platform/base/Text.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/Replies.h"
+#include "tools/standin/routes/AddressBook.h"
 #include "tools/standin/routes/PassportUsers.h"
 #include "tools/standin/routes/Routes.h"
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -78,6 +80,33 @@ base::Decimal postageOf(base::Value const& product, int count)
         + base::Decimal::fromText(product["addPostPrice"].toText()) * base::Decimal(count - 1);
 }
 
+// Whether the product sells the SKU a request names: its own "skuNum", or one of its "skus"
+// ({"skuNum", ...}) for a product sold in several; no SKU named means the product's own.
+bool sellsSku(base::Value const& product, std::string const& skuNum)
+{
+    if (skuNum.empty() || skuNum == product["skuNum"].toText())
+        return true;
+    auto const& skus = product["skus"];
+    if (!skus.isArray())
+        return false;
+    return std::any_of(skus.array().begin(), skus.array().end(), [&](base::Value const& sku) { return sku["skuNum"].toText() == skuNum; });
+}
+
+// Postage of `count` pieces to a province: none for a free-post product, none for a province
+// outside a non-empty "noFree" list (the provinces that pay postage), else as postageOf.
+std::optional<base::Decimal> postageTo(base::Value const& product, std::string const& provinceId, int count)
+{
+    if (product["postType"].toInt() == 0)
+        return std::nullopt;
+    auto const noFree = product["noFree"].toText();
+    if (!noFree.empty()) {
+        auto const provinces = base::split(noFree, ",");
+        if (std::find(provinces.begin(), provinces.end(), provinceId) == provinces.end())
+            return std::nullopt;
+    }
+    return postageOf(product, count);
+}
+
 // Keys of an order that are the stand-in's own, left out of replies.
 bool isPrivateKey(std::string const& key)
 {
@@ -100,11 +129,13 @@ void setState(base::Value& order, char const* state, char const* text)
     order.set("stateDesc", text);
 }
 
+// The app's own order screen names one of the user's addresses: the postage then goes by its
+// province (postageTo). Without one the postage is the product's own.
 base::Value makeOrder(Context& context, PaymentState& state, std::string const& user, base::Value const& product, int count,
-    base::Dictionary const& receiver)
+    base::Dictionary const& receiver, std::optional<base::Decimal> givenPostage = std::nullopt)
 {
     auto const price = base::Decimal::fromText(product["price"].toText());
-    auto const postage = postageOf(product, count);
+    auto const postage = givenPostage ? *givenPostage : postageOf(product, count);
     base::Value order = base::Dictionary {
         { "orderId", "CR" + compactDate() + std::to_string(1000 + ++state.nextSequence) },
         { "createTime", now() },
@@ -308,20 +339,50 @@ void addPaymentRoutes(Server& server, Context& context)
         };
     };
 
-    server.Post("/orders/credits/create", signedIn([&context](PaymentState& state, std::string const& user, httplib::Request const& request) {
-        auto product = productOf(context, parameter(request, "product_id"));
-        if (!product)
-            return reply("1001", "商品不存在");
-        int const count = base::Value(parameter(request, "count")).toInt();
-        if (count < 1 || count > (*product)["stockCount"].toInt())
-            return reply("1003", "库存不足");
-        if (parameter(request, "receiver_name").empty() || parameter(request, "receiver_address").empty())
-            return reply("1004", "请填写收货地址");
-        base::Dictionary receiver { { "receiverName", parameter(request, "receiver_name") },
-            { "receiverAddress", parameter(request, "receiver_address") }, { "receiverMobile", "" } };
-        auto order = makeOrder(context, state, user, *product, count, receiver);
-        return reply("0", "成功", order["orderId"]);
-    }));
+    // The server is the authority on money: for an order to one of the user's addresses it works
+    // out the postage (by the address's province) and the totals itself, and refuses an order
+    // whose amount or points differ from its own.
+    server.Post("/orders/credits/create", [&context, withOrders](httplib::Request const& request, httplib::Response& response) {
+        auto user = userOf(context, request);
+        if (!user)
+            return replyJson(response, reply("401", "请先登录"));
+        // Looked up before the orders are: the address book keeps its own state.
+        std::optional<base::Value> address;
+        if (auto const id = parameter(request, "address_id"); !id.empty()) {
+            address = addressOfUser(context, *user, id);
+            if (!address)
+                return replyJson(response, reply("1004", "收货地址不存在"));
+        }
+        replyJson(response, withOrders([&](PaymentState& state) {
+            auto product = productOf(context, parameter(request, "product_id"));
+            if (!product || !sellsSku(*product, parameter(request, "sku_num")))
+                return reply("1001", "商品不存在");
+            int const count = base::Value(parameter(request, "count")).toInt();
+            if (count < 1 || count > (*product)["stockCount"].toInt())
+                return reply("1003", "库存不足");
+            int const limit = static_cast<int>((*product)["maxBuyLimit"].toInt());
+            if (limit >= 1 && count > limit)
+                return reply("1003", "超出购买数量限制");
+            if (!address) {
+                if (parameter(request, "receiver_name").empty() || parameter(request, "receiver_address").empty())
+                    return reply("1004", "请填写收货地址");
+                base::Dictionary receiver { { "receiverName", parameter(request, "receiver_name") },
+                    { "receiverAddress", parameter(request, "receiver_address") }, { "receiverMobile", "" } };
+                auto order = makeOrder(context, state, *user, *product, count, receiver);
+                return reply("0", "成功", order["orderId"]);
+            }
+            auto const postage = postageTo(*product, (*address)["provinceId"].toText(), count).value_or(base::Decimal());
+            auto const amount = base::Decimal::fromText((*product)["price"].toText()) * base::Decimal(count) + postage;
+            auto const score = base::Decimal::fromText((*product)["score"].toText()) * base::Decimal(count);
+            if (!(base::Decimal::fromText(parameter(request, "amount")) == amount) || !(base::Decimal::fromText(parameter(request, "score")) == score))
+                return reply("1005", "订单金额有变化，请重新下单");
+            auto const& a = *address;
+            base::Dictionary receiver { { "receiverName", a["receiverName"] }, { "receiverMobile", a["mobile"] },
+                { "receiverAddress", a["provinceName"].toText() + a["cityName"].toText() + a["countyName"].toText() + a["address"].toText() } };
+            auto order = makeOrder(context, state, *user, *product, count, receiver, postage);
+            return reply("0", "成功", order["orderId"]);
+        }));
+    });
     server.Post("/orders/credits/pay", signedIn([&context](PaymentState& state, std::string const& user, httplib::Request const& request) {
         auto* order = findOrder(state, parameter(request, "order_id"), user);
         if (!order)

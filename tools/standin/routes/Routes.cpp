@@ -51,6 +51,7 @@ RouteGroup const groups[] = {
     { "companyApi", addUpdateRoutes },
     { "mobileWeb", addDealPageRoutes },
     { "companyApi", addInhousePaymentRoutes },
+    { "h5Order", addCreditOrderPageRoutes },
     { "buyApi", addPaymentRoutes },
     { "envelope", addBrandRoutes },
     { "mobileWeb", addShopPageRoutes },

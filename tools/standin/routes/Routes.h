@@ -57,6 +57,7 @@ void addPointsShopCompanyRoutes(Server&, Context&);
 void addPointsShopSiteRoutes(Server&, Context&);
 void addDealPageRoutes(Server&, Context&);
 void addInhousePaymentRoutes(Server&, Context&);
+void addCreditOrderPageRoutes(Server&, Context&);
 void addPaymentRoutes(Server&, Context&);
 void addBrandRoutes(Server&, Context&);
 void addShopPageRoutes(Server&, Context&);

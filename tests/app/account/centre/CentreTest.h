@@ -21,6 +21,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <memory>
 #include <string>
@@ -94,11 +95,7 @@ protected:
         base::RunLoop::main().runUntilIdle();
     }
 
-    std::string tipText() const
-    {
-        auto hud = std::dynamic_pointer_cast<kd::KDProgressHud>(window->viewWithTag(kd::tipHudTag));
-        return hud ? hud->labelText() + hud->detailsLabelText() : "";
-    }
+    std::string tipText() const { return testing_support::shownTip(*window); }
 
     // The navigation's top page: its class, or the scene a placeholder stands in for.
     std::string topPage() const
@@ -118,13 +115,7 @@ protected:
         return presented ? presented->className() : "<none>";
     }
 
-    int posts(char const* name) const
-    {
-        int count = 0;
-        for (auto const& record : base::NotificationCenter::defaultCenter().postLog())
-            count += record.name == name;
-        return count;
-    }
+    int posts(char const* name) const { return testing_support::postCount(name); }
 
     std::size_t requestsTo(std::string const& pathEnd) const
     {

@@ -294,6 +294,22 @@ TEST_F(PersonalCenterScreenTest, SignOutWithoutFavouritesAsksThePassportAtOnceAn
     EXPECT_FALSE(VelmoDataModelSingleton::sharedInstance()->user());
 }
 
+// An app state that lacks the product and channel sends the sign-out without them.
+TEST_F(PersonalCenterScreenTest, SignOutLeavesOutAnUnknownProductAndChannel)
+{
+    signIn();
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    state->setFavoriteModelDict(base::Value::emptyDictionary());
+    state->setProduct(std::nullopt);
+    state->setPartner(std::nullopt);
+    ASSERT_TRUE(openCentre());
+    confirmLogout();
+    std::vector<std::string> fields;
+    for (auto const& [key, value] : transport().requests().back().request.fields)
+        fields.push_back(key + "=" + value);
+    EXPECT_EQ(base::join(fields, "&"), "version=1.1.0&platform=iPhone&domain=fendra.mirelle.test&_method=DELETE");
+}
+
 TEST_F(PersonalCenterScreenTest, SignOutWaitsForASlowSynchronisationAndGivesUpOnAStuckOne)
 {
     struct Case {

@@ -14,6 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <memory>
 #include <string>
@@ -28,10 +29,7 @@ protected:
         base::Bundle::setMainPath(std::string(MIRELLE_SOURCE_DIR) + "/resources");
         kd::HostTable::resetForTesting();
         app::QNForwardSingleton::resetForTesting();
-        window = ui::Window::create(ui::Screen::main().bounds());
-        window->makeKeyAndVisible();
-        navigation = kd::KDNavigationViewCTL::create(kd::KDBaseViewCTL::create());
-        window->setRootViewController(navigation);
+        testing_support::openNavigationWindow(window, navigation);
         clock().advance(1);
     }
     void TearDown() override
@@ -55,18 +53,8 @@ protected:
         transport().respond(status, std::move(body));
         base::RunLoop::main().runUntilIdle();
     }
-    int posts(char const* name) const
-    {
-        int count = 0;
-        for (auto const& record : base::NotificationCenter::defaultCenter().postLog())
-            count += record.name == name;
-        return count;
-    }
-    std::string tipText() const
-    {
-        auto hud = std::dynamic_pointer_cast<kd::KDProgressHud>(window->viewWithTag(kd::tipHudTag));
-        return hud ? hud->labelText() + hud->detailsLabelText() : "";
-    }
+    int posts(char const* name) const { return testing_support::postCount(name); }
+    std::string tipText() const { return testing_support::shownTip(*window); }
     // Tips never stack: the next one shows only once the last is gone.
     void clearTip(ui::ViewController& page) { kd::hideTip(page); }
     std::string field(std::string const& name)

@@ -10,6 +10,7 @@
 #include "platform/net/FakeTransport.h"
 #include "platform/ui/AlertView.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -56,13 +57,7 @@ protected:
         }
         return "<none>";
     }
-    int posts(char const* name) const
-    {
-        int count = 0;
-        for (auto const& record : base::NotificationCenter::defaultCenter().postLog())
-            count += record.name == name;
-        return count;
-    }
+    int posts(char const* name) const { return testing_support::postCount(name); }
     // A renewal answered for a marketplace account on the same version as last time.
     void renewTaobao(std::string info, std::optional<std::string> phone = std::nullopt)
     {

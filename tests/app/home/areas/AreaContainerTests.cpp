@@ -150,7 +150,7 @@ TEST_F(AreaTabsTest, TheTipShowsUntilClosedOnce)
     auto tip = container->tipView();
     ASSERT_TRUE(tip);
     EXPECT_EQ(tip->superview(), container->pagingScrollView());
-    EXPECT_EQ(tip->frame().origin, ui::Point(0, 0));
+    EXPECT_EQ(tip->frame().origin, (ui::Point { 0, 0 }));
     container->tipRemoveButton()->sendActions(ui::ControlEvent::TouchUpInside);
     EXPECT_FALSE(tip->superview());
     EXPECT_FALSE(container->tipView());

@@ -110,7 +110,7 @@ TEST_F(BrandDealListTest, PairsTheBrandsDealsAndShowsTheBrandInTheBar)
     EXPECT_NE(std::find(texts.begin(), texts.end(), "韩都衣舍"), texts.end());
     ASSERT_TRUE(discount);
     EXPECT_EQ(discount->frame().x(), navigator->frame().width() - 97);
-    EXPECT_EQ(discount->frame().size, ui::Size(84, 20));
+    EXPECT_EQ(discount->frame().size, (ui::Size { 84, 20 }));
 }
 
 TEST_F(BrandDealListTest, LaterPagesComeWithThePrefetchAndKeepRepeats)

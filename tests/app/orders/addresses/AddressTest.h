@@ -18,6 +18,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <cstdlib>
 #include <map>
@@ -41,29 +42,20 @@ protected:
     void SetUp() override
     {
         MirelleTest::SetUp();
-        auto hosts = (tempRoot() / "hosts.json").string();
-        ASSERT_TRUE(base::FileManager::writeAtomically(hosts, R"({"hosts":{"buyApi":"https://buy.test"}})"));
-        ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
-        kd::HostTable::resetForTesting();
+        ASSERT_TRUE(testing_support::useHosts(tempRoot(), R"({"hosts":{"buyApi":"https://buy.test"}})"));
         base::Bundle::setMainPath(std::string(MIRELLE_SOURCE_DIR) + "/resources");
         kd::KDFileUtil::copyAppDbFileToDocument("addressCity.txt");
         signIn();
         app::QNForwardSingleton::resetForTesting();
-        window = ui::Window::create(ui::Screen::main().bounds());
-        window->makeKeyAndVisible();
-        navigation = kd::KDNavigationViewCTL::create(kd::KDBaseViewCTL::create());
-        window->setRootViewController(navigation);
+        testing_support::openNavigationWindow(window, navigation);
         clock().advance(1);
     }
     void TearDown() override
     {
-        window->setRootViewController(nullptr);
-        window.reset();
-        navigation.reset();
+        testing_support::closeNavigationWindow(window, navigation);
         app::QNForwardSingleton::resetForTesting();
         base::Bundle::setMainPath(fixturePath("bundle").string());
-        ::unsetenv("MIRELLE_HOSTS");
-        kd::HostTable::resetForTesting();
+        testing_support::dropHosts();
         MirelleTest::TearDown();
     }
 

@@ -5,7 +5,9 @@
 #include "platform/base/FileManager.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/FakeTransport.h"
+#include "tests/app/orders/services/OrdersServiceTest.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <cstdlib>
 #include <memory>
@@ -15,41 +17,15 @@ namespace orders_testing {
 
 // The points-shop clients' tests: each host role on a host of its own, and the recorded replies
 // of tests/support/fixtures/orders.
-class PointsTest : public testing_support::MirelleTest {
+class PointsTest : public OrdersServiceTest {
 protected:
     void SetUp() override
     {
-        MirelleTest::SetUp();
-        auto hosts = (tempRoot() / "hosts.json").string();
-        ASSERT_TRUE(base::FileManager::writeAtomically(hosts,
+        OrdersServiceTest::SetUp();
+        ASSERT_TRUE(testing_support::useHosts(tempRoot(),
             R"({"hosts":{"userApi":"https://user.test","api":"https://main.test",)"
             R"("companyApi":"https://company.test","mobileWeb":"https://m.test/m"}})"));
-        ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
-        kd::HostTable::resetForTesting();
     }
-
-    void TearDown() override
-    {
-        ::unsetenv("MIRELLE_HOSTS");
-        kd::HostTable::resetForTesting();
-        MirelleTest::TearDown();
-    }
-
-    static std::string fixtureText(std::string const& name)
-    {
-        auto text = base::FileManager::readText(fixturePath("orders/" + name).string());
-        EXPECT_TRUE(text) << name;
-        return text.value_or("");
-    }
-
-    // Answers the oldest pending request and lets its handlers run.
-    void answer(int status, std::string body = {})
-    {
-        ASSERT_TRUE(transport().respond(status, std::move(body)));
-        base::RunLoop::main().runUntilIdle();
-    }
-
-    std::string const& lastUrl() { return transport().last().urlText(); }
 
     // The last request's form fields as "key=value&..." in order, unencoded.
     std::string lastForm()

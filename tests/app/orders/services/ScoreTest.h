@@ -6,7 +6,9 @@
 #include "platform/base/Json.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/FakeTransport.h"
+#include "tests/app/orders/services/OrdersServiceTest.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <cstdlib>
 #include <string>
@@ -16,41 +18,15 @@ namespace orders_testing {
 // The points clients' tests: the shipped bundle (its client certificates), the company API host
 // on https at points.test and the passport at sso.test, and the recorded replies of
 // tests/support/fixtures/orders.
-class ScoreTest : public testing_support::MirelleTest {
+class ScoreTest : public OrdersServiceTest {
 protected:
     void SetUp() override
     {
-        MirelleTest::SetUp();
+        OrdersServiceTest::SetUp();
         base::Bundle::setMainPath(std::string(MIRELLE_SOURCE_DIR) + "/resources");
-        auto hosts = (tempRoot() / "hosts.json").string();
-        ASSERT_TRUE(base::FileManager::writeAtomically(hosts,
+        ASSERT_TRUE(testing_support::useHosts(tempRoot(),
             R"({"hosts":{"companyApi":"https://points.test","passport":"https://sso.test:8443"}})"));
-        ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
-        kd::HostTable::resetForTesting();
     }
-
-    void TearDown() override
-    {
-        ::unsetenv("MIRELLE_HOSTS");
-        kd::HostTable::resetForTesting();
-        MirelleTest::TearDown();
-    }
-
-    static std::string fixtureText(std::string const& name)
-    {
-        auto text = base::FileManager::readText(fixturePath("orders/" + name).string());
-        EXPECT_TRUE(text) << name;
-        return text.value_or("");
-    }
-
-    // Answers the oldest pending request and lets its handlers run.
-    void answer(int status, std::string body = {})
-    {
-        ASSERT_TRUE(transport().respond(status, std::move(body)));
-        base::RunLoop::main().runUntilIdle();
-    }
-
-    std::string const& lastUrl() { return transport().last().urlText(); }
 };
 
 } // namespace orders_testing

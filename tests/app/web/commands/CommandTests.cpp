@@ -222,8 +222,10 @@ TEST_F(CommandTest, ShareDialogFillsTheRecordForThePickerAndAlwaysRepliesTheFixe
     auto page = open(pageUrl());
     auto fixed = std::string("openShareDialog:") + app::QNH5ShareCommand::fixedReply;
     auto data = "{\"out_url\":\"https://m.example/s\",\"content\":\"抢红包\",\"title\":\"会员中心\",\"pic_url\":\"p.png\"}";
-    // Until the share picker is there, nothing opens but the page still hears the fixed text.
+    // The share picker comes up over the page, and the page hears the fixed text all the same.
+    EXPECT_FALSE(ui::findShownViewWithText("朋友圈"));
     EXPECT_EQ(ask(page, "openShareDialog", data), fixed);
+    EXPECT_TRUE(ui::findShownViewWithText("朋友圈"));
 
     std::shared_ptr<RecordingPicker> picker;
     ui::StoryboardRegistry::shared().registerScene("VelmoShare", "VelmoShareSelectVCL", [&](ui::SceneCoder const&) {

@@ -1,0 +1,33 @@
+#pragma once
+
+namespace base {
+class Dictionary;
+class Value;
+}
+
+namespace app {
+
+// What the account screens put into their passport requests and what signing out forgets,
+// shared by the sign-in, registration, password and sign-out paths. Main thread only.
+namespace passport {
+
+enum class DeviceId {
+    Omitted,
+    Included,
+};
+
+// Appends the fields every passport request carries about the app: "version", "app",
+// "platform" ("iPhone") and "channel", each only when known, then "deviceId" when asked for
+// and known.
+void addClientFields(base::Dictionary& params, DeviceId deviceId);
+// The passport domain the app signs in to, from the app's configuration.
+base::Value signInDomain();
+// The client fields followed by "domain": all a session request needs besides its own.
+base::Dictionary sessionFields(DeviceId deviceId);
+// Forgets the signed-in user on this device (the user, the sign-in date, the Taobao account,
+// the grade and the favourite ids in memory), stores the state and drops the session cookies.
+void forgetSignedInUser();
+
+} // namespace passport
+
+} // namespace app
