@@ -77,6 +77,8 @@ public:
 
 protected:
     void buildSceneViews() override;
+    // The model's strategy asks the user (an alert) before another app opens a URL.
+    void askBeforeOpeningOtherApps(VelmoDealDetailWebModel& pageModel);
     // The favourite action to run after the next sign-in.
     void setFavoriteSelector(void (VelmoDealDetailWebVCL::*action)()) { m_favoriteSelector = action; }
 

@@ -57,6 +57,7 @@ void VelmoShopDetailWebVCL::takeShopParameters(base::Value const& params)
     auto pageModel = VelmoShopDetailWebModel::create();
     pageModel->setIsTaoBaoWap(false);
     pageModel->setShopVo(params["shop"].objectAs<VelmoShopVo>());
+    askBeforeOpeningOtherApps(*pageModel);
     setModel(pageModel);
     setUrl(pageModel->getDetailUrl());
     setOriginalURL(url());
