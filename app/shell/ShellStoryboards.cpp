@@ -27,7 +27,7 @@ std::vector<Storyboard> const& storyboards()
         { "QNBrand", "QNBrandDealListVCL", { "QNBrandDealListVCL" } },
         { "VelmoDealDetail", "VelmoDealDetailWebVCL",
             { "VelmoDealDetailWebVCL", "VelmoDealDetailOurWebVCL", "VelmoDealDetailLocalWebVCL", "VelmoDealDetailVCL",
-                "VelmoDealDetailTaoBaoWebVCL", "VelmoDealDetailGivePointVCL" } },
+                "VelmoDealDetailTaoBaoWebVCL", "VelmoDealDetailGivePointVCL", "VelmoSKUSelectVCL" } },
         { "VelmoShopDetail", "VelmoShopDetailWebVCL", { "VelmoShopDetailWebVCL" } },
         { "VelmoShare", "VelmoShareVCL", { "VelmoShareVCL", "VelmoShareSelectVCL", "VelmoHomeShareSelectVCL", "VelmoShareBindAlertVCL" } },
         { "KDBWebViewCTL", "QNInteractionWapWebVCL",

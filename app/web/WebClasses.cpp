@@ -10,6 +10,8 @@
 #include "app/web/commands/QNH5TipsCommand.h"
 #include "app/web/commands/QNH5UserCommand.h"
 #include "app/web/deal/VelmoDealDetailGivePointVCL.h"
+#include "app/web/deal/VelmoDealDetailLocalWebVCL.h"
+#include "app/web/deal/VelmoDealDetailOurWebVCL.h"
 #include "app/web/deal/VelmoDealDetailTaoBaoWebVCL.h"
 #include "app/web/deal/VelmoDealDetailVCL.h"
 #include "app/web/deal/VelmoDealDetailWebModel.h"
@@ -18,13 +20,21 @@
 #include "app/web/embedded/KDBEmbeddedWapCell.h"
 #include "app/web/embedded/KDBEmbeddedWapItem.h"
 #include "app/web/pages/QNBaseWebVCL.h"
+#include "app/web/pages/QNCommonWebViewCTL.h"
 #include "app/web/pages/QNInteractionWapWebVCL.h"
 #include "app/web/pages/QNOperationalWebVCL.h"
 #include "app/web/pages/QNOperationalWebViewCTL.h"
+#include "app/web/pages/QNSSOWebViewCTL.h"
 #include "app/web/pages/QNSimpleWebVCL.h"
 #include "app/web/pages/QNTaoBaoAccountMergeWebViewCTL.h"
 #include "app/web/pages/QNTaobaoWebVCL.h"
 #include "app/web/pages/QNWebVCL.h"
+#include "app/web/shop/VelmoShopDetailWebModel.h"
+#include "app/web/shop/VelmoShopDetailWebVCL.h"
+#include "app/web/sku/VelmoSKUCell.h"
+#include "app/web/sku/VelmoSKUItem.h"
+#include "app/web/sku/VelmoSKUManager.h"
+#include "app/web/sku/VelmoSKUSelectVCL.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/net/Url.h"
@@ -96,7 +106,9 @@ void registerWebClasses()
     base::registerClass<QNSimpleWebVCL, QNBaseVCL>();
     base::registerClass<QNTaobaoWebVCL, QNBaseWebVCL>();
     base::registerClass<QNOperationalWebViewCTL, kd::KDWebController>();
-    base::registerClass<QNTaoBaoAccountMergeWebViewCTL, QNOperationalWebViewCTL>();
+    base::registerClass<QNSSOWebViewCTL, QNOperationalWebViewCTL>();
+    base::registerClass<QNCommonWebViewCTL, QNSSOWebViewCTL>();
+    base::registerClass<QNTaoBaoAccountMergeWebViewCTL, QNCommonWebViewCTL>();
     base::registerClass<KDBEmbeddedWapItem, base::Object>();
     base::registerClass<KDBEmbeddedWapCell, kd::KDTableViewCell>();
     KDBEmbeddedWapCell::registerNib();
@@ -107,8 +119,16 @@ void registerWebClasses()
     base::registerClass<VelmoDealDetailVCL, QNBaseVCL>();
     base::registerClass<VelmoDealDetailTaoBaoWebVCL, VelmoDealDetailWebVCL>();
     base::registerClass<VelmoDealDetailLocalWebVCL, VelmoDealDetailWebVCL>();
+    base::registerClass<VelmoDealDetailOurWebVCL, QNInteractionWapWebVCL>();
     base::registerClass<VelmoDealDetailGivePointModel, kd::KDModel>();
     base::registerClass<VelmoDealDetailGivePointVCL, QNBaseVCL>();
+    base::registerClass<VelmoShopDetailWebModel, VelmoDealDetailWebModel>();
+    base::registerClass<VelmoShopDetailWebVCL, VelmoDealDetailWebVCL>();
+    base::registerClass<VelmoSKUManager, base::Object>();
+    base::registerClass<VelmoSKUItem, base::Object>();
+    base::registerClass<VelmoSKUCell, kd::KDTableViewCell>();
+    VelmoSKUCell::registerNib();
+    base::registerClass<VelmoSKUSelectVCL, QNBaseVCL>();
 }
 
 void installWebBridgeHosts()

@@ -11,6 +11,7 @@
 #include "app/catalogue/records/VelmoFavoriteShopsItem.h"
 #include "app/catalogue/records/VelmoHomeOperationVo.h"
 #include "app/catalogue/records/VelmoPromotionEntranceVo.h"
+#include "app/catalogue/records/VelmoSKURecords.h"
 #include "app/catalogue/records/VelmoSaunterVo.h"
 #include "app/catalogue/records/VelmoSearchSuggestionVo.h"
 #include "app/catalogue/records/VelmoShopVo.h"
@@ -34,6 +35,8 @@ void registerCatalogueRecordClasses()
     base::registerClass<VelmoPromotionEntranceVo, base::Object>();
     base::registerClass<VelmoSaunterVo, base::Object>();
     base::registerClass<VelmoHomeOperationVo, base::Object>();
+    base::registerClass<VelmoSKUPropertyVo, base::Object>();
+    base::registerClass<VelmoSKUCombinationVo, base::Object>();
 }
 
 } // namespace app

@@ -46,12 +46,12 @@ public:
 
     // The URL the page loads: the marketplace wap page (as it stands unless it is one of the deal
     // out-links) or the deal's detail page, with the app's tracking parameters; none without one.
-    std::shared_ptr<net::Url> getDetailUrl() const;
+    virtual std::shared_ptr<net::Url> getDetailUrl() const;
     // params {"ids": deal id}; completion gets nil, also when no deal came back.
     void getDealDetails(base::Value const& params, Completion completion, Failure failure);
-    void resetShareVoContent(std::int32_t tag);
+    virtual void resetShareVoContent(std::int32_t tag);
     // The share edit page's route for this deal and channel.
-    base::Value getShareContent(std::int32_t tag);
+    virtual base::Value getShareContent(std::int32_t tag);
     static std::string outUrlString(std::string const& urlString, std::int32_t tag);
     static bool stringInSet(std::vector<std::string> const& set, std::string const& string);
 

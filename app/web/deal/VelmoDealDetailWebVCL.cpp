@@ -138,8 +138,15 @@ void VelmoDealDetailWebVCL::addModelDealInfo()
     auto text = [&](char const* key) { return m_dealDic[key].isNilOrNull() ? std::nullopt : std::optional(m_dealDic[key].toText()); };
     pageModel->setCategoryId(text("cId"));
     pageModel->setSortId(text("sortId"));
+    askBeforeOpeningOtherApps(*pageModel);
+    setModel(pageModel);
+    m_needDisplayGivePoint = deal && deal->isFanjifen && !signedIn();
+}
+
+void VelmoDealDetailWebVCL::askBeforeOpeningOtherApps(VelmoDealDetailWebModel& pageModel)
+{
     auto weak = base::weakFrom(this);
-    pageModel->setAskToOpen([weak](std::shared_ptr<net::Url> const& url) {
+    pageModel.setAskToOpen([weak](std::shared_ptr<net::Url> const& url) {
         auto self = weak.lock();
         if (!self || !url)
             return;
@@ -148,8 +155,6 @@ void VelmoDealDetailWebVCL::addModelDealInfo()
         alert->setTag(openOtherAppAlertTag);
         alert->show();
     });
-    setModel(pageModel);
-    m_needDisplayGivePoint = deal && deal->isFanjifen && !signedIn();
 }
 
 void VelmoDealDetailWebVCL::buildSceneViews()

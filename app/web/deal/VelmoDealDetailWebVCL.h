@@ -53,11 +53,11 @@ public:
     // The menu's share entry: the share edit page for this deal.
     void handleShareEntry();
     void openSharePage(std::int32_t tag);
-    void handleFavorite();
+    virtual void handleFavorite();
     virtual void addFavorite();
     virtual void deleteFavorite();
     void dealFavoriteError(kd::KDErrorDescription const& error);
-    void loginNotify();
+    virtual void loginNotify();
     void hideFavoriteButton();
     ui::Rect getLoadingRect() override;
     void cancelAction() { }
@@ -77,6 +77,10 @@ public:
 
 protected:
     void buildSceneViews() override;
+    // The model's strategy asks the user (an alert) before another app opens a URL.
+    void askBeforeOpeningOtherApps(VelmoDealDetailWebModel& pageModel);
+    // The favourite action to run after the next sign-in.
+    void setFavoriteSelector(void (VelmoDealDetailWebVCL::*action)()) { m_favoriteSelector = action; }
 
 private:
     void commonInit();

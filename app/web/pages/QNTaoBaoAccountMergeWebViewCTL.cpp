@@ -25,14 +25,7 @@ QNTaoBaoAccountMergeWebViewCTL::~QNTaoBaoAccountMergeWebViewCTL()
 
 void QNTaoBaoAccountMergeWebViewCTL::viewDidLoad()
 {
-    QNOperationalWebViewCTL::viewDidLoad();
-    // The page's address, as the sign-on pages load theirs.
-    if (request())
-        openRequest(*request());
-    else if (url()) {
-        setOriginalURL(url());
-        openURL(url());
-    }
+    QNCommonWebViewCTL::viewDidLoad();
     if (auto navigation = navigationController())
         navigation->setNavigationBarHidden(true);
     view()->setClipsToBounds(true);

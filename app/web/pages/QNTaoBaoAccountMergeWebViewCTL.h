@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/web/pages/QNOperationalWebViewCTL.h"
+#include "app/web/pages/QNCommonWebViewCTL.h"
 
 namespace app {
 
@@ -10,7 +10,7 @@ namespace app {
 // as the status says: 1 and 6 (then the sign-in page, a second later), 2, 3 (then registration,
 // a second later) and 5 close it, 4 and others keep it open. Closing it while the flow has not
 // ended (statuses 0, 1, 2, 3 and 6) announces the coming logout first. Main thread only.
-class QNTaoBaoAccountMergeWebViewCTL : public QNOperationalWebViewCTL {
+class QNTaoBaoAccountMergeWebViewCTL : public QNCommonWebViewCTL {
     BASE_CLASS(QNTaoBaoAccountMergeWebViewCTL)
 public:
     static constexpr char const* willLogoutNotification = "VelmoSettingsViewCTLWillLogoutNotifyCation";
@@ -22,7 +22,7 @@ public:
     void feedback(base::Value const& data);
 
     void goBackFromNavigator() override;
-    using QNOperationalWebViewCTL::goBack;
+    using QNCommonWebViewCTL::goBack;
     void goBack();
     // Both open nothing here.
     void openLoginPage(base::Value const& params) { (void)params; }

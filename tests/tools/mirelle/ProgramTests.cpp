@@ -432,3 +432,16 @@ TEST_F(ProgramTest, TheOrderExampleCreatesAndPaysAnOrder)
         EXPECT_NE(result.err.find(request), std::string::npos) << request << "\n"
                                                                << result.err;
 }
+
+// An own-shop deal: its product page's buy button, the variant chooser, and the order screen
+// with the chosen variant.
+TEST_F(ProgramTest, TheOwnShopScriptBuysTheChosenVariant)
+{
+    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/own-shop-order.txt";
+    auto result = run({ "--fresh", "--seed", "1", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const chosen = result.out.find("\"¥59  库存5件\"");
+    ASSERT_NE(chosen, std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\"天蓝色 73cm\"", chosen), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("\"59积分+59元\"", chosen), std::string::npos) << result.out;
+}

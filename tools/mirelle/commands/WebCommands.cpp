@@ -1,5 +1,8 @@
 #include "app/shell/navigation/QNForwardSingleton.h"
 #include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/web/pages/QNBaseWebVCL.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
+#include "framework/KDUI/Web/KDWebController.h"
 #include "framework/Network/HostTable.h"
 #include "platform/net/Url.h"
 #include "platform/ui/NavigationController.h"
@@ -45,11 +48,37 @@ bool openWebPage(Console& console, Console::Line const& line)
     return true;
 }
 
+// The web view of the page on the screen, when it is a web page.
+std::shared_ptr<ui::WebView> shownWebView()
+{
+    auto navigation = app::QNForwardSingleton::sharedInstance()->navigationController();
+    auto top = navigation ? navigation->topViewController() : nullptr;
+    if (auto page = std::dynamic_pointer_cast<app::QNBaseWebVCL>(top))
+        return page->webView();
+    if (auto browser = std::dynamic_pointer_cast<kd::KDWebController>(top))
+        return browser->webView();
+    return nullptr;
+}
+
+// What a button of the page does: its onclick script, run in the page.
+bool runPageScript(Console& console, Console::Line const& line)
+{
+    if (line.rest.empty())
+        return console.fail("usage: script TEXT (e.g. buy(), as the page's button says in its onclick)");
+    auto web = shownWebView();
+    if (!web)
+        return console.fail("script: the screen shows no web page");
+    auto result = web->evaluateScript(line.rest);
+    console.out() << "ran " << line.rest << (result.empty() ? std::string() : " -> " + result) << '\n';
+    return true;
+}
+
 } // namespace
 
 void addWebCommands(Console& console)
 {
     console.addCommand({ "web", "web URL [TITLE]", "open a web page in the interaction page (its toasts, dialogs and title show on the screen)", openWebPage });
+    console.addCommand({ "script", "script TEXT", "run a script in the web page on the screen, as its buttons do (e.g. script buy())", runPageScript });
 }
 
 } // namespace mirelle

@@ -152,7 +152,7 @@ base::Value dealReply(base::Value const& deal, Context& context, httplib::Reques
         { "today", deal["today"] },
         { "dealDescTopTip", deal["dealDescTopTip"] },
         { "scores", deal["scores"] },
-        { "deal_url", base::format("%s?id=%lld", context.baseUrl("dealOutLink").c_str(), id) },
+        { "deal_url", deal["source_type"].toInt64() == 1 ? base::format("%s/product/%lld", context.baseUrl("h5Order").c_str(), id) : base::format("%s?id=%lld", context.baseUrl("dealOutLink").c_str(), id) },
         { "wap_url", base::format("%s/deal/%lld", mobile.c_str(), id) },
         { "detail_url", base::format("%s/deal/%lld/detail", mobile.c_str(), id) },
         { "share_url", base::format("%s/s/%lld", mobile.c_str(), id) },
@@ -164,7 +164,7 @@ base::Value dealReply(base::Value const& deal, Context& context, httplib::Reques
         { "sales_count", deal["sales_count"] },
         { "shop_type", deal["shop_type"] },
         { "shop", shopReply(deal["shop"], context) },
-        { "source_type", 0 },
+        { "source_type", deal["source_type"].toInt64() },
         { "zid", base::format("z%lld", id) },
     };
     return reply;

@@ -54,6 +54,9 @@ RouteGroup const groups[] = {
     { "h5Order", addCreditOrderPageRoutes },
     { "buyApi", addPaymentRoutes },
     { "envelope", addBrandRoutes },
+    { "mobileWeb", addShopPageRoutes },
+    { "marketplaceMain", addMarketplaceRoutes },
+    { "h5Order", addProductPageRoutes },
 };
 
 } // namespace

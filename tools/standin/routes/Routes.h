@@ -58,5 +58,8 @@ void addInhousePaymentRoutes(Server&, Context&);
 void addCreditOrderPageRoutes(Server&, Context&);
 void addPaymentRoutes(Server&, Context&);
 void addBrandRoutes(Server&, Context&);
+void addShopPageRoutes(Server&, Context&);
+void addMarketplaceRoutes(Server&, Context&);
+void addProductPageRoutes(Server&, Context&);
 
 } // namespace standin

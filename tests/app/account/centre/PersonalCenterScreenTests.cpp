@@ -82,7 +82,7 @@ TEST_F(PersonalCenterScreenTest, RowsPerSignedInState)
     Case const cases[] = {
         { { 0, 0 }, "sign-in QNAcountLoginVCL", "QNMyFendraVCL" },
         { { 0, 1 }, "sign-in QNAcountLoginVCL", "QNMyCouponVCL" },
-        { { 0, 2 }, "sign-in QNAcountLoginVCL", "scene VelmoDealDetailOurWebVCL" },
+        { { 0, 2 }, "sign-in QNAcountLoginVCL", "VelmoDealDetailOurWebVCL" },
         { { 0, 3 }, "sign-in QNAcountLoginVCL", "VelmoAddressListVCL" },
         { { 1, 0 }, "QNFeedbackViewCTL", "QNFeedbackViewCTL" },
         { { 1, 1 }, "tip 已经是最新版本", "tip 已经是最新版本" },

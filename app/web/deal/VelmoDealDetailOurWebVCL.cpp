@@ -1,0 +1,475 @@
+#include "app/web/deal/VelmoDealDetailOurWebVCL.h"
+
+#include "app/account/login/QNPersonalLoginViewCTL.h"
+#include "app/account/records/KDUserVo.h"
+#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/core/QNUtils.h"
+#include "app/core/VelmoDataModelSingleton.h"
+#include "app/core/VelmoUtil.h"
+#include "app/home/deals/QNDealListBaseCell.h"
+#include "app/share/model/VelmoShareModel.h"
+#include "app/share/records/VelmoShareVo.h"
+#include "app/shell/navigation/QNForwardPages.h"
+#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/web/bridge/QNH5BaseCommand.h"
+#include "app/web/deal/VelmoDealDetailWebModel.h"
+#include "framework/Core/KDURLCache.h"
+#include "framework/KDUI/KDBaseViewCTL.h"
+#include "framework/KDUI/KDNavigatorView.h"
+#include "framework/KDUI/UIViewControllerTip.h"
+#include "framework/Network/HostTable.h"
+#include "framework/Network/KDErrorDescription.h"
+#include "platform/base/Dispatch.h"
+#include "platform/base/Format.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/Text.h"
+#include "platform/net/Url.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/JsBridge.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+
+#include <array>
+
+namespace app {
+
+namespace {
+
+constexpr double barButtonSize = 28;
+
+std::string roleUrl(char const* role)
+{
+    auto& hosts = kd::HostTable::shared();
+    return hosts.hasRole(role) ? hosts.baseUrl(role) : std::string();
+}
+
+std::string appDownloadPage()
+{
+    return roleUrl("static") + "/ms/karvohd/app/mirelle/download.html";
+}
+
+std::string appLogo()
+{
+    return roleUrl("static") + "/ms/karvohd/static/img/m/logo_fendra.png";
+}
+
+bool listsDeal(base::Value const& ids, std::int32_t dealId)
+{
+    for (std::size_t i = 0; i < ids.count(); ++i) {
+        if (ids.at(i).toInt() == dealId)
+            return true;
+    }
+    return false;
+}
+
+std::optional<std::string> textOf(base::Value const& value)
+{
+    return value.isNilOrNull() ? std::nullopt : std::optional(value.toText());
+}
+
+} // namespace
+
+VelmoDealDetailOurWebVCL::~VelmoDealDetailOurWebVCL()
+{
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void VelmoDealDetailOurWebVCL::initWithCoder(ui::SceneCoder const& coder)
+{
+    QNInteractionWapWebVCL::initWithCoder(coder);
+    commonInit();
+}
+
+void VelmoDealDetailOurWebVCL::initWithNibName(std::optional<std::string> nibName)
+{
+    QNInteractionWapWebVCL::initWithNibName(std::move(nibName));
+    commonInit();
+}
+
+void VelmoDealDetailOurWebVCL::commonInit()
+{
+    if (m_initialised)
+        return;
+    m_initialised = true;
+    auto weak = std::weak_ptr(std::static_pointer_cast<VelmoDealDetailOurWebVCL>(shared_from_this()));
+    base::NotificationCenter::defaultCenter().addObserver(weak, QNPersonalLoginViewCTL::didCheckLoginNotification, nullptr,
+        [weak](base::Notification const&) {
+            if (auto self = weak.lock())
+                self->loginNotify();
+        });
+    m_dealDic = base::Value::emptyDictionary();
+}
+
+std::shared_ptr<VelmoDealDetailWebModel> VelmoDealDetailOurWebVCL::dealModel() const
+{
+    return std::dynamic_pointer_cast<VelmoDealDetailWebModel>(model());
+}
+
+bool VelmoDealDetailOurWebVCL::signedIn() const
+{
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    return user && user->userId;
+}
+
+void VelmoDealDetailOurWebVCL::setParameters(base::Value const& params)
+{
+    QNInteractionWapWebVCL::setParameters(params);
+    if (params.isDictionary()) {
+        for (auto const& [key, value] : params.dictionary())
+            m_dealDic.set(key, value);
+    }
+    auto pageModel = VelmoDealDetailWebModel::create();
+    pageModel->setDeal(params["deal"].objectAs<VelmoDealVo>());
+    pageModel->setDealDetailFrom(params["pageFrom"].toInt());
+    pageModel->setCategoryId(textOf(params["cId"]));
+    pageModel->setSortId(textOf(params["sortId"]));
+    pageModel->setIsTaoBaoWap(false);
+    setModel(pageModel);
+    m_titleName = textOf(params["title"]);
+    auto const& deal = pageModel->deal();
+    auto const base = url() ? std::optional(url()->absoluteString()) : std::nullopt;
+    auto const dealId = deal ? std::optional(base::format("%d", deal->dealId)) : std::optional<std::string>("0");
+    setUrl(net::Url::parse(QNUtils::DealDetailURLFormat(base, dealId, pageModel->dealDetailFrom(), pageModel->categoryId(), pageModel->sortId())));
+}
+
+void VelmoDealDetailOurWebVCL::viewDidLoad()
+{
+    QNInteractionWapWebVCL::viewDidLoad();
+    if (auto appDelegate = ui::Application::shared().delegate(); appDelegate && appDelegate->window())
+        appDelegate->window()->setWindowLevel(0);
+    resetButtonStatus();
+    if (auto deal = dealModel() ? dealModel()->deal() : nullptr)
+        favoriteButton()->setSelected(listsDeal(VelmoDataModelSingleton::sharedInstance()->favoriteDealIds(), deal->dealId));
+    qnAddBackButton();
+    styleNavigator();
+    qnNaviTitleTextLabel(m_titleName.value_or(defaultTitleName));
+    registerSkuHandler();
+}
+
+void VelmoDealDetailOurWebVCL::styleNavigator()
+{
+    auto navigator = kdNavigatorView();
+    if (!navigator)
+        return;
+    // The interaction page's fixed title gives way to this page's own.
+    if (auto fixed = titleLabel())
+        fixed->setHidden(true);
+    if (naviTitleLabel())
+        return;
+    auto const bar = navigator->bounds();
+    auto label = ui::Label::create({ bar.width() / 6, 0, bar.width() * 2 / 3, bar.height() });
+    label->setTag(titleLabelTag);
+    label->setFont(ui::Font::systemFont(17));
+    label->setTextColor(ui::Color::hex(0x444444));
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setBackgroundColor(ui::Color::clear());
+    navigator->addSubview(label);
+}
+
+std::shared_ptr<ui::Label> VelmoDealDetailOurWebVCL::naviTitleLabel() const
+{
+    auto navigator = const_cast<VelmoDealDetailOurWebVCL*>(this)->kdNavigatorView();
+    return navigator ? std::dynamic_pointer_cast<ui::Label>(navigator->viewWithTag(titleLabelTag)) : nullptr;
+}
+
+void VelmoDealDetailOurWebVCL::qnNaviTitleTextLabel(std::string const& text)
+{
+    if (auto label = naviTitleLabel())
+        label->setText(text);
+}
+
+void VelmoDealDetailOurWebVCL::viewWillAppear(bool animated)
+{
+    QNInteractionWapWebVCL::viewWillAppear(animated);
+    ui::Application::shared().setStatusBarHidden(false);
+    ui::Application::shared().setStatusBarStyle(/*light content*/ 1);
+}
+
+void VelmoDealDetailOurWebVCL::viewWillDisappear(bool animated)
+{
+    QNInteractionWapWebVCL::viewWillDisappear(animated);
+    ui::Application::shared().setStatusBarHidden(false);
+    ui::Application::shared().setStatusBarStyle(/*light content*/ 1);
+}
+
+void VelmoDealDetailOurWebVCL::viewDidAppear(bool animated)
+{
+    QNInteractionWapWebVCL::viewDidAppear(animated);
+    m_favoriteSelector = nullptr;
+}
+
+void VelmoDealDetailOurWebVCL::resetButtonStatus()
+{
+    double const width = view()->bounds().width();
+    if (!m_contentView) {
+        m_contentView = ui::View::create({ width * 2 / 3, 20, width / 3, 44 });
+        m_contentView->setBackgroundColor(ui::Color::clear());
+        view()->addSubview(m_contentView);
+    }
+    bool const hasDeal = dealModel() && dealModel()->deal();
+    for (auto const& button : { shareButton(), favoriteButton() }) {
+        if (!button->superview())
+            m_contentView->addSubview(button);
+        button->setHidden(!hasDeal);
+    }
+}
+
+std::shared_ptr<ui::Button> VelmoDealDetailOurWebVCL::makeBarButton(bool share)
+{
+    auto button = ui::Button::create(ui::ButtonType::Custom, {});
+    button->setBackgroundColor(ui::Color::clear());
+    auto self = std::static_pointer_cast<VelmoDealDetailOurWebVCL>(shared_from_this());
+    button->addTarget(self, share ? &VelmoDealDetailOurWebVCL::handleShare : &VelmoDealDetailOurWebVCL::handleFavorite,
+        ui::ControlEvent::TouchUpInside);
+    double const width = view()->bounds().width();
+    double const x = (share ? 269 : 230) - 2 * width / 3;
+    std::array<std::string, 2> const names = share
+        ? std::array<std::string, 2> { "bundle://v32_wap_share_btn_sel@2x.png", "bundle://v32_wap_share_btn@2x.png" }
+        : std::array<std::string, 2> { "bundle://h5_favorite@2x.png", "bundle://h5_favorite_sel@2x.png" };
+    auto const second = share ? ui::ControlState::Highlighted : ui::ControlState::Selected;
+    base::dispatchGlobal([names, x, second, weakButton = std::weak_ptr(button)] {
+        auto cache = kd::KDURLCache::sharedCache();
+        auto first = cache->imageForURL(names[0]);
+        auto other = cache->imageForURL(names[1]);
+        base::RunLoop::main().post([weakButton, first, other, x, second] {
+            auto shown = weakButton.lock();
+            if (!shown || !other)
+                return;
+            shown->setImage(first, ui::ControlState::Normal);
+            shown->setImage(other, second);
+            shown->setFrame({ x, 8, barButtonSize, barButtonSize });
+        });
+    });
+    return button;
+}
+
+std::shared_ptr<ui::Button> VelmoDealDetailOurWebVCL::favoriteButton()
+{
+    if (!m_favoriteButton)
+        m_favoriteButton = makeBarButton(false);
+    return m_favoriteButton;
+}
+
+std::shared_ptr<ui::Button> VelmoDealDetailOurWebVCL::shareButton()
+{
+    if (!m_shareButton)
+        m_shareButton = makeBarButton(true);
+    return m_shareButton;
+}
+
+bool VelmoDealDetailOurWebVCL::isAddedToFavorite() const
+{
+    auto deal = dealModel() ? dealModel()->deal() : nullptr;
+    return deal && listsDeal(VelmoDataModelSingleton::sharedInstance()->favoriteDealIds(), deal->dealId);
+}
+
+void VelmoDealDetailOurWebVCL::handleFavorite()
+{
+    if (isAddedToFavorite())
+        deleteFavorite();
+    else
+        addFavorite();
+}
+
+void VelmoDealDetailOurWebVCL::addFavorite()
+{
+    if (!signedIn()) {
+        m_favoriteSelector = &VelmoDealDetailOurWebVCL::addFavorite;
+        return;
+    }
+    auto pageModel = dealModel();
+    auto deal = pageModel->deal();
+    auto weak = base::weakFrom(this);
+    pageModel->addFavorite(
+        base::Value(base::Dictionary { { "deal", base::Value(deal) } }),
+        [weak, deal](base::Value const& reply) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->qnHidePopupLoadingView();
+            int const status = reply["status"].toInt();
+            if (reply["dealId"].isNil() && status != 201 && status != 409) {
+                kd::showTextTip(*self, reply["message"].isText() ? reply["message"].text() : std::string("收藏失败"));
+                return;
+            }
+            kd::showTextTip(*self, "收藏成功");
+            self->favoriteButton()->setSelected(true);
+            base::NotificationCenter::defaultCenter().post(VelmoFavoriteDealDidChangeNotification, nullptr,
+                base::Value(base::Dictionary { { "deal", base::Value(deal) } }));
+        },
+        [weak](kd::KDErrorDescription const& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->dealFavoriteError(error);
+            if (error.errorCode != 401)
+                kd::showTextTip(*self, "收藏失败");
+        });
+}
+
+void VelmoDealDetailOurWebVCL::deleteFavorite()
+{
+    if (!signedIn()) {
+        m_favoriteSelector = &VelmoDealDetailOurWebVCL::deleteFavorite;
+        return;
+    }
+    qnShowPopupLoadingView(std::string("取消收藏"), true);
+    auto pageModel = dealModel();
+    auto deal = pageModel->deal();
+    auto weak = base::weakFrom(this);
+    pageModel->deleteFavorite(
+        base::Value(base::Dictionary { { "deal", base::Value(deal) } }),
+        [weak, deal](base::Value const& reply) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->qnHidePopupLoadingView();
+            if (reply["status"].toInt() != 201) {
+                kd::showTextTip(*self, reply["message"].isText() ? reply["message"].text() : std::string("取消收藏失败"));
+                return;
+            }
+            self->favoriteButton()->setSelected(false);
+            base::NotificationCenter::defaultCenter().post(VelmoFavoriteDealDidChangeNotification, nullptr,
+                base::Value(base::Dictionary { { "deal", base::Value(deal) } }));
+        },
+        [weak](kd::KDErrorDescription const& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->dealFavoriteError(error);
+            if (error.errorCode != 401)
+                kd::showTextTip(*self, "取消收藏失败");
+        });
+}
+
+void VelmoDealDetailOurWebVCL::dealFavoriteError(kd::KDErrorDescription const&)
+{
+    qnShowPageLoading(false);
+    qnHidePopupLoadingView();
+}
+
+void VelmoDealDetailOurWebVCL::loginNotify()
+{
+    if (auto pending = m_favoriteSelector)
+        (this->*pending)();
+}
+
+void VelmoDealDetailOurWebVCL::handleShare()
+{
+    auto pageModel = dealModel();
+    auto pickerController = VelmoForwardSegue::LoadViewControllerFromStoryboard("VelmoShare", std::string("VelmoShareSelectVCL"));
+    if (!pageModel || !pickerController)
+        return;
+    auto shareVo = pageModel->shareVo();
+    if (auto page = std::dynamic_pointer_cast<kd::KDBaseViewCTL>(pickerController))
+        page->setParameters(base::Value(base::Dictionary { { "shareVo", base::Value(shareVo) } }));
+    auto pickerView = pickerController->view();
+    auto frame = pickerView->frame();
+    frame.origin.y = view()->frame().height();
+    pickerView->setFrame(frame);
+    addChildViewController(pickerController);
+    view()->addSubview(pickerView);
+    m_sharePicker = pickerController;
+    if (auto deal = pageModel->deal())
+        shareVo->previewText = deal->title;
+    bool const sharesDeal = pageModel->dealDetailFrom() != 0;
+    // The record is filled for the channel when one is chosen; until then for none.
+    if (sharesDeal)
+        pageModel->resetShareVoContent(0);
+    else
+        resetShareVoContent(0);
+    auto picker = std::dynamic_pointer_cast<QNForwardSharePicker>(pickerController);
+    if (!picker)
+        return;
+    auto weak = base::weakFrom(this);
+    picker->setPreSendCallBack([shareVo] { return base::Value(shareVo); });
+    picker->setGoBackCallBack([] {});
+    picker->setFinishCallBack([weak, sharesDeal](int tag, std::shared_ptr<ui::ViewController> const& chosen) {
+        auto self = weak.lock();
+        if (self && VelmoUtil::needShowShareEditPage(tag)) {
+            if (sharesDeal)
+                self->openSharePage(tag);
+            else
+                self->openSharePageFromFendraAera(tag);
+        }
+        if (auto shown = std::dynamic_pointer_cast<QNForwardSharePicker>(chosen))
+            shown->dismissView();
+        if (chosen) {
+            chosen->view()->removeFromSuperview();
+            chosen->removeFromParentViewController();
+        }
+    });
+    picker->show();
+}
+
+void VelmoDealDetailOurWebVCL::openSharePage(std::int32_t tag)
+{
+    if (auto pageModel = dealModel())
+        VelmoForwardSegue::ForwardTo(pageModel->getShareContent(tag), std::static_pointer_cast<ui::ViewController>(shared_from_this()));
+}
+
+void VelmoDealDetailOurWebVCL::openSharePageFromFendraAera(std::int32_t tag)
+{
+    VelmoForwardSegue::ForwardTo(getShareContent(tag), std::static_pointer_cast<ui::ViewController>(shared_from_this()));
+}
+
+std::string VelmoDealDetailOurWebVCL::outUrlString(std::string const& url, std::int32_t shareType)
+{
+    return VelmoShareModel::outUrlString(url, shareType);
+}
+
+void VelmoDealDetailOurWebVCL::resetShareVoContent(std::int32_t tag)
+{
+    auto pageModel = dealModel();
+    if (!pageModel)
+        return;
+    auto const& shareVo = pageModel->shareVo();
+    auto const download = appDownloadPage();
+    shareVo->shareUrl = download;
+    shareVo->title = appTitle;
+    shareVo->imageNormal = appLogo();
+    auto const tagged = outUrlString(download + (base::contains(download, "?") ? "&" : "?"), tag);
+    shareVo->shareUrl = tagged;
+    shareVo->message = base::format("%@ %@", appSlogan, tagged);
+}
+
+base::Value VelmoDealDetailOurWebVCL::getShareContent(std::int32_t tag)
+{
+    auto pageModel = dealModel();
+    if (!pageModel)
+        return base::Value();
+    auto const& shareVo = pageModel->shareVo();
+    base::Dictionary content { { "shareVo", base::Value(shareVo) }, { "_standard_identifier", "VelmoShare@VelmoShareVCL" } };
+    shareVo->appTitle = appTitle;
+    resetShareVoContent(tag);
+    shareVo->shareToTag = tag;
+    shareVo->needAppendDostraDownload = false;
+    shareVo->previewText = base::format("%@ 点击%@下载手机Mirelle。@Mirelle", appSlogan, shareVo->shareUrl.value_or(""));
+    shareVo->messageSuffix = base::format("%@ 点击.....下载手机Mirelle。@Mirelle", appSlogan);
+    return base::Value(std::move(content));
+}
+
+void VelmoDealDetailOurWebVCL::registerSkuHandler()
+{
+    auto const& bridge = javascriptBridge();
+    if (!bridge)
+        return;
+    bridge->registerHandler("selectSku", [weak = base::weakFrom(this)](base::Value const& data, ui::JsBridge::Reply const& reply) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        auto fields = QNH5BaseCommand::dataDictionary(data);
+        base::Dictionary params { { "product", fields["product"] }, { "skuInfo", fields["skuInfo"] },
+            { VelmoForwardSegue::routeKey, skuChooserRoute } };
+        if (auto deal = self->dealModel() ? self->dealModel()->deal() : nullptr)
+            params.set("deal", base::Value(deal));
+        VelmoForwardSegue::ForwardTo(base::Value(std::move(params)), std::static_pointer_cast<ui::ViewController>(self->shared_from_this()));
+        reply(acknowledgement);
+    });
+}
+
+} // namespace app

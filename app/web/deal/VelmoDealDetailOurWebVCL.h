@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/web/pages/QNInteractionWapWebVCL.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kd {
+class KDErrorDescription;
+}
+
+namespace app {
+
+class VelmoDealDetailWebModel;
+
+// A deal of the app's own shop as an H5 page with the interaction page's bridge: a title, and
+// share and favourite buttons on its bar. It shares the deal, or the app itself when the page
+// was opened from nowhere in particular (page source 0), through the share picker; favourites
+// of a signed-out user wait for the next sign-in. The page's buy button hands the product and
+// its variants to the variant chooser ("selectSku", VelmoSKUSelectVCL). Main thread only.
+class VelmoDealDetailOurWebVCL : public QNInteractionWapWebVCL {
+    BASE_CLASS(VelmoDealDetailOurWebVCL)
+public:
+    static constexpr char const* defaultTitleName = "商品详情";
+    static constexpr int titleLabelTag = 556677889;
+    static constexpr char const* appTitle = "Mirelle";
+    static constexpr char const* appSlogan = "你还在等什么？我在Mirelle领奖领到手软，据说好友一起来摇中奖率更高！";
+    static constexpr char const* skuChooserRoute = "VelmoDealDetail@VelmoSKUSelectVCL";
+
+    ~VelmoDealDetailOurWebVCL() override;
+    void initWithCoder(ui::SceneCoder const& coder) override;
+    void initWithNibName(std::optional<std::string> nibName) override;
+    void setParameters(base::Value const& params) override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+
+    void resetButtonStatus();
+    std::shared_ptr<ui::Button> favoriteButton();
+    std::shared_ptr<ui::Button> shareButton();
+    bool isAddedToFavorite() const;
+    void handleFavorite();
+    void addFavorite();
+    void deleteFavorite();
+    void dealFavoriteError(kd::KDErrorDescription const& error);
+    void loginNotify();
+    void handleShare();
+    // The share edit page for the deal, and for the app.
+    void openSharePage(std::int32_t tag);
+    void openSharePageFromFendraAera(std::int32_t tag);
+    // The app's own share record (download page, slogan, logo) for a channel.
+    void resetShareVoContent(std::int32_t tag);
+    base::Value getShareContent(std::int32_t tag);
+    static std::string outUrlString(std::string const& url, std::int32_t shareType);
+    // The title label of the page's bar (tag titleLabelTag).
+    void qnNaviTitleTextLabel(std::string const& text);
+    std::shared_ptr<ui::Label> naviTitleLabel() const;
+
+    // The buy button of the page: {"product": {...}, "skuInfo": {...}} opens the variant chooser.
+    void registerSkuHandler();
+
+    std::shared_ptr<VelmoDealDetailWebModel> dealModel() const;
+    base::Value const& dealDic() const { return m_dealDic; }
+    std::optional<std::string> const& titleName() const { return m_titleName; }
+    std::shared_ptr<ui::View> const& contentView() const { return m_contentView; }
+    bool hasPendingFavorite() const { return m_favoriteSelector != nullptr; }
+    // The share picker while it is up.
+    std::shared_ptr<ui::ViewController> sharePicker() const { return m_sharePicker.lock(); }
+
+private:
+    void commonInit();
+    bool signedIn() const;
+    void styleNavigator();
+    std::shared_ptr<ui::Button> makeBarButton(bool share);
+
+    bool m_initialised = false;
+    void (VelmoDealDetailOurWebVCL::*m_favoriteSelector)() = nullptr;
+    base::Value m_dealDic;
+    std::shared_ptr<ui::View> m_contentView;
+    std::shared_ptr<ui::Button> m_favoriteButton;
+    std::shared_ptr<ui::Button> m_shareButton;
+    std::optional<std::string> m_titleName;
+    std::weak_ptr<ui::ViewController> m_sharePicker;
+};
+
+} // namespace app

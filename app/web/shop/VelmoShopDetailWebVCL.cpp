@@ -1,0 +1,178 @@
+#include "app/web/shop/VelmoShopDetailWebVCL.h"
+
+#include "app/account/records/KDUserVo.h"
+#include "app/catalogue/records/VelmoShopVo.h"
+#include "app/core/VelmoDataModelSingleton.h"
+#include "app/shell/navigation/QNForwardSingleton.h"
+#include "app/web/shop/VelmoShopDetailWebModel.h"
+#include "framework/KDUI/UIViewControllerTip.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
+#include "framework/Network/KDErrorDescription.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/net/Url.h"
+#include "platform/ui/Button.h"
+
+namespace app {
+
+namespace {
+
+bool listsShop(base::Value const& ids, base::Value const& shopId)
+{
+    if (shopId.isNilOrNull())
+        return false;
+    for (std::size_t i = 0; i < ids.count(); ++i) {
+        if (ids.at(i).toInt64() == shopId.toInt64())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::shared_ptr<VelmoShopDetailWebModel> VelmoShopDetailWebVCL::shopModel() const
+{
+    return std::dynamic_pointer_cast<VelmoShopDetailWebModel>(model());
+}
+
+bool VelmoShopDetailWebVCL::signedIn() const
+{
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    return user && user->userId;
+}
+
+void VelmoShopDetailWebVCL::initWithParams(base::Value const& params)
+{
+    QNBaseWebVCL::initWithParams(params);
+    takeShopParameters(params);
+}
+
+void VelmoShopDetailWebVCL::setParameters(base::Value const& params)
+{
+    QNBaseWebVCL::setParameters(params);
+    takeShopParameters(params);
+}
+
+void VelmoShopDetailWebVCL::takeShopParameters(base::Value const& params)
+{
+    auto pageModel = VelmoShopDetailWebModel::create();
+    pageModel->setIsTaoBaoWap(false);
+    pageModel->setShopVo(params["shop"].objectAs<VelmoShopVo>());
+    askBeforeOpeningOtherApps(*pageModel);
+    setModel(pageModel);
+    setUrl(pageModel->getDetailUrl());
+    setOriginalURL(url());
+}
+
+void VelmoShopDetailWebVCL::viewDidLoad()
+{
+    VelmoDealDetailWebVCL::viewDidLoad();
+    addBackButtonToNavigator();
+    auto shop = shopModel() ? shopModel()->shopVo() : nullptr;
+    if (shop)
+        favoriteButton()->setSelected(isFavoriteShop());
+}
+
+void VelmoShopDetailWebVCL::viewWillLayoutSubviews()
+{
+    VelmoDealDetailWebVCL::viewWillLayoutSubviews();
+    auto web = webView();
+    if (!web || !shopModel() || !shopModel()->shopVo())
+        return;
+    auto frame = web->frame();
+    if (frame.y() < 0)
+        return;
+    frame.origin.y -= headerOverlap;
+    frame.size.height += headerOverlap;
+    web->setFrame(frame);
+}
+
+bool VelmoShopDetailWebVCL::isFavoriteShop() const
+{
+    auto shop = shopModel() ? shopModel()->shopVo() : nullptr;
+    return shop && listsShop(VelmoDataModelSingleton::sharedInstance()->favoriteShopIds(), shop->shopId);
+}
+
+void VelmoShopDetailWebVCL::handleFavorite()
+{
+    displayMoreView(menuDuration);
+    if (isFavoriteShop())
+        deleteFavorite();
+    else
+        addFavorite();
+}
+
+void VelmoShopDetailWebVCL::addFavorite()
+{
+    if (!signedIn()) {
+        setFavoriteSelector(&VelmoDealDetailWebVCL::addFavorite);
+        QNForwardSingleton::sharedInstance()->openLoginPage(base::Value());
+        return;
+    }
+    auto pageModel = shopModel();
+    auto shop = pageModel->shopVo();
+    auto weak = base::weakFrom(this);
+    pageModel->addShopConcern(
+        base::Value(base::Dictionary { { "shop", base::Value(shop) } }),
+        [weak, shop](base::Value const& reply) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            kd::hideLoadingView(*self);
+            int const status = reply["status"].toInt();
+            if (reply["dealId"].isNil() && status != 201 && status != 409) {
+                kd::showTextTip(*self, reply["message"].isText() ? reply["message"].text() : std::string("收藏失败"));
+                return;
+            }
+            if (auto favorite = self->favoriteButton())
+                favorite->setSelected(true);
+            base::NotificationCenter::defaultCenter().post(favoriteShopDidChangeNotification, nullptr,
+                base::Value(base::Dictionary { { "shop", base::Value(shop) } }));
+        },
+        [weak](kd::KDErrorDescription const& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->dealFavoriteError(error);
+            if (error.errorCode != 401)
+                kd::showTextTip(*self, "收藏失败");
+        });
+}
+
+void VelmoShopDetailWebVCL::deleteFavorite()
+{
+    if (!signedIn()) {
+        setFavoriteSelector(&VelmoDealDetailWebVCL::deleteFavorite);
+        QNForwardSingleton::sharedInstance()->openLoginPage(base::Value());
+        return;
+    }
+    qnShowPopupLoadingView(std::string("取消收藏"), true);
+    auto pageModel = shopModel();
+    auto shop = pageModel->shopVo();
+    auto weak = base::weakFrom(this);
+    pageModel->deleteShopConcern(
+        base::Value(base::Dictionary { { "shop", base::Value(shop) } }),
+        [weak, shop](base::Value const& reply) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            kd::hideLoadingView(*self);
+            if (reply["status"].toInt() != 201) {
+                kd::showTextTip(*self, reply["message"].isText() ? reply["message"].text() : std::string("取消收藏失败"));
+                return;
+            }
+            if (auto favorite = self->favoriteButton())
+                favorite->setSelected(false);
+            base::NotificationCenter::defaultCenter().post(favoriteShopDidChangeNotification, nullptr,
+                base::Value(base::Dictionary { { "shop", base::Value(shop) } }));
+        },
+        [weak](kd::KDErrorDescription const& error) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->dealFavoriteError(error);
+            if (error.errorCode != 401)
+                kd::showTextTip(*self, "取消收藏失败");
+        });
+}
+
+} // namespace app

@@ -1,0 +1,258 @@
+#include "app/account/records/KDUserVo.h"
+#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/core/VelmoDataModelSingleton.h"
+#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/startup/records/VelmoCheckConfigTaoBaoSwitchBVO.h"
+#include "app/startup/records/VelmoConfigBVO.h"
+#include "app/startup/records/VelmoConfigTipBVO.h"
+#include "app/web/deal/VelmoDealDetailLocalWebVCL.h"
+#include "app/web/deal/VelmoDealDetailTaoBaoWebVCL.h"
+#include "app/web/deal/VelmoDealDetailVCL.h"
+#include "app/web/deal/VelmoDealDetailWebModel.h"
+#include "framework/Network/HostTable.h"
+#include "platform/base/FileManager.h"
+#include "platform/base/Json.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/net/CookieStore.h"
+#include "platform/net/FakeTransport.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "tests/app/web/WebPageTest.h"
+
+#include <cstdlib>
+
+namespace {
+
+using app::VelmoDealDetailLocalWebVCL;
+using app::VelmoDealDetailTaoBaoWebVCL;
+
+std::string html(std::string const& title, std::string const& body = "")
+{
+    return "<html><head><title>" + title + "</title></head><body>" + body + "</body></html>";
+}
+
+class MarketplacePageTest : public web_testing::WebPageTest {
+protected:
+    void SetUp() override
+    {
+        WebPageTest::SetUp();
+        serve();
+        servePage("/tb/item", html("宝贝详情"));
+        servePage("/tb/login", html("登录", "<form id=J_Login><input name=u></form>"));
+        servePage("/tb/login/help", html("帮助"));
+        servePage("/tb/other", html("店铺"));
+        servePage("/m/deal/1/detail", html("详情"));
+        auto hosts = (tempRoot() / "hosts.json").string();
+        ASSERT_TRUE(base::FileManager::writeAtomically(hosts, R"({"hosts": {"marketplaceLogin": ")" + server->url("/tb/login") + R"(",
+            "marketplaceMain": ")"
+                + server->url("/tb/") + R"("}})"));
+        ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
+        kd::HostTable::resetForTesting();
+    }
+    void TearDown() override
+    {
+        ::unsetenv("MIRELLE_HOSTS");
+        kd::HostTable::resetForTesting();
+        WebPageTest::TearDown();
+    }
+
+    std::shared_ptr<app::VelmoDealVo> deal()
+    {
+        auto made = std::make_shared<app::VelmoDealVo>();
+        made->dealId = 1;
+        made->title = "韩版修身雪纺连衣裙";
+        made->price = 1990;
+        made->wapUrl = server->url("/tb/item");
+        made->detailUrl = server->url("/m/deal/1/detail");
+        return made;
+    }
+
+    static std::shared_ptr<app::VelmoCheckConfigTaoBaoSwitchBVO> switchesOn()
+    {
+        auto config = std::make_shared<app::VelmoConfigBVO>();
+        config->taoBaoSwitchBVO = std::make_shared<app::VelmoCheckConfigTaoBaoSwitchBVO>();
+        app::VelmoDataModelSingleton::sharedInstance()->setConfigBVO(config);
+        return config->taoBaoSwitchBVO;
+    }
+
+    // The page as the router opens it: made from its scene, given its parameters, pushed.
+    template<class Page>
+    std::shared_ptr<Page> open(char const* scene, std::shared_ptr<app::VelmoDealVo> const& shown)
+    {
+        auto page = std::dynamic_pointer_cast<Page>(app::VelmoForwardSegue::LoadViewControllerFromStoryboard("VelmoDealDetail", std::string(scene)));
+        EXPECT_TRUE(page);
+        if (!page)
+            return nullptr;
+        page->setParameters(base::Value(base::Dictionary { { "deal", base::Value(shown) }, { app::VelmoForwardSegue::routeKey, scene } }));
+        navigation->pushViewController(page, false);
+        clock().advance(1);
+        return page;
+    }
+
+    static bool showing(app::VelmoDealDetailWebVCL& page, std::string const& path)
+    {
+        return waitFor([&] {
+            auto shown = page.webView()->documentUrl();
+            return shown && shown->path() == path && !page.webView()->isLoading();
+        });
+    }
+};
+
+TEST_F(MarketplacePageTest, TheMarketplacePageClearsCookiesLoadsItsWapPageAndShowsItsTips)
+{
+    auto switches = switchesOn();
+    switches->cookieCet = true;
+    auto entry = std::make_shared<app::VelmoCheckConfigTaoBaoSwitchCookieBVO>();
+    entry->cookieName = "*";
+    entry->domainUrl = server->url("/tb/");
+    switches->cookieBlacklist.push_back(entry);
+    net::CookieStore::shared().set({ .name = "_tb_token_", .value = "x", .domain = "127.0.0.1", .path = "/tb" });
+    net::CookieStore::shared().set({ .name = "keep", .value = "y", .domain = "127.0.0.1", .path = "/m" });
+
+    auto promoted = deal();
+    promoted->promotion = true;
+    auto page = open<VelmoDealDetailTaoBaoWebVCL>("VelmoDealDetailTaoBaoWebVCL", promoted);
+    ASSERT_TRUE(page);
+    ASSERT_EQ(net::CookieStore::shared().cookies().size(), 1u);
+    EXPECT_EQ(net::CookieStore::shared().cookies()[0].name, "keep");
+    ASSERT_TRUE(showing(*page, "/tb/item"));
+    EXPECT_FALSE(page->cheapenView()->isHidden());
+    EXPECT_EQ(page->cheapLabel()->text(), "拍下自动变成19.9元哦，请放心购买");
+
+    // The login page's form brings the login tip; a page under the login address without the
+    // form leaves it; any other page takes it away.
+    page->webView()->navigate(server->url("/tb/login"), ui::WebNavigationType::LinkClicked);
+    ASSERT_TRUE(showing(*page, "/tb/login"));
+    EXPECT_EQ(page->cheapLabel()->text(), VelmoDealDetailTaoBaoWebVCL::loginTip);
+    page->webView()->navigate(server->url("/tb/login/help"), ui::WebNavigationType::LinkClicked);
+    ASSERT_TRUE(showing(*page, "/tb/login/help"));
+    EXPECT_TRUE(page->cheapenView()->isHidden());
+
+    // A closed bar stays closed until the next tip.
+    page->webView()->navigate(server->url("/tb/login"), ui::WebNavigationType::LinkClicked);
+    ASSERT_TRUE(showing(*page, "/tb/login"));
+    page->cheapenButton()->tap();
+    EXPECT_TRUE(page->cheapenView()->isHidden());
+    page->webView()->navigate(server->url("/tb/other"), ui::WebNavigationType::LinkClicked);
+    ASSERT_TRUE(showing(*page, "/tb/other"));
+    EXPECT_TRUE(page->cheapenView()->isHidden());
+}
+
+TEST_F(MarketplacePageTest, WithoutTheSwitchesNothingIsClearedOrRefusedAndNoPriceTipShows)
+{
+    net::CookieStore::shared().set({ .name = "_tb_token_", .value = "x", .domain = "127.0.0.1", .path = "/tb" });
+    auto page = open<VelmoDealDetailTaoBaoWebVCL>("VelmoDealDetailTaoBaoWebVCL", deal());
+    ASSERT_TRUE(showing(*page, "/tb/item"));
+    EXPECT_EQ(net::CookieStore::shared().cookies().size(), 1u);
+    EXPECT_TRUE(page->cheapenView()->isHidden());
+}
+
+TEST_F(MarketplacePageTest, TheBlacklistRefusesTheUrlsThatBeginWithAnEntry)
+{
+    struct Case {
+        char const* entry;
+        char const* url;
+        bool loads;
+    };
+    Case const cases[] = {
+        { "/tb/other", "/tb/other", false },
+        { "/tb/other", "/tb/other?id=7", false },
+        // An entry longer than the URL does not refuse the URL's leading part.
+        { "/tb/other?id=7", "/tb/other", true },
+        { "", "/tb/other", true },
+    };
+    auto switches = switchesOn();
+    auto page = open<VelmoDealDetailTaoBaoWebVCL>("VelmoDealDetailTaoBaoWebVCL", deal());
+    ASSERT_TRUE(showing(*page, "/tb/item"));
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " " + c.url);
+        switches->urlBlacklist = base::Value(base::Array { base::Value(*c.entry ? server->url(c.entry) : std::string()) });
+        net::UrlRequest request(net::Url::parse(server->url(c.url)));
+        EXPECT_EQ(page->webViewShouldStartLoadWithRequest(*page->webView(), request, ui::WebNavigationType::LinkClicked), c.loads);
+    }
+    switches->urlBlacklist = base::Value(base::Array { base::Value(server->url("/tb/other")) });
+    EXPECT_FALSE(page->webView()->navigate(server->url("/tb/other"), ui::WebNavigationType::LinkClicked));
+}
+
+TEST_F(MarketplacePageTest, TheLocalPageShowsThePointsTipUntilTheUserSignsInAndGoesOnToTheMarketplace)
+{
+    auto withPoints = deal();
+    withPoints->scores = base::Value(base::Dictionary { { "z0", 50 } });
+    auto opener = push<app::VelmoDealDetailWebVCL>(base::Value::emptyDictionary());
+    auto page = open<VelmoDealDetailLocalWebVCL>("VelmoDealDetailLocalWebVCL", withPoints);
+    ASSERT_TRUE(showing(*page, "/m/deal/1/detail"));
+    ASSERT_TRUE(page->tipView() && page->tipView()->superview());
+    EXPECT_EQ(page->tipLabel()->text(), "亲！购买此商品返+50积分哦~");
+
+    auto user = std::make_shared<app::KDUserVo>();
+    user->userId = "77";
+    app::VelmoDataModelSingleton::sharedInstance()->setUser(user);
+    base::NotificationCenter::defaultCenter().post("VelmoSettingLoginCTLDidCheckLoginNotifyCation");
+    EXPECT_FALSE(page->tipView() && page->tipView()->superview());
+
+    // Going on leaves the marketplace page right above the page that opened this one.
+    page->gotoTaoBaoButton()->tap();
+    clock().advance(1);
+    auto stack = navigation->viewControllers();
+    ASSERT_EQ(stack.size(), 3u);
+    EXPECT_EQ(stack[1], opener);
+    auto onward = std::dynamic_pointer_cast<VelmoDealDetailTaoBaoWebVCL>(stack[2]);
+    ASSERT_TRUE(onward);
+    ASSERT_TRUE(showing(*onward, "/tb/item"));
+}
+
+TEST_F(MarketplacePageTest, TheLocalPageShowsNoPointsTipToSignedInUsersOrForDealsWithoutPoints)
+{
+    auto page = open<VelmoDealDetailLocalWebVCL>("VelmoDealDetailLocalWebVCL", deal());
+    EXPECT_FALSE(page->tipView() && page->tipView()->superview());
+
+    auto user = std::make_shared<app::KDUserVo>();
+    user->userId = "77";
+    app::VelmoDataModelSingleton::sharedInstance()->setUser(user);
+    auto withPoints = deal();
+    withPoints->scores = base::Value(base::Dictionary { { "z0", 50 } });
+    auto signedIn = open<VelmoDealDetailLocalWebVCL>("VelmoDealDetailLocalWebVCL", withPoints);
+    EXPECT_FALSE(signedIn->tipView() && signedIn->tipView()->superview());
+}
+
+} // namespace
+
+namespace {
+
+class DispatchedLocalPageTest : public web_testing::WebPageTest {
+protected:
+    void SetUp() override
+    {
+        WebPageTest::SetUp();
+        auto hosts = (tempRoot() / "hosts.json").string();
+        ASSERT_TRUE(base::FileManager::writeAtomically(hosts, R"({"hosts": {"api": "http://main.test"}})"));
+        ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
+        kd::HostTable::resetForTesting();
+    }
+    void TearDown() override
+    {
+        ::unsetenv("MIRELLE_HOSTS");
+        kd::HostTable::resetForTesting();
+        WebPageTest::TearDown();
+    }
+};
+
+TEST_F(DispatchedLocalPageTest, BackFromALocalPageInsideTheDispatcherLeavesBoth)
+{
+    auto config = std::make_shared<app::VelmoConfigBVO>();
+    config->configTipBVO = std::make_shared<app::VelmoConfigTipBVO>();
+    config->configTipBVO->isUserDefineUrl = true;
+    app::VelmoDataModelSingleton::sharedInstance()->setConfigBVO(config);
+    auto opener = navigation->topViewController();
+    auto dispatcher = push<app::VelmoDealDetailVCL>(base::Value(base::Dictionary { { "dealId", "1" } }));
+    ASSERT_FALSE(transport().requests().empty());
+    transport().respondTo(transport().last().id, 200, R"({"objects": [{"id": 1, "title": "雪纺连衣裙", "detail_url": "http://127.0.0.1:9/m/deal/1/detail"}], "meta": {}})");
+    clock().advance(1);
+    auto local = std::dynamic_pointer_cast<VelmoDealDetailLocalWebVCL>(dispatcher->detailController());
+    ASSERT_TRUE(local);
+    local->goBackFromNavigator();
+    clock().advance(1);
+    EXPECT_EQ(navigation->topViewController(), opener);
+}
+
+} // namespace

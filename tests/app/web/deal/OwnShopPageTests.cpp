@@ -1,0 +1,162 @@
+#include "app/account/records/KDUserVo.h"
+#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/core/VelmoDataModelSingleton.h"
+#include "app/orders/records/VelmoPaymentProductVo.h"
+#include "app/share/records/VelmoShareVo.h"
+#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/web/deal/VelmoDealDetailOurWebVCL.h"
+#include "app/web/deal/VelmoDealDetailWebModel.h"
+#include "app/web/sku/VelmoSKUCell.h"
+#include "app/web/sku/VelmoSKUSelectVCL.h"
+#include "framework/KDUI/KDBaseViewCTL.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/PropertyTable.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScreenText.h"
+#include "tests/app/web/WebPageTest.h"
+
+namespace {
+
+using app::VelmoDealDetailOurWebVCL;
+
+// The own shop's product page: its buy button hands the product and its variants to the app.
+constexpr char const* productPage = R"HTML(<html><head><title>商品</title></head><body><button id=buy onclick="buy()">立即购买</button>
+<script>function buy() {
+  MirelleBridge.callHandler('selectSku', JSON.stringify({
+    product: {productId: "p1", sellerId: "s1", tradeCode: "t1", title: "纯棉T恤", imageUrl: "http://127.0.0.1/t.jpg",
+              maxBuyLimit: 5, postType: 1, noFree: "", firstPostPrice: "1000", addPostPrice: "500", score: "10", price: 9900},
+    skuInfo: {"a": {"prop_1": {"pId": "1", "pName": "颜色", "vId": "10", "vName": "白色"},
+                    "prop_2": [{"pId": "2", "pName": "尺码", "vId": "L", "vName": "L码",
+                                "property": {"activeProductCount": 3, "curPrice": "8900", "orgPrice": "9900", "skuNum": "p1-10-L"}},
+                               {"pId": "2", "pName": "尺码", "vId": "M", "vName": "M码",
+                                "property": {"activeProductCount": 0, "curPrice": "8900", "orgPrice": "9900", "skuNum": "p1-10-M"}}]}}
+  }), function () {});
+}</script></body></html>)HTML";
+
+class OwnShopPageTest : public web_testing::WebPageTest {
+protected:
+    static std::shared_ptr<app::VelmoDealVo> ownDeal()
+    {
+        auto deal = std::make_shared<app::VelmoDealVo>();
+        deal->dealId = 7;
+        deal->title = "纯棉T恤";
+        deal->sourceType = 1;
+        deal->price = 8900;
+        return deal;
+    }
+    std::shared_ptr<VelmoDealDetailOurWebVCL> open(base::Value params)
+    {
+        auto page = std::dynamic_pointer_cast<VelmoDealDetailOurWebVCL>(
+            app::VelmoForwardSegue::LoadViewControllerFromStoryboard("VelmoDealDetail", std::string("VelmoDealDetailOurWebVCL")));
+        EXPECT_TRUE(page);
+        page->setParameters(params);
+        navigation->pushViewController(page, false);
+        clock().advance(1);
+        return page;
+    }
+};
+
+TEST_F(OwnShopPageTest, TheBuyButtonLeadsThroughTheVariantChooserToTheOrderScreen)
+{
+    serve();
+    servePage("/h5/product/7", productPage);
+    auto params = urlParams(server->url("/h5/product/7"));
+    params.set("deal", base::Value(ownDeal()));
+    auto page = open(params);
+    ASSERT_TRUE(waitFor([&] { return page->pageLoaded(); }));
+    // The address carries the deal; the bar shows the page's own title and its two buttons.
+    EXPECT_EQ(page->webView()->documentUrl()->path(), "/h5/product/7");
+    EXPECT_NE(page->url()->absoluteString().find("7"), std::string::npos);
+    EXPECT_EQ(page->naviTitleLabel()->text(), "商品详情");
+    EXPECT_FALSE(page->favoriteButton()->isHidden());
+    EXPECT_FALSE(page->shareButton()->isHidden());
+
+    page->webView()->evaluateScript("buy()");
+    ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<app::VelmoSKUSelectVCL>(navigation->topViewController()) != nullptr; }));
+    auto chooser = std::dynamic_pointer_cast<app::VelmoSKUSelectVCL>(navigation->topViewController());
+    ASSERT_EQ(chooser->cells().size(), 2u);
+
+    // Nothing chosen yet: the button asks for the colour.
+    chooser->confirmButton()->tap();
+    EXPECT_TRUE(ui::findShownViewWithText("请选择颜色"));
+    EXPECT_TRUE(navigation->topViewController() == chooser);
+    clock().advance(5);
+
+    auto chip = [&](std::size_t row, std::string const& text) -> std::shared_ptr<ui::Label> {
+        for (auto const& view : chooser->cells()[row]->skuContentView()->subviews()) {
+            if (auto label = std::dynamic_pointer_cast<ui::Label>(view); label && label->text() == text)
+                return label;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(chip(1, "M码"));
+    // The sold-out size takes no taps.
+    EXPECT_FALSE(chip(1, "M码")->isUserInteractionEnabled());
+    ASSERT_TRUE(ui::Input::tap(chip(0, "白色")));
+    ASSERT_TRUE(ui::Input::tap(chip(1, "L码")));
+    EXPECT_EQ(chooser->priceLabel()->text(), "¥89  库存3件");
+
+    chooser->confirmButton()->tap();
+    clock().advance(1);
+    auto order = std::dynamic_pointer_cast<kd::KDBaseViewCTL>(navigation->topViewController());
+    ASSERT_TRUE(order && order != chooser);
+    auto product = order->paramDict()["productVo"].objectAs<app::VelmoPaymentProductVo>();
+    ASSERT_TRUE(product);
+    auto field = [&](char const* key) { return base::valueForKey(*product, key); };
+    EXPECT_EQ(field("skuNum").toText(), "p1-10-L");
+    EXPECT_EQ(field("sku1").toText(), "白色");
+    EXPECT_EQ(field("sku2").toText(), "L码");
+    EXPECT_EQ(field("price").toText(), "8900");
+    EXPECT_EQ(field("stockCount").toInt64(), 3);
+    EXPECT_EQ(field("productId").toText(), "p1");
+}
+
+TEST_F(OwnShopPageTest, ThePageSharesTheAppOrTheDealByWhereItWasOpenedFrom)
+{
+    auto params = urlParams("http://127.0.0.1:9/h5/product/7");
+    params.set("deal", base::Value(ownDeal()));
+    params.set("title", "T恤详情");
+    auto app = open(params);
+    EXPECT_EQ(app->naviTitleLabel()->text(), "T恤详情");
+    app->handleShare();
+    auto const& shared = app->dealModel()->shareVo();
+    EXPECT_EQ(shared->title, "Mirelle");
+    EXPECT_NE(shared->message->find("你还在等什么？"), std::string::npos);
+    auto content = app->getShareContent(2235);
+    EXPECT_NE(shared->previewText->find("下载手机Mirelle"), std::string::npos);
+    EXPECT_EQ(content["_standard_identifier"].text(), "VelmoShare@VelmoShareVCL");
+
+    params.set("pageFrom", 3);
+    auto deal = open(params);
+    deal->handleShare();
+    EXPECT_EQ(deal->dealModel()->shareVo()->previewText, "纯棉T恤");
+    EXPECT_NE(deal->dealModel()->shareVo()->title, "Mirelle");
+
+    auto bare = open(urlParams("http://127.0.0.1:9/h5/product/7"));
+    EXPECT_TRUE(bare->favoriteButton()->isHidden());
+    EXPECT_TRUE(bare->shareButton()->isHidden());
+}
+
+TEST_F(OwnShopPageTest, ASignedOutFavouriteWaitsForASignInMadeElsewhere)
+{
+    auto params = urlParams("http://127.0.0.1:9/h5/product/7");
+    params.set("deal", base::Value(ownDeal()));
+    auto page = open(params);
+    auto const before = navigation->viewControllers().size();
+    page->favoriteButton()->tap();
+    EXPECT_TRUE(page->hasPendingFavorite());
+    EXPECT_EQ(navigation->viewControllers().size(), before);
+    EXPECT_FALSE(page->presentedViewController());
+
+    auto user = std::make_shared<app::KDUserVo>();
+    user->userId = "77";
+    app::VelmoDataModelSingleton::sharedInstance()->setUser(user);
+    base::NotificationCenter::defaultCenter().post("VelmoSettingLoginCTLDidCheckLoginNotifyCation");
+    clock().advance(1);
+    EXPECT_TRUE(page->favoriteButton()->isSelected());
+    EXPECT_TRUE(page->isAddedToFavorite());
+}
+
+} // namespace
