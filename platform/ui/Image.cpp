@@ -73,7 +73,27 @@ std::shared_ptr<Image> imageFrom(codecs::Bitmap bitmap, double scale)
         std::make_shared<Image::Pixels const>(std::move(bitmap.rgba)), scale, bitmap.hasAlpha);
 }
 
+// The pixels of a still picture whose header said width x height; transparent black when the data
+// after the header turns out damaged.
+std::shared_ptr<Image::Pixels const> decodeStill(std::vector<std::uint8_t> const& bytes, int width, int height)
+{
+    std::size_t const size = std::size_t(width) * height * 4;
+    try {
+        auto decoded = codecs::decode(bytes);
+        if (decoded && decoded->frames.size() == 1 && decoded->frames.front().rgba.size() == size)
+            return std::make_shared<Image::Pixels const>(std::move(decoded->frames.front().rgba));
+    } catch (std::bad_alloc const&) {
+    }
+    return std::make_shared<Image::Pixels const>(size, 0);
+}
+
 } // namespace
+
+struct Image::Encoded {
+    std::mutex mutex;
+    std::vector<std::uint8_t> bytes; // let go once the pixels are kept
+    std::shared_ptr<Pixels const> pixels;
+};
 
 Image::Image(int pixelWidth, int pixelHeight, std::shared_ptr<Pixels const> pixels, double scale, bool hasAlpha)
     : m_pixelWidth(pixelWidth)
@@ -94,8 +114,19 @@ std::shared_ptr<Image> Image::create(int pixelWidth, int pixelHeight, Pixels rgb
 
 std::shared_ptr<Image> Image::decode(std::span<std::uint8_t const> bytes, double scale)
 {
+    return fromBytes({ bytes.begin(), bytes.end() }, scale);
+}
+
+std::shared_ptr<Image> Image::fromBytes(std::vector<std::uint8_t>&& bytes, double scale)
+{
     scale = validScale(scale);
     try {
+        if (auto header = codecs::readHeader(bytes)) {
+            auto image = std::make_shared<Image>(header->width, header->height, nullptr, scale, header->hasAlpha);
+            image->m_encoded = std::make_shared<Encoded>();
+            image->m_encoded->bytes = std::move(bytes);
+            return image;
+        }
         auto decoded = codecs::decode(bytes);
         if (!decoded)
             return nullptr;
@@ -121,7 +152,7 @@ std::shared_ptr<Image> Image::contentsOfFile(std::filesystem::path const& path)
     if (!file)
         return nullptr;
     std::vector<std::uint8_t> bytes { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
-    auto image = decode(bytes, scaleFromFileName(path));
+    auto image = fromBytes(std::move(bytes), scaleFromFileName(path));
     if (image)
         image->m_resourceName = path.filename().string();
     return image;
@@ -218,11 +249,31 @@ void Image::resetForTesting()
     setResourceSource({});
 }
 
+std::shared_ptr<Image::Pixels const> Image::pixelBuffer(bool keep) const
+{
+    if (m_pixels)
+        return m_pixels;
+    std::lock_guard lock(m_encoded->mutex);
+    if (m_encoded->pixels)
+        return m_encoded->pixels;
+    auto pixels = decodeStill(m_encoded->bytes, m_pixelWidth, m_pixelHeight);
+    if (keep) {
+        m_encoded->pixels = pixels;
+        m_encoded->bytes = {};
+    }
+    return pixels;
+}
+
+Image::Pixels const& Image::pixels() const
+{
+    return *pixelBuffer(true);
+}
+
 Pixel Image::pixelAt(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_pixelWidth || y >= m_pixelHeight)
         return {};
-    auto const* p = m_pixels->data() + (std::size_t(y) * m_pixelWidth + x) * 4;
+    auto const* p = pixels().data() + (std::size_t(y) * m_pixelWidth + x) * 4;
     return { p[0], p[1], p[2], p[3] };
 }
 
@@ -273,7 +324,7 @@ std::shared_ptr<Image> Image::resized(Size size, double scale) const
 
     // Bilinear sampling on premultiplied values, so transparent pixels lend no colour to their
     // neighbours.
-    auto const& source = *m_pixels;
+    auto const& source = pixels();
     auto premultiplied = [&](int x, int y, int c) {
         auto const* p = &source[(std::size_t(y) * m_pixelWidth + x) * 4];
         return c == 3 ? double(p[3]) : p[c] * (p[3] / 255.0);
@@ -315,10 +366,11 @@ std::shared_ptr<Image> Image::cropped(Rect const& rect) const
     int height = static_cast<int>(inPixels.height());
     if (width <= 0 || height <= 0)
         return nullptr;
+    auto const& source = pixels();
     Pixels rgba;
     rgba.reserve(std::size_t(width) * height * 4);
     for (int y = top; y < top + height; ++y) {
-        auto row = m_pixels->begin() + (std::size_t(y) * m_pixelWidth + left) * 4;
+        auto row = source.begin() + (std::size_t(y) * m_pixelWidth + left) * 4;
         rgba.insert(rgba.end(), row, row + std::size_t(width) * 4);
     }
     return create(width, height, std::move(rgba), m_scale, m_hasAlpha);
@@ -326,12 +378,12 @@ std::shared_ptr<Image> Image::cropped(Rect const& rect) const
 
 std::vector<std::uint8_t> Image::pngData() const
 {
-    return codecs::encodePng(m_pixelWidth, m_pixelHeight, *m_pixels, m_hasAlpha);
+    return codecs::encodePng(m_pixelWidth, m_pixelHeight, *pixelBuffer(false), m_hasAlpha);
 }
 
 std::vector<std::uint8_t> Image::jpegData(double quality) const
 {
-    return codecs::encodeJpeg(m_pixelWidth, m_pixelHeight, *m_pixels, m_hasAlpha, static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100)));
+    return codecs::encodeJpeg(m_pixelWidth, m_pixelHeight, *pixelBuffer(false), m_hasAlpha, static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100)));
 }
 
 } // namespace ui

@@ -30,10 +30,12 @@ struct Pixel {
     friend bool operator==(Pixel, Pixel) = default;
 };
 
-// A decoded picture. Its pixels are RGBA, 8 bits per channel, straight (not premultiplied) alpha,
-// rows from top to bottom with no padding; its size in points is the pixel size divided by its scale.
+// A picture. Its pixels are RGBA, 8 bits per channel, straight (not premultiplied) alpha, rows from
+// top to bottom with no padding; its size in points is the pixel size divided by its scale.
 // An animated image (a GIF, or one made from frames) also holds its frames, each an image of the same
 // size, with the time each stays on screen; its own pixels are those of the first frame.
+// A still picture read from bytes keeps them and decodes its pixels the first time they are needed
+// (pixels(), pixelAt(), resized(), cropped()); encoding it decodes them only for the while.
 // Images never change once made, so they may be made on any thread and shared between threads.
 class Image : public base::Object {
     BASE_CLASS(Image)
@@ -46,7 +48,8 @@ public:
     static std::shared_ptr<Image> create(int pixelWidth, int pixelHeight, Pixels rgba, double scale = 1,
         bool hasAlpha = true);
     // PNG, JPEG, GIF (every frame) or WebP, told apart by their first bytes. Null for anything that
-    // does not decode completely; never throws.
+    // is no picture or is cut short; never throws. Only the header of a complete-looking PNG, JPEG
+    // or WebP is read here: should its data turn out damaged, its pixels are transparent black.
     static std::shared_ptr<Image> decode(std::span<std::uint8_t const> bytes, double scale = 1);
     // Decodes a file; its scale comes from an "@2x" or "@3x" before the extension (1 otherwise).
     static std::shared_ptr<Image> contentsOfFile(std::filesystem::path const& path);
@@ -88,7 +91,7 @@ public:
     double scale() const { return m_scale; }
     int pixelWidth() const { return m_pixelWidth; }
     int pixelHeight() const { return m_pixelHeight; }
-    Pixels const& pixels() const { return *m_pixels; }
+    Pixels const& pixels() const;
     // (0, 0) is the top-left pixel; outside the image a transparent black pixel.
     Pixel pixelAt(int x, int y) const;
     // False for formats and contexts without transparency (JPEG, opaque contexts, WebP as the app
@@ -125,12 +128,17 @@ public:
 
 private:
     friend class ImageContext;
+    struct Encoded;
 
     std::shared_ptr<Image> copy() const;
+    static std::shared_ptr<Image> fromBytes(std::vector<std::uint8_t>&& bytes, double scale);
+    // The pixels; when still encoded, decoded and kept (`keep`) or decoded for the caller alone.
+    std::shared_ptr<Pixels const> pixelBuffer(bool keep) const;
 
     int m_pixelWidth;
     int m_pixelHeight;
-    std::shared_ptr<Pixels const> m_pixels;
+    std::shared_ptr<Pixels const> m_pixels; // null while m_encoded holds them
+    std::shared_ptr<Encoded> m_encoded; // shared by copies, so the pixels decode once for all
     double m_scale;
     bool m_hasAlpha;
     ImageOrientation m_orientation = ImageOrientation::Up;

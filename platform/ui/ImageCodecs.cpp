@@ -282,6 +282,98 @@ Format sniff(std::span<std::uint8_t const> bytes)
     return Format::Unknown;
 }
 
+namespace {
+
+bool endsWith(std::span<std::uint8_t const> bytes, std::span<std::uint8_t const> tail)
+{
+    return bytes.size() >= tail.size() && std::equal(tail.begin(), tail.end(), bytes.end() - tail.size());
+}
+
+std::optional<Header> readPngHeader(std::span<std::uint8_t const> bytes)
+{
+    // The end chunk: length 0, "IEND", its CRC.
+    static constexpr std::uint8_t end[] = { 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82 };
+    if (!endsWith(bytes, end))
+        return std::nullopt;
+    png_image image {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return std::nullopt;
+    Header header { Format::Png, static_cast<int>(image.width), static_cast<int>(image.height),
+        (image.format & PNG_FORMAT_FLAG_ALPHA) != 0 };
+    bool const sized = fits(image.width, image.height);
+    png_image_free(&image);
+    return sized ? std::optional(header) : std::nullopt;
+}
+
+struct JpegHeaderRead {
+    jpeg_decompress_struct info;
+    JpegError error;
+};
+
+bool readJpegHeaderInto(std::span<std::uint8_t const> bytes, JpegHeaderRead& state, Header& header)
+{
+    auto& info = state.info;
+    installJpegErrors(state.error);
+    info.err = &state.error.manager;
+    if (setjmp(state.error.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    header = { Format::Jpeg, static_cast<int>(info.image_width), static_cast<int>(info.image_height), false };
+    bool const sized = fits(info.image_width, info.image_height);
+    jpeg_destroy_decompress(&info);
+    return sized;
+}
+
+std::optional<Header> readJpegHeader(std::span<std::uint8_t const> bytes)
+{
+    static constexpr std::uint8_t end[] = { 0xff, 0xd9 };
+    if (!endsWith(bytes, end))
+        return std::nullopt;
+    auto state = std::make_unique<JpegHeaderRead>();
+    Header header;
+    if (!readJpegHeaderInto(bytes, *state, header))
+        return std::nullopt;
+    return header;
+}
+
+std::optional<Header> readWebpHeader(std::span<std::uint8_t const> bytes)
+{
+    // The container's size (after its first 8 bytes) is a little-endian 32-bit number.
+    if (bytes.size() < 12)
+        return std::nullopt;
+    std::size_t const container = std::size_t(bytes[4]) | std::size_t(bytes[5]) << 8 | std::size_t(bytes[6]) << 16
+        | std::size_t(bytes[7]) << 24;
+    int width = 0;
+    int height = 0;
+    if (container + 8 > bytes.size() || !WebPGetInfo(bytes.data(), bytes.size(), &width, &height) || !fits(width, height))
+        return std::nullopt;
+    // Opaque as decodeWebp() reports it.
+    return Header { Format::Webp, width, height, false };
+}
+
+} // namespace
+
+std::optional<Header> readHeader(std::span<std::uint8_t const> bytes)
+{
+    switch (sniff(bytes)) {
+    case Format::Png:
+        return readPngHeader(bytes);
+    case Format::Jpeg:
+        return readJpegHeader(bytes);
+    case Format::Webp:
+        return readWebpHeader(bytes);
+    case Format::Gif:
+    case Format::Unknown:
+        break;
+    }
+    return std::nullopt;
+}
+
 std::optional<Decoded> decode(std::span<std::uint8_t const> bytes)
 {
     auto still = [](std::optional<Bitmap> bitmap) -> std::optional<Decoded> {

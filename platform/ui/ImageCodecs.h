@@ -36,6 +36,20 @@ enum class Format {
 constexpr std::size_t maxPixels = 48u * 1024 * 1024;
 
 Format sniff(std::span<std::uint8_t const> bytes);
+
+// What a still picture's header tells, read without decoding its pixels.
+struct Header {
+    Format format = Format::Unknown;
+    int width = 0;
+    int height = 0;
+    bool hasAlpha = true; // as decode() will report it
+};
+
+// The header of a PNG, JPEG or WebP picture whose bytes look complete (a PNG ends with its end
+// chunk, a JPEG with its end marker, a WebP holds the whole of its container); nothing otherwise,
+// GIFs included. A picture with a header may still fail to decode when its data is damaged; one
+// without may still decode (a JPEG with bytes after its end marker): only a decode tells.
+std::optional<Header> readHeader(std::span<std::uint8_t const> bytes);
 std::optional<Decoded> decode(std::span<std::uint8_t const> bytes);
 
 std::optional<Bitmap> decodePng(std::span<std::uint8_t const> bytes);

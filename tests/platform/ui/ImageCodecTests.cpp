@@ -1,9 +1,12 @@
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageCodecs.h"
 #include "tests/support/TestFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace {
 
@@ -130,6 +133,79 @@ TEST_F(ImageCodecs, CutOrGarbledBytesGiveNoImage)
              std::string("\xff\xd8\xff\xe0junkjunkjunk"), std::string("GIF89a\x04\0\x04\0junkjunk"),
              std::string("RIFF\x20\0\0\0WEBPVP8 junkjunkjunkjunk") })
         EXPECT_FALSE(Image::decode(bytesOf(garbage))) << garbage;
+}
+
+// Pictures read from bytes give their size at once and their pixels when asked, the same pixels a
+// full decode gives; what is no picture, or is cut short, gives no image at all.
+TEST_F(ImageCodecs, PicturesGiveTheirSizeAtOnceAndTheSamePixelsWhenAsked)
+{
+    auto cut = [](Bytes bytes, std::size_t count) {
+        bytes.resize(bytes.size() - count);
+        return bytes;
+    };
+    struct Case {
+        char const* name;
+        Bytes bytes;
+        int width, height; // 0: no image
+    } const cases[] = {
+        { "PNG", fixture("rgba.png"), 3, 2 },
+        { "JPEG", fixture("halves.jpg"), 16, 8 },
+        { "CMYK JPEG", fixture("cmyk.jpg"), 8, 8 },
+        { "WebP", fixture("lossless.webp"), 2, 2 },
+        { "PNG cut short", cut(fixture("rgba.png"), 20), 0, 0 },
+        { "JPEG cut short", cut(fixture("halves.jpg"), 10), 0, 0 },
+        { "WebP cut short", cut(fixture("lossless.webp"), 4), 0, 0 },
+        { "no picture", bytesOf("<html>not found</html>"), 0, 0 },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto image = Image::decode(c.bytes);
+        if (c.width == 0) {
+            EXPECT_FALSE(image);
+            continue;
+        }
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixelWidth(), c.width);
+        EXPECT_EQ(image->pixelHeight(), c.height);
+        auto full = ui::codecs::decode(c.bytes);
+        ASSERT_TRUE(full);
+        EXPECT_EQ(image->hasAlpha(), full->frames.front().hasAlpha);
+        auto const& eager = full->frames.front();
+        // Encoding before the pixels were asked for encodes the same pixels.
+        EXPECT_EQ(image->pngData(), ui::codecs::encodePng(eager.width, eager.height, eager.rgba, eager.hasAlpha));
+        EXPECT_EQ(image->pixels(), eager.rgba);
+    }
+}
+
+// A PNG whose compressed data is damaged behind a sound header and end chunk shows as a transparent
+// picture of its size.
+TEST_F(ImageCodecs, DamagedDataBehindASoundHeaderGivesATransparentPicture)
+{
+    auto bytes = fixture("rgba.png");
+    auto data = std::search(bytes.begin(), bytes.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+    ASSERT_NE(data, bytes.end());
+    std::fill(data + 4, data + 10, std::uint8_t(0xee));
+    auto image = Image::decode(bytes);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), (ui::Size { 3, 2 }));
+    EXPECT_EQ(image->pixels(), Image::Pixels(3 * 2 * 4, 0));
+}
+
+// A picture shared between threads decodes once; its copies share the pixels.
+TEST_F(ImageCodecs, SharedPicturesDecodeOnceForEveryThreadAndCopy)
+{
+    auto image = Image::decode(fixture("halves.jpg"));
+    ASSERT_TRUE(image);
+    auto copy = image->withResourceName("halves.jpg");
+    std::vector<Image::Pixels const*> seen(4);
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            threads.emplace_back([&, i] { seen[i] = &(i % 2 ? copy : image)->pixels(); });
+    }
+    for (auto const* pixels : seen)
+        EXPECT_EQ(pixels, &image->pixels());
+    EXPECT_TRUE(near(image->pixelAt(0, 0), red, 8));
 }
 
 TEST_F(ImageCodecs, PngEncodingDecodesToTheSamePixels)

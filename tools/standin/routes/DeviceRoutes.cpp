@@ -119,4 +119,15 @@ void addDeviceLogRoutes(Server& server, Context&)
     });
 }
 
+// The usage log's batches and device information, on each host that takes them (older, main and
+// company API). The app doesn't read the body of a 2xx reply.
+void addUsageLogRoutes(Server& server, Context&)
+{
+    for (auto const* path : { "/mobilelog/applog/mobilelog", "/mobilelog/applog/mobileinfo" }) {
+        server.Post(path, [](httplib::Request const&, httplib::Response& response) {
+            replyJson(response, base::Dictionary { { "status", 0 } });
+        });
+    }
+}
+
 } // namespace standin

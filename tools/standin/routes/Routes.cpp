@@ -57,6 +57,9 @@ RouteGroup const groups[] = {
     { "mobileWeb", addShopPageRoutes },
     { "marketplaceMain", addMarketplaceRoutes },
     { "h5Order", addProductPageRoutes },
+    { "olderApi", addUsageLogRoutes },
+    { "api", addUsageLogRoutes },
+    { "companyApi", addUsageLogRoutes },
 };
 
 } // namespace
