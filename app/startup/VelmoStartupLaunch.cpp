@@ -5,16 +5,31 @@
 #include "app/startup/records/VelmoConfigBVO.h"
 #include "app/startup/records/VelmoSoftVo.h"
 #include "app/startup/records/VelmoStartInfoVo.h"
+#include "app/startup/services/VelmoBackgroundServiceManage.h"
 #include "app/startup/services/VelmoStartManage.h"
 #include "app/startup/update/KarvoUpdateUtil.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/Core/Utilities/KDUIFunctions.h"
 #include "platform/base/Log.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/Timer.h"
 #include "platform/ui/Application.h"
 
 namespace app {
 
 namespace {
+
+// The picture a banner shows on this screen.
+std::optional<std::string> const& pictureUrl(VelmoStartInfoVo const& record)
+{
+    return kd::isTallPhoneScreen() ? record.bigImageUrl : record.normalImageUrl;
+}
+
+bool isCached(std::string const& url)
+{
+    auto cache = kd::KDURLCache::sharedCache();
+    return cache && cache->hasImageForURL(url, true);
+}
 
 // The first stored banner whose picture for this screen is cached.
 std::shared_ptr<VelmoStartInfoVo> cachedAdvert()
@@ -35,6 +50,11 @@ std::shared_ptr<VelmoStartInfoVo> cachedAdvert()
 
 } // namespace
 
+VelmoStartupLaunch::~VelmoStartupLaunch()
+{
+    stopWaitingForPicture();
+}
+
 std::shared_ptr<VelmoStartupLaunch> VelmoStartupLaunch::start(std::shared_ptr<ui::Window> const& window, bool firstRun)
 {
     auto launch = std::make_shared<VelmoStartupLaunch>();
@@ -52,8 +72,8 @@ std::shared_ptr<VelmoStartupLaunch> VelmoStartupLaunch::start(std::shared_ptr<ui
             return;
         self->m_bannersLoaded = true;
         if (!self->m_advertShown)
-            self->showAdvert(self->m_window.lock(), items.array().front().objectAs<VelmoStartInfoVo>());
-        if (self->m_updateWaiting && !self->m_advertOnScreen)
+            self->showAdvertOnceCached(items.array().front().objectAs<VelmoStartInfoVo>());
+        if (self->m_updateWaiting && !self->m_advertOnScreen && !self->m_waitingAdvert)
             self->offerUpdate();
     });
     if (!firstRun)
@@ -78,6 +98,59 @@ void VelmoStartupLaunch::showAdvert(std::shared_ptr<ui::Window> const& window, s
     advert->delayHide();
 }
 
+void VelmoStartupLaunch::showAdvertOnceCached(std::shared_ptr<VelmoStartInfoVo> const& record)
+{
+    // The loader has just handed the banner's pictures to the background prefetch: showing the
+    // advert now would fetch its picture a second time alongside.
+    auto const url = record ? pictureUrl(*record) : std::nullopt;
+    if (!url || isCached(*url) || !VelmoBackgroundServiceManage::sharedInstance()->imageDict().contains(*url)) {
+        showAdvert(m_window.lock(), record);
+        return;
+    }
+    m_waitingAdvert = record;
+    std::weak_ptr<VelmoStartupLaunch> weak = base::weakFrom(this);
+    m_prefetchObserver = base::NotificationCenter::defaultCenter().addObserver(
+        VelmoBackgroundServiceManage::downImageFinishNotification, nullptr, [weak](base::Notification const&) {
+            if (auto self = weak.lock())
+                self->prefetchEnded();
+        });
+    m_waitLimit = base::Timer::scheduled(VelmoStartSingleton::delayHideSeconds, base::Timer::Repeat::Once, [weak](base::Timer&) {
+        if (auto self = weak.lock()) {
+            self->stopWaitingForPicture();
+            if (self->m_updateWaiting && !self->m_advertOnScreen)
+                self->offerUpdate();
+        }
+    });
+}
+
+void VelmoStartupLaunch::prefetchEnded()
+{
+    if (!m_waitingAdvert)
+        return;
+    auto const url = pictureUrl(*m_waitingAdvert).value_or("");
+    if (isCached(url)) {
+        auto record = m_waitingAdvert;
+        stopWaitingForPicture();
+        showAdvert(m_window.lock(), record);
+    } else if (!VelmoBackgroundServiceManage::sharedInstance()->imageDict().contains(url)) {
+        // Its download ended without a picture.
+        stopWaitingForPicture();
+        if (m_updateWaiting && !m_advertOnScreen)
+            offerUpdate();
+    }
+}
+
+void VelmoStartupLaunch::stopWaitingForPicture()
+{
+    m_waitingAdvert.reset();
+    if (m_prefetchObserver)
+        base::NotificationCenter::defaultCenter().removeObserver(m_prefetchObserver);
+    m_prefetchObserver = 0;
+    if (m_waitLimit)
+        m_waitLimit->invalidate();
+    m_waitLimit.reset();
+}
+
 void VelmoStartupLaunch::bigBannerClosed()
 {
     m_advertOnScreen = false;
@@ -96,7 +169,7 @@ void VelmoStartupLaunch::configurationArrived()
         return;
     m_updateWaiting = true;
     // The advert comes first: a cached one is up already, else this launch's banners bring it.
-    if (!m_advertOnScreen && (m_advertShown || m_bannersLoaded))
+    if (!m_advertOnScreen && !m_waitingAdvert && (m_advertShown || m_bannersLoaded))
         offerUpdate();
 }
 

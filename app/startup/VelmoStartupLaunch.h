@@ -3,8 +3,12 @@
 #include "app/startup/advert/VelmoStartSingleton.h"
 #include "platform/base/Object.h"
 
+#include <cstdint>
 #include <memory>
 
+namespace base {
+class Timer;
+}
 namespace ui {
 class Window;
 }
@@ -18,12 +22,16 @@ struct VelmoStartInfoVo;
 // What the app does at launch beside its first screen: it loads the start data, shows the start
 // advert (a stored banner whose picture is cached, else the first banner this launch loads; it
 // closes by itself after five seconds), and offers an update the remote configuration announces
-// once the advert is gone (or the launch's banners brought none). A first run (no start banners stored yet) shows neither. Main thread
-// only.
+// once the advert is gone (or the launch's banners brought none). A first run (no start banners stored yet) shows neither.
+// A banner of this launch whose picture isn't cached yet waits for the loader's prefetch of it, so
+// the picture is fetched once; when it doesn't come within the advert's own five seconds the
+// advert is left out. Main thread only.
 class VelmoStartupLaunch : public base::Object
     , public VelmoStartSingletonDelegate {
     BASE_CLASS(VelmoStartupLaunch)
 public:
+    ~VelmoStartupLaunch() override;
+
     static std::shared_ptr<VelmoStartupLaunch> start(std::shared_ptr<ui::Window> const& window, bool firstRun);
     static bool isFirstRun();
 
@@ -35,6 +43,9 @@ public:
 
 private:
     void showAdvert(std::shared_ptr<ui::Window> const& window, std::shared_ptr<VelmoStartInfoVo> const& record);
+    void showAdvertOnceCached(std::shared_ptr<VelmoStartInfoVo> const& record);
+    void prefetchEnded();
+    void stopWaitingForPicture();
     void configurationArrived();
     void offerUpdate();
 
@@ -43,6 +54,9 @@ private:
     bool m_updateWaiting = false;
     bool m_advertShown = false;
     bool m_bannersLoaded = false;
+    std::shared_ptr<VelmoStartInfoVo> m_waitingAdvert; // its picture is being prefetched
+    std::uint64_t m_prefetchObserver = 0;
+    std::shared_ptr<base::Timer> m_waitLimit;
     std::weak_ptr<ui::Window> m_window;
     std::shared_ptr<VelmoStartManage> m_loader;
     std::shared_ptr<KarvoUpdateUtil> m_updateUtil;
