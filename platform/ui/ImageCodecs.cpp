@@ -517,13 +517,13 @@ std::vector<std::uint8_t> encodePng(int width, int height, std::span<std::uint8_
     image.height = static_cast<png_uint_32>(height);
     image.format = withAlpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
     // One pass into a buffer of the largest size the encoding can take; asking libpng for the
-    // exact size first would compress the picture twice.
+    // exact size first would compress the picture twice. The buffer is left uninitialised, so only
+    // the pages the encoding fills are ever touched.
     png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
-    std::vector<std::uint8_t> out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, buffer, 0, nullptr))
+    std::unique_ptr<std::uint8_t[]> buffered(new (std::nothrow) std::uint8_t[size]);
+    if (!buffered || !png_image_write_to_memory(&image, buffered.get(), &size, 0, buffer, 0, nullptr))
         return {};
-    out.resize(size);
-    return out;
+    return { buffered.get(), buffered.get() + size };
 }
 
 std::vector<std::uint8_t> encodeJpeg(int width, int height, std::span<std::uint8_t const> rgba, bool withAlpha, int quality)
