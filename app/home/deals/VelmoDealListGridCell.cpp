@@ -88,10 +88,7 @@ void VelmoDealListGridCell::resetFavoriteButton()
 {
     if (!rowOf(item()))
         return;
-    std::vector<DealTile> tiles;
-    for (auto const& view : m_itemViews)
-        tiles.push_back(view->dealTile());
-    dealtiles::resetFavoriteMarks(tiles);
+    dealtiles::resetFavoriteMarks(m_itemViews);
 }
 
 void VelmoDealListGridCell::layoutSubviews()
