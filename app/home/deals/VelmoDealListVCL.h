@@ -38,8 +38,6 @@ public:
     static constexpr long backgroundHex = 0xF0F0F0;
     static constexpr char const* favoriteHelpKey = "DealListFavoriteHelpTip";
     static constexpr char const* cellClickedHelpKey = "DealListCellClickedHelpTip";
-    static constexpr char const* addFailedText = "收藏失败";
-    static constexpr char const* deleteFailedText = "取消收藏失败";
     static constexpr char const* signInNotification = "VelmoSettingLoginCTLDidCheckLoginNotifyCation";
     static constexpr char const* signOutNotification = "VelmoSettingsViewCTLLogoutSuccessNotifyCation";
 

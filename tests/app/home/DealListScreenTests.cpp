@@ -249,6 +249,7 @@ TEST_F(DealListScreenTest, FavouriteRepliesEitherPostTheChangeOrShowWhyNot)
         { true, R"({"status":201})", "" },
         { true, R"({"status":409})", "" },
         { true, R"({"status":500,"dealId":7})", "" },
+        { true, R"({"status":500,"dealId":null})", "收藏失败" },
         { true, R"({"status":500,"message":"已达收藏上限"})", "已达收藏上限" },
         { true, R"({"status":500})", "收藏失败" },
         { false, R"({"status":201})", "" },
