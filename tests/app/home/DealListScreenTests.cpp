@@ -61,12 +61,6 @@ protected:
             text += (text.empty() ? "" : " ") + std::to_string(id);
         return text;
     }
-    static void scrollToEnd(ui::TableView& table)
-    {
-        table.layoutIfNeeded();
-        table.setContentOffset({ 0, std::max(0.0, table.contentSize().height - table.frame().height()) });
-        table.layoutIfNeeded();
-    }
     static void pull(ui::ScrollView& scroll, double offset)
     {
         scroll.beginDrag();
