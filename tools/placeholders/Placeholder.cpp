@@ -1,5 +1,7 @@
 #include "tools/placeholders/Placeholder.h"
 
+#include "platform/ui/ImageCodecs.h"
+
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
@@ -91,6 +93,15 @@ std::vector<std::uint8_t> picturePng(std::string const& name, int width, int hei
     if (!written)
         out.clear();
     return out;
+}
+
+std::vector<std::uint8_t> pictureJpeg(std::string const& name, int width, int height)
+{
+    auto const png = picturePng(name, width, height);
+    auto bitmap = ui::codecs::decodePng(png);
+    if (!bitmap)
+        return {};
+    return ui::codecs::encodeJpeg(bitmap->width, bitmap->height, bitmap->rgba, /*withAlpha=*/false, 90);
 }
 
 std::vector<std::uint8_t> soundWav(std::string const& name, double seconds)

@@ -11,6 +11,9 @@ namespace placeholders {
 // same picture.
 std::vector<std::uint8_t> picturePng(std::string const& name, int width, int height);
 
+// The same picture as JPEG, for the pictures the app names as ".jpg".
+std::vector<std::uint8_t> pictureJpeg(std::string const& name, int width, int height);
+
 // A sound standing in for one the app plays: a short tone (pitch taken from the name) fading
 // out, 16-bit mono PCM at 22 050 Hz, as a WAV file.
 std::vector<std::uint8_t> soundWav(std::string const& name, double seconds);

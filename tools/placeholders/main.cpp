@@ -7,7 +7,8 @@
 #include <string>
 
 // mirelle-placeholders LIST FOLDER: writes the placeholder pictures and sounds LIST names into
-// FOLDER. Each line of LIST: "name.png WIDTHxHEIGHT" or "name.wav SECONDS"; "#" starts a comment.
+// FOLDER. Each line of LIST: "name.png WIDTHxHEIGHT" (or "name.jpg"), or "name.wav SECONDS"; "#"
+// starts a comment.
 int main(int argc, char** argv)
 {
     if (argc != 3) {
@@ -42,11 +43,11 @@ int main(int argc, char** argv)
                 return 1;
             }
             bytes = placeholders::soundWav(name, seconds);
-        } else if ((name.ends_with(".png")) && (dimensions >> width >> cross >> height) && cross == 'x' && width > 0 && height > 0
-            && width <= 4096 && height <= 4096) {
-            bytes = placeholders::picturePng(name, width, height);
+        } else if ((name.ends_with(".png") || name.ends_with(".jpg")) && (dimensions >> width >> cross >> height) && cross == 'x' && width > 0
+            && height > 0 && width <= 4096 && height <= 4096) {
+            bytes = name.ends_with(".jpg") ? placeholders::pictureJpeg(name, width, height) : placeholders::picturePng(name, width, height);
         } else {
-            std::fprintf(stderr, "mirelle-placeholders: line %d: want \"name.png WxH\" or \"name.wav SECONDS\"\n", number);
+            std::fprintf(stderr, "mirelle-placeholders: line %d: want \"name.png WxH\", \"name.jpg WxH\" or \"name.wav SECONDS\"\n", number);
             return 1;
         }
         if (name.find("..") != std::string::npos || name.find('/') != std::string::npos) {

@@ -232,15 +232,6 @@ void VelmoShareSelectVCL::setFinishCallBack(QNForwardSharePicker::FinishCallBack
     };
 }
 
-void VelmoShareSelectVCL::setPreSendCallBack(std::function<base::Value()> callBack)
-{
-    if (!callBack) {
-        m_preSendBlock = nullptr;
-        return;
-    }
-    m_preSendBlock = [callBack = std::move(callBack)](int, std::shared_ptr<ui::ViewController> const&) { return callBack(); };
-}
-
 void VelmoShareSelectVCL::handleShare(ui::Control& button)
 {
     m_selectedShareToTag = button.tag();

@@ -70,7 +70,7 @@ public:
     // The share forwarder's view of the picker.
     void setFinishCallBack(QNForwardSharePicker::FinishCallBack callBack) override;
     void setGoBackCallBack(std::function<void()>) override { }
-    void setPreSendCallBack(std::function<base::Value()> callBack) override;
+    void setPreSendCallBack(QNForwardSharePicker::PreSendCallBack callBack) override { setPreSendBlock(std::move(callBack)); }
 
     FinishBlock const& finishBlock() const { return m_finishBlock; }
     void setFinishBlock(FinishBlock block) { m_finishBlock = std::move(block); }

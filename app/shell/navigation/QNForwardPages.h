@@ -39,8 +39,10 @@ public:
     using FinishCallBack = std::function<void(int channel, std::shared_ptr<ui::ViewController> const& picker)>;
     virtual void setFinishCallBack(FinishCallBack callBack) = 0;
     virtual void setGoBackCallBack(std::function<void()> callBack) = 0;
-    // What the picker shares: the record the forwarder was given.
-    virtual void setPreSendCallBack(std::function<base::Value()> callBack) = 0;
+    // (channel tag, the picker) -> the record to send, asked when the user taps a channel, so
+    // the opener can fill it for that channel; nil sends none.
+    using PreSendCallBack = std::function<base::Value(int channel, std::shared_ptr<ui::ViewController> const& picker)>;
+    virtual void setPreSendCallBack(PreSendCallBack callBack) = 0;
     virtual void show() = 0;
     virtual void dismissView() = 0;
 };

@@ -136,7 +136,7 @@ void VelmoForwardShare::openSharePage(base::Value const& params, Completion cons
         }
     });
     picker->setGoBackCallBack([] {});
-    picker->setPreSendCallBack([record] { return record; });
+    picker->setPreSendCallBack([record](int, std::shared_ptr<ui::ViewController> const&) { return record; });
     picker->show();
 }
 

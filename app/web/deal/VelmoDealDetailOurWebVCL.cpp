@@ -385,7 +385,19 @@ void VelmoDealDetailOurWebVCL::handleShare()
     if (!picker)
         return;
     auto weak = base::weakFrom(this);
-    picker->setPreSendCallBack([shareVo] { return base::Value(shareVo); });
+    // The record is filled again for the channel tapped, on the model (the deal) or on this page
+    // (the app).
+    picker->setPreSendCallBack([weak, sharesDeal](int tag, std::shared_ptr<ui::ViewController> const&) {
+        auto self = weak.lock();
+        auto model = self ? self->dealModel() : nullptr;
+        if (!model)
+            return base::Value();
+        if (sharesDeal)
+            model->resetShareVoContent(tag);
+        else
+            self->resetShareVoContent(tag);
+        return base::Value(model->shareVo());
+    });
     picker->setGoBackCallBack([] {});
     picker->setFinishCallBack([weak, sharesDeal](int tag, std::shared_ptr<ui::ViewController> const& chosen) {
         auto self = weak.lock();

@@ -433,15 +433,39 @@ TEST_F(ProgramTest, TheOrderExampleCreatesAndPaysAnOrder)
                                                                << result.err;
 }
 
-// An own-shop deal: its product page's buy button, the variant chooser, and the order screen
-// with the chosen variant.
+// An own-shop deal: its product page's buy button, the variant chooser, the order screen with the
+// chosen variant and the user's default address, another address picked, the order paid through
+// Alipay, and the order list showing it.
 TEST_F(ProgramTest, TheOwnShopScriptBuysTheChosenVariant)
 {
     auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/own-shop-order.txt";
-    auto result = run({ "--fresh", "--seed", "1", "--script", script.string() });
+    auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     auto const chosen = result.out.find("\"¥59  库存5件\"");
     ASSERT_NE(chosen, std::string::npos) << result.out;
     EXPECT_NE(result.out.find("\"天蓝色 73cm\"", chosen), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("\"59积分+59元\"", chosen), std::string::npos) << result.out;
+
+    auto const screens = screensOf(result.out);
+    ASSERT_EQ(screens.size(), 6u) << result.out;
+    // The order screen: the variant, the default address, free post to it.
+    for (char const* text : { "\"天蓝色 73cm\"", "\"王小红\"", "\"北京北京市朝阳区建国路88号SOHO现代城A座1201室\"", "\"包邮\"", "\"59积分+59元\"" })
+        EXPECT_NE(screens[3].find(text), std::string::npos) << text << "\n"
+                                                            << screens[3];
+    // The picked address is the receiver.
+    EXPECT_NE(screens[4].find("\"浙江杭州市西湖区文三路478号华星时代广场B座6楼\""), std::string::npos) << screens[4];
+    EXPECT_EQ(screens[4].find("\"王小红\""), std::string::npos) << screens[4];
+    // Paid: the order list behind the app's notice.
+    EXPECT_NE(result.out.find("the order's server was told: paid\n"), std::string::npos) << result.out;
+    EXPECT_NE(screens[5].find("/h5/orders/h5/get_order_list"), std::string::npos) << screens[5];
+    EXPECT_NE(screens[5].find("\"付款成功\""), std::string::npos) << screens[5];
+    for (char const* request : { "[buyApi] POST /orders/credits/create -> 200", "[buyApi] POST /orders/credits/pay -> 200",
+             "[buyApi] POST /orders/credits/notify -> 200" })
+        EXPECT_NE(result.err.find(request), std::string::npos) << request << "\n"
+                                                               << result.err;
+    // The server's order: the variant, the amount and the receiver the screen chose.
+    auto const list = result.out.substr(result.out.rfind("> script "));
+    for (char const* text : { "宝宝纯棉连体衣 三件装款式：天蓝色 73cm × 1", "实付 ¥59 · 待发货", "收货人 王建国" })
+        EXPECT_NE(list.find(text), std::string::npos) << text << "\n"
+                                                      << list;
 }

@@ -113,14 +113,6 @@ void addPayCommands(Console& console)
         [](Console& c, Console::Line const&) { return endPayment(c, Ending::Cancelled); } });
     console.addCommand({ "fail", "fail", "let the payment waiting in Alipay or WeChat fail",
         [](Console& c, Console::Line const&) { return endPayment(c, Ending::Failed); } });
-    console.addCommand({ "wechat", "wechat on|off", "install or remove WeChat on the phone",
-        [](Console& c, Console::Line const& line) {
-            if (line.arguments.empty() || (line.arguments[0] != "on" && line.arguments[0] != "off"))
-                return c.fail("usage: wechat on|off");
-            sdk::Wechat::setInstalled(line.arguments[0] == "on");
-            c.out() << "WeChat is " << (line.arguments[0] == "on" ? "installed" : "not installed") << '\n';
-            return true;
-        } });
 }
 
 } // namespace mirelle

@@ -1,22 +1,26 @@
 #include "tools/standin/Context.h"
 #include "tools/standin/Replies.h"
+#include "tools/standin/routes/CreditOrders.h"
 #include "tools/standin/routes/Routes.h"
 
 #include <httplib.h>
 
-// The H5 order host's pages where the app's order screen goes after a payment: the user's order
-// list once an order is paid, and the page of the order just made when its payment failed.
+// The H5 order host's pages where the app's order screen goes after a payment: the order list
+// once an order is paid, and the page of the order just made when its payment failed.
+//
+// The pages are plain HTTP and the passport's session cookie is HTTPS-only, so they can't tell
+// who asks: the stand-in serves one phone, and its list shows the credits orders made on it.
 
 namespace standin {
 
-void addCreditOrderPageRoutes(Server& server, Context&)
+void addCreditOrderPageRoutes(Server& server, Context& context)
 {
     auto page = [](std::string const& title, std::string const& body) {
         return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body><h1>" + title + "</h1>"
             + body + "</body></html>";
     };
-    server.Get("/h5/orders/h5/get_order_list", [page](httplib::Request const&, httplib::Response& response) {
-        response.set_content(page("我的订单", "<p>付款成功，订单正在处理中</p>"), "text/html; charset=utf-8");
+    server.Get("/h5/orders/h5/get_order_list", [page, &context](httplib::Request const&, httplib::Response& response) {
+        response.set_content(page("我的订单", creditOrderListHtml(context)), "text/html; charset=utf-8");
     });
     server.Get("/h5/orders/h5/get_order_detail", [page](httplib::Request const& request, httplib::Response& response) {
         // The id is shown as text: only its digits and letters reach the page.

@@ -5,6 +5,7 @@
 #include "tools/standin/Context.h"
 #include "tools/standin/Replies.h"
 #include "tools/standin/routes/AddressBook.h"
+#include "tools/standin/routes/CreditOrders.h"
 #include "tools/standin/routes/PassportUsers.h"
 #include "tools/standin/routes/Routes.h"
 
@@ -92,6 +93,26 @@ bool sellsSku(base::Value const& product, std::string const& skuNum)
     return std::any_of(skus.array().begin(), skus.array().end(), [&](base::Value const& sku) { return sku["skuNum"].toText() == skuNum; });
 }
 
+// The variant a request names: one of the product's "skus" ({"skuNum", "sku1", "sku2"}), else the
+// product's own.
+base::Value skuOf(base::Value const& product, std::string const& skuNum)
+{
+    if (auto const& skus = product["skus"]; skus.isArray()) {
+        for (auto const& sku : skus.array()) {
+            if (sku["skuNum"].toText() == skuNum)
+                return sku;
+        }
+    }
+    return product;
+}
+
+// A variant as its order shows it: "天蓝色 73cm", or the one name a variant of one property has.
+std::string skuText(base::Value const& sku)
+{
+    auto const second = sku["sku2"].toText();
+    return sku["sku1"].toText() + (second.empty() ? "" : " " + second);
+}
+
 // Postage of `count` pieces to a province: none for a free-post product, none for a province
 // outside a non-empty "noFree" list (the provinces that pay postage), else as postageOf.
 std::optional<base::Decimal> postageTo(base::Value const& product, std::string const& provinceId, int count)
@@ -131,7 +152,7 @@ void setState(base::Value& order, char const* state, char const* text)
 
 // The app's own order screen names one of the user's addresses: the postage then goes by its
 // province (postageTo). Without one the postage is the product's own.
-base::Value makeOrder(Context& context, PaymentState& state, std::string const& user, base::Value const& product, int count,
+base::Value makeOrder(Context& context, PaymentState& state, std::string const& user, base::Value const& product, base::Value const& sku, int count,
     base::Dictionary const& receiver, std::optional<base::Decimal> givenPostage = std::nullopt)
 {
     auto const price = base::Decimal::fromText(product["price"].toText());
@@ -149,7 +170,7 @@ base::Value makeOrder(Context& context, PaymentState& state, std::string const& 
         { "imagesUrl", context.baseUrl("static") + "/" + product["picture"].toText() },
         { "postage", postage.text() },
         { "sellerQq", paymentData(context)["sellerQq"] },
-        { "skuDesc", base::Array { base::Dictionary { { "name", "款式" }, { "value", product["sku1"] } } } },
+        { "skuDesc", base::Array { base::Dictionary { { "name", "款式" }, { "value", skuText(sku) } } } },
         { "productId", product["productId"] },
         { "_user", user },
     };
@@ -300,6 +321,20 @@ std::string orderPage(base::Value const& order)
 
 } // namespace
 
+std::string creditOrderListHtml(Context& context)
+{
+    auto orders = context.withUser<PaymentState>("orders", [](PaymentState& state) { return state.orders; });
+    std::string list = "<ul>";
+    for (auto it = orders.rbegin(); it != orders.rend(); ++it) {
+        auto const& order = *it;
+        list += "<li><p>" + base::escapeMarkup(order["productName"].toText()) + "</p><p>款式：" + base::escapeMarkup(order["skuDesc"].at(0)["value"].toText())
+            + " × " + base::escapeMarkup(order["count"].toText()) + "</p><p>订单号 " + base::escapeMarkup(order["orderId"].toText()) + " · 实付 ¥"
+            + yuan(order["amount"].toText()) + " · " + base::escapeMarkup(order["stateDesc"].toText()) + "</p><p>收货人 "
+            + base::escapeMarkup(order["receiverName"].toText()) + "</p></li>";
+    }
+    return list + "</ul>";
+}
+
 void addPaymentRoutes(Server& server, Context& context)
 {
     // Every order in one place: the server notice names an order, not a user.
@@ -344,7 +379,7 @@ void addPaymentRoutes(Server& server, Context& context)
                     return reply("1004", "请填写收货地址");
                 base::Dictionary receiver { { "receiverName", parameter(request, "receiver_name") },
                     { "receiverAddress", parameter(request, "receiver_address") }, { "receiverMobile", "" } };
-                auto order = makeOrder(context, state, *user, *product, count, receiver);
+                auto order = makeOrder(context, state, *user, *product, skuOf(*product, parameter(request, "sku_num")), count, receiver);
                 return reply("0", "成功", order["orderId"]);
             }
             auto const postage = postageTo(*product, (*address)["provinceId"].toText(), count).value_or(base::Decimal());
@@ -355,7 +390,7 @@ void addPaymentRoutes(Server& server, Context& context)
             auto const& a = *address;
             base::Dictionary receiver { { "receiverName", a["receiverName"] }, { "receiverMobile", a["mobile"] },
                 { "receiverAddress", a["provinceName"].toText() + a["cityName"].toText() + a["countyName"].toText() + a["address"].toText() } };
-            auto order = makeOrder(context, state, *user, *product, count, receiver, postage);
+            auto order = makeOrder(context, state, *user, *product, skuOf(*product, parameter(request, "sku_num")), count, receiver, postage);
             return reply("0", "成功", order["orderId"]);
         }));
     });
@@ -464,7 +499,7 @@ void addPaymentRoutes(Server& server, Context& context)
         auto text = withOrders([&](PaymentState& state) {
             base::Dictionary receiver { { "receiverName", "王芳" }, { "receiverMobile", "13800138000" },
                 { "receiverAddress", "浙江省杭州市西湖区文三路 90 号" } };
-            auto order = makeOrder(context, state, pageUser, *product, count, receiver);
+            auto order = makeOrder(context, state, pageUser, *product, *product, count, receiver);
             auto* kept = findOrder(state, order["orderId"].toText(), std::nullopt);
             auto record = payRecord(context, *kept, weixin);
             return payPage(*kept, record, weixin);

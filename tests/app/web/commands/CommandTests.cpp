@@ -211,7 +211,7 @@ class RecordingPicker : public kd::KDBaseViewCTL
 public:
     void setFinishCallBack(FinishCallBack) override { }
     void setGoBackCallBack(std::function<void()>) override { }
-    void setPreSendCallBack(std::function<base::Value()> callBack) override { record = callBack(); }
+    void setPreSendCallBack(PreSendCallBack callBack) override { record = callBack(0, nullptr); }
     void show() override { }
     void dismissView() override { }
     base::Value record;

@@ -11,6 +11,8 @@
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PropertyTable.h"
+#include "platform/base/RunLoop.h"
+#include "platform/sdk/Wechat.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Label.h"
@@ -137,6 +139,46 @@ TEST_F(OwnShopPageTest, ThePageSharesTheAppOrTheDealByWhereItWasOpenedFrom)
     auto bare = open(urlParams("http://127.0.0.1:9/h5/product/7"));
     EXPECT_TRUE(bare->favoriteButton()->isHidden());
     EXPECT_TRUE(bare->shareButton()->isHidden());
+}
+
+// The picker asks for the record when a channel is tapped: what goes to WeChat is filled for that
+// channel (its share type on the link), as the app's share or the deal's by where the page was
+// opened from.
+TEST_F(OwnShopPageTest, AChannelTapSendsTheRecordFilledForThatChannel)
+{
+    sdk::Wechat::registerApp("WXTEST0001");
+    sdk::Wechat::setInstalled(true);
+    struct Case {
+        int pageFrom;
+        int tag;
+        char const* title;
+        char const* link;
+    } const cases[] = {
+        { 0, 2238, "Mirelle", "/ms/karvohd/app/mirelle/download.html?source=" },
+        { 3, 2239, app::VelmoDealDetailWebModel::ownShopShareTitle, "http://127.0.0.1:9/s/7?source=" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.tag);
+        auto params = urlParams("http://127.0.0.1:9/h5/product/7");
+        auto deal = ownDeal();
+        deal->shareUrl = "http://127.0.0.1:9/s/7";
+        params.set("deal", base::Value(deal));
+        params.set("pageFrom", c.pageFrom);
+        auto page = open(params);
+        page->handleShare();
+        auto button = std::dynamic_pointer_cast<ui::Button>(page->view()->viewWithTag(c.tag));
+        ASSERT_TRUE(button);
+        auto const sent = sdk::Wechat::sentMessages().size();
+        button->tap();
+        base::RunLoop::main().runUntilIdle();
+        ASSERT_EQ(sdk::Wechat::sentMessages().size(), sent + 1);
+        auto const& message = sdk::Wechat::sentMessages().back().message;
+        EXPECT_EQ(message.title, c.title);
+        EXPECT_NE(message.webpageUrl.find(c.link), std::string::npos) << message.webpageUrl;
+        auto const type = std::string("share_Type=") + (c.tag == 2238 ? "0" : "10");
+        EXPECT_NE(message.webpageUrl.find(type), std::string::npos) << message.webpageUrl;
+        clock().advance(3);
+    }
 }
 
 TEST_F(OwnShopPageTest, ASignedOutFavouriteWaitsForASignInMadeElsewhere)
