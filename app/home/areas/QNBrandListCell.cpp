@@ -3,6 +3,7 @@
 #include "app/catalogue/records/VelmoDealVo.h"
 #include "app/home/areas/QNBrandDealListItemView.h"
 #include "app/home/areas/QNBrandItem.h"
+#include "app/home/deals/DealTileRows.h"
 #include "app/home/deals/QNBrandBaseCell.h"
 #include "app/home/deals/QNDealListBaseCell.h"
 #include "app/home/deals/VelmoDealListGridCell.h"
@@ -39,11 +40,7 @@ QNBrandListCell::~QNBrandListCell()
 
 void QNBrandListCell::observeFavorites()
 {
-    base::NotificationCenter::defaultCenter().addObserver(base::weakFrom(this), VelmoFavoriteDealDidChangeNotification, nullptr,
-        [weak = base::weakFrom(this)](base::Notification const&) {
-            if (auto cell = weak.lock())
-                cell->resetFavoriteButton();
-        });
+    dealtiles::followFavoriteChanges(*this, [this] { resetFavoriteButton(); });
 }
 
 void QNBrandListCell::initWithStyle(ui::TableCellStyle style, std::optional<std::string> reuseIdentifier)

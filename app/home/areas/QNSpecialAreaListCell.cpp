@@ -4,6 +4,7 @@
 #include "app/core/VelmoFunctions.h"
 #include "app/home/areas/QNSpecialAreaDealListItemView.h"
 #include "app/home/areas/QNSpecialAreaItem.h"
+#include "app/home/deals/DealTileRows.h"
 #include "app/home/deals/QNBrandBaseCell.h"
 #include "app/home/deals/QNDealListBaseCell.h"
 #include "app/home/deals/VelmoDealListGridCell.h"
@@ -45,11 +46,7 @@ void QNSpecialAreaListCell::initWithStyle(ui::TableCellStyle style, std::optiona
 void QNSpecialAreaListCell::initWithCoder(std::optional<std::string> reuseIdentifier)
 {
     VelmoBaseCell::initWithCoder(std::move(reuseIdentifier));
-    base::NotificationCenter::defaultCenter().addObserver(base::weakFrom(this), VelmoFavoriteDealDidChangeNotification, nullptr,
-        [weak = base::weakFrom(this)](base::Notification const&) {
-            if (auto cell = weak.lock())
-                cell->resetFavoriteButton();
-        });
+    dealtiles::followFavoriteChanges(*this, [this] { resetFavoriteButton(); });
 }
 
 void QNSpecialAreaListCell::setObject(base::Value const& object)

@@ -10,6 +10,7 @@
 #include "framework/KDUI/KDButton.h"
 #include "framework/KDUI/KDImageView.h"
 #include "framework/KDUI/UIColorHex.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/Value.h"
 
 namespace app::dealtiles {
@@ -68,6 +69,16 @@ void resetFavoriteMarks(std::vector<DealTile> const& tiles)
         tile.favorite->setImage(picture(favoured ? VelmoDealListGridCell::favoriteSelectImage : VelmoDealListGridCell::notFavoriteSelectImage),
             ui::ControlState::Highlighted);
     }
+}
+
+void followFavoriteChanges(base::Object& row, std::function<void()> reset)
+{
+    auto weak = base::weakFrom(&row);
+    base::NotificationCenter::defaultCenter().addObserver(weak, VelmoFavoriteDealDidChangeNotification, nullptr,
+        [weak, reset = std::move(reset)](base::Notification const&) {
+            if (auto alive = weak.lock())
+                reset();
+        });
 }
 
 void showBrandRow(ui::View& content, std::vector<base::Value> const& items, std::vector<std::shared_ptr<QNBrandDealListItemBaseView>> const& tiles,

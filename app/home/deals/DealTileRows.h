@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace base {
+class Object;
 class Value;
 }
 
@@ -50,6 +51,10 @@ std::shared_ptr<kd::KDImageView> showDeal(ui::View& content, DealTile const& til
 
 // Every tile's favourite mark, normal and highlighted, as the favourites now say.
 void resetFavoriteMarks(std::vector<DealTile> const& tiles);
+
+// Has `row` call `reset` at each VelmoFavoriteDealDidChangeNotification while it lives; the row
+// removes itself from the default centre when it goes.
+void followFavoriteChanges(base::Object& row, std::function<void()> reset);
 
 // The same for a row's own tiles (any kind with dealTile()).
 template<class Tile>

@@ -32,11 +32,7 @@ QNHomeListCell::~QNHomeListCell()
 
 void QNHomeListCell::observeFavorites()
 {
-    base::NotificationCenter::defaultCenter().addObserver(base::weakFrom(this), VelmoFavoriteDealDidChangeNotification, nullptr,
-        [weak = base::weakFrom(this)](base::Notification const&) {
-            if (auto cell = weak.lock())
-                cell->resetFavoriteButton();
-        });
+    dealtiles::followFavoriteChanges(*this, [this] { resetFavoriteButton(); });
 }
 
 void QNHomeListCell::initWithStyle(ui::TableCellStyle style, std::optional<std::string> reuseIdentifier)
