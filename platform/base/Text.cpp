@@ -363,6 +363,34 @@ std::string replaceAll(std::string_view text, std::string_view part, std::string
     return out;
 }
 
+std::string escapeMarkup(std::string_view text, std::string_view apostrophe)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += apostrophe;
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string removeAll(std::string_view text, std::string_view part)
 {
     return replaceAll(text, part, {});

@@ -45,6 +45,10 @@ std::string trim(std::string_view text);
 std::string trim(std::string_view text, std::string_view characters);
 std::string removeAll(std::string_view text, std::string_view part);
 std::string replaceAll(std::string_view text, std::string_view part, std::string_view replacement);
+// For XML and HTML text and attribute values: &, <, > and " written as entities, and ' as
+// `apostrophe` ("&apos;" in XML, "&#39;" in HTML; kept as it is where every attribute value
+// stands in double quotes).
+std::string escapeMarkup(std::string_view text, std::string_view apostrophe = "'");
 
 // Unlike std::string::find, the empty part is never contained.
 bool contains(std::string_view text, std::string_view part);

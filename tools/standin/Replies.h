@@ -3,6 +3,7 @@
 #include "platform/base/Value.h"
 
 #include <string>
+#include <string_view>
 
 namespace httplib {
 struct Request;
@@ -17,5 +18,12 @@ namespace standin {
 void replyJson(httplib::Response& response, base::Value const& value, int status = 200);
 // A query or form parameter, "" when absent.
 std::string parameter(httplib::Request const& request, char const* name);
+
+// A web page in UTF-8. Title and body go in as they stand: escape what comes from data.
+std::string htmlPage(std::string_view title, std::string_view body);
+// Sets `page` as the reply body, as HTML.
+void replyHtml(httplib::Response& response, std::string const& page, int status = 200);
+// Answers 404 with a page whose title and text say what is missing ("商品不存在").
+void replyPageMissing(httplib::Response& response, std::string_view what);
 
 } // namespace standin

@@ -218,4 +218,18 @@ void VelmoUserModel::deleteShopConcern(base::Value const& params, Completion com
         [](VelmoFavoriteModel& queue, auto const& shop) { queue.deleteFavoriteShop(shop); }, completion, failure);
 }
 
+bool VelmoUserModel::favoriteChangeDone(base::Value const& reply, bool adding)
+{
+    auto const status = reply["status"].toInt64();
+    if (adding)
+        return !reply.get("dealId").isNil() || status == statusSaved || status == 409;
+    return status == statusSaved;
+}
+
+std::string VelmoUserModel::favoriteFailureText(base::Value const& reply, bool adding)
+{
+    auto const& message = reply["message"];
+    return message.isText() ? message.text() : std::string(adding ? addFailedText : deleteFailedText);
+}
+
 } // namespace app

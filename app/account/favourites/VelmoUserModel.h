@@ -32,6 +32,17 @@ public:
     // failed.
     static constexpr int errorSignInNeeded = 401;
     static constexpr int errorNotSaved = 500;
+    // The tips of a favourite change that failed, when its reply says nothing.
+    static constexpr char const* addFailedText = "收藏失败";
+    static constexpr char const* deleteFailedText = "取消收藏失败";
+
+    // Whether a favourite change's reply says it went through: an add when the reply names the
+    // deal or its status is statusSaved or 409 (already a favourite); a removal when its status
+    // is statusSaved.
+    static bool favoriteChangeDone(base::Value const& reply, bool adding);
+    // The tip of one that didn't: the reply's "message" text, else addFailedText or
+    // deleteFailedText.
+    static std::string favoriteFailureText(base::Value const& reply, bool adding);
 
     // The base's, then the deal service.
     void init() override;

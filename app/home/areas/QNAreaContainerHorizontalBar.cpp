@@ -43,15 +43,10 @@ void QNSpecialAreaContainerTitleCell::setSelected(bool selected, bool animated)
     setNeedsLayout();
 }
 
-std::shared_ptr<ui::TableCell> QNAreaContainerHorizontalBar::tableViewCellForRowAtIndexPath(ui::TableView& table, ui::IndexPath path)
+std::shared_ptr<ui::TableCell> QNAreaContainerHorizontalBar::makeTitleCell()
 {
-    auto cell = table.dequeueReusableCellWithIdentifier("Cell");
-    if (!cell) {
-        auto made = ui::TableCell::make<QNSpecialAreaContainerTitleCell>(ui::TableCellStyle::Default, std::string("Cell"));
-        made->setWidth(static_cast<int>(itemWidth()));
-        cell = made;
-    }
-    cell->textLabel()->setText(itemAt(path.row).toText());
+    auto cell = ui::TableCell::make<QNSpecialAreaContainerTitleCell>(ui::TableCellStyle::Default, std::string("Cell"));
+    cell->setWidth(static_cast<int>(itemWidth()));
     return cell;
 }
 

@@ -41,7 +41,9 @@ class QNAreaContainerHorizontalBar : public VelmoHorizontalScrollBar {
 public:
     static std::shared_ptr<QNAreaContainerHorizontalBar> create(ui::Rect frame) { return ui::View::make<QNAreaContainerHorizontalBar>(frame); }
 
-    std::shared_ptr<ui::TableCell> tableViewCellForRowAtIndexPath(ui::TableView& table, ui::IndexPath path) override;
+protected:
+    // Its own title cell, as wide as a column.
+    std::shared_ptr<ui::TableCell> makeTitleCell() override;
 };
 
 } // namespace app

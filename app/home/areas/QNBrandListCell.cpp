@@ -3,6 +3,7 @@
 #include "app/catalogue/records/VelmoDealVo.h"
 #include "app/home/areas/QNBrandDealListItemView.h"
 #include "app/home/areas/QNBrandItem.h"
+#include "app/home/deals/DealTileRows.h"
 #include "app/home/deals/QNBrandBaseCell.h"
 #include "app/home/deals/QNDealListBaseCell.h"
 #include "app/home/deals/VelmoDealListGridCell.h"
@@ -39,11 +40,7 @@ QNBrandListCell::~QNBrandListCell()
 
 void QNBrandListCell::observeFavorites()
 {
-    base::NotificationCenter::defaultCenter().addObserver(base::weakFrom(this), VelmoFavoriteDealDidChangeNotification, nullptr,
-        [weak = base::weakFrom(this)](base::Notification const&) {
-            if (auto cell = weak.lock())
-                cell->resetFavoriteButton();
-        });
+    dealtiles::followFavoriteChanges(*this, [this] { resetFavoriteButton(); });
 }
 
 void QNBrandListCell::initWithStyle(ui::TableCellStyle style, std::optional<std::string> reuseIdentifier)
@@ -71,49 +68,26 @@ void QNBrandListCell::setObject(base::Value const& object)
     auto row = rowOf(item());
     if (!row)
         return;
-    m_itemViews.clear();
-    for (auto const& view : contentView()->subviews()) {
-        if (auto tile = std::dynamic_pointer_cast<QNBrandDealListItemView>(view)) {
-            tile->setHidden(true);
-            m_itemViews.push_back(tile);
-        }
-    }
-    for (std::size_t index = 0; index < row->items.size() && index < m_itemViews.size(); ++index) {
-        auto deal = row->items[index].objectAs<VelmoDealVo>();
-        auto const& tile = m_itemViews[index];
-        if (!deal || dealtiles::isFiller(*deal)) {
-            if (auto favorite = tile->favoriteButton())
-                favorite->setHidden(true);
-            break;
-        }
-        if (auto mask = tile->maskButton())
-            mask->setTag(row->sortId + (index > 0 ? 1 : 0));
-        auto image = dealtiles::showDeal(*contentView(), tile->dealTile(), deal, QNBrandDealListItemBaseView::defaultPictureUrl);
-        QNBrandBaseCell::resetItemView(*tile, deal);
-        image->setUrlPath(tilePictureUrl(*deal));
-        tile->setBackgroundColor(kd::colorWithHex(backgroundHex));
-    }
+    m_itemViews = dealtiles::hiddenTiles<QNBrandDealListItemView>(contentView()->subviews());
+    dealtiles::showBrandRow(*contentView(), row->items, { m_itemViews.begin(), m_itemViews.end() },
+        [this, sortId = row->sortId](std::size_t index, std::shared_ptr<VelmoDealVo> const& deal, kd::KDImageView& image) {
+            if (auto mask = m_itemViews[index]->maskButton())
+                mask->setTag(sortId + (index > 0 ? 1 : 0));
+            image.setUrlPath(tilePictureUrl(*deal));
+        });
 }
 
 void QNBrandListCell::resetFavoriteButton()
 {
     if (!rowOf(item()))
         return;
-    std::vector<DealTile> tiles;
-    for (auto const& tile : m_itemViews)
-        tiles.push_back(tile->dealTile());
-    dealtiles::resetFavoriteMarks(tiles);
+    dealtiles::resetFavoriteMarks(m_itemViews);
 }
 
 void QNBrandListCell::layoutSubviews()
 {
     VelmoBaseCell::layoutSubviews();
-    for (auto const& view : contentView()->subviews()) {
-        if (auto tile = std::dynamic_pointer_cast<QNBrandDealListItemView>(view)) {
-            tile->setNeedsLayout();
-            tile->layoutIfNeeded();
-        }
-    }
+    dealtiles::layoutTiles<QNBrandDealListItemView>(contentView()->subviews());
 }
 
 void QNBrandListCell::prepareForReuse()

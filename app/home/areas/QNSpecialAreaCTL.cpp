@@ -7,7 +7,6 @@
 #include "app/home/areas/QNSpecialAreaListCell.h"
 #include "app/home/areas/QNSpecialAreaModel.h"
 #include "app/shell/navigation/QNForwardSingleton.h"
-#include "app/views/list/VelmoLoadMoreFinishTipView.h"
 #include "app/views/list/VelmoLoadMoreItem.h"
 #include "framework/KDUI/KDTableViewCell.h"
 #include "framework/KDUI/RefreshTableFooterView.h"
@@ -127,16 +126,9 @@ void QNSpecialAreaCTL::resetLoadState()
     auto protector = base::sharedFrom(this);
     resetLoadStateSupper();
     auto const& screenModel = model();
-    auto table = tableView();
-    if (!table)
-        return;
-    bool const finished = screenModel && !screenModel->hasNext() && !screenModel->items().empty()
-        && screenModel->items().front().objectAs<QNSpecialAreaItem>();
-    if (!finished) {
-        table->setTableFooterView(nullptr);
-        return;
-    }
-    table->setTableFooterView(VelmoLoadMoreFinishTipView::create({ 0, 0, view()->frame().width(), footerHeight }));
+    showAllLoadedTip(screenModel && !screenModel->hasNext() && !screenModel->items().empty()
+            && screenModel->items().front().objectAs<QNSpecialAreaItem>(),
+        footerHeight);
 }
 
 void QNSpecialAreaCTL::resetLoadMoreState()
@@ -185,22 +177,8 @@ void QNSpecialAreaCTL::tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& 
     auto* row = dynamic_cast<QNSpecialAreaListCell*>(&cell);
     if (!row)
         return;
-    auto self = std::static_pointer_cast<QNSpecialAreaCTL>(base::sharedFrom(this));
-    std::weak_ptr<QNSpecialAreaCTL> weak = self;
-    for (auto const& tile : row->itemViews()) {
-        auto mask = tile->maskButton();
-        if (!mask)
-            continue;
-        mask->setTitle("", ui::ControlState::Normal);
-        mask->removeTarget(this, ui::ControlEvent::TouchUpInside);
-        mask->addTarget(
-            self, [weak](ui::Control& sender) {
-                auto page = weak.lock();
-                if (auto* button = dynamic_cast<ui::Button*>(&sender); page && button)
-                    page->clickItem(*button);
-            },
-            ui::ControlEvent::TouchUpInside);
-    }
+    for (auto const& tile : row->itemViews())
+        attachTileTap(tile->maskButton());
 }
 
 void QNSpecialAreaCTL::clickItem(ui::Button& sender)

@@ -4,6 +4,7 @@
 #include "app/core/VelmoFunctions.h"
 #include "app/home/areas/QNSpecialAreaDealListItemView.h"
 #include "app/home/areas/QNSpecialAreaItem.h"
+#include "app/home/deals/DealTileRows.h"
 #include "app/home/deals/QNBrandBaseCell.h"
 #include "app/home/deals/QNDealListBaseCell.h"
 #include "app/home/deals/VelmoDealListGridCell.h"
@@ -45,11 +46,7 @@ void QNSpecialAreaListCell::initWithStyle(ui::TableCellStyle style, std::optiona
 void QNSpecialAreaListCell::initWithCoder(std::optional<std::string> reuseIdentifier)
 {
     VelmoBaseCell::initWithCoder(std::move(reuseIdentifier));
-    base::NotificationCenter::defaultCenter().addObserver(base::weakFrom(this), VelmoFavoriteDealDidChangeNotification, nullptr,
-        [weak = base::weakFrom(this)](base::Notification const&) {
-            if (auto cell = weak.lock())
-                cell->resetFavoriteButton();
-        });
+    dealtiles::followFavoriteChanges(*this, [this] { resetFavoriteButton(); });
 }
 
 void QNSpecialAreaListCell::setObject(base::Value const& object)
@@ -61,61 +58,43 @@ void QNSpecialAreaListCell::setObject(base::Value const& object)
     auto row = rowOf(item());
     if (!row)
         return;
-    m_itemViews.clear();
-    for (auto const& view : contentView()->subviews()) {
-        if (auto tile = std::dynamic_pointer_cast<QNSpecialAreaDealListItemView>(view)) {
-            tile->setHidden(true);
-            m_itemViews.push_back(tile);
-        }
-    }
-    for (std::size_t index = 0; index < row->items.size() && index < m_itemViews.size(); ++index) {
-        auto deal = row->items[index].objectAs<VelmoDealVo>();
-        auto const& tile = m_itemViews[index];
-        if (!deal || dealtiles::isFiller(*deal)) {
-            if (auto favorite = tile->favoriteButton())
-                favorite->setHidden(true);
-            break;
-        }
-        auto image = dealtiles::showDeal(*contentView(), tile->dealTile(), deal, QNBrandDealListItemBaseView::defaultPictureUrl);
-        QNBrandBaseCell::resetItemView(*tile, deal);
-
-        deal->sourceType = 1;
-        image->setUrlPath(deal->hd5ImageUrl);
-        tile->setBackgroundColor(kd::colorWithHex(backgroundHex));
-        if (auto badge = tile->tianMaoImageView())
-            badge->setHidden(true);
-        if (auto const& overlay = tile->sellsOutImageView()) {
-            overlay->setHidden(deal->oos != 1);
-            if (deal->oos == 1)
-                tile->bringSubviewToFront(overlay);
-            else
-                tile->sendSubviewToBack(overlay);
-        }
-        if (auto sold = tile->soldCountLabel()) {
-            sold->setText("");
-            auto const discount = discountText(static_cast<float>(deal->listPrice), static_cast<float>(deal->price));
-            if (!discount.empty())
-                sold->setText(base::format("%@折", discount));
-        }
-        if (auto discount = tile->discountLabel())
-            discount->setHidden(true);
-        if (auto price = tile->priceLabel()) {
-            price->setText(base::format(priceFormat, base::format("%g", deal->price / 100.0)));
-            price->setFont(ui::Font::systemFont(13));
-        }
-        if (auto mask = tile->maskButton())
-            mask->setTag(row->sortId + static_cast<int>(index));
-    }
+    m_itemViews = dealtiles::hiddenTiles<QNSpecialAreaDealListItemView>(contentView()->subviews());
+    dealtiles::showBrandRow(*contentView(), row->items, { m_itemViews.begin(), m_itemViews.end() },
+        [this, sortId = row->sortId](std::size_t index, std::shared_ptr<VelmoDealVo> const& deal, kd::KDImageView& image) {
+            auto const& tile = m_itemViews[index];
+            deal->sourceType = 1;
+            image.setUrlPath(deal->hd5ImageUrl);
+            if (auto badge = tile->tianMaoImageView())
+                badge->setHidden(true);
+            if (auto const& overlay = tile->sellsOutImageView()) {
+                overlay->setHidden(deal->oos != 1);
+                if (deal->oos == 1)
+                    tile->bringSubviewToFront(overlay);
+                else
+                    tile->sendSubviewToBack(overlay);
+            }
+            if (auto sold = tile->soldCountLabel()) {
+                sold->setText("");
+                auto const discount = discountText(static_cast<float>(deal->listPrice), static_cast<float>(deal->price));
+                if (!discount.empty())
+                    sold->setText(base::format("%@折", discount));
+            }
+            if (auto discount = tile->discountLabel())
+                discount->setHidden(true);
+            if (auto price = tile->priceLabel()) {
+                price->setText(base::format(priceFormat, base::format("%g", deal->price / 100.0)));
+                price->setFont(ui::Font::systemFont(13));
+            }
+            if (auto mask = tile->maskButton())
+                mask->setTag(sortId + static_cast<int>(index));
+        });
 }
 
 void QNSpecialAreaListCell::resetFavoriteButton()
 {
     if (!rowOf(item()))
         return;
-    std::vector<DealTile> tiles;
-    for (auto const& tile : m_itemViews)
-        tiles.push_back(tile->dealTile());
-    dealtiles::resetFavoriteMarks(tiles);
+    dealtiles::resetFavoriteMarks(m_itemViews);
 }
 
 void QNSpecialAreaListCell::layoutSubviews()

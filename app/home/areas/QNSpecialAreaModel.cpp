@@ -18,23 +18,9 @@ void QNSpecialAreaModel::loadItems(base::Value const&, Completion completion, Fa
 {
     if (!m_dealService)
         return;
-    std::weak_ptr<QNSpecialAreaModel> weak = std::static_pointer_cast<QNSpecialAreaModel>(shared_from_this());
     m_dealService->getFendraDeals(
         base::Dictionary { { "page", pageNumber() }, { "per_page", pageSize() } },
-        [weak, completion = std::move(completion)](base::Value const& reply) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->wrapperItems(reply);
-            self->setHasNext(reply["meta"]["has_next"].toBool());
-            self->wrapperLoadMoreItem();
-            if (completion)
-                completion(base::Value {});
-        },
-        [weak, failure = std::move(failure)](kd::KDErrorDescription const& error) {
-            if (weak.lock() && failure)
-                failure(error);
-        });
+        pageReplyHandler(std::move(completion)), pageFailureHandler(std::move(failure)));
 }
 
 void QNSpecialAreaModel::wrapperItems(base::Value const& reply)

@@ -20,23 +20,9 @@ void QNBrandDeaListModel::loadItems(base::Value const& params, Completion comple
     base::Dictionary query { { "page", pageNumber() }, { "per_page", pageSize() } };
     if (params.contains("brand_id"))
         query.set("brand_id", params["brand_id"]);
-    std::weak_ptr<QNBrandDeaListModel> weak = std::static_pointer_cast<QNBrandDeaListModel>(shared_from_this());
     m_dealService->getBrandDeals(
         base::Value(std::move(query)),
-        [weak, completion = std::move(completion)](base::Value const& reply) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->wrapperItems(reply);
-            self->setHasNext(reply["meta"]["has_next"].toBool());
-            self->wrapperLoadMoreItem();
-            if (completion)
-                completion(base::Value {});
-        },
-        [weak, failure = std::move(failure)](kd::KDErrorDescription const& error) {
-            if (weak.lock() && failure)
-                failure(error);
-        });
+        pageReplyHandler(std::move(completion)), pageFailureHandler(std::move(failure)));
 }
 
 void QNBrandDeaListModel::wrapperItems(base::Value const& reply)

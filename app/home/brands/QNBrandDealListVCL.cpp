@@ -9,7 +9,6 @@
 #include "app/home/brands/QNBrandDeaListModel.h"
 #include "app/home/brands/QNBrandTableHeaderView.h"
 #include "app/shell/navigation/QNForwardSingleton.h"
-#include "app/views/list/VelmoLoadMoreFinishTipView.h"
 #include "framework/Core/Additions/KDCoderAdditions.h"
 #include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/RefreshTableHeaderView.h"
@@ -130,16 +129,8 @@ void QNBrandDealListVCL::resetLoadState()
 {
     auto protector = base::sharedFrom(this);
     VelmoDealListVCL::resetLoadState();
-    auto table = tableView();
-    if (!table)
-        return;
     auto const& deals = model();
-    bool const finished = deals && !deals->hasNext() && !deals->items().empty() && deals->items().front().objectAs<QNBrandDealListItem>();
-    if (!finished) {
-        table->setTableFooterView(nullptr);
-        return;
-    }
-    table->setTableFooterView(VelmoLoadMoreFinishTipView::create({ 0, 0, view()->frame().width(), footerHeight }));
+    showAllLoadedTip(deals && !deals->hasNext() && !deals->items().empty() && deals->items().front().objectAs<QNBrandDealListItem>(), footerHeight);
 }
 
 void QNBrandDealListVCL::doneLoadingHeaderRefresh()
@@ -175,22 +166,8 @@ void QNBrandDealListVCL::tableViewWillDisplayCellForRowAtIndexPath(ui::TableView
     auto* row = dynamic_cast<QNBrandListCell*>(&cell);
     if (!row)
         return;
-    auto self = std::static_pointer_cast<QNBrandDealListVCL>(base::sharedFrom(this));
-    std::weak_ptr<QNBrandDealListVCL> weak = self;
-    for (auto const& tile : row->itemViews()) {
-        auto mask = tile->maskButton();
-        if (!mask)
-            continue;
-        mask->setTitle("", ui::ControlState::Normal);
-        mask->removeTarget(this, ui::ControlEvent::TouchUpInside);
-        mask->addTarget(
-            self, [weak](ui::Control& sender) {
-                auto page = weak.lock();
-                if (auto* button = dynamic_cast<ui::Button*>(&sender); page && button)
-                    page->clickItem(*button);
-            },
-            ui::ControlEvent::TouchUpInside);
-    }
+    for (auto const& tile : row->itemViews())
+        attachTileTap(tile->maskButton());
 }
 
 void QNBrandDealListVCL::clickItem(ui::Button& sender)

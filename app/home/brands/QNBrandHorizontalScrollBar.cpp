@@ -36,15 +36,10 @@ void QNBrandHorizontalScrollBarCell::layoutSubviews()
     colorView()->setBackgroundColor(ui::Color::redColor());
 }
 
-std::shared_ptr<ui::TableCell> QNBrandHorizontalScrollBar::tableViewCellForRowAtIndexPath(ui::TableView& table, ui::IndexPath path)
+std::shared_ptr<ui::TableCell> QNBrandHorizontalScrollBar::makeTitleCell()
 {
-    auto cell = table.dequeueReusableCellWithIdentifier("Cell");
-    if (!cell) {
-        auto made = ui::TableCell::make<QNBrandHorizontalScrollBarCell>(ui::TableCellStyle::Default, std::string("Cell"));
-        made->setWidth(static_cast<int>(itemWidth()));
-        cell = made;
-    }
-    cell->textLabel()->setText(itemAt(path.row).toText());
+    auto cell = ui::TableCell::make<QNBrandHorizontalScrollBarCell>(ui::TableCellStyle::Default, std::string("Cell"));
+    cell->setWidth(static_cast<int>(itemWidth()));
     return cell;
 }
 

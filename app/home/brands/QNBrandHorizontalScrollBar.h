@@ -41,7 +41,9 @@ class QNBrandHorizontalScrollBar : public VelmoHorizontalScrollBar {
 public:
     static std::shared_ptr<QNBrandHorizontalScrollBar> create(ui::Rect frame) { return ui::View::make<QNBrandHorizontalScrollBar>(frame); }
 
-    std::shared_ptr<ui::TableCell> tableViewCellForRowAtIndexPath(ui::TableView& table, ui::IndexPath path) override;
+protected:
+    // Its own title cell, as wide as a column.
+    std::shared_ptr<ui::TableCell> makeTitleCell() override;
 };
 
 } // namespace app

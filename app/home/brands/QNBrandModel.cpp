@@ -25,23 +25,9 @@ void QNBrandModel::loadItems(base::Value const& params, Completion completion, F
         { "per_page", pageSize() },
         { "counts", counts },
     };
-    std::weak_ptr<QNBrandModel> weak = std::static_pointer_cast<QNBrandModel>(shared_from_this());
     m_dealService->getBrand(
         base::Value(std::move(query)),
-        [weak, completion = std::move(completion)](base::Value const& reply) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->wrapperItems(reply);
-            self->setHasNext(reply["meta"]["has_next"].toBool());
-            self->wrapperLoadMoreItem();
-            if (completion)
-                completion(base::Value {});
-        },
-        [weak, failure = std::move(failure)](kd::KDErrorDescription const& error) {
-            if (weak.lock() && failure)
-                failure(error);
-        });
+        pageReplyHandler(std::move(completion)), pageFailureHandler(std::move(failure)));
 }
 
 void QNBrandModel::wrapperItems(base::Value const& reply)

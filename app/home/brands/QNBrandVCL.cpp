@@ -10,7 +10,6 @@
 #include "app/home/brands/QNBrandModel.h"
 #include "app/shell/navigation/VelmoForwardSegue.h"
 #include "app/views/buttons/VelmoTabButton.h"
-#include "app/views/list/VelmoLoadMoreFinishTipView.h"
 #include "framework/KDUI/RefreshTableFooterView.h"
 #include "framework/KDUI/RefreshTableHeaderView.h"
 #include "framework/KDUI/UIColorHex.h"
@@ -194,16 +193,8 @@ void QNBrandVCL::resetLoadState()
 {
     auto protector = base::sharedFrom(this);
     resetLoadStateSupper();
-    auto table = tableView();
-    if (!table)
-        return;
     auto const& brands = model();
-    bool const finished = brands && !brands->hasNext() && !brands->items().empty() && brands->items().front().objectAs<QNBrandItem>();
-    if (!finished) {
-        table->setTableFooterView(nullptr);
-        return;
-    }
-    table->setTableFooterView(VelmoLoadMoreFinishTipView::create({ 0, 0, view()->frame().width(), footerHeight }));
+    showAllLoadedTip(brands && !brands->hasNext() && !brands->items().empty() && brands->items().front().objectAs<QNBrandItem>(), footerHeight);
 }
 
 ui::Rect QNBrandVCL::getLoadingRect()

@@ -1,12 +1,17 @@
 #include "app/home/deals/DealTileRows.h"
 
 #include "app/catalogue/records/VelmoDealVo.h"
+#include "app/home/areas/QNBrandDealListItemBaseView.h"
+#include "app/home/deals/QNBrandBaseCell.h"
 #include "app/home/deals/QNDealListBaseCell.h"
 #include "app/home/deals/QNDealListItemBaseView.h"
 #include "app/home/deals/VelmoDealListGridCell.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDButton.h"
 #include "framework/KDUI/KDImageView.h"
+#include "framework/KDUI/UIColorHex.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/Value.h"
 
 namespace app::dealtiles {
 
@@ -63,6 +68,34 @@ void resetFavoriteMarks(std::vector<DealTile> const& tiles)
         tile.favorite->setImage(picture(favoured ? VelmoDealListGridCell::favoriteImage : VelmoDealListGridCell::notFavoriteImage), ui::ControlState::Normal);
         tile.favorite->setImage(picture(favoured ? VelmoDealListGridCell::favoriteSelectImage : VelmoDealListGridCell::notFavoriteSelectImage),
             ui::ControlState::Highlighted);
+    }
+}
+
+void followFavoriteChanges(base::Object& row, std::function<void()> reset)
+{
+    auto weak = base::weakFrom(&row);
+    base::NotificationCenter::defaultCenter().addObserver(weak, VelmoFavoriteDealDidChangeNotification, nullptr,
+        [weak, reset = std::move(reset)](base::Notification const&) {
+            if (auto alive = weak.lock())
+                reset();
+        });
+}
+
+void showBrandRow(ui::View& content, std::vector<base::Value> const& items, std::vector<std::shared_ptr<QNBrandDealListItemBaseView>> const& tiles,
+    BrandTileExtras const& extras)
+{
+    for (std::size_t index = 0; index < items.size() && index < tiles.size(); ++index) {
+        auto deal = items[index].objectAs<VelmoDealVo>();
+        auto const& tile = tiles[index];
+        if (!deal || isFiller(*deal)) {
+            if (auto favorite = tile->favoriteButton())
+                favorite->setHidden(true);
+            break;
+        }
+        auto image = showDeal(content, tile->dealTile(), deal, QNBrandDealListItemBaseView::defaultPictureUrl);
+        QNBrandBaseCell::resetItemView(*tile, deal);
+        extras(index, deal, *image);
+        tile->setBackgroundColor(kd::colorWithHex(QNBrandDealListItemBaseView::backgroundHex));
     }
 }
 

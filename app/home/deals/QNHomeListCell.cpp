@@ -32,11 +32,7 @@ QNHomeListCell::~QNHomeListCell()
 
 void QNHomeListCell::observeFavorites()
 {
-    base::NotificationCenter::defaultCenter().addObserver(base::weakFrom(this), VelmoFavoriteDealDidChangeNotification, nullptr,
-        [weak = base::weakFrom(this)](base::Notification const&) {
-            if (auto cell = weak.lock())
-                cell->resetFavoriteButton();
-        });
+    dealtiles::followFavoriteChanges(*this, [this] { resetFavoriteButton(); });
 }
 
 void QNHomeListCell::initWithStyle(ui::TableCellStyle style, std::optional<std::string> reuseIdentifier)
@@ -63,53 +59,31 @@ void QNHomeListCell::setObject(base::Value const& object)
     auto row = rowOf(item());
     if (!row)
         return;
-    m_itemViews.clear();
-    for (auto const& view : contentView()->subviews()) {
-        if (auto tile = std::dynamic_pointer_cast<QNHomeDealListItemView>(view)) {
-            tile->setHidden(true);
-            m_itemViews.push_back(tile);
-        }
-    }
-    for (std::size_t index = 0; index < row->items.size() && index < m_itemViews.size(); ++index) {
-        auto deal = row->items[index].objectAs<VelmoDealVo>();
-        auto const& tile = m_itemViews[index];
-        if (!deal || dealtiles::isFiller(*deal)) {
-            if (auto favorite = tile->favoriteButton())
-                favorite->setHidden(true);
-            break;
-        }
-        auto image = dealtiles::showDeal(*contentView(), tile->dealTile(), deal, QNBrandDealListItemBaseView::defaultPictureUrl);
-        QNBrandBaseCell::resetItemView(*tile, deal);
-        // NOTE: the record itself is changed: a deal shown here opens as an own-shop deal.
-        deal->sourceType = 1;
-        image->setUrlPath(deal->hd5ImageUrl);
-        if (auto sold = tile->soldCountLabel())
-            sold->setHidden(true);
-        if (auto badge = tile->tianMaoImageView())
-            badge->setHidden(true);
-        tile->setBackgroundColor(kd::colorWithHex(backgroundHex));
-    }
+    m_itemViews = dealtiles::hiddenTiles<QNHomeDealListItemView>(contentView()->subviews());
+    dealtiles::showBrandRow(*contentView(), row->items, { m_itemViews.begin(), m_itemViews.end() },
+        [this](std::size_t index, std::shared_ptr<VelmoDealVo> const& deal, kd::KDImageView& image) {
+            auto const& tile = m_itemViews[index];
+            // NOTE: the record itself is changed: a deal shown here opens as an own-shop deal.
+            deal->sourceType = 1;
+            image.setUrlPath(deal->hd5ImageUrl);
+            if (auto sold = tile->soldCountLabel())
+                sold->setHidden(true);
+            if (auto badge = tile->tianMaoImageView())
+                badge->setHidden(true);
+        });
 }
 
 void QNHomeListCell::resetFavoriteButton()
 {
     if (!rowOf(item()))
         return;
-    std::vector<DealTile> tiles;
-    for (auto const& tile : m_itemViews)
-        tiles.push_back(tile->dealTile());
-    dealtiles::resetFavoriteMarks(tiles);
+    dealtiles::resetFavoriteMarks(m_itemViews);
 }
 
 void QNHomeListCell::layoutSubviews()
 {
     VelmoBaseCell::layoutSubviews();
-    for (auto const& view : contentView()->subviews()) {
-        if (auto tile = std::dynamic_pointer_cast<QNHomeDealListItemView>(view)) {
-            tile->setNeedsLayout();
-            tile->layoutIfNeeded();
-        }
-    }
+    dealtiles::layoutTiles<QNHomeDealListItemView>(contentView()->subviews());
 }
 
 void QNHomeListCell::prepareForReuse()

@@ -1,6 +1,7 @@
 #include "app/home/deals/VelmoDealListGridCell.h"
 
 #include "app/catalogue/records/VelmoDealVo.h"
+#include "app/home/deals/DealTileRows.h"
 #include "app/home/deals/QNDealListBaseCell.h"
 #include "app/home/deals/VelmoDealListGridItemView.h"
 #include "app/home/deals/VelmoDealListItem.h"
@@ -44,11 +45,7 @@ void VelmoDealListGridCell::initWithStyle(ui::TableCellStyle style, std::optiona
         auto view = VelmoDealListGridItemView::create({ itemGap + index * (itemWidth + itemGap), itemGap, itemWidth, rowHeight - itemGap });
         contentView()->addSubview(view);
     }
-    base::NotificationCenter::defaultCenter().addObserver(base::weakFrom(this), VelmoFavoriteDealDidChangeNotification, nullptr,
-        [weak = base::weakFrom(this)](base::Notification const&) {
-            if (auto cell = weak.lock())
-                cell->resetFavoriteButton();
-        });
+    dealtiles::followFavoriteChanges(*this, [this] { resetFavoriteButton(); });
 }
 
 void VelmoDealListGridCell::setObject(base::Value const& object)
@@ -88,10 +85,7 @@ void VelmoDealListGridCell::resetFavoriteButton()
 {
     if (!rowOf(item()))
         return;
-    std::vector<DealTile> tiles;
-    for (auto const& view : m_itemViews)
-        tiles.push_back(view->dealTile());
-    dealtiles::resetFavoriteMarks(tiles);
+    dealtiles::resetFavoriteMarks(m_itemViews);
 }
 
 void VelmoDealListGridCell::layoutSubviews()

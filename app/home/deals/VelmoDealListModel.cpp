@@ -106,4 +106,28 @@ void VelmoDealListModel::wrapperLoadMoreItem()
     rows.emplace_back(std::move(row));
 }
 
+VelmoDealListModel::Completion VelmoDealListModel::pageReplyHandler(Completion completion)
+{
+    std::weak_ptr<VelmoDealListModel> weak = std::static_pointer_cast<VelmoDealListModel>(shared_from_this());
+    return [weak, completion = std::move(completion)](base::Value const& reply) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->wrapperItems(reply);
+        self->setHasNext(reply["meta"]["has_next"].toBool());
+        self->wrapperLoadMoreItem();
+        if (completion)
+            completion(base::Value {});
+    };
+}
+
+VelmoDealListModel::Failure VelmoDealListModel::pageFailureHandler(Failure failure)
+{
+    std::weak_ptr<VelmoDealListModel> weak = std::static_pointer_cast<VelmoDealListModel>(shared_from_this());
+    return [weak, failure = std::move(failure)](kd::KDErrorDescription const& error) {
+        if (weak.lock() && failure)
+            failure(error);
+    };
+}
+
 } // namespace app

@@ -52,6 +52,13 @@ public:
     base::Array& dealLogs() { return m_dealLogs; }
     void setDealLogs(base::Array logs) { m_dealLogs = std::move(logs); }
 
+protected:
+    // A subclass's page request answers through these: while the model lives, a reply is merged
+    // by wrapperItems, hasNext follows its meta "has_next" (false without it), the load-more row
+    // is put in place and `completion` is told; an error goes to `failure`.
+    Completion pageReplyHandler(Completion completion);
+    Failure pageFailureHandler(Failure failure);
+
 private:
     bool m_displayAsGrid = false;
     base::Array m_deals;

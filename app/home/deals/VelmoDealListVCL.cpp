@@ -12,6 +12,7 @@
 #include "app/shell/navigation/VelmoForwardSegue.h"
 #include "app/startup/records/VelmoConfigBVO.h"
 #include "app/startup/records/VelmoConfigTipBVO.h"
+#include "app/views/list/VelmoLoadMoreFinishTipView.h"
 #include "app/views/list/VelmoLoadMoreItem.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDButton.h"
@@ -172,17 +173,7 @@ void VelmoDealListVCL::tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& 
         return;
     std::weak_ptr<VelmoDealListVCL> weak = self;
     for (auto const& item : grid->itemViews()) {
-        if (auto mask = item->maskButton()) {
-            mask->setTitle("", ui::ControlState::Normal);
-            mask->removeTarget(this, ui::ControlEvent::TouchUpInside);
-            mask->addTarget(
-                self, [weak](ui::Control& sender) {
-                    auto page = weak.lock();
-                    if (auto* button = dynamic_cast<ui::Button*>(&sender); page && button)
-                        page->clickItem(*button);
-                },
-                ui::ControlEvent::TouchUpInside);
-        }
+        attachTileTap(item->maskButton());
         if (auto favorite = item->favoriteButton()) {
             favorite->removeTarget(this, ui::ControlEvent::TouchUpInside);
             favorite->addTarget(
@@ -194,6 +185,30 @@ void VelmoDealListVCL::tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& 
                 ui::ControlEvent::TouchUpInside);
         }
     }
+}
+
+void VelmoDealListVCL::showAllLoadedTip(bool finished, double height)
+{
+    auto table = tableView();
+    if (!table)
+        return;
+    table->setTableFooterView(finished ? VelmoLoadMoreFinishTipView::create({ 0, 0, view()->frame().width(), height }) : nullptr);
+}
+
+void VelmoDealListVCL::attachTileTap(std::shared_ptr<ui::Button> const& mask)
+{
+    if (!mask)
+        return;
+    auto self = std::static_pointer_cast<VelmoDealListVCL>(base::sharedFrom(this));
+    mask->setTitle("", ui::ControlState::Normal);
+    mask->removeTarget(this, ui::ControlEvent::TouchUpInside);
+    mask->addTarget(
+        self, [weak = std::weak_ptr<VelmoDealListVCL>(self)](ui::Control& sender) {
+            auto page = weak.lock();
+            if (auto* button = dynamic_cast<ui::Button*>(&sender); page && button)
+                page->clickItem(*button);
+        },
+        ui::ControlEvent::TouchUpInside);
 }
 
 void VelmoDealListVCL::tableViewDidSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath path)

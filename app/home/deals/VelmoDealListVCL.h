@@ -38,8 +38,6 @@ public:
     static constexpr long backgroundHex = 0xF0F0F0;
     static constexpr char const* favoriteHelpKey = "DealListFavoriteHelpTip";
     static constexpr char const* cellClickedHelpKey = "DealListCellClickedHelpTip";
-    static constexpr char const* addFailedText = "收藏失败";
-    static constexpr char const* deleteFailedText = "取消收藏失败";
     static constexpr char const* signInNotification = "VelmoSettingLoginCTLDidCheckLoginNotifyCation";
     static constexpr char const* signOutNotification = "VelmoSettingsViewCTLLogoutSuccessNotifyCation";
 
@@ -77,10 +75,16 @@ public:
     // The base's, then the footer goes unless the list has rows, no next page and does not end
     // with a load-more row.
     void resetLoadState() override;
+    // The table's footer after a load: the all-loaded tip, `height` high, when `finished`; none
+    // otherwise.
+    void showAllLoadedTip(bool finished, double height);
 
     // A grid item's mask button: opens its deal, numbered from the page of the button's row
     // (sortIdOf).
     virtual void clickItem(ui::Button& sender);
+    // Makes a tile's mask button (may be null) a tap target for clickItem, untitled, with this
+    // page's earlier target dropped, for a row about to show.
+    void attachTileTap(std::shared_ptr<ui::Button> const& mask);
     // The number of an opened deal: the tap target's tag (the deal's place in its page) +
     // pageSize x (page - 1) + 1, where page is the page the row came from; 0 (unknown) takes
     // the model's current page.

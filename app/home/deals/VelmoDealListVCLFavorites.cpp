@@ -73,7 +73,7 @@ void VelmoDealListVCL::addFavorite()
                 return;
             self->dealFavoriteError(error);
             if (error.errorCode != VelmoUserModel::errorSignInNeeded)
-                kd::showTextTip(*self, addFailedText);
+                kd::showTextTip(*self, VelmoUserModel::addFailedText);
         });
 }
 
@@ -99,24 +99,15 @@ void VelmoDealListVCL::deleteFavorite()
                 return;
             self->dealFavoriteError(error);
             if (error.errorCode != VelmoUserModel::errorSignInNeeded)
-                kd::showTextTip(*self, deleteFailedText);
+                kd::showTextTip(*self, VelmoUserModel::deleteFailedText);
         });
 }
 
 void VelmoDealListVCL::favoriteChanged(base::Value const& reply, bool adding)
 {
     qnHideLoadingView();
-    auto const status = reply["status"].toInt64();
-    auto const message = reply.get("message");
-    auto const failedText = [&] { return message.isText() ? message.text() : std::string(adding ? addFailedText : deleteFailedText); };
-    if (adding) {
-        // A reply that names the deal, or a 409 (already a favourite), counts as done.
-        if (reply.get("dealId").isNil() && status != VelmoUserModel::statusSaved && status != 409) {
-            kd::showTextTip(*this, failedText());
-            return;
-        }
-    } else if (status != VelmoUserModel::statusSaved) {
-        kd::showTextTip(*this, failedText());
+    if (!VelmoUserModel::favoriteChangeDone(reply, adding)) {
+        kd::showTextTip(*this, VelmoUserModel::favoriteFailureText(reply, adding));
         return;
     }
     postFavoriteChange();

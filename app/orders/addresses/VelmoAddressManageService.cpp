@@ -39,11 +39,6 @@ base::Value regionsValue(VelmoAddressManageService::Regions const& regions)
     return items;
 }
 
-bool isHttps(std::string const& url)
-{
-    return base::hasPrefix(base::lowercase(url), "https://");
-}
-
 } // namespace
 
 std::shared_ptr<VelmoAddressManageService> VelmoAddressManageService::create()
@@ -84,50 +79,12 @@ void VelmoAddressManageService::getDeleteAddress(base::Value const& params, Comp
 void VelmoAddressManageService::request(char const* path, Method method, bool withUser, Reading reading,
     base::Value const& params, Completion completion, Failure failure)
 {
-    auto const urlText = kd::HostTable::shared().baseUrl(hostRole) + path;
-    if (!isHttps(urlText)) {
-        // The parameters carry the user's access token: it never goes out in the clear.
-        kd::KDErrorDescription error;
-        error.errorCode = insecureHostCode;
-        error.errorMessage = "the address host is not HTTPS";
-        if (failure)
-            failure(error);
-        return;
-    }
     base::Dictionary fields = params.isDictionary() ? params.dictionary() : base::Dictionary();
     if (withUser)
         VelmoAddressBVO::addUserInfo(fields);
-
-    std::shared_ptr<kd::KDASIFormDataRequest> request;
-    if (method == Method::Get) {
-        request = kd::KDASIFormDataRequest::create(wrapperUrlForRequestMethodGet(urlText, fields));
-        request->setMethod("GET");
-    } else {
-        request = kd::KDASIFormDataRequest::create(net::Url::parse(urlText));
-        wrapperPostRequest(fields, request);
-        request->setMethod("POST");
-    }
-    request->setAllowsCompressedResponse(true);
-    request->setDelegate(base::weakFrom(this));
-    std::weak_ptr<kd::KDASIFormDataRequest> weakRequest = request;
-    request->setCompletionCallback([weak = base::weakFrom(this), weakRequest, reading, completion, failure](auto const&) {
-        auto self = weak.lock();
-        auto ended = weakRequest.lock();
-        if (!self || !ended)
-            return;
-        auto reply = self->getResponseJsonResult(ended);
-        if (reply.isNil()) {
-            if (failure)
-                failure(*getErrorDescription(ended));
-            return;
-        }
-        readReply(reading, reply, completion, failure);
-    });
-    request->setFailureCallback([weakRequest, failure](auto const&) {
-        if (failure)
-            failure(*getErrorDescription(weakRequest.lock()));
-    });
-    send(request);
+    sendSecureForm(
+        kd::HostTable::shared().baseUrl(hostRole) + path, method == Method::Post, fields, "address",
+        [reading, completion, failure](base::Value const& reply) { readReply(reading, reply, completion, failure); }, failure);
 }
 
 void VelmoAddressManageService::readReply(Reading reading, base::Value const& reply, Completion const& completion,

@@ -38,8 +38,6 @@ public:
     // The host role of the address API in the host table.
     static constexpr char const* hostRole = "buyApi";
     static constexpr char const* regionFileName = "addressCity.txt";
-    // The error code of a request that was not sent because the host is not HTTPS.
-    static constexpr int insecureHostCode = -1;
 
     static std::shared_ptr<VelmoAddressManageService> create();
 

@@ -13,11 +13,6 @@ namespace app {
 
 namespace {
 
-bool isHttps(std::string const& url)
-{
-    return base::hasPrefix(base::lowercase(url), "https://");
-}
-
 base::Value withoutNull(base::Value const& value)
 {
     return value.isNull() ? base::Value() : value;
@@ -68,47 +63,13 @@ void VelmoPaymentService::getOrderList(base::Value const& params, Completion com
 void VelmoPaymentService::request(char const* path, bool post, Reading reading, base::Value const& params,
     Completion completion, Failure failure)
 {
-    auto const urlText = kd::HostTable::shared().baseUrl(hostRole) + path;
-    if (!isHttps(urlText)) {
-        // The parameters carry the user's access token: it never goes out in the clear.
-        kd::KDErrorDescription error;
-        error.errorCode = insecureHostCode;
-        error.errorMessage = "the order host is not HTTPS";
-        if (failure)
-            failure(error);
-        return;
-    }
     base::Dictionary const fields = params.isDictionary() ? params.dictionary() : base::Dictionary();
-    std::shared_ptr<kd::KDASIFormDataRequest> request;
-    if (post) {
-        request = kd::KDASIFormDataRequest::create(net::Url::parse(urlText));
-        wrapperPostRequest(fields, request);
-        request->setMethod("POST");
-    } else {
-        request = kd::KDASIFormDataRequest::create(wrapperUrlForRequestMethodGet(urlText, fields));
-        request->setMethod("GET");
-    }
-    request->setAllowsCompressedResponse(true);
-    request->setDelegate(base::weakFrom(this));
-    std::weak_ptr<kd::KDASIFormDataRequest> weakRequest = request;
-    request->setCompletionCallback([weak = base::weakFrom(this), weakRequest, reading, params, completion, failure](auto const&) {
-        auto self = weak.lock();
-        auto ended = weakRequest.lock();
-        if (!self || !ended)
-            return;
-        auto reply = self->getResponseJsonResult(ended);
-        if (reply.isNil()) {
-            if (failure)
-                failure(*getErrorDescription(ended));
-            return;
-        }
-        readReply(reading, params, reply.isDictionary() ? reply : base::Value::emptyDictionary(), completion, failure);
-    });
-    request->setFailureCallback([weakRequest, failure](auto const&) {
-        if (failure)
-            failure(*getErrorDescription(weakRequest.lock()));
-    });
-    send(request);
+    sendSecureForm(
+        kd::HostTable::shared().baseUrl(hostRole) + path, post, fields, "order",
+        [reading, params, completion, failure](base::Value const& reply) {
+            readReply(reading, params, reply.isDictionary() ? reply : base::Value::emptyDictionary(), completion, failure);
+        },
+        failure);
 }
 
 void VelmoPaymentService::readReply(Reading reading, base::Value const& params, base::Value const& reply,

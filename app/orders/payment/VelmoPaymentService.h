@@ -30,8 +30,6 @@ public:
 
     // The host role of the order API in the host table.
     static constexpr char const* hostRole = "buyApi";
-    // The error code of a request that was not sent because the host is not HTTPS.
-    static constexpr int insecureHostCode = -1;
 
     static std::shared_ptr<VelmoPaymentService> create();
 

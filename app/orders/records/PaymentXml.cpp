@@ -1,34 +1,17 @@
 #include "app/orders/records/PaymentXml.h"
 
+#include "platform/base/Text.h"
+
 namespace app::payment_xml {
+
+namespace {
 
 std::string escaped(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return base::escapeMarkup(text, "&apos;");
 }
+
+} // namespace
 
 void Writer::declaration()
 {

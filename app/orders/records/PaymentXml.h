@@ -9,9 +9,6 @@
 // escaped, so a value can never close an element or add one.
 namespace app::payment_xml {
 
-// The text with &, <, >, " and ' written as entities.
-std::string escaped(std::string_view text);
-
 using Attributes = std::initializer_list<std::pair<char const*, std::string_view>>;
 
 // Elements written in order with no white space between them.

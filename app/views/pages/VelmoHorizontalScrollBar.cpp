@@ -121,11 +121,16 @@ int VelmoHorizontalScrollBar::tableViewNumberOfRowsInSection(ui::TableView&, int
 std::shared_ptr<ui::TableCell> VelmoHorizontalScrollBar::tableViewCellForRowAtIndexPath(ui::TableView& table, ui::IndexPath path)
 {
     auto cell = table.dequeueReusableCellWithIdentifier("Cell");
-    if (!cell) {
-        cell = ui::TableCell::make<VelmoHorizontalScrollBarCell>(ui::TableCellStyle::Default, std::string("Cell"));
-        cell->textLabel()->setFont(ui::Font::systemFont(14));
-    }
+    if (!cell)
+        cell = makeTitleCell();
     cell->textLabel()->setText(itemAt(path.row).toText());
+    return cell;
+}
+
+std::shared_ptr<ui::TableCell> VelmoHorizontalScrollBar::makeTitleCell()
+{
+    auto cell = ui::TableCell::make<VelmoHorizontalScrollBarCell>(ui::TableCellStyle::Default, std::string("Cell"));
+    cell->textLabel()->setFont(ui::Font::systemFont(14));
     return cell;
 }
 

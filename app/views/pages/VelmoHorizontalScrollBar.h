@@ -92,6 +92,9 @@ public:
 
 protected:
     base::Value itemAt(int row) const;
+    // A title cell for when none is free for reuse, with the reuse identifier "Cell": the base
+    // makes a VelmoHorizontalScrollBarCell in the 14-point system font, a subclass its own kind.
+    virtual std::shared_ptr<ui::TableCell> makeTitleCell();
 
 private:
     base::Array m_items;

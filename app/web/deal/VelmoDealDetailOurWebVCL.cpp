@@ -291,9 +291,8 @@ void VelmoDealDetailOurWebVCL::addFavorite()
             if (!self)
                 return;
             self->qnHidePopupLoadingView();
-            int const status = reply["status"].toInt();
-            if (reply["dealId"].isNil() && status != 201 && status != 409) {
-                kd::showTextTip(*self, reply["message"].isText() ? reply["message"].text() : std::string("收藏失败"));
+            if (!VelmoUserModel::favoriteChangeDone(reply, true)) {
+                kd::showTextTip(*self, VelmoUserModel::favoriteFailureText(reply, true));
                 return;
             }
             kd::showTextTip(*self, "收藏成功");
@@ -307,7 +306,7 @@ void VelmoDealDetailOurWebVCL::addFavorite()
                 return;
             self->dealFavoriteError(error);
             if (error.errorCode != 401)
-                kd::showTextTip(*self, "收藏失败");
+                kd::showTextTip(*self, VelmoUserModel::addFailedText);
         });
 }
 
@@ -328,8 +327,8 @@ void VelmoDealDetailOurWebVCL::deleteFavorite()
             if (!self)
                 return;
             self->qnHidePopupLoadingView();
-            if (reply["status"].toInt() != 201) {
-                kd::showTextTip(*self, reply["message"].isText() ? reply["message"].text() : std::string("取消收藏失败"));
+            if (!VelmoUserModel::favoriteChangeDone(reply, false)) {
+                kd::showTextTip(*self, VelmoUserModel::favoriteFailureText(reply, false));
                 return;
             }
             self->favoriteButton()->setSelected(false);
@@ -342,7 +341,7 @@ void VelmoDealDetailOurWebVCL::deleteFavorite()
                 return;
             self->dealFavoriteError(error);
             if (error.errorCode != 401)
-                kd::showTextTip(*self, "取消收藏失败");
+                kd::showTextTip(*self, VelmoUserModel::deleteFailedText);
         });
 }
 

@@ -425,36 +425,7 @@ void VelmoDealDetailWebVCL::addFavorite()
         QNForwardSingleton::sharedInstance()->openLoginPage(base::Value());
         return;
     }
-    auto pageModel = dealModel();
-    auto deal = pageModel->deal();
-    base::Dictionary params;
-    params.set("deal", base::Value(deal));
-    auto weak = base::weakFrom(this);
-    pageModel->addFavorite(
-        base::Value(std::move(params)),
-        [weak, deal](base::Value const& reply) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            kd::hideLoadingView(*self);
-            int const status = reply["status"].toInt();
-            if (reply["dealId"].isNil() && status != 201 && status != 409) {
-                kd::showTextTip(*self, reply["message"].isText() ? reply["message"].text() : std::string("收藏失败"));
-                return;
-            }
-            if (auto favorite = self->favoriteButton())
-                favorite->setSelected(true);
-            base::NotificationCenter::defaultCenter().post(VelmoFavoriteDealDidChangeNotification, nullptr,
-                base::Value(base::Dictionary { { "deal", base::Value(deal) } }));
-        },
-        [weak](kd::KDErrorDescription const& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->dealFavoriteError(error);
-            if (error.errorCode != 401)
-                kd::showTextTip(*self, "收藏失败");
-        });
+    sendFavoriteChange(FavoriteKind::Deal, true, base::Value(dealModel()->deal()), VelmoFavoriteDealDidChangeNotification);
 }
 
 void VelmoDealDetailWebVCL::deleteFavorite()
@@ -464,34 +435,39 @@ void VelmoDealDetailWebVCL::deleteFavorite()
         return;
     }
     qnShowPopupLoadingView(std::string("取消收藏"), true);
+    sendFavoriteChange(FavoriteKind::Deal, false, base::Value(dealModel()->deal()), VelmoFavoriteDealDidChangeNotification);
+}
+
+void VelmoDealDetailWebVCL::sendFavoriteChange(FavoriteKind kind, bool adding, base::Value const& record, char const* notification)
+{
     auto pageModel = dealModel();
-    auto deal = pageModel->deal();
-    base::Dictionary params;
-    params.set("deal", base::Value(deal));
+    bool const shop = kind == FavoriteKind::Shop;
+    base::Value const params(base::Dictionary { { shop ? "shop" : "deal", record } });
+    auto send = shop ? (adding ? &VelmoUserModel::addShopConcern : &VelmoUserModel::deleteShopConcern)
+                     : (adding ? &VelmoUserModel::addFavorite : &VelmoUserModel::deleteFavorite);
     auto weak = base::weakFrom(this);
-    pageModel->deleteFavorite(
-        base::Value(std::move(params)),
-        [weak, deal](base::Value const& reply) {
+    ((*pageModel).*send)(
+        params,
+        [weak, adding, params, notification = std::string(notification)](base::Value const& reply) {
             auto self = weak.lock();
             if (!self)
                 return;
             kd::hideLoadingView(*self);
-            if (reply["status"].toInt() != 201) {
-                kd::showTextTip(*self, reply["message"].isText() ? reply["message"].text() : std::string("取消收藏失败"));
+            if (!VelmoUserModel::favoriteChangeDone(reply, adding)) {
+                kd::showTextTip(*self, VelmoUserModel::favoriteFailureText(reply, adding));
                 return;
             }
             if (auto favorite = self->favoriteButton())
-                favorite->setSelected(false);
-            base::NotificationCenter::defaultCenter().post(VelmoFavoriteDealDidChangeNotification, nullptr,
-                base::Value(base::Dictionary { { "deal", base::Value(deal) } }));
+                favorite->setSelected(adding);
+            base::NotificationCenter::defaultCenter().post(notification, nullptr, params);
         },
-        [weak](kd::KDErrorDescription const& error) {
+        [weak, adding](kd::KDErrorDescription const& error) {
             auto self = weak.lock();
             if (!self)
                 return;
             self->dealFavoriteError(error);
             if (error.errorCode != 401)
-                kd::showTextTip(*self, "取消收藏失败");
+                kd::showTextTip(*self, adding ? VelmoUserModel::addFailedText : VelmoUserModel::deleteFailedText);
         });
 }
 

@@ -81,6 +81,15 @@ protected:
     void askBeforeOpeningOtherApps(VelmoDealDetailWebModel& pageModel);
     // The favourite action to run after the next sign-in.
     void setFavoriteSelector(void (VelmoDealDetailWebVCL::*action)()) { m_favoriteSelector = action; }
+    // Asks the page model to add (`adding`) or remove the favourite deal or shop `record`, sent
+    // as {"deal"} or {"shop"}. Once the change goes through, the favourite button shows it and
+    // `notification` is posted with the same dictionary; a failed one shows its tip: the reply's
+    // "message", else "收藏失败" or "取消收藏失败" (none for a sign-in error).
+    enum class FavoriteKind {
+        Deal,
+        Shop,
+    };
+    void sendFavoriteChange(FavoriteKind kind, bool adding, base::Value const& record, char const* notification);
 
 private:
     void commonInit();

@@ -39,34 +39,6 @@ bool isNetworkFailure(int code)
     return false;
 }
 
-std::string escapeHtml(std::string const& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&#39;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 QNBaseWebVCL::~QNBaseWebVCL()
@@ -400,7 +372,7 @@ std::string QNBaseWebVCL::errorPageHtml(std::string const& description)
     std::string html;
     for (int i = 0; i < 11; ++i)
         html += "<br/>";
-    return html + "<font size=\"25\"><br/>页面加载失败 " + escapeHtml(description) + "</font>";
+    return html + "<font size=\"25\"><br/>页面加载失败 " + base::escapeMarkup(description, "&#39;") + "</font>";
 }
 
 void QNBaseWebVCL::webViewDidFailLoadWithError(ui::WebView& web, ui::WebError const& error)

@@ -108,34 +108,7 @@ void VelmoShopDetailWebVCL::addFavorite()
         QNForwardSingleton::sharedInstance()->openLoginPage(base::Value());
         return;
     }
-    auto pageModel = shopModel();
-    auto shop = pageModel->shopVo();
-    auto weak = base::weakFrom(this);
-    pageModel->addShopConcern(
-        base::Value(base::Dictionary { { "shop", base::Value(shop) } }),
-        [weak, shop](base::Value const& reply) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            kd::hideLoadingView(*self);
-            int const status = reply["status"].toInt();
-            if (reply["dealId"].isNil() && status != 201 && status != 409) {
-                kd::showTextTip(*self, reply["message"].isText() ? reply["message"].text() : std::string("收藏失败"));
-                return;
-            }
-            if (auto favorite = self->favoriteButton())
-                favorite->setSelected(true);
-            base::NotificationCenter::defaultCenter().post(favoriteShopDidChangeNotification, nullptr,
-                base::Value(base::Dictionary { { "shop", base::Value(shop) } }));
-        },
-        [weak](kd::KDErrorDescription const& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->dealFavoriteError(error);
-            if (error.errorCode != 401)
-                kd::showTextTip(*self, "收藏失败");
-        });
+    sendFavoriteChange(FavoriteKind::Shop, true, base::Value(shopModel()->shopVo()), favoriteShopDidChangeNotification);
 }
 
 void VelmoShopDetailWebVCL::deleteFavorite()
@@ -146,33 +119,7 @@ void VelmoShopDetailWebVCL::deleteFavorite()
         return;
     }
     qnShowPopupLoadingView(std::string("取消收藏"), true);
-    auto pageModel = shopModel();
-    auto shop = pageModel->shopVo();
-    auto weak = base::weakFrom(this);
-    pageModel->deleteShopConcern(
-        base::Value(base::Dictionary { { "shop", base::Value(shop) } }),
-        [weak, shop](base::Value const& reply) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            kd::hideLoadingView(*self);
-            if (reply["status"].toInt() != 201) {
-                kd::showTextTip(*self, reply["message"].isText() ? reply["message"].text() : std::string("取消收藏失败"));
-                return;
-            }
-            if (auto favorite = self->favoriteButton())
-                favorite->setSelected(false);
-            base::NotificationCenter::defaultCenter().post(favoriteShopDidChangeNotification, nullptr,
-                base::Value(base::Dictionary { { "shop", base::Value(shop) } }));
-        },
-        [weak](kd::KDErrorDescription const& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->dealFavoriteError(error);
-            if (error.errorCode != 401)
-                kd::showTextTip(*self, "取消收藏失败");
-        });
+    sendFavoriteChange(FavoriteKind::Shop, false, base::Value(shopModel()->shopVo()), favoriteShopDidChangeNotification);
 }
 
 } // namespace app

@@ -61,12 +61,6 @@ protected:
             text += (text.empty() ? "" : " ") + std::to_string(id);
         return text;
     }
-    static void scrollToEnd(ui::TableView& table)
-    {
-        table.layoutIfNeeded();
-        table.setContentOffset({ 0, std::max(0.0, table.contentSize().height - table.frame().height()) });
-        table.layoutIfNeeded();
-    }
     static void pull(ui::ScrollView& scroll, double offset)
     {
         scroll.beginDrag();
@@ -249,6 +243,7 @@ TEST_F(DealListScreenTest, FavouriteRepliesEitherPostTheChangeOrShowWhyNot)
         { true, R"({"status":201})", "" },
         { true, R"({"status":409})", "" },
         { true, R"({"status":500,"dealId":7})", "" },
+        { true, R"({"status":500,"dealId":null})", "收藏失败" },
         { true, R"({"status":500,"message":"已达收藏上限"})", "已达收藏上限" },
         { true, R"({"status":500})", "收藏失败" },
         { false, R"({"status":201})", "" },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/catalogue/records/VelmoDealVo.h"
 #include "app/catalogue/services/QNDealService.h"
 #include "app/home/deals/VelmoDealListDataSource.h"
 #include "app/home/deals/VelmoDealListModel.h"
@@ -22,6 +23,7 @@
 #include "tests/support/TestFixture.h"
 #include "tests/support/framework/FrameworkTestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -168,6 +170,33 @@ protected:
                 return pair.substr(5);
         }
         return "<none>";
+    }
+
+    static void scrollToEnd(ui::TableView& table)
+    {
+        table.layoutIfNeeded();
+        table.setContentOffset({ 0, std::max(0.0, table.contentSize().height - table.frame().height()) });
+        table.layoutIfNeeded();
+    }
+    // The rows as text: "[sortId:id,id]" per pair of kind Pair (0 for the empty filler), "more"
+    // for the load-more row.
+    template<class Pair>
+    static std::string pairRows(kd::KDModel const& model)
+    {
+        std::string text;
+        for (auto const& row : model.items()) {
+            if (!text.empty())
+                text += " ";
+            if (auto pair = row.template objectAs<Pair>()) {
+                text += "[" + std::to_string(pair->sortId) + ":";
+                for (std::size_t index = 0; index < pair->items.size(); ++index)
+                    text += (index ? "," : "") + std::to_string(pair->items[index].template objectAs<app::VelmoDealVo>()->dealId);
+                text += "]";
+            } else if (row.template objectAs<app::VelmoLoadMoreItem>()) {
+                text += "more";
+            }
+        }
+        return text;
     }
 
     std::shared_ptr<SampleDealListVCL> push()

@@ -67,6 +67,14 @@ TEST(Text, TrimmingAndRemoving)
     EXPECT_EQ(base::replaceAll("abc", "", "x"), "abc");
 }
 
+TEST(Text, MarkupEscapingWritesEachSpecialCharacterAsAnEntity)
+{
+    std::string const text = "<a href=\"x?a=1&b='2'\">特价</a>";
+    EXPECT_EQ(base::escapeMarkup(text), "&lt;a href=&quot;x?a=1&amp;b='2'&quot;&gt;特价&lt;/a&gt;");
+    EXPECT_EQ(base::escapeMarkup(text, "&apos;"), "&lt;a href=&quot;x?a=1&amp;b=&apos;2&apos;&quot;&gt;特价&lt;/a&gt;");
+    EXPECT_EQ(base::escapeMarkup("&amp;"), "&amp;amp;");
+}
+
 TEST(Text, ContainsPrefixAndSuffix)
 {
     EXPECT_FALSE(base::contains("abc", ""));

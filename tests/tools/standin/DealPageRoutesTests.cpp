@@ -7,34 +7,12 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
-#include "tests/tools/standin/StandinTest.h"
+#include "tests/tools/standin/StandinScreenTest.h"
 
 namespace {
 
 // A deal opened by its id is fetched from the deal API and shown from the mobile site.
-class DealPageStandinTest : public StandinTest {
-protected:
-    void SetUp() override
-    {
-        StandinTest::SetUp();
-        ui::WebView::setPageEngineFactory(nullptr);
-        window = ui::Window::create(ui::Screen::main().bounds());
-        window->makeKeyAndVisible();
-        navigation = kd::KDNavigationViewCTL::create(kd::KDBaseViewCTL::create());
-        window->setRootViewController(navigation);
-    }
-    void TearDown() override
-    {
-        window->setRootViewController(nullptr);
-        window.reset();
-        navigation.reset();
-        app::QNForwardSingleton::resetForTesting();
-        StandinTest::TearDown();
-    }
-
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<kd::KDNavigationViewCTL> navigation;
-};
+using DealPageStandinTest = StandinScreenTest;
 
 TEST_F(DealPageStandinTest, ADealOpenedByIdShowsItsPageFromTheMobileSite)
 {

@@ -8,34 +8,15 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/Window.h"
-#include "tests/tools/standin/StandinTest.h"
+#include "tests/tools/standin/StandinScreenTest.h"
 
 namespace {
 
 using app::QNInteractionWapWebVCL;
 
 // The mobile site's H5 pages in the interaction page, through the app's whole stack.
-class H5PageTest : public StandinTest {
+class H5PageTest : public StandinScreenTest {
 protected:
-    void SetUp() override
-    {
-        StandinTest::SetUp();
-        app::installWebBridgeHosts();
-        ui::WebView::setPageEngineFactory(nullptr);
-        window = ui::Window::create(ui::Screen::main().bounds());
-        window->makeKeyAndVisible();
-        navigation = kd::KDNavigationViewCTL::create(kd::KDBaseViewCTL::create());
-        window->setRootViewController(navigation);
-    }
-    void TearDown() override
-    {
-        window->setRootViewController(nullptr);
-        window.reset();
-        navigation.reset();
-        app::QNForwardSingleton::resetForTesting();
-        StandinTest::TearDown();
-    }
-
     std::shared_ptr<QNInteractionWapWebVCL> open(std::string const& url)
     {
         auto page = kd::KDBaseViewCTL::makeWithParams<QNInteractionWapWebVCL>({});
@@ -49,9 +30,6 @@ protected:
     {
         return page.webView()->evaluateScript("document.getElementById('status').textContent");
     }
-
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<kd::KDNavigationViewCTL> navigation;
 };
 
 TEST_F(H5PageTest, TheSitesPagesTalkToTheAppAndAForeignOneIsNotHeard)

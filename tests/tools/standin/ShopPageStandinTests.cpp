@@ -13,36 +13,13 @@
 #include "platform/net/Url.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
-#include "tests/tools/standin/StandinTest.h"
+#include "tests/tools/standin/StandinScreenTest.h"
 
 namespace {
 
 // The own shop's product page comes from the stand-in with its variants; its buy button leads
 // through the variant chooser to the order screen.
-class ShopPageStandinTest : public StandinTest {
-protected:
-    void SetUp() override
-    {
-        StandinTest::SetUp();
-        app::installWebBridgeHosts();
-        ui::WebView::setPageEngineFactory(nullptr);
-        window = ui::Window::create(ui::Screen::main().bounds());
-        window->makeKeyAndVisible();
-        navigation = kd::KDNavigationViewCTL::create(kd::KDBaseViewCTL::create());
-        window->setRootViewController(navigation);
-    }
-    void TearDown() override
-    {
-        window->setRootViewController(nullptr);
-        window.reset();
-        navigation.reset();
-        app::QNForwardSingleton::resetForTesting();
-        StandinTest::TearDown();
-    }
-
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<kd::KDNavigationViewCTL> navigation;
-};
+using ShopPageStandinTest = StandinScreenTest;
 
 TEST_F(ShopPageStandinTest, AnOwnShopDealIsBoughtInTheVariantTheUserChose)
 {

@@ -1,5 +1,7 @@
 #include "platform/base/Format.h"
+#include "platform/base/Text.h"
 #include "tools/standin/Context.h"
+#include "tools/standin/Replies.h"
 #include "tools/standin/routes/Routes.h"
 
 #include <httplib.h>
@@ -7,32 +9,6 @@
 namespace standin {
 
 namespace {
-
-constexpr char const* kHtml = "text/html; charset=utf-8";
-
-std::string escaped(std::string const& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 std::string yuan(long long cents)
 {
@@ -43,20 +19,19 @@ std::string yuan(long long cents)
 // page adds the points it gives back and a buy link to the marketplace.
 std::string dealPage(base::Value const& deal, Context& context, bool detail)
 {
-    auto const title = escaped(deal["title"].toText());
-    std::string page = "<html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body>";
-    page += "<img id=\"picture\" src=\"" + context.baseUrl("static") + "/" + escaped(deal["picture"].toText()) + "/normal_310x310.jpg\"/>";
+    auto const title = base::escapeMarkup(deal["title"].toText());
+    std::string page = "<img id=\"picture\" src=\"" + context.baseUrl("static") + "/" + base::escapeMarkup(deal["picture"].toText()) + "/normal_310x310.jpg\"/>";
     page += "<h1 id=\"title\">" + title + "</h1>";
     page += "<p id=\"price\">¥" + yuan(deal["price"].toInt64()) + " <del>¥" + yuan(deal["list_price"].toInt64()) + "</del></p>";
     if (auto const& shop = deal["shop"]; shop.isDictionary())
-        page += "<p id=\"shop\">" + escaped(shop["name"].toText()) + "</p>";
-    page += "<p id=\"reason\">" + escaped(deal["recommend_reason"].toText()) + "</p>";
+        page += "<p id=\"shop\">" + base::escapeMarkup(shop["name"].toText()) + "</p>";
+    page += "<p id=\"reason\">" + base::escapeMarkup(deal["recommend_reason"].toText()) + "</p>";
     if (detail) {
         if (deal["fanjifen"].toBool())
             page += "<p id=\"points\">购买返积分</p>";
         page += base::format("<a id=\"buy\" href=\"%s?id=%lld\">去购买</a>", context.baseUrl("dealOutLink").c_str(), deal["id"].toInt64());
     }
-    return page + "</body></html>";
+    return htmlPage(title, page);
 }
 
 } // namespace
@@ -69,12 +44,11 @@ void addDealPageRoutes(Server& server, Context& context)
         auto const id = std::stoll(request.matches[1].str());
         for (auto const& deal : context.data("deals")["deals"].array()) {
             if (deal["id"].toInt64() == id) {
-                response.set_content(dealPage(deal, context, request.matches[2].matched), kHtml);
+                replyHtml(response, dealPage(deal, context, request.matches[2].matched));
                 return;
             }
         }
-        response.status = 404;
-        response.set_content("<html><head><title>商品不存在</title></head><body>商品不存在</body></html>", kHtml);
+        replyPageMissing(response, "商品不存在");
     });
 }
 

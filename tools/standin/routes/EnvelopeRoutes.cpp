@@ -1,5 +1,6 @@
 #include "platform/base/Digest.h"
 #include "platform/base/Json.h"
+#include "platform/base/Text.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/Replies.h"
 #include "tools/standin/Standin.h"
@@ -401,37 +402,12 @@ void addCouponPageRoutes(Server& server, Context& context)
             response.set_content("<html><body><p>优惠券不存在</p></body></html>", "text/html; charset=utf-8");
             return;
         }
-        auto escape = [](std::string const& text) {
-            std::string out;
-            for (char c : text) {
-                switch (c) {
-                case '<':
-                    out += "&lt;";
-                    break;
-                case '>':
-                    out += "&gt;";
-                    break;
-                case '&':
-                    out += "&amp;";
-                    break;
-                case '"':
-                    out += "&quot;";
-                    break;
-                case '\n':
-                    out += "<br/>";
-                    break;
-                default:
-                    out += c;
-                }
-            }
-            return out;
-        };
+        auto escape = [](std::string const& text) { return base::replaceAll(base::escapeMarkup(text), "\n", "<br/>"); };
         auto const shop = escape(coupon["shop_name"].toText());
-        auto const page = "<html><head><meta charset=\"utf-8\"><title>" + shop + "</title></head><body>"
-            + "<h1>" + shop + "</h1><h2>" + escape(coupon["ticket_name"].toText()) + "</h2>"
+        auto const body = "<h1>" + shop + "</h1><h2>" + escape(coupon["ticket_name"].toText()) + "</h2>"
             + "<p>到店结账时出示券码即可使用。</p><h3>使用规则</h3><p>" + escape(coupon["prize_rule"].toText()) + "</p>"
-            + "<img src=\"" + escape(context.baseUrl("static") + "/envelopes/" + coupon["page"].toText()) + "\"/></body></html>";
-        response.set_content(page, "text/html; charset=utf-8");
+            + "<img src=\"" + escape(context.baseUrl("static") + "/envelopes/" + coupon["page"].toText()) + "\"/>";
+        replyHtml(response, htmlPage(shop, body));
     });
 }
 

@@ -1,4 +1,5 @@
 #include "tools/standin/Context.h"
+#include "tools/standin/Replies.h"
 #include "tools/standin/routes/Routes.h"
 
 #include <fstream>
@@ -8,8 +9,6 @@
 namespace standin {
 
 namespace {
-
-constexpr char const* kHtml = "text/html; charset=utf-8";
 
 // The same address on "localhost": another host as far as the app's bridge is concerned.
 std::string foreignBase(std::string base)
@@ -30,26 +29,23 @@ void addH5PageRoutes(Server& server, Context& context)
 {
     server.Get(R"(/m/h5/([a-z]+)\.html)", [&context](httplib::Request const& request, httplib::Response& response) {
         std::ifstream file(context.dataFolder() / "h5" / (request.matches[1].str() + ".html"), std::ios::binary);
-        if (!file) {
-            response.status = 404;
-            response.set_content("<html><head><title>页面不存在</title></head><body>页面不存在</body></html>", kHtml);
-            return;
-        }
+        if (!file)
+            return replyPageMissing(response, "页面不存在");
         std::stringstream text;
         text << file.rdbuf();
-        response.set_content(text.str(), kHtml);
+        replyHtml(response, text.str());
     });
     server.Get("/m/h5/", [&context](httplib::Request const&, httplib::Response& response) {
         auto const base = context.baseUrl("mobileWeb") + "/h5/";
-        std::string page = "<html><head><meta charset=\"utf-8\"><title>活动页面</title></head><body><ul>";
+        std::string page = "<ul>";
         struct Link {
             char const* name;
             char const* text;
         } const links[] = { { "toast", "领红包" }, { "dialog", "确认订单" }, { "loading", "今日特卖" }, { "runaway", "抢购倒计时" }, { "commands", "会员中心" } };
         for (auto const& link : links)
             page += std::string("<li><a href=\"") + base + link.name + ".html\">" + link.text + "</a></li>";
-        page += "<li><a href=\"" + foreignBase(base) + "foreign.html\">外部页面</a></li></ul></body></html>";
-        response.set_content(page, kHtml);
+        page += "<li><a href=\"" + foreignBase(base) + "foreign.html\">外部页面</a></li></ul>";
+        replyHtml(response, htmlPage("活动页面", page));
     });
 }
 

@@ -1,5 +1,6 @@
 #include "platform/base/Digest.h"
 #include "platform/base/PercentEncoding.h"
+#include "platform/base/Text.h"
 #include "platform/base/Value.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/Replies.h"
@@ -38,30 +39,6 @@ std::string randomHex(Context& context, int words)
         text += base::hexText(std::span(reinterpret_cast<std::uint8_t const*>(&value), sizeof(value)));
     }
     return text;
-}
-
-std::string escapeHtml(std::string const& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
 }
 
 bool validRequest(httplib::Request const& request)
@@ -113,9 +90,9 @@ void addNetwork(Server& server, Context& context, Network const& network)
                                                                                  "<p>摇红包 请求使用你的"
                 + network.name + "帐号分享内容</p>"
                                  "<p><a href=\""
-                + escapeHtml(path + "/approve" + query) + "\">授权</a> "
-                                                          "<a href=\""
-                + escapeHtml(path + "/refuse" + query) + "\">取消</a></p></body></html>",
+                + base::escapeMarkup(path + "/approve" + query) + "\">授权</a> "
+                                                                  "<a href=\""
+                + base::escapeMarkup(path + "/refuse" + query) + "\">取消</a></p></body></html>",
             "text/html; charset=utf-8");
     });
     // The two links answer with the address the browser is sent to, as text.

@@ -245,30 +245,6 @@ base::Value reply(char const* ret, std::string const& message, base::Value data 
     return body;
 }
 
-std::string escapeHtml(std::string const& text)
-{
-    std::string escaped;
-    for (char c : text) {
-        switch (c) {
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
 // JSON for a script block: "</" can't end the block.
 std::string scriptJson(base::Value const& value)
 {
@@ -283,7 +259,7 @@ std::string yuan(std::string const& fen)
 std::string page(std::string const& title, std::string const& body)
 {
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>"
-        + escapeHtml(title) + "</title></head><body>" + body + "</body></html>";
+        + base::escapeMarkup(title) + "</title></head><body>" + body + "</body></html>";
 }
 
 // The order page of a product: what it costs, and a link per pay method. Its script asks the app
@@ -292,8 +268,8 @@ std::string confirmPage(Context& context, base::Value const& product, int count)
 {
     auto const id = product["productId"].toText();
     auto const amount = base::Decimal::fromText(product["price"].toText()) * base::Decimal(count) + postageOf(product, count);
-    std::string body = "<h1>确认订单</h1><img src=\"" + escapeHtml(context.baseUrl("static") + "/" + product["picture"].toText()) + "\">"
-        + "<p>" + escapeHtml(product["title"].toText()) + "</p><p>款式：" + escapeHtml(product["sku1"].toText()) + "</p>"
+    std::string body = "<h1>确认订单</h1><img src=\"" + base::escapeMarkup(context.baseUrl("static") + "/" + product["picture"].toText()) + "\">"
+        + "<p>" + base::escapeMarkup(product["title"].toText()) + "</p><p>款式：" + base::escapeMarkup(product["sku1"].toText()) + "</p>"
         + "<p>数量：" + std::to_string(count) + "</p><p>合计：¥" + yuan(amount.text()) + "</p><p id=\"methods\"></p><ul>"
         + "<li><a href=\"pay.html?product_id=" + id + "&count=" + std::to_string(count) + "&channel=alipay\">支付宝支付</a></li>"
         + "<li><a href=\"pay.html?product_id=" + id + "&count=" + std::to_string(count) + "&channel=weixin\">微信支付</a></li></ul>"
@@ -318,9 +294,9 @@ window.onMirelleBridgeReady = function (bridge) {
 std::string payPage(base::Value const& order, base::Value const& record, bool weixin)
 {
     auto const id = order["orderId"].toText();
-    std::string body = "<h1>订单支付</h1><p>订单号 " + escapeHtml(id) + "</p><p>" + escapeHtml(order["productName"].toText())
+    std::string body = "<h1>订单支付</h1><p>订单号 " + base::escapeMarkup(id) + "</p><p>" + base::escapeMarkup(order["productName"].toText())
         + "</p><p>应付：¥" + yuan(order["amount"].toText()) + "</p><p id=\"status\">" + (weixin ? "正在打开微信…" : "正在打开支付宝…")
-        + "</p><p><a href=\"order.html?order_id=" + escapeHtml(id) + "\">查看订单</a></p>"
+        + "</p><p><a href=\"order.html?order_id=" + base::escapeMarkup(id) + "\">查看订单</a></p>"
         + "<script>\nwindow.replies = [];\nvar payRecord = " + scriptJson(record) + ";\nvar handler = '" + (weixin ? "weixin_pay" : "ali_pay") + "';\n"
         + R"(window.onMirelleBridgeReady = function (bridge) {
     bridge.callHandler(handler, JSON.stringify(payRecord), function (reply) {
@@ -337,9 +313,9 @@ std::string payPage(base::Value const& order, base::Value const& record, bool we
 
 std::string orderPage(base::Value const& order)
 {
-    std::string body = "<h1>订单详情</h1><p>订单号 " + escapeHtml(order["orderId"].toText()) + "</p><p>"
-        + escapeHtml(order["productName"].toText()) + "</p><p>实付：¥" + yuan(order["amount"].toText()) + "</p><p id=\"state\">"
-        + escapeHtml(order["stateDesc"].toText()) + "</p>";
+    std::string body = "<h1>订单详情</h1><p>订单号 " + base::escapeMarkup(order["orderId"].toText()) + "</p><p>"
+        + base::escapeMarkup(order["productName"].toText()) + "</p><p>实付：¥" + yuan(order["amount"].toText()) + "</p><p id=\"state\">"
+        + base::escapeMarkup(order["stateDesc"].toText()) + "</p>";
     return page("订单详情", body);
 }
 
@@ -351,10 +327,10 @@ std::string creditOrderListHtml(Context& context)
     std::string list = "<ul>";
     for (auto it = orders.rbegin(); it != orders.rend(); ++it) {
         auto const& order = *it;
-        list += "<li><p>" + escapeHtml(order["productName"].toText()) + "</p><p>款式：" + escapeHtml(order["skuDesc"].at(0)["value"].toText())
-            + " × " + escapeHtml(order["count"].toText()) + "</p><p>订单号 " + escapeHtml(order["orderId"].toText()) + " · 实付 ¥"
-            + yuan(order["amount"].toText()) + " · " + escapeHtml(order["stateDesc"].toText()) + "</p><p>收货人 "
-            + escapeHtml(order["receiverName"].toText()) + "</p></li>";
+        list += "<li><p>" + base::escapeMarkup(order["productName"].toText()) + "</p><p>款式：" + base::escapeMarkup(order["skuDesc"].at(0)["value"].toText())
+            + " × " + base::escapeMarkup(order["count"].toText()) + "</p><p>订单号 " + base::escapeMarkup(order["orderId"].toText()) + " · 实付 ¥"
+            + yuan(order["amount"].toText()) + " · " + base::escapeMarkup(order["stateDesc"].toText()) + "</p><p>收货人 "
+            + base::escapeMarkup(order["receiverName"].toText()) + "</p></li>";
     }
     return list + "</ul>";
 }
@@ -496,7 +472,7 @@ void addPaymentRoutes(Server& server, Context& context)
     server.Get("/h5/order/", [&context](httplib::Request const&, httplib::Response& response) {
         std::string body = "<h1>积分商城</h1><ul>";
         for (auto const& product : paymentData(context)["products"].array()) {
-            body += "<li><a href=\"confirm.html?product_id=" + product["productId"].toText() + "\">" + escapeHtml(product["title"].toText())
+            body += "<li><a href=\"confirm.html?product_id=" + product["productId"].toText() + "\">" + base::escapeMarkup(product["title"].toText())
                 + " ¥" + yuan(product["price"].toText()) + "</a></li>";
         }
         response.set_content(page("积分商城", body + "</ul>"), kHtml);

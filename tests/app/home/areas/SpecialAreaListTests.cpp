@@ -27,37 +27,13 @@ public:
 
 class SpecialAreaListTest : public home_testing::DealListTest {
 protected:
-    // The rows as text: "[sortId:id,id]" per pair (0 for the empty filler), "more" for the
-    // load-more row.
-    static std::string rows(kd::KDModel const& model)
-    {
-        std::string text;
-        for (auto const& row : model.items()) {
-            if (!text.empty())
-                text += " ";
-            if (auto pair = row.objectAs<QNSpecialAreaItem>()) {
-                text += "[" + std::to_string(pair->sortId) + ":";
-                for (std::size_t index = 0; index < pair->items.size(); ++index)
-                    text += (index ? "," : "") + std::to_string(pair->items[index].objectAs<VelmoDealVo>()->dealId);
-                text += "]";
-            } else if (row.objectAs<VelmoLoadMoreItem>()) {
-                text += "more";
-            }
-        }
-        return text;
-    }
+    static std::string rows(kd::KDModel const& model) { return pairRows<QNSpecialAreaItem>(model); }
     std::shared_ptr<RecordingAreaCTL> open()
     {
         auto page = kd::KDBaseViewCTL::makeWithParams<RecordingAreaCTL>(base::Dictionary { { "pageType", 0 } });
         navigation->pushViewController(page, false);
         clock().advance(1);
         return page;
-    }
-    static void scrollToEnd(ui::TableView& table)
-    {
-        table.layoutIfNeeded();
-        table.setContentOffset({ 0, std::max(0.0, table.contentSize().height - table.frame().height()) });
-        table.layoutIfNeeded();
     }
     std::shared_ptr<VelmoLoadMoreItem> loadMoreRow(kd::KDModel const& model)
     {

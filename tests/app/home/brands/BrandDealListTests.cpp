@@ -53,25 +53,7 @@ protected:
         clock().advance(1);
         return page;
     }
-    // The rows as text: "[sortId:id,id]" per pair (0 for the empty filler), "more" for the
-    // load-more row.
-    static std::string rows(kd::KDModel const& model)
-    {
-        std::string text;
-        for (auto const& row : model.items()) {
-            if (!text.empty())
-                text += " ";
-            if (auto pair = row.objectAs<QNBrandDealListItem>()) {
-                text += "[" + std::to_string(pair->sortId) + ":";
-                for (std::size_t index = 0; index < pair->items.size(); ++index)
-                    text += (index ? "," : "") + std::to_string(pair->items[index].objectAs<VelmoDealVo>()->dealId);
-                text += "]";
-            } else if (row.objectAs<VelmoLoadMoreItem>()) {
-                text += "more";
-            }
-        }
-        return text;
-    }
+    static std::string rows(kd::KDModel const& model) { return pairRows<QNBrandDealListItem>(model); }
 };
 
 TEST_F(BrandDealListTest, PairsTheBrandsDealsAndShowsTheBrandInTheBar)

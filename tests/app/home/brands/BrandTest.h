@@ -86,12 +86,6 @@ protected:
         }
         return "<none>";
     }
-    static void scrollToEnd(ui::TableView& table)
-    {
-        table.layoutIfNeeded();
-        table.setContentOffset({ 0, std::max(0.0, table.contentSize().height - table.frame().height()) });
-        table.layoutIfNeeded();
-    }
 };
 
 } // namespace home_testing

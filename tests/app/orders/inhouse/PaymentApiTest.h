@@ -4,6 +4,7 @@
 #include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "platform/base/Digest.h"
+#include "tests/app/orders/NotingDelegate.h"
 #include "tests/app/orders/inhouse/InhouseTest.h"
 
 #include <functional>
@@ -17,22 +18,8 @@ using app::KDPaymentApi;
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
 // Notes each operation the client calls, with its argument.
-class Listener : public app::KDPaymentApiDelegate {
+class Listener : public NotingDelegate<app::KDPaymentApiDelegate> {
 public:
-    std::vector<std::string> heard;
-    base::Value argument;
-    base::Dictionary error;
-
-    void note(char const* name, base::Value const& value)
-    {
-        heard.push_back(name);
-        argument = value;
-    }
-    void didNetworkError(base::Dictionary const& info) override
-    {
-        heard.push_back("didNetworkError");
-        error = info;
-    }
     void getOrdersFinish(base::Value const& v) override { note("getOrders", v); }
     void createOrderFinish(base::Value const& v) override { note("createOrder", v); }
     void getOrderDetailFinish(base::Value const& v) override { note("getOrderDetail", v); }

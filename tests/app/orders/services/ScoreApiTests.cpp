@@ -4,31 +4,19 @@
 #include "app/orders/services/KDScoreApi.h"
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "tests/app/orders/NotingDelegate.h"
 #include "tests/app/orders/services/ScoreTest.h"
 
 #include <functional>
 #include <vector>
 
 using app::KDScoreApi;
+using orders_testing::NotingDelegate;
 
 namespace {
 
-class Listener : public app::KDScoreApiDelegate {
+class Listener : public NotingDelegate<app::KDScoreApiDelegate> {
 public:
-    std::vector<std::string> heard;
-    base::Value argument;
-    base::Dictionary error;
-
-    void note(char const* name, base::Value const& value)
-    {
-        heard.push_back(name);
-        argument = value;
-    }
-    void didNetworkError(base::Dictionary const& info) override
-    {
-        heard.push_back("didNetworkError");
-        error = info;
-    }
     void getScoreOfUserFinish(base::Value const& v) override { note("getScoreOfUser", v); }
     void addUserScoreFinish(base::Value const& v) override { note("addUserScore", v); }
     void spendScoreFinish(base::Value const& v) override { note("spendScore", v); }
