@@ -65,6 +65,10 @@ struct DeviceProfile {
     std::optional<PixelSize> currentMode = PixelSize { 640, 1136 };
     double statusBarHeight = 20;
     double keyboardHeight = 216;
+    // How the device is held, numbered as the system numbers it: 0 unknown, 1 portrait, 2 upside
+    // down, 3 and 4 landscape (left, right), 5 face up, 6 face down.
+    int deviceOrientation = 1;
+    bool isDeviceLandscapeOrUnknown() const { return deviceOrientation == 0 || deviceOrientation == 3 || deviceOrientation == 4; }
     std::shared_ptr<Carrier> carrier;
     // The app's interface names mapped to the host's ("en0" -> "*", the host's first one).
     std::map<std::string, std::string> interfaceNames { { "en0", "*" } };

@@ -14,6 +14,7 @@
 #include "framework/share/KDShareComposerModels.h"
 #include "framework/share/KDShareQQModels.h"
 #include "framework/share/KDShareWeixinModel.h"
+#include "platform/base/DeviceProfile.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/Url.h"
@@ -204,8 +205,13 @@ void VelmoShareSelectVCL::disSelf(bool show, double)
     auto page = view();
     auto sheet = backgroundView();
     double const height = m_frameHeight;
-    ui::View::animate(animationDuration, [page, sheet, show, screen, height] {
-        if (sheet)
+    // A tablet held sideways (or held in a way the system can't tell) turns the screen's sides.
+    auto const device = base::DeviceProfile::current();
+    bool const turned = device->isPad() && device->isDeviceLandscapeOrUnknown();
+    ui::View::animate(animationDuration, [page, sheet, show, screen, height, turned] {
+        if (sheet && show && turned)
+            sheet->setFrame({ 0, screen.width() - height, screen.height(), height });
+        else if (sheet)
             sheet->setFrame({ 0, show ? screen.height() - height : screen.height(), screen.width(), height });
         page->setAlpha(show ? 1 : 0);
     });

@@ -3,6 +3,7 @@
 #include "app/share/picker/VelmoHomeShareSelectVCL.h"
 #include "app/share/picker/VelmoShareSelectVCL.h"
 #include "framework/share/KDShareQQModels.h"
+#include "platform/base/DeviceProfile.h"
 #include "platform/net/Url.h"
 #include "platform/sdk/QqAuthorization.h"
 #include "platform/ui/Button.h"
@@ -262,6 +263,36 @@ TEST_F(SharePickerTests, SheetSlidesUpAndDownInAThirdOfASecond)
     EXPECT_EQ(picker->backgroundView()->frame().y(), height);
     EXPECT_EQ(picker->view()->alpha(), 0);
     EXPECT_EQ(ui::ViewAnimator::shared().records().back().duration, 0.3);
+}
+
+// A tablet held sideways, or in a way the system can't tell, shows the sheet along the screen's
+// long side; a phone, or a tablet held upright or flat, along the bottom.
+TEST_F(SharePickerTests, ATabletHeldSidewaysShowsTheSheetAlongItsLongSide)
+{
+    struct Case {
+        bool tablet;
+        int orientation;
+        ui::Rect shown;
+    };
+    Case const cases[] = {
+        { false, 3, { 0, 568 - 180, 320, 180 } },
+        { true, 1, { 0, 1024 - 180, 768, 180 } },
+        { true, 5, { 0, 1024 - 180, 768, 180 } },
+        { true, 3, { 0, 768 - 180, 1024, 180 } },
+        { true, 4, { 0, 768 - 180, 1024, 180 } },
+        { true, 0, { 0, 768 - 180, 1024, 180 } },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tablet " << c.tablet << " orientation " << c.orientation);
+        auto profile = c.tablet ? base::DeviceProfile::tablet() : base::DeviceProfile::phone();
+        profile.deviceOrientation = c.orientation;
+        base::DeviceProfile::setCurrent(profile);
+        auto picker = openPicker("VelmoShareSelectVCL", {});
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(picker->backgroundView()->frame(), c.shown);
+        picker->dismissView();
+        EXPECT_EQ(picker->backgroundView()->frame().y(), profile.screenHeight);
+    }
 }
 
 } // namespace
