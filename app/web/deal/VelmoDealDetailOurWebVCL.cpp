@@ -12,6 +12,7 @@
 #include "app/shell/navigation/QNForwardPages.h"
 #include "app/shell/navigation/VelmoForwardSegue.h"
 #include "app/web/bridge/QNH5BaseCommand.h"
+#include "app/web/deal/DealSharePicker.h"
 #include "app/web/deal/VelmoDealDetailWebModel.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
@@ -360,18 +361,12 @@ void VelmoDealDetailOurWebVCL::loginNotify()
 void VelmoDealDetailOurWebVCL::handleShare()
 {
     auto pageModel = dealModel();
-    auto pickerController = VelmoForwardSegue::LoadViewControllerFromStoryboard("VelmoShare", std::string("VelmoShareSelectVCL"));
-    if (!pageModel || !pickerController)
+    if (!pageModel)
         return;
     auto shareVo = pageModel->shareVo();
-    if (auto page = std::dynamic_pointer_cast<kd::KDBaseViewCTL>(pickerController))
-        page->setParameters(base::Value(base::Dictionary { { "shareVo", base::Value(shareVo) } }));
-    auto pickerView = pickerController->view();
-    auto frame = pickerView->frame();
-    frame.origin.y = view()->frame().height();
-    pickerView->setFrame(frame);
-    addChildViewController(pickerController);
-    view()->addSubview(pickerView);
+    auto pickerController = dealshare::addSharePicker(*this, shareVo);
+    if (!pickerController)
+        return;
     m_sharePicker = pickerController;
     if (auto deal = pageModel->deal())
         shareVo->previewText = deal->title;
@@ -407,12 +402,7 @@ void VelmoDealDetailOurWebVCL::handleShare()
             else
                 self->openSharePageFromFendraAera(tag);
         }
-        if (auto shown = std::dynamic_pointer_cast<QNForwardSharePicker>(chosen))
-            shown->dismissView();
-        if (chosen) {
-            chosen->view()->removeFromSuperview();
-            chosen->removeFromParentViewController();
-        }
+        dealshare::removeSharePicker(chosen);
     });
     picker->show();
 }

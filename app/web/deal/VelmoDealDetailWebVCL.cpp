@@ -1,4 +1,7 @@
 #include "app/web/deal/VelmoDealDetailWebVCL.h"
+#include "app/core/VelmoUtil.h"
+#include "app/shell/navigation/QNForwardPages.h"
+#include "app/web/deal/DealSharePicker.h"
 
 #include "app/account/login/QNPersonalLoginViewCTL.h"
 #include "app/account/records/KDUserVo.h"
@@ -395,9 +398,33 @@ void VelmoDealDetailWebVCL::handleShop()
 void VelmoDealDetailWebVCL::handleShareEntry()
 {
     displayMoreView(0);
-    if (auto pageModel = dealModel(); pageModel && pageModel->deal())
+    auto pageModel = dealModel();
+    if (!pageModel)
+        return;
+    auto picker = dealshare::addSharePicker(*this, pageModel->shareVo());
+    if (pageModel->deal())
         pageModel->shareVo()->previewText = pageModel->deal()->title;
-    openSharePage(0);
+    auto sheet = std::dynamic_pointer_cast<QNForwardSharePicker>(picker);
+    if (!sheet)
+        return;
+    auto weak = base::weakFrom(this);
+    // The channels that take a message of the user's own go on to the share edit page.
+    sheet->setFinishCallBack([weak](int tag, std::shared_ptr<ui::ViewController> const& chosen) {
+        auto self = weak.lock();
+        if (self && VelmoUtil::needShowShareEditPage(tag))
+            self->openSharePage(tag);
+        dealshare::removeSharePicker(chosen);
+    });
+    // The record is filled for the channel tapped just before it goes.
+    sheet->setPreSendCallBack([weak](int tag, std::shared_ptr<ui::ViewController> const&) {
+        auto self = weak.lock();
+        auto model = self ? self->dealModel() : nullptr;
+        if (!model)
+            return base::Value();
+        model->resetShareVoContent(tag);
+        return base::Value(model->shareVo());
+    });
+    sheet->show();
 }
 
 void VelmoDealDetailWebVCL::openSharePage(std::int32_t tag)

@@ -15,7 +15,9 @@
 #include "platform/base/FileManager.h"
 #include "platform/base/Json.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/RunLoop.h"
 #include "platform/net/FakeTransport.h"
+#include "platform/sdk/Wechat.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -297,6 +299,32 @@ TEST_F(DealPageTest, AnUnlistedAppIsOpenedOnlyWhenTheUserAgrees)
     alerts[0]->tapButton(alerts[0]->firstOtherButtonIndex());
     ASSERT_EQ(ui::Application::shared().openedExternal().size(), before + 1);
     EXPECT_EQ(ui::Application::shared().openedExternal().back(), "mailto:shop@example.com");
+}
+
+// The share entry opens the channel picker at the page's foot; the record goes out filled for the
+// channel tapped.
+TEST_F(DealPageTest, TheShareEntryOpensThePickerAndSendsTheRecordForTheTappedChannel)
+{
+    sdk::Wechat::registerApp("WXTEST0001");
+    sdk::Wechat::setInstalled(true);
+    auto deal = makeDeal(880102);
+    deal->shareUrl = "http://127.0.0.1:9/s/880102";
+    auto page = push<app::VelmoDealDetailWebVCL>(base::Value(base::Dictionary { { "deal", base::Value(deal) } }));
+    auto const children = page->childViewControllers().size();
+    page->shareButton()->tap();
+    ASSERT_EQ(page->childViewControllers().size(), children + 1);
+    EXPECT_EQ(page->dealModel()->shareVo()->previewText, deal->title);
+    for (auto const& [tag, type] : { std::pair { 2238, "share_Type=0" }, std::pair { 2239, "share_Type=10" } }) {
+        SCOPED_TRACE(tag);
+        auto button = std::dynamic_pointer_cast<ui::Button>(page->view()->viewWithTag(tag));
+        ASSERT_TRUE(button);
+        auto const sent = sdk::Wechat::sentMessages().size();
+        button->tap();
+        base::RunLoop::main().runUntilIdle();
+        ASSERT_EQ(sdk::Wechat::sentMessages().size(), sent + 1);
+        EXPECT_NE(sdk::Wechat::sentMessages().back().message.webpageUrl.find(type), std::string::npos)
+            << sdk::Wechat::sentMessages().back().message.webpageUrl;
+    }
 }
 
 TEST_F(DealPageTest, TheMoreMenuClosesOnATapOutsideAndASignedOutFavouriteWaitsForTheSignIn)
