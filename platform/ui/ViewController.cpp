@@ -377,6 +377,11 @@ std::shared_ptr<ViewController> ViewController::presentingViewController() const
     return nullptr;
 }
 
+bool ViewController::isBeingDismissed() const
+{
+    return m_presentation && m_presentation->dismissing;
+}
+
 void ViewController::dismissViewController(bool animated, std::function<void()> completion)
 {
     BASE_ASSERT_MAIN_THREAD();

@@ -158,6 +158,8 @@ public:
     void dismissViewController(bool animated, std::function<void()> completion = {});
     std::shared_ptr<ViewController> presentedViewController() const;
     std::shared_ptr<ViewController> presentingViewController() const;
+    // True from the start of its dismissal until it has gone.
+    bool isBeingDismissed() const;
     std::shared_ptr<ViewController> modalViewController() const { return presentedViewController(); }
     ModalTransitionStyle modalTransitionStyle() const { return m_transitionStyle; }
     void setModalTransitionStyle(ModalTransitionStyle style) { m_transitionStyle = style; }

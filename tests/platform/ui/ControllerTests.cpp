@@ -299,6 +299,7 @@ TEST_F(ControllerTest, PresentAndDismissRunTheCompletionAfterTheAppearanceCalls)
     home->presentViewController(screen("second"), false);
     EXPECT_EQ(home->presentedViewController(), navigation);
 
+    EXPECT_FALSE(navigation->isBeingDismissed());
     // The presented screen (or anything inside it) dismisses; the completion sees it gone.
     bool goneInCompletion = false;
     sheet->dismissViewController(/*animated=*/true, [&] {
@@ -306,8 +307,10 @@ TEST_F(ControllerTest, PresentAndDismissRunTheCompletionAfterTheAppearanceCalls)
         trace->push_back("dismissed");
     });
     EXPECT_EQ(take(), (Trace { "sheet willDisappear", "home willAppear" }));
+    EXPECT_TRUE(navigation->isBeingDismissed());
     clock().advance(ViewController::presentationDuration);
     EXPECT_EQ(take(), (Trace { "sheet didDisappear", "home didAppear", "dismissed" }));
+    EXPECT_FALSE(navigation->isBeingDismissed());
     EXPECT_TRUE(goneInCompletion);
     EXPECT_EQ(home->view()->window(), window);
     EXPECT_EQ(home->transitionLog(), (std::vector<TransitionRecord> { { "present", true, "NavigationController" }, { "dismiss", true, "NavigationController" } }));
