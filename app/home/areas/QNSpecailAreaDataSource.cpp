@@ -6,7 +6,7 @@
 
 namespace app {
 
-// Pairs of area deals get the two-tile cell; the rest goes to the deal list's rules.
+// Two-deal rows take the area cell; any other row falls back to the deal list's cells.
 kd::KDCellClass const& QNSpecailAreaDataSource::tableViewCellClassForObject(ui::TableView& table, base::Value const& object)
 {
     if (object.isObject() && object.objectAs<QNSpecialAreaItem>())

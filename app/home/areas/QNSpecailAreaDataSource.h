@@ -4,9 +4,9 @@
 
 namespace app {
 
-// The rows of the envelope deal area: a QNSpecialAreaItem pair shows in a QNSpecialAreaListCell;
-// every other row as the deal-list data source decides. NOTE: "Specail" is the class's registered
-// name, the one routes and scenes make it by; keep it as it is.
+// Cells for the envelope deal area's list: a QNSpecialAreaItem pair takes a QNSpecialAreaListCell,
+// any other row the cell VelmoDealListDataSource gives it. Routes and scenes create this class by
+// its name exactly as spelled here ("Specail").
 class QNSpecailAreaDataSource : public VelmoDealListDataSource {
     BASE_CLASS(QNSpecailAreaDataSource)
 public:

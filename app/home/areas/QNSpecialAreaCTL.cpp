@@ -110,8 +110,8 @@ void QNSpecialAreaCTL::resetLoadStateSupper()
         if (screenModel && screenModel->loading() && screenModel->pageNumber() < 2 && table && table->contentInset().top == openHeaderInset)
             doneLoadingHeaderRefresh();
     } else {
-        // Opened on its own, outside the area container, the page ends a refresh like every
-        // other list of the app.
+        // Without the area container around it, the table screen's own reset closes the
+        // pull-down header.
         QNTableVCL::resetLoadState();
     }
     setIsLoading(false);

@@ -7,13 +7,13 @@ namespace app {
 
 class QNSpecialAreaModel;
 
-// The envelope deal area's list: the deals bought with red envelopes, two to a row, pulled down
-// to start again, the next page asked for by the load-more row only (no prefetch and no sign-in
-// observers; the area's pager makes the page in code). A load that fails after page 1 steps the page
-// back and leaves the row loading, so the page is asked for again when the row shows; a tapped
-// deal opens its own-shop page numbered by its place in the list. The pager's page calls
-// (loadData, setObject, prepareForReuse) do nothing: the page loads when its view loads. Main
-// thread only.
+// The envelope deal area's list: the deals bought with red envelopes, two to a row. Pulling down
+// starts again from page 1; the next page is asked for only when the load-more row shows. The
+// area's pager creates this page in code and it loads when its view loads, so the pager's calls
+// (loadData, setObject, prepareForReuse) have nothing to do. When a page after the first fails,
+// the page number steps back and the row stays loading, so the same page is asked for again as
+// soon as the row shows. A tapped deal opens its own-shop page, numbered by its place in the list.
+// Main thread only.
 class QNSpecialAreaCTL : public VelmoDealListVCL
     , public kd::KDSlidePage {
     BASE_CLASS(QNSpecialAreaCTL)
@@ -29,7 +29,8 @@ public:
     void loadItems() override;
     void reloadTableData() override;
     void resetLoadState() override;
-    // The load state's reset without the end-of-list footer (resetLoadState adds it).
+    // Ends a load: the pull-down header, the footer's spinner and the model's loading flag.
+    // resetLoadState itself does nothing here.
     void resetLoadStateSupper();
     void resetLoadMoreState() override;
     bool resetLoadMoreItem(base::Value const& row) override;

@@ -33,13 +33,13 @@ void QNSpecialAreaDealListItemView::customInit()
         m_sellsOutImageView->addSubview(m_sellsOutLabel);
     }
     if (!maskButton()) {
-        // The tile's tap target: a 1 x 1 button here, which the cell stretches over the tile.
+        // The tile's tap target starts 1 x 1; the cell stretches it over the whole tile.
         auto mask = ui::Button::create(ui::ButtonType::Custom, { 0, 0, 1, 1 });
         mask->setBackgroundColor(ui::Color::clear());
         addSubview(mask);
         bringSubviewToFront(mask);
         setMaskButton(mask);
-        // The picture and texts stay behind the button.
+        // Keeps the picture and texts underneath the button.
         if (auto const layout = subviews().empty() ? nullptr : subviews().front())
             sendSubviewToBack(layout);
     }
@@ -63,7 +63,7 @@ void QNSpecialAreaDealListItemView::layoutSubviews()
     auto post = postLabel();
     if (!market || !post)
         return;
-    // The list price ends where the post label ends, measured in the 12-point font.
+    // Right-aligns the list price with the post label, measuring its text in the 12-point font.
     auto const frame = market->frame();
     double const textWidth = ui::TextMetrics::shared().measure(market->text(), ui::Font::systemFont(12), { priceMeasureWidth, 0 }, ui::LineBreakMode::WordWrap).width;
     auto const postFrame = post->frame();
