@@ -82,4 +82,10 @@ void KDTableViewCTL::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView& scro
     m_loadCycle.endedDragging(scrollView);
 }
 
+ui::Rect KDTableViewCTL::tableFrame() const
+{
+    auto table = tableView();
+    return table ? table->frame() : ui::Rect {};
+}
+
 } // namespace kd

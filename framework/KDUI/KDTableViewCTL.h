@@ -65,6 +65,8 @@ public:
     KDListLoadCycle const& loadCycle() const override { return m_loadCycle; }
 
     std::shared_ptr<ui::TableView> tableView() const { return m_tableView.lock(); }
+    // The table's frame (empty without a table): the loading area of the screens whose content is the table.
+    ui::Rect tableFrame() const;
     void setTableView(std::weak_ptr<ui::TableView> table) { m_tableView = std::move(table); }
     std::shared_ptr<RefreshTableHeaderView> refreshHeaderView() const { return m_loadCycle.refreshHeaderView(); }
     void setRefreshHeaderView(std::weak_ptr<RefreshTableHeaderView> header) { m_loadCycle.setRefreshHeaderView(std::move(header)); }

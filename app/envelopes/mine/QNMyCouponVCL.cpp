@@ -61,8 +61,7 @@ void QNMyCouponVCL::viewDidLoad()
 
 ui::Rect QNMyCouponVCL::getLoadingRect()
 {
-    auto table = tableView();
-    return table ? table->frame() : ui::Rect {};
+    return tableFrame();
 }
 
 void QNMyCouponVCL::loadItems()

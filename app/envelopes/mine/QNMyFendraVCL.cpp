@@ -84,8 +84,7 @@ void QNMyFendraVCL::viewDidLoad()
 
 ui::Rect QNMyFendraVCL::getLoadingRect()
 {
-    auto table = tableView();
-    return table ? table->frame() : ui::Rect {};
+    return tableFrame();
 }
 
 void QNMyFendraVCL::loadItems()

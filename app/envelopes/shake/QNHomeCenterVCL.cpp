@@ -349,8 +349,7 @@ void QNHomeCenterVCL::viewWillDisappear(bool animated)
 
 ui::Rect QNHomeCenterVCL::getLoadingRect()
 {
-    auto table = tableView();
-    return table ? table->frame() : ui::Rect {};
+    return tableFrame();
 }
 
 void QNHomeCenterVCL::loadItems()

@@ -167,8 +167,7 @@ bool QNSpecialAreaCTL::resetLoadMoreItem(base::Value const& row)
 
 ui::Rect QNSpecialAreaCTL::getLoadingRect()
 {
-    auto table = tableView();
-    return table ? table->frame() : ui::Rect {};
+    return tableFrame();
 }
 
 void QNSpecialAreaCTL::tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& table, ui::TableCell& cell, ui::IndexPath path)

@@ -156,8 +156,7 @@ void QNBrandDealListVCL::reloadBrandDatas()
 
 ui::Rect QNBrandDealListVCL::getLoadingRect()
 {
-    auto table = tableView();
-    return table ? table->frame() : ui::Rect {};
+    return tableFrame();
 }
 
 void QNBrandDealListVCL::tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& table, ui::TableCell& cell, ui::IndexPath path)

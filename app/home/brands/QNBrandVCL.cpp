@@ -199,8 +199,7 @@ void QNBrandVCL::resetLoadState()
 
 ui::Rect QNBrandVCL::getLoadingRect()
 {
-    auto table = tableView();
-    return table ? table->frame() : ui::Rect {};
+    return tableFrame();
 }
 
 void QNBrandVCL::wireCardButton(std::shared_ptr<VelmoTabButton> const& button)

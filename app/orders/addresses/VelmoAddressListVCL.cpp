@@ -117,8 +117,7 @@ void VelmoAddressListVCL::viewWillAppear(bool animated)
 
 ui::Rect VelmoAddressListVCL::getLoadingRect()
 {
-    auto table = tableView();
-    return table ? table->frame() : ui::Rect {};
+    return tableFrame();
 }
 
 void VelmoAddressListVCL::reloadBottomBar()

@@ -228,8 +228,7 @@ void VelmoPersonalAddressViewCTL::buildRows()
 
 ui::Rect VelmoPersonalAddressViewCTL::getLoadingRect()
 {
-    auto table = tableView();
-    return table ? table->frame() : ui::Rect {};
+    return tableFrame();
 }
 
 void VelmoPersonalAddressViewCTL::viewWillAppear(bool animated)
