@@ -2,9 +2,14 @@
 
 #include "platform/base/IcuSupport.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <unicode/calendar.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
+#include <vector>
 
 namespace base {
 
@@ -47,10 +52,175 @@ icu::SimpleDateFormat* formatterFor(std::string const& pattern)
     return cache.get(pattern, device.generation, [&] { return makeFormatter(pattern, device); });
 }
 
+// Patterns of numbers only ("yyyyMMdd", "yyMMddHHmmss", "yyyy-MM-dd HH:mm") are written here
+// from the zone's offset, without building an ICU formatter: that build loads the locale's
+// calendar, symbols and number formats, a large part of ICU's code and data, which the app's
+// start would otherwise pay for its few date stamps. The offset still comes from ICU's zone
+// rules; the text is ICU's for the locales whose dates are Gregorian with ASCII digits.
+namespace numeric {
+
+struct Piece {
+    char field = 0; // 0 for a literal character
+    char literal = 0;
+    int width = 0;
+};
+
+// The pieces of a pattern made only of numeric fields and plain punctuation; empty when it
+// has anything else (text fields, quotes, letters ICU would read as fields).
+std::vector<Piece> piecesOf(std::string const& pattern)
+{
+    std::vector<Piece> pieces;
+    for (std::size_t i = 0; i < pattern.size();) {
+        char c = pattern[i];
+        std::size_t run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == c)
+            ++run;
+        bool const letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter) {
+            if (c == '\'' || static_cast<unsigned char>(c) >= 0x80)
+                return {};
+            for (std::size_t k = 0; k < run; ++k)
+                pieces.push_back({ 0, c, 1 });
+        } else if (c == 'y' ? (run == 2 || run == 4) : (c == 'M' || c == 'd' || c == 'H' || c == 'm' || c == 's') && run <= 2) {
+            pieces.push_back({ c, 0, static_cast<int>(run) });
+        } else {
+            return {};
+        }
+        i += run;
+    }
+    return pieces;
+}
+
+// Whether ICU writes the locale's dates in the Gregorian calendar with ASCII digits: English
+// and Chinese, in the regions checked against ICU (others, such as Thailand's Buddhist
+// calendar or Saudi Arabia's Islamic one, go through ICU).
+bool plainLocale(std::string const& locale)
+{
+    static constexpr std::array<std::string_view, 10> allowed { "Hans", "Hant", "US", "GB", "CN", "TW", "HK", "SG",
+        "IN", "POSIX" };
+    std::string_view rest(locale);
+    auto language = rest.substr(0, rest.find('_'));
+    if (language != "en" && language != "zh")
+        return false;
+    rest.remove_prefix(language.size());
+    while (!rest.empty()) {
+        rest.remove_prefix(1);
+        auto part = rest.substr(0, rest.find('_'));
+        if (std::find(allowed.begin(), allowed.end(), part) == allowed.end())
+            return false;
+        rest.remove_prefix(part.size());
+    }
+    return true;
+}
+
+icu::TimeZone* zoneFor(icu_support::DeviceSnapshot const& device)
+{
+    thread_local icu_support::PerThreadCache<icu::TimeZone> cache;
+    return cache.get(device.timeZone, device.generation, [&] {
+        return std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone(icu_support::fromUtf8(device.timeZone)));
+    });
+}
+
+void appendNumber(std::string& out, std::int64_t value, int width)
+{
+    auto digits = std::to_string(value);
+    if (static_cast<int>(digits.size()) < width)
+        out.append(static_cast<std::size_t>(width) - digits.size(), '0');
+    out += digits;
+}
+
+// Days since 1970-01-01 to the proleptic Gregorian year, month and day.
+void civilFromDays(std::int64_t days, std::int64_t& year, int& month, int& day)
+{
+    days += 719468;
+    std::int64_t const era = (days >= 0 ? days : days - 146096) / 146097;
+    auto const dayOfEra = static_cast<unsigned>(days - era * 146097);
+    unsigned const yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    unsigned const dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    unsigned const monthIndex = (5 * dayOfYear + 2) / 153;
+    day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
+    month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
+    year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2 ? 1 : 0);
+}
+
+// The text, or nothing when this pattern, locale or date is ICU's to write.
+std::optional<std::string> format(std::string const& pattern, Date date)
+{
+    thread_local std::unordered_map<std::string, std::vector<Piece>> patterns;
+    auto found = patterns.find(pattern);
+    if (found == patterns.end()) {
+        if (patterns.size() >= 64)
+            patterns.clear();
+        found = patterns.emplace(pattern, piecesOf(pattern)).first;
+    }
+    auto const& pieces = found->second;
+    auto const& device = icu_support::deviceSnapshot();
+    if (pieces.empty() || !plainLocale(device.locale))
+        return std::nullopt;
+    double const millis = std::floor(date.seconds * 1000.0);
+    // Years 1583 to 9999: before, ICU's calendar is Julian; after, years have more digits.
+    if (!(millis >= -12212553600000.0 && millis < 253402214400000.0))
+        return std::nullopt;
+    auto* zone = zoneFor(device);
+    if (!zone)
+        return std::nullopt;
+    int32_t raw = 0;
+    int32_t daylight = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    zone->getOffset(millis, false, raw, daylight, status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    auto const local = static_cast<std::int64_t>(millis) + raw + daylight;
+    std::int64_t days = local / 86400000;
+    std::int64_t dayMillis = local % 86400000;
+    if (dayMillis < 0) {
+        dayMillis += 86400000;
+        --days;
+    }
+    std::int64_t year = 0;
+    int month = 0;
+    int day = 0;
+    civilFromDays(days, year, month, day);
+    if (year < 1583 || year > 9999)
+        return std::nullopt;
+    std::int64_t const seconds = dayMillis / 1000;
+    std::string out;
+    for (auto const& piece : pieces) {
+        switch (piece.field) {
+        case 0:
+            out += piece.literal;
+            break;
+        case 'y':
+            appendNumber(out, piece.width == 2 ? year % 100 : year, piece.width);
+            break;
+        case 'M':
+            appendNumber(out, month, piece.width);
+            break;
+        case 'd':
+            appendNumber(out, day, piece.width);
+            break;
+        case 'H':
+            appendNumber(out, seconds / 3600, piece.width);
+            break;
+        case 'm':
+            appendNumber(out, seconds / 60 % 60, piece.width);
+            break;
+        case 's':
+            appendNumber(out, seconds % 60, piece.width);
+            break;
+        }
+    }
+    return out;
+}
+
+} // namespace numeric
+
 } // namespace
 
 std::string DateFormatter::format(Date date) const
 {
+    if (auto text = numeric::format(m_pattern, date))
+        return *text;
     auto* formatter = formatterFor(m_pattern);
     if (!formatter)
         return {};

@@ -11,7 +11,8 @@ namespace base {
 // Writes and reads dates as text with an ICU pattern ("yyyy-MM-dd HH:mm:ss", "MM/dd hh:mm"),
 // in the device time zone and locale as they are at each call. A light value: the ICU
 // formatter behind it is cached per thread, pattern, zone and locale, so making a
-// DateFormatter for every call (the usage log does) costs no formatter build.
+// DateFormatter for every call (the usage log does) costs no formatter build. Patterns of
+// numeric fields only, in English and Chinese locales, are written without an ICU formatter.
 // Two-digit years read as 1950-2049.
 class DateFormatter {
 public:

@@ -13,6 +13,11 @@ namespace base {
 
 namespace {
 
+bool isAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -474,6 +479,10 @@ std::string asciiUpper(std::string_view text)
 
 std::string lowercase(std::string_view text)
 {
+    // In ASCII text ICU's root mapping changes only the letters A-Z (a-z for uppercase), so such
+    // text is cased here without ICU.
+    if (isAscii(text))
+        return asciiLower(text);
     std::string out;
     auto source = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     source.toLower(icu::Locale::getRoot()).toUTF8String(out);
@@ -482,6 +491,8 @@ std::string lowercase(std::string_view text)
 
 std::string uppercase(std::string_view text)
 {
+    if (isAscii(text))
+        return asciiUpper(text);
     std::string out;
     auto source = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     source.toUpper(icu::Locale::getRoot()).toUTF8String(out);

@@ -113,8 +113,9 @@ std::string KDUserLogApi::escapeField(std::string_view field)
 
 std::string KDUserLogApi::getShortDateString()
 {
-    // NOTE: the zone is formatted and then cut off, leaving the 12 digits of local time.
-    return base::DateFormatter("yyMMddHHmmss zzz").format(base::Date::now()).substr(0, 12);
+    // The first 12 characters of local time: what "yyMMddHHmmss zzz" leaves once cut, without
+    // the zone's name, which only the full date formatter writes.
+    return base::DateFormatter("yyMMddHHmmss").format(base::Date::now()).substr(0, 12);
 }
 
 std::optional<std::string> KDUserLogApi::getKey(std::string_view signedText)

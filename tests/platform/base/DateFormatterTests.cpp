@@ -3,7 +3,13 @@
 #include "platform/base/DeviceLocale.h"
 #include "tests/support/TestFixture.h"
 
+#include <memory>
+#include <string>
 #include <thread>
+#include <unicode/basictz.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/tztrans.h>
+#include <vector>
 
 using base::Date;
 using base::DateFormatter;
@@ -146,4 +152,72 @@ TEST_F(DateFormatterTest, DistantFutureIsTheYear4001)
 {
     useZone("UTC", "en_US_POSIX");
     EXPECT_EQ(DateFormatter("yyyy-MM-dd HH:mm:ss").format(Date::distantFuture()), "4001-01-01 00:00:00");
+}
+
+namespace {
+
+// ICU's own formatter for the pattern in the zone and locale.
+std::unique_ptr<icu::SimpleDateFormat> icuFormatter(char const* pattern, char const* zone, char const* locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    auto formatter = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString::fromUTF8(pattern), icu::Locale(locale), status);
+    formatter->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone)));
+    return U_SUCCESS(status) ? std::move(formatter) : nullptr;
+}
+
+std::string icuText(icu::SimpleDateFormat const& formatter, Date date)
+{
+    icu::UnicodeString text;
+    formatter.format(date.seconds * 1000.0, text);
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+// Instants around each of the zone's offset changes from 1940 to 2040, with a spread of others
+// from 1583 to 9999, before 1970 included, some with fractions of a millisecond.
+std::vector<Date> instantsOf(char const* zone)
+{
+    std::vector<Date> instants;
+    std::unique_ptr<icu::TimeZone> timeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone)));
+    auto const* rules = dynamic_cast<icu::BasicTimeZone const*>(timeZone.get());
+    icu::TimeZoneTransition transition;
+    UDate from = -946771200000.0;
+    while (rules && rules->getNextTransition(from, false, transition) && transition.getTime() < 2208988800000.0) {
+        from = transition.getTime();
+        for (double delta : { -3600001.0, -0.5, 0.0, 3599999.0 })
+            instants.push_back(Date { (from + delta) / 1000.0 });
+    }
+    for (double seconds = -12212553600.0; seconds < 253402214400.0; seconds += 86400.0 * 365.2425 * 23.3 + 3607.7)
+        instants.push_back(Date { seconds });
+    for (double seconds : { -12212553600.0, -12212553600.001, -1.0, -0.0005, 0.0, 0.9995, 1709233445.75, 253402214399.999, 253402214400.0 })
+        instants.push_back(Date { seconds });
+    return instants;
+}
+
+} // namespace
+
+TEST_F(DateFormatterTest, WritesWhatIcuWritesAcrossZonesLocalesAndOffsetChanges)
+{
+    char const* const patterns[] = { "yyMMddHHmmss", "yyyy-MM-dd HH:mm:ss", "M/d/yy H.m:s", "yyyy年MM月dd日", "yy'T'HH" };
+    char const* const zones[] = { "Etc/UTC", "Asia/Shanghai", "America/New_York", "Europe/London", "Australia/Lord_Howe",
+        "Asia/Kolkata", "Pacific/Chatham", "America/St_Johns", "Pacific/Apia", "Etc/GMT+5" };
+    // English and Chinese, and locales whose dates are in other calendars or digits.
+    char const* const locales[] = { "en_US_POSIX", "en_US", "en_GB", "en_IN", "en_SG", "zh_CN", "zh_Hans_CN", "zh_Hant_TW",
+        "zh_Hant_HK", "zh", "en_TH", "th_TH", "fa_IR", "ar_EG", "en_US@calendar=japanese", "zh_CN@numbers=hanidec" };
+    for (char const* zone : zones) {
+        auto const instants = instantsOf(zone);
+        for (char const* locale : locales) {
+            useZone(zone, locale);
+            for (char const* pattern : patterns) {
+                DateFormatter const formatter(pattern);
+                auto const icu = icuFormatter(pattern, zone, locale);
+                ASSERT_TRUE(icu) << pattern;
+                for (auto instant : instants) {
+                    ASSERT_EQ(formatter.format(instant), icuText(*icu, instant))
+                        << pattern << " " << zone << " " << locale << " " << std::fixed << instant.seconds;
+                }
+            }
+        }
+    }
 }

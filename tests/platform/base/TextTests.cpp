@@ -119,6 +119,8 @@ TEST(Text, CaseMapping)
     EXPECT_EQ(base::asciiUpper("abc-ä"), "ABC-ä");
     EXPECT_EQ(base::lowercase("ÄÖ ABC"), "äö abc");
     EXPECT_EQ(base::uppercase("straße"), "STRASSE");
+    EXPECT_EQ(base::lowercase("Wx5D-IJ_z"), "wx5d-ij_z");
+    EXPECT_EQ(base::uppercase("wx5d-ij_Z"), "WX5D-IJ_Z");
 }
 
 TEST(Text, BinaryUtf16AndNumericOrder)
