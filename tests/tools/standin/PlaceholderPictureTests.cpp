@@ -24,7 +24,9 @@ TEST(PlaceholderPicture, DarkFrameAndDiagonalsAtAnySize)
 {
     std::pair<int, int> const sizes[] = { { 1, 1 }, { 2, 3 }, { 1, 50 }, { 50, 1 }, { 19, 19 }, { 20, 20 }, { 21, 40 }, { 7, 300 }, { 300, 120 },
         { 333, 97 }, { 640, 1136 } };
-    for (auto [width, height] : sizes) {
+    for (auto size : sizes) {
+        int const width = size.first;
+        int const height = size.second;
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         auto bitmap = ui::codecs::decodePng(placeholders::picturePng("deals/sample", width, height));
         ASSERT_TRUE(bitmap);
