@@ -16,8 +16,10 @@ namespace kd {
 // adds the statements of one table. A caller makes a holder on its thread, uses it there and
 // drops it. Holders of one file on one thread share its connection (and its prepared
 // statements): the thread keeps the connections of the few files it used last open, until the
-// file at the path is another one (replaced, moved aside or deleted) or the thread ends. Holders
-// take no lock; a holder that begins a transaction ends it before it is dropped.
+// file at the path is another one (replaced, moved aside or deleted) or the thread ends. A file
+// set aside while the app runs takes its journals ("-wal", "-shm") with it, as it must while any
+// connection is open. Holders take no lock; a holder that begins a transaction ends it before
+// it is dropped.
 //
 // Every statement binds its values; none is built from them. Failures are logged by the
 // connection and returned (false, no rows); nothing throws.
@@ -28,9 +30,8 @@ public:
     KDCoreDao() = default;
     // Opens the database file at the path (made, private, when missing), or takes the thread's
     // open connection to it; no path opens a private in-memory database that leaves nothing on
-    // disk and is not shared. A file that can't be opened
-    // logs "Could not open db." and leaves a connection whose queries have no rows and whose
-    // updates fail.
+    // disk and is not shared. A file that can't be opened logs "Could not open db." and leaves a
+    // connection whose queries have no rows and whose updates fail.
     explicit KDCoreDao(std::optional<std::string> const& path);
     ~KDCoreDao() override;
 
