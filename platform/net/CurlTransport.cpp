@@ -10,7 +10,9 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -22,6 +24,85 @@ namespace net {
 namespace {
 
 constexpr int kMaxRedirects = 10;
+
+// libcurl, loaded when the first transport's worker starts rather than with the program: with
+// its dependencies it is the costliest library to load, and this way that happens on the
+// worker thread while the program goes on starting.
+struct Curl {
+    decltype(&curl_global_init) global_init;
+    decltype(&curl_version_info) version_info;
+    decltype(&curl_easy_init) easy_init;
+    decltype(&curl_easy_cleanup) easy_cleanup;
+    decltype(&curl_easy_setopt) easy_setopt;
+    decltype(&curl_easy_getinfo) easy_getinfo;
+    decltype(&curl_easy_strerror) easy_strerror;
+    decltype(&curl_slist_append) slist_append;
+    decltype(&curl_slist_free_all) slist_free_all;
+    decltype(&curl_multi_init) multi_init;
+    decltype(&curl_multi_cleanup) multi_cleanup;
+    decltype(&curl_multi_add_handle) multi_add_handle;
+    decltype(&curl_multi_remove_handle) multi_remove_handle;
+    decltype(&curl_multi_perform) multi_perform;
+    decltype(&curl_multi_poll) multi_poll;
+    decltype(&curl_multi_wakeup) multi_wakeup;
+    decltype(&curl_multi_info_read) multi_info_read;
+};
+
+// Loaded and initialised once, on whichever thread asks first; null (and why) when it can't be.
+// Why it couldn't be loaded.
+std::string& curlFailure()
+{
+    static std::string failure;
+    return failure;
+}
+
+Curl const* loadCurl()
+{
+    auto& failure = curlFailure();
+    static Curl const* const loaded = [&failure]() -> Curl const* {
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            char const* reason = dlerror();
+            failure = std::string("can't load libcurl: ") + (reason ? reason : "not found");
+            return nullptr;
+        }
+        static Curl curl;
+        bool complete = true;
+        auto bind = [&](auto& function, char const* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+            complete = complete && function;
+        };
+        bind(curl.global_init, "curl_global_init");
+        bind(curl.version_info, "curl_version_info");
+        bind(curl.easy_init, "curl_easy_init");
+        bind(curl.easy_cleanup, "curl_easy_cleanup");
+        bind(curl.easy_setopt, "curl_easy_setopt");
+        bind(curl.easy_getinfo, "curl_easy_getinfo");
+        bind(curl.easy_strerror, "curl_easy_strerror");
+        bind(curl.slist_append, "curl_slist_append");
+        bind(curl.slist_free_all, "curl_slist_free_all");
+        bind(curl.multi_init, "curl_multi_init");
+        bind(curl.multi_cleanup, "curl_multi_cleanup");
+        bind(curl.multi_add_handle, "curl_multi_add_handle");
+        bind(curl.multi_remove_handle, "curl_multi_remove_handle");
+        bind(curl.multi_perform, "curl_multi_perform");
+        bind(curl.multi_poll, "curl_multi_poll");
+        bind(curl.multi_wakeup, "curl_multi_wakeup");
+        bind(curl.multi_info_read, "curl_multi_info_read");
+        if (!complete || curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            failure = "can't use libcurl: it lacks a function or doesn't initialise";
+            return nullptr;
+        }
+        return &curl;
+    }();
+    return loaded;
+}
+
+// The library, where it is known to be loaded.
+Curl const& lib()
+{
+    return *loadCurl();
+}
 
 struct Job {
     Transport::Id id = 0;
@@ -46,9 +127,10 @@ struct Job {
     void releaseHandle()
     {
         if (easy)
-            curl_easy_cleanup(easy);
+            lib().easy_cleanup(easy);
         easy = nullptr;
-        curl_slist_free_all(headerList);
+        if (headerList)
+            lib().slist_free_all(headerList);
         headerList = nullptr;
     }
 };
@@ -157,7 +239,7 @@ std::string noProxyList()
 
 bool systemCaBundleMissing()
 {
-    auto* info = curl_version_info(CURLVERSION_NOW);
+    auto* info = lib().version_info(CURLVERSION_NOW);
     return info->cainfo && std::getenv("CURL_CA_BUNDLE") == nullptr && access(info->cainfo, R_OK) != 0;
 }
 
@@ -165,41 +247,53 @@ bool systemCaBundleMissing()
 
 struct CurlTransport::Worker {
     std::mutex mutex;
+    // Wakes a worker that has no library to wait in.
+    std::condition_variable wake;
     std::vector<std::unique_ptr<Job>> incoming;
     std::vector<Id> cancels;
     bool stop = false;
+    // Set by the worker once it has loaded the library (null when it couldn't), under the mutex.
     CURLM* multi = nullptr;
+    bool loaded = false;
     std::thread thread;
     std::shared_ptr<Deliverable> deliverable;
 
     // Worker thread only.
     std::map<Id, std::unique_ptr<Job>> active;
     std::string noProxy = noProxyList();
-    bool noSystemCa = systemCaBundleMissing();
-
-    Worker()
-    {
-        static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        multi = curl_multi_init();
-    }
+    bool noSystemCa = false;
+    std::string loadError;
 
     ~Worker()
     {
         {
             std::lock_guard lock(mutex);
             stop = true;
+            if (multi)
+                lib().multi_wakeup(multi);
         }
-        curl_multi_wakeup(multi);
+        wake.notify_all();
         if (thread.joinable())
             thread.join();
         for (auto& [id, job] : active)
-            curl_multi_remove_handle(multi, job->easy);
+            lib().multi_remove_handle(multi, job->easy);
         active.clear();
-        curl_multi_cleanup(multi);
+        if (multi)
+            lib().multi_cleanup(multi);
+    }
+
+    // Under the mutex: lets the worker see new work.
+    void nudge()
+    {
+        if (multi)
+            lib().multi_wakeup(multi);
+        else
+            wake.notify_all();
     }
 
     void run();
+    // Without the library every request fails, with the reason it couldn't be loaded.
+    void runWithoutLibrary();
     bool beginHop(Job& job);
     void finishHop(std::unique_ptr<Job> job, CURLcode result);
     void post(std::unique_ptr<Job> job, TransportReply reply);
@@ -207,6 +301,19 @@ struct CurlTransport::Worker {
 
 void CurlTransport::Worker::run()
 {
+    auto* curl = loadCurl();
+    CURLM* made = curl ? curl->multi_init() : nullptr;
+    if (made)
+        noSystemCa = systemCaBundleMissing();
+    else
+        loadError = curl ? "can't start libcurl" : curlFailure();
+    {
+        std::lock_guard lock(mutex);
+        multi = made;
+        loaded = true;
+    }
+    if (!made)
+        return runWithoutLibrary();
     for (;;) {
         std::vector<std::unique_ptr<Job>> started;
         std::vector<Id> cancelled;
@@ -231,27 +338,47 @@ void CurlTransport::Worker::run()
             auto found = active.find(id);
             if (found == active.end())
                 continue;
-            curl_multi_remove_handle(multi, found->second->easy);
+            lib().multi_remove_handle(multi, found->second->easy);
             // The completion may hold main-thread objects: it is let go there.
             base::RunLoop::main().post([completion = std::move(found->second->completion)] {});
             active.erase(found);
         }
         int running = 0;
-        curl_multi_perform(multi, &running);
+        lib().multi_perform(multi, &running);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* message = lib().multi_info_read(multi, &queued)) {
             if (message->msg != CURLMSG_DONE)
                 continue;
             Job* raw = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
+            lib().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &raw);
             auto result = message->data.result;
-            curl_multi_remove_handle(multi, message->easy_handle);
+            lib().multi_remove_handle(multi, message->easy_handle);
             auto found = active.find(raw->id);
             auto job = std::move(found->second);
             active.erase(found);
             finishHop(std::move(job), result);
         }
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        lib().multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+}
+
+void CurlTransport::Worker::runWithoutLibrary()
+{
+    for (;;) {
+        std::vector<std::unique_ptr<Job>> started;
+        {
+            std::unique_lock lock(mutex);
+            wake.wait(lock, [this] { return stop || !incoming.empty(); });
+            if (stop)
+                return;
+            started.swap(incoming);
+            cancels.clear();
+        }
+        for (auto& job : started) {
+            TransportReply reply;
+            reply.error = Error::make(ErrorCode::Other, loadError);
+            post(std::move(job), std::move(reply));
+        }
     }
 }
 
@@ -265,41 +392,41 @@ bool CurlTransport::Worker::beginHop(Job& job)
     auto const& request = job.request;
     if (!job.url || !job.url->isHttp())
         return false;
-    CURL* easy = curl_easy_init();
+    CURL* easy = lib().easy_init();
     if (!easy)
         return false;
     job.easy = easy;
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &job);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job.errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_URL, job.url->absoluteString().c_str());
-    curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str());
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout > 0 ? request.timeout * 1000 : 0));
+    lib().easy_setopt(easy, CURLOPT_PRIVATE, &job);
+    lib().easy_setopt(easy, CURLOPT_ERRORBUFFER, job.errorBuffer);
+    lib().easy_setopt(easy, CURLOPT_URL, job.url->absoluteString().c_str());
+    lib().easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
+    lib().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    lib().easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str());
+    lib().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    lib().easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout > 0 ? request.timeout * 1000 : 0));
     if (request.allowCompressedResponse)
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &job);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, writeHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &job);
+        lib().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    lib().easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
+    lib().easy_setopt(easy, CURLOPT_WRITEDATA, &job);
+    lib().easy_setopt(easy, CURLOPT_HEADERFUNCTION, writeHeader);
+    lib().easy_setopt(easy, CURLOPT_HEADERDATA, &job);
 
     // TLS: verification is never switched off.
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     // The CA store is changed per connection below, so it must not be a cached shared one.
-    curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    lib().easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
     if (noSystemCa) {
-        curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
-        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+        lib().easy_setopt(easy, CURLOPT_CAINFO, nullptr);
+        lib().easy_setopt(easy, CURLOPT_CAPATH, nullptr);
     }
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, prepareTls);
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &job);
+    lib().easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, prepareTls);
+    lib().easy_setopt(easy, CURLOPT_SSL_CTX_DATA, &job);
     if (!request.certificates.empty() || request.identity) {
-        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
-        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_SESSIONID_CACHE, 0L);
+        lib().easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+        lib().easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+        lib().easy_setopt(easy, CURLOPT_SSL_SESSIONID_CACHE, 0L);
     }
 
     Headers headers = job.headers;
@@ -313,28 +440,28 @@ bool CurlTransport::Worker::beginHop(Job& job)
     for (auto const& [name, value] : headers) {
         // "Name;" is curl's way to send a header with an empty value.
         auto line = value.empty() ? name + ";" : name + ": " + value;
-        job.headerList = curl_slist_append(job.headerList, line.c_str());
+        job.headerList = lib().slist_append(job.headerList, line.c_str());
     }
     // Send only what the request says: no 100-continue round trip, no default content type.
-    job.headerList = curl_slist_append(job.headerList, "Expect:");
+    job.headerList = lib().slist_append(job.headerList, "Expect:");
     if (!findHeader(headers, "Content-Type"))
-        job.headerList = curl_slist_append(job.headerList, "Content-Type:");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, job.headerList);
+        job.headerList = lib().slist_append(job.headerList, "Content-Type:");
+    lib().easy_setopt(easy, CURLOPT_HTTPHEADER, job.headerList);
 
     auto const& method = job.method;
     if (method == "GET") {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        lib().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else if (method == "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        lib().easy_setopt(easy, CURLOPT_NOBODY, 1L);
     } else {
         if (method != "POST")
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+            lib().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
         if (method == "POST" || !job.body.empty()) {
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.body.size()));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, job.body.empty() ? "" : reinterpret_cast<char const*>(job.body.data()));
+            lib().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.body.size()));
+            lib().easy_setopt(easy, CURLOPT_POSTFIELDS, job.body.empty() ? "" : reinterpret_cast<char const*>(job.body.data()));
         }
     }
-    return curl_multi_add_handle(multi, easy) == CURLM_OK;
+    return lib().multi_add_handle(multi, easy) == CURLM_OK;
 }
 
 void CurlTransport::Worker::finishHop(std::unique_ptr<Job> job, CURLcode result)
@@ -342,18 +469,18 @@ void CurlTransport::Worker::finishHop(std::unique_ptr<Job> job, CURLcode result)
     TransportReply reply;
     reply.finalUrl = job->url->absoluteString();
     if (result != CURLE_OK) {
-        reply.error = Error::make(errorCodeFor(result), job->errorBuffer[0] ? job->errorBuffer : curl_easy_strerror(result));
+        reply.error = Error::make(errorCodeFor(result), job->errorBuffer[0] ? job->errorBuffer : lib().easy_strerror(result));
         post(std::move(job), std::move(reply));
         return;
     }
     long status = 0;
-    curl_easy_getinfo(job->easy, CURLINFO_RESPONSE_CODE, &status);
+    lib().easy_getinfo(job->easy, CURLINFO_RESPONSE_CODE, &status);
     job->status = static_cast<int>(status);
     if (job->request.useCookies)
         CookieStore::shared().setFromRequestReply(*job->url, job->replyHeaders);
 
     char* location = nullptr;
-    curl_easy_getinfo(job->easy, CURLINFO_REDIRECT_URL, &location);
+    lib().easy_getinfo(job->easy, CURLINFO_REDIRECT_URL, &location);
     bool redirect = (status == 301 || status == 302 || status == 303 || status == 307 || status == 308) && location;
     auto next = redirect ? Url::parse(location) : nullptr;
     if (next && next->isHttp()) {
@@ -402,6 +529,10 @@ void CurlTransport::Worker::post(std::unique_ptr<Job> job, TransportReply reply)
 CurlTransport::CurlTransport()
     : m_deliverable(std::make_shared<Deliverable>())
 {
+    // The worker starts now: it loads the library while the program goes on.
+    m_worker = std::make_unique<Worker>();
+    m_worker->deliverable = m_deliverable;
+    m_worker->thread = std::thread([worker = m_worker.get()] { worker->run(); });
 }
 
 CurlTransport::~CurlTransport() = default;
@@ -413,11 +544,6 @@ void CurlTransport::setCaFile(std::filesystem::path path)
 
 Transport::Id CurlTransport::start(TransportRequest const& request, Completion completion)
 {
-    if (!m_worker) {
-        m_worker = std::make_unique<Worker>();
-        m_worker->deliverable = m_deliverable;
-        m_worker->thread = std::thread([worker = m_worker.get()] { worker->run(); });
-    }
     auto job = std::make_unique<Job>();
     job->id = ++m_nextId;
     job->request = request;
@@ -434,8 +560,8 @@ Transport::Id CurlTransport::start(TransportRequest const& request, Completion c
     {
         std::lock_guard lock(m_worker->mutex);
         m_worker->incoming.push_back(std::move(job));
+        m_worker->nudge();
     }
-    curl_multi_wakeup(m_worker->multi);
     return id;
 }
 
@@ -446,8 +572,8 @@ void CurlTransport::cancel(Id id)
     {
         std::lock_guard lock(m_worker->mutex);
         m_worker->cancels.push_back(id);
+        m_worker->nudge();
     }
-    curl_multi_wakeup(m_worker->multi);
 }
 
 } // namespace net

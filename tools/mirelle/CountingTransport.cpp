@@ -1,5 +1,8 @@
 #include "tools/mirelle/CountingTransport.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace mirelle {
 
 CountingTransport::CountingTransport(std::shared_ptr<net::Transport> inner)
@@ -9,22 +12,52 @@ CountingTransport::CountingTransport(std::shared_ptr<net::Transport> inner)
 
 net::Transport::Id CountingTransport::start(net::TransportRequest const& request, Completion completion)
 {
-    // The id is known only once start() returns; a completion can't run before then (it comes
-    // through the main run loop).
-    auto id = std::make_shared<Id>(0);
-    auto inFlight = m_inFlight;
-    *id = m_inner->start(request, [inFlight, id, completion = std::move(completion)](net::TransportReply reply) {
-        inFlight->erase(*id);
+    auto id = ++m_lastId;
+    (*m_inFlight)[id] = 0;
+    if (m_holding)
+        m_held.push_back({ id, request, std::move(completion) });
+    else
+        send(id, request, std::move(completion));
+    return id;
+}
+
+void CountingTransport::send(Id id, net::TransportRequest const& request, Completion completion)
+{
+    // A completion can't run before the inner start() returns: it comes through the main run loop.
+    auto innerId = m_inner->start(request, [inFlight = m_inFlight, id, completion = std::move(completion)](net::TransportReply reply) {
+        inFlight->erase(id);
         completion(std::move(reply));
     });
-    m_inFlight->insert(*id);
-    return *id;
+    if (auto entry = m_inFlight->find(id); entry != m_inFlight->end())
+        entry->second = innerId;
 }
 
 void CountingTransport::cancel(Id id)
 {
-    m_inFlight->erase(id);
-    m_inner->cancel(id);
+    auto entry = m_inFlight->find(id);
+    if (entry == m_inFlight->end())
+        return;
+    auto innerId = entry->second;
+    m_inFlight->erase(entry);
+    auto held = std::find_if(m_held.begin(), m_held.end(), [id](Held const& request) { return request.id == id; });
+    if (held != m_held.end())
+        m_held.erase(held);
+    else
+        m_inner->cancel(innerId);
+}
+
+void CountingTransport::hold()
+{
+    m_holding = true;
+}
+
+void CountingTransport::release()
+{
+    m_holding = false;
+    // A completion never runs inside send(), so nothing can add to or cancel from the list meanwhile.
+    auto held = std::exchange(m_held, {});
+    for (auto& request : held)
+        send(request.id, request.request, std::move(request.completion));
 }
 
 } // namespace mirelle

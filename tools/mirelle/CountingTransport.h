@@ -3,7 +3,8 @@
 #include "platform/net/Transport.h"
 
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
+#include <vector>
 
 namespace mirelle {
 
@@ -18,9 +19,25 @@ public:
 
     std::size_t inFlight() const { return m_inFlight->size(); }
 
+    // While held, requests wait here (in flight all the same; a cancelled one is dropped) and go
+    // out in their order on release(): the servers they go to are still starting.
+    void hold();
+    void release();
+
 private:
+    struct Held {
+        Id id;
+        net::TransportRequest request;
+        Completion completion;
+    };
+    void send(Id id, net::TransportRequest const& request, Completion completion);
+
     std::shared_ptr<net::Transport> m_inner;
-    std::shared_ptr<std::unordered_set<Id>> m_inFlight = std::make_shared<std::unordered_set<Id>>();
+    // Our id of each request in flight -> its id on the inner transport (0 while held).
+    std::shared_ptr<std::unordered_map<Id, Id>> m_inFlight = std::make_shared<std::unordered_map<Id, Id>>();
+    Id m_lastId = 0;
+    bool m_holding = false;
+    std::vector<Held> m_held;
 };
 
 } // namespace mirelle

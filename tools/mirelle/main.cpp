@@ -22,9 +22,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -85,6 +87,39 @@ void wipeSandbox()
     for (auto const& folder : { base::Sandbox::documents(), base::Sandbox::library(), base::Sandbox::tmp() })
         std::filesystem::remove_all(folder, ignored);
 }
+
+// Work on a thread of its own whose failure is reported as one line; joined at the latest when
+// it goes out of scope.
+class ServersStarting {
+public:
+    ~ServersStarting()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    void start(std::function<void()> work)
+    {
+        m_thread = std::thread([this, work = std::move(work)] {
+            try {
+                work();
+            } catch (std::exception const& error) {
+                m_error = error.what();
+            }
+        });
+    }
+    // Waits for the work; false (and its error) when it failed.
+    bool finish(std::string& error)
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        error = m_error;
+        return m_error.empty();
+    }
+
+private:
+    std::thread m_thread;
+    std::string m_error;
+};
 
 } // namespace
 
@@ -153,12 +188,21 @@ int main(int argc, char** argv)
     mirelle::AppLog log;
     log.install(options.verbose);
 
+    // Requests go out through curl; besides the system's CAs it trusts the CA the host table
+    // names (the stand-in servers' own). Verification is always on.
+    auto curl = std::make_shared<net::CurlTransport>();
+    auto transport = std::make_shared<mirelle::CountingTransport>(curl);
+    net::Transport::install(transport);
+
     // The servers: those MIRELLE_HOSTS names (checked now, so a dead one is reported here and
     // not as a hang later), else the stand-in servers in this process.
     // One folder per run for the stand-in's CA and hosts files, so two programs on one home
     // don't swap CA files; removed after the servers stop.
     TemporaryFolder serverFolder { std::filesystem::path(base::Sandbox::tmp()) / ("standin-" + std::to_string(getpid())) };
     std::optional<standin::Standin> servers;
+    // The stand-in servers take their ports at once and start serving on their own thread while
+    // the app boots; the app's requests wait until they serve.
+    ServersStarting serversStarting;
     if (char const* hostsFile = std::getenv("MIRELLE_HOSTS"); hostsFile && *hostsFile) {
         std::vector<mirelle::HostEntry> hosts;
         std::string error;
@@ -173,25 +217,24 @@ int main(int argc, char** argv)
         serverOptions.verbose = options.verbose;
         servers.emplace(serverOptions);
         try {
-            servers->start();
+            servers->prepare();
         } catch (std::exception const& error) {
             return fail(error.what());
         }
         auto path = serverOptions.workFolder / "hosts.json";
         std::ofstream(path, std::ios::binary) << servers->hostsFile();
         setenv("MIRELLE_HOSTS", path.c_str(), 1);
+        transport->hold();
+        serversStarting.start([&servers] { servers->serve(); });
     }
-
-    // Requests go out through curl; besides the system's CAs it trusts the CA the host table
-    // names (the stand-in servers' own). Verification is always on.
-    auto curl = std::make_shared<net::CurlTransport>();
     curl->setCaFile(kd::HostTable::shared().trustedCaFile());
-    auto transport = std::make_shared<mirelle::CountingTransport>(curl);
-    net::Transport::install(transport);
 
     std::string error;
     if (!mirelle::bootApp({}, error))
         return fail(error);
+    if (!serversStarting.finish(error))
+        return fail(error);
+    transport->release();
     // The first screen as it shows once its requests have come back (each has its time-out).
     base::RunLoop::main().runUntil([&] { return transport->inFlight() == 0; }, 15);
     base::RunLoop::main().runUntilIdle();
@@ -216,8 +259,8 @@ int main(int argc, char** argv)
     base::RunLoop::main().runUntilIdle();
     std::cout.flush();
     std::fflush(nullptr);
-    if (servers)
-        servers->stop();
+    // The in-process servers end with the process too: stopping them would wait for the app's
+    // kept-alive connections to time out.
     serverFolder.remove();
     std::_Exit(status);
 }

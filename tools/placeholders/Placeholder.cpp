@@ -34,12 +34,30 @@ void appendBytes(png_structp png, png_bytep data, png_size_t length)
     out->insert(out->end(), data, data + length);
 }
 
-// An RGB picture as PNG, written a row at a time (`fill` makes row y) so a large one never stands
-// whole in memory. Each row is stored as its difference from the one above, mostly zeros for a
-// placeholder, which run-length compression takes fast.
-bool writeRgbPng(std::vector<std::uint8_t>& out, int width, int height, std::function<void(int, std::uint8_t*)> const& fill)
+// a / b rounded down, for any sign of a (b > 0).
+long floorDivide(long a, long b)
 {
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// Marks pixels [from, to] of a row of one bit per pixel (the leftmost pixel in the high bit),
+// clipped to the row.
+void markRange(std::vector<std::uint8_t>& row, long width, long from, long to)
+{
+    from = std::max(from, 0L);
+    to = std::min(to, width - 1);
+    for (long x = from; x <= to; ++x)
+        row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+}
+
+// A two-colour picture as a PNG of one bit per pixel (colour 0 `light`, 1 `dark`), written a row
+// at a time (`mark` sets row y's dark pixels in a cleared row) so a large one never stands whole
+// in memory. Each row is stored as its difference from the one above, mostly zeros for a
+// placeholder, which run-length compression takes fast.
+bool writeTwoColourPng(std::vector<std::uint8_t>& out, int width, int height, std::uint8_t const (&light)[3], std::uint8_t const (&dark)[3],
+    std::function<void(int, std::vector<std::uint8_t>&)> const& mark)
+{
+    std::vector<std::uint8_t> row((static_cast<std::size_t>(width) + 7) / 8);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -51,13 +69,16 @@ bool writeRgbPng(std::vector<std::uint8_t>& out, int width, int height, std::fun
         return false;
     }
     png_set_write_fn(png, &out, appendBytes, nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[2] = { { light[0], light[1], light[2] }, { dark[0], dark[1], dark[2] } };
+    png_set_PLTE(png, info, palette, 2);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_compression_strategy(png, Z_RLE);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
-        fill(y, row.data());
+        std::fill(row.begin(), row.end(), 0);
+        mark(y, row);
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
@@ -74,20 +95,26 @@ std::vector<std::uint8_t> picturePng(std::string const& name, int width, int hei
     auto hash = hashOf(name);
     std::uint8_t const colour[3] = { static_cast<std::uint8_t>(128 + (hash & 0x7f)), static_cast<std::uint8_t>(128 + ((hash >> 8) & 0x7f)),
         static_cast<std::uint8_t>(128 + ((hash >> 16) & 0x7f)) };
-    int frame = std::max(1, std::min(width, height) / 20);
+    std::uint8_t const darker[3] = { static_cast<std::uint8_t>(colour[0] / 2), static_cast<std::uint8_t>(colour[1] / 2),
+        static_cast<std::uint8_t>(colour[2] / 2) };
+    long const w = width;
+    long const h = height;
+    long const frame = std::max(1L, std::min(w, h) / 20);
+    // A pixel is on a diagonal when |x * h - y' * w| < reach (y' = y, or h - 1 - y for the other
+    // one): the diagonals as far as the picture is square, as thick as the frame.
+    long const reach = std::max(w, h) * frame / 2 + 1;
 
     std::vector<std::uint8_t> out;
-    bool written = writeRgbPng(out, width, height, [&](int y, std::uint8_t* row) {
-        for (int x = 0; x < width; ++x) {
-            bool edge = x < frame || y < frame || x >= width - frame || y >= height - frame;
-            // The diagonals, as far as the picture is square.
-            long crossX = static_cast<long>(x) * height;
-            long diagonal = std::labs(crossX - static_cast<long>(y) * width);
-            long antiDiagonal = std::labs(crossX - static_cast<long>(height - 1 - y) * width);
-            bool line = std::min(diagonal, antiDiagonal) < static_cast<long>(std::max(width, height)) * frame / 2 + 1;
-            auto* pixel = &row[static_cast<std::size_t>(x) * 3];
-            for (int c = 0; c < 3; ++c)
-                pixel[c] = edge || line ? colour[c] / 2 : colour[c];
+    bool written = writeTwoColourPng(out, width, height, colour, darker, [&](int y, std::vector<std::uint8_t>& row) {
+        if (y < frame || y >= h - frame) {
+            markRange(row, w, 0, w - 1);
+            return;
+        }
+        markRange(row, w, 0, frame - 1);
+        markRange(row, w, w - frame, w - 1);
+        for (long across : { static_cast<long>(y) * w, (h - 1 - y) * w }) {
+            // x * h strictly between across - reach and across + reach.
+            markRange(row, w, floorDivide(across - reach, h) + 1, floorDivide(across + reach - 1, h));
         }
     });
     if (!written)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string_view>
@@ -70,33 +71,40 @@ bool oneEndsOther(std::string_view a, std::string_view b)
     return a.size() <= b.size() ? b.ends_with(a) : a.ends_with(b);
 }
 
-bool groupsOverlap(RouteTable const& first, RouteTable const& second)
+// What the overlap test needs of a route, worked out once per route.
+struct Shape {
+    std::string const* method;
+    std::string const* pattern;
+    std::string prefix;
+    std::string suffix;
+    bool literal;
+};
+
+Shape shapeOf(RouteTable::Route const& route)
 {
-    for (auto const& a : first.routes()) {
-        for (auto const& b : second.routes()) {
-            if (routesMayOverlap(a, b))
-                return true;
-        }
-    }
-    return false;
+    auto pieces = piecesOf(route.pattern);
+    return { &route.method, &route.pattern, literalPrefix(pieces), literalSuffix(pieces), isLiteral(pieces) };
+}
+
+bool shapesMayOverlap(Shape const& a, Shape const& b)
+{
+    if (*a.method != *b.method)
+        return false;
+    if (!onePrefixesOther(a.prefix, b.prefix) || !oneEndsOther(a.suffix, b.suffix))
+        return false;
+    // One path only: ask the other pattern.
+    if (a.literal)
+        return std::regex_match(a.prefix, std::regex(*b.pattern));
+    if (b.literal)
+        return std::regex_match(b.prefix, std::regex(*a.pattern));
+    return true;
 }
 
 } // namespace
 
 bool routesMayOverlap(RouteTable::Route const& first, RouteTable::Route const& second)
 {
-    if (first.method != second.method)
-        return false;
-    auto a = piecesOf(first.pattern);
-    auto b = piecesOf(second.pattern);
-    if (!onePrefixesOther(literalPrefix(a), literalPrefix(b)) || !oneEndsOther(literalSuffix(a), literalSuffix(b)))
-        return false;
-    // One path only: ask the other pattern.
-    if (isLiteral(a))
-        return std::regex_match(literalPrefix(a), std::regex(second.pattern));
-    if (isLiteral(b))
-        return std::regex_match(literalPrefix(b), std::regex(first.pattern));
-    return true;
+    return shapesMayOverlap(shapeOf(first), shapeOf(second));
 }
 
 std::vector<std::size_t> planServers(std::vector<PlannedRole> const& roles, std::vector<RouteTable> const& groups)
@@ -109,13 +117,31 @@ std::vector<std::size_t> planServers(std::vector<PlannedRole> const& roles, std:
                 together.emplace(a, b);
         }
     }
+    std::vector<std::optional<std::vector<Shape>>> shapes(groups.size());
+    auto shapesOf = [&](std::size_t group) -> std::vector<Shape> const& {
+        if (!shapes[group]) {
+            shapes[group].emplace();
+            for (auto const& route : groups[group].routes())
+                shapes[group]->push_back(shapeOf(route));
+        }
+        return *shapes[group];
+    };
+    auto groupsOverlap = [&](std::size_t first, std::size_t second) {
+        for (auto const& a : shapesOf(first)) {
+            for (auto const& b : shapesOf(second)) {
+                if (shapesMayOverlap(a, b))
+                    return true;
+            }
+        }
+        return false;
+    };
     std::map<std::pair<std::size_t, std::size_t>, bool> known;
     auto fits = [&](std::size_t a, std::size_t b) {
         if (a == b || together.contains({ a, b }))
             return true;
         auto [found, added] = known.try_emplace(std::minmax(a, b), false);
         if (added)
-            found->second = !groupsOverlap(groups[a], groups[b]);
+            found->second = !groupsOverlap(a, b);
         return found->second;
     };
 

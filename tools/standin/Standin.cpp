@@ -13,10 +13,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <sstream>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace standin {
 
@@ -136,18 +139,64 @@ std::string const& roleFor(std::vector<Role> const& roles, std::string const& pa
     return best->name;
 }
 
+// A socket bound to a port, not listening, that keeps the port ours until its server binds it
+// (then it is closed just before); without SO_REUSEADDR no other socket can bind the port
+// meanwhile. -1 when the port can't be had.
+int holdPort(int port, int& heldPort)
+{
+    int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0)
+        return -1;
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0
+        || getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        close(socket);
+        return -1;
+    }
+    heldPort = ntohs(address.sin_port);
+    return socket;
+}
+
 } // namespace
 
 struct Standin::Impl {
+    // A server as prepare() plans it: the roles it serves, its route groups (each with the role
+    // the log names for it) and the port it holds until serve() listens on it.
+    struct PlannedServer {
+        std::vector<Role> served;
+        std::vector<std::size_t> groups;
+        std::vector<std::shared_ptr<std::string const>> owners;
+        std::string names;
+        bool tls = false;
+        int port = 0;
+        int heldSocket = -1;
+    };
+
     Options options;
     std::unique_ptr<Context> context;
     std::vector<Host> hosts;
+    std::vector<RouteTable> tables;
+    std::vector<PlannedServer> planned;
     std::vector<std::unique_ptr<httplib::Server>> servers;
     std::vector<std::thread> threads;
     std::filesystem::path workFolder;
     bool ownsWorkFolder = false;
     std::filesystem::path caFile;
+    bool prepared = false;
     bool running = false;
+
+    void releasePorts()
+    {
+        for (auto& server : planned) {
+            if (server.heldSocket >= 0)
+                close(server.heldSocket);
+            server.heldSocket = -1;
+        }
+    }
 
     void shutDown()
     {
@@ -160,15 +209,22 @@ struct Standin::Impl {
         }
         for (auto& thread : threads)
             thread.join();
+        releasePorts();
         threads.clear();
         servers.clear();
+        planned.clear();
+        tables.clear();
         hosts.clear();
         if (ownsWorkFolder) {
             std::error_code ignored;
             std::filesystem::remove_all(workFolder, ignored);
         }
+        prepared = false;
         running = false;
     }
+
+    void prepare();
+    void serve();
 };
 
 Standin::Standin(Options options)
@@ -185,26 +241,51 @@ Standin::~Standin()
 
 void Standin::start()
 {
+    prepare();
+    serve();
+}
+
+void Standin::prepare()
+{
+    if (m_impl->prepared || m_impl->running)
+        return;
+    try {
+        m_impl->prepare();
+    } catch (...) {
+        m_impl->shutDown();
+        throw;
+    }
+    m_impl->prepared = true;
+}
+
+void Standin::serve()
+{
+    prepare();
     if (m_impl->running)
         return;
-    auto& impl = *m_impl;
-    auto roles = readTemplate(impl.options.hostsTemplate);
+    try {
+        m_impl->serve();
+    } catch (...) {
+        m_impl->shutDown();
+        throw;
+    }
+    m_impl->running = true;
+}
 
-    impl.workFolder = impl.options.workFolder;
-    impl.ownsWorkFolder = impl.workFolder.empty();
-    if (impl.ownsWorkFolder)
-        impl.workFolder = makeTemporaryFolder();
+void Standin::Impl::prepare()
+{
+    auto roles = readTemplate(options.hostsTemplate);
+
+    workFolder = options.workFolder;
+    ownsWorkFolder = workFolder.empty();
+    if (ownsWorkFolder)
+        workFolder = makeTemporaryFolder();
     else
-        std::filesystem::create_directories(impl.workFolder);
-
-    bool anyTls = false;
-    for (auto const& role : roles)
-        anyTls = anyTls || role.scheme == "https";
-    ServerCertificates certificates;
-    if (anyTls) {
-        certificates = ServerCertificates::generate("Mirelle Stand-in CA");
-        impl.caFile = impl.workFolder / "standin-ca.pem";
-        std::ofstream(impl.caFile, std::ios::binary) << certificates.caPem;
+        std::filesystem::create_directories(workFolder);
+    caFile.clear();
+    for (auto const& role : roles) {
+        if (role.scheme == "https")
+            caFile = workFolder / "standin-ca.pem";
     }
 
     // Each route group's routes, recorded once (groups numbered in the order of the route table,
@@ -215,137 +296,146 @@ void Standin::start()
         if (std::find(adders.begin(), adders.end(), group.add) == adders.end())
             adders.push_back(group.add);
     }
-    std::vector<PlannedRole> planned(roles.size());
+    std::vector<PlannedRole> plannedRoles(roles.size());
     std::vector<bool> used(adders.size());
     for (std::size_t index = 0; index < roles.size(); ++index) {
         auto const& role = roles[index];
-        planned[index].origin = role.scheme + "://" + role.host + ":" + role.port;
+        plannedRoles[index].origin = role.scheme + "://" + role.host + ":" + role.port;
         for (auto const& group : routeGroups()) {
             auto number = static_cast<std::size_t>(std::find(adders.begin(), adders.end(), group.add) - adders.begin());
-            auto& groups = planned[index].groups;
+            auto& groups = plannedRoles[index].groups;
             if (role.name == group.role && std::find(groups.begin(), groups.end(), number) == groups.end()) {
                 groups.push_back(number);
                 used[number] = true;
             }
         }
     }
-    std::vector<RouteTable> tables(adders.size());
+    tables.assign(adders.size(), RouteTable());
     for (std::size_t number = 0; number < adders.size(); ++number) {
         if (used[number])
-            adders[number](tables[number], *impl.context);
+            adders[number](tables[number], *context);
     }
-    auto plan = planServers(planned, tables);
+    auto plan = planServers(plannedRoles, tables);
     std::size_t serverCount = plan.empty() ? 0 : *std::max_element(plan.begin(), plan.end()) + 1;
 
-    try {
-        std::vector<int> ports(serverCount);
-        for (std::size_t index = 0; index < serverCount; ++index) {
-            std::vector<Role> served;
-            std::vector<std::size_t> groups;
-            for (std::size_t roleIndex = 0; roleIndex < roles.size(); ++roleIndex) {
-                if (plan[roleIndex] != index)
-                    continue;
-                served.push_back(roles[roleIndex]);
-                groups.insert(groups.end(), planned[roleIndex].groups.begin(), planned[roleIndex].groups.end());
-            }
-            // In the order of the route table, each group once.
-            std::sort(groups.begin(), groups.end());
-            groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
-            bool tls = served.front().scheme == "https";
-            std::string names;
-            for (auto const& role : served)
-                names += (names.empty() ? "" : ", ") + role.name;
-
-            std::unique_ptr<httplib::Server> server;
-            if (tls) {
-                auto secure = std::make_unique<httplib::SSLServer>([&](SSL_CTX& context) { return useCertificate(context, certificates); });
-                if (!secure->is_valid())
-                    throw StartError("can't set up TLS for the server of " + names);
-                server = std::move(secure);
-            } else {
-                server = std::make_unique<httplib::Server>();
-            }
-            // Without it every reply waits on Nagle's algorithm and delayed ACKs.
-            server->set_tcp_nodelay(true);
-            // The library's default also sets SO_REUSEPORT, which would let a second stand-in
-            // share a port in use without an error.
-            server->set_socket_options([](socket_t socket) {
-                int yes = 1;
-                setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-            });
-            server->set_keep_alive_timeout(2);
-            auto limit = static_cast<std::size_t>(impl.options.maxThreadsPerServer);
-            server->new_task_queue = [limit] { return new ConnectionThreads(limit); };
-            if (impl.options.verbose) {
-                server->set_logger([served](httplib::Request const& request, httplib::Response const& response) {
-                    auto const& role = answeringRole ? *answeringRole : roleFor(served, request.path);
-                    answeringRole = nullptr;
-                    std::fprintf(stderr, "[%s] %s %s -> %d\n", role.c_str(), request.method.c_str(), withoutAccessToken(request.target).c_str(),
-                        response.status);
-                });
-            }
-            for (auto number : groups) {
-                // The log names the first role of this server that has the group.
-                std::shared_ptr<std::string const> owner;
-                for (std::size_t roleIndex = 0; roleIndex < roles.size() && !owner; ++roleIndex) {
-                    auto const& roleGroups = planned[roleIndex].groups;
-                    if (plan[roleIndex] == index && std::find(roleGroups.begin(), roleGroups.end(), number) != roleGroups.end())
-                        owner = std::make_shared<std::string const>(roles[roleIndex].name);
-                }
-                for (auto const& route : tables[number].routes()) {
-                    auto handler = route.handler;
-                    if (impl.options.verbose) {
-                        handler = [owner, answer = route.handler](httplib::Request const& request, httplib::Response& response) {
-                            answeringRole = owner.get();
-                            answer(request, response);
-                        };
-                    }
-                    if (route.method == "GET")
-                        server->Get(route.pattern, std::move(handler));
-                    else if (route.method == "POST")
-                        server->Post(route.pattern, std::move(handler));
-                    else if (route.method == "PUT")
-                        server->Put(route.pattern, std::move(handler));
-                    else if (route.method == "DELETE")
-                        server->Delete(route.pattern, std::move(handler));
-                }
-            }
-
-            int port;
-            if (impl.options.basePort > 0) {
-                port = impl.options.basePort + static_cast<int>(index);
-                if (!server->bind_to_port("127.0.0.1", port))
-                    throw StartError("can't bind 127.0.0.1:" + std::to_string(port) + " for the server of " + names + " (in use?)");
-            } else {
-                port = server->bind_to_any_port("127.0.0.1");
-                if (port <= 0)
-                    throw StartError("can't bind a free port on 127.0.0.1 for the server of " + names);
-            }
-            ports[index] = port;
-            impl.servers.push_back(std::move(server));
-            auto* listening = impl.servers.back().get();
-            impl.threads.emplace_back([listening] { listening->listen_after_bind(); });
+    planned.assign(serverCount, PlannedServer());
+    for (std::size_t index = 0; index < serverCount; ++index) {
+        auto& server = planned[index];
+        for (std::size_t roleIndex = 0; roleIndex < roles.size(); ++roleIndex) {
+            if (plan[roleIndex] != index)
+                continue;
+            server.served.push_back(roles[roleIndex]);
+            server.groups.insert(server.groups.end(), plannedRoles[roleIndex].groups.begin(), plannedRoles[roleIndex].groups.end());
         }
-        for (std::size_t index = 0; index < roles.size(); ++index) {
-            auto const& role = roles[index];
-            Host host;
-            host.role = role.name;
-            host.port = ports[plan[index]];
-            host.tls = role.scheme == "https";
-            host.url = role.scheme + "://" + role.host + ":" + std::to_string(host.port) + role.path;
-            impl.context->setBaseUrl(role.name, host.url);
-            impl.hosts.push_back(host);
+        // In the order of the route table, each group once.
+        std::sort(server.groups.begin(), server.groups.end());
+        server.groups.erase(std::unique(server.groups.begin(), server.groups.end()), server.groups.end());
+        // The log names the first role of this server that has the group.
+        for (auto number : server.groups) {
+            std::shared_ptr<std::string const> owner;
+            for (std::size_t roleIndex = 0; roleIndex < roles.size() && !owner; ++roleIndex) {
+                auto const& roleGroups = plannedRoles[roleIndex].groups;
+                if (plan[roleIndex] == index && std::find(roleGroups.begin(), roleGroups.end(), number) != roleGroups.end())
+                    owner = std::make_shared<std::string const>(roles[roleIndex].name);
+            }
+            server.owners.push_back(std::move(owner));
         }
-    } catch (...) {
-        impl.shutDown();
-        throw;
+        server.tls = server.served.front().scheme == "https";
+        for (auto const& role : server.served)
+            server.names += (server.names.empty() ? "" : ", ") + role.name;
+
+        int wanted = options.basePort > 0 ? options.basePort + static_cast<int>(index) : 0;
+        server.heldSocket = holdPort(wanted, server.port);
+        if (server.heldSocket < 0) {
+            if (wanted > 0)
+                throw StartError("can't bind 127.0.0.1:" + std::to_string(wanted) + " for the server of " + server.names + " (in use?)");
+            throw StartError("can't bind a free port on 127.0.0.1 for the server of " + server.names);
+        }
     }
-    impl.running = true;
+    for (std::size_t index = 0; index < roles.size(); ++index) {
+        auto const& role = roles[index];
+        Host host;
+        host.role = role.name;
+        host.port = planned[plan[index]].port;
+        host.tls = role.scheme == "https";
+        host.url = role.scheme + "://" + role.host + ":" + std::to_string(host.port) + role.path;
+        context->setBaseUrl(role.name, host.url);
+        hosts.push_back(host);
+    }
+}
+
+void Standin::Impl::serve()
+{
+    ServerCertificates certificates;
+    if (!caFile.empty()) {
+        certificates = ServerCertificates::generate("Mirelle Stand-in CA");
+        std::ofstream(caFile, std::ios::binary) << certificates.caPem;
+    }
+
+    for (auto& plannedServer : planned) {
+        auto const& names = plannedServer.names;
+        std::unique_ptr<httplib::Server> server;
+        if (plannedServer.tls) {
+            auto secure = std::make_unique<httplib::SSLServer>([&](SSL_CTX& context) { return useCertificate(context, certificates); });
+            if (!secure->is_valid())
+                throw StartError("can't set up TLS for the server of " + names);
+            server = std::move(secure);
+        } else {
+            server = std::make_unique<httplib::Server>();
+        }
+        // Without it every reply waits on Nagle's algorithm and delayed ACKs.
+        server->set_tcp_nodelay(true);
+        // The library's default also sets SO_REUSEPORT, which would let a second stand-in
+        // share a port in use without an error.
+        server->set_socket_options([](socket_t socket) {
+            int yes = 1;
+            setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        });
+        server->set_keep_alive_timeout(2);
+        auto limit = static_cast<std::size_t>(options.maxThreadsPerServer);
+        server->new_task_queue = [limit] { return new ConnectionThreads(limit); };
+        if (options.verbose) {
+            server->set_logger([served = plannedServer.served](httplib::Request const& request, httplib::Response const& response) {
+                auto const& role = answeringRole ? *answeringRole : roleFor(served, request.path);
+                answeringRole = nullptr;
+                std::fprintf(stderr, "[%s] %s %s -> %d\n", role.c_str(), request.method.c_str(), withoutAccessToken(request.target).c_str(),
+                    response.status);
+            });
+        }
+        for (std::size_t at = 0; at < plannedServer.groups.size(); ++at) {
+            auto const& owner = plannedServer.owners[at];
+            for (auto const& route : tables[plannedServer.groups[at]].routes()) {
+                auto handler = route.handler;
+                if (options.verbose) {
+                    handler = [owner, answer = route.handler](httplib::Request const& request, httplib::Response& response) {
+                        answeringRole = owner.get();
+                        answer(request, response);
+                    };
+                }
+                if (route.method == "GET")
+                    server->Get(route.pattern, std::move(handler));
+                else if (route.method == "POST")
+                    server->Post(route.pattern, std::move(handler));
+                else if (route.method == "PUT")
+                    server->Put(route.pattern, std::move(handler));
+                else if (route.method == "DELETE")
+                    server->Delete(route.pattern, std::move(handler));
+            }
+        }
+
+        close(plannedServer.heldSocket);
+        plannedServer.heldSocket = -1;
+        if (!server->bind_to_port("127.0.0.1", plannedServer.port))
+            throw StartError("can't bind 127.0.0.1:" + std::to_string(plannedServer.port) + " for the server of " + names + " (in use?)");
+        servers.push_back(std::move(server));
+        auto* listening = servers.back().get();
+        threads.emplace_back([listening] { listening->listen_after_bind(); });
+    }
 }
 
 void Standin::stop()
 {
-    if (m_impl->running || !m_impl->servers.empty())
+    if (m_impl->running || m_impl->prepared || !m_impl->servers.empty())
         m_impl->shutDown();
 }
 

@@ -56,6 +56,14 @@ public:
 
     // Throws StartError; on failure nothing is left running.
     void start();
+    // start() in two steps, for a program that does other work while the servers start:
+    // prepare() reads the host list, plans the servers and takes their ports (a port in use is
+    // reported here, and no other program can take them), after which hosts(), url(), caFile()
+    // and hostsFile() hold; serve() makes the certificates, writes the CA file and listens (a
+    // connection before then is refused). serve() may run on another thread than prepare(), with
+    // no other call on this object meanwhile.
+    void prepare();
+    void serve();
     void stop();
     bool running() const;
 

@@ -98,6 +98,19 @@ TEST_F(CurlTransportTest, CompressedRepliesAreInflatedWhenAllowed)
     EXPECT_EQ(received[1].header("Accept-Encoding"), "");
 }
 
+// A transport's worker starts as it is made and loads the library: one let go before its
+// worker has run ends cleanly, and a request given at once waits for the library.
+TEST_F(CurlTransportTest, ATransportEndsCleanlyAtAnyTimeAndRequestsWaitForItsLibrary)
+{
+    for (int i = 0; i < 3; ++i)
+        net::CurlTransport();
+    auto& server = serve();
+    server.route("GET", "/a", text("{}"));
+    curl = std::make_shared<net::CurlTransport>();
+    net::Transport::install(curl);
+    EXPECT_EQ(send(request(server.url("/a")))->statusCode(), 200);
+}
+
 TEST_F(CurlTransportTest, FormsHeadersAndStatusesGoThroughAsGiven)
 {
     auto& server = serve();

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <thread>
 
 namespace {
 
@@ -125,6 +126,36 @@ TEST_F(StandinTest, StartErrorsAreOneLineAndLeaveNothingRunning)
 
     writeFile(settings.hostsTemplate, "{ not json");
     EXPECT_THROW(Standin(settings).start(), Standin::StartError);
+}
+
+TEST_F(StandinTest, PreparedServersHoldTheirPortsUntilTheyServe)
+{
+    auto settings = options();
+    writeFile(settings.dataFolder / "static" / "note.json", R"({"ok":true})");
+    Standin servers(settings);
+    servers.prepare();
+    EXPECT_FALSE(servers.running());
+    ASSERT_EQ(servers.hosts().size(), 2u);
+    auto port = servers.hosts()[0].port;
+    auto hostsFile = base::parseJson(servers.hostsFile());
+    ASSERT_TRUE(hostsFile);
+    EXPECT_EQ((*hostsFile)["hosts"]["static"].text(), "http://127.0.0.1:" + std::to_string(port) + "/static");
+
+    // Nobody else gets the port meanwhile, and nothing answers on it yet.
+    auto other = settings;
+    other.basePort = port;
+    other.workFolder = m_folder / "other";
+    EXPECT_THROW(Standin(other).prepare(), Standin::StartError);
+    httplib::Client client("127.0.0.1", port);
+    EXPECT_FALSE(client.Get("/static/note.json"));
+
+    // Serving from another thread, as a program that boots meanwhile does.
+    std::thread([&servers] { servers.serve(); }).join();
+    EXPECT_TRUE(servers.running());
+    auto file = client.Get("/static/note.json");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->body, R"({"ok":true})");
+    EXPECT_TRUE(std::filesystem::exists(servers.caFile()));
 }
 
 struct Counter {
