@@ -4,6 +4,8 @@
 #include "platform/store/Database.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <sys/stat.h>
 #include <vector>
 
@@ -31,6 +33,8 @@ struct KeptConnection {
     std::string path;
     FileIdentity file;
     std::shared_ptr<store::Database> database;
+    // The holders' table preparations done on it, with the schema version they left.
+    std::map<std::string, std::int64_t, std::less<>> prepared;
 };
 
 // The few databases a thread has opened lately, most recent last: the app's holders are made
@@ -68,6 +72,22 @@ std::shared_ptr<store::Database> openShared(std::string const& path)
     return database;
 }
 
+KeptConnection* keptEntryOf(store::Database const* database)
+{
+    auto& kept = keptConnections();
+    auto found = std::find_if(kept.begin(), kept.end(), [&](KeptConnection const& entry) { return entry.database.get() == database; });
+    return found == kept.end() ? nullptr : &*found;
+}
+
+// Changes whenever any connection changes the file's tables.
+std::optional<std::int64_t> schemaVersion(store::Database& database)
+{
+    auto rows = database.query("PRAGMA schema_version");
+    if (!rows.next())
+        return std::nullopt;
+    return rows.columnInt64("schema_version");
+}
+
 } // namespace
 
 KDCoreDao::KDCoreDao(std::optional<std::string> const& path)
@@ -84,6 +104,23 @@ bool KDCoreDao::createTable(std::string const& sql)
         return false;
     }
     return m_db->executeUpdate(sql);
+}
+
+bool KDCoreDao::prepareTablesOnce(std::string_view key, std::function<bool()> const& prepare)
+{
+    auto* entry = m_db ? keptEntryOf(m_db.get()) : nullptr;
+    if (!entry)
+        return prepare();
+    auto version = schemaVersion(*m_db);
+    auto found = entry->prepared.find(key);
+    if (version && found != entry->prepared.end() && found->second == *version)
+        return true;
+    if (!prepare())
+        return false;
+    // The preparation may have changed the tables itself.
+    if (auto after = schemaVersion(*m_db))
+        entry->prepared.insert_or_assign(std::string(key), *after);
+    return true;
 }
 
 void KDCoreDao::closeKeptConnections()

@@ -2,9 +2,11 @@
 
 #include "platform/base/Object.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace store {
 class Database;
@@ -43,6 +45,12 @@ public:
 
     // Lets go of the connections this thread keeps; each closes once no holder uses it.
     static void closeKeptConnections();
+
+protected:
+    // Runs `prepare` (the statements that make or upgrade the holder's tables) unless it already
+    // succeeded, under the same key, on this kept connection and no connection has changed the
+    // file's tables since. Answers whether the tables are ready.
+    bool prepareTablesOnce(std::string_view key, std::function<bool()> const& prepare);
 
 private:
     std::shared_ptr<store::Database> m_db;
