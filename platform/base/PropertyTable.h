@@ -162,6 +162,7 @@ struct PropertyList {
     PropertyList(std::initializer_list<PropertyDeclaration<T>> declarations)
     {
         static_assert(std::is_base_of_v<P, T>, "the parent must be a base class");
+        properties.reserve(declarations.size());
         for (auto const& declaration : declarations)
             properties.push_back(declaration.property);
     }

@@ -5,7 +5,20 @@
 #include "platform/base/Sandbox.h"
 #include "platform/base/TaggedJson.h"
 
+#include <sys/stat.h>
+
 namespace base {
+
+namespace {
+
+// A file as the defaults write it: there, and private.
+bool isPrivateFile(std::string const& path)
+{
+    struct stat info { };
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0777) == 0600;
+}
+
+} // namespace
 
 UserDefaults& UserDefaults::standard()
 {
@@ -21,6 +34,7 @@ void UserDefaults::resetForTesting()
     defaults.m_loaded = false;
     defaults.m_values.clear();
     defaults.m_dirty = false;
+    defaults.m_storedText.reset();
 }
 
 UserDefaults::UserDefaults(std::string filePath)
@@ -34,6 +48,7 @@ void UserDefaults::loadIfNeeded() const
     if (m_loaded)
         return;
     m_loaded = true;
+    m_storedText.reset();
     if (!m_fixedPath) {
         auto folder = FileManager::join(Sandbox::library(), "Preferences");
         FileManager::createDirectory(folder);
@@ -50,13 +65,20 @@ void UserDefaults::loadIfNeeded() const
         return;
     }
     m_values = values.dictionary();
+    m_storedText.emplace(reinterpret_cast<char const*>(bytes->data()), bytes->size());
 }
 
 bool UserDefaults::save()
 {
     auto json = taggedJson::encode(Value(m_values));
     auto text = json ? writeJson(*json) : std::nullopt;
+    if (text && text == m_storedText && isPrivateFile(m_path)) {
+        m_dirty = false;
+        return true;
+    }
     m_dirty = !text || !FileManager::writeAtomically(m_path, *text, FileProtection::UserData);
+    if (!m_dirty)
+        m_storedText = std::move(text);
     return !m_dirty;
 }
 

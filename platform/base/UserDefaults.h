@@ -3,6 +3,7 @@
 #include "platform/base/Value.h"
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,8 @@ private:
     mutable bool m_loaded = false;
     mutable Dictionary m_values;
     bool m_dirty = false;
+    // The file's text as last read or written: a save that would write it again is skipped.
+    mutable std::optional<std::string> m_storedText;
 };
 
 } // namespace base

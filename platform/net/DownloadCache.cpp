@@ -147,9 +147,12 @@ void DownloadCache::saveLocked(std::string const& urlText, Entry const& entry) c
     auto text = base::writeJson(base::Value(std::move(meta)));
     if (!text)
         return;
-    // Body first: a reader finds the entry only once its description is in place.
+    // Body first: a reader finds the entry only once its description is in place. A body the
+    // file already holds (the same reply again, a revalidation) is not written again.
     base::FileManager::createDirectory(m_folder.string());
-    base::FileManager::writeAtomically(fileFor(urlText, ".body").string(), entry.body, base::FileProtection::UserData);
+    auto bodyPath = fileFor(urlText, ".body").string();
+    if (base::FileManager::readData(bodyPath) != entry.body)
+        base::FileManager::writeAtomically(bodyPath, entry.body, base::FileProtection::UserData);
     base::FileManager::writeAtomically(fileFor(urlText, ".meta").string(), *text, base::FileProtection::UserData);
 }
 

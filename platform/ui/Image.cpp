@@ -2,12 +2,11 @@
 
 #include "platform/base/Bundle.h"
 #include "platform/base/DeviceProfile.h"
+#include "platform/base/FileManager.h"
 #include "platform/ui/ImageCodecs.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <new>
@@ -148,11 +147,10 @@ std::shared_ptr<Image> Image::fromBytes(std::vector<std::uint8_t>&& bytes, doubl
 
 std::shared_ptr<Image> Image::contentsOfFile(std::filesystem::path const& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    auto bytes = base::FileManager::readData(path.string());
+    if (!bytes)
         return nullptr;
-    std::vector<std::uint8_t> bytes { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
-    auto image = fromBytes(std::move(bytes), scaleFromFileName(path));
+    auto image = fromBytes(std::move(*bytes), scaleFromFileName(path));
     if (image)
         image->m_resourceName = path.filename().string();
     return image;

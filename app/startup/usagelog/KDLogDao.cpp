@@ -19,7 +19,7 @@ constexpr char const* createIndexStatement = "CREATE INDEX if not exists \"ulog_
 KDLogDao::KDLogDao(std::optional<std::string> const& path)
     : KDBaseDao(path)
 {
-    createTable();
+    prepareTablesOnce("ulog", [this] { return createTable(); });
 }
 
 bool KDLogDao::createTable()

@@ -19,7 +19,8 @@ struct KDLogVo;
 // The usage log's table "ulog" in the app's SQLite database: one row per recorded event, read
 // back oldest first (records of the same time in the order they were stored). Made on the
 // database path for one operation on one thread; creating it creates the table when the file
-// lacks it, and brings a table of the older shape (one row per time) to the current one.
+// lacks it, and brings a table of the older shape (one row per time) to the current one (once
+// per kept connection, until the file's tables change).
 class KDLogDao : public kd::KDBaseDao {
     BASE_CLASS(KDLogDao)
 public:

@@ -81,10 +81,56 @@ TEST_F(KDCoreDaoTest, WithoutItsTableOrADatabaseEveryStatementFailsAndReadsFindN
         EXPECT_TRUE(dao.getValues().empty()) << c.name;
         EXPECT_TRUE(log.contains("DB Error")) << c.name;
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tempRoot()), {}), 2) << "only kd.sqlite and the folder";
+    kd::KDCoreDao::closeKeptConnections();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tempRoot()), {}), 2) << "only kd.sqlite and the folder, once closed";
 
     LogCapture log;
     kd::KDCoreDao unopened;
     EXPECT_FALSE(unopened.db());
     EXPECT_FALSE(unopened.createTable("create table t (a)"));
+}
+
+TEST_F(KDCoreDaoTest, HoldersOfOneFileShareItsConnectionUntilTheFileIsAnotherOne)
+{
+    makeConfigTable();
+    auto kept = KDCoreConfigDao(path()).db();
+    ASSERT_TRUE(KDCoreConfigDao(path()).saveValue({ { "pKey", 1 }, { "pValue", bytes("kept") } }));
+
+    // Another connection changes the file: the kept one sees its rows and its new table.
+    {
+        auto other = store::Database::open(path());
+        ASSERT_TRUE(other->executeUpdate("replace into kd_config(kd_key, kd_value) values(2, x'6f')"));
+        ASSERT_TRUE(other->executeUpdate("create table extra (a)"));
+    }
+    {
+        KDCoreConfigDao dao(path());
+        EXPECT_EQ(dao.db(), kept) << "the same connection";
+        EXPECT_EQ(dao.getValue(2), bytes("o"));
+        EXPECT_TRUE(dao.db()->executeUpdate("insert into extra (a) values (1)"));
+    }
+    kept.reset();
+
+    // A file put in place of the one set aside (with its journals), or none there at all, is
+    // opened afresh.
+    auto replacement = (tempRoot() / "replacement.sqlite").string();
+    {
+        auto other = store::Database::open(replacement);
+        ASSERT_TRUE(other->executeUpdate("create table kd_config (kd_key INTEGER PRIMARY KEY, kd_value BLOB)"));
+        ASSERT_TRUE(other->executeUpdate("insert into kd_config values (1, x'6e6577')"));
+    }
+    for (char const* suffix : { "", "-wal", "-shm" })
+        std::filesystem::rename(path() + suffix, path() + ".aside" + suffix);
+    std::filesystem::rename(replacement, path());
+    {
+        KDCoreConfigDao dao(path());
+        EXPECT_EQ(dao.getValue(1), bytes("new"));
+        EXPECT_EQ(dao.getValue(2), std::nullopt);
+    }
+    for (char const* suffix : { "", "-wal", "-shm" })
+        std::filesystem::remove(path() + suffix);
+    {
+        KDCoreConfigDao dao(path());
+        EXPECT_EQ(dao.getValue(1), std::nullopt) << "a fresh file without the table";
+        EXPECT_TRUE(std::filesystem::exists(path()));
+    }
 }

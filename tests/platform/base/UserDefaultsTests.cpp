@@ -5,6 +5,8 @@
 #include "tests/support/TestFixture.h"
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <sys/stat.h>
 
 using base::UserDefaults;
@@ -109,3 +111,37 @@ TEST_F(UserDefaultsTest, ADamagedFileIsSetAsideAndDefaultsStartEmpty)
 }
 
 } // namespace
+
+TEST_F(UserDefaultsTest, SettingWhatTheFileHoldsLeavesItAloneAndAnythingElseIsWritten)
+{
+    auto path = UserDefaults::standard().filePath();
+    auto inode = [&] {
+        struct stat info { };
+        return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    ASSERT_TRUE(UserDefaults::standard().set("launchCount", 0));
+    auto written = inode();
+    ASSERT_NE(written, 0u);
+    ASSERT_TRUE(restarted().set("launchCount", 0));
+    EXPECT_EQ(inode(), written) << "the same text is not written again";
+
+    struct Case {
+        char const* name;
+        std::function<void()> before;
+        Value value;
+    };
+    Case const cases[] = {
+        { "another kind of the same number", [] {}, false },
+        { "the file removed meanwhile", [&] { std::remove(path.c_str()); }, false },
+        { "the file readable by others", [&] { ::chmod(path.c_str(), 0644); }, false },
+    };
+    for (auto const& c : cases) {
+        c.before();
+        ASSERT_TRUE(UserDefaults::standard().set("launchCount", c.value)) << c.name;
+        struct stat info { };
+        ASSERT_EQ(::stat(path.c_str(), &info), 0) << c.name;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << c.name;
+        auto reread = restarted().object("launchCount");
+        EXPECT_TRUE(reread.isBool()) << c.name << ": " << reread.description();
+    }
+}

@@ -6,6 +6,9 @@
 #include "platform/net/Url.h"
 #include "tests/support/TestFixture.h"
 
+#include <filesystem>
+#include <sys/stat.h>
+
 namespace {
 
 using net::CachePolicy;
@@ -140,3 +143,43 @@ TEST_F(DownloadCacheTest, OnlyGetRepliesAreStored)
 }
 
 } // namespace
+
+TEST_F(DownloadCacheTest, AStoredBodyIsRewrittenOnlyWhenItChanges)
+{
+    auto folder = tempRoot() / "Library" / "Caches" / "DownloadCache";
+    // Written files are renamed into place, so a rewritten body is a new inode.
+    auto bodyInode = [&]() -> ino_t {
+        for (auto const& file : std::filesystem::directory_iterator(folder)) {
+            struct stat info { };
+            if (file.path().extension() == ".body" && ::stat(file.path().c_str(), &info) == 0)
+                return info.st_ino;
+        }
+        return 0;
+    };
+    struct Case {
+        char const* body;
+        double seconds;
+        bool rewritten;
+    };
+    Case const cases[] = {
+        { "grade", 60, true },
+        { "grade", 120, false },
+        { "grade 2", 120, true },
+    };
+    ino_t last = 0;
+    for (auto const& c : cases) {
+        get(CachePolicy::AskServerFallBackToStored, c.seconds);
+        transport().respond(200, c.body);
+        runLoop();
+        auto inode = bodyInode();
+        EXPECT_EQ(inode != last, c.rewritten) << c.body << " for " << c.seconds << " s";
+        last = inode;
+
+        DownloadCache restarted;
+        restarted.setStoragePath(folder);
+        auto entry = restarted.stored(kConfigUrl);
+        ASSERT_TRUE(entry) << c.body;
+        EXPECT_EQ(std::string(entry->body.begin(), entry->body.end()), c.body);
+        EXPECT_NEAR(entry->expires - entry->storedAt, c.seconds, 0.001) << "the description is always new";
+    }
+}

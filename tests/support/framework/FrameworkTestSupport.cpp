@@ -3,6 +3,7 @@
 
 #include "tests/support/framework/FrameworkTestSupport.h"
 #include "framework/Core/CoreClasses.h"
+#include "framework/Core/KDCoreDao.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/Core/Utilities/ImageCache.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
@@ -41,6 +42,7 @@ void resetFramework()
     kd::KDNetworkWrapperAdapter::resetForTesting();
     kd::KDPageChromeViews::resetForTesting();
     kd::KDShareQQBaseModel::resetForTesting();
+    kd::KDCoreDao::closeKeptConnections();
 }
 
 void registerFrameworkClasses()

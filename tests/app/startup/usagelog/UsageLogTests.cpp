@@ -342,6 +342,22 @@ TEST_F(UsageLogTest, AnOlderTableKeepsItsRecords)
     EXPECT_EQ(storedLines(), (std::vector<std::string> { "a|231115061319|", "b|231115061320|", "c|231115061320|" }));
 }
 
+// The log's connection stays open between records: a table another connection puts in place
+// meanwhile is still found and brought to the current shape.
+TEST_F(UsageLogTest, AnOlderTableMadeWhileTheLogIsOpenIsBroughtToTheCurrentShape)
+{
+    usageLog()->paramsLog("a");
+    ASSERT_EQ(storedLines().size(), 1u);
+    {
+        auto db = store::Database::open(databasePath());
+        ASSERT_TRUE(db->executeUpdate("DROP TABLE \"ulog\""));
+        ASSERT_TRUE(db->executeUpdate("CREATE TABLE \"ulog\" (\"log_time\" DATETIME PRIMARY KEY NOT NULL, \"log_content\" TEXT, \"log_size\" INTEGER)"));
+        ASSERT_TRUE(db->executeUpdate("insert into ulog values(?, ?, ?)", base::Date { clock().now() - 1 }, "b|231115061319|", 0));
+    }
+    usageLog()->paramsLog("c");
+    EXPECT_EQ(storedLines(), (std::vector<std::string> { "b|231115061319|", "c|231115061320|" }));
+}
+
 namespace {
 
 constexpr double day = 24 * 3600;
