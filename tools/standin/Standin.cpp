@@ -225,6 +225,17 @@ struct Standin::Impl {
 
     void prepare();
     void serve();
+
+    // A step of the start: when it fails, nothing is left running.
+    void orShutDown(void (Impl::*step)())
+    {
+        try {
+            (this->*step)();
+        } catch (...) {
+            shutDown();
+            throw;
+        }
+    }
 };
 
 Standin::Standin(Options options)
@@ -249,12 +260,7 @@ void Standin::prepare()
 {
     if (m_impl->prepared || m_impl->running)
         return;
-    try {
-        m_impl->prepare();
-    } catch (...) {
-        m_impl->shutDown();
-        throw;
-    }
+    m_impl->orShutDown(&Impl::prepare);
     m_impl->prepared = true;
 }
 
@@ -263,12 +269,7 @@ void Standin::serve()
     prepare();
     if (m_impl->running)
         return;
-    try {
-        m_impl->serve();
-    } catch (...) {
-        m_impl->shutDown();
-        throw;
-    }
+    m_impl->orShutDown(&Impl::serve);
     m_impl->running = true;
 }
 
