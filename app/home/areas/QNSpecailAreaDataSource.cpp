@@ -6,7 +6,6 @@
 
 namespace app {
 
-// Two-deal rows take the area cell; any other row falls back to the deal list's cells.
 kd::KDCellClass const& QNSpecailAreaDataSource::tableViewCellClassForObject(ui::TableView& table, base::Value const& object)
 {
     if (object.isObject() && object.objectAs<QNSpecialAreaItem>())

@@ -4,9 +4,9 @@
 
 namespace app {
 
-// Cells for the envelope deal area's list: a QNSpecialAreaItem pair takes a QNSpecialAreaListCell,
-// any other row the cell VelmoDealListDataSource gives it. Routes and scenes create this class by
-// its name exactly as spelled here ("Specail").
+// Picks the cells of the envelope deal area's list: rows holding a QNSpecialAreaItem get a
+// QNSpecialAreaListCell, other rows (the load-more row) the cell VelmoDealListDataSource picks.
+// The class is registered and looked up under this name, which is why it keeps its spelling.
 class QNSpecailAreaDataSource : public VelmoDealListDataSource {
     BASE_CLASS(QNSpecailAreaDataSource)
 public:

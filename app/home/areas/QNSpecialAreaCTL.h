@@ -7,20 +7,20 @@ namespace app {
 
 class QNSpecialAreaModel;
 
-// The envelope deal area's list: the deals bought with red envelopes, two to a row. Pulling down
-// starts again from page 1; the next page is asked for only when the load-more row shows. The
-// area's pager creates this page in code and it loads when its view loads, so the pager's calls
-// (loadData, setObject, prepareForReuse) have nothing to do. When a page after the first fails,
-// the page number steps back and the row stays loading, so the same page is asked for again as
-// soon as the row shows. A tapped deal opens its own-shop page, numbered by its place in the list.
-// Main thread only.
+// The list page of the envelope deal area: deals paid for with red envelopes, two tiles per row,
+// paged by QNSpecialAreaModel. A pull-down reloads page 1; the next page loads when the load-more
+// row comes into view. The area's pager makes this page itself and the page loads in viewDidLoad,
+// so the KDSlidePage hooks (loadData, setObject, prepareForReuse) are empty. After a failed page,
+// resetLoadMoreItem steps the page number back, so showing the row again reloads that page. A
+// tapped tile opens its deal page with the tile's place in the list as sort id. Main thread only.
 class QNSpecialAreaCTL : public VelmoDealListVCL
     , public kd::KDSlidePage {
     BASE_CLASS(QNSpecialAreaCTL)
 public:
     static constexpr double bottomBarHeight = 44;
     static constexpr double footerHeight = 60;
-    // The class of the container whose page ends an open pull-to-refresh itself.
+    // Inside this container resetLoadStateSupper closes an open page-1 pull-down itself;
+    // elsewhere QNTableVCL's reset does it.
     static constexpr char const* containerClass = "QNAreaMainVCL";
 
     static std::shared_ptr<QNSpecialAreaCTL> create(base::Value const& params = {}) { return makeWithParams<QNSpecialAreaCTL>(params); }
@@ -29,8 +29,8 @@ public:
     void loadItems() override;
     void reloadTableData() override;
     void resetLoadState() override;
-    // Ends a load: the pull-down header, the footer's spinner and the model's loading flag.
-    // resetLoadState itself does nothing here.
+    // Ends a load: closes the pull-down header, stops the footer's spinner and clears the model's
+    // loading flag. resetLoadState calls it, then updates the all-loaded tip.
     void resetLoadStateSupper();
     void resetLoadMoreState() override;
     bool resetLoadMoreItem(base::Value const& row) override;
