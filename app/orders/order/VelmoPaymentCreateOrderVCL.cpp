@@ -267,23 +267,31 @@ void VelmoPaymentCreateOrderVCL::callPayApp()
 
 void VelmoPaymentCreateOrderVCL::callAlixPayApp()
 {
-    auto weak = base::weakFrom(this);
-    m_model->simpleAlixPay(
-        [weak] {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->paySuccessAlert();
+    m_model->simpleAlixPay(paidBlock(/*postsNotification=*/true), payFailedBlock());
+}
+
+std::function<void()> VelmoPaymentCreateOrderVCL::paidBlock(bool postsNotification)
+{
+    return [weak = base::weakFrom(this), postsNotification] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->paySuccessAlert();
+        if (postsNotification)
             self->pushPaySuccessNotification();
-            self->forwardToPage(true);
-        },
-        [weak](kd::KDErrorDescription const& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            kd::showTextTip(*self, error.errorMessage.value_or(std::string {}));
-            self->forwardToPage(false);
-        });
+        self->forwardToPage(true);
+    };
+}
+
+std::function<void(kd::KDErrorDescription const&)> VelmoPaymentCreateOrderVCL::payFailedBlock()
+{
+    return [weak = base::weakFrom(this)](kd::KDErrorDescription const& error) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        kd::showTextTip(*self, error.errorMessage.value_or(std::string {}));
+        self->forwardToPage(false);
+    };
 }
 
 void VelmoPaymentCreateOrderVCL::callWeixinApp()
@@ -297,23 +305,8 @@ void VelmoPaymentCreateOrderVCL::callWeixinApp()
         alert->show();
         return;
     }
-    auto weak = base::weakFrom(this);
-    m_model->weixinPay(
-        [weak] {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            // NOTE: this road posts no payment notification; only the Alipay one does.
-            self->paySuccessAlert();
-            self->forwardToPage(true);
-        },
-        [weak](kd::KDErrorDescription const& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            kd::showTextTip(*self, error.errorMessage.value_or(std::string {}));
-            self->forwardToPage(false);
-        });
+    // This road posts no payment notification; only the Alipay one does.
+    m_model->weixinPay(paidBlock(/*postsNotification=*/false), payFailedBlock());
 }
 
 void VelmoPaymentCreateOrderVCL::paySuccessAlert()

@@ -8,6 +8,7 @@
 #include "app/views/alerts/EFAlertView.h"
 #include "platform/ui/TextField.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,6 +90,10 @@ public:
     void callPayApp();
     void callAlixPayApp();
     void callWeixinApp();
+    // A payment's end on this screen: paid alerts (the Alipay road also posts the paid notice)
+    // and goes on to the order page; failed shows the reason and goes on too.
+    std::function<void()> paidBlock(bool postsNotification);
+    std::function<void(kd::KDErrorDescription const&)> payFailedBlock();
     void paySuccessAlert();
     void pushPaySuccessNotification();
     void forwardToPage(bool success);

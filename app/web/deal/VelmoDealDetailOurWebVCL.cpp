@@ -282,33 +282,7 @@ void VelmoDealDetailOurWebVCL::addFavorite()
         m_favoriteSelector = &VelmoDealDetailOurWebVCL::addFavorite;
         return;
     }
-    auto pageModel = dealModel();
-    auto deal = pageModel->deal();
-    auto weak = base::weakFrom(this);
-    pageModel->addFavorite(
-        base::Value(base::Dictionary { { "deal", base::Value(deal) } }),
-        [weak, deal](base::Value const& reply) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->qnHidePopupLoadingView();
-            if (!VelmoUserModel::favoriteChangeDone(reply, true)) {
-                kd::showTextTip(*self, VelmoUserModel::favoriteFailureText(reply, true));
-                return;
-            }
-            kd::showTextTip(*self, "收藏成功");
-            self->favoriteButton()->setSelected(true);
-            base::NotificationCenter::defaultCenter().post(VelmoFavoriteDealDidChangeNotification, nullptr,
-                base::Value(base::Dictionary { { "deal", base::Value(deal) } }));
-        },
-        [weak](kd::KDErrorDescription const& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->dealFavoriteError(error);
-            if (error.errorCode != 401)
-                kd::showTextTip(*self, VelmoUserModel::addFailedText);
-        });
+    sendFavoriteChange(true);
 }
 
 void VelmoDealDetailOurWebVCL::deleteFavorite()
@@ -318,31 +292,39 @@ void VelmoDealDetailOurWebVCL::deleteFavorite()
         return;
     }
     qnShowPopupLoadingView(std::string("取消收藏"), true);
+    sendFavoriteChange(false);
+}
+
+void VelmoDealDetailOurWebVCL::sendFavoriteChange(bool adding)
+{
     auto pageModel = dealModel();
     auto deal = pageModel->deal();
+    base::Value const params(base::Dictionary { { "deal", base::Value(deal) } });
+    auto send = adding ? &VelmoDealDetailWebModel::addFavorite : &VelmoDealDetailWebModel::deleteFavorite;
     auto weak = base::weakFrom(this);
-    pageModel->deleteFavorite(
-        base::Value(base::Dictionary { { "deal", base::Value(deal) } }),
-        [weak, deal](base::Value const& reply) {
+    ((*pageModel).*send)(
+        params,
+        [weak, adding, params](base::Value const& reply) {
             auto self = weak.lock();
             if (!self)
                 return;
             self->qnHidePopupLoadingView();
-            if (!VelmoUserModel::favoriteChangeDone(reply, false)) {
-                kd::showTextTip(*self, VelmoUserModel::favoriteFailureText(reply, false));
+            if (!VelmoUserModel::favoriteChangeDone(reply, adding)) {
+                kd::showTextTip(*self, VelmoUserModel::favoriteFailureText(reply, adding));
                 return;
             }
-            self->favoriteButton()->setSelected(false);
-            base::NotificationCenter::defaultCenter().post(VelmoFavoriteDealDidChangeNotification, nullptr,
-                base::Value(base::Dictionary { { "deal", base::Value(deal) } }));
+            if (adding)
+                kd::showTextTip(*self, "收藏成功");
+            self->favoriteButton()->setSelected(adding);
+            base::NotificationCenter::defaultCenter().post(VelmoFavoriteDealDidChangeNotification, nullptr, params);
         },
-        [weak](kd::KDErrorDescription const& error) {
+        [weak, adding](kd::KDErrorDescription const& error) {
             auto self = weak.lock();
             if (!self)
                 return;
             self->dealFavoriteError(error);
             if (error.errorCode != 401)
-                kd::showTextTip(*self, VelmoUserModel::deleteFailedText);
+                kd::showTextTip(*self, adding ? VelmoUserModel::addFailedText : VelmoUserModel::deleteFailedText);
         });
 }
 

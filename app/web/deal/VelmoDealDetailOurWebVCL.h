@@ -75,6 +75,8 @@ private:
     bool signedIn() const;
     void styleNavigator();
     std::shared_ptr<ui::Button> makeBarButton(bool share);
+    // Sends the deal's favourite change; the reply sets the button, shows a tip and posts the change.
+    void sendFavoriteChange(bool adding);
 
     bool m_initialised = false;
     void (VelmoDealDetailOurWebVCL::*m_favoriteSelector)() = nullptr;

@@ -11,14 +11,6 @@
 
 namespace {
 
-class SignIn : public app::KDPassportApiDelegate {
-public:
-    std::optional<base::Dictionary> reply;
-    bool failed = false;
-    void loginSuccessFinish(base::Dictionary const& answer) override { reply = answer; }
-    void didNetworkError(base::Dictionary const&) override { failed = true; }
-};
-
 // The address service against the stand-in's HTTPS address endpoints, signed in through the
 // stand-in passport: the sample addresses, then an address added, edited, made the default and
 // deleted, each change read back from the server.
@@ -37,13 +29,10 @@ protected:
 
     void signIn()
     {
-        auto api = app::KDPassportApi::create();
-        auto listener = std::make_shared<SignIn>();
-        api->setDelegate(listener);
-        api->login({ { "phone", "13800138000" }, { "password", "hongbao88" } });
-        ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return listener->reply || listener->failed; }, 10.0));
-        ASSERT_TRUE(listener->reply);
-        app::VelmoDataModelSingleton::sharedInstance()->setUser(app::KDUserVo::convertJSONToUser(base::Value(*listener->reply)));
+        std::optional<base::Dictionary> reply;
+        ASSERT_TRUE(passportSignIn(reply));
+        ASSERT_TRUE(reply);
+        app::VelmoDataModelSingleton::sharedInstance()->setUser(app::KDUserVo::convertJSONToUser(base::Value(*reply)));
     }
     base::Dictionary credentials()
     {

@@ -16,14 +16,6 @@
 
 namespace {
 
-class SignIn : public app::KDPassportApiDelegate {
-public:
-    std::optional<base::Dictionary> reply;
-    bool failed = false;
-    void loginSuccessFinish(base::Dictionary const& answer) override { reply = answer; }
-    void didNetworkError(base::Dictionary const&) override { failed = true; }
-};
-
 // The order model against the stand-in's credits-order endpoints, signed in through the
 // stand-in passport with the sample user's default address (Beijing): the server works out the
 // totals itself and refuses an order whose totals differ from its own.
@@ -32,13 +24,10 @@ protected:
     void SetUp() override
     {
         StandinTest::SetUp();
-        auto api = app::KDPassportApi::create();
-        auto listener = std::make_shared<SignIn>();
-        api->setDelegate(listener);
-        api->login({ { "phone", "13800138000" }, { "password", "hongbao88" } });
-        ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return listener->reply || listener->failed; }, 10.0));
-        ASSERT_TRUE(listener->reply);
-        app::VelmoDataModelSingleton::sharedInstance()->setUser(app::KDUserVo::convertJSONToUser(base::Value(*listener->reply)));
+        std::optional<base::Dictionary> reply;
+        ASSERT_TRUE(passportSignIn(reply));
+        ASSERT_TRUE(reply);
+        app::VelmoDataModelSingleton::sharedInstance()->setUser(app::KDUserVo::convertJSONToUser(base::Value(*reply)));
         model = app::VelmoPaymentCreateOrderModel::create();
         bool loaded = false;
         model->getReceivers(

@@ -21,14 +21,6 @@
 
 namespace {
 
-class SignIn : public app::KDPassportApiDelegate {
-public:
-    std::optional<base::Dictionary> reply;
-    bool failed = false;
-    void loginSuccessFinish(base::Dictionary const& answer) override { reply = answer; }
-    void didNetworkError(base::Dictionary const&) override { failed = true; }
-};
-
 // The credits-order service and the H5 order pages against the stand-in's buy host, through the
 // app's whole stack; the payment network's notice sent as the console's pay command sends it.
 class PaymentStandinTest : public StandinTest {
@@ -51,12 +43,9 @@ protected:
 
     base::Dictionary signIn()
     {
-        auto api = app::KDPassportApi::create();
-        auto listener = std::make_shared<SignIn>();
-        api->setDelegate(listener);
-        api->login({ { "phone", "13800138000" }, { "password", "hongbao88" } });
-        EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return listener->reply || listener->failed; }, 10.0));
-        auto user = app::KDUserVo::convertJSONToUser(base::Value(listener->reply.value_or(base::Dictionary())));
+        std::optional<base::Dictionary> reply;
+        EXPECT_TRUE(passportSignIn(reply));
+        auto user = app::KDUserVo::convertJSONToUser(base::Value(reply.value_or(base::Dictionary())));
         return { { "user_id", user->userId.value_or("") }, { "access_token", user->token.value_or("") } };
     }
 

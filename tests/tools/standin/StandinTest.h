@@ -1,15 +1,18 @@
 #pragma once
 
+#include "app/account/services/KDPassportApi.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/Clock.h"
 #include "platform/base/FileManager.h"
+#include "platform/base/RunLoop.h"
 #include "platform/net/CurlTransport.h"
 #include "tests/support/TestFixture.h"
 #include "tools/standin/Standin.h"
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 // The app's code against the stand-in servers on loopback, in real time: the shipped bundle, the
 // servers' host file as MIRELLE_HOSTS, and libcurl trusting the servers' CA. A subclass sets the
@@ -42,6 +45,25 @@ protected:
         ::unsetenv("MIRELLE_HOSTS");
         kd::HostTable::resetForTesting();
         MirelleTest::TearDown();
+    }
+
+    // Signs the sample user in through the stand-in's passport: whether the login ended (within
+    // 10 s), with the passport's reply in `reply` when it succeeded.
+    static bool passportSignIn(std::optional<base::Dictionary>& reply)
+    {
+        struct Listener : app::KDPassportApiDelegate {
+            std::optional<base::Dictionary> reply;
+            bool failed = false;
+            void loginSuccessFinish(base::Dictionary const& answer) override { reply = answer; }
+            void didNetworkError(base::Dictionary const&) override { failed = true; }
+        };
+        auto api = app::KDPassportApi::create();
+        auto listener = std::make_shared<Listener>();
+        api->setDelegate(listener);
+        api->login({ { "phone", "13800138000" }, { "password", "hongbao88" } });
+        bool ended = base::RunLoop::main().runUntil([&] { return listener->reply || listener->failed; }, 10.0);
+        reply = listener->reply;
+        return ended;
     }
 
     std::uint64_t seed = 1;
