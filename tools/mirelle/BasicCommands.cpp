@@ -199,18 +199,19 @@ bool wait(Console& console, Line const& line)
     return true;
 }
 
-// Waits until a text shows on the screen (or an alert), up to a limit.
-bool until(Console& console, Line const& line)
+// Waits until a text shows on the screen (or an alert), or with `shows` false until it has left, up to a limit.
+bool waitForText(Console& console, Line const& line, bool shows)
 {
+    auto const name = shows ? "until" : "gone";
     if (line.arguments.empty())
-        return console.fail("usage: until TEXT [SECONDS]");
+        return console.fail(std::string("usage: ") + name + " TEXT [SECONDS]");
     auto text = line.arguments[0];
     auto limit = line.arguments.size() > 1 ? seconds(line.arguments[1]) : std::optional<double>(10);
     if (!limit)
-        return console.fail("until how long? (seconds, up to 3600)");
-    auto shows = [&] { return ui::describeScreen().find(text) != std::string::npos; };
-    if (!base::RunLoop::main().runUntil(shows, *limit))
-        return console.fail("\"" + text + "\" did not show within " + base::formatDouble(*limit) + " s");
+        return console.fail(std::string(name) + " how long? (seconds, up to 3600)");
+    auto done = [&] { return (ui::describeScreen().find(text) != std::string::npos) == shows; };
+    if (!base::RunLoop::main().runUntil(done, *limit))
+        return console.fail("\"" + text + (shows ? "\" did not show within " : "\" was still on the screen after ") + base::formatDouble(*limit) + " s");
     return true;
 }
 
@@ -286,7 +287,10 @@ void addBasicCommands(Console& console, AppLog& log)
     console.addCommand({ "type", "type FIELD TEXT", "type into the field with this tag, placeholder or text", type });
     console.addCommand({ "back", "back", "go back (the navigation bar's back button, else close what is presented)", back });
     console.addCommand({ "wait", "wait [SECONDS]", "let the phone run for a while (1 s by default)", wait });
-    console.addCommand({ "until", "until TEXT [SECONDS]", "wait until TEXT shows on the screen (10 s at most by default)", until });
+    console.addCommand({ "until", "until TEXT [SECONDS]", "wait until TEXT shows on the screen (10 s at most by default)",
+        [](Console& c, Line const& line) { return waitForText(c, line, true); } });
+    console.addCommand({ "gone", "gone TEXT [SECONDS]", "wait until TEXT has left the screen (10 s at most by default)",
+        [](Console& c, Line const& line) { return waitForText(c, line, false); } });
     console.addCommand({ "open", "open URL [SOURCE-APP]", "open a URL in the app as another app would", openUrl });
     console.addCommand({ "push", "push {JSON}", "deliver a remote notification", push });
     console.addCommand({ "log", "log [N]", "the app's last N log lines (20 by default)",

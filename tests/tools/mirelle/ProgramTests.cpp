@@ -349,6 +349,20 @@ TEST_F(ProgramTest, ACrashIsOfferedAtTheNextStartAndSentOnce)
     EXPECT_EQ(again.out.find("异常崩溃提示"), std::string::npos) << again.out;
 }
 
+// `gone` waits for a text to leave the screen: the intro wheel leaves after its last swipe;
+// the shake screen's title never does, and the script stops there.
+TEST_F(ProgramTest, GoneWaitsForATextToLeaveTheScreen)
+{
+    auto left = run({ "--fresh", "--script", write("left.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\nscreen\n").string() });
+    ASSERT_EQ(left.status, 0) << left.out << left.err;
+    EXPECT_EQ(left.out.find("home_wheel@2x.png 280x280", left.out.rfind("> screen\n")), std::string::npos) << left.out;
+
+    auto stays = run({ "--script", write("stays.txt", "gone 摇红包 0.3\nscreen\n").string() });
+    EXPECT_NE(stays.status, 0) << stays.out;
+    EXPECT_NE(stays.out.find("\"摇红包\" was still on the screen after 0.3 s"), std::string::npos) << stays.out;
+    EXPECT_EQ(stays.out.find("> screen"), std::string::npos) << stays.out;
+}
+
 TEST_F(ProgramTest, TheAreaScriptPagesTheEnvelopeDealsAndOpensOne)
 {
     auto result = runExample("area-list.txt", { "--fresh", "--verbose", "--seed", "1" });
