@@ -20,7 +20,6 @@ namespace {
 
 constexpr char const* beijingId = "110000";
 constexpr char const* beijingName = "北京";
-constexpr char const* unmatchedId = "-1";
 
 std::shared_ptr<VelmoAddressCityVo> beijing()
 {

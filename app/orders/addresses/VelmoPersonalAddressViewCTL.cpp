@@ -42,7 +42,6 @@ constexpr char const* editTitle = "修改";
 constexpr char const* goneText = "地址不存在或已删除";
 constexpr char const* serverTroubleText = "工程师们正在抢修，请稍后再试";
 constexpr char const* unstableText = "网络不稳定，请检查网络配置";
-constexpr char const* noNetworkText = "当前处于无网络连接，请检查设置";
 
 std::string trimmed(std::string const& text)
 {

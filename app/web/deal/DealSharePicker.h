@@ -9,7 +9,7 @@ class ViewController;
 namespace app {
 
 class QNForwardSharePicker;
-class VelmoShareVo;
+struct VelmoShareVo;
 
 namespace dealshare {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 namespace kd {
-class KDErrorDescription;
+struct KDErrorDescription;
 }
 
 namespace app {

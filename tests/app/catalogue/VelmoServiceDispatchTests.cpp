@@ -219,8 +219,9 @@ TEST_F(VelmoServiceDispatchTest, EveryFlagFromRequestToFinishOperation)
         EXPECT_EQ(request.method, c.method);
         EXPECT_EQ(lastUrl(), c.url);
         EXPECT_EQ(request.fields, c.form);
-        if (c.flag == 155)
+        if (c.flag == 155) {
             EXPECT_TRUE(request.body.empty());
+        }
         ASSERT_EQ(service->requestArray().size(), 1u);
         EXPECT_EQ(service->requestArray()[0]->serviceMethodFlag(), c.flag);
 

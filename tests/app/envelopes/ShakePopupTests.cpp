@@ -86,8 +86,9 @@ TEST_F(ShakePopupTest, TheWonEnvelopeRunsItsCallbacksByTheWayItGoes)
         (c.exchange ? popup->getOrShareBtn() : popup->closeBtn())->tap();
         EXPECT_EQ(events, c.atOnce);
         EXPECT_EQ(popup->realView()->frame().x(), c.exchange ? -280 : 20);
-        if (!c.exchange)
+        if (!c.exchange) {
             EXPECT_EQ(popup->realView()->frame().y(), QNResultView::droppedY);
+        }
         clock().advance(QNResultView::dismissDuration);
         auto expected = c.atOnce;
         expected.insert(expected.end(), c.atEnd.begin(), c.atEnd.end());

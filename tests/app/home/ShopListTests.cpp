@@ -110,11 +110,13 @@ TEST_F(ShopListTest, EachShopOfTheReplyShowsItsPictureCountRateAndStars)
         EXPECT_EQ(cell->shopImageView()->urlPath(), std::optional<std::string>(c.pictureUrl));
         EXPECT_EQ(cell->shopImageView()->defaultImage(), picture(VelmoShopListCell::defaultPictureUrl));
         EXPECT_EQ(cell->countLabel()->isHidden(), c.count == nullptr);
-        if (c.count)
+        if (c.count) {
             EXPECT_EQ(cell->countLabel()->text(), c.count);
+        }
         EXPECT_EQ(cell->rateLabel()->isHidden(), c.rate == nullptr);
-        if (c.rate)
+        if (c.rate) {
             EXPECT_EQ(cell->rateLabel()->text(), c.rate);
+        }
         EXPECT_EQ(cell->rateView()->rating(), c.rating);
         EXPECT_EQ(cell->rateView()->foregroundImageView()->image(), picture(VelmoShopListCell::starsForegroundUrl));
         EXPECT_TRUE(cell->tianMaoImageView()->isHidden());

@@ -139,8 +139,9 @@ TEST_F(DealPageTest, TheFilterDecidesWhatAPageLoadsOpensAsksOrRefuses)
         // canLoadUrl ran the same decision again.
         auto const times = row.handedOver.empty() ? 0 : 2;
         EXPECT_EQ(handed.size(), row.handedOver.size() * times);
-        if (!row.handedOver.empty())
+        if (!row.handedOver.empty()) {
             EXPECT_EQ(handed.front(), row.handedOver.front());
+        }
         EXPECT_EQ(asked.size(), row.decision == Decision::ask ? 2u : 0u);
     }
 }

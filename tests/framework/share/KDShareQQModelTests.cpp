@@ -115,8 +115,9 @@ TEST_F(KDShareQQModelTest, FriendSendMapsTheLibraryAnswer)
         // QQ keeps only what it takes.
         bool const handedOver = c.installed && (!c.code || *c.code == 0 || *c.code == 7);
         ASSERT_EQ(sdk::QqApi::sent().size(), handedOver ? 1u : 0u);
-        if (handedOver)
+        if (handedOver) {
             EXPECT_EQ(sentText(), "百元红包等你拿 点击查看:http://m.test/deal?id=7");
+        }
         EXPECT_EQ(results, c.expected);
         // Handed over: the callbacks wait for QQ's answer.
         EXPECT_EQ(model->callbackCount(), c.expected.empty() ? 2u : 0u);

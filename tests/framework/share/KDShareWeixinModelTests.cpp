@@ -125,8 +125,9 @@ TEST_F(KDShareWeixinModelTest, ThumbnailLimitAndFailedDownloads)
         answer(c.status, std::string(c.size, 'x'));
         EXPECT_EQ(results, c.expected);
         EXPECT_EQ(sdk::Wechat::sentMessages().size(), c.sent ? 1u : 0u);
-        if (c.sent)
+        if (c.sent) {
             EXPECT_TRUE(sdk::Wechat::sentMessages()[0].message.thumbData.empty());
+        }
     }
 
     // No connection: sent without a thumbnail as well.

@@ -45,9 +45,9 @@ base::Value const& centreData(Context& context)
     return context.data("centre");
 }
 
-void addFeedback(Server& server, Context& context)
+void addFeedback(Server& server)
 {
-    server.Post("/user/feedback", [&context](httplib::Request const& request, httplib::Response& response) {
+    server.Post("/user/feedback", [](httplib::Request const& request, httplib::Response& response) {
         auto const content = parameter(request, "content");
         auto const contact = parameter(request, "contact");
         auto const expected = base::md5Hex(feedbackSalt() + parameter(request, "platform") + parameter(request, "product")
@@ -67,14 +67,14 @@ void addFeedback(Server& server, Context& context)
 
 } // namespace
 
-void addFeedbackRoutes(Server& server, Context& context)
+void addFeedbackRoutes(Server& server, Context&)
 {
-    addFeedback(server, context);
+    addFeedback(server);
 }
 
 void addCompanyFeedbackRoutes(Server& server, Context& context)
 {
-    addFeedback(server, context);
+    addFeedback(server);
     server.Get("/user/feedbackreply", [&context](httplib::Request const&, httplib::Response& response) {
         replyJson(response, centreData(context)["feedbackReplies"].isArray() ? centreData(context)["feedbackReplies"] : base::Value::emptyArray());
     });

@@ -298,7 +298,7 @@ void addPointsShopUserRoutes(Server& server, Context& context)
     });
     for (char const* kind : { "raffle", "welfare", "auction" })
         ordersRoute(server, context, kind);
-    server.Post("/checkins", [&context](httplib::Request const& request, httplib::Response& response) {
+    server.Post("/checkins", [](httplib::Request const& request, httplib::Response& response) {
         auto session = signedIn(request, response);
         if (!session)
             return;

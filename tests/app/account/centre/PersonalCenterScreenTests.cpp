@@ -243,8 +243,9 @@ TEST_F(PersonalCenterScreenTest, UpdateAddressOpensOnlyOverHttpsOrInTheStoreSche
         alert->tapButton(0);
         auto const& opened = ui::Application::shared().openedExternal();
         EXPECT_EQ(opened.size() - before, c.opens ? 1u : 0u);
-        if (c.opens && opened.size() > before)
+        if (c.opens && opened.size() > before) {
             EXPECT_EQ(opened.back(), c.url);
+        }
     }
 }
 

@@ -166,8 +166,9 @@ TEST_F(ChangePasswordPageTest, ASignedInUserIsSignedOutWhateverTheLogoutReply)
         }
         EXPECT_EQ(!VelmoDataModelSingleton::sharedInstance()->user(), c.signedOut) << c.what;
         EXPECT_EQ(posts(QNPersonalChangePasswordViewCTL::logoutNotification) - postsBefore, c.signedOut ? 1 : 0) << c.what;
-        if (c.tip)
+        if (c.tip) {
             EXPECT_EQ(tipText(), c.tip) << c.what;
+        }
         navigation->dismissViewController(false);
         clock().advance(1);
         clearTip(*page);

@@ -168,8 +168,9 @@ TEST_F(AddressListTest, AChangeInTheFormShowsItsTipOnceAfterTheNextLoad)
         list->tableView()->setContentOffset({ 0, 40 });
         reappear(*list, addressesReply(2));
         EXPECT_EQ(list->tipStringStyle(), 0);
-        if (c.tip)
+        if (c.tip) {
             EXPECT_TRUE(shows(c.tip));
+        }
         EXPECT_EQ(list->tableView()->contentOffset().y, c.code == 2268 || c.code == 2272 ? 0 : 40);
         clock().advance(3);
         reappear(*list, addressesReply(2));
