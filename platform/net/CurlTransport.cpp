@@ -60,7 +60,9 @@ Curl const* loadCurl()
 {
     auto& failure = curlFailure();
     static Curl const* const loaded = [&failure]() -> Curl const* {
-        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        // Functions bound at their first call: binding all of libcurl's and its two dozen
+        // libraries' at once is most of the load, and holds the loader meanwhile.
+        void* library = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
         if (!library) {
             char const* reason = dlerror();
             failure = std::string("can't load libcurl: ") + (reason ? reason : "not found");

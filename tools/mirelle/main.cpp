@@ -188,12 +188,6 @@ int main(int argc, char** argv)
     mirelle::AppLog log;
     log.install(options.verbose);
 
-    // Requests go out through curl; besides the system's CAs it trusts the CA the host table
-    // names (the stand-in servers' own). Verification is always on.
-    auto curl = std::make_shared<net::CurlTransport>();
-    auto transport = std::make_shared<mirelle::CountingTransport>(curl);
-    net::Transport::install(transport);
-
     // The servers: those MIRELLE_HOSTS names (checked now, so a dead one is reported here and
     // not as a hang later), else the stand-in servers in this process.
     // One folder per run for the stand-in's CA and hosts files, so two programs on one home
@@ -224,9 +218,17 @@ int main(int argc, char** argv)
         auto path = serverOptions.workFolder / "hosts.json";
         std::ofstream(path, std::ios::binary) << servers->hostsFile();
         setenv("MIRELLE_HOSTS", path.c_str(), 1);
-        transport->hold();
         serversStarting.start([&servers] { servers->serve(); });
     }
+    // Requests go out through curl; besides the system's CAs it trusts the CA the host table
+    // names (the stand-in servers' own). Verification is always on. Made once the stand-in's
+    // threads are: the transport loads libcurl on a thread of its own, and while the loader
+    // relocates it no other thread can start. Requests wait until the stand-in serves.
+    auto curl = std::make_shared<net::CurlTransport>();
+    auto transport = std::make_shared<mirelle::CountingTransport>(curl);
+    net::Transport::install(transport);
+    if (servers)
+        transport->hold();
     curl->setCaFile(kd::HostTable::shared().trustedCaFile());
 
     std::string error;

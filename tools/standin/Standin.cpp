@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <httplib.h>
+#include <mutex>
 #include <netinet/in.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -182,7 +184,15 @@ struct Standin::Impl {
     std::vector<RouteTable> tables;
     std::vector<PlannedServer> planned;
     std::vector<std::unique_ptr<httplib::Server>> servers;
+    // One listening thread per planned server, started by prepare() and held at the gate until
+    // serve() has every server bound (or until a shut-down sends them away unused). Threads are
+    // made before a program goes on to load libraries on other threads: a thread can't start
+    // while the dynamic loader relocates a library.
     std::vector<std::thread> threads;
+    std::mutex gate;
+    std::condition_variable gateChanged;
+    bool gateOpen = false;
+    bool sentAway = false;
     std::filesystem::path workFolder;
     bool ownsWorkFolder = false;
     std::filesystem::path caFile;
@@ -198,9 +208,42 @@ struct Standin::Impl {
         }
     }
 
+    void startListeningThreads()
+    {
+        for (std::size_t index = 0; index < planned.size(); ++index) {
+            threads.emplace_back([this, index] {
+                {
+                    std::unique_lock lock(gate);
+                    gateChanged.wait(lock, [this] { return gateOpen || sentAway; });
+                    if (!gateOpen)
+                        return;
+                }
+                servers[index]->listen_after_bind();
+            });
+        }
+    }
+
+    void openGate()
+    {
+        {
+            std::lock_guard lock(gate);
+            gateOpen = true;
+        }
+        gateChanged.notify_all();
+    }
+
     void shutDown()
     {
+        bool listening = false;
+        {
+            std::lock_guard lock(gate);
+            listening = gateOpen;
+            sentAway = !gateOpen;
+        }
+        gateChanged.notify_all();
         for (auto& server : servers) {
+            if (!listening)
+                break;
             // stop() only reaches a server that is already listening.
             auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             while (!server->is_running() && std::chrono::steady_clock::now() < deadline)
@@ -209,6 +252,8 @@ struct Standin::Impl {
         }
         for (auto& thread : threads)
             thread.join();
+        gateOpen = false;
+        sentAway = false;
         releasePorts();
         threads.clear();
         servers.clear();
@@ -363,6 +408,7 @@ void Standin::Impl::prepare()
         context->setBaseUrl(role.name, host.url);
         hosts.push_back(host);
     }
+    startListeningThreads();
 }
 
 void Standin::Impl::serve()
@@ -429,9 +475,8 @@ void Standin::Impl::serve()
         if (!server->bind_to_port("127.0.0.1", plannedServer.port))
             throw StartError("can't bind 127.0.0.1:" + std::to_string(plannedServer.port) + " for the server of " + names + " (in use?)");
         servers.push_back(std::move(server));
-        auto* listening = servers.back().get();
-        threads.emplace_back([listening] { listening->listen_after_bind(); });
     }
+    openGate();
 }
 
 void Standin::stop()

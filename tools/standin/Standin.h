@@ -57,10 +57,10 @@ public:
     // Throws StartError; on failure nothing is left running.
     void start();
     // start() in two steps, for a program that does other work while the servers start:
-    // prepare() reads the host list, plans the servers and takes their ports (a port in use is
-    // reported here, and no other program can take them), after which hosts(), url(), caFile()
-    // and hostsFile() hold; serve() makes the certificates, writes the CA file and listens (a
-    // connection before then is refused). serve() may run on another thread than prepare(), with
+    // prepare() reads the host list, plans the servers, takes their ports (a port in use is
+    // reported here, and no other program can take them) and starts the threads that will listen
+    // on them, after which hosts(), url(), caFile() and hostsFile() hold; serve() makes the
+    // certificates, writes the CA file and listens (a connection before then is refused). serve() may run on another thread than prepare(), with
     // no other call on this object meanwhile.
     void prepare();
     void serve();

@@ -426,8 +426,9 @@ TEST_F(BaseScreenTest, SharedGridFailuresByPageAndNextPage)
         EXPECT_EQ(page->view()->viewWithTag(kd::KDBaseViewCTL::pageTipTag) != nullptr, c.pageTip) << c.page << c.hasNext;
         EXPECT_EQ(tipText(), c.text) << c.page << c.hasNext;
         EXPECT_EQ(more->waitForLoading, c.rowFailed) << c.page << c.hasNext;
-        if (c.rowFailed)
+        if (c.rowFailed) {
             EXPECT_EQ(more->text, VelmoCollectionVCL::loadMoreFailedText);
+        }
         kd::hideTip(*page);
         navigation->popViewController(false);
         clock().advance(1);

@@ -78,8 +78,9 @@ TEST_F(OAuthStandinTest, ApprovedCodeBecomesAStoredToken)
         EXPECT_TRUE(KDOAuth2Engine::isLoggedIn(type));
         EXPECT_FALSE(KDOAuth2Engine::isAuthorizeExpired(type));
         auto record = KDOAuth2Engine::readAuthorizeData(type);
-        if (type == KDOAuth2Engine::tencent || type == KDOAuth2Engine::qzone)
+        if (type == KDOAuth2Engine::tencent || type == KDOAuth2Engine::qzone) {
             EXPECT_FALSE(record["openid"].toText().empty());
+        }
         root->dismissViewController(/*animated=*/false);
     }
 }

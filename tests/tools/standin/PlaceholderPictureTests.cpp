@@ -50,8 +50,9 @@ TEST(PlaceholderPicture, DarkFrameAndDiagonalsAtAnySize)
                 wrong += pixel(x, y) != (isDark(x, y, width, height) ? dark : light);
         }
         EXPECT_EQ(wrong, 0);
-        if (light != dark)
+        if (light != dark) {
             EXPECT_EQ(dark, (light >> 1) & 0x7f7f7f);
+        }
     }
 }
 

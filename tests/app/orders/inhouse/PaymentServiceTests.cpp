@@ -82,8 +82,9 @@ TEST_F(InhousePaymentServiceTest, CouponReplies)
         ASSERT_TRUE(completed);
         EXPECT_EQ(completed->count(), c.selectType ? 2u : 1u);
         ASSERT_EQ((*completed)["items"].count(), c.count);
-        if (c.selectType)
+        if (c.selectType) {
             EXPECT_EQ((*completed)["select_type"], base::Value(*c.selectType));
+        }
     }
     // An error status completes with nil, never as a failure.
     completed.reset();

@@ -140,8 +140,9 @@ TEST_F(OrderScreenTest, TypedQuantities)
         bool const accepted = screen->textFieldShouldChangeCharactersInRangeReplacementString(*field, { 0, 1 }, c.typed);
         EXPECT_EQ(accepted, c.accepted);
         EXPECT_EQ(screen->orderModel()->productCount(), c.count);
-        if (c.tip)
+        if (c.tip) {
             EXPECT_TRUE(shows(c.tip));
+        }
         navigation->popToRootViewController(false);
         clock().advance(5);
     }

@@ -148,8 +148,9 @@ TEST_F(WirelessPointServiceTest, Replies)
         EXPECT_EQ(outcome.failures, 0);
         if (c.rules) {
             ASSERT_EQ(outcome.result["items"].array().size(), c.rulesRead) << c.body;
-            if (c.rulesRead)
+            if (c.rulesRead) {
                 EXPECT_EQ(outcome.result["items"].array()[0].objectAs<app::KDPointRuleVo>()->title, "每日签到");
+            }
         } else if (c.nil) {
             EXPECT_TRUE(outcome.result.isNil());
         } else {
