@@ -168,7 +168,8 @@ std::optional<std::string> FileManager::readText(std::string const& path)
     return text;
 }
 
-bool FileManager::writeAtomically(std::string const& path, std::string_view bytes, FileProtection protection)
+bool FileManager::writeAtomically(std::string const& path, std::string_view bytes, FileProtection protection,
+    Durability durability)
 {
     fs::path target(path);
     if (target.filename().empty())
@@ -181,7 +182,7 @@ bool FileManager::writeAtomically(std::string const& path, std::string_view byte
     // mkostemp makes the file 0600; shared files get the usual read access for others.
     bool ok = protection == FileProtection::UserData || ::fchmod(fd, 0644) == 0;
     ok = ok && writeAll(fd, bytes.data(), bytes.size());
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && (durability == Durability::Replaceable || ::fsync(fd) == 0);
     ok = ::close(fd) == 0 && ok;
     ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok)
@@ -189,10 +190,11 @@ bool FileManager::writeAtomically(std::string const& path, std::string_view byte
     return ok;
 }
 
-bool FileManager::writeAtomically(std::string const& path, Data const& bytes, FileProtection protection)
+bool FileManager::writeAtomically(std::string const& path, Data const& bytes, FileProtection protection,
+    Durability durability)
 {
     return writeAtomically(path, std::string_view(reinterpret_cast<char const*>(bytes.data()), bytes.size()),
-        protection);
+        protection, durability);
 }
 
 std::optional<Date> FileManager::modificationDate(std::string const& path)

@@ -16,6 +16,15 @@ enum class FileProtection {
     UserData,
 };
 
+// What a crash may do to a file written atomically: a Durable one is on disk when the write
+// returns; a Replaceable one (what can be had again, such as a cache's copy of a reply) is not
+// flushed to disk and may be missing or cut short after a crash. A running reader sees the old
+// or the new content either way.
+enum class Durability {
+    Durable,
+    Replaceable,
+};
+
 // One entry of a folder listing. A sub-folder gives its own size attribute, not its contents';
 // an entry that can't be examined gives 0.
 struct FileEntry {
@@ -45,12 +54,12 @@ public:
     static std::optional<Data> readData(std::string const& path);
     // The file as text; no value when it is missing or not valid UTF-8.
     static std::optional<std::string> readText(std::string const& path);
-    // Writes a temporary file beside `path`, flushes it to disk and renames it over `path`, so
-    // readers see the old or the new content, never a part. The folder must exist.
+    // Writes a temporary file beside `path`, flushes it to disk (when durable) and renames it over
+    // `path`, so readers see the old or the new content, never a part. The folder must exist.
     static bool writeAtomically(std::string const& path, std::string_view bytes,
-        FileProtection protection = FileProtection::Default);
+        FileProtection protection = FileProtection::Default, Durability durability = Durability::Durable);
     static bool writeAtomically(std::string const& path, Data const& bytes,
-        FileProtection protection = FileProtection::Default);
+        FileProtection protection = FileProtection::Default, Durability durability = Durability::Durable);
 
     static std::optional<Date> modificationDate(std::string const& path);
     static bool setModificationDate(std::string const& path, Date date);

@@ -116,6 +116,10 @@ std::optional<DownloadCache::Entry> DownloadCache::loadLocked(std::string const&
     // The file name is a digest: make sure the entry is for this very URL.
     if (!meta || meta->get("url").text() != urlText)
         return std::nullopt;
+    // Copies are not flushed to disk: a body a crash cut short is no copy. (Descriptions written
+    // before they recorded the length describe flushed bodies.)
+    if (auto length = meta->get("bodyLength"); !length.isNilOrNull() && length.toDouble() != static_cast<double>(body->size()))
+        return std::nullopt;
     Entry entry;
     entry.status = meta->get("status").toInt();
     entry.storedAt = meta->get("storedAt").toDouble();
@@ -143,6 +147,7 @@ void DownloadCache::saveLocked(std::string const& urlText, Entry const& entry) c
         { "storedAt", entry.storedAt },
         { "expires", entry.expires },
         { "headers", std::move(headers) },
+        { "bodyLength", entry.body.size() },
     };
     auto text = base::writeJson(base::Value(std::move(meta)));
     if (!text)
@@ -151,9 +156,11 @@ void DownloadCache::saveLocked(std::string const& urlText, Entry const& entry) c
     // file already holds (the same reply again, a revalidation) is not written again.
     base::FileManager::createDirectory(m_folder.string());
     auto bodyPath = fileFor(urlText, ".body").string();
+    // Both are copies the server can give again, so neither is flushed to disk.
     if (base::FileManager::readData(bodyPath) != entry.body)
-        base::FileManager::writeAtomically(bodyPath, entry.body, base::FileProtection::UserData);
-    base::FileManager::writeAtomically(fileFor(urlText, ".meta").string(), *text, base::FileProtection::UserData);
+        base::FileManager::writeAtomically(bodyPath, entry.body, base::FileProtection::UserData, base::Durability::Replaceable);
+    base::FileManager::writeAtomically(fileFor(urlText, ".meta").string(), *text, base::FileProtection::UserData,
+        base::Durability::Replaceable);
 }
 
 void DownloadCache::removeFilesLocked(std::string const& urlText) const

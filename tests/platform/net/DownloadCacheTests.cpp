@@ -1,4 +1,6 @@
 #include "platform/base/Clock.h"
+#include "platform/base/FileManager.h"
+#include "platform/base/Json.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/DownloadCache.h"
 #include "platform/net/FakeTransport.h"
@@ -129,6 +131,37 @@ TEST_F(DownloadCacheTest, PermanentCopiesOutliveTheProcessOthersDoNot)
     DownloadCache again;
     again.setStoragePath(tempRoot() / "Library" / "Caches" / "DownloadCache");
     EXPECT_FALSE(again.stored(kConfigUrl));
+}
+
+// Copies are not flushed to disk, so a crash can leave a body cut short: such a copy is no
+// copy. A description written before descriptions recorded the body's length still reads.
+TEST_F(DownloadCacheTest, ABodyCutShortIsNoCopy)
+{
+    get(CachePolicy::UseStoredWhileFresh, 86400);
+    transport().respond(200, "grade");
+    runLoop();
+    auto folder = tempRoot() / "Library" / "Caches" / "DownloadCache";
+    std::filesystem::path body, meta;
+    for (auto const& file : std::filesystem::directory_iterator(folder))
+        (file.path().extension() == ".body" ? body : meta) = file.path();
+    ASSERT_FALSE(body.empty());
+    ASSERT_FALSE(meta.empty());
+    auto restartedHas = [&] {
+        DownloadCache restarted;
+        restarted.setStoragePath(folder);
+        return restarted.stored(kConfigUrl).has_value();
+    };
+    EXPECT_TRUE(restartedHas());
+
+    ASSERT_TRUE(base::FileManager::writeAtomically(body.string(), std::string_view("gra")));
+    EXPECT_FALSE(restartedHas());
+
+    auto description = base::parseJson(*base::FileManager::readData(meta.string()));
+    ASSERT_TRUE(description);
+    auto older = description->dictionary();
+    ASSERT_TRUE(older.remove("bodyLength"));
+    ASSERT_TRUE(base::FileManager::writeAtomically(meta.string(), *base::writeJson(base::Value(older))));
+    EXPECT_TRUE(restartedHas());
 }
 
 TEST_F(DownloadCacheTest, OnlyGetRepliesAreStored)
