@@ -184,6 +184,10 @@ int main(int argc, char** argv)
     base::Bundle::setMainPath(resourcePath);
     // Cookies and cached replies are kept in the sandbox, as the phone keeps them.
     net::useSandboxStorage();
+    // libcurl here speaks TLS through OpenSSL; GnuTLS comes in only as a dependency of its
+    // libraries for protocols the app doesn't use (RTMP, LDAP), and would otherwise set itself up
+    // as it loads (most of a megabyte). Set before any thread runs.
+    setenv("GNUTLS_NO_IMPLICIT_INIT", "1", 0);
 
     mirelle::AppLog log;
     log.install(options.verbose);
