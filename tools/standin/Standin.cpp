@@ -241,9 +241,10 @@ struct Standin::Impl {
             sentAway = !gateOpen;
         }
         gateChanged.notify_all();
+        // Servers whose threads were sent away never listened.
         for (auto& server : servers) {
             if (!listening)
-                break;
+                continue;
             // stop() only reaches a server that is already listening.
             auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             while (!server->is_running() && std::chrono::steady_clock::now() < deadline)

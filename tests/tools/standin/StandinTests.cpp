@@ -4,6 +4,7 @@
 #include "platform/base/Json.h"
 #include "platform/ui/ImageCodecs.h"
 
+#include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -156,6 +157,24 @@ TEST_F(StandinTest, PreparedServersHoldTheirPortsUntilTheyServe)
     ASSERT_TRUE(file);
     EXPECT_EQ(file->body, R"({"ok":true})");
     EXPECT_TRUE(std::filesystem::exists(servers.caFile()));
+}
+
+// Prepared but never serving: its waiting threads leave at once and its ports are free again.
+TEST_F(StandinTest, AStandinStoppedBeforeServingLetsGoAtOnce)
+{
+    auto settings = options();
+    int port = 0;
+    auto const began = std::chrono::steady_clock::now();
+    {
+        Standin prepared(settings);
+        prepared.prepare();
+        port = prepared.hosts()[0].port;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+    settings.basePort = port;
+    Standin again(settings);
+    EXPECT_NO_THROW(again.start());
+    EXPECT_TRUE(again.running());
 }
 
 struct Counter {
