@@ -4,9 +4,9 @@
 
 namespace app {
 
-// Picks the cells of the envelope deal area's list: rows holding a QNSpecialAreaItem get a
-// QNSpecialAreaListCell, other rows (the load-more row) the cell VelmoDealListDataSource picks.
-// The class is registered and looked up under this name, which is why it keeps its spelling.
+// Cells of the envelope deal area's list: rows holding a QNSpecialAreaItem use a
+// QNSpecialAreaListCell; the load-more row takes VelmoDealListDataSource's cell. The class
+// registry finds this class by its name.
 class QNSpecailAreaDataSource : public VelmoDealListDataSource {
     BASE_CLASS(QNSpecailAreaDataSource)
 public:

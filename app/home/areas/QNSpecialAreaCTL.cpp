@@ -110,7 +110,7 @@ void QNSpecialAreaCTL::resetLoadStateSupper()
         if (screenModel && screenModel->loading() && screenModel->pageNumber() < 2 && table && table->contentInset().top == openHeaderInset)
             doneLoadingHeaderRefresh();
     } else {
-        // Not in the area container: QNTableVCL's reset closes the header.
+        // Outside the area container the table screen's reset closes the header.
         QNTableVCL::resetLoadState();
     }
     setIsLoading(false);
@@ -154,7 +154,7 @@ bool QNSpecialAreaCTL::resetLoadMoreItem(base::Value const& row)
     auto const& screenModel = model();
     if (!loadMore || !screenModel)
         return false;
-    // One page back, so the row requests the failed page again when it is next displayed.
+    // Back one page: the row asks for the failed page again when it is next displayed.
     screenModel->setPageNumber(std::max(1, screenModel->pageNumber() - 1));
     loadMore->loading = false;
     loadMore->waitForLoading = false;
@@ -184,7 +184,7 @@ void QNSpecialAreaCTL::clickItem(ui::Button& sender)
     auto tile = std::dynamic_pointer_cast<QNSpecialAreaDealListItemView>(sender.superview());
     if (!tile || !model())
         return;
-    // The sort id counts from the page of the tile's row, read from the enclosing cell's item.
+    // The sort id counts from the page of the tile's row, found through the enclosing cell.
     int rowPage = 0;
     for (auto view = tile->superview(); view; view = view->superview()) {
         if (auto cell = std::dynamic_pointer_cast<kd::KDTableViewCell>(view)) {

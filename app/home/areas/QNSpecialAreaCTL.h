@@ -7,20 +7,20 @@ namespace app {
 
 class QNSpecialAreaModel;
 
-// The list page of the envelope deal area: deals paid for with red envelopes, two tiles per row,
-// paged by QNSpecialAreaModel. A pull-down reloads page 1; the next page loads when the load-more
-// row comes into view. The area's pager makes this page itself and the page loads in viewDidLoad,
-// so the KDSlidePage hooks (loadData, setObject, prepareForReuse) are empty. After a failed page,
-// resetLoadMoreItem steps the page number back, so showing the row again reloads that page. A
-// tapped tile opens its deal page with the tile's place in the list as sort id. Main thread only.
+// List page of the envelope deal area (deals paid with red envelopes), two tiles per row, paged
+// by QNSpecialAreaModel. Pulling down reloads page 1; the load-more row loads the next page as it
+// comes into view, and after a failed page resetLoadMoreItem steps the page number back so the
+// row retries it. The area's pager creates this page directly and it loads in viewDidLoad, which
+// leaves the KDSlidePage hooks nothing to do. A tapped tile opens its deal page with the tile's
+// position in the list as sort id. Main thread only.
 class QNSpecialAreaCTL : public VelmoDealListVCL
     , public kd::KDSlidePage {
     BASE_CLASS(QNSpecialAreaCTL)
 public:
     static constexpr double bottomBarHeight = 44;
     static constexpr double footerHeight = 60;
-    // Inside this container resetLoadStateSupper closes an open page-1 pull-down itself;
-    // elsewhere QNTableVCL's reset does it.
+    // In this container resetLoadStateSupper closes an open page-1 pull-down; anywhere else the
+    // table screen's own reset closes it.
     static constexpr char const* containerClass = "QNAreaMainVCL";
 
     static std::shared_ptr<QNSpecialAreaCTL> create(base::Value const& params = {}) { return makeWithParams<QNSpecialAreaCTL>(params); }
@@ -30,7 +30,7 @@ public:
     void reloadTableData() override;
     void resetLoadState() override;
     // Ends a load: closes the pull-down header, stops the footer's spinner and clears the model's
-    // loading flag. resetLoadState calls it, then updates the all-loaded tip.
+    // loading flag; resetLoadState runs it and then updates the all-loaded tip.
     void resetLoadStateSupper();
     void resetLoadMoreState() override;
     bool resetLoadMoreItem(base::Value const& row) override;

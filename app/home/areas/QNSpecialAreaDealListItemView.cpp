@@ -33,13 +33,13 @@ void QNSpecialAreaDealListItemView::customInit()
         m_sellsOutImageView->addSubview(m_sellsOutLabel);
     }
     if (!maskButton()) {
-        // A clear button over the tile takes its taps; the cell sizes it to the tile.
+        // A clear button over the tile takes its taps; the cell stretches it over the tile.
         auto mask = ui::Button::create(ui::ButtonType::Custom, { 0, 0, 1, 1 });
         mask->setBackgroundColor(ui::Color::clear());
         addSubview(mask);
         bringSubviewToFront(mask);
         setMaskButton(mask);
-        // The tile's content goes to the back so the button stays on top.
+        // The picture and texts go behind the button.
         if (auto const layout = subviews().empty() ? nullptr : subviews().front())
             sendSubviewToBack(layout);
     }
@@ -63,7 +63,7 @@ void QNSpecialAreaDealListItemView::layoutSubviews()
     auto post = postLabel();
     if (!market || !post)
         return;
-    // The list price ends where the post label ends (its text measured in the 12-point font).
+    // Right-aligns the list price with the post label (its text measured in the 12-point font).
     auto const frame = market->frame();
     double const textWidth = ui::TextMetrics::shared().measure(market->text(), ui::Font::systemFont(12), { priceMeasureWidth, 0 }, ui::LineBreakMode::WordWrap).width;
     auto const postFrame = post->frame();
