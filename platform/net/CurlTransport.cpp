@@ -48,14 +48,14 @@ struct Curl {
     decltype(&curl_multi_info_read) multi_info_read;
 };
 
-// Loaded and initialised once, on whichever thread asks first; null (and why) when it can't be.
-// Why it couldn't be loaded.
+// Why the library couldn't be loaded.
 std::string& curlFailure()
 {
     static std::string failure;
     return failure;
 }
 
+// Loaded and initialised once, on whichever thread asks first; null (and why, above) when it can't be.
 Curl const* loadCurl()
 {
     auto& failure = curlFailure();
@@ -256,7 +256,6 @@ struct CurlTransport::Worker {
     bool stop = false;
     // Set by the worker once it has loaded the library (null when it couldn't), under the mutex.
     CURLM* multi = nullptr;
-    bool loaded = false;
     std::thread thread;
     std::shared_ptr<Deliverable> deliverable;
 
@@ -312,7 +311,6 @@ void CurlTransport::Worker::run()
     {
         std::lock_guard lock(mutex);
         multi = made;
-        loaded = true;
     }
     if (!made)
         return runWithoutLibrary();

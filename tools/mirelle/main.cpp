@@ -22,11 +22,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -87,39 +86,6 @@ void wipeSandbox()
     for (auto const& folder : { base::Sandbox::documents(), base::Sandbox::library(), base::Sandbox::tmp() })
         std::filesystem::remove_all(folder, ignored);
 }
-
-// Work on a thread of its own whose failure is reported as one line; joined at the latest when
-// it goes out of scope.
-class ServersStarting {
-public:
-    ~ServersStarting()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    void start(std::function<void()> work)
-    {
-        m_thread = std::thread([this, work = std::move(work)] {
-            try {
-                work();
-            } catch (std::exception const& error) {
-                m_error = error.what();
-            }
-        });
-    }
-    // Waits for the work; false (and its error) when it failed.
-    bool finish(std::string& error)
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-        error = m_error;
-        return m_error.empty();
-    }
-
-private:
-    std::thread m_thread;
-    std::string m_error;
-};
 
 } // namespace
 
@@ -199,8 +165,9 @@ int main(int argc, char** argv)
     TemporaryFolder serverFolder { std::filesystem::path(base::Sandbox::tmp()) / ("standin-" + std::to_string(getpid())) };
     std::optional<standin::Standin> servers;
     // The stand-in servers take their ports at once and start serving on their own thread while
-    // the app boots; the app's requests wait until they serve.
-    ServersStarting serversStarting;
+    // the app boots (waited for at the latest when this goes); the app's requests wait until
+    // they serve.
+    std::future<void> serving;
     if (char const* hostsFile = std::getenv("MIRELLE_HOSTS"); hostsFile && *hostsFile) {
         std::vector<mirelle::HostEntry> hosts;
         std::string error;
@@ -222,7 +189,7 @@ int main(int argc, char** argv)
         auto path = serverOptions.workFolder / "hosts.json";
         std::ofstream(path, std::ios::binary) << servers->hostsFile();
         setenv("MIRELLE_HOSTS", path.c_str(), 1);
-        serversStarting.start([&servers] { servers->serve(); });
+        serving = std::async(std::launch::async, [&servers] { servers->serve(); });
     }
     // Requests go out through curl; besides the system's CAs it trusts the CA the host table
     // names (the stand-in servers' own). Verification is always on. Made once the stand-in's
@@ -238,8 +205,13 @@ int main(int argc, char** argv)
     std::string error;
     if (!mirelle::bootApp({}, error))
         return fail(error);
-    if (!serversStarting.finish(error))
-        return fail(error);
+    if (serving.valid()) {
+        try {
+            serving.get();
+        } catch (std::exception const& failure) {
+            return fail(failure.what());
+        }
+    }
     transport->release();
     // The first screen as it shows once its requests have come back (each has its time-out).
     base::RunLoop::main().runUntil([&] { return transport->inFlight() == 0; }, 15);

@@ -242,14 +242,14 @@ struct Standin::Impl {
         }
         gateChanged.notify_all();
         // Servers whose threads were sent away never listened.
-        for (auto& server : servers) {
-            if (!listening)
-                continue;
-            // stop() only reaches a server that is already listening.
-            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (!server->is_running() && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::yield();
-            server->stop();
+        if (listening) {
+            for (auto& server : servers) {
+                // stop() only reaches a server that is already listening.
+                auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (!server->is_running() && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::yield();
+                server->stop();
+            }
         }
         for (auto& thread : threads)
             thread.join();
