@@ -7,7 +7,7 @@
 //  - UsageLogThroughHolder / UsageLogBare: usage-log rows ("ulog") through the SQLite holder.
 
 #include "app/core/VelmoStartLogDao.h"
-#include "app/startup/records/VelmoStartLogVo.h"
+#include "app/records/startup/VelmoStartLogVo.h"
 #include "bench/BenchRatio.h"
 #include "framework/Core/KDBaseDao.h"
 #include "platform/store/Database.h"

@@ -1,7 +1,7 @@
 #include "app/core/QNUtils.h"
 
-#include "app/account/records/KDUserVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/records/account/KDUserVo.h"
 #include "framework/Core/Additions/KDCoreString.h"
 #include "framework/Core/KDCityVo.h"
 #include "platform/base/DeviceProfile.h"

@@ -1,7 +1,7 @@
 #include "app/core/VelmoCoreDataSupport.h"
 
-#include "app/account/records/KDUserVo.h"
 #include "app/core/VelmoCoreDataSingleton.h"
+#include "app/records/account/KDUserVo.h"
 #include "framework/Core/Additions/KDCoderAdditions.h"
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/Log.h"

@@ -2,14 +2,14 @@
 // from its file or made new, the launch classification, the user type, the favourites and the
 // device and app header.
 
-#include "app/account/records/KDUserVo.h"
-#include "app/account/records/VelmoMyGradeVo.h"
 #include "app/core/VelmoConfigManage.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoNetworkManager.h"
 #include "app/core/VelmoStartLogDao.h"
-#include "app/startup/records/VelmoFavoriteModel.h"
-#include "app/startup/records/VelmoInfoPlistVo.h"
+#include "app/records/account/KDUserVo.h"
+#include "app/records/account/VelmoMyGradeVo.h"
+#include "app/records/startup/VelmoFavoriteModel.h"
+#include "app/records/startup/VelmoInfoPlistVo.h"
 #include "framework/Core/Additions/KDCoderAdditions.h"
 #include "framework/Core/Additions/KDCoreString.h"
 #include "framework/Core/KDCityVo.h"

@@ -1,8 +1,8 @@
 #include "app/core/VelmoDealDao.h"
 
-#include "app/catalogue/records/VelmoDealVo.h"
 #include "app/core/VelmoCoreDataSingleton.h"
 #include "app/core/VelmoCoreDataSupport.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "platform/store/Context.h"
 #include "platform/store/ManagedObject.h"
 

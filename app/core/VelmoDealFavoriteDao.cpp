@@ -1,9 +1,9 @@
 #include "app/core/VelmoDealFavoriteDao.h"
 
-#include "app/catalogue/records/VelmoDealVo.h"
 #include "app/core/VelmoCoreDataSingleton.h"
 #include "app/core/VelmoCoreDataSupport.h"
 #include "app/core/VelmoDealDao.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "framework/Core/Additions/KDCoderAdditions.h"
 #include "platform/store/Context.h"
 #include "platform/store/ManagedObject.h"

@@ -1,7 +1,7 @@
 #include "app/core/VelmoFunctions.h"
 
 #include "app/core/VelmoDataModelSingleton.h"
-#include "app/startup/records/VelmoSoftVo.h"
+#include "app/records/startup/VelmoSoftVo.h"
 #include "framework/Core/Utilities/KDUIFunctions.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"

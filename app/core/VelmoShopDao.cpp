@@ -1,8 +1,8 @@
 #include "app/core/VelmoShopDao.h"
 
-#include "app/catalogue/records/VelmoShopVo.h"
 #include "app/core/VelmoCoreDataSingleton.h"
 #include "app/core/VelmoCoreDataSupport.h"
+#include "app/records/catalogue/VelmoShopVo.h"
 #include "platform/store/Context.h"
 #include "platform/store/ManagedObject.h"
 

@@ -1,9 +1,9 @@
 #include "app/core/VelmoShopFavoriteDao.h"
 
-#include "app/catalogue/records/VelmoShopVo.h"
 #include "app/core/VelmoCoreDataSingleton.h"
 #include "app/core/VelmoCoreDataSupport.h"
 #include "app/core/VelmoShopDao.h"
+#include "app/records/catalogue/VelmoShopVo.h"
 #include "framework/Core/Additions/KDCoderAdditions.h"
 #include "platform/store/Context.h"
 #include "platform/store/ManagedObject.h"

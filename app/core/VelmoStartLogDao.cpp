@@ -1,6 +1,6 @@
 #include "app/core/VelmoStartLogDao.h"
 
-#include "app/startup/records/VelmoStartLogVo.h"
+#include "app/records/startup/VelmoStartLogVo.h"
 #include "framework/Core/Additions/KDCoderAdditions.h"
 #include "platform/store/Database.h"
 

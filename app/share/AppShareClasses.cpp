@@ -15,9 +15,9 @@
 #include "app/share/handlers/VelmoAppHandlerSelf.h"
 #include "app/share/handlers/VelmoAppHandlerSina.h"
 #include "app/share/handlers/VelmoAppHandlerWeixin.h"
-#include "app/share/model/VelmoShareModel.h"
 #include "app/share/picker/VelmoHomeShareSelectVCL.h"
 #include "app/share/picker/VelmoShareSelectVCL.h"
+#include "app/sharing/VelmoShareModel.h"
 #include "platform/base/ClassRegistry.h"
 
 namespace app {

@@ -2,9 +2,9 @@
 
 #include "app/core/VelmoConfigManage.h"
 #include "app/core/VelmoDataModelSingleton.h"
-#include "app/startup/records/VelmoConfigBVO.h"
-#include "app/startup/records/VelmoSoftVo.h"
-#include "app/startup/records/VelmoStartInfoVo.h"
+#include "app/records/startup/VelmoConfigBVO.h"
+#include "app/records/startup/VelmoSoftVo.h"
+#include "app/records/startup/VelmoStartInfoVo.h"
 #include "app/startup/services/VelmoBackgroundServiceManage.h"
 #include "app/startup/services/VelmoStartManage.h"
 #include "app/startup/update/KarvoUpdateUtil.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/catalogue/services/VelmoServiceDelegate.h"
-#include "app/shell/navigation/QNTableVCL.h"
+#include "app/navigation/QNTableVCL.h"
 #include "app/views/alerts/EFAlertView.h"
 #include "platform/ui/AlertView.h"
 

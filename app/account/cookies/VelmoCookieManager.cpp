@@ -2,8 +2,8 @@
 
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoFunctions.h"
-#include "app/startup/records/VelmoCheckConfigTaoBaoSwitchBVO.h"
-#include "app/startup/records/VelmoConfigBVO.h"
+#include "app/records/startup/VelmoCheckConfigTaoBaoSwitchBVO.h"
+#include "app/records/startup/VelmoConfigBVO.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/Date.h"
 #include "platform/base/NotificationCenter.h"

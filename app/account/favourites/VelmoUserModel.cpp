@@ -1,8 +1,5 @@
 #include "app/account/favourites/VelmoUserModel.h"
 
-#include "app/account/records/KDUserVo.h"
-#include "app/catalogue/records/VelmoDealVo.h"
-#include "app/catalogue/records/VelmoShopVo.h"
 #include "app/core/VelmoBaseService.h"
 #include "app/core/VelmoConfigManage.h"
 #include "app/core/VelmoDataModelSingleton.h"
@@ -10,7 +7,10 @@
 #include "app/core/VelmoDealFavoriteDao.h"
 #include "app/core/VelmoShopDao.h"
 #include "app/core/VelmoShopFavoriteDao.h"
-#include "app/startup/records/VelmoFavoriteModel.h"
+#include "app/records/account/KDUserVo.h"
+#include "app/records/catalogue/VelmoDealVo.h"
+#include "app/records/catalogue/VelmoShopVo.h"
+#include "app/records/startup/VelmoFavoriteModel.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/base/ClassRegistry.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/account/services/KDPassportApi.h"
 #include "app/account/services/VelmoMyGradeService.h"
-#include "app/shell/navigation/QNTableVCL.h"
+#include "app/navigation/QNTableVCL.h"
 #include "platform/ui/TextField.h"
 
 #include <memory>

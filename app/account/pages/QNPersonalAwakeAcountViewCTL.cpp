@@ -1,9 +1,9 @@
 #include "app/account/pages/QNPersonalAwakeAcountViewCTL.h"
 
 #include "app/account/pages/QNSmsCodeForm.h"
-#include "app/account/records/KDUserVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoFunctions.h"
+#include "app/records/account/KDUserVo.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"

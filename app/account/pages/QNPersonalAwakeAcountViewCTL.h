@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/account/services/KDPassportApi.h"
-#include "app/shell/navigation/QNTableVCL.h"
+#include "app/navigation/QNTableVCL.h"
 #include "platform/ui/TextField.h"
 
 #include <memory>

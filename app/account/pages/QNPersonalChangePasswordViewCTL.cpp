@@ -1,11 +1,11 @@
 #include "app/account/pages/QNPersonalChangePasswordViewCTL.h"
 
 #include "app/account/pages/QNSmsCodeForm.h"
-#include "app/account/records/KDUserVo.h"
 #include "app/account/services/KDPassportService.h"
 #include "app/account/services/PassportFields.h"
 #include "app/core/VelmoDataModelSingleton.h"
-#include "app/shell/navigation/QNForwardSingleton.h"
+#include "app/navigation/QNForwardSingleton.h"
+#include "app/records/account/KDUserVo.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/base/NotificationCenter.h"

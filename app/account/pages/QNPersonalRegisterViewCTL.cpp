@@ -2,11 +2,11 @@
 
 #include "app/account/login/QNPersonalLoginViewCTL.h"
 #include "app/account/pages/QNSmsCodeForm.h"
-#include "app/account/records/KDUserVo.h"
 #include "app/account/services/PassportFields.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoUtil.h"
-#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/navigation/VelmoForwardSegue.h"
+#include "app/records/account/KDUserVo.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"

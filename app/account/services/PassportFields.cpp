@@ -1,7 +1,7 @@
 #include "app/account/services/PassportFields.h"
 
-#include "app/account/records/VelmoMyGradeVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/records/account/VelmoMyGradeVo.h"
 #include "framework/Core/KDLogAnalysisBaseHeader.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/Value.h"

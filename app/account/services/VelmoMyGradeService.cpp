@@ -1,9 +1,9 @@
 #include "app/account/services/VelmoMyGradeService.h"
 
-#include "app/account/records/KDUserVo.h"
-#include "app/account/records/VelmoMyGradeVo.h"
 #include "app/account/services/VelmoPersonalCenterService.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/records/account/KDUserVo.h"
+#include "app/records/account/VelmoMyGradeVo.h"
 #include "framework/Core/Additions/KDCoreString.h"
 #include "framework/Network/HostTable.h"
 #include "framework/Network/KDASIFormDataRequest.h"

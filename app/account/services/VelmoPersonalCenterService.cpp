@@ -1,7 +1,7 @@
 #include "app/account/services/VelmoPersonalCenterService.h"
 
-#include "app/account/records/VelmoMyGradeVo.h"
-#include "app/orders/records/KDScoreConsume.h"
+#include "app/records/account/VelmoMyGradeVo.h"
+#include "app/records/orders/KDScoreConsume.h"
 #include "framework/Core/Additions/KDCoreString.h"
 #include "framework/Network/HostTable.h"
 #include "framework/Network/KDASIFormDataRequest.h"

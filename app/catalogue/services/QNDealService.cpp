@@ -1,8 +1,8 @@
 #include "app/catalogue/services/QNDealService.h"
 
-#include "app/catalogue/records/QNBrandVo.h"
-#include "app/catalogue/records/VelmoDealVo.h"
 #include "app/core/VelmoFunctions.h"
+#include "app/records/catalogue/QNBrandVo.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "framework/Core/Additions/KDCoderAdditions.h"
 #include "framework/Core/Additions/KDDictionaryAdditions.h"
 

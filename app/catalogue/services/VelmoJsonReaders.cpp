@@ -1,8 +1,8 @@
 #include "app/catalogue/services/VelmoJsonReaders.h"
 
-#include "app/catalogue/records/VelmoActivityVo.h"
-#include "app/catalogue/records/VelmoBannerVo.h"
-#include "app/startup/records/VelmoSoftVo.h"
+#include "app/records/catalogue/VelmoActivityVo.h"
+#include "app/records/catalogue/VelmoBannerVo.h"
+#include "app/records/startup/VelmoSoftVo.h"
 #include "framework/Core/Additions/KDCoderAdditions.h"
 #include "framework/Core/Utilities/KDUIFunctions.h"
 

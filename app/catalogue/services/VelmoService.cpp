@@ -1,11 +1,11 @@
 #include "app/catalogue/services/VelmoService.h"
 
-#include "app/catalogue/records/VelmoAdvertVo.h"
 #include "app/catalogue/services/VelmoServiceDelegate.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoFunctions.h"
 #include "app/core/VelmoUtil.h"
-#include "app/startup/records/VelmoSoftVo.h"
+#include "app/records/catalogue/VelmoAdvertVo.h"
+#include "app/records/startup/VelmoSoftVo.h"
 #include "framework/Core/KDCityVo.h"
 #include "framework/Core/KDLogAnalysisBaseHeader.h"
 #include "framework/Core/Utilities/KDUIFunctions.h"

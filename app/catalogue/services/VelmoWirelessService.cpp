@@ -1,9 +1,9 @@
 #include "app/catalogue/services/VelmoWirelessService.h"
 
-#include "app/account/records/KDUserVo.h"
 #include "app/core/AppSecrets.h"
 #include "app/core/VelmoDataModelSingleton.h"
-#include "app/startup/records/VelmoConfigBVO.h"
+#include "app/records/account/KDUserVo.h"
+#include "app/records/startup/VelmoConfigBVO.h"
 #include "framework/Core/KDLogAnalysisBaseHeader.h"
 #include "framework/Core/Utilities/KDUIFunctions.h"
 #include "framework/Network/HostTable.h"

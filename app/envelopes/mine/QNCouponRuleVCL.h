@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/navigation/QNTableVCL.h"
+#include "app/navigation/QNTableVCL.h"
 
 #include <memory>
 #include <optional>

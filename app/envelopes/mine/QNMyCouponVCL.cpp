@@ -2,7 +2,7 @@
 
 #include "app/envelopes/mine/QNMyCouponDataSource.h"
 #include "app/envelopes/mine/QNMyCouponModel.h"
-#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/navigation/VelmoForwardSegue.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/ui/TableView.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/envelopes/mine/QNMyCouponCell.h"
-#include "app/shell/navigation/QNTableVCL.h"
+#include "app/navigation/QNTableVCL.h"
 
 #include <memory>
 

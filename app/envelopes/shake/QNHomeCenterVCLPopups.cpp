@@ -1,14 +1,14 @@
 // The shake screen's result popups: which one a reply gets, their titles, texts and callbacks,
 // and the result mask behind them.
 
-#include "app/account/records/KDUserVo.h"
 #include "app/envelopes/records/QNCouponVo.h"
 #include "app/envelopes/shake/QNCouponFendraView.h"
 #include "app/envelopes/shake/QNFailFendraView.h"
 #include "app/envelopes/shake/QNGetFendraView.h"
 #include "app/envelopes/shake/QNHomeCenterVCL.h"
 #include "app/envelopes/shake/QNHomeModel.h"
-#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/navigation/VelmoForwardSegue.h"
+#include "app/records/account/KDUserVo.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDImageView.h"
 #include "platform/base/Format.h"

@@ -1,11 +1,11 @@
 #include "app/envelopes/shake/QNHomeModel.h"
 
-#include "app/catalogue/records/VelmoDealVo.h"
 #include "app/core/QNUtils.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/envelopes/records/QNCouponVo.h"
 #include "app/envelopes/services/QNFendraService.h"
 #include "app/envelopes/shake/QNHomeDealListItem.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "app/views/list/VelmoLoadMoreItem.h"
 #include "framework/Core/Additions/KDDictionaryAdditions.h"
 #include "framework/Network/KDErrorDescription.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/navigation/QNHorizontalSlideVCL.h"
+#include "app/navigation/QNHorizontalSlideVCL.h"
 #include "app/views/pages/VelmoHorizontalScrollBar.h"
 
 namespace ui {

@@ -1,12 +1,12 @@
 #include "app/home/areas/QNBrandListCell.h"
 
-#include "app/catalogue/records/VelmoDealVo.h"
 #include "app/home/areas/QNBrandDealListItemView.h"
 #include "app/home/areas/QNBrandItem.h"
 #include "app/home/deals/DealTileRows.h"
 #include "app/home/deals/QNBrandBaseCell.h"
 #include "app/home/deals/QNDealListBaseCell.h"
 #include "app/home/deals/VelmoDealListGridCell.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDButton.h"
 #include "framework/KDUI/KDImageView.h"

@@ -1,7 +1,7 @@
 #include "app/home/areas/QNBrandView.h"
 
-#include "app/catalogue/records/QNBrandVo.h"
 #include "app/home/areas/QNBrandItem.h"
+#include "app/records/catalogue/QNBrandVo.h"
 #include "app/views/buttons/VelmoTabButton.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDImageView.h"

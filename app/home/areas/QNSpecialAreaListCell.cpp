@@ -1,6 +1,5 @@
 #include "app/home/areas/QNSpecialAreaListCell.h"
 
-#include "app/catalogue/records/VelmoDealVo.h"
 #include "app/core/VelmoFunctions.h"
 #include "app/home/areas/QNSpecialAreaDealListItemView.h"
 #include "app/home/areas/QNSpecialAreaItem.h"
@@ -8,6 +7,7 @@
 #include "app/home/deals/QNBrandBaseCell.h"
 #include "app/home/deals/QNDealListBaseCell.h"
 #include "app/home/deals/VelmoDealListGridCell.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDButton.h"
 #include "framework/KDUI/KDImageView.h"

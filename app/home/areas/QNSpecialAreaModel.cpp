@@ -1,8 +1,8 @@
 #include "app/home/areas/QNSpecialAreaModel.h"
 
-#include "app/catalogue/records/VelmoDealVo.h"
 #include "app/catalogue/services/QNDealService.h"
 #include "app/home/areas/QNSpecialAreaItem.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "app/views/list/VelmoLoadMoreItem.h"
 
 namespace app {

@@ -1,8 +1,8 @@
 #include "app/home/brands/QNBrandDeaListModel.h"
 
-#include "app/catalogue/records/VelmoDealVo.h"
 #include "app/catalogue/services/QNDealService.h"
 #include "app/home/areas/QNBrandItem.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 
 namespace app {
 

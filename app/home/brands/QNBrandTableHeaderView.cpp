@@ -1,7 +1,7 @@
 #include "app/home/brands/QNBrandTableHeaderView.h"
 
-#include "app/catalogue/records/QNBrandVo.h"
 #include "app/home/areas/QNBrandItem.h"
+#include "app/records/catalogue/QNBrandVo.h"
 #include "framework/Core/Additions/KDCoderAdditions.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDImageView.h"

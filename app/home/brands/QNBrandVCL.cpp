@@ -8,7 +8,7 @@
 #include "app/home/brands/QNBrandDealListVCL.h"
 #include "app/home/brands/QNBrandMainVCL.h"
 #include "app/home/brands/QNBrandModel.h"
-#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/navigation/VelmoForwardSegue.h"
 #include "app/views/buttons/VelmoTabButton.h"
 #include "framework/KDUI/RefreshTableFooterView.h"
 #include "framework/KDUI/RefreshTableHeaderView.h"

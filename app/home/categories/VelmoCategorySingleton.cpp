@@ -1,6 +1,6 @@
 #include "app/home/categories/VelmoCategorySingleton.h"
 
-#include "app/catalogue/records/VelmoCategoryVo.h"
+#include "app/records/catalogue/VelmoCategoryVo.h"
 #include "framework/Core/Additions/KDCoderAdditions.h"
 #include "framework/Core/Additions/KDCoreString.h"
 #include "framework/Core/Utilities/KDFileUtil.h"

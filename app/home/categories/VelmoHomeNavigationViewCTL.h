@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/navigation/VelmoNavigationVCL.h"
+#include "app/navigation/VelmoNavigationVCL.h"
 
 namespace app {
 

@@ -1,10 +1,10 @@
 #include "app/home/deals/QNDealItemViewParts.h"
 
-#include "app/account/records/VelmoMyGradeVo.h"
-#include "app/catalogue/records/VelmoDealVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoFunctions.h"
 #include "app/core/VelmoUtil.h"
+#include "app/records/account/VelmoMyGradeVo.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDImageView.h"
 #include "platform/base/Format.h"

@@ -1,11 +1,11 @@
 #include "app/home/deals/QNHomeListCell.h"
 
-#include "app/catalogue/records/VelmoDealVo.h"
 #include "app/envelopes/shake/QNHomeDealListItem.h"
 #include "app/home/deals/DealTileRows.h"
 #include "app/home/deals/QNBrandBaseCell.h"
 #include "app/home/deals/QNDealListBaseCell.h"
 #include "app/home/deals/QNHomeDealListItemView.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "framework/KDUI/KDButton.h"
 #include "framework/KDUI/KDImageView.h"
 #include "framework/KDUI/UIColorHex.h"

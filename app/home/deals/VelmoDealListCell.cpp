@@ -1,9 +1,9 @@
 #include "app/home/deals/VelmoDealListCell.h"
 
-#include "app/catalogue/records/VelmoDealVo.h"
 #include "app/home/deals/QNDealListBaseCell.h"
 #include "app/home/deals/VelmoDealListItem.h"
 #include "app/home/deals/VelmoDealListItemView.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDImageView.h"
 #include "platform/base/NotificationCenter.h"

@@ -1,10 +1,10 @@
 #include "app/home/deals/VelmoDealListGridCell.h"
 
-#include "app/catalogue/records/VelmoDealVo.h"
 #include "app/home/deals/DealTileRows.h"
 #include "app/home/deals/QNDealListBaseCell.h"
 #include "app/home/deals/VelmoDealListGridItemView.h"
 #include "app/home/deals/VelmoDealListItem.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDButton.h"
 #include "framework/KDUI/KDImageView.h"

@@ -1,7 +1,7 @@
 #include "app/home/deals/VelmoDealListModel.h"
 
-#include "app/catalogue/records/VelmoDealVo.h"
 #include "app/home/deals/VelmoDealListItem.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "app/views/list/VelmoLoadMoreItem.h"
 
 #include <algorithm>

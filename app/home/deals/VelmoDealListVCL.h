@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/home/deals/VelmoMenuOverlayView.h"
-#include "app/shell/navigation/QNTableVCL.h"
+#include "app/navigation/QNTableVCL.h"
 #include "app/views/list/VelmoMenuCell.h"
 
 #include <memory>

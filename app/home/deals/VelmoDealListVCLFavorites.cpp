@@ -1,10 +1,10 @@
 #include "app/home/deals/VelmoDealListVCL.h"
 
-#include "app/account/records/KDUserVo.h"
-#include "app/catalogue/records/VelmoDealVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/home/deals/QNDealListBaseCell.h"
 #include "app/home/deals/VelmoDealListModel.h"
+#include "app/records/account/KDUserVo.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "framework/KDUI/KDButton.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/KDErrorDescription.h"

@@ -1,8 +1,8 @@
 #include "app/home/shops/VelmoShopListCell.h"
 
-#include "app/catalogue/records/VelmoShopVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/home/shops/VelmoShopListItem.h"
+#include "app/records/catalogue/VelmoShopVo.h"
 #include "app/views/controls/VelmoRatingView.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDImageView.h"

@@ -1,8 +1,8 @@
 #include "app/orders/addresses/VelmoAddressBVO.h"
 
-#include "app/account/records/KDUserVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/orders/addresses/VelmoAddressListVo.h"
+#include "app/records/account/KDUserVo.h"
 
 namespace app {
 

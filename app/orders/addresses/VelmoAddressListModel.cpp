@@ -1,10 +1,10 @@
 #include "app/orders/addresses/VelmoAddressListModel.h"
 
-#include "app/account/records/KDUserVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/orders/addresses/VelmoAddressListItems.h"
 #include "app/orders/addresses/VelmoAddressListVo.h"
 #include "app/orders/addresses/VelmoAddressManageService.h"
+#include "app/records/account/KDUserVo.h"
 #include "app/views/list/VelmoLoadMoreItem.h"
 #include "framework/Network/KDErrorDescription.h"
 

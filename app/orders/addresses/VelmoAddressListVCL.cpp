@@ -1,11 +1,11 @@
 #include "app/orders/addresses/VelmoAddressListVCL.h"
 
+#include "app/navigation/VelmoForwardSegue.h"
 #include "app/orders/addresses/VelmoAddressListDataSource.h"
 #include "app/orders/addresses/VelmoAddressListItems.h"
 #include "app/orders/addresses/VelmoAddressListModel.h"
 #include "app/orders/addresses/VelmoAddressListVo.h"
 #include "app/orders/addresses/VelmoPersonalAddressViewCTL.h"
-#include "app/shell/navigation/VelmoForwardSegue.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/UIColorHex.h"

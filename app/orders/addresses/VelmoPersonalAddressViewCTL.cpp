@@ -1,12 +1,12 @@
 #include "app/orders/addresses/VelmoPersonalAddressViewCTL.h"
 
 #include "app/core/VelmoUtil.h"
+#include "app/navigation/VelmoForwardSegue.h"
 #include "app/orders/addresses/VelmoAddressCityVo.h"
 #include "app/orders/addresses/VelmoAddressDetailModel.h"
 #include "app/orders/addresses/VelmoAddressListVo.h"
 #include "app/orders/addresses/VelmoAddressManageService.h"
 #include "app/orders/addresses/VelmoPersonalAddressDataSource.h"
-#include "app/shell/navigation/VelmoForwardSegue.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/UIColorHex.h"

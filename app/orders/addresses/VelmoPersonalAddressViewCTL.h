@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/navigation/QNTableVCL.h"
+#include "app/navigation/QNTableVCL.h"
 #include "app/views/alerts/EFAlertView.h"
 #include "platform/ui/Picker.h"
 #include "platform/ui/TextField.h"

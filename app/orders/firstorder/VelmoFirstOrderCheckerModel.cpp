@@ -1,8 +1,8 @@
 #include "app/orders/firstorder/VelmoFirstOrderCheckerModel.h"
 
-#include "app/account/records/KDUserVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/orders/services/VelmoPointService.h"
+#include "app/records/account/KDUserVo.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/UserDefaults.h"

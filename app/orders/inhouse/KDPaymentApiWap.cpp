@@ -1,7 +1,7 @@
 #include "app/orders/inhouse/KDPaymentApi.h"
 
-#include "app/orders/records/KDPaymentParamResultVo.h"
-#include "app/orders/records/PaymentXml.h"
+#include "app/records/orders/KDPaymentParamResultVo.h"
+#include "app/records/orders/PaymentXml.h"
 #include "platform/base/Date.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Digest.h"

@@ -1,7 +1,7 @@
 #include "app/orders/inhouse/KDPaymentService.h"
 
 #include "app/orders/inhouse/InhouseOrderParams.h"
-#include "app/orders/records/KDPaymentCashCouponVo.h"
+#include "app/records/orders/KDPaymentCashCouponVo.h"
 #include "framework/Network/HostTable.h"
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "framework/Network/KDErrorDescription.h"

@@ -1,7 +1,7 @@
 #include "app/orders/order/VelmoPaymentCreateOrderDealCell.h"
 
 #include "app/orders/order/VelmoPaymentCreateOrderItems.h"
-#include "app/orders/records/VelmoPaymentProductVo.h"
+#include "app/records/orders/VelmoPaymentProductVo.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDImageView.h"
 #include "platform/ui/Label.h"

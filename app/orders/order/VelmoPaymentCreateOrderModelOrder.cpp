@@ -2,7 +2,6 @@
 // order and asking for its payment, and the rows of the order screen. Its payment steps are in
 // app/orders/payment.
 
-#include "app/account/records/KDUserVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoFunctions.h"
 #include "app/core/VelmoUtil.h"
@@ -11,9 +10,10 @@
 #include "app/orders/order/VelmoPaymentCreateOrderItems.h"
 #include "app/orders/payment/VelmoPaymentCreateOrderModel.h"
 #include "app/orders/payment/VelmoPaymentService.h"
-#include "app/orders/records/VelmoPaymentCreateOrderFinishBVO.h"
-#include "app/orders/records/VelmoPaymentPayFinishBVO.h"
-#include "app/orders/records/VelmoPaymentProductVo.h"
+#include "app/records/account/KDUserVo.h"
+#include "app/records/orders/VelmoPaymentCreateOrderFinishBVO.h"
+#include "app/records/orders/VelmoPaymentPayFinishBVO.h"
+#include "app/records/orders/VelmoPaymentProductVo.h"
 #include "framework/Core/KDLogAnalysisBaseHeader.h"
 #include "framework/Core/Utilities/KDCoreUtil.h"
 #include "framework/KDUI/UIColorHex.h"

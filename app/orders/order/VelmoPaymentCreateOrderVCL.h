@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/navigation/QNTableVCL.h"
 #include "app/orders/order/VelmoPaymentCreateOrderDealCountCell.h"
 #include "app/orders/order/VelmoPaymentCreateOrderReceiverErrorCell.h"
 #include "app/orders/order/VelmoPaymentCreateOrderReceiverSetCell.h"
 #include "app/orders/order/VelmoPaymentCreateOrderReceiverTitleCell.h"
-#include "app/shell/navigation/QNTableVCL.h"
 #include "app/views/alerts/EFAlertView.h"
 #include "platform/ui/TextField.h"
 

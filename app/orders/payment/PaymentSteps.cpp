@@ -2,8 +2,8 @@
 
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/orders/payment/VelmoPaymentCreateOrderModel.h"
-#include "app/orders/records/VelmoPaymentPayFinishBVO.h"
-#include "app/startup/records/VelmoInfoPlistVo.h"
+#include "app/records/orders/VelmoPaymentPayFinishBVO.h"
+#include "app/records/startup/VelmoInfoPlistVo.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "platform/base/Value.h"

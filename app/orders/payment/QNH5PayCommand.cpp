@@ -2,7 +2,7 @@
 
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/orders/payment/VelmoPaymentCreateOrderModel.h"
-#include "app/orders/records/VelmoPaymentPayFinishBVO.h"
+#include "app/records/orders/VelmoPaymentPayFinishBVO.h"
 #include "app/web/pages/QNBaseWebVCL.h"
 #include "framework/Core/Additions/KDDictionaryAdditions.h"
 #include "framework/Core/KDLogAnalysisBaseHeader.h"

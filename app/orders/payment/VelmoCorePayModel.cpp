@@ -2,7 +2,7 @@
 
 #include "app/orders/payment/PaymentSteps.h"
 #include "app/orders/payment/VelmoPaymentCreateOrderModel.h"
-#include "app/orders/records/VelmoPaymentPayFinishBVO.h"
+#include "app/records/orders/VelmoPaymentPayFinishBVO.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/sdk/Alipay.h"
 #include "platform/sdk/Wechat.h"

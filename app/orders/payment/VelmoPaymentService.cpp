@@ -1,8 +1,8 @@
 #include "app/orders/payment/VelmoPaymentService.h"
 
-#include "app/orders/records/VelmoOrderBVO.h"
-#include "app/orders/records/VelmoPaymentCreateOrderFinishBVO.h"
-#include "app/orders/records/VelmoPaymentPayFinishBVO.h"
+#include "app/records/orders/VelmoOrderBVO.h"
+#include "app/records/orders/VelmoPaymentCreateOrderFinishBVO.h"
+#include "app/records/orders/VelmoPaymentPayFinishBVO.h"
 #include "framework/Network/HostTable.h"
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "framework/Network/KDErrorDescription.h"

@@ -1,9 +1,9 @@
 #include "app/orders/services/KDScoreApi.h"
 
-#include "app/orders/records/KDScoreConsume.h"
-#include "app/orders/records/KDScoreExchangeRecordVo.h"
-#include "app/orders/records/KDVoucherVo.h"
 #include "app/orders/services/ScoreUrls.h"
+#include "app/records/orders/KDScoreConsume.h"
+#include "app/records/orders/KDScoreExchangeRecordVo.h"
+#include "app/records/orders/KDVoucherVo.h"
 #include "framework/Core/Additions/KDDictionaryAdditions.h"
 #include "framework/Network/HostTable.h"
 #include "framework/Network/KDASIFormDataRequest.h"

@@ -1,8 +1,8 @@
 #include "app/orders/services/KDWirelessPointService.h"
 
 #include "app/core/AppSecrets.h"
-#include "app/orders/records/KDPointRuleVo.h"
 #include "app/orders/services/ScoreUrls.h"
+#include "app/records/orders/KDPointRuleVo.h"
 #include "framework/Core/Additions/KDCoreString.h"
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "framework/Network/KDErrorDescription.h"

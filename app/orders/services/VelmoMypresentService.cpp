@@ -1,8 +1,8 @@
 #include "app/orders/services/VelmoMypresentService.h"
 
-#include "app/orders/records/PointsReading.h"
-#include "app/orders/records/VelmoPointOrderVo.h"
 #include "app/orders/services/PointsCall.h"
+#include "app/records/orders/PointsReading.h"
+#include "app/records/orders/VelmoPointOrderVo.h"
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "platform/net/Url.h"
 

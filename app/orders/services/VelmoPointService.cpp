@@ -1,10 +1,10 @@
 #include "app/orders/services/VelmoPointService.h"
 
-#include "app/orders/records/PointsReading.h"
-#include "app/orders/records/VelmoPointDetailDealVo.h"
-#include "app/orders/records/VelmoPointOrderVo.h"
-#include "app/orders/records/VelmoScoreFeedbackOrderVo.h"
 #include "app/orders/services/PointsCall.h"
+#include "app/records/orders/PointsReading.h"
+#include "app/records/orders/VelmoPointDetailDealVo.h"
+#include "app/records/orders/VelmoPointOrderVo.h"
+#include "app/records/orders/VelmoScoreFeedbackOrderVo.h"
 #include "platform/base/Clock.h"
 
 #include <cmath>

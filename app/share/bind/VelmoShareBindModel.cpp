@@ -1,7 +1,7 @@
 #include "app/share/bind/VelmoShareBindModel.h"
 
 #include "app/share/bind/VelmoShareBindItem.h"
-#include "app/share/model/VelmoShareModel.h"
+#include "app/sharing/VelmoShareModel.h"
 #include "framework/share/KDOAuth2Engine.h"
 #include "framework/share/KDShareQQModels.h"
 #include "framework/share/KDShareSinaModel.h"

@@ -1,10 +1,10 @@
 #include "app/share/bind/VelmoShareBindVCL.h"
 
+#include "app/navigation/VelmoForwardSegue.h"
 #include "app/share/bind/VelmoShareBindAlertVCL.h"
 #include "app/share/bind/VelmoShareBindDataSource.h"
 #include "app/share/bind/VelmoShareBindItem.h"
 #include "app/share/bind/VelmoShareBindModel.h"
-#include "app/shell/navigation/VelmoForwardSegue.h"
 #include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/share/KDShareQQModels.h"
 #include "framework/share/KDShareSinaModel.h"

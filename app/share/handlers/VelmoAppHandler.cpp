@@ -2,12 +2,12 @@
 
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoUtil.h"
+#include "app/records/startup/VelmoInfoPlistVo.h"
 #include "app/share/handlers/VelmoAppHandlerQQ.h"
 #include "app/share/handlers/VelmoAppHandlerRenRen.h"
 #include "app/share/handlers/VelmoAppHandlerSelf.h"
 #include "app/share/handlers/VelmoAppHandlerSina.h"
 #include "app/share/handlers/VelmoAppHandlerWeixin.h"
-#include "app/startup/records/VelmoInfoPlistVo.h"
 #include "app/startup/usagelog/VelmoUGCSingleton.h"
 #include "framework/Core/KDLogAnalysisBaseHeader.h"
 #include "framework/Core/Utilities/KDCoreFunctions.h"

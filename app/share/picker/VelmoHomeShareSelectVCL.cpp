@@ -1,6 +1,6 @@
 #include "app/share/picker/VelmoHomeShareSelectVCL.h"
 
-#include "app/share/records/VelmoShareVo.h"
+#include "app/records/share/VelmoShareVo.h"
 #include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/share/KDShareQQBaseModel.h"
 #include "framework/share/KDShareWeixinModel.h"

@@ -2,9 +2,9 @@
 
 #include "app/core/QNUtils.h"
 #include "app/core/VelmoUtil.h"
+#include "app/records/share/VelmoShareVo.h"
 #include "app/share/handlers/VelmoAppHandlerQQ.h"
-#include "app/share/model/VelmoShareModel.h"
-#include "app/share/records/VelmoShareVo.h"
+#include "app/sharing/VelmoShareModel.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
 #include "app/views/buttons/VelmoTabButton.h"
 #include "framework/Core/KDURLCache.h"

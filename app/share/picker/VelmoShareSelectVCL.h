@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/shell/navigation/QNBaseVCL.h"
-#include "app/shell/navigation/QNForwardPages.h"
+#include "app/navigation/QNBaseVCL.h"
+#include "app/navigation/QNForwardPages.h"
 
 #include <cstdint>
 #include <functional>

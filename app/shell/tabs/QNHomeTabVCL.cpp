@@ -1,7 +1,7 @@
 #include "app/shell/tabs/QNHomeTabVCL.h"
 
 #include "app/core/VelmoDataModelSingleton.h"
-#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/navigation/VelmoForwardSegue.h"
 #include "app/views/buttons/VelmoTabButton.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/UIColorHex.h"

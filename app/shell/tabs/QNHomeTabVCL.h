@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/envelopes/shake/QNHomeCenterVCL.h"
-#include "app/shell/navigation/VelmoVCL.h"
+#include "app/navigation/VelmoVCL.h"
 
 #include <memory>
 #include <vector>

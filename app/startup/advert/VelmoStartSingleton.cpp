@@ -1,7 +1,7 @@
 #include "app/startup/advert/VelmoStartSingleton.h"
 
-#include "app/catalogue/records/VelmoBannerVo.h"
-#include "app/startup/records/VelmoStartInfoVo.h"
+#include "app/records/catalogue/VelmoBannerVo.h"
+#include "app/records/startup/VelmoStartInfoVo.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
 #include "framework/Core/Additions/KDCoreString.h"
 #include "framework/Core/KDURLCache.h"

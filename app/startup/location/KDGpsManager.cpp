@@ -1,7 +1,7 @@
 #include "app/startup/location/KDGpsManager.h"
 
+#include "app/records/startup/KDGpsAddressVo.h"
 #include "app/startup/location/OffsetCoordinate.h"
-#include "app/startup/records/KDGpsAddressVo.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Timer.h"

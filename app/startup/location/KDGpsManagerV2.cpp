@@ -1,6 +1,6 @@
 #include "app/startup/location/KDGpsManagerV2.h"
 
-#include "app/startup/records/KDGpsAddressVo.h"
+#include "app/records/startup/KDGpsAddressVo.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
 

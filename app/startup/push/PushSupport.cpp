@@ -1,7 +1,7 @@
 #include "app/startup/push/PushSupport.h"
 
-#include "app/account/records/KDUserVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/records/account/KDUserVo.h"
 #include "app/startup/services/KDApnsApi.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/DeviceProfile.h"

@@ -1,7 +1,7 @@
 #include "app/startup/push/VelmoPushManage.h"
 
-#include "app/catalogue/records/VelmoBannerVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/records/catalogue/VelmoBannerVo.h"
 #include "app/startup/push/PushSupport.h"
 #include "app/startup/push/VelmoRouterEntries.h"
 #include "app/startup/usagelog/VelmoUGCSingleton.h"

@@ -1,6 +1,6 @@
 #include "app/startup/reminders/VelmoStartSellSingleton.h"
 
-#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/DateFormatter.h"

@@ -1,6 +1,6 @@
 #include "app/startup/services/KDLbsV2Api.h"
 
-#include "app/startup/records/KDGpsAddressVo.h"
+#include "app/records/startup/KDGpsAddressVo.h"
 #include "framework/Core/Additions/KDCoreString.h"
 #include "framework/Network/HostTable.h"
 #include "framework/Network/KDASIFormDataRequest.h"

@@ -1,7 +1,7 @@
 #include "app/startup/services/KDUserLogApi.h"
 
 #include "app/core/AppSecrets.h"
-#include "app/startup/records/KDLogVo.h"
+#include "app/records/startup/KDLogVo.h"
 #include "app/startup/usagelog/KDLogDao.h"
 #include "framework/Core/Additions/KDCoreString.h"
 #include "framework/Core/KDLogAnalysisBaseHeader.h"

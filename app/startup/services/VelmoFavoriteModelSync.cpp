@@ -1,6 +1,6 @@
 #include "app/catalogue/services/VelmoDealService.h"
 #include "app/core/VelmoDataModelSingleton.h"
-#include "app/startup/records/VelmoFavoriteModel.h"
+#include "app/records/startup/VelmoFavoriteModel.h"
 #include "framework/Network/KDErrorDescription.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "app/startup/update/KarvoUpdateUtil.h"
 
 #include "app/core/VelmoFunctions.h"
-#include "app/startup/records/VelmoSoftVo.h"
+#include "app/records/startup/VelmoSoftVo.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/Text.h"
 #include "platform/net/Url.h"

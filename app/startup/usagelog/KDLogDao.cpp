@@ -1,6 +1,6 @@
 #include "app/startup/usagelog/KDLogDao.h"
 
-#include "app/startup/records/KDLogVo.h"
+#include "app/records/startup/KDLogVo.h"
 #include "platform/base/Log.h"
 #include "platform/store/Database.h"
 

@@ -1,7 +1,7 @@
 #include "app/web/commands/QNH5LoginCommand.h"
 
-#include "app/shell/navigation/QNForwardSingleton.h"
-#include "app/shell/navigation/QNForwarders.h"
+#include "app/navigation/QNForwardSingleton.h"
+#include "app/navigation/QNForwarders.h"
 #include "platform/base/Value.h"
 #include "platform/net/Url.h"
 #include "platform/ui/JsBridge.h"

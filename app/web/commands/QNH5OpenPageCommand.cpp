@@ -1,8 +1,8 @@
 #include "app/web/commands/QNH5OpenPageCommand.h"
 
-#include "app/shell/navigation/QNForwardSingleton.h"
-#include "app/shell/navigation/QNForwarders.h"
-#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/navigation/QNForwardSingleton.h"
+#include "app/navigation/QNForwarders.h"
+#include "app/navigation/VelmoForwardSegue.h"
 #include "platform/base/Value.h"
 #include "platform/net/Url.h"
 #include "platform/ui/JsBridge.h"

@@ -1,8 +1,8 @@
 #include "app/web/commands/QNH5ShareCommand.h"
 
-#include "app/share/records/VelmoShareVo.h"
-#include "app/shell/navigation/QNForwardSingleton.h"
-#include "app/shell/navigation/QNForwarders.h"
+#include "app/navigation/QNForwardSingleton.h"
+#include "app/navigation/QNForwarders.h"
+#include "app/records/share/VelmoShareVo.h"
 #include "platform/base/Value.h"
 #include "platform/ui/JsBridge.h"
 #include "platform/ui/ViewController.h"

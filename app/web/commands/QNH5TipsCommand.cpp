@@ -1,6 +1,6 @@
 #include "app/web/commands/QNH5TipsCommand.h"
 
-#include "app/shell/navigation/QNBaseVCL.h"
+#include "app/navigation/QNBaseVCL.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "platform/base/Format.h"
 #include "platform/base/Value.h"

@@ -1,8 +1,8 @@
 #include "app/web/commands/QNH5UserCommand.h"
 
-#include "app/account/records/VelmoMyGradeVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
-#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/navigation/VelmoForwardSegue.h"
+#include "app/records/account/VelmoMyGradeVo.h"
 #include "app/web/pages/QNBaseWebVCL.h"
 #include "platform/base/Format.h"
 #include "platform/base/Json.h"

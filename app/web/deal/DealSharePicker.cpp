@@ -1,8 +1,8 @@
 #include "app/web/deal/DealSharePicker.h"
 
-#include "app/share/records/VelmoShareVo.h"
-#include "app/shell/navigation/QNForwardPages.h"
-#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/navigation/QNForwardPages.h"
+#include "app/navigation/VelmoForwardSegue.h"
+#include "app/records/share/VelmoShareVo.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"

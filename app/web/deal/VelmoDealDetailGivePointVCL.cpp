@@ -1,6 +1,6 @@
 #include "app/web/deal/VelmoDealDetailGivePointVCL.h"
 
-#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "app/views/buttons/VelmoRectangleBorderButton.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDImageView.h"

@@ -1,10 +1,10 @@
 #include "app/web/deal/VelmoDealDetailLocalWebVCL.h"
 
-#include "app/account/records/KDUserVo.h"
-#include "app/catalogue/records/VelmoDealVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoUtil.h"
-#include "app/shell/navigation/QNForwardSingleton.h"
+#include "app/navigation/QNForwardSingleton.h"
+#include "app/records/account/KDUserVo.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "app/views/buttons/VelmoUnderlinedButton.h"
 #include "app/web/deal/VelmoDealDetailVCL.h"
 #include "app/web/deal/VelmoDealDetailWebModel.h"

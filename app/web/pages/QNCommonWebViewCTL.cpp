@@ -1,7 +1,7 @@
 #include "app/web/pages/QNCommonWebViewCTL.h"
 
-#include "app/account/records/KDUserVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/records/account/KDUserVo.h"
 #include "framework/Core/KDLogAnalysisBaseHeader.h"
 #include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "framework/Network/HostTable.h"

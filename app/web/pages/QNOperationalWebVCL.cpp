@@ -1,7 +1,7 @@
 #include "app/web/pages/QNOperationalWebVCL.h"
 
 #include "app/account/login/QNPersonalLoginViewCTL.h"
-#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/navigation/VelmoForwardSegue.h"
 #include "app/web/bridge/QNH5BaseCommand.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "platform/base/ClassRegistry.h"

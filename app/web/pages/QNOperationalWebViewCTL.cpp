@@ -1,8 +1,8 @@
 #include "app/web/pages/QNOperationalWebViewCTL.h"
 
-#include "app/account/records/KDUserVo.h"
-#include "app/catalogue/records/VelmoDealVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/records/account/KDUserVo.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "app/startup/usagelog/VelmoUGCSingleton.h"
 #include "app/web/bridge/QNH5BaseCommand.h"
 #include "framework/Core/KDURLCache.h"

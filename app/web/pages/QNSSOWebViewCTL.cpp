@@ -1,7 +1,7 @@
 #include "app/web/pages/QNSSOWebViewCTL.h"
 
-#include "app/account/records/KDUserVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/records/account/KDUserVo.h"
 #include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "platform/net/CookieStore.h"
 #include "platform/net/Url.h"

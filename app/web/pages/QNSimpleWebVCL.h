@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/navigation/QNBaseVCL.h"
+#include "app/navigation/QNBaseVCL.h"
 
 #include <memory>
 #include <optional>

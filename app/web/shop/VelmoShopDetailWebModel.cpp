@@ -1,7 +1,7 @@
 #include "app/web/shop/VelmoShopDetailWebModel.h"
 
-#include "app/catalogue/records/VelmoShopVo.h"
-#include "app/share/records/VelmoShareVo.h"
+#include "app/records/catalogue/VelmoShopVo.h"
+#include "app/records/share/VelmoShareVo.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/Format.h"
 #include "platform/net/Url.h"

@@ -1,9 +1,9 @@
 #include "app/web/shop/VelmoShopDetailWebVCL.h"
 
-#include "app/account/records/KDUserVo.h"
-#include "app/catalogue/records/VelmoShopVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
-#include "app/shell/navigation/QNForwardSingleton.h"
+#include "app/navigation/QNForwardSingleton.h"
+#include "app/records/account/KDUserVo.h"
+#include "app/records/catalogue/VelmoShopVo.h"
 #include "app/web/shop/VelmoShopDetailWebModel.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/KDUI/Web/KDProgressBarWebView.h"

@@ -1,6 +1,6 @@
 #include "app/web/sku/VelmoSKUCell.h"
 
-#include "app/catalogue/records/VelmoSKURecords.h"
+#include "app/records/catalogue/VelmoSKURecords.h"
 #include "app/web/sku/VelmoSKUItem.h"
 #include "platform/base/Value.h"
 #include "platform/ui/Label.h"

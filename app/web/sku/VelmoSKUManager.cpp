@@ -1,6 +1,6 @@
 #include "app/web/sku/VelmoSKUManager.h"
 
-#include "app/catalogue/records/VelmoSKURecords.h"
+#include "app/records/catalogue/VelmoSKURecords.h"
 #include "platform/base/Value.h"
 
 #include <algorithm>

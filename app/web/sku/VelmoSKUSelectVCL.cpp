@@ -1,8 +1,8 @@
 #include "app/web/sku/VelmoSKUSelectVCL.h"
 
-#include "app/catalogue/records/VelmoSKURecords.h"
-#include "app/orders/records/VelmoPaymentProductVo.h"
-#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/navigation/VelmoForwardSegue.h"
+#include "app/records/catalogue/VelmoSKURecords.h"
+#include "app/records/orders/VelmoPaymentProductVo.h"
 #include "app/web/sku/VelmoSKUCell.h"
 #include "app/web/sku/VelmoSKUManager.h"
 #include "framework/KDUI/UIViewControllerTip.h"

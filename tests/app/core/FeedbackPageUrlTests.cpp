@@ -1,5 +1,5 @@
-#include "app/account/records/KDUserVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/records/account/KDUserVo.h"
 #include "framework/Core/KDCityVo.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/Network/HostTable.h"

@@ -1,7 +1,7 @@
-#include "app/account/records/KDUserVo.h"
 #include "app/core/AppSecrets.h"
 #include "app/core/QNUtils.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/records/account/KDUserVo.h"
 #include "framework/Core/KDCityVo.h"
 #include "platform/base/DeviceIds.h"
 #include "platform/base/DeviceProfile.h"

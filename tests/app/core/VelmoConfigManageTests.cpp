@@ -1,6 +1,6 @@
-#include "app/account/records/KDUserVo.h"
 #include "app/core/VelmoConfigDao.h"
 #include "app/core/VelmoConfigManage.h"
+#include "app/records/account/KDUserVo.h"
 #include "platform/store/ManagedObject.h"
 #include "tests/support/TestFixture.h"
 

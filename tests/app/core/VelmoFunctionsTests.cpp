@@ -1,6 +1,6 @@
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoFunctions.h"
-#include "app/startup/records/VelmoSoftVo.h"
+#include "app/records/startup/VelmoSoftVo.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/DeviceProfile.h"

@@ -1,5 +1,5 @@
 #include "app/core/VelmoStartLogDao.h"
-#include "app/startup/records/VelmoStartLogVo.h"
+#include "app/records/startup/VelmoStartLogVo.h"
 #include "framework/Core/KDCoreConfigDao.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
 #include "platform/base/Bundle.h"

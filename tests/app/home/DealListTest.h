@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/catalogue/records/VelmoDealVo.h"
 #include "app/catalogue/services/QNDealService.h"
 #include "app/home/deals/VelmoDealListDataSource.h"
 #include "app/home/deals/VelmoDealListModel.h"
 #include "app/home/deals/VelmoDealListVCL.h"
-#include "app/shell/navigation/QNForwardSingleton.h"
+#include "app/navigation/QNForwardSingleton.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "app/views/list/VelmoLoadMoreItem.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/KDNavigationViewCTL.h"

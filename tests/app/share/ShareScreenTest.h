@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/core/AppSecrets.h"
-#include "app/share/records/VelmoShareVo.h"
-#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/navigation/VelmoForwardSegue.h"
+#include "app/records/share/VelmoShareVo.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/KDNavigationViewCTL.h"
 #include "framework/KDUI/KDProgressHud.h"

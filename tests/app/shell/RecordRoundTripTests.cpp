@@ -1,4 +1,4 @@
-#include "app/account/records/KDUserVo.h"
+#include "app/records/account/KDUserVo.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Coding.h"
 #include "platform/base/KeyedArchiver.h"

@@ -1,6 +1,6 @@
 #include "app/core/VelmoConfigManage.h"
+#include "app/records/startup/VelmoStartInfoVo.h"
 #include "app/startup/VelmoStartupLaunch.h"
-#include "app/startup/records/VelmoStartInfoVo.h"
 #include "app/startup/update/KarvoUpdateUtil.h"
 #include "platform/base/Dispatch.h"
 #include "platform/ui/Window.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/VelmoDataModelSingleton.h"
-#include "app/startup/records/KDLogVo.h"
+#include "app/records/startup/KDLogVo.h"
 #include "app/startup/usagelog/KDLogDao.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
 #include "framework/Network/HostTable.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/navigation/QNForwardSingleton.h"
+#include "app/navigation/QNForwardSingleton.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/KDNavigationViewCTL.h"
 #include "platform/base/Bundle.h"

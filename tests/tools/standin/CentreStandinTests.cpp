@@ -1,7 +1,7 @@
 #include "app/account/centre/KDFeedBackApi.h"
-#include "app/account/records/VelmoMyGradeVo.h"
 #include "app/account/services/VelmoPersonalCenterService.h"
 #include "app/core/AppSecrets.h"
+#include "app/records/account/VelmoMyGradeVo.h"
 #include "framework/Core/KDLogAnalysisBaseHeader.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/base/RunLoop.h"

@@ -1,4 +1,4 @@
-#include "app/shell/navigation/QNForwardSingleton.h"
+#include "app/navigation/QNForwardSingleton.h"
 #include "app/web/deal/VelmoDealDetailGivePointVCL.h"
 #include "app/web/deal/VelmoDealDetailTaoBaoWebVCL.h"
 #include "app/web/deal/VelmoDealDetailVCL.h"

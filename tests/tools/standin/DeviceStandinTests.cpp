@@ -1,6 +1,6 @@
+#include "app/records/startup/KDGpsAddressVo.h"
 #include "app/startup/crash/KDErrorLog.h"
 #include "app/startup/location/KDGpsManager.h"
-#include "app/startup/records/KDGpsAddressVo.h"
 #include "app/startup/services/VelmoExposureService.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/base/Dispatch.h"

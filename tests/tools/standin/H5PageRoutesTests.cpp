@@ -1,4 +1,4 @@
-#include "app/shell/navigation/QNForwardSingleton.h"
+#include "app/navigation/QNForwardSingleton.h"
 #include "app/views/alerts/EFAlertView.h"
 #include "app/web/WebClasses.h"
 #include "app/web/pages/QNInteractionWapWebVCL.h"

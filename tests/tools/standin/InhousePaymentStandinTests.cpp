@@ -1,8 +1,8 @@
 #include "app/orders/inhouse/KDPaymentApi.h"
 #include "app/orders/inhouse/KDPaymentService.h"
-#include "app/orders/records/KDOrderVo.h"
-#include "app/orders/records/KDPaymentCashCouponVo.h"
-#include "app/orders/records/KDPaymentSuitsVo.h"
+#include "app/records/orders/KDOrderVo.h"
+#include "app/records/orders/KDPaymentCashCouponVo.h"
+#include "app/records/orders/KDPaymentSuitsVo.h"
 #include "platform/base/RunLoop.h"
 #include "tests/tools/standin/StandinTest.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/navigation/QNForwardSingleton.h"
+#include "app/navigation/QNForwardSingleton.h"
 #include "app/web/WebClasses.h"
 #include "framework/KDUI/KDNavigationViewCTL.h"
 #include "platform/ui/Screen.h"

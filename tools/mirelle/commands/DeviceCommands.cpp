@@ -1,5 +1,5 @@
-#include "app/catalogue/records/VelmoBannerVo.h"
-#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/records/catalogue/VelmoBannerVo.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "app/startup/push/VelmoPushManage.h"
 #include "app/startup/push/VelmoRouterEntries.h"
 #include "app/startup/reminders/VelmoStartSellSingleton.h"

@@ -1,5 +1,5 @@
-#include "app/shell/navigation/QNForwardSingleton.h"
-#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/navigation/QNForwardSingleton.h"
+#include "app/navigation/VelmoForwardSegue.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"

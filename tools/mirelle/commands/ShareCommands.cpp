@@ -1,4 +1,4 @@
-#include "app/share/model/VelmoShareModel.h"
+#include "app/sharing/VelmoShareModel.h"
 #include "framework/share/KDOAuth2Controller.h"
 #include "framework/share/KDOAuth2Engine.h"
 #include "platform/base/RunLoop.h"

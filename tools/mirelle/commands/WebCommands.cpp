@@ -1,5 +1,5 @@
-#include "app/shell/navigation/QNForwardSingleton.h"
-#include "app/shell/navigation/VelmoForwardSegue.h"
+#include "app/navigation/QNForwardSingleton.h"
+#include "app/navigation/VelmoForwardSegue.h"
 #include "app/web/pages/QNBaseWebVCL.h"
 #include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "framework/KDUI/Web/KDWebController.h"

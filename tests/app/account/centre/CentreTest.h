@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/account/centre/QNPersonalCenterVCL.h"
-#include "app/account/records/KDUserVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/navigation/QNForwardSingleton.h"
+#include "app/navigation/VelmoForwardSegue.h"
+#include "app/records/account/KDUserVo.h"
 #include "app/shell/QNPlaceholderVCL.h"
-#include "app/shell/navigation/QNForwardSingleton.h"
-#include "app/shell/navigation/VelmoForwardSegue.h"
 #include "framework/KDUI/KDNavigationViewCTL.h"
 #include "framework/KDUI/KDProgressHud.h"
 #include "framework/KDUI/UIViewControllerTip.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/shell/navigation/QNForwardSingleton.h"
-#include "app/shell/navigation/QNHomeNavigationViewCTL.h"
+#include "app/navigation/QNForwardSingleton.h"
+#include "app/navigation/QNHomeNavigationViewCTL.h"
 #include "framework/KDUI/KDNavigationViewCTL.h"
 #include "framework/KDUI/KDProgressHud.h"
 #include "framework/KDUI/UIViewControllerTip.h"

@@ -1,7 +1,7 @@
 #include "app/account/pages/QNPersonalAwakeAcountViewCTL.h"
 #include "app/account/pages/QNSmsCodeForm.h"
-#include "app/account/records/KDUserVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/records/account/KDUserVo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "tests/app/account/pages/AccountPageTest.h"

@@ -1,4 +1,3 @@
-#include "app/catalogue/records/VelmoDealVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/home/areas/QNBrandDealListItemView.h"
 #include "app/home/areas/QNBrandItem.h"
@@ -8,6 +7,7 @@
 #include "app/home/areas/QNSpecialAreaItem.h"
 #include "app/home/areas/QNSpecialAreaListCell.h"
 #include "app/home/deals/QNDealListBaseCell.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDButton.h"
 #include "framework/KDUI/KDCellClass.h"

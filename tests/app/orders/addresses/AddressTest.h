@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/account/records/KDUserVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
-#include "app/shell/navigation/QNForwardSingleton.h"
+#include "app/navigation/QNForwardSingleton.h"
+#include "app/records/account/KDUserVo.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/KDNavigationViewCTL.h"

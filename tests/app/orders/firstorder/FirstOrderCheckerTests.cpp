@@ -1,7 +1,7 @@
 #include "app/account/FirstOrderEntry.h"
-#include "app/account/records/KDUserVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/orders/firstorder/VelmoFirstOrderCheckerModel.h"
+#include "app/records/account/KDUserVo.h"
 #include "app/startup/services/VelmoStartManage.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/NotificationCenter.h"

@@ -1,4 +1,4 @@
-#include "app/orders/records/KDOrderV6Vo.h"
+#include "app/records/orders/KDOrderV6Vo.h"
 #include "tests/app/orders/inhouse/PaymentApiTest.h"
 
 namespace {

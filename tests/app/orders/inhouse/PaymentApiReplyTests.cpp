@@ -1,9 +1,9 @@
-#include "app/orders/records/KDOrderV6Vo.h"
-#include "app/orders/records/KDOrderVo.h"
-#include "app/orders/records/KDPaymentCashCouponVo.h"
-#include "app/orders/records/KDPaymentParamResultVo.h"
-#include "app/orders/records/KDPaymentSuitsVo.h"
-#include "app/orders/records/KDUnionPayVo.h"
+#include "app/records/orders/KDOrderV6Vo.h"
+#include "app/records/orders/KDOrderVo.h"
+#include "app/records/orders/KDPaymentCashCouponVo.h"
+#include "app/records/orders/KDPaymentParamResultVo.h"
+#include "app/records/orders/KDPaymentSuitsVo.h"
+#include "app/records/orders/KDUnionPayVo.h"
 #include "tests/app/orders/inhouse/PaymentApiTest.h"
 
 namespace {

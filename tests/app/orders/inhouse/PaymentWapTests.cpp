@@ -1,4 +1,4 @@
-#include "app/orders/records/KDPaymentParamResultVo.h"
+#include "app/records/orders/KDPaymentParamResultVo.h"
 #include "platform/base/FileManager.h"
 #include "platform/net/Url.h"
 #include "tests/app/orders/inhouse/PaymentApiTest.h"

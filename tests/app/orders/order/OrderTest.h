@@ -4,7 +4,7 @@
 #include "app/orders/order/VelmoPaymentCreateOrderDataSource.h"
 #include "app/orders/order/VelmoPaymentCreateOrderVCL.h"
 #include "app/orders/payment/VelmoPaymentCreateOrderModel.h"
-#include "app/orders/records/VelmoPaymentProductVo.h"
+#include "app/records/orders/VelmoPaymentProductVo.h"
 #include "app/views/alerts/EFAlertView.h"
 #include "framework/KDUI/KDCellClass.h"
 #include "platform/ui/Input.h"

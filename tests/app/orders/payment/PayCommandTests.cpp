@@ -1,6 +1,6 @@
 #include "app/orders/payment/QNH5PayCommand.h"
 #include "app/orders/payment/VelmoPaymentCreateOrderModel.h"
-#include "app/orders/records/VelmoPaymentPayFinishBVO.h"
+#include "app/records/orders/VelmoPaymentPayFinishBVO.h"
 #include "app/web/pages/QNOperationalWebVCL.h"
 #include "app/web/pages/QNWebVCL.h"
 #include "framework/KDUI/Web/KDProgressBarWebView.h"

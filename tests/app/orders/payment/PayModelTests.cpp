@@ -1,6 +1,6 @@
 #include "app/orders/payment/VelmoCorePayModel.h"
 #include "app/orders/payment/VelmoPaymentCreateOrderModel.h"
-#include "app/orders/records/VelmoPaymentPayFinishBVO.h"
+#include "app/records/orders/VelmoPaymentPayFinishBVO.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "framework/share/KDShareNotifications.h"
 #include "platform/base/Json.h"

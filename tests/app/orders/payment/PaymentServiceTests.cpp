@@ -1,7 +1,7 @@
 #include "app/orders/payment/VelmoPaymentService.h"
-#include "app/orders/records/VelmoOrderBVO.h"
-#include "app/orders/records/VelmoPaymentCreateOrderFinishBVO.h"
-#include "app/orders/records/VelmoPaymentPayFinishBVO.h"
+#include "app/records/orders/VelmoOrderBVO.h"
+#include "app/records/orders/VelmoPaymentCreateOrderFinishBVO.h"
+#include "app/records/orders/VelmoPaymentPayFinishBVO.h"
 #include "platform/net/FakeTransport.h"
 #include "tests/app/orders/addresses/AddressTest.h"
 

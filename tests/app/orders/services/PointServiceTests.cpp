@@ -1,7 +1,7 @@
-#include "app/orders/records/VelmoPointDetailDealVo.h"
-#include "app/orders/records/VelmoPointOrderVo.h"
-#include "app/orders/records/VelmoScoreFeedbackOrderVo.h"
 #include "app/orders/services/VelmoPointService.h"
+#include "app/records/orders/VelmoPointDetailDealVo.h"
+#include "app/records/orders/VelmoPointOrderVo.h"
+#include "app/records/orders/VelmoScoreFeedbackOrderVo.h"
 #include "tests/app/orders/services/PointsTest.h"
 
 #include <functional>

@@ -1,5 +1,5 @@
-#include "app/orders/records/VelmoPointOrderVo.h"
 #include "app/orders/services/VelmoMypresentService.h"
+#include "app/records/orders/VelmoPointOrderVo.h"
 #include "tests/app/orders/services/PointsTest.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "app/core/AppSecrets.h"
-#include "app/orders/records/KDPointRuleVo.h"
 #include "app/orders/services/KDWirelessPointService.h"
+#include "app/records/orders/KDPointRuleVo.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/base/Clock.h"
 #include "tests/app/orders/services/ScoreTest.h"

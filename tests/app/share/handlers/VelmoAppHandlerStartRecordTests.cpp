@@ -1,6 +1,6 @@
 #include "app/core/VelmoStartLogDao.h"
+#include "app/records/startup/VelmoStartLogVo.h"
 #include "app/share/handlers/VelmoAppHandler.h"
-#include "app/startup/records/VelmoStartLogVo.h"
 #include "platform/base/DeviceIds.h"
 #include "platform/ui/Application.h"
 #include "tests/app/startup/StartupServicesTest.h"

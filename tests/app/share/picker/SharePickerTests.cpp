@@ -1,7 +1,7 @@
 #include "app/share/handlers/VelmoAppHandler.h"
-#include "app/share/model/VelmoShareModel.h"
 #include "app/share/picker/VelmoHomeShareSelectVCL.h"
 #include "app/share/picker/VelmoShareSelectVCL.h"
+#include "app/sharing/VelmoShareModel.h"
 #include "framework/share/KDShareQQModels.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/net/Url.h"

@@ -1,6 +1,6 @@
-#include "app/catalogue/records/VelmoBannerVo.h"
+#include "app/records/catalogue/VelmoBannerVo.h"
+#include "app/records/startup/VelmoStartInfoVo.h"
 #include "app/startup/advert/VelmoStartSingleton.h"
-#include "app/startup/records/VelmoStartInfoVo.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Input.h"

@@ -1,5 +1,5 @@
-#include "app/account/records/KDUserVo.h"
 #include "app/core/VelmoConfigManage.h"
+#include "app/records/account/KDUserVo.h"
 #include "app/startup/push/QNPushManage.h"
 #include "app/startup/services/KDApnsApi.h"
 #include "framework/Core/Additions/KDCoreString.h"

@@ -1,4 +1,4 @@
-#include "app/catalogue/records/VelmoBannerVo.h"
+#include "app/records/catalogue/VelmoBannerVo.h"
 #include "app/startup/push/VelmoPushManage.h"
 #include "app/startup/push/VelmoRouterEntries.h"
 #include "platform/base/Format.h"

@@ -1,4 +1,4 @@
-#include "app/catalogue/records/VelmoDealVo.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "app/startup/reminders/VelmoStartSellSingleton.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
 #include "platform/base/DateFormatter.h"

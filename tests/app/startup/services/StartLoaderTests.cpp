@@ -1,6 +1,6 @@
 #include "app/core/VelmoConfigManage.h"
-#include "app/startup/records/VelmoConfigBVO.h"
-#include "app/startup/records/VelmoStartInfoVo.h"
+#include "app/records/startup/VelmoConfigBVO.h"
+#include "app/records/startup/VelmoStartInfoVo.h"
 #include "app/startup/services/VelmoBackgroundServiceManage.h"
 #include "app/startup/services/VelmoStartManage.h"
 #include "framework/Core/KDURLCache.h"

@@ -1,5 +1,5 @@
 #include "app/core/VelmoDataModelSingleton.h"
-#include "app/startup/records/VelmoSoftVo.h"
+#include "app/records/startup/VelmoSoftVo.h"
 #include "app/startup/update/KDAppUpdateApi.h"
 #include "app/startup/update/KDUserManualService.h"
 #include "app/startup/update/KarvoUpdateUtil.h"

@@ -1,5 +1,5 @@
 #include "app/core/AppSecrets.h"
-#include "app/startup/records/KDLogVo.h"
+#include "app/records/startup/KDLogVo.h"
 #include "app/startup/services/KDUserLogApi.h"
 #include "app/startup/usagelog/KDLogDao.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"

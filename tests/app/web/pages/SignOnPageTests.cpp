@@ -1,5 +1,5 @@
-#include "app/account/records/KDUserVo.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/records/account/KDUserVo.h"
 #include "app/web/pages/QNCommonWebViewCTL.h"
 #include "framework/Core/KDLogAnalysisBaseHeader.h"
 #include "framework/KDUI/Web/KDProgressBarWebView.h"

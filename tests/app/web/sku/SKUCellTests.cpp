@@ -1,4 +1,4 @@
-#include "app/catalogue/records/VelmoSKURecords.h"
+#include "app/records/catalogue/VelmoSKURecords.h"
 #include "app/web/sku/VelmoSKUCell.h"
 #include "app/web/sku/VelmoSKUItem.h"
 #include "platform/ui/Label.h"

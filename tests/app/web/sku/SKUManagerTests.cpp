@@ -1,4 +1,4 @@
-#include "app/catalogue/records/VelmoSKURecords.h"
+#include "app/records/catalogue/VelmoSKURecords.h"
 #include "app/web/sku/VelmoSKUManager.h"
 #include "platform/base/Json.h"
 #include "tests/support/TestFixture.h"

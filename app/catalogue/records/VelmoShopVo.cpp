@@ -1,7 +1,0 @@
-#include "app/catalogue/records/VelmoShopVo.h"
-
-#include "framework/Core/Additions/KDCoderAdditions.h"
-
-namespace app {
-
-} // namespace app

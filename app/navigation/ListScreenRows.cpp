@@ -1,0 +1,247 @@
+#include "app/navigation/ListScreenRows.h"
+
+#include "app/navigation/QNScreenChrome.h"
+#include "app/views/list/VelmoLoadMoreCell.h"
+#include "app/views/list/VelmoLoadMoreItem.h"
+#include "app/views/list/VelmoRefreshTableHeaderView.h"
+#include "framework/Core/Utilities/KDCoreFunctions.h"
+#include "framework/KDUI/KDModel.h"
+#include "framework/KDUI/KDTableViewCTL.h"
+#include "framework/KDUI/KDTableViewDataSource.h"
+#include "framework/KDUI/RefreshTableHeaderView.h"
+#include "framework/KDUI/UIViewControllerTip.h"
+#include "framework/Network/KDErrorDescription.h"
+#include "framework/Network/KDNetworkApiAdapter.h"
+#include "platform/base/ClassRegistry.h"
+#include "platform/base/RunLoop.h"
+#include "platform/ui/NavigationController.h"
+
+#include <algorithm>
+
+namespace app::listrows {
+
+namespace {
+
+constexpr double openHeaderInset = 60.0;
+constexpr double successCloseDelay = 1.2;
+constexpr double failureCloseDelay = 0.2;
+constexpr char const* refreshSucceededText = "刷新成功!";
+constexpr char const* refreshFailedText = "刷新失败!";
+
+} // namespace
+
+std::shared_ptr<VelmoLoadMoreItem> loadMoreItemOf(base::Value const& row)
+{
+    return row.isObject() ? row.objectAs<VelmoLoadMoreItem>() : nullptr;
+}
+
+bool failLoadMoreItem(kd::KDModel* model, base::Value const& row, char const* text)
+{
+    auto item = loadMoreItemOf(row);
+    if (!item)
+        return false;
+    if (model)
+        model->setPageNumber(std::max(1, model->pageNumber() - 1));
+    item->loading = false;
+    item->waitForLoading = true;
+    item->text = text;
+    return true;
+}
+
+void resetFirstLoadMoreRows(base::Array const& rows, std::function<bool(base::Value const&)> const& reset)
+{
+    // A copy: resetting reloads the list, which may rebuild the model's rows.
+    auto const walked = rows;
+    for (auto const& row : walked) {
+        if (!row.isArray()) {
+            if (reset(row))
+                return;
+            continue;
+        }
+        for (auto const& element : row.array()) {
+            if (reset(element))
+                break;
+        }
+    }
+}
+
+RowShown loadMoreRowShown(kd::KDModel& model, VelmoLoadMoreItem& item)
+{
+    if (model.loading()) {
+        item.text = qnchrome::loadingText;
+        item.loading = true;
+    }
+    if (item.loading || item.waitForLoading)
+        return RowShown::Waiting;
+    if (!model.hasNext())
+        return RowShown::Idle;
+    item.loading = true;
+    if (model.loading())
+        return RowShown::Waiting;
+    model.setLoading(true);
+    model.setPageNumber(model.pageNumber() + 1);
+    return RowShown::LoadNext;
+}
+
+bool loadMoreRowTapped(kd::KDModel* model, VelmoLoadMoreItem& item, std::function<void()> const& reload)
+{
+    item.text = qnchrome::loadingText;
+    if (reload)
+        reload();
+    item.waitForLoading = false;
+    if (item.loading)
+        return false;
+    item.loading = true;
+    if (model) {
+        model->setLoading(true);
+        model->setPageNumber(model->pageNumber() + 1);
+    }
+    return true;
+}
+
+void finishHeaderRefresh(std::shared_ptr<kd::RefreshTableHeaderView> const& header, std::shared_ptr<ui::ScrollView> const& list, bool failed)
+{
+    if (!header)
+        return;
+    double delay = successCloseDelay;
+    if (failed) {
+        header->setFinishMessage(refreshFailedText);
+        delay = failureCloseDelay;
+    } else {
+        // The header shows its finish message as it enters the finished state.
+        header->setFinishMessage(refreshSucceededText);
+        header->setState(kd::RefreshFinished);
+    }
+    base::RunLoop::main().postDelayed(delay, [weakHeader = std::weak_ptr(header), weakList = std::weak_ptr(list)] {
+        auto header = weakHeader.lock();
+        auto list = weakList.lock();
+        if (header && list)
+            header->nuvoRefreshScrollViewDataSourceDidFinishedLoading(*list);
+    });
+}
+
+Failure classify(kd::KDErrorDescription const& error, bool hasRows)
+{
+    Failure failure;
+    bool const reachable = kd::KDNetworkApiAdapter::sharedInstance().networkStatus() != 0;
+    if (!reachable) {
+        if (hasRows)
+            qnchrome::showNoNetworkBanner();
+        return failure;
+    }
+    failure.message = qnchrome::unstableNetworkText;
+    if (error.errorCode >= 500) {
+        failure.tipType = 2;
+        failure.message = qnchrome::serverTroubleText;
+    } else if (error.errorCode == 404) {
+        failure.tipType = 3;
+        failure.message = qnchrome::serverTroubleText;
+    } else if (error.errorCode == 401) {
+        failure.unauthorised = true;
+    } else {
+        failure.tipType = 4;
+    }
+    return failure;
+}
+
+void endTableLoad(kd::KDTableViewCTL& screen, std::function<void()> const& doneRefresh)
+{
+    auto protector = base::sharedFrom(&screen);
+    auto const& model = screen.model();
+    auto table = screen.tableView();
+    auto top = topScreen(screen);
+    if (top && base::ClassRegistry::shared().isSubclass(top->className(), screen.className())) {
+        if (model && model->loading() && model->pageNumber() < 2 && table && table->contentInset().top == openHeaderInset)
+            doneRefresh();
+    } else if (auto header = screen.refreshHeaderView(); header && table) {
+        header->resetToDefaultState(*table);
+    }
+    screen.setIsLoading(false);
+    if (auto footer = screen.refreshFooterView())
+        footer->setIsLoading(false);
+    if (model)
+        model->setLoading(false);
+}
+
+void showTableFailure(kd::KDTableViewCTL& screen, Failure const& failure, kd::KDErrorDescription const& error,
+    std::function<void(int tipType)> const& pageTip, bool failedRowOnFirstPage, std::function<void()> const& resetLoadMore)
+{
+    auto const& model = screen.model();
+    bool const modelEmpty = !model || model->items().empty();
+    bool listEmpty = modelEmpty;
+    if (auto const& source = screen.dataSource()) {
+        auto const* rows = dynamic_cast<kd::KDTableViewDataSource const*>(source.get());
+        listEmpty = rows && rows->items().empty();
+    }
+    auto const& ownRows = screen.items();
+    bool const fewOwnRows = !ownRows.isArray() || ownRows.count() <= 1;
+    if (fewOwnRows && (listEmpty || modelEmpty)) {
+        if (pageTip)
+            pageTip(failure.tipType);
+        else if (failure.message)
+            kd::showTextTip(screen, *failure.message);
+    } else {
+        int const page = model ? model->pageNumber() : 1;
+        if (page != 1 || failedRowOnFirstPage)
+            resetLoadMore();
+        else if (failure.message)
+            kd::showTextTip(screen, *failure.message);
+    }
+    if (error.errorCode >= 10001)
+        kd::showFailTip(screen, error.errorMessage.value_or(""));
+}
+
+void addTableRefreshHeader(kd::KDTableViewCTL& screen)
+{
+    auto header = screen.refreshHeaderView();
+    if (!header) {
+        auto made = VelmoRefreshTableHeaderView::create(
+            { 0, -kd::KDTableViewCTL::refreshViewHeight, kd::KDTableViewCTL::headerWidth, kd::KDTableViewCTL::refreshViewHeight });
+        made->setDelegate(base::weakFrom(&screen));
+        screen.setRefreshHeaderView(made);
+        if (auto table = screen.tableView())
+            table->addSubview(made);
+        made->setActivityStyle(ui::ActivityIndicatorStyle::Gray);
+        header = made;
+    }
+    header->refreshLastUpdatedDate();
+}
+
+void tableLoadMoreRowShown(kd::KDTableViewCTL& screen, ui::TableCell& cell)
+{
+    auto* loadMore = dynamic_cast<VelmoLoadMoreCell*>(&cell);
+    auto const& model = screen.model();
+    auto item = loadMore ? loadMoreItemOf(loadMore->object()) : nullptr;
+    if (!item || !model)
+        return;
+    if (loadMoreRowShown(*model, *item) == RowShown::LoadNext) {
+        auto protector = base::sharedFrom(&screen);
+        screen.loadItems();
+    }
+}
+
+void tableLoadMoreRowTapped(kd::KDTableViewCTL& screen, ui::TableView& table, ui::IndexPath path)
+{
+    auto* loadMore = dynamic_cast<VelmoLoadMoreCell*>(table.cellForRowAtIndexPath(path).get());
+    auto item = loadMore ? loadMoreItemOf(loadMore->object()) : nullptr;
+    if (!item || !loadMoreRowTapped(screen.model().get(), *item, [&table] { table.reloadData(); }))
+        return;
+    auto protector = base::sharedFrom(&screen);
+    screen.loadItems();
+}
+
+std::shared_ptr<ui::ViewController> topScreen(ui::ViewController& screen)
+{
+    auto navigation = screen.navigationController();
+    if (navigation && navigation->topViewController())
+        return navigation->topViewController();
+    std::shared_ptr<ui::ViewController> base = navigation ? std::shared_ptr<ui::ViewController>(navigation)
+                                                          : std::static_pointer_cast<ui::ViewController>(base::sharedFrom(&screen));
+    if (auto presented = base->modalViewController())
+        return presented;
+    if (auto presented = screen.presentedViewController(); presented && kd::isSystemVersionAtLeast("5.0"))
+        return presented;
+    return base;
+}
+
+} // namespace app::listrows

@@ -1,0 +1,119 @@
+#include "app/navigation/VelmoCollectionVCL.h"
+
+#include "app/navigation/ListScreenRows.h"
+#include "app/views/list/VelmoLoadMoreCollectionCell.h"
+#include "app/views/list/VelmoLoadMoreItem.h"
+#include "framework/Core/Utilities/KDUIFunctions.h"
+#include "framework/KDUI/KDModel.h"
+#include "framework/KDUI/UIColorHex.h"
+#include "framework/KDUI/UIViewControllerTip.h"
+
+namespace app {
+
+void VelmoCollectionVCL::viewDidLoad()
+{
+    KDCollectionViewCTL::viewDidLoad();
+    if (auto collection = collectionView()) {
+        collection->setBackgroundColor(kd::colorWithHex(0xF0F0F0));
+        collection->registerClass(VelmoLoadMoreCollectionCell::staticClassName(), "VelmoLoadMoreCollectionCell");
+    }
+}
+
+void VelmoCollectionVCL::doneLoadingHeaderRefresh()
+{
+    if (auto const& screenModel = model())
+        screenModel->setLoading(false);
+    listrows::finishHeaderRefresh(refreshHeaderView(), collectionView(), m_netErrorDescription != nullptr || m_refreshFailing);
+}
+
+void VelmoCollectionVCL::startRefreshHeaderLoading()
+{
+    m_netErrorDescription.reset();
+    KDCollectionViewCTL::startRefreshHeaderLoading();
+}
+
+void VelmoCollectionVCL::setDataSource(std::shared_ptr<ui::CollectionViewDataSource> dataSource)
+{
+    KDCollectionViewCTL::setDataSource(dataSource);
+    if (auto grid = std::dynamic_pointer_cast<VelmoCollectionView2DataSource>(dataSource))
+        grid->setDelegate(std::static_pointer_cast<VelmoCollectionVCL>(shared_from_this()));
+}
+
+bool VelmoCollectionVCL::resetLoadMoreItem(base::Value const& row)
+{
+    if (!listrows::failLoadMoreItem(model().get(), row, loadMoreFailedText))
+        return false;
+    if (auto collection = collectionView())
+        collection->reloadData();
+    return true;
+}
+
+void VelmoCollectionVCL::resetLoadMoreState()
+{
+    if (auto const& screenModel = model())
+        listrows::resetFirstLoadMoreRows(screenModel->items(), [this](base::Value const& row) { return resetLoadMoreItem(row); });
+}
+
+void VelmoCollectionVCL::collectionViewWillDisplayCellForItemAtIndexPath(ui::CollectionView&, ui::CollectionViewCell& cell, ui::IndexPath)
+{
+    auto* loadMore = dynamic_cast<VelmoLoadMoreCollectionCell*>(&cell);
+    auto const& screenModel = model();
+    auto item = loadMore ? listrows::loadMoreItemOf(loadMore->item()) : nullptr;
+    if (!item || !screenModel)
+        return;
+    switch (listrows::loadMoreRowShown(*screenModel, *item)) {
+    case listrows::RowShown::Waiting:
+        cell.setNeedsLayout();
+        break;
+    case listrows::RowShown::LoadNext: {
+        if (kd::isPad())
+            cell.setNeedsLayout();
+        auto protector = base::sharedFrom(this);
+        loadItems();
+        break;
+    }
+    case listrows::RowShown::Idle:
+        break;
+    }
+}
+
+void VelmoCollectionVCL::collectionViewDidSelectItemAtIndexPath(ui::CollectionView& collection, ui::IndexPath path)
+{
+    auto const& screenModel = model();
+    if (!screenModel || path.row < 0 || std::size_t(path.row) >= screenModel->items().size())
+        return;
+    auto item = listrows::loadMoreItemOf(screenModel->items()[std::size_t(path.row)]);
+    if (!item || !listrows::loadMoreRowTapped(screenModel.get(), *item, [&collection] { collection.reloadData(); }))
+        return;
+    auto protector = base::sharedFrom(this);
+    loadItems();
+}
+
+void VelmoCollectionVCL::dealError(kd::KDErrorDescription const& error)
+{
+    auto protector = base::sharedFrom(this);
+    auto const& screenModel = model();
+    bool const hasRows = screenModel && !screenModel->items().empty();
+    auto const failure = listrows::classify(error, hasRows);
+    showPageLoading(false);
+    m_refreshFailing = true;
+    resetLoadState();
+    m_refreshFailing = false;
+    m_netErrorDescription = std::make_shared<kd::KDErrorDescription>(error);
+    if (failure.unauthorised)
+        return;
+    if (!hasRows) {
+        showPageTip(std::nullopt, std::nullopt, failure.tipType);
+    } else if (screenModel->pageNumber() == 1) {
+        if (!screenModel->hasNext())
+            resetLoadMoreState();
+        else if (failure.message)
+            kd::showTextTip(*this, *failure.message);
+    } else {
+        resetLoadMoreState();
+    }
+    if (error.errorCode >= 10001)
+        kd::showFailTip(*this, error.errorMessage.value_or(""));
+}
+
+} // namespace app

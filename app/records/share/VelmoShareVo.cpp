@@ -1,0 +1,1 @@
+#include "app/records/share/VelmoShareVo.h"

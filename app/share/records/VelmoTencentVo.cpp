@@ -1,7 +1,0 @@
-#include "app/share/records/VelmoTencentVo.h"
-
-#include "framework/Core/Additions/KDCoderAdditions.h"
-
-namespace app {
-
-} // namespace app

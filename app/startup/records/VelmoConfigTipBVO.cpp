@@ -1,7 +1,0 @@
-#include "app/startup/records/VelmoConfigTipBVO.h"
-
-#include "framework/Core/Additions/KDCoderAdditions.h"
-
-namespace app {
-
-} // namespace app

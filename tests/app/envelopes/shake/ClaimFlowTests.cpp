@@ -1,0 +1,207 @@
+#include "app/envelopes/records/QNCouponVo.h"
+#include "app/envelopes/shake/QNHomeCenterVCL.h"
+#include "app/envelopes/shake/QNHomeModel.h"
+#include "app/envelopes/shake/QNVerifyCodeView.h"
+#include "app/navigation/VelmoForwardSegue.h"
+#include "app/records/share/VelmoShareVo.h"
+#include "app/share/handlers/VelmoAppHandler.h"
+#include "app/share/picker/VelmoHomeShareSelectVCL.h"
+#include "app/sharing/VelmoShareModel.h"
+#include "app/shell/tabs/QNHomeTabVCL.h"
+#include "framework/KDUI/KDProgressHud.h"
+#include "framework/KDUI/KDUINavigationController.h"
+#include "framework/KDUI/UIViewControllerTip.h"
+#include "framework/Network/HostTable.h"
+#include "platform/net/FakeTransport.h"
+#include "platform/net/Url.h"
+#include "platform/sdk/Wechat.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "tests/app/envelopes/shake/ShakeScreenTest.h"
+
+#include <gtest/gtest.h>
+
+using namespace app;
+
+namespace {
+
+// Claiming a win made signed out, after the user signs in, and the share reward.
+class ClaimFlowTest : public envelope_testing::ShakeScreenTest {
+protected:
+    // A win of `amount` made signed out, then a sign-in with a bound phone.
+    void winSignedOutThenSignIn(int amount)
+    {
+        open();
+        model()->setApikey("k1");
+        model()->setAddPriceNotLogin(amount);
+        screen->setIsNotLogin(true);
+        signIn("13912345678");
+        screen->loginSuccessToast();
+    }
+    // Answers every pending request for `path` (oldest first) with `body`.
+    void answerAll(std::string const& path, std::string const& body)
+    {
+        for (auto id : transport().pending()) {
+            for (auto const& recorded : transport().requests()) {
+                if (recorded.id != id)
+                    continue;
+                auto url = recorded.urlText();
+                if (url.substr(0, url.find('?')) == std::string(host) + path)
+                    transport().respondTo(id, 200, body);
+            }
+        }
+        base::RunLoop::main().runUntilIdle();
+    }
+    std::string tipText()
+    {
+        auto hud = std::dynamic_pointer_cast<kd::KDProgressHud>(window->viewWithTag(kd::tipHudTag));
+        return hud ? hud->labelText() + hud->detailsLabelText() : "";
+    }
+    std::shared_ptr<QNVerifyCodeView> verifyPopup()
+    {
+        return std::dynamic_pointer_cast<QNVerifyCodeView>(hosted(QNHomeCenterVCL::verifyCodeTag));
+    }
+    void clearTip()
+    {
+        kd::hideTip(*screen);
+    }
+};
+
+TEST_F(ClaimFlowTest, AWinOfFiveIsClaimedWithTheSmsCode)
+{
+    winSignedOutThenSignIn(5);
+    answerAll("/api/v2/myprize", R"({"totalprice":0,"remaincount":3,"share":0})");
+    answerAll("/api/v2/myprize", R"({"totalprice":0,"remaincount":3,"share":0})");
+    auto popup = verifyPopup();
+    ASSERT_TRUE(popup);
+    EXPECT_FALSE(popup->checkBtn()->isUserInteractionEnabled());
+    clock().advance(1);
+
+    popup->getVerifyBtn()->tap();
+    EXPECT_EQ(lastQuery()["mobilenum"], "13912345678");
+    answerAll("/api/v2/verifycode", R"({"status":1})");
+    EXPECT_TRUE(popup->checkBtn()->isUserInteractionEnabled());
+
+    popup->verifyCodeTextField()->setText("246810");
+    popup->checkBtn()->tap();
+    EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/addprize");
+    auto query = lastQuery();
+    EXPECT_EQ(query["apikey"], "k1");
+    EXPECT_EQ(query["code"], "246810");
+    EXPECT_EQ(query["bind"], "0");
+    clearTip();
+    answerAll("/api/v2/addprize", R"({"status":1,"price":5})");
+    EXPECT_FALSE(verifyPopup());
+    EXPECT_FALSE(hosted(QNHomeCenterVCL::getFendraTag));
+    clock().advance(2.1);
+    EXPECT_EQ(tipText(), "领取成功");
+}
+
+TEST_F(ClaimFlowTest, ASmallWinIsClaimedAtOnceAfterTheBalance)
+{
+    winSignedOutThenSignIn(4);
+    answerAll("/api/v2/myprize", R"({"totalprice":0,"remaincount":3,"share":0})");
+    EXPECT_FALSE(verifyPopup());
+    EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/addprize");
+    EXPECT_EQ(lastQuery()["code"], "");
+}
+
+TEST_F(ClaimFlowTest, AWrongCodeKeepsThePopupForAnotherTry)
+{
+    winSignedOutThenSignIn(8);
+    answerAll("/api/v2/myprize", R"({"totalprice":0,"remaincount":3,"share":0})");
+    answerAll("/api/v2/myprize", R"({"totalprice":0,"remaincount":3,"share":0})");
+    auto popup = verifyPopup();
+    ASSERT_TRUE(popup);
+    popup->getVerifyBtn()->tap();
+    answerAll("/api/v2/verifycode", R"({"status":1})");
+    popup->verifyCodeTextField()->setText("000000");
+    popup->checkBtn()->tap();
+    clearTip();
+    answerAll("/api/v2/addprize", R"({"status":-2})");
+    EXPECT_EQ(verifyPopup(), popup);
+    EXPECT_TRUE(popup->checkBtn()->isUserInteractionEnabled());
+    EXPECT_EQ(model()->addPriceNotLogin(), 5);
+    clock().advance(2.1);
+    EXPECT_EQ(tipText(), "验证码错误，请检查后重新输入");
+}
+
+TEST_F(ClaimFlowTest, TheFirstShareOfTheDayEarnsAChance)
+{
+    signIn();
+    open();
+    model()->setHasShare(false);
+    screen->loadShareResultFendra();
+    EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/shareprize");
+    answerAll("/api/v2/shareprize", R"({"status":1,"firstshare":1,"remaincount":4})");
+    EXPECT_EQ(tipText(), "已分享成功，次数+1");
+    clearTip();
+
+    // Shared already today: no request.
+    auto const requests = requestCount();
+    screen->loadShareResultFendra();
+    EXPECT_EQ(tipText(), "您已分享成功 !");
+    EXPECT_EQ(requestCount(), requests);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ClaimFlowTest, SharingFromAWinShowsTheChannelSheetOnceAndReportsTheShare)
+{
+    signIn();
+    window = ui::Window::create(ui::Screen::main().bounds());
+    window->makeKeyAndVisible();
+    auto tabs = std::dynamic_pointer_cast<QNHomeTabVCL>(VelmoForwardSegue::LoadViewControllerFromStoryboard("Main", "QNHomeTabVCL"));
+    ASSERT_TRUE(tabs);
+    window->setRootViewController(kd::KDUINavigationController::create(tabs));
+    clock().advance(1);
+    screen = tabs->homeVCL();
+    answerAll("/api/v2/prizeconfig", R"({"remaincount":2})");
+    answerAll("/api/v2/myprize", R"({"totalprice":0,"remaincount":2,"share":0})");
+    model()->setHasShare(false);
+    sdk::Wechat::registerApp("WXTEST0001");
+    sdk::Wechat::setInstalled(true);
+
+    screen->handleShareFriend(true);
+    auto sheet = tabs->view()->viewWithTag(QNHomeCenterVCL::sharePickerTag);
+    ASSERT_TRUE(sheet);
+    screen->handleShareFriend(false);
+    int sheets = 0;
+    for (auto const& view : tabs->view()->subviews())
+        sheets += view->tag() == QNHomeCenterVCL::sharePickerTag;
+    EXPECT_EQ(sheets, 1);
+    EXPECT_FALSE(screen->resultMaskView()->isHidden());
+    clock().advance(1);
+
+    auto picker = std::dynamic_pointer_cast<VelmoHomeShareSelectVCL>(tabs->childViewControllers().back());
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(picker->showStyle());
+    // A won coupon's own share text replaces the slogan.
+    auto item = std::make_shared<QNCouponItem>();
+    item->vo->shareString = "我在Mirelle摇到了满100减20的券";
+    model()->setCouponItem(item);
+    std::dynamic_pointer_cast<ui::Button>(sheet->viewWithTag(VelmoShareChannel::weixinChat))->tap();
+    base::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(sdk::Wechat::sentMessages().size(), 1u);
+    auto const& shared = sdk::Wechat::sentMessages().front().message;
+    EXPECT_EQ(shared.webpageUrl, VelmoShareModel::outUrlString(kd::HostTable::shared().baseUrl("static") + "/download.html?", VelmoShareChannel::weixinChat));
+    EXPECT_EQ(shared.description, "我在Mirelle摇到了满100减20的券");
+    EXPECT_EQ(shared.title, "Mirelle");
+    std::make_shared<VelmoAppHandler>()->handleOpenURL(net::Url::parse(sdk::Wechat::sendMessageReplyUrl(sdk::WechatErrorCode::success)), "com.tencent.xin");
+    clock().advance(2.1);
+
+    // Shared: the first share of the day is reported, and the sheet goes with its mask.
+    EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/shareprize");
+    answerAll("/api/v2/shareprize", R"({"status":1,"firstshare":1,"remaincount":3})");
+    clock().advance(1);
+    EXPECT_FALSE(tabs->view()->viewWithTag(QNHomeCenterVCL::sharePickerTag));
+    EXPECT_TRUE(screen->resultMaskView()->isHidden());
+    clock().advance(1);
+    EXPECT_EQ(tipText(), "已分享成功，次数+1");
+}
+
+} // namespace

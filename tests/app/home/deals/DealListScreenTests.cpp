@@ -1,0 +1,357 @@
+#include "app/core/VelmoDataModelSingleton.h"
+#include "app/home/deals/QNDealListBaseCell.h"
+#include "app/home/deals/VelmoDealListCell.h"
+#include "app/home/deals/VelmoDealListGridCell.h"
+#include "app/home/deals/VelmoDealListGridItemView.h"
+#include "app/home/deals/VelmoDealListItem.h"
+#include "app/home/deals/VelmoDealListItemView.h"
+#include "app/records/account/KDUserVo.h"
+#include "app/records/catalogue/VelmoDealVo.h"
+#include "app/records/startup/VelmoConfigBVO.h"
+#include "app/records/startup/VelmoConfigTipBVO.h"
+#include "app/views/list/VelmoLoadMoreCell.h"
+#include "framework/KDUI/KDProgressHud.h"
+#include "framework/KDUI/UIViewControllerTip.h"
+#include "platform/base/Json.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "tests/app/home/DealListTest.h"
+
+#include <gtest/gtest.h>
+
+using namespace app;
+using home_testing::SampleDealListVCL;
+
+namespace {
+
+class DealListScreenTest : public home_testing::DealListTest {
+protected:
+    std::shared_ptr<SampleDealListVCL> open(std::string const& firstPage)
+    {
+        auto page = push();
+        EXPECT_EQ(transport().requests().size(), 1u);
+        answer(200, firstPage);
+        return page;
+    }
+
+    // The deal ids of the model's rows, "more" for the load-more row.
+    static std::string rows(SampleDealListVCL& page)
+    {
+        std::string text;
+        for (auto const& row : page.model()->items()) {
+            if (!text.empty())
+                text += " ";
+            if (auto single = row.objectAs<VelmoDealListItem>())
+                text += std::to_string(single->dealVo->dealId);
+            else if (auto pair = row.objectAs<VelmoDealListGridItem>())
+                text += "[" + std::to_string(pair->sortId) + "]";
+            else if (row.objectAs<VelmoLoadMoreItem>())
+                text += "more";
+        }
+        return text;
+    }
+    static std::string ids(int first, int last)
+    {
+        std::string text;
+        for (int id = first; id <= last; ++id)
+            text += (text.empty() ? "" : " ") + std::to_string(id);
+        return text;
+    }
+    static void pull(ui::ScrollView& scroll, double offset)
+    {
+        scroll.beginDrag();
+        scroll.dragTo({ 0, offset });
+        scroll.endDrag();
+    }
+    std::shared_ptr<VelmoLoadMoreItem> loadMoreRow(SampleDealListVCL& page)
+    {
+        auto const& items = page.model()->items();
+        return items.empty() ? nullptr : items.back().objectAs<VelmoLoadMoreItem>();
+    }
+    std::string tipText() const
+    {
+        auto hud = std::dynamic_pointer_cast<kd::KDProgressHud>(window->viewWithTag(kd::tipHudTag));
+        return hud ? hud->labelText() + hud->detailsLabelText() : "";
+    }
+    static void signIn()
+    {
+        auto user = std::make_shared<KDUserVo>();
+        user->userId = "u1";
+        VelmoDataModelSingleton::sharedInstance()->setUser(user);
+    }
+};
+
+} // namespace
+
+TEST_F(DealListScreenTest, PagesThroughTheLoadMoreRowAndStartsAfreshOnAPull)
+{
+    auto page = open(pageJson(range(1, 20), 1));
+    EXPECT_EQ(transport().requests()[0].urlText().find(std::string(host) + "/api/v2/deals?"), 0u);
+    EXPECT_NE(transport().requests()[0].urlText().find("per_page=20"), std::string::npos);
+    EXPECT_EQ(lastPage(), "1");
+    EXPECT_EQ(rows(*page), ids(1, 20) + " more");
+    auto table = page->tableView();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 21);
+
+    // The load-more row coming into view asks for page 2, once.
+    scrollToEnd(*table);
+    ASSERT_EQ(transport().requests().size(), 2u);
+    EXPECT_EQ(lastPage(), "2");
+    EXPECT_TRUE(page->model()->loading());
+    table->setContentOffset({ 0, table->contentOffset().y - 50 });
+    scrollToEnd(*table);
+    EXPECT_EQ(transport().requests().size(), 2u);
+
+    // A failed page leaves the row waiting for a tap, the page number back at 1.
+    answer(500, "{}");
+    auto more = loadMoreRow(*page);
+    ASSERT_TRUE(more);
+    EXPECT_EQ(more->text, "加载失败，点击重新加载");
+    EXPECT_TRUE(more->waitForLoading);
+    EXPECT_EQ(page->model()->pageNumber(), 1);
+    scrollToEnd(*table);
+    EXPECT_EQ(transport().requests().size(), 2u);
+    page->tableViewDidSelectRowAtIndexPath(*table, { 0, 20 });
+    ASSERT_EQ(transport().requests().size(), 3u);
+    EXPECT_EQ(lastPage(), "2");
+
+    // Deal 20 repeats; the list ends without a load-more row or a footer.
+    answer(200, pageJson(range(20, 6), 0));
+    EXPECT_EQ(rows(*page), ids(1, 25));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 25);
+    EXPECT_FALSE(table->tableFooterView());
+    EXPECT_FALSE(page->model()->loading());
+
+    // A pull asks for page 1 and the list starts again from it.
+    table->setContentOffset({ 0, 0 });
+    pull(*table, -70);
+    ASSERT_EQ(transport().requests().size(), 4u);
+    EXPECT_EQ(lastPage(), "1");
+    answer(200, pageJson({ 101, 102 }, 0));
+    EXPECT_EQ(rows(*page), "101 102");
+    EXPECT_EQ(table->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(page->refreshHeaderView()->finishMessage(), "刷新成功!");
+}
+
+TEST_F(DealListScreenTest, PrefetchStartsWithinItsDistanceOfTheEnd)
+{
+    auto page = open(pageJson(range(1, 3), 1));
+    auto const& model = page->dealListModel();
+    auto scroll = ui::ScrollView::create({ 0, 0, 320, 400 });
+    scroll->setContentSize({ 320, 3000 });
+    struct Case {
+        char const* name;
+        bool enabled;
+        bool grid;
+        double offset;
+        bool loading;
+        bool hasNext;
+        bool starts;
+    };
+    // 3000 - offset <= distance + 400: grid 726, list 495.
+    Case const cases[] = {
+        { "grid at its distance", true, true, 1874, false, true, true },
+        { "grid a point short", true, true, 1873, false, true, false },
+        { "list at its distance", true, false, 2105, false, true, true },
+        { "list a point short", true, false, 2104, false, true, false },
+        { "a page is loading", true, false, 2600, true, true, false },
+        { "no next page", true, false, 2600, false, false, false },
+        { "prefetch off", false, false, 2600, false, true, false },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->setEnableAutoLoadItems(c.enabled);
+        model->setDisplayAsGrid(c.grid);
+        model->setLoading(c.loading);
+        model->setHasNext(c.hasNext);
+        model->setPageNumber(1);
+        auto const before = transport().requests().size();
+        scroll->setContentOffset({ 0, c.offset });
+        page->scrollToLoadItems(*scroll);
+        EXPECT_EQ(transport().requests().size(), before + (c.starts ? 1 : 0));
+        EXPECT_EQ(model->pageNumber(), c.starts ? 2 : 1);
+        EXPECT_EQ(model->loading(), c.loading || c.starts);
+    }
+}
+
+TEST_F(DealListScreenTest, OpenedDealsAreNumberedByTheirPlace)
+{
+    auto page = open(pageJson(range(1, 20), 1));
+    auto table = page->tableView();
+
+    // A plain tap on a deal row is the cell's business, not the page's.
+    page->tableViewDidSelectRowAtIndexPath(*table, { 0, 3 });
+    EXPECT_TRUE(page->opened.empty());
+    EXPECT_EQ(transport().requests().size(), 1u);
+
+    // A list cell numbers its deal by its row.
+    table->layoutIfNeeded();
+    auto cell = std::dynamic_pointer_cast<VelmoDealListCell>(table->cellForRowAtIndexPath({ 0, 3 }));
+    ASSERT_TRUE(cell);
+    page->cellDidSelect(*cell);
+    ASSERT_EQ(page->opened.size(), 1u);
+    EXPECT_EQ(page->opened[0].first->dealId, 4);
+    EXPECT_EQ(page->opened[0].second, 4);
+    EXPECT_FALSE(base::UserDefaults::standard().object(VelmoDealListVCL::cellClickedHelpKey).isNil());
+
+    // In the grid, the second deal of the third pair: the model's pairs count from the start of
+    // the list, so it is the sixth whatever page was asked for last.
+    page->handleSwitch();
+    EXPECT_EQ(rows(*page), "[0] [2] [4] [6] [8] [10] [12] [14] [16] [18] more");
+    page->model()->setPageNumber(3);
+    table->layoutIfNeeded();
+    auto grid = std::dynamic_pointer_cast<VelmoDealListGridCell>(table->cellForRowAtIndexPath({ 0, 2 }));
+    ASSERT_TRUE(grid);
+    auto mask = grid->itemViews()[1]->maskButton();
+    EXPECT_EQ(mask->tag(), 5);
+    mask->sendActions(ui::ControlEvent::TouchUpInside);
+    ASSERT_EQ(page->opened.size(), 2u);
+    EXPECT_EQ(page->opened[1].first->dealId, 6);
+    EXPECT_EQ(page->opened[1].second, 6);
+
+    // A row that counts from its own page 2: 5 + 20 x (2 - 1) + 1; without a page of its own,
+    // the model's current page counts.
+    auto row = grid->item().objectAs<VelmoDealListGridItem>();
+    row->pageNumber = 2;
+    mask->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(page->opened.back().second, 26);
+    row->pageNumber = 0;
+    mask->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(page->opened.back().second, 46);
+}
+
+TEST_F(DealListScreenTest, FavouriteRepliesEitherPostTheChangeOrShowWhyNot)
+{
+    auto page = open(pageJson(range(1, 3), 0));
+    int changes = 0;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(VelmoFavoriteDealDidChangeNotification, nullptr,
+        [&](base::Notification const& note) {
+            ++changes;
+            EXPECT_EQ(note.userInfo["deal"].objectAs<VelmoDealVo>(), page->selectedDeal());
+        });
+    page->setSelectedDeal(page->dealListModel()->deals()[0].objectAs<VelmoDealVo>());
+    struct Case {
+        bool adding;
+        char const* reply;
+        char const* tip; // "" when the change is posted
+    };
+    Case const cases[] = {
+        { true, R"({"status":201})", "" },
+        { true, R"({"status":409})", "" },
+        { true, R"({"status":500,"dealId":7})", "" },
+        { true, R"({"status":500,"dealId":null})", "收藏失败" },
+        { true, R"({"status":500,"message":"已达收藏上限"})", "已达收藏上限" },
+        { true, R"({"status":500})", "收藏失败" },
+        { false, R"({"status":201})", "" },
+        { false, R"({"status":200})", "取消收藏失败" },
+        { false, R"({"status":409,"message":"没有这些收藏"})", "没有这些收藏" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::string(c.adding ? "add " : "delete ") + c.reply);
+        kd::hideTip(*page);
+        clock().advance(1);
+        changes = 0;
+        page->favoriteChanged(*base::parseJson(c.reply), c.adding);
+        EXPECT_EQ(changes, *c.tip ? 0 : 1);
+        EXPECT_EQ(tipText(), c.tip);
+    }
+    base::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST_F(DealListScreenTest, AFavouriteThatNeedsASignInRunsAfterIt)
+{
+    auto page = base::allocate<SampleDealListVCL>();
+    page->initWithCoder({ "QNBrand", "SampleDealListVCL" });
+    EXPECT_TRUE(page->enableAutoLoadItems());
+    navigation->pushViewController(page, false);
+    clock().advance(1);
+    answer(200, pageJson(range(1, 3), 0));
+    auto deal = page->dealListModel()->deals()[1].objectAs<VelmoDealVo>();
+    int changes = 0;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(VelmoFavoriteDealDidChangeNotification, nullptr,
+        [&](base::Notification const&) { ++changes; });
+
+    page->saveFavoriteState(deal);
+    EXPECT_EQ(page->favoriteSelector5(), VelmoDealListVCL::FavoriteAction::Add);
+    EXPECT_EQ(changes, 0);
+    signIn();
+    base::NotificationCenter::defaultCenter().post(VelmoDealListVCL::signInNotification);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(isFavoriteDeal(2));
+
+    // Now a favourite, the same tap takes it out again.
+    page->saveFavoriteState(deal);
+    EXPECT_EQ(changes, 2);
+    EXPECT_FALSE(isFavoriteDeal(2));
+
+    // A pending change is forgotten when the page appears again.
+    VelmoDataModelSingleton::sharedInstance()->setUser(nullptr);
+    page->saveFavoriteState(deal);
+    page->viewDidAppear(false);
+    EXPECT_EQ(page->favoriteSelector5(), VelmoDealListVCL::FavoriteAction::None);
+    signIn();
+    base::NotificationCenter::defaultCenter().post(VelmoDealListVCL::signInNotification);
+    EXPECT_EQ(changes, 2);
+    base::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST_F(DealListScreenTest, TheHelpMaskShowsOnceAfterAListCellWasOpened)
+{
+    auto page = open(pageJson(range(1, 3), 0));
+    page->viewDidAppear(false);
+    EXPECT_FALSE(page->maskView());
+    base::UserDefaults::standard().set(VelmoDealListVCL::cellClickedHelpKey, "");
+    page->viewDidAppear(false);
+    auto mask = page->maskView();
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(mask->frame(), page->view()->bounds());
+    page->tapMaskView();
+    EXPECT_FALSE(page->maskView());
+    EXPECT_FALSE(base::UserDefaults::standard().object(VelmoDealListVCL::favoriteHelpKey).isNil());
+
+    // Not again in this run, even with the dismissal forgotten.
+    base::UserDefaults::standard().remove(VelmoDealListVCL::favoriteHelpKey);
+    page->viewDidAppear(false);
+    EXPECT_FALSE(page->maskView());
+}
+
+TEST_F(DealListScreenTest, TheDealPageFollowsTheParametersAndTheUserDefinedUrlSwitch)
+{
+    auto page = open(pageJson(range(1, 3), 0));
+    auto withDetail = std::make_shared<VelmoDealVo>();
+    withDetail->detailUrl = "ab";
+    auto shortDetail = std::make_shared<VelmoDealVo>();
+    shortDetail->detailUrl = "a";
+    struct Case {
+        char const* name;
+        bool userDefined;
+        base::Dictionary params;
+        char const* scene;
+    };
+    Case const cases[] = {
+        { "to the marketplace", false, { { "_toTaoBao", 1 }, { "dealId", "7" } }, "VelmoDealDetailTaoBaoWebVCL" },
+        { "by id", false, { { "dealId", "7" } }, "VelmoDealDetailLocalWebVCL" },
+        { "no id", false, { { "deal", withDetail } }, "VelmoDealDetailTaoBaoWebVCL" },
+        { "server's page", true, { { "deal", withDetail } }, "VelmoDealDetailLocalWebVCL" },
+        { "server's page too short", true, { { "deal", shortDetail }, { "dealId", "7" } }, "VelmoDealDetailTaoBaoWebVCL" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto config = std::make_shared<VelmoConfigBVO>();
+        config->configTipBVO = std::make_shared<VelmoConfigTipBVO>();
+        config->configTipBVO->isUserDefineUrl = c.userDefined;
+        VelmoDataModelSingleton::sharedInstance()->setConfigBVO(config);
+        page->openDealDetailPage(c.params);
+        clock().advance(1);
+        auto top = navigation->topViewController();
+        ASSERT_NE(top, page);
+        ASSERT_TRUE(top->sceneCoder());
+        EXPECT_EQ(top->sceneCoder()->sceneId, c.scene);
+        navigation->popViewController(false);
+        clock().advance(1);
+    }
+}

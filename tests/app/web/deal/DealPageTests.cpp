@@ -1,0 +1,361 @@
+#include "app/core/VelmoDataModelSingleton.h"
+#include "app/records/account/KDUserVo.h"
+#include "app/records/catalogue/VelmoDealVo.h"
+#include "app/records/share/VelmoShareVo.h"
+#include "app/records/startup/VelmoConfigBVO.h"
+#include "app/records/startup/VelmoConfigTipBVO.h"
+#include "app/web/deal/VelmoDealDetailGivePointVCL.h"
+#include "app/web/deal/VelmoDealDetailVCL.h"
+#include "app/web/deal/VelmoDealDetailWebModel.h"
+#include "app/web/deal/VelmoDealDetailWebVCL.h"
+#include "app/web/deal/VelmoSchemeResult.h"
+#include "framework/KDUI/KDImageView.h"
+#include "framework/Network/HostTable.h"
+#include "platform/base/Clock.h"
+#include "platform/base/FileManager.h"
+#include "platform/base/Json.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/RunLoop.h"
+#include "platform/net/FakeTransport.h"
+#include "platform/sdk/Wechat.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/MarkupLabel.h"
+#include "tests/app/web/WebPageTest.h"
+
+namespace {
+
+using app::VelmoDealDetailWebModel;
+using app::VelmoDealVo;
+using Decision = VelmoDealDetailWebModel::LoadDecision;
+
+base::Value json(std::string const& text)
+{
+    auto parsed = base::parseJson(text);
+    EXPECT_TRUE(parsed) << text;
+    return parsed.value_or(base::Value());
+}
+
+std::shared_ptr<VelmoDealVo> makeDeal(int id)
+{
+    auto deal = std::make_shared<VelmoDealVo>();
+    deal->dealId = id;
+    deal->title = "韩版修身雪纺连衣裙";
+    deal->dealUrl = "http://127.0.0.1/out?id=" + std::to_string(id);
+    return deal;
+}
+
+void signIn()
+{
+    auto user = std::make_shared<app::KDUserVo>();
+    user->userId = "77";
+    app::VelmoDataModelSingleton::sharedInstance()->setUser(user);
+}
+
+void setUserDefinedUrls(bool on)
+{
+    auto config = std::make_shared<app::VelmoConfigBVO>();
+    config->configTipBVO = std::make_shared<app::VelmoConfigTipBVO>();
+    config->configTipBVO->isUserDefineUrl = on;
+    app::VelmoDataModelSingleton::sharedInstance()->setConfigBVO(config);
+}
+
+class DealPageTest : public web_testing::WebPageTest {
+protected:
+    void SetUp() override
+    {
+        WebPageTest::SetUp();
+        auto hosts = (tempRoot() / "hosts.json").string();
+        ASSERT_TRUE(base::FileManager::writeAtomically(hosts, R"({"hosts": {"api": "http://main.test", "mobileWeb": "http://127.0.0.1/m",
+            "dealOutLink": "http://out.test/d", "appStore": "http://itunes.apple.com", "makerWeibo": "http://weibo.com/maker"}})"));
+        ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
+        kd::HostTable::resetForTesting();
+    }
+    void TearDown() override
+    {
+        ::unsetenv("MIRELLE_HOSTS");
+        kd::HostTable::resetForTesting();
+        WebPageTest::TearDown();
+    }
+    static void setFilter(std::string const& text) { app::VelmoDataModelSingleton::sharedInstance()->setUrlFilterDict(json(text)); }
+};
+
+// URL, filter and installed apps -> what the page does and what is handed to other apps.
+TEST_F(DealPageTest, TheFilterDecidesWhatAPageLoadsOpensAsksOrRefuses)
+{
+    constexpr char const* shopApp = R"({"sites": [{"appScheme": ["shopapp://"], "enableLocalAppControl": %s,
+        "enableLocalStrategy": %s, "scheParams": [{"ttid": "x", "id": "9"}]}]})";
+    auto shop = [&](char const* control, char const* strategy) {
+        std::string text = shopApp;
+        text.replace(text.find("%s"), 2, control);
+        text.replace(text.find("%s"), 2, strategy);
+        return text;
+    };
+    constexpr char const* outside = R"({"sites": [{"downloadAppControl": 1}, {"appScheme": ["weixin://dl/"]}]})";
+    struct Case {
+        std::string filter;
+        std::string url;
+        std::vector<std::string> installed;
+        Decision decision;
+        std::vector<std::string> handedOver;
+    };
+    std::vector<Case> const cases {
+        { "{}", "https://h5.example.com/item", {}, Decision::load, {} },
+        { shop("1", "1"), "shopapp://item?id=1", { "shopapp" }, Decision::openedApp, { "shopapp://item?id=1&ttid=x" } },
+        { shop("1", "1"), "shopapp://item?id=1", {}, Decision::load, {} },
+        { shop("0", "1"), "shopapp://item?id=1", { "shopapp" }, Decision::refuse, {} },
+        { shop("1", "0"), "shopapp://item?id=1", { "shopapp" }, Decision::load, {} },
+        { outside, "http://itunes.apple.com/app/id1", {}, Decision::openedApp, { "http://itunes.apple.com/app/id1" } },
+        { outside, "https://h5.example.com/item", {}, Decision::load, {} },
+        // A scheme the filter lists goes to its app; any other is put to the user first.
+        { outside, "weixin://other", { "weixin" }, Decision::openedApp, { "weixin://other" } },
+        { outside, "mailto:shop@example.com", { "mailto" }, Decision::ask, {} },
+        { outside, "mailto:shop@example.com", {}, Decision::load, {} },
+        { R"({"sites": [{"downloadAppControl": 0, "appDownloadUrl": ["https://dl.example.com/"]}]})", "https://dl.example.com/app", {},
+            Decision::refuse, {} },
+        { R"({"sites": [{"downloadAppControl": 7, "appDownloadUrl": ["https://dl.example.com/"]}]})", "https://dl.example.com/app", {},
+            Decision::load, {} },
+        // The first site that decides wins.
+        { R"({"sites": [{"appScheme": ["shopapp://"]}, {"appScheme": ["shopapp://"], "enableLocalAppControl": 1, "enableLocalStrategy": 1}]})",
+            "shopapp://item", { "shopapp" }, Decision::refuse, {} },
+    };
+    for (auto const& row : cases) {
+        SCOPED_TRACE(row.filter + " " + row.url);
+        setFilter(row.filter);
+        auto& application = ui::Application::shared();
+        for (char const* scheme : { "shopapp", "weixin", "mailto" })
+            application.setCanOpenScheme(scheme, false);
+        for (auto const& scheme : row.installed)
+            application.setCanOpenScheme(scheme, true);
+        auto before = application.openedExternal().size();
+        auto model = VelmoDealDetailWebModel::create();
+        std::vector<std::string> asked;
+        model->setAskToOpen([&](std::shared_ptr<net::Url> const& url) { asked.push_back(url->absoluteString()); });
+        auto decision = model->loadDecision(net::Url::parse(row.url), {});
+        EXPECT_EQ(decision, row.decision);
+        EXPECT_EQ(model->canLoadUrl(net::Url::parse(row.url), {}), row.decision == Decision::load && row.decision == decision);
+        std::vector<std::string> handed(application.openedExternal().begin() + static_cast<long>(before), application.openedExternal().end());
+        // canLoadUrl ran the same decision again.
+        auto const times = row.handedOver.empty() ? 0 : 2;
+        EXPECT_EQ(handed.size(), row.handedOver.size() * times);
+        if (!row.handedOver.empty()) {
+            EXPECT_EQ(handed.front(), row.handedOver.front());
+        }
+        EXPECT_EQ(asked.size(), row.decision == Decision::ask ? 2u : 0u);
+    }
+}
+
+TEST_F(DealPageTest, ADownloadLinkOpensTheSelfDownloadPageUntilAnAppWasOpened)
+{
+    setFilter(R"({"sites": [{"appScheme": ["shopapp://"], "enableLocalAppControl": 1, "enableLocalStrategy": 1},
+        {"downloadAppControl": 2, "appDownloadUrl": ["https://dl.example.com/"], "selfDownloadUrl": "http://127.0.0.1/m/download"}]})");
+    ui::Application::shared().setCanOpenScheme("shopapp", true);
+    auto model = VelmoDealDetailWebModel::create();
+    model->setDeal(makeDeal(880101));
+    std::vector<std::string> pages;
+    auto openInPage = [&](std::shared_ptr<net::Url> const& url) { pages.push_back(url->absoluteString()); };
+
+    EXPECT_FALSE(model->canLoadUrl(net::Url::parse("https://dl.example.com/app"), openInPage));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].rfind("http://127.0.0.1/m/download?", 0), 0u);
+    EXPECT_NE(pages[0].find("dealId=880101"), std::string::npos);
+
+    EXPECT_FALSE(model->canLoadUrl(net::Url::parse("shopapp://item"), openInPage));
+    ASSERT_TRUE(model->openResult());
+    EXPECT_TRUE(model->openResult()->opened);
+    EXPECT_FALSE(model->canLoadUrl(net::Url::parse("https://dl.example.com/app"), openInPage));
+    EXPECT_EQ(pages.size(), 1u);
+}
+
+TEST_F(DealPageTest, TheDetailUrlAndTheShareTextFollowTheDeal)
+{
+    auto model = VelmoDealDetailWebModel::create();
+    auto deal = makeDeal(7);
+    model->setDeal(deal);
+    deal->wapUrl = "https://h5.example.com/item?id=7";
+    EXPECT_EQ(model->getDetailUrl()->absoluteString(), "https://h5.example.com/item?id=7");
+    deal->wapUrl.reset();
+    EXPECT_FALSE(model->getDetailUrl());
+    model->setIsTaoBaoWap(false);
+    deal->detailUrl = "   ";
+    model->setCategoryId("3");
+    auto local = model->getDetailUrl()->absoluteString();
+    EXPECT_EQ(local.rfind("http://127.0.0.1/out?id=7&", 0), 0u) << local;
+    EXPECT_NE(local.find("cId=3"), std::string::npos);
+
+    model->resetShareVoContent(2233);
+    auto share = model->shareVo();
+    EXPECT_EQ(share->shareUrl->rfind("http://127.0.0.1/out?id=7&", 0), 0u);
+    EXPECT_EQ(*share->message, "韩版修身雪纺连衣裙 " + *share->shareUrl);
+    deal->sourceType = 1;
+    deal->price = 990;
+    deal->shareUrl = "http://127.0.0.1/s/7";
+    model->resetShareVoContent(2233);
+    EXPECT_EQ(share->title, "Karvo天天双十一特卖");
+    EXPECT_EQ(*share->message, "仅售9.9元, 韩版修身雪纺连衣裙");
+    EXPECT_EQ(share->shareUrl->rfind("http://127.0.0.1/s/7?", 0), 0u);
+
+    deal->sourceType = 0;
+    auto weibo = model->getShareContent(VelmoDealDetailWebModel::sinaWeiboTag);
+    EXPECT_EQ(weibo["_standard_identifier"].text(), "VelmoShare@VelmoShareVCL");
+    EXPECT_NE(share->previewText->find("weibo.com"), std::string::npos);
+    model->getShareContent(2233);
+    EXPECT_NE(share->previewText->find("/m/download"), std::string::npos);
+}
+
+TEST_F(DealPageTest, SiteScriptsRunOnceEachAndOnlyOnTheirHosts)
+{
+    serve();
+    servePage("/m/deal/1", "<html><head><title>特卖</title></head><body><p id=n></p></body></html>");
+    setFilter(R"({"sites": [
+        {"hosts": ["127.0.0.1"], "scripts": "document.getElementById('n').textContent += 'a';;document.getElementById('n').textContent += 'b'"},
+        {"hosts": ["example.com"], "scripts": "document.getElementById('n').textContent += 'x'"},
+        {"scripts": "document.getElementById('n').textContent += 'y'"}]})");
+    auto page = push<app::VelmoDealDetailWebVCL>(urlParams(server->url("/m/deal/1")));
+    ASSERT_TRUE(waitFor([&] { return page->pageLoaded(); }));
+    EXPECT_EQ(page->webView()->evaluateScript("document.getElementById('n').textContent"), "ab");
+}
+
+TEST_F(DealPageTest, TheGivePointsPopupShowsToSignedOutUsersOnceADay)
+{
+    auto deal = makeDeal(880101);
+    deal->isFanjifen = true;
+    deal->scores = json(R"({"z0": 30})");
+    auto open = [&] { return push<app::VelmoDealDetailWebVCL>(base::Value(base::Dictionary { { "deal", base::Value(deal) } })); };
+    auto popupOf = [](app::VelmoDealDetailWebVCL& page) {
+        return std::dynamic_pointer_cast<app::VelmoDealDetailGivePointVCL>(page.presentedViewController());
+    };
+
+    auto first = open();
+    auto popup = popupOf(*first);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->pointShowHtml()->markup().find("<font size=40 color='#ffffff'>30</font>"), 0u);
+    popup->cancelAction();
+    clock().advance(1);
+    EXPECT_FALSE(first->presentedViewController());
+
+    clock().advance(60);
+    EXPECT_FALSE(popupOf(*open()));
+    clock().advance(24 * 3600);
+    auto nextDay = open();
+    auto again = popupOf(*nextDay);
+    ASSERT_TRUE(again);
+    // Getting the points closes the popup, then asks the user to sign in.
+    again->getPointAction();
+    clock().advance(1);
+    auto shown = nextDay->presentedViewController();
+    EXPECT_TRUE(shown && shown != again);
+    if (shown)
+        shown->dismissViewController(false);
+    clock().advance(24 * 3600);
+    signIn();
+    EXPECT_FALSE(popupOf(*open()));
+}
+
+// Configuration and deal -> the page the fetched deal is shown in.
+TEST_F(DealPageTest, TheDispatcherShowsTheFetchedDealInTheConfiguredPage)
+{
+    struct Case {
+        bool userDefined;
+        std::string detailUrl;
+        std::string pageClass;
+    };
+    std::vector<Case> const cases {
+        { true, "http://127.0.0.1/m/deal/1/detail", "VelmoDealDetailLocalWebVCL" },
+        { true, "h", "VelmoDealDetailTaoBaoWebVCL" },
+        { false, "http://127.0.0.1/m/deal/1/detail", "VelmoDealDetailTaoBaoWebVCL" },
+    };
+    for (auto const& row : cases) {
+        SCOPED_TRACE(row.pageClass + " " + row.detailUrl);
+        setUserDefinedUrls(row.userDefined);
+        auto page = push<app::VelmoDealDetailVCL>(base::Value(base::Dictionary { { "dealId", "1" } }));
+        EXPECT_NE(transport().last().urlText().find("/v3/deals?ids=1&"), std::string::npos) << transport().last().urlText();
+        transport().respondTo(transport().last().id, 200, R"({"objects": [{"id": 1, "title": "雪纺连衣裙", "detail_url": ")" + row.detailUrl + R"("}, {"id": 2}], "meta": {}})");
+        clock().advance(1);
+        ASSERT_TRUE(page->dealModel()->deal());
+        EXPECT_EQ(page->dealModel()->deal()->dealId, 1);
+        ASSERT_TRUE(page->detailController());
+        EXPECT_EQ(page->detailController()->paramDict()["_standard_identifier"].text(), row.pageClass);
+        EXPECT_EQ(page->detailController()->paramDict()["pageFrom"], base::Value(0));
+    }
+
+    auto empty = push<app::VelmoDealDetailVCL>(base::Value(base::Dictionary { { "dealId", "3" }, { "pageFrom", 4 } }));
+    transport().respondTo(transport().last().id, 200, R"({"objects": [], "meta": {}})");
+    clock().advance(1);
+    EXPECT_FALSE(empty->detailController());
+}
+
+TEST_F(DealPageTest, AnUnlistedAppIsOpenedOnlyWhenTheUserAgrees)
+{
+    setFilter(R"({"sites": [{"downloadAppControl": 1}]})");
+    ui::Application::shared().setCanOpenScheme("mailto", true);
+    auto page = push<app::VelmoDealDetailWebVCL>(base::Value::emptyDictionary());
+    auto before = ui::Application::shared().openedExternal().size();
+    EXPECT_FALSE(page->webViewShouldStartLoadWithRequest(*page->webView(), net::UrlRequest(net::Url::parse("mailto:shop@example.com")),
+        ui::WebNavigationType::LinkClicked));
+    auto alerts = ui::AlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(ui::Application::shared().openedExternal().size(), before);
+    alerts[0]->tapButton(alerts[0]->firstOtherButtonIndex());
+    ASSERT_EQ(ui::Application::shared().openedExternal().size(), before + 1);
+    EXPECT_EQ(ui::Application::shared().openedExternal().back(), "mailto:shop@example.com");
+}
+
+// The share entry opens the channel picker at the page's foot; the record goes out filled for the
+// channel tapped.
+TEST_F(DealPageTest, TheShareEntryOpensThePickerAndSendsTheRecordForTheTappedChannel)
+{
+    sdk::Wechat::registerApp("WXTEST0001");
+    sdk::Wechat::setInstalled(true);
+    auto deal = makeDeal(880102);
+    deal->shareUrl = "http://127.0.0.1:9/s/880102";
+    auto page = push<app::VelmoDealDetailWebVCL>(base::Value(base::Dictionary { { "deal", base::Value(deal) } }));
+    auto const children = page->childViewControllers().size();
+    page->shareButton()->tap();
+    ASSERT_EQ(page->childViewControllers().size(), children + 1);
+    EXPECT_EQ(page->dealModel()->shareVo()->previewText, deal->title);
+    for (auto const& [tag, type] : { std::pair { 2238, "share_Type=0" }, std::pair { 2239, "share_Type=10" } }) {
+        SCOPED_TRACE(tag);
+        auto button = std::dynamic_pointer_cast<ui::Button>(page->view()->viewWithTag(tag));
+        ASSERT_TRUE(button);
+        auto const sent = sdk::Wechat::sentMessages().size();
+        button->tap();
+        base::RunLoop::main().runUntilIdle();
+        ASSERT_EQ(sdk::Wechat::sentMessages().size(), sent + 1);
+        EXPECT_NE(sdk::Wechat::sentMessages().back().message.webpageUrl.find(type), std::string::npos)
+            << sdk::Wechat::sentMessages().back().message.webpageUrl;
+    }
+}
+
+TEST_F(DealPageTest, TheMoreMenuClosesOnATapOutsideAndASignedOutFavouriteWaitsForTheSignIn)
+{
+    auto deal = makeDeal(880102);
+    auto page = push<app::VelmoDealDetailWebVCL>(base::Value(base::Dictionary { { "deal", base::Value(deal) } }));
+    // No shop link: the shop entry goes, and the favourite entry is always hidden.
+    EXPECT_TRUE(page->shopButton()->isHidden());
+    EXPECT_TRUE(page->favoriteButton()->isHidden());
+    EXPECT_EQ(page->moreContentView()->frame().height(), page->shareButton()->frame().height());
+
+    page->moreButton()->tap();
+    clock().advance(1);
+    EXPECT_EQ(page->moreContentView()->alpha(), 1);
+    auto mask = std::dynamic_pointer_cast<ui::Button>(page->maskView());
+    ASSERT_TRUE(mask);
+    mask->tap();
+    clock().advance(1);
+    EXPECT_EQ(page->moreContentView()->alpha(), 0);
+    EXPECT_FALSE(mask->superview());
+
+    page->addFavorite();
+    EXPECT_TRUE(page->hasPendingFavorite());
+    clock().advance(1);
+    // The sign-in succeeds while the login page is still up.
+    signIn();
+    base::NotificationCenter::defaultCenter().post("VelmoSettingLoginCTLDidCheckLoginNotifyCation");
+    clock().advance(1);
+    EXPECT_TRUE(page->favoriteButton()->isSelected());
+    EXPECT_EQ(app::VelmoDataModelSingleton::sharedInstance()->favoriteDealIds().count(), 1u);
+}
+
+} // namespace
