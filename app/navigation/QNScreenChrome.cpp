@@ -25,6 +25,8 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
+
 namespace app::qnchrome {
 
 namespace {
@@ -163,12 +165,30 @@ void addBackButton(kd::KDBaseViewCTL& screen)
     addNaviTextLabel(screen);
 }
 
+void placeBelowNavigator(kd::KDBaseViewCTL& screen, ui::View& content)
+{
+    double const top = screen.kdNavigatorView()->frame().maxY();
+    auto const frame = content.frame();
+    if (frame.minY() >= top)
+        return;
+    content.setFrame({ frame.x(), top, frame.width(), std::max(0.0, frame.maxY() - top) });
+}
+
+void keepPlatformBarHidden(ui::NavigationController& navigation)
+{
+    if (!navigation.isNavigationBarHidden())
+        navigation.setNavigationBarHidden(true, /*animated=*/false);
+    navigation.navigationBar()->setHidden(true);
+}
+
 void viewWillAppearDeal(kd::KDBaseViewCTL& screen)
 {
     auto navigation = screen.navigationController();
     if (!navigation)
         return;
-    navigation->navigationBar()->setHidden(false);
+    // The screen's own bar is the one a person sees and touches: the platform's bar stays hidden,
+    // or it would lie over the screen's own bar and take its touches.
+    keepPlatformBarHidden(*navigation);
     QNForwardSingleton::sharedInstance()->setNavigationController(navigation);
 }
 

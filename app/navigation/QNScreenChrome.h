@@ -6,6 +6,11 @@
 #include <optional>
 #include <string>
 
+namespace ui {
+class NavigationController;
+class View;
+}
+
 namespace kd {
 class KDBaseViewCTL;
 class KDNavigatorView;
@@ -58,7 +63,13 @@ void naviTitleTextLabel(kd::KDBaseViewCTL& screen, std::string const& text);
 void addTopHorizontalLine(kd::KDBaseViewCTL& screen);
 // The system back button hidden; the custom bar with back button, hairline and title label.
 void addBackButton(kd::KDBaseViewCTL& screen);
-// The navigation bar shown again and the navigation controller handed to the router.
+// Moves `content` (a list, a page) down to start at the bottom of the screen's custom bar,
+// keeping its bottom edge, so nothing of it lies under the bars.
+void placeBelowNavigator(kd::KDBaseViewCTL& screen, ui::View& content);
+// The navigation controller's own bar hidden: the app's screens draw their own bar.
+void keepPlatformBarHidden(ui::NavigationController& navigation);
+// On every appearance: the navigation controller's own bar kept hidden (the screen's custom bar
+// is the one that shows) and the navigation controller handed to the router.
 void viewWillAppearDeal(kd::KDBaseViewCTL& screen);
 // The orange banner over the window: no network.
 void showNoNetworkBanner();

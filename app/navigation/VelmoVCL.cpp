@@ -30,12 +30,12 @@ void VelmoVCL::viewDidLoad()
 void VelmoVCL::viewWillAppear(bool animated)
 {
     KDBaseViewCTL::viewWillAppear(animated);
-    // The navigation bar itself is un-hidden while its controller keeps it hidden, so the page
-    // keeps the whole height; the navigation controller goes to the shared router.
+    // The page draws its own bars (the tab container its tab pages' title bars): the navigation
+    // controller's bar stays hidden; the navigation controller goes to the shared router.
     auto navigation = navigationController();
     if (!navigation)
         return;
-    navigation->navigationBar()->setHidden(false);
+    qnchrome::keepPlatformBarHidden(*navigation);
     VelmoForwardSingleton::sharedInstance()->setNavigationController(navigation);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Window.h"
@@ -345,7 +346,11 @@ void KDBaseViewCTL::viewWillAppearDeal(bool)
     auto navigation = navigationController();
     if (!navigation)
         return;
-    navigation->setNavigationBarHidden(false);
+    // The screen draws its own bar (kdNavigatorView): the navigation controller's bar stays
+    // hidden, or it would lie over the screen's bar and take its touches.
+    if (!navigation->isNavigationBarHidden())
+        navigation->setNavigationBarHidden(true);
+    navigation->navigationBar()->setHidden(true);
     if (auto const& handOver = navigationHandOver())
         handOver(navigation);
 }

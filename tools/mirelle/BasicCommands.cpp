@@ -23,6 +23,7 @@
 #include <charconv>
 #include <map>
 #include <ostream>
+#include <vector>
 
 namespace mirelle {
 
@@ -162,6 +163,29 @@ bool type(Console& console, Line const& line)
     return true;
 }
 
+// The back button of the screen's own bar (the app's screens draw their bar in their view): a
+// button with the app's back picture whose centre a finger reaches, the front-most one.
+std::shared_ptr<ui::View> screenBackButton()
+{
+    std::vector<std::shared_ptr<ui::View>> found;
+    ui::findShownView([&](ui::View& view) {
+        auto* button = dynamic_cast<ui::Button*>(&view);
+        auto picture = button ? button->currentImage() : nullptr;
+        if (picture
+            && (picture->resourceName().starts_with("common_goback_btn") || picture->resourceName().starts_with("wap_backbutton")))
+            found.push_back(base::sharedFrom(&view));
+        return false;
+    });
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        auto window = (*it)->window();
+        auto const bounds = (*it)->bounds();
+        auto hit = window ? window->hitTest((*it)->convertPointToView({ bounds.midX(), bounds.midY() }, window.get()), nullptr) : nullptr;
+        if (hit && (hit == *it || hit->isDescendantOf(it->get())))
+            return *it;
+    }
+    return nullptr;
+}
+
 bool back(Console& console, Line const&)
 {
     auto bar = ui::findShownView([](ui::View& view) {
@@ -176,6 +200,11 @@ bool back(Console& console, Line const&)
     if (auto button = ui::findShownView([](ui::View& view) { return dynamic_cast<ui::Button*>(&view) && view.displayedText() == std::string("返回"); })) {
         ui::Input::tap(button);
         console.out() << "tapped \"返回\"\n";
+        return true;
+    }
+    if (auto button = screenBackButton()) {
+        ui::Input::tap(button);
+        console.out() << "tapped the back button of the screen's bar\n";
         return true;
     }
     auto window = ui::Application::shared().keyWindow();

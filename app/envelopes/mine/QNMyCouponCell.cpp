@@ -71,14 +71,14 @@ void QNMyCouponCell::initWithStyle(ui::TableCellStyle style, std::optional<std::
     auto& content = *contentView();
     auto self = std::static_pointer_cast<QNMyCouponCell>(shared_from_this());
 
-    auto card = ui::Button::create(ui::ButtonType::Custom, { 0, 0, 294, 108 });
-    card->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+    // The card's parts along its bottom edge are placed in layoutSubviews, for the cell's real
+    // size: a cell starts at the table's default size, far smaller than a card.
+    auto card = ui::Button::create(ui::ButtonType::Custom, content.bounds());
     card->addTarget(self, &QNMyCouponCell::selectedCell, ui::ControlEvent::TouchUpInside);
     content.addSubview(card);
     m_cardButton = card;
 
-    auto under = ui::ImageView::create(ui::Rect { 0, 78, 294, 30 });
-    under->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleTopMargin);
+    auto under = ui::ImageView::create(ui::Rect {});
     content.addSubview(under);
     m_underCellImage = under;
     auto underLogo = ui::ImageView::create(ui::Rect { 12, 12, 56, 56 });
@@ -90,12 +90,11 @@ void QNMyCouponCell::initWithStyle(ui::TableCellStyle style, std::optional<std::
 
     m_nameOfBusinessLabel = addLabel(content, { 78, 14, 200, 20 }, ui::Font::boldSystemFont(16));
     m_codeOfCouponLabel = addLabel(content, { 78, 42, 200, 18 }, ui::Font::systemFont(12));
-    m_overdueDateLabel = addLabel(content, { 12, 84, 150, 18 }, ui::Font::systemFont(12));
+    m_overdueDateLabel = addLabel(content, {}, ui::Font::systemFont(12));
     if (auto overdue = overdueDateLabel())
         overdue->setTextColor(kd::colorWithHex(0x666666));
 
-    auto rules = ui::Button::create(ui::ButtonType::Custom, { 214, 80, 70, 26 });
-    rules->setAutoresizingMask(ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleTopMargin);
+    auto rules = ui::Button::create(ui::ButtonType::Custom, {});
     rules->setTitle("使用规则", ui::ControlState::Normal);
     rules->setTitleColor(kd::colorWithHex(0x666666), ui::ControlState::Normal);
     rules->addTarget(self, &QNMyCouponCell::goGuideRulePage, ui::ControlEvent::TouchUpInside);
@@ -115,6 +114,15 @@ void QNMyCouponCell::layoutSubviews()
     setClipsToBounds(true);
     contentView()->layer()->setCornerRadius(5);
     setBackgroundColor(kd::colorWithHex(backgroundHex));
+    auto const card = contentView()->bounds();
+    if (auto button = cardButton())
+        button->setFrame(card);
+    if (auto under = underCellImage())
+        under->setFrame({ 0, card.height() - stripHeight, card.width(), stripHeight });
+    if (auto overdue = overdueDateLabel())
+        overdue->setFrame({ 12, card.height() - 24, 150, 18 });
+    if (auto rules = ruleButton())
+        rules->setFrame({ card.width() - 80, card.height() - 28, 70, 26 });
     if (auto logo = businessLogo()) {
         logo->layer()->setCornerRadius(logo->frame().width() / 2);
         logo->setClipsToBounds(true);

@@ -37,6 +37,8 @@ public:
     static constexpr double rowHeight = 115;
     static constexpr double sideInset = 13;
     static constexpr double gapBelow = 7;
+    // The strip along the card's bottom edge with the expiry day and the rules button.
+    static constexpr double stripHeight = 30;
     static constexpr long backgroundHex = 0xECEBE8;
     static constexpr char const* defaultColour = "b2b2b2";
     static constexpr char const* defaultLogoUrl = "bundle://personal_myCoupon_defualtLogo@2x.png";

@@ -2,6 +2,7 @@
 
 #include "app/envelopes/mine/QNMyCouponDataSource.h"
 #include "app/envelopes/mine/QNMyCouponModel.h"
+#include "app/navigation/QNScreenChrome.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/Network/KDErrorDescription.h"
@@ -46,6 +47,7 @@ void QNMyCouponVCL::viewDidLoad()
     QNTableVCL::viewDidLoad();
     qnAddBackButton();
     qnNaviTitleTextLabel(titleText);
+    qnchrome::placeBelowNavigator(*this, *tableView());
     loadItems();
     auto table = tableView();
     auto const colour = kd::colorWithHex(backgroundHex);

@@ -2,6 +2,7 @@
 
 #include "app/envelopes/mine/QNMyFendraDataSource.h"
 #include "app/envelopes/mine/QNMyFendraMdoel.h"
+#include "app/navigation/QNScreenChrome.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/Network/KDErrorDescription.h"
@@ -72,6 +73,7 @@ void QNMyFendraVCL::viewDidLoad()
             ui::ControlState::Normal);
     qnAddBackButton();
     qnNaviTitleTextLabel(titleText);
+    qnchrome::placeBelowNavigator(*this, *tableView());
     loadItems();
     if (auto header = tableView()->tableHeaderView()) {
         auto const frame = header->frame();

@@ -37,6 +37,7 @@
 #include "platform/ui/ViewAnimator.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <map>
 
 namespace app {
@@ -52,6 +53,7 @@ constexpr char const* chancesText
 
 // Set when the help mask is first made, so it is made at most once per run.
 bool helpMaskMade = false;
+constexpr double helpPictureHeight = 578;
 
 std::shared_ptr<ui::Image> picture(std::string const& url)
 {
@@ -291,10 +293,11 @@ void QNHomeCenterVCL::showMaskView()
     auto host = tabContainerView();
     if (!host)
         return;
-    auto const size = view()->frame().size;
-    auto mask = ui::View::create({ 0, 0, size.width, size.height * 2 });
+    // The mask covers the tab container in points; its picture is cut at the container's bottom.
+    auto const size = host->bounds().size;
+    auto mask = ui::View::create({ 0, 0, size.width, size.height });
     host->addSubview(mask);
-    auto help = ui::ImageView::create({ 0, 0, size.width, 578 });
+    auto help = ui::ImageView::create({ 0, 0, size.width, std::min(helpPictureHeight, size.height) });
     help->setImage(picture("bundle://home_mask@2x.png"));
     help->setBackgroundColor(ui::Color::clear());
     mask->addSubview(help);

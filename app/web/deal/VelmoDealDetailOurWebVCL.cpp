@@ -145,6 +145,14 @@ void VelmoDealDetailOurWebVCL::viewDidLoad()
     resetButtonStatus();
     if (auto deal = dealModel() ? dealModel()->deal() : nullptr)
         favoriteButton()->setSelected(listsDeal(VelmoDataModelSingleton::sharedInstance()->favoriteDealIds(), deal->dealId));
+    // The bar is rebuilt for this page: the interaction page's back button gives way to the one
+    // qnAddBackButton adds, so one back button shows.
+    if (auto navigator = kdNavigatorView()) {
+        for (auto const& subview : std::vector(navigator->subviews())) {
+            if (subview->tag() == backButtonTag && std::dynamic_pointer_cast<ui::Button>(subview))
+                subview->removeFromSuperview();
+        }
+    }
     qnAddBackButton();
     styleNavigator();
     qnNaviTitleTextLabel(m_titleName.value_or(defaultTitleName));

@@ -2,6 +2,7 @@
 
 #include "app/web/pages/VelmoWebControllerDelegate.h"
 #include "framework/Core/KDURLCache.h"
+#include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
 #include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/Web/KDWebViewProgressBar.h"
@@ -111,7 +112,9 @@ void QNBaseWebVCL::buildSceneViews()
         return;
     auto root = view();
     auto bounds = root->bounds();
-    auto web = kd::KDProgressBarWebView::create({ 0, 0, bounds.width(), bounds.height() - toolbarHeight });
+    // The page starts below its own bar (status bar and navigator), not under it.
+    double const top = kd::isIOS7OrLater() ? navigatorBottom : navigatorBottom - statusBarHeight;
+    auto web = kd::KDProgressBarWebView::create({ 0, top, bounds.width(), bounds.height() - toolbarHeight - top });
     root->addSubview(web);
     m_webView = web;
     auto bar = ui::View::create({ 0, bounds.height() - toolbarHeight, bounds.width(), toolbarHeight });

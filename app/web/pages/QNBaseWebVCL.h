@@ -48,6 +48,9 @@ public:
     static constexpr double progressBarHeight = 4;
     static constexpr double progressBarDelay = 0.3;
     static constexpr double toolbarHeight = 44;
+    // The bottom of the page's own bar: the status bar's 20 points and the navigator's 44.
+    static constexpr double navigatorBottom = 64;
+    static constexpr double statusBarHeight = 20;
 
     ~QNBaseWebVCL() override;
 

@@ -31,6 +31,9 @@ void QNInteractionWapWebVCL::setParameters(base::Value const& params)
 
 void QNInteractionWapWebVCL::viewDidLoad()
 {
+    // The bar's label shows the title the page was opened with: the load that starts below
+    // replaces the page's title with the loading text at once.
+    m_barTitle = title();
     QNOperationalWebVCL::viewDidLoad();
     qnAddBackButtonToNavigator();
     qnShowPageLoading(true);
@@ -46,7 +49,7 @@ void QNInteractionWapWebVCL::layoutNavigatorView()
     if (titleLabel())
         return;
     auto label = ui::Label::create({ 107, 0, 107, 40 });
-    label->setText(title());
+    label->setText(m_barTitle.value_or(title()));
     label->setFont(ui::Font::systemFont(17));
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setTextColor(kd::colorWithHex(0x444444));

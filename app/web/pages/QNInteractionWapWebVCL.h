@@ -56,6 +56,8 @@ public:
 
 private:
     bool m_backReload = false;
+    // The title when the view loaded, for the bar's fixed label.
+    std::optional<std::string> m_barTitle;
     std::weak_ptr<ui::Label> m_titleLabel;
     std::weak_ptr<ui::View> m_statusStrip;
 };

@@ -33,6 +33,11 @@ void QNFirstOrderRewardVCL::viewDidLoad()
 {
     QNWebVCL::viewDidLoad();
     kdNavigatorView()->setHidden(true);
+    // Without a bar the page fills the screen above its toolbar.
+    if (auto web = webView()) {
+        auto const frame = web->frame();
+        web->setFrame({ frame.x(), 0, frame.width(), frame.maxY() });
+    }
 }
 
 void QNFirstOrderRewardVCL::closeBtnClicked()

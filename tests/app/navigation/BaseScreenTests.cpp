@@ -22,14 +22,19 @@
 #include "platform/base/Clock.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace app;
 
@@ -195,6 +200,52 @@ TEST_F(BaseScreenTest, AppearingHandsTheNavigationToTheRouterAndTracksThePage)
     auto const& calls = sdk::Analytics::calls();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back(), (sdk::Analytics::Call { "beginPageView", "PlainPage" }));
+}
+
+// The app's screens draw their own bar: whatever showed the platform's bar before, an appearing
+// screen hides it, so a finger on the screen's bar reaches the screen's back button.
+class BarredPlainPage : public PlainPage {
+    BASE_CLASS(BarredPlainPage)
+public:
+    void viewDidLoad() override
+    {
+        PlainPage::viewDidLoad();
+        qnAddBackButton();
+    }
+};
+
+class BarredListPage : public ListPage {
+    BASE_CLASS(BarredListPage)
+public:
+    void viewDidLoad() override
+    {
+        ListPage::viewDidLoad();
+        qnAddBackButton();
+    }
+};
+
+TEST_F(BaseScreenTest, ScreensShowTheirOwnBarAndItsBackButtonTakesTheFinger)
+{
+    std::vector<std::pair<char const*, std::function<std::shared_ptr<kd::KDBaseViewCTL>()>>> const screens {
+        { "plain", [this] { return push<BarredPlainPage>(); } },
+        { "list", [this] { return push<BarredListPage>(); } },
+    };
+    for (auto const& [name, open] : screens) {
+        SCOPED_TRACE(name);
+        navigation->setNavigationBarHidden(false);
+        auto page = open();
+        EXPECT_TRUE(navigation->isNavigationBarHidden());
+        EXPECT_TRUE(navigation->navigationBar()->isHidden());
+        std::shared_ptr<ui::Button> back;
+        for (auto const& subview : page->kdNavigatorView()->subviews()) {
+            if (auto button = std::dynamic_pointer_cast<ui::Button>(subview))
+                back = button;
+        }
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(ui::Input::tap(back));
+        clock().advance(1);
+        EXPECT_EQ(navigation->topViewController(), root);
+    }
 }
 
 TEST_F(BaseScreenTest, RefreshEndsWithItsOwnOutcome)

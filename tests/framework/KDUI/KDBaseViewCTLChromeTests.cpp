@@ -17,6 +17,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/Screen.h"
@@ -482,14 +483,16 @@ TEST_F(KDBaseViewCTLChromeTest, BackButtonBesideTheSystemBarLiesAlongTheBottom)
     }
 }
 
-TEST_F(KDBaseViewCTLChromeTest, AppearingScreenShowsTheSystemBarAndHandsOverItsNavigation)
+TEST_F(KDBaseViewCTLChromeTest, AppearingScreenKeepsTheSystemBarHiddenAndHandsOverItsNavigation)
 {
     std::vector<std::shared_ptr<ui::NavigationController>> handedOver;
     KDBaseViewCTL::setNavigationHandOver([&](auto const& navigation) { handedOver.push_back(navigation); });
     auto navigation = kd::KDUINavigationController::create(page);
-    navigation->setNavigationBarHidden(true);
+    // Shown by whatever came before: the screen's own bar is the only one a person sees.
+    navigation->setNavigationBarHidden(false);
     page->viewWillAppearDeal(/*animated=*/true);
-    EXPECT_FALSE(navigation->isNavigationBarHidden());
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+    EXPECT_TRUE(navigation->navigationBar()->isHidden());
     ASSERT_EQ(handedOver.size(), 1u);
     EXPECT_EQ(handedOver[0], navigation);
 

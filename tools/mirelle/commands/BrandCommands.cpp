@@ -3,6 +3,8 @@
 
 #include "app/views/pages/VelmoHorizontalScrollBar.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/TableCell.h"
 #include "platform/ui/Window.h"
 
 #include <ostream>
@@ -24,8 +26,7 @@ void findBars(std::shared_ptr<ui::View> const& view, std::vector<std::shared_ptr
         findBars(subview, found);
 }
 
-// Taps the title of a bar on the screen as a finger on its column would; the bars lie under the
-// navigation bar, so `tap` with the title's text lands on that instead.
+// Taps the title of a bar on the screen as a finger on its column would, through hit testing.
 bool tapBarTitle(Console& console, Line const& line)
 {
     if (line.rest.empty())
@@ -38,7 +39,11 @@ bool tapBarTitle(Console& console, Line const& line)
         for (std::size_t index = 0; index < items.size(); ++index) {
             if (items[index].toText() != line.rest)
                 continue;
-            (*bar)->tapRow(ui::IndexPath { 0, static_cast<int>(index) });
+            auto cell = (*bar)->cellForRowAtIndexPath(ui::IndexPath { 0, static_cast<int>(index) });
+            if (!cell)
+                return console.fail("bar: the title \"" + line.rest + "\" is scrolled out of its bar");
+            if (!ui::Input::tap(cell))
+                return console.fail("bar: the touch on \"" + line.rest + "\" went to another view");
             console.out() << "tapped the title \"" << line.rest << "\"\n";
             return true;
         }

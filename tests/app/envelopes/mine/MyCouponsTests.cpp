@@ -15,6 +15,8 @@
 #include "framework/KDUI/KDImageView.h"
 #include "platform/base/Json.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/TextMetrics.h"
@@ -147,6 +149,16 @@ TEST_F(MyCouponsTest, CellLaysOutTheCard)
     }
     cell->layoutIfNeeded();
     EXPECT_DOUBLE_EQ(cell->contentView()->layer()->cornerRadius(), 5);
+    // The strip along the bottom of the card, with the expiry day and the rules button, lies
+    // inside the card the cell clips to, though the cell was made at the table's default size.
+    auto const card = cell->contentView()->bounds();
+    EXPECT_EQ(cell->cardButton()->frame(), card);
+    for (auto const& part : std::vector<std::shared_ptr<ui::View>> { cell->underCellImage(), cell->ruleButton(), cell->overdueDateLabel() }) {
+        auto const frame = part->frame();
+        EXPECT_TRUE(frame.minX() >= 0 && frame.minY() >= 0 && frame.maxX() <= card.width() && frame.maxY() <= card.height())
+            << part->className() << " at " << frame.y();
+    }
+    EXPECT_DOUBLE_EQ(cell->underCellImage()->frame().maxY(), card.height());
     EXPECT_DOUBLE_EQ(cell->businessLogo()->layer()->cornerRadius(), cell->businessLogo()->frame().width() / 2);
 }
 
@@ -174,6 +186,32 @@ TEST_F(MyCouponsTest, ScreenShowsCouponsInTheirColours)
     EXPECT_EQ(rows[0]->delegate().get(), static_cast<QNMyCouponCellDelegte*>(screen.get()));
 }
 
+TEST_F(MyCouponsTest, BothListsStartBelowTheBarWhereTheirFirstRowTakesTheFinger)
+{
+    // My envelopes: the balance at the top of the list shows below the bar.
+    auto envelopes = push<QNMyFendraVCL>();
+    answer(200, R"({"status":1,"totalprice":17,"redlist":[]})");
+    auto const barBottom = envelopes->kdNavigatorView()->frame().maxY();
+    EXPECT_DOUBLE_EQ(barBottom, 64);
+    EXPECT_DOUBLE_EQ(envelopes->tableView()->frame().minY(), barBottom);
+    auto const balance = envelopes->totalCashLabel();
+    auto const centre = balance->convertPointToView({ balance->bounds().midX(), balance->bounds().midY() }, window.get());
+    EXPECT_GT(centre.y, barBottom);
+    auto hit = window->hitTest(centre, nullptr);
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(hit->isDescendantOf(envelopes->tableView().get())) << hit->className();
+    navigation->popViewController(false);
+
+    // My coupons: the first card is touched, not the bar.
+    auto coupons = open(std::string("[") + fullCoupon + "]");
+    EXPECT_DOUBLE_EQ(coupons->tableView()->frame().minY(), coupons->kdNavigatorView()->frame().maxY());
+    auto rows = cells<QNMyCouponCell>(*coupons->tableView());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(ui::Input::tap(rows[0]->cardButton()));
+    clock().advance(1);
+    EXPECT_TRUE(navigation->presentedViewController());
+}
+
 TEST_F(MyCouponsTest, EmptyOrFailedListShowsATip)
 {
     auto screen = open("[]");
@@ -193,11 +231,11 @@ TEST_F(MyCouponsTest, TappingACouponOpensItsUsePage)
     ASSERT_EQ(rows.size(), 2u);
 
     // Without a use page nothing opens.
-    rows[1]->cardButton()->tap();
+    EXPECT_TRUE(ui::Input::tap(rows[1]->cardButton()));
     clock().advance(1);
     EXPECT_FALSE(navigation->presentedViewController());
 
-    rows[0]->cardButton()->tap();
+    EXPECT_TRUE(ui::Input::tap(rows[0]->cardButton()));
     clock().advance(1);
     auto presented = navigation->presentedViewController();
     ASSERT_TRUE(presented);
@@ -218,7 +256,9 @@ TEST_F(MyCouponsTest, RulesButtonOpensTheRulesPage)
     auto rows = cells<QNMyCouponCell>(*screen->tableView());
     ASSERT_EQ(rows.size(), 2u);
 
-    rows[0]->ruleButton()->tap();
+    // The rules button lies inside the card, where a finger reaches it.
+    EXPECT_EQ(rows[0]->ruleButton()->displayedText(), std::optional<std::string>("使用规则"));
+    EXPECT_TRUE(ui::Input::tap(rows[0]->ruleButton()));
     clock().advance(1);
     auto rules = std::dynamic_pointer_cast<QNCouponRuleVCL>(navigation->topViewController());
     ASSERT_TRUE(rules);
@@ -232,12 +272,12 @@ TEST_F(MyCouponsTest, RulesButtonOpensTheRulesPage)
     EXPECT_TRUE(sameColour(text->textColor(), ui::Color::orange()));
     EXPECT_EQ(title(*rules), "使用规则");
 
-    rules->goBackButton()->tap();
+    EXPECT_TRUE(ui::Input::tap(rules->goBackButton()));
     clock().advance(1);
     EXPECT_EQ(navigation->topViewController(), screen);
 
     // A coupon without a picture still opens its rules, over the default picture.
-    rows[1]->ruleButton()->tap();
+    EXPECT_TRUE(ui::Input::tap(rows[1]->ruleButton()));
     clock().advance(1);
     rules = std::dynamic_pointer_cast<QNCouponRuleVCL>(navigation->topViewController());
     ASSERT_TRUE(rules);

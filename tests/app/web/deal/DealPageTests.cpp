@@ -9,7 +9,9 @@
 #include "app/web/deal/VelmoDealDetailWebModel.h"
 #include "app/web/deal/VelmoDealDetailWebVCL.h"
 #include "app/web/deal/VelmoSchemeResult.h"
+#include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/KDImageView.h"
+#include "framework/KDUI/KDNavigatorView.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/Clock.h"
 #include "platform/base/FileManager.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/MarkupLabel.h"
 #include "tests/app/web/WebPageTest.h"
 
@@ -312,7 +315,10 @@ TEST_F(DealPageTest, TheShareEntryOpensThePickerAndSendsTheRecordForTheTappedCha
     deal->shareUrl = "http://127.0.0.1:9/s/880102";
     auto page = push<app::VelmoDealDetailWebVCL>(base::Value(base::Dictionary { { "deal", base::Value(deal) } }));
     auto const children = page->childViewControllers().size();
-    page->shareButton()->tap();
+    // The share entry is in the more menu of the page's own bar.
+    EXPECT_TRUE(ui::Input::tap(page->moreButton()));
+    clock().advance(1);
+    EXPECT_TRUE(ui::Input::tap(page->shareButton()));
     ASSERT_EQ(page->childViewControllers().size(), children + 1);
     EXPECT_EQ(page->dealModel()->shareVo()->previewText, deal->title);
     for (auto const& [tag, type] : { std::pair { 2238, "share_Type=0" }, std::pair { 2239, "share_Type=10" } }) {
@@ -337,15 +343,30 @@ TEST_F(DealPageTest, TheMoreMenuClosesOnATapOutsideAndASignedOutFavouriteWaitsFo
     EXPECT_TRUE(page->favoriteButton()->isHidden());
     EXPECT_EQ(page->moreContentView()->frame().height(), page->shareButton()->frame().height());
 
-    page->moreButton()->tap();
+    EXPECT_TRUE(ui::Input::tap(page->moreButton()));
     clock().advance(1);
     EXPECT_EQ(page->moreContentView()->alpha(), 1);
     auto mask = std::dynamic_pointer_cast<ui::Button>(page->maskView());
     ASSERT_TRUE(mask);
-    mask->tap();
+    EXPECT_TRUE(ui::Input::tap(mask));
     clock().advance(1);
     EXPECT_EQ(page->moreContentView()->alpha(), 0);
     EXPECT_FALSE(mask->superview());
+
+    // The page's own back button, in its own bar, takes the finger and leaves the page; coming
+    // back, the page can still be left.
+    auto back = std::dynamic_pointer_cast<ui::Button>(page->kdNavigatorView()->viewWithTag(kd::KDBaseViewCTL::backButtonTag));
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+    auto next = push<app::VelmoDealDetailWebVCL>(base::Value(base::Dictionary { { "deal", base::Value(makeDeal(880103)) } }));
+    auto nextBack = std::dynamic_pointer_cast<ui::Button>(next->kdNavigatorView()->viewWithTag(kd::KDBaseViewCTL::backButtonTag));
+    EXPECT_TRUE(ui::Input::tap(nextBack));
+    clock().advance(1);
+    EXPECT_EQ(navigation->topViewController(), page);
+    EXPECT_EQ(back->frame().size, (ui::Size { 36, 36 }));
+    EXPECT_TRUE(ui::Input::tap(back));
+    clock().advance(1);
+    EXPECT_NE(navigation->topViewController(), page);
 
     page->addFavorite();
     EXPECT_TRUE(page->hasPendingFavorite());

@@ -9,6 +9,7 @@
 #include "app/web/sku/VelmoSKUCell.h"
 #include "app/web/sku/VelmoSKUSelectVCL.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
+#include "framework/KDUI/KDNavigatorView.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PropertyTable.h"
 #include "platform/base/RunLoop.h"
@@ -16,7 +17,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenText.h"
+#include "platform/ui/Window.h"
 #include "tests/app/web/WebPageTest.h"
 
 namespace {
@@ -139,6 +142,41 @@ TEST_F(OwnShopPageTest, ThePageSharesTheAppOrTheDealByWhereItWasOpenedFrom)
     auto bare = open(urlParams("http://127.0.0.1:9/h5/product/7"));
     EXPECT_TRUE(bare->favoriteButton()->isHidden());
     EXPECT_TRUE(bare->shareButton()->isHidden());
+}
+
+// The page's own bar is the one a person sees: one back button, the page's title, and the share
+// and favourite buttons, each taking the finger.
+TEST_F(OwnShopPageTest, TheBarShowsOneBackButtonAndItsButtonsTakeTheFinger)
+{
+    auto const before = navigation->topViewController();
+    auto params = urlParams("http://127.0.0.1:9/h5/product/7");
+    params.set("deal", base::Value(ownDeal()));
+    params.set("title", "T恤详情");
+    params.set("pageFrom", 3);
+    auto page = open(params);
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+    std::vector<std::shared_ptr<ui::Button>> backButtons;
+    for (auto const& subview : page->kdNavigatorView()->subviews()) {
+        auto button = std::dynamic_pointer_cast<ui::Button>(subview);
+        if (button && !button->isHidden() && button->imageForState(ui::ControlState::Normal))
+            backButtons.push_back(button);
+    }
+    ASSERT_EQ(backButtons.size(), 1u);
+    auto const title = page->naviTitleLabel();
+    EXPECT_EQ(title->text(), "T恤详情");
+    auto const centre = title->convertPointToView({ title->bounds().midX(), title->bounds().midY() }, window.get());
+    auto hit = window->hitTest(centre, nullptr);
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(hit->isDescendantOf(page->view().get())) << hit->className();
+
+    EXPECT_TRUE(ui::Input::tap(page->favoriteButton()));
+    EXPECT_TRUE(page->hasPendingFavorite());
+    EXPECT_TRUE(ui::Input::tap(page->shareButton()));
+    EXPECT_TRUE(page->sharePicker());
+
+    EXPECT_TRUE(ui::Input::tap(backButtons[0]));
+    clock().advance(1);
+    EXPECT_EQ(navigation->topViewController(), before);
 }
 
 // The picker asks for the record when a channel is tapped: what goes to WeChat is filled for that

@@ -122,6 +122,15 @@ TEST_F(BasePageTest, TheInteractionPageShowsTheNetworkTipAndRetries)
         auto page = kd::KDBaseViewCTL::makeWithParams<QNInteractionWapWebVCL>({});
         page->setParameters(params);
         EXPECT_EQ(page->title(), c.shown);
+        // The bar's label keeps that title, though the load has made the page's title the
+        // loading text by the time the label is made and the document's title after it.
+        navigation->pushViewController(page, false);
+        clock().advance(1);
+        answer("好货");
+        ASSERT_TRUE(page->titleLabel());
+        EXPECT_EQ(page->titleLabel()->text(), c.shown);
+        navigation->popViewController(false);
+        clock().advance(1);
     }
 
     auto page = kd::KDBaseViewCTL::makeWithParams<QNInteractionWapWebVCL>({});
