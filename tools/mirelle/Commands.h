@@ -1,5 +1,9 @@
 #pragma once
 
+namespace standin {
+class Standin;
+}
+
 namespace mirelle {
 
 class AppLog;
@@ -34,5 +38,9 @@ void addShareAppCommands(Console& console);
 void addPayCommands(Console& console);
 // bar (commands/BrandCommands.cpp).
 void addBrandCommands(Console& console);
+
+// switch (commands/SwitchCommands.cpp): the configuration switches of the stand-in servers this
+// program runs (null when MIRELLE_HOSTS names every role: the command then says so).
+void addSwitchCommands(Console& console, standin::Standin* servers);
 
 } // namespace mirelle

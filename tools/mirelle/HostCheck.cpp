@@ -88,6 +88,12 @@ Attempt startConnecting(Authority const& authority)
 
 bool readHostsFile(std::string const& path, std::vector<HostEntry>& hosts, std::string& error)
 {
+    std::string caFile;
+    return readHostsFile(path, hosts, caFile, error);
+}
+
+bool readHostsFile(std::string const& path, std::vector<HostEntry>& hosts, std::string& caFile, std::string& error)
+{
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "can't read the hosts file " + path;
@@ -113,6 +119,7 @@ bool readHostsFile(std::string const& path, std::vector<HostEntry>& hosts, std::
             error = "the CA file " + caPath.string() + " that " + path + " names does not exist";
             return false;
         }
+        caFile = caPath.string();
     }
     hosts.clear();
     for (auto const& [role, url] : (*document)["hosts"].dictionary()) {

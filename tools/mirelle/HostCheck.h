@@ -14,6 +14,8 @@ struct HostEntry {
 // false with `error` (one line) when it can't be read, isn't that shape or holds a URL that
 // isn't http(s).
 bool readHostsFile(std::string const& path, std::vector<HostEntry>& hosts, std::string& error);
+// The same, with the path of the CA file it names in `caFile` ("" when it names none).
+bool readHostsFile(std::string const& path, std::vector<HostEntry>& hosts, std::string& caFile, std::string& error);
 
 // Tries a TCP connection to each host (all at once, `timeout` seconds at most); false with
 // `error` naming the first role whose server does not answer.

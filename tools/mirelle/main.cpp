@@ -40,9 +40,9 @@ The Mirelle app on a phone simulated in this process, driven from a console.
   --seed S        the stand-in servers' random seed (default 1)
   --verbose       copy the app's log and the stand-in's requests to stderr
   --version       print the version
-Without MIRELLE_HOSTS the stand-in servers run in this process on loopback; with it, the app
-talks to the servers that file names. With no script and no terminal on stdin, the program
-shows the first screen and exits.
+The stand-in servers run in this process on loopback; MIRELLE_HOSTS names a hosts file whose
+roles the app finds there instead (the others stay on the stand-in). With no script and no
+terminal on stdin, the program shows the first screen and exits.
 )";
 
 struct Options {
@@ -159,7 +159,8 @@ int main(int argc, char** argv)
     log.install(options.verbose);
 
     // The servers: those MIRELLE_HOSTS names (checked now, so a dead one is reported here and
-    // not as a hang later), else the stand-in servers in this process.
+    // not as a hang later), and the stand-in servers in this process for the roles it doesn't
+    // name (the hosts file the app then reads names both, and its CA file trusts both).
     // One folder per run for the stand-in's CA and hosts files, so two programs on one home
     // don't swap CA files; removed after the servers stop.
     TemporaryFolder serverFolder { std::filesystem::path(base::Sandbox::tmp()) / ("standin-" + std::to_string(getpid())) };
@@ -168,24 +169,32 @@ int main(int argc, char** argv)
     // the app boots (waited for at the latest when this goes); the app's requests wait until
     // they serve.
     std::future<void> serving;
+    standin::Standin::Options serverOptions;
     if (char const* hostsFile = std::getenv("MIRELLE_HOSTS"); hostsFile && *hostsFile) {
         std::vector<mirelle::HostEntry> hosts;
+        std::string caFile;
         std::string error;
-        if (!mirelle::readHostsFile(hostsFile, hosts, error) || !mirelle::checkHostsReachable(hosts, 3, error))
+        if (!mirelle::readHostsFile(hostsFile, hosts, caFile, error) || !mirelle::checkHostsReachable(hosts, 3, error))
             return fail(error);
+        for (auto const& host : hosts)
+            serverOptions.elsewhere[host.role] = host.url;
+        serverOptions.extraCaFile = caFile;
+    }
+    serverOptions.basePort = options.basePort;
+    serverOptions.seed = options.seed;
+    serverOptions.hostsTemplate = std::filesystem::path(resourcePath) / "hosts.json";
+    serverOptions.workFolder = serverFolder.path;
+    serverOptions.verbose = options.verbose;
+    servers.emplace(serverOptions);
+    try {
+        servers->prepare();
+    } catch (std::exception const& error) {
+        return fail(error.what());
+    }
+    if (servers->hosts().empty()) {
+        // MIRELLE_HOSTS names every role: the app talks to those servers alone.
+        servers.reset();
     } else {
-        standin::Standin::Options serverOptions;
-        serverOptions.basePort = options.basePort;
-        serverOptions.seed = options.seed;
-        serverOptions.hostsTemplate = std::filesystem::path(resourcePath) / "hosts.json";
-        serverOptions.workFolder = serverFolder.path;
-        serverOptions.verbose = options.verbose;
-        servers.emplace(serverOptions);
-        try {
-            servers->prepare();
-        } catch (std::exception const& error) {
-            return fail(error.what());
-        }
         auto path = serverOptions.workFolder / "hosts.json";
         std::ofstream(path, std::ios::binary) << servers->hostsFile();
         setenv("MIRELLE_HOSTS", path.c_str(), 1);
@@ -220,6 +229,7 @@ int main(int argc, char** argv)
     mirelle::Console console(std::cout);
     mirelle::addBasicCommands(console, log);
     mirelle::addFeatureCommands(console);
+    mirelle::addSwitchCommands(console, servers ? &*servers : nullptr);
 
     int status = 0;
     if (script) {

@@ -24,8 +24,16 @@ public:
     std::uint64_t seed() const { return m_seed; }
 
     // The JSON file data/<name>.json, read once; nil when it is missing or malformed (which is
-    // reported on stderr once).
+    // reported on stderr once). A file with a "referenceDay" ("2014-05-20") is a sample of that
+    // day: each of its dates and times ("yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss", with a "T" or a
+    // space) is moved by the whole days from that day to today, so sales end, coupons expire and
+    // reminders fall as far from today as the file has them from its day.
     base::Value const& data(std::string const& name);
+
+    // The check-configuration switches set over the sample data's, by key: the content the
+    // configuration reply gives the tip ("" turns a switch off).
+    void setSwitch(std::string const& key, std::string content);
+    std::map<std::string, std::string> switches() const;
 
     // Random numbers from the seed: the same seed and the same requests in the same order give
     // the same answers.
@@ -58,11 +66,18 @@ public:
     void resetUsers();
 
 private:
+    base::Value read(std::string const& name) const;
+
     std::filesystem::path m_dataFolder;
     std::uint64_t m_seed;
 
     std::mutex m_dataMutex;
-    std::map<std::string, base::Value> m_data;
+    // By name, then by the day the dates were moved to (one entry for a file without a reference
+    // day): entries stay put, so references handed out stay valid when the day changes.
+    std::map<std::string, std::map<long long, base::Value>> m_data;
+
+    mutable std::mutex m_switchesMutex;
+    std::map<std::string, std::string> m_switches;
 
     std::mutex m_randomMutex;
     std::mt19937_64 m_random;

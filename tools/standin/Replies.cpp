@@ -1,10 +1,49 @@
 #include "tools/standin/Replies.h"
 
 #include "platform/base/Json.h"
+#include "tools/standin/Standin.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <httplib.h>
+#include <sstream>
 
 namespace standin {
+
+namespace {
+
+// The app's ApplicationConfig (MIRELLE_RESOURCES, else the source tree's resources/), read once.
+base::Value const& applicationConfig()
+{
+    static base::Value const config = [] {
+        char const* folder = std::getenv("MIRELLE_RESOURCES");
+        std::ifstream file((folder && *folder ? std::filesystem::path(folder) : Standin::defaultHostsTemplate().parent_path()) / "ApplicationConfig.json");
+        std::stringstream text;
+        text << file.rdbuf();
+        return base::parseJson(text.str()).value_or(base::Value());
+    }();
+    return config;
+}
+
+} // namespace
+
+std::string appSetting(std::string const& name)
+{
+    return applicationConfig()[name].toText();
+}
+
+std::string appSecret(std::string const& name)
+{
+    std::string environment = "MIRELLE_SECRET_";
+    for (char c : name) {
+        if (c >= 'A' && c <= 'Z')
+            environment += '_';
+        environment += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    if (char const* value = std::getenv(environment.c_str()); value && *value)
+        return value;
+    return applicationConfig()["secrets"][name].toText();
+}
 
 void replyJson(httplib::Response& response, base::Value const& value, int status)
 {

@@ -23,6 +23,11 @@ std::string parameter(httplib::Request const& request, char const* name);
 std::string htmlPage(std::string_view title, std::string_view body);
 // Sets `page` as the reply body, as HTML.
 void replyHtml(httplib::Response& response, std::string const& page, int status = 200);
+// A setting of the app's ApplicationConfig ("weiboRedirectUrl"), "" when it has none.
+std::string appSetting(std::string const& name);
+// A secret the app reads ("weiboAppKey"): MIRELLE_SECRET_WEIBO_APP_KEY, else ApplicationConfig's
+// "secrets"; "" when neither sets it.
+std::string appSecret(std::string const& name);
 // Answers 404 with a page whose title and text say what is missing ("商品不存在").
 void replyPageMissing(httplib::Response& response, std::string_view what);
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <httplib.h>
+#include <map>
 #include <mutex>
 #include <netinet/in.h>
 #include <openssl/pem.h>
@@ -141,20 +142,23 @@ std::string const& roleFor(std::vector<Role> const& roles, std::string const& pa
     return best->name;
 }
 
-// A socket bound to a port, not listening, that keeps the port ours until its server binds it
-// (then it is closed just before); without SO_REUSEADDR no other socket can bind the port
-// meanwhile. -1 when the port can't be had.
+// A socket on a port that keeps the port ours until its server binds it (then it is closed just
+// before). It listens, so no other socket can bind the port meanwhile, not even one with
+// SO_REUSEADDR; a connection to it is reset when it closes. SO_REUSEADDR lets it take a port the
+// last run's connections still hold in TIME_WAIT. -1 when the port can't be had.
 int holdPort(int port, int& heldPort)
 {
     int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket < 0)
         return -1;
+    int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof(address);
-    if (bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0
+    if (bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(socket, 1) != 0
         || getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         close(socket);
         return -1;
@@ -163,7 +167,61 @@ int holdPort(int port, int& heldPort)
     return socket;
 }
 
+// Ends the connection a request came in on before any reply, as a server that died would: the
+// socket of this process whose ends are the request's is shut down, so the reply written to it
+// goes nowhere and the client reads the end of the connection.
+void cutConnection(httplib::Request const& request)
+{
+    std::error_code error;
+    for (auto const& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        int fd = -1;
+        try {
+            fd = std::stoi(entry.path().filename().string());
+        } catch (std::exception const&) {
+            continue;
+        }
+        sockaddr_in local {};
+        sockaddr_in peer {};
+        socklen_t localLength = sizeof(local);
+        socklen_t peerLength = sizeof(peer);
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 || local.sin_family != AF_INET
+            || getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0)
+            continue;
+        if (ntohs(local.sin_port) == request.local_port && ntohs(peer.sin_port) == request.remote_port) {
+            shutdown(fd, SHUT_RDWR);
+            return;
+        }
+    }
+}
+
 } // namespace
+
+// How each role answers, shared with the handlers on the servers' threads.
+struct RoleSwitches {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::map<std::string, Standin::RoleCondition> conditions;
+    bool stopping = false;
+
+    // Runs before a handler of a route group these roles share: waits out the longest delay of
+    // them (cut short by a stop), then answers whether one of them is down.
+    bool down(std::vector<std::string> const& roles)
+    {
+        std::unique_lock lock(mutex);
+        double delay = 0;
+        bool anyDown = false;
+        for (auto const& role : roles) {
+            auto found = conditions.find(role);
+            if (found == conditions.end())
+                continue;
+            delay = std::max(delay, found->second.delaySeconds);
+            anyDown = anyDown || found->second.down;
+        }
+        if (delay > 0)
+            changed.wait_for(lock, std::chrono::duration<double>(delay), [this] { return stopping; });
+        return anyDown;
+    }
+};
 
 struct Standin::Impl {
     // A server as prepare() plans it: the roles it serves, its route groups (each with the role
@@ -172,6 +230,8 @@ struct Standin::Impl {
         std::vector<Role> served;
         std::vector<std::size_t> groups;
         std::vector<std::shared_ptr<std::string const>> owners;
+        // Each group's roles on this server, whose conditions it answers with.
+        std::vector<std::vector<std::string>> groupRoles;
         std::string names;
         bool tls = false;
         int port = 0;
@@ -180,6 +240,7 @@ struct Standin::Impl {
 
     Options options;
     std::unique_ptr<Context> context;
+    std::shared_ptr<RoleSwitches> switches = std::make_shared<RoleSwitches>();
     std::vector<Host> hosts;
     std::vector<RouteTable> tables;
     std::vector<PlannedServer> planned;
@@ -234,6 +295,11 @@ struct Standin::Impl {
 
     void shutDown()
     {
+        {
+            std::lock_guard lock(switches->mutex);
+            switches->stopping = true;
+        }
+        switches->changed.notify_all();
         bool listening = false;
         {
             std::lock_guard lock(gate);
@@ -267,6 +333,8 @@ struct Standin::Impl {
         }
         prepared = false;
         running = false;
+        std::lock_guard lock(switches->mutex);
+        switches->stopping = false;
     }
 
     void prepare();
@@ -289,6 +357,8 @@ Standin::Standin(Options options)
 {
     m_impl->options = std::move(options);
     m_impl->context = std::make_unique<Context>(m_impl->options.dataFolder, m_impl->options.seed);
+    for (auto const& [key, content] : m_impl->options.switches)
+        m_impl->context->setSwitch(key, content);
 }
 
 Standin::~Standin()
@@ -322,6 +392,10 @@ void Standin::serve()
 void Standin::Impl::prepare()
 {
     auto roles = readTemplate(options.hostsTemplate);
+    // Roles served elsewhere get no server; replies link to them where they are.
+    std::erase_if(roles, [this](Role const& role) { return options.elsewhere.contains(role.name); });
+    for (auto const& [role, url] : options.elsewhere)
+        context->setBaseUrl(role, url);
 
     workFolder = options.workFolder;
     ownsWorkFolder = workFolder.empty();
@@ -333,6 +407,11 @@ void Standin::Impl::prepare()
     for (auto const& role : roles) {
         if (role.scheme == "https")
             caFile = workFolder / "standin-ca.pem";
+    }
+    if (!options.extraCaFile.empty()) {
+        if (!std::filesystem::is_regular_file(options.extraCaFile))
+            throw StartError("can't read the CA file " + options.extraCaFile.string());
+        caFile = workFolder / "standin-ca.pem";
     }
 
     // Each route group's routes, recorded once (groups numbered in the order of the route table,
@@ -379,13 +458,14 @@ void Standin::Impl::prepare()
         server.groups.erase(std::unique(server.groups.begin(), server.groups.end()), server.groups.end());
         // The log names the first role of this server that has the group.
         for (auto number : server.groups) {
-            std::shared_ptr<std::string const> owner;
-            for (std::size_t roleIndex = 0; roleIndex < roles.size() && !owner; ++roleIndex) {
+            std::vector<std::string> having;
+            for (std::size_t roleIndex = 0; roleIndex < roles.size(); ++roleIndex) {
                 auto const& roleGroups = plannedRoles[roleIndex].groups;
                 if (plan[roleIndex] == index && std::find(roleGroups.begin(), roleGroups.end(), number) != roleGroups.end())
-                    owner = std::make_shared<std::string const>(roles[roleIndex].name);
+                    having.push_back(roles[roleIndex].name);
             }
-            server.owners.push_back(std::move(owner));
+            server.owners.push_back(having.empty() ? nullptr : std::make_shared<std::string const>(having.front()));
+            server.groupRoles.push_back(std::move(having));
         }
         server.tls = server.served.front().scheme == "https";
         for (auto const& role : server.served)
@@ -416,8 +496,18 @@ void Standin::Impl::serve()
 {
     ServerCertificates certificates;
     if (!caFile.empty()) {
-        certificates = ServerCertificates::generate("Mirelle Stand-in CA");
-        std::ofstream(caFile, std::ios::binary) << certificates.caPem;
+        std::ofstream file(caFile, std::ios::binary);
+        if (std::any_of(planned.begin(), planned.end(), [](PlannedServer const& server) { return server.tls; })) {
+            certificates = ServerCertificates::generate("Mirelle Stand-in CA");
+            file << certificates.caPem;
+        }
+        if (!options.extraCaFile.empty()) {
+            std::ifstream extra(options.extraCaFile, std::ios::binary);
+            file << '\n'
+                 << extra.rdbuf();
+        }
+        if (!file)
+            throw StartError("can't write the CA file " + caFile.string());
     }
 
     for (auto& plannedServer : planned) {
@@ -453,13 +543,16 @@ void Standin::Impl::serve()
         for (std::size_t at = 0; at < plannedServer.groups.size(); ++at) {
             auto const& owner = plannedServer.owners[at];
             for (auto const& route : tables[plannedServer.groups[at]].routes()) {
-                auto handler = route.handler;
-                if (options.verbose) {
-                    handler = [owner, answer = route.handler](httplib::Request const& request, httplib::Response& response) {
-                        answeringRole = owner.get();
-                        answer(request, response);
-                    };
-                }
+                auto handler = [owner = options.verbose ? owner : nullptr, roles = plannedServer.groupRoles[at], switches = switches,
+                                   answer = route.handler](httplib::Request const& request, httplib::Response& response) {
+                    answeringRole = owner.get();
+                    if (switches->down(roles)) {
+                        cutConnection(request);
+                        response.status = 503;
+                        return;
+                    }
+                    answer(request, response);
+                };
                 if (route.method == "GET")
                     server->Get(route.pattern, std::move(handler));
                 else if (route.method == "POST")
@@ -515,6 +608,8 @@ std::string Standin::hostsFile() const
     base::Dictionary roles;
     for (auto const& host : m_impl->hosts)
         roles.set(host.role, host.url);
+    for (auto const& [role, url] : m_impl->options.elsewhere)
+        roles.set(role, url);
     base::Dictionary document;
     document.set("hosts", base::Value(std::move(roles)));
     if (!m_impl->caFile.empty())
@@ -525,6 +620,48 @@ std::string Standin::hostsFile() const
 Context& Standin::context()
 {
     return *m_impl->context;
+}
+
+bool Standin::setRoleCondition(std::string const& role, RoleCondition condition)
+{
+    if (url(role).empty())
+        return false;
+    {
+        std::lock_guard lock(m_impl->switches->mutex);
+        m_impl->switches->conditions[role] = condition;
+    }
+    m_impl->switches->changed.notify_all();
+    return true;
+}
+
+Standin::RoleCondition Standin::roleCondition(std::string const& role) const
+{
+    std::lock_guard lock(m_impl->switches->mutex);
+    auto found = m_impl->switches->conditions.find(role);
+    return found == m_impl->switches->conditions.end() ? RoleCondition() : found->second;
+}
+
+std::map<std::string, std::string> Standin::defaultSwitches()
+{
+    char const* text = std::getenv("MIRELLE_STANDIN_SWITCHES");
+    return text ? parseSwitches(text) : std::map<std::string, std::string>();
+}
+
+std::map<std::string, std::string> Standin::parseSwitches(std::string const& text)
+{
+    std::map<std::string, std::string> switches;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        auto end = text.find_first_of(";\n", start);
+        auto entry = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        auto equals = entry.find('=');
+        if (equals != std::string::npos && equals > 0)
+            switches[entry.substr(0, equals)] = entry.substr(equals + 1);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return switches;
 }
 
 std::filesystem::path Standin::defaultDataFolder()

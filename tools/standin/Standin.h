@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,23 @@ public:
         int maxThreadsPerServer = 32;
         // Print each request on stderr.
         bool verbose = false;
+        // Roles served by other servers, by role: their base URLs. They get no server here; the
+        // replies that link to them use these URLs, and hostsFile() names them as given.
+        std::map<std::string, std::string> elsewhere;
+        // A PEM file of CAs the app also trusts (those of the servers named in `elsewhere`):
+        // the CA file written holds them after the stand-in's own, so it serves for both.
+        std::filesystem::path extraCaFile;
+        // The check-configuration switches by key, over the sample data's (the content "" turns
+        // a switch off); MIRELLE_STANDIN_SWITCHES by default.
+        std::map<std::string, std::string> switches = defaultSwitches();
+    };
+
+    // How a served role answers: normally, down (every request for it is cut off before a reply,
+    // as a dead server's connections are) or late (each reply waits `delaySeconds` first).
+    struct RoleCondition {
+        bool down = false;
+        double delaySeconds = 0;
+        bool operator==(RoleCondition const&) const = default;
     };
 
     struct Host {
@@ -72,12 +90,22 @@ public:
     std::string url(std::string const& role) const;
     // The PEM file of the CA that signed the HTTPS servers' certificate.
     std::filesystem::path caFile() const;
-    // The host table as a hosts file the app reads through MIRELLE_HOSTS.
+    // The host table as a hosts file the app reads through MIRELLE_HOSTS (with the roles served
+    // elsewhere).
     std::string hostsFile() const;
     Context& context();
 
+    // Sets how a role answers from its next request on; the other roles of its server go on as
+    // before. A route group several roles of one server share answers as the worst of them.
+    // False for a role not served here. Any thread; a stop cuts waiting replies short.
+    bool setRoleCondition(std::string const& role, RoleCondition condition);
+    RoleCondition roleCondition(std::string const& role) const;
+
     static std::filesystem::path defaultDataFolder();
     static std::filesystem::path defaultHostsTemplate();
+    // MIRELLE_STANDIN_SWITCHES: "key=content" entries separated by ";" or new lines.
+    static std::map<std::string, std::string> defaultSwitches();
+    static std::map<std::string, std::string> parseSwitches(std::string const& text);
 
 private:
     struct Impl;

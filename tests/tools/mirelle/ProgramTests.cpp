@@ -216,6 +216,10 @@ TEST_F(ProgramTest, TheAuthorisationScriptKeepsAWeiboToken)
     auto last = result.out.rfind("> screen\n");
     EXPECT_EQ(result.out.find("新浪微博-用户授权", last), std::string::npos) << result.out;
     EXPECT_NE(result.err.find("[weiboApi] POST /weibo/oauth2/access_token -> 200"), std::string::npos) << result.err;
+    // RenRen's page took RenRen's own key and callback.
+    EXPECT_NE(result.err.find(" GET /renren/oauth/authorize/approve?"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(" POST /renren/oauth/token -> 200"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("-> 400"), std::string::npos) << result.err;
     EXPECT_TRUE(fs::exists(m_folder / "home/Library/share-tokens.json"));
 }
 
@@ -298,6 +302,40 @@ TEST_F(ProgramTest, HostsFileFromSeparateServersIsUsed)
     auto result = run({}, hosts.string());
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out.rfind("window\n", 0), 0u) << result.out;
+}
+
+// A hosts file that names some roles: the app finds those there and the rest on the embedded
+// stand-in (the shake screen's chances come from its envelope server).
+TEST_F(ProgramTest, AHostsFileNamingSomeRolesKeepsTheStandinForTheOthers)
+{
+    auto template_ = write("static-only.json", R"({"hosts": {"static": "http://127.0.0.1:1/static"}})");
+    standin::Standin::Options options;
+    options.hostsTemplate = template_;
+    standin::Standin pictures(options);
+    pictures.start();
+    auto hosts = write("hosts.json", pictures.hostsFile());
+    auto script = write("shake.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\nuntil 今天还有5次机会哦 10\n");
+    auto result = run({ "--fresh", "--verbose", "--script", script.string() }, hosts.string());
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_NE(result.err.find("[envelope] GET /api/v2/prizeconfig?"), std::string::npos) << result.err;
+    // The embedded stand-in serves no static role: its pictures come from the other server.
+    EXPECT_EQ(result.err.find("[static]"), std::string::npos) << result.err;
+}
+
+// The switch command lists the stand-in's configuration switches and sets one; the app asks for
+// its configuration again and has it before the next command.
+TEST_F(ProgramTest, TheSwitchScriptSetsSwitchesAndTheAppReloadsItsConfiguration)
+{
+    auto result = runExample("switches.txt", { "--fresh", "--verbose" });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("switched velmo.deals.user.define.url = \"true\"; the app has the new configuration\n"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("switched velmo.shangcheng.checkconfig = \"{\"cookie_cet\": 0, \"karvo_h5_pj\": 0}\""), std::string::npos)
+        << result.out;
+    std::size_t asked = 0;
+    for (auto at = result.err.find("[api] GET /api/checkconfig/v3?"); at != std::string::npos; at = result.err.find("[api] GET /api/checkconfig/v3?", at + 1))
+        ++asked;
+    EXPECT_GE(asked, 2u) << result.err;
 }
 
 // The address example walks the personal tab, the sign-in its address row asks for, and an
@@ -417,6 +455,8 @@ TEST_F(ProgramTest, TheBrandScriptPagesTheBrandsAndOpensABrandsDeals)
     ASSERT_EQ(screens.size(), 3u) << result.out;
     EXPECT_NE(screens[0].find("  \"韩都衣舍\"\n"), std::string::npos) << screens[0];
     EXPECT_NE(screens[0].find("\"共23款\""), std::string::npos) << screens[0];
+    // The sample sale ends ten days from the sample's day, which the stand-in serves as today.
+    EXPECT_NE(screens[0].find("\"剩10天\""), std::string::npos) << screens[0];
     // The brand's deal list: its name in the bar and its lowest discount beside it.
     EXPECT_NE(screens[1].find("  \"韩都衣舍\" #556677889\n"), std::string::npos) << screens[1];
     EXPECT_NE(screens[1].find("  \"3.5折起\"\n"), std::string::npos) << screens[1];

@@ -87,6 +87,36 @@ TEST_F(PassportStandinTest, SignsInOverTlsAndTheSessionIsKnown)
     EXPECT_FALSE(standin::passportUserByToken(servers->context(), *user->token));
 }
 
+// The sample accounts each sign in from the sign-in page's one name field: by phone, or, for the
+// account without a phone, by its login name (the app then asks that user to bind a phone).
+TEST_F(PassportStandinTest, EverySampleAccountSignsIn)
+{
+    struct Case {
+        char const* name;
+        char const* password;
+        char const* id;
+        char const* phone;
+        int status;
+    };
+    Case const cases[] = {
+        { "13800138000", "hongbao88", "10001", "13800138000", 2 },
+        { "13912345678", "qiang2014", "10002", "13912345678", 2 },
+        { "weibo7781", "weibo2014", "10003", "", 1 },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        listener->signedIn.reset();
+        listener->refused.reset();
+        api->login({ { "phone", c.name }, { "password", c.password } });
+        serveUntil([&] { return listener->signedIn || listener->refused; });
+        ASSERT_TRUE(listener->signedIn) << (listener->refused ? listener->refused->responseText() : "");
+        auto user = app::KDUserVo::convertJSONToUser(base::Value(*listener->signedIn));
+        EXPECT_EQ(user->userId, c.id);
+        EXPECT_EQ(user->phone.value_or(""), c.phone);
+        EXPECT_EQ(user->userStatus, c.status);
+    }
+}
+
 TEST_F(PassportStandinTest, AWrongPasswordIsRefusedWithTheServersMessage)
 {
     api->login({ { "phone", "13800138000" }, { "password", "wrong-one" } });

@@ -103,7 +103,9 @@ TEST_F(ScoreStandinTest, AWinTakesItsReceiverByPut)
     auto again = ask([](auto& a) { a.AwardExchangeRecordDetail({ { "userId", 2002 }, { "recordId", 43 } }); });
     EXPECT_EQ(again["items"].objectAs<app::KDScoreExchangeRecordVo>()->receiver_mobile, "13900139000");
     auto accounts = ask([](auto& a) { a.getScoreAccount({ { "pageNum", 1 }, { "pageSize", 20 }, { "type", 0 } }); });
-    EXPECT_EQ(accounts["expiringTime"].text(), "2015-01-31");
+    // The sample's expiry, moved to lie as far from today as from the sample's day.
+    auto const expiring = servers->context().data("score")["accounts"]["expiring_time"].text();
+    EXPECT_EQ(accounts["expiringTime"].text(), expiring.substr(0, 10));
     EXPECT_EQ(listener->errors, 0);
 }
 

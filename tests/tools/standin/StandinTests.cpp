@@ -1,14 +1,21 @@
 #include "tools/standin/Context.h"
 #include "tools/standin/Standin.h"
+#include "tools/standin/certificates/Certificates.h"
 
 #include "platform/base/Json.h"
 #include "platform/ui/ImageCodecs.h"
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <map>
+#include <netinet/in.h>
+#include <sstream>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -175,6 +182,200 @@ TEST_F(StandinTest, AStandinStoppedBeforeServingLetsGoAtOnce)
     Standin again(settings);
     EXPECT_NO_THROW(again.start());
     EXPECT_TRUE(again.running());
+}
+
+// A run that served a kept-alive connection leaves its port in TIME_WAIT on the server's side
+// once the server closes first; the next run on that port starts at once all the same.
+TEST_F(StandinTest, APortIsUsableAgainRightAfterARun)
+{
+    auto settings = options();
+    writeFile(settings.hostsTemplate, R"({"hosts": {"static": "http://127.0.0.1:1/static"}})");
+    writeFile(settings.dataFolder / "static" / "note.json", R"({"ok":true})");
+    int port = 0;
+    {
+        Standin first(settings);
+        first.start();
+        port = first.hosts()[0].port;
+        int client = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        std::string request = "GET /static/note.json HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        ASSERT_EQ(send(client, request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
+        char buffer[512];
+        ASSERT_GT(recv(client, buffer, sizeof buffer, 0), 0);
+        // The server ends the kept-alive connection first; the client closes after it.
+        first.stop();
+        while (recv(client, buffer, sizeof buffer, 0) > 0) {
+        }
+        close(client);
+    }
+    settings.basePort = port;
+    Standin again(settings);
+    EXPECT_NO_THROW(again.start());
+    httplib::Client client("127.0.0.1", port);
+    auto file = client.Get("/static/note.json");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->body, R"({"ok":true})");
+}
+
+// A sample file of a reference day is served as if that day were today: each date and time moves
+// by the same whole days, the time of day kept; other texts stay as they are.
+TEST_F(StandinTest, SampleDatesMoveSoTheReferenceDayIsToday)
+{
+    using namespace std::chrono;
+    std::time_t const now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    auto const today = year(local.tm_year + 1900) / month(static_cast<unsigned>(local.tm_mon + 1)) / day(static_cast<unsigned>(local.tm_mday));
+    auto text = [](sys_days day) {
+        year_month_day date(day);
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+            static_cast<unsigned>(date.day()));
+        return std::string(buffer);
+    };
+    // The sample's day lies 400 days back; its dates around it.
+    auto const reference = sys_days(today) - days(400);
+    struct Case {
+        std::string sample;
+        std::string served;
+    };
+    Case const cases[] = {
+        { text(reference + days(10)) + " 23:59:59", text(sys_days(today) + days(10)) + " 23:59:59" },
+        { text(reference - days(3)), text(sys_days(today) - days(3)) },
+        { text(reference + days(40)) + "T10:20:00", text(sys_days(today) + days(40)) + "T10:20:00" },
+        { "2014-13-01", "2014-13-01" },
+        { "满99减20", "满99减20" },
+        { "2014-05-20 extra", "2014-05-20 extra" },
+    };
+    std::string list;
+    for (auto const& c : cases)
+        list += std::string(list.empty() ? "" : ",") + "\"" + c.sample + "\"";
+    writeFile(m_folder / "sample.json", "{\"referenceDay\": \"" + text(reference) + "\", \"dates\": [" + list + "], \"nested\": {\"end\": \"" + cases[0].sample + "\"}}");
+    writeFile(m_folder / "plain.json", "{\"dates\": [\"" + cases[0].sample + "\"]}");
+    standin::Context context(m_folder, 1);
+    auto const& served = context.data("sample");
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(served["dates"].at(i).text(), cases[i].served) << cases[i].sample;
+    EXPECT_EQ(served["nested"]["end"].text(), cases[0].served);
+    // Without a reference day nothing moves.
+    EXPECT_EQ(context.data("plain")["dates"].at(0).text(), cases[0].sample);
+}
+
+// The switch a console command turns: a role down cuts its requests off before any reply (the
+// client reads no status), a slow one answers late, and up brings it back; other roles on the
+// same server answer throughout.
+TEST_F(StandinTest, ARoleCanBeTakenDownSlowedAndBroughtBack)
+{
+    auto settings = options();
+    writeFile(settings.hostsTemplate,
+        R"({"hosts": {"static": "http://127.0.0.1:1/static", "appStore": "http://127.0.0.1:1/appstore", "api": "http://127.0.0.1:1"}})");
+    writeFile(settings.dataFolder / "static" / "note.json", R"({"ok":true})");
+    writeFile(settings.dataFolder / "older.json", R"({"checkconfig": {"soft": {}, "tips": []}})");
+    Standin servers(settings);
+    servers.start();
+    ASSERT_EQ(servers.hosts()[0].port, servers.hosts()[2].port);
+    httplib::Client client("127.0.0.1", servers.hosts()[0].port);
+    client.set_read_timeout(5);
+
+    EXPECT_FALSE(servers.setRoleCondition("nobody", { .down = true }));
+    EXPECT_TRUE(servers.setRoleCondition("api", { .down = true }));
+    auto cut = client.Get("/api/checkconfig/v3");
+    EXPECT_FALSE(cut);
+    auto other = client.Get("/static/note.json");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->status, 200);
+
+    EXPECT_TRUE(servers.setRoleCondition("api", { .delaySeconds = 0.3 }));
+    auto const began = std::chrono::steady_clock::now();
+    auto late = client.Get("/api/checkconfig/v3");
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->status, 200);
+    EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(300));
+
+    EXPECT_TRUE(servers.setRoleCondition("api", {}));
+    EXPECT_EQ(servers.roleCondition("api"), Standin::RoleCondition());
+    auto back = client.Get("/api/checkconfig/v3");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->status, 200);
+
+    // A stop doesn't wait out a long delay.
+    EXPECT_TRUE(servers.setRoleCondition("api", { .delaySeconds = 60 }));
+    std::thread waiting([&client] { client.Get("/api/checkconfig/v3"); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto const stopping = std::chrono::steady_clock::now();
+    servers.stop();
+    waiting.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(10));
+}
+
+// Roles served elsewhere get no server: the hosts file names them where they are, replies link
+// to them there, and the CA file holds the other servers' CA after the stand-in's own.
+TEST_F(StandinTest, RolesServedElsewhereAreLeftToThoseServers)
+{
+    auto settings = options();
+    auto const theirCa = standin::ServerCertificates::generate("Their CA").caPem;
+    writeFile(m_folder / "their-ca.pem", theirCa);
+    settings.elsewhere = { { "static", "http://192.0.2.7:8080/pictures" } };
+    settings.extraCaFile = m_folder / "their-ca.pem";
+    Standin servers(settings);
+    servers.start();
+    ASSERT_EQ(servers.hosts().size(), 1u);
+    EXPECT_EQ(servers.hosts()[0].role, "passport");
+    EXPECT_EQ(servers.url("static"), "");
+    EXPECT_EQ(servers.context().baseUrl("static"), "http://192.0.2.7:8080/pictures");
+    auto hostsFile = base::parseJson(servers.hostsFile());
+    ASSERT_TRUE(hostsFile);
+    EXPECT_EQ((*hostsFile)["hosts"]["static"].text(), "http://192.0.2.7:8080/pictures");
+    EXPECT_EQ((*hostsFile)["hosts"]["passport"].text(), servers.hosts()[0].url);
+    std::ifstream file(servers.caFile());
+    std::stringstream ca;
+    ca << file.rdbuf();
+    auto const own = ca.str().find("-----BEGIN CERTIFICATE-----");
+    auto const theirs = ca.str().find(theirCa);
+    EXPECT_NE(own, std::string::npos);
+    EXPECT_NE(theirs, std::string::npos);
+    EXPECT_LT(own, theirs);
+    // The stand-in's own HTTPS server still verifies against that file.
+    httplib::SSLClient secure("127.0.0.1", servers.hosts()[0].port);
+    secure.set_ca_cert_path(servers.caFile().c_str());
+    secure.enable_server_certificate_verification(true);
+    EXPECT_TRUE(secure.Get("/nothing-here"));
+
+    settings.extraCaFile = m_folder / "missing.pem";
+    EXPECT_THROW(Standin(settings).start(), Standin::StartError);
+}
+
+// The configuration reply's tips with the switches over them: a switch replaces its tip's content
+// or is added after the others.
+TEST_F(StandinTest, SwitchesSetTheConfigurationTips)
+{
+    EXPECT_EQ(Standin::parseSwitches("velmo.firstorder.rebate=false;velmo.shangcheng.checkconfig={\"karvo_h5_pj\":2}\nnot a switch\nempty="),
+        (std::map<std::string, std::string> {
+            { "empty", "" }, { "velmo.firstorder.rebate", "false" }, { "velmo.shangcheng.checkconfig", "{\"karvo_h5_pj\":2}" } }));
+
+    auto settings = options();
+    writeFile(settings.hostsTemplate, R"({"hosts": {"api": "http://127.0.0.1:1"}})");
+    writeFile(settings.dataFolder / "older.json",
+        R"({"checkconfig": {"soft": {}, "tips": [{"key": "velmo.firstorder.rebate", "content": "true"}, {"key": "velmo.out.close", "content": "1"}]}})");
+    settings.switches = { { "velmo.firstorder.rebate", "false" } };
+    Standin servers(settings);
+    servers.start();
+    servers.context().setSwitch("velmo.deals.user.define.url", "true");
+    httplib::Client client("127.0.0.1", servers.hosts()[0].port);
+    auto reply = client.Get("/api/checkconfig/v3");
+    ASSERT_TRUE(reply);
+    auto document = base::parseJson(reply->body);
+    ASSERT_TRUE(document);
+    auto const& tips = (*document)["tips"];
+    ASSERT_EQ(tips.count(), 3u) << reply->body;
+    EXPECT_EQ(tips.at(0)["content"].text(), "false");
+    EXPECT_EQ(tips.at(1)["content"].text(), "1");
+    EXPECT_EQ(tips.at(2)["key"].text(), "velmo.deals.user.define.url");
+    EXPECT_EQ(tips.at(2)["content"].text(), "true");
 }
 
 struct Counter {

@@ -1,6 +1,7 @@
-#include "app/sharing/VelmoShareModel.h"
+#include "app/core/AppSecrets.h"
 #include "framework/share/KDOAuth2Controller.h"
 #include "framework/share/KDOAuth2Engine.h"
+#include "platform/base/Bundle.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/FormRequest.h"
 #include "platform/net/Url.h"
@@ -9,6 +10,7 @@
 #include "tools/mirelle/Console.h"
 
 #include <map>
+#include <optional>
 #include <ostream>
 
 namespace mirelle {
@@ -59,13 +61,29 @@ bool answer(Console& console, char const* link)
 
 } // namespace
 
+// A network the app authorises with on the web, and the names of the settings that hold the app's
+// key, secret and callback address with that network.
+struct Network {
+    int type;
+    char const* keySetting;
+    char const* secretSetting;
+    char const* callbackSetting;
+};
+
+std::optional<std::string> callbackAddress(char const* setting)
+{
+    auto bundle = base::Bundle::main();
+    auto const& value = bundle ? bundle->applicationConfig()[setting] : base::Value();
+    return value.isText() && !value.text().empty() ? std::optional(value.text()) : std::nullopt;
+}
+
 void addShareCommands(Console& console)
 {
-    static std::map<std::string, int> const networks {
-        { "sina", kd::KDOAuth2Engine::sina },
-        { "renren", kd::KDOAuth2Engine::renren },
-        { "tencent", kd::KDOAuth2Engine::tencent },
-        { "qzone", kd::KDOAuth2Engine::qzone },
+    static std::map<std::string, Network> const networks {
+        { "sina", { kd::KDOAuth2Engine::sina, "weiboAppKey", "weiboAppSecret", "weiboRedirectUrl" } },
+        { "renren", { kd::KDOAuth2Engine::renren, "renrenAppKey", "renrenAppSecret", "renrenRedirectUrl" } },
+        { "tencent", { kd::KDOAuth2Engine::tencent, "tencentWeiboAppKey", "tencentWeiboAppSecret", "tencentWeiboRedirectUrl" } },
+        { "qzone", { kd::KDOAuth2Engine::qzone, "qqAppId", "qqAppKey", "qzoneRedirectUrl" } },
     };
     auto outcome = std::make_shared<AuthorizeOutcome>(console);
     console.addCommand({ "authorize", "authorize [NETWORK]", "open a network's web authorisation (sina, renren, tencent, qzone)",
@@ -82,15 +100,17 @@ void addShareCommands(Console& console)
             auto top = topController();
             if (!top)
                 return c.fail("nothing is on the screen");
-            auto engine = kd::KDOAuth2Engine::create(network->second, app::VelmoShareModel::sinaAppKey(),
-                app::VelmoShareModel::sinaAppSecret(), app::VelmoShareModel::sinaCallBackUrl());
+            auto const& ids = network->second;
+            auto& secrets = app::AppSecrets::shared();
+            auto engine = kd::KDOAuth2Engine::create(ids.type, secrets.value(ids.keySetting), secrets.value(ids.secretSetting),
+                callbackAddress(ids.callbackSetting));
             if (!engine->authorizeURL())
                 return c.fail("the network's host is not configured for HTTPS");
             auto page = kd::KDOAuth2Controller::create(engine, outcome);
             top->presentViewController(page, /*animated=*/true);
             if (!page->presentingViewController())
                 return c.fail("the screen on top can't show the page now (try again once it has settled)");
-            c.out() << "opened " << kd::KDOAuth2Controller::titleForType(network->second) << '\n';
+            c.out() << "opened " << kd::KDOAuth2Controller::titleForType(ids.type) << '\n';
             return true;
         } });
     console.addCommand({ "approve", "approve", "allow the app on the open authorisation page",

@@ -1,4 +1,3 @@
-#include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
 #include "platform/base/Text.h"
 #include "tools/standin/Context.h"
@@ -7,7 +6,6 @@
 #include "tools/standin/routes/Routes.h"
 
 #include <algorithm>
-#include <cmath>
 #include <httplib.h>
 #include <string>
 #include <vector>
@@ -73,25 +71,6 @@ Page pageOf(base::Array const& all, httplib::Request const& request)
     return result;
 }
 
-// A catalogue time moved by whole days so that the catalogue's "referenceDay" is today: the
-// sample deals keep their mix of on sale, not yet begun and ended whenever the servers run.
-// Times that don't read, and a catalogue without a reference day, are sent as they are.
-base::Value servedTime(base::Value const& time, Context& context)
-{
-    static char const* const timePattern = "yyyy-MM-dd HH:mm:ss";
-    static char const* const dayPattern = "yyyy-MM-dd";
-    auto reference = base::DateFormatter(dayPattern).parse(catalogue(context)["referenceDay"].text());
-    auto when = base::DateFormatter(timePattern).parse(time.text());
-    if (!reference || !when)
-        return time;
-    base::DateFormatter day(dayPattern);
-    auto today = day.parse(day.format(base::Date::now()));
-    if (!today)
-        return time;
-    double const days = std::round(today->secondsSince(*reference) / 86400.0);
-    return base::DateFormatter(timePattern).format(when->addingSeconds(days * 86400.0));
-}
-
 // The shop of a deal as the API sends it.
 base::Value shopReply(base::Value const& shop, Context& context)
 {
@@ -136,8 +115,8 @@ base::Value dealReply(base::Value const& deal, Context& context, httplib::Reques
         { "image_url", image },
         { "price", deal["price"] },
         { "list_price", deal["list_price"] },
-        { "begin_time", servedTime(deal["begin_time"], context) },
-        { "expire_time", servedTime(deal["expire_time"], context) },
+        { "begin_time", deal["begin_time"] },
+        { "expire_time", deal["expire_time"] },
         { "recommender_id", deal["recommender_id"] },
         { "recommend_reason", deal["recommend_reason"] },
         { "hot_label", deal["hot_label"] },

@@ -132,15 +132,31 @@ void startDay(EnvelopeState& state, base::Value const& data)
     state.shared = false;
 }
 
+// MIRELLE_STANDIN_PRIZE: the one kind of prize every shake draws from ("cash", "coupon" or
+// "none"; a tester's way to a coupon win), else every kind.
+std::string const& forcedPrizeKind()
+{
+    static std::string const kind = [] {
+        char const* value = std::getenv("MIRELLE_STANDIN_PRIZE");
+        return std::string(value ? value : "");
+    }();
+    return kind;
+}
+
 Win draw(Context& context, base::Value const& data)
 {
-    auto const& prizes = data["prizes"];
+    base::Array prizes;
+    for (auto const& prize : data["prizes"].array()) {
+        if (forcedPrizeKind().empty() || prize["kind"].toText() == forcedPrizeKind())
+            prizes.push_back(prize);
+    }
+    if (prizes.empty())
+        prizes = data["prizes"].array();
     long long total = 0;
-    for (std::size_t i = 0; i < prizes.count(); ++i)
-        total += prizes.at(i)["weight"].toInt();
+    for (auto const& prize : prizes)
+        total += prize["weight"].toInt();
     auto pick = context.randomBetween(1, std::max(1LL, total));
-    for (std::size_t i = 0; i < prizes.count(); ++i) {
-        auto const& prize = prizes.at(i);
+    for (auto const& prize : prizes) {
         pick -= prize["weight"].toInt();
         if (pick > 0)
             continue;

@@ -13,19 +13,25 @@ namespace standin {
 namespace {
 
 // The networks' authorize pages and their code exchanges, by path under the role's base path.
-// QZone's page answers with the token itself; Tencent's exchange answers as a form.
+// QZone's page answers with the token itself; Tencent's exchange answers as a form. Each network
+// knows the app by its own app key, secret and callback address: the app's settings of these
+// names (the secrets under "secrets" in ApplicationConfig, or MIRELLE_SECRET_...).
 struct Network {
     char const* authorize;
     char const* token;
     char const* name;
+    char const* keySetting;
+    char const* secretSetting;
+    char const* callbackSetting;
 };
 
 // Tencent's paths end like Weibo's, so they come first: the first pattern that matches serves.
 constexpr Network networks[] = {
-    { "/cgi-bin/oauth2/authorize", "/cgi-bin/oauth2/access_token", "腾讯微博" },
-    { "/oauth2/authorize", "/oauth2/access_token", "微博" },
-    { "/oauth/authorize", "/oauth/token", "人人网" },
-    { "/oauth2.0/m_authorize", nullptr, "QQ空间" },
+    { "/cgi-bin/oauth2/authorize", "/cgi-bin/oauth2/access_token", "腾讯微博", "tencentWeiboAppKey", "tencentWeiboAppSecret",
+        "tencentWeiboRedirectUrl" },
+    { "/oauth2/authorize", "/oauth2/access_token", "微博", "weiboAppKey", "weiboAppSecret", "weiboRedirectUrl" },
+    { "/oauth/authorize", "/oauth/token", "人人网", "renrenAppKey", "renrenAppSecret", "renrenRedirectUrl" },
+    { "/oauth2.0/m_authorize", nullptr, "QQ空间", "qqAppId", "qqAppKey", "qzoneRedirectUrl" },
 };
 
 constexpr char const* codePrefix = "SC-";
@@ -41,10 +47,12 @@ std::string randomHex(Context& context, int words)
     return text;
 }
 
-bool validRequest(httplib::Request const& request)
+// A request from the app as the network knows it: its app key and its callback address.
+bool validRequest(httplib::Request const& request, Network const& network)
 {
-    auto redirect = parameter(request, "redirect_uri");
-    return !parameter(request, "client_id").empty() && (redirect.starts_with("https://") || redirect.starts_with("http://"));
+    auto const key = appSecret(network.keySetting);
+    auto const callback = appSetting(network.callbackSetting);
+    return !key.empty() && parameter(request, "client_id") == key && !callback.empty() && parameter(request, "redirect_uri") == callback;
 }
 
 // Where the browser goes once the user has answered: the redirect address with the code (the
@@ -79,7 +87,7 @@ void addNetwork(Server& server, Context& context, Network const& network)
     auto const authorize = std::string("(.*)") + network.authorize;
     // The page the user answers on: the app's name and two links, to allow or to refuse.
     server.Get(authorize, [network](httplib::Request const& request, httplib::Response& response) {
-        if (!validRequest(request)) {
+        if (!validRequest(request, network)) {
             response.status = 400;
             response.set_content("<html><body>参数错误</body></html>", "text/html; charset=utf-8");
             return;
@@ -98,8 +106,8 @@ void addNetwork(Server& server, Context& context, Network const& network)
     // The two links answer with the address the browser is sent to, as text.
     for (bool approved : { true, false }) {
         server.Get(authorize + (approved ? "/approve" : "/refuse"),
-            [&context, approved, tokenFlow, withOpenid](httplib::Request const& request, httplib::Response& response) {
-                if (!validRequest(request)) {
+            [&context, network, approved, tokenFlow, withOpenid](httplib::Request const& request, httplib::Response& response) {
+                if (!validRequest(request, network)) {
                     response.status = 400;
                     return;
                 }
@@ -109,10 +117,10 @@ void addNetwork(Server& server, Context& context, Network const& network)
     if (tokenFlow)
         return;
     bool const formReply = withOpenid;
-    server.Post(std::string("(.*)") + network.token, [&context, formReply](httplib::Request const& request, httplib::Response& response) {
+    server.Post(std::string("(.*)") + network.token, [&context, network, formReply](httplib::Request const& request, httplib::Response& response) {
+        auto const secret = appSecret(network.secretSetting);
         bool const valid = parameter(request, "grant_type") == "authorization_code" && parameter(request, "code").starts_with(codePrefix)
-            && !parameter(request, "client_id").empty() && !parameter(request, "client_secret").empty()
-            && !parameter(request, "redirect_uri").empty();
+            && validRequest(request, network) && !secret.empty() && parameter(request, "client_secret") == secret;
         if (!valid) {
             replyJson(response, base::Dictionary { { "error", "invalid_grant" }, { "error_code", 21325 }, { "error_description", "授权码无效" } }, 400);
             return;

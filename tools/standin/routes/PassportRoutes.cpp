@@ -19,6 +19,8 @@ struct Account {
     std::string name;
     std::string inviteCode;
     bool active = false;
+    // The name an account without a phone signs in with, "" for none.
+    std::string login;
 };
 
 // Every account and session of the passport, kept under one key so all users see them.
@@ -42,7 +44,7 @@ void load(Accounts& state, Context& context)
         state.smsCode = data["smsCode"].text();
     for (auto const& user : data["users"].array()) {
         state.accounts.push_back(Account { user["id"].toInt64(), user["phone_number"].toText(), user["password"].toText(),
-            user["user_name"].toText(), user["invite_code"].toText(), user["active_status"].toInt() != 0 });
+            user["user_name"].toText(), user["invite_code"].toText(), user["active_status"].toInt() != 0, user["login"].toText() });
     }
 }
 
@@ -59,6 +61,18 @@ Account* findPhone(Accounts& state, std::string const& phone)
 {
     for (auto& account : state.accounts) {
         if (!phone.empty() && account.phone == phone)
+            return &account;
+    }
+    return nullptr;
+}
+
+// The account a sign-in names: by its phone, or by the login name of an account that has one.
+Account* findSignIn(Accounts& state, std::string const& name)
+{
+    if (auto* account = findPhone(state, name))
+        return account;
+    for (auto& account : state.accounts) {
+        if (!name.empty() && account.login == name)
             return &account;
     }
     return nullptr;
@@ -151,7 +165,7 @@ void sessions(Context& context, httplib::Request const& request, httplib::Respon
     auto phone = parameter(request, "phone_number");
     auto password = parameter(request, "password");
     auto reply = withAccounts(context, [&](Accounts& state) -> std::optional<base::Value> {
-        auto* account = findPhone(state, phone);
+        auto* account = findSignIn(state, phone);
         if (!account || account->password != password)
             return std::nullopt;
         return userReply(*account, openSession(state, *account, context));
