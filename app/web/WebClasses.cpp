@@ -135,15 +135,14 @@ void installWebBridgeHosts()
 {
     static constexpr char const* roles[] = { "mobileWeb", "h5Order", "static", "api", "envelope", "userApi", "passport",
         "companyApi", "olderApi", "gradeApi" };
-    std::vector<std::string> hosts;
+    // Each role's scheme, host and port: a page on the same host under another port is foreign.
+    std::vector<std::string> origins;
     auto& table = kd::HostTable::shared();
     for (char const* role : roles) {
-        if (!table.hasRole(role))
-            continue;
-        if (auto url = net::Url::parse(table.baseUrl(role)); url && !url->host().empty())
-            hosts.push_back(url->host());
+        if (table.hasRole(role))
+            origins.push_back(table.baseUrl(role));
     }
-    ui::JsBridge::setAllowedHosts(std::move(hosts));
+    ui::JsBridge::setAllowedOrigins(origins);
 }
 
 } // namespace app

@@ -265,6 +265,7 @@ void KDShareQQBaseModel::sendImageData(std::string const& url, std::function<voi
     }
     auto download = net::FormRequest::create(parsed);
     download->setMethod("GET");
+    download->setReplyKind(net::ReplyKind::Picture);
     download->setCompletionCallback([deliver](std::shared_ptr<net::FormRequest> const& finished) {
         bool const ok = finished->statusCode() >= 200 && finished->statusCode() < 300;
         deliver(ok ? finished->responseData() : base::Data {});

@@ -105,6 +105,7 @@ void KDShareWeixinModel::sendMessage()
     // sends the message without one.
     auto download = net::FormRequest::create(thumbUrl);
     download->setMethod("GET");
+    download->setReplyKind(net::ReplyKind::Picture);
     auto weak = base::weakFrom(this);
     download->setCompletionCallback([weak, pending](std::shared_ptr<net::FormRequest> const& finished) {
         auto self = weak.lock();

@@ -31,11 +31,11 @@ std::shared_ptr<Object> ClassRegistry::allocate(std::string const& name) const
         std::lock_guard lock(m_mutex);
         auto it = m_classes.find(name);
         if (it == m_classes.end()) {
-            logLine("ClassRegistry: no class named " + name);
+            logLine("ClassRegistry: no class named " + loggedName(name));
             return nullptr;
         }
         if (!it->second.allocator) {
-            logLine("ClassRegistry: " + name + " can't be made by name");
+            logLine("ClassRegistry: " + loggedName(name) + " can't be made by name");
             return nullptr;
         }
         allocator = it->second.allocator;
@@ -56,11 +56,11 @@ std::shared_ptr<Object> ClassRegistry::create(std::string const& name) const
         std::lock_guard lock(m_mutex);
         auto it = m_classes.find(name);
         if (it == m_classes.end()) {
-            logLine("ClassRegistry: no class named " + name);
+            logLine("ClassRegistry: no class named " + loggedName(name));
             return nullptr;
         }
         if (!it->second.factory) {
-            logLine("ClassRegistry: " + name + " can't be made by name");
+            logLine("ClassRegistry: " + loggedName(name) + " can't be made by name");
             return nullptr;
         }
         factory = it->second.factory;

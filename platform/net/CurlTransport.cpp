@@ -123,6 +123,8 @@ struct Job {
     int status = 0;
     Headers replyHeaders;
     base::Data replyBody;
+    // The body passed the request's limit: the exchange was broken off there.
+    bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Job() { releaseHandle(); }
@@ -140,8 +142,15 @@ struct Job {
 std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* context)
 {
     auto* job = static_cast<Job*>(context);
-    job->replyBody.insert(job->replyBody.end(), data, data + size * count);
-    return size * count;
+    auto bytes = size * count;
+    if (job->replyBody.size() + bytes > job->request.maxReplyBytes) {
+        // Anything but the count given breaks the exchange off; what came is let go at once.
+        job->tooLarge = true;
+        base::Data().swap(job->replyBody);
+        return bytes == 0 ? 1 : 0;
+    }
+    job->replyBody.insert(job->replyBody.end(), data, data + bytes);
+    return bytes;
 }
 
 std::size_t writeHeader(char* data, std::size_t size, std::size_t count, void* context)
@@ -388,6 +397,7 @@ bool CurlTransport::Worker::beginHop(Job& job)
     job.status = 0;
     job.replyHeaders.clear();
     job.replyBody.clear();
+    job.tooLarge = false;
     job.errorBuffer[0] = '\0';
     auto const& request = job.request;
     if (!job.url || !job.url->isHttp())
@@ -407,6 +417,9 @@ bool CurlTransport::Worker::beginHop(Job& job)
     lib().easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout > 0 ? request.timeout * 1000 : 0));
     if (request.allowCompressedResponse)
         lib().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    // A declared length over the limit ends the exchange before any body is read; a body that
+    // comes without one (or inflates past it) is stopped in writeBody.
+    lib().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxReplyBytes));
     lib().easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
     lib().easy_setopt(easy, CURLOPT_WRITEDATA, &job);
     lib().easy_setopt(easy, CURLOPT_HEADERFUNCTION, writeHeader);
@@ -468,6 +481,11 @@ void CurlTransport::Worker::finishHop(std::unique_ptr<Job> job, CURLcode result)
 {
     TransportReply reply;
     reply.finalUrl = job->url->absoluteString();
+    if (result == CURLE_FILESIZE_EXCEEDED || (result == CURLE_WRITE_ERROR && job->tooLarge)) {
+        reply.error = Error::make(ErrorCode::ReplyTooLarge, job->errorBuffer);
+        post(std::move(job), std::move(reply));
+        return;
+    }
     if (result != CURLE_OK) {
         reply.error = Error::make(errorCodeFor(result), job->errorBuffer[0] ? job->errorBuffer : lib().easy_strerror(result));
         post(std::move(job), std::move(reply));

@@ -19,6 +19,10 @@ namespace net {
 // the certificates it carries without a key. A request's identity is presented as its client
 // certificate. Connections of requests with certificates or an identity are never reused.
 //
+// A reply's body is held to the request's maxReplyBytes, counted after inflating: a declared
+// Content-Length over it fails the request before the body is read, and a body that grows past it
+// (streamed or inflating) fails it there, with ReplyTooLarge.
+//
 // The time-out of a request bounds the whole exchange of each hop, in milliseconds.
 //
 // Completions and the request's user info may own main-thread objects: they are never released on

@@ -6,6 +6,8 @@
 #include "platform/base/Json.h"
 #include "platform/net/Url.h"
 
+#include <algorithm>
+
 namespace net {
 
 std::shared_ptr<DownloadCache> const& DownloadCache::shared()
@@ -107,6 +109,14 @@ void DownloadCache::resetForTesting()
 std::optional<DownloadCache::Entry> DownloadCache::loadLocked(std::string const& urlText) const
 {
     if (m_folder.empty())
+        return std::nullopt;
+    // No reply of any kind may be larger than this: a bigger file is no copy and is not read.
+    auto const largest = std::max({ replyLimit(ReplyKind::Data), replyLimit(ReplyKind::Picture), replyLimit(ReplyKind::Page) });
+    std::error_code bodyError;
+    std::error_code metaError;
+    auto bodySize = std::filesystem::file_size(fileFor(urlText, ".body"), bodyError);
+    auto metaSize = std::filesystem::file_size(fileFor(urlText, ".meta"), metaError);
+    if (bodyError || metaError || bodySize > largest || metaSize > largest)
         return std::nullopt;
     auto metaBytes = base::FileManager::readData(fileFor(urlText, ".meta").string());
     auto body = base::FileManager::readData(fileFor(urlText, ".body").string());

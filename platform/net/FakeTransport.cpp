@@ -117,6 +117,9 @@ bool FakeTransport::deliver(Id id, Answer answer)
     if (answer.failure) {
         static constexpr ErrorCode codes[] = { ErrorCode::TimedOut, ErrorCode::ConnectionFailure, ErrorCode::Cancelled };
         reply.error = Error::make(codes[static_cast<int>(*answer.failure)]);
+    } else if (answer.body.size() > recorded->request.maxReplyBytes) {
+        // As the real transport does with a reply past the request's limit.
+        reply.error = Error::make(ErrorCode::ReplyTooLarge);
     } else {
         reply.status = answer.status;
         reply.headers = std::move(answer.headers);

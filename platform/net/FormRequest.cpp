@@ -108,6 +108,7 @@ TransportRequest FormRequest::buildTransportRequest() const
     request.timeout = m_timeout;
     request.retriesOnTimeout = m_retriesOnTimeout;
     request.allowCompressedResponse = m_allowsCompressedResponse;
+    request.maxReplyBytes = replyLimit(m_replyKind);
     request.useCookies = m_usesCookiePersistence;
     request.certificates = m_certificates;
     request.identity = m_identity;

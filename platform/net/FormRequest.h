@@ -42,7 +42,8 @@ public:
 // GET, HEAD and DELETE with fields or a body go out as POST too. Fields are sent URL-encoded
 // (UTF-8, RFC 3986 unreserved characters kept), or as multipart form data once a file is added.
 // Compressed replies and cookies are on by default. With a download cache, GET replies with
-// status 200 are stored and used again according to the cache policy.
+// status 200 are stored and used again according to the cache policy. A reply larger than its
+// kind allows (see setReplyKind) ends the request as failed with ReplyTooLarge.
 class FormRequest : public base::Object {
     BASE_CLASS(FormRequest)
 public:
@@ -77,6 +78,9 @@ public:
 
     bool allowsCompressedResponse() const { return m_allowsCompressedResponse; }
     void setAllowsCompressedResponse(bool on) { m_allowsCompressedResponse = on; }
+    // What the request fetches, which limits its reply (JSON and other data unless said).
+    ReplyKind replyKind() const { return m_replyKind; }
+    void setReplyKind(ReplyKind kind) { m_replyKind = kind; }
     bool usesCookiePersistence() const { return m_usesCookiePersistence; }
     void setUsesCookiePersistence(bool on) { m_usesCookiePersistence = on; }
     double timeout() const { return m_timeout; }
@@ -172,6 +176,7 @@ private:
     Headers m_headers;
     bool m_allowsCompressedResponse = true;
     bool m_usesCookiePersistence = true;
+    ReplyKind m_replyKind = ReplyKind::Data;
     double m_timeout = kDefaultTimeout;
     int m_retriesOnTimeout = 0;
     std::vector<std::shared_ptr<Certificate>> m_certificates;

@@ -54,6 +54,20 @@ void removeHeader(Headers& headers, std::string_view name)
     headers.erase(std::remove_if(headers.begin(), headers.end(), [&](auto const& entry) { return equalsIgnoringCase(entry.first, name); }), headers.end());
 }
 
+std::size_t replyLimit(ReplyKind kind)
+{
+    constexpr std::size_t megabyte = 1024 * 1024;
+    switch (kind) {
+    case ReplyKind::Picture:
+        return 16 * megabyte;
+    case ReplyKind::Page:
+        return 8 * megabyte;
+    case ReplyKind::Data:
+        break;
+    }
+    return 8 * megabyte;
+}
+
 Error Error::make(ErrorCode code, std::string detail)
 {
     static constexpr char const* descriptions[] = {
@@ -65,6 +79,7 @@ Error Error::make(ErrorCode code, std::string detail)
         "The URL can't be requested",
         "The request was redirected too many times",
         "The request failed",
+        "The reply was too large",
     };
     auto index = static_cast<int>(code);
     return Error { index, descriptions[index], std::move(detail) };

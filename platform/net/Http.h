@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,6 +28,7 @@ void removeHeader(Headers& headers, std::string_view name);
 //   5 the URL can't be requested (missing, not http or https)
 //   6 too many redirects
 //   7 any other failure
+//   8 the reply was larger than the request may receive
 enum class ErrorCode : int {
     None = 0,
     ConnectionFailure = 1,
@@ -36,7 +38,22 @@ enum class ErrorCode : int {
     BadUrl = 5,
     TooManyRedirects = 6,
     Other = 7,
+    ReplyTooLarge = 8,
 };
+
+// What a request fetches, which sets how large its reply may be once inflated. A reply past its
+// limit ends the request with ReplyTooLarge as soon as the limit is passed (before any body is
+// read when its declared length is already over), and what had come is let go.
+enum class ReplyKind {
+    // JSON and other replies of the app's services.
+    Data,
+    Picture,
+    // Web pages and their scripts and style sheets.
+    Page,
+};
+
+// The limit of each kind, in bytes.
+std::size_t replyLimit(ReplyKind kind);
 
 struct Error {
     int code = 0;

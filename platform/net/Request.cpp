@@ -33,6 +33,7 @@ void Request::startAsynchronous()
     request.method = "GET";
     request.url = m_url;
     request.timeout = kDefaultTimeout;
+    request.maxReplyBytes = replyLimit(ReplyKind::Picture);
     request.userInfo = m_userInfo;
     if (!m_url || !m_url->isHttp()) {
         TransportReply reply;

@@ -38,6 +38,8 @@ struct TransportRequest {
     double timeout = 10.0;
     int retriesOnTimeout = 0;
     bool allowCompressedResponse = true;
+    // The most the reply's body may hold once inflated (see ReplyKind).
+    std::size_t maxReplyBytes = replyLimit(ReplyKind::Data);
     bool useCookies = true;
     std::vector<std::shared_ptr<Certificate>> certificates;
     std::shared_ptr<Identity> identity;

@@ -21,6 +21,9 @@ namespace store {
 // cleared. Closing the database drops them all.
 struct Connection {
     sqlite3* db = nullptr;
+    // A statement found the file damaged (see isDamage): the database sets it aside before its
+    // next statement.
+    bool damaged = false;
 
     Connection() = default;
     Connection(Connection const&) = delete;
@@ -34,6 +37,10 @@ struct Connection {
     void giveBack(std::string_view sql, sqlite3_stmt* statement);
     // Finalizes every idle statement and keeps no more from now on.
     void closeCache();
+
+    // Whether a result code says the file is damaged: SQLite found it corrupt or no database, or
+    // it ended before the pages it should hold.
+    static bool isDamage(int rc);
 
 private:
     struct TextHash {

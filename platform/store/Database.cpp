@@ -6,6 +6,8 @@
 #include "platform/store/Connection.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <sqlite3.h>
@@ -94,6 +96,12 @@ void createPrivateFileIfMissing(std::string const& path)
 
 } // namespace
 
+bool Connection::isDamage(int rc)
+{
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || rc == SQLITE_IOERR_SHORT_READ;
+}
+
 Connection::~Connection()
 {
     closeCache();
@@ -148,23 +156,64 @@ std::shared_ptr<Database> Database::open(std::string const& path)
 
 namespace {
 
+std::uint32_t bigEndian(unsigned char const* bytes, int count)
+{
+    std::uint32_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+// Whether the file is shorter than the pages its header says it holds: a copy or a write cut
+// short. SQLite reads the first pages of such a file happily and fails only on the missing ones,
+// so every save that touches them would fail. (With a write-ahead log beside it the header may
+// run ahead of the file until the log is played back, so the file is taken as it is then.)
+bool isCutShort(std::string const& path)
+{
+    std::error_code error;
+    if (std::filesystem::file_size(path + "-wal", error) > 0 && !error)
+        return false;
+    auto size = std::filesystem::file_size(path, error);
+    if (error || size < 100)
+        return false;
+    unsigned char header[100] = {};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    bool read = std::fread(header, 1, sizeof(header), file) == sizeof(header);
+    std::fclose(file);
+    if (!read)
+        return false;
+    std::uint64_t pageSize = bigEndian(header + 16, 2);
+    if (pageSize == 1)
+        pageSize = 65536;
+    std::uint64_t pages = bigEndian(header + 28, 4);
+    // The page count is valid only while the change counter and its check agree.
+    bool counted = pages > 0 && bigEndian(header + 24, 4) == bigEndian(header + 92, 4);
+    return counted && pageSize >= 512 && pageSize * pages > size;
+}
+
 // Opens the file and reads its schema: SQLite opens lazily, and reading the schema is what
 // shows a folder or a file that is not a database, so it is checked here rather than on the
-// first real statement.
+// first real statement; a file cut short is taken for a corrupt one.
 int openAndReadSchema(std::string const& name, Connection& connection)
 {
     int rc = sqlite3_open_v2(name.c_str(), &connection.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK)
+    if (rc == SQLITE_OK) {
         rc = sqlite3_exec(connection.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        // The extended code tells a short read from other I/O errors.
+        if (rc != SQLITE_OK)
+            rc = sqlite3_extended_errcode(connection.db);
+    }
+    if (rc == SQLITE_OK && name != ":memory:" && isCutShort(name))
+        rc = SQLITE_CORRUPT;
     return rc;
 }
 
 // Garbage, a truncated file or a bare header: the file is there but holds no usable database.
 bool isUnusableFile(int rc, std::string const& path)
 {
-    int primary = rc & 0xff;
-    return (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) && base::FileManager::exists(path)
-        && !base::FileManager::isDirectory(path);
+    return Connection::isDamage(rc) && base::FileManager::exists(path) && !base::FileManager::isDirectory(path);
 }
 
 // Sets the unusable file and its journals aside and puts a fresh file in its place: a copy of
@@ -217,6 +266,15 @@ void Database::openConnection()
     m_connection = std::move(connection);
 }
 
+void Database::noteDamage(int rc)
+{
+    if (m_connection && Connection::isDamage(rc)) {
+        m_connection->damaged = true;
+        // Set aside now rather than at the next statement: the next launch must not find it.
+        setAsideIfDamaged();
+    }
+}
+
 void Database::reportError(std::string_view what, std::string_view sql) const
 {
     std::string line = "DB Error: ";
@@ -227,8 +285,20 @@ void Database::reportError(std::string_view what, std::string_view sql) const
     base::logLine("DB Query: " + std::string(sql));
 }
 
+void Database::setAsideIfDamaged()
+{
+    if (!m_connection || !m_connection->damaged || m_path.empty())
+        return;
+    // Result sets still open keep the old connection (and its file, now aside) until they close.
+    m_connection->closeCache();
+    m_connection.reset();
+    replaceUnusableFile(m_path);
+    openConnection();
+}
+
 sqlite3_stmt* Database::prepare(std::string_view sql, std::vector<base::Value> const& binds, Binding binding)
 {
+    setAsideIfDamaged();
     if (!m_connection) {
         base::logLine("DB Error: the database is not open");
         base::logLine("DB Query: " + std::string(sql));
@@ -237,8 +307,9 @@ sqlite3_stmt* Database::prepare(std::string_view sql, std::vector<base::Value> c
     sqlite3_stmt* statement = m_connection->take(sql);
     if (!statement) {
         char const* tail = nullptr;
-        if (sqlite3_prepare_v2(m_connection->db, sql.data(), static_cast<int>(sql.size()), &statement, &tail) != SQLITE_OK) {
+        if (int rc = sqlite3_prepare_v2(m_connection->db, sql.data(), static_cast<int>(sql.size()), &statement, &tail); rc != SQLITE_OK) {
             reportError("preparing", sql);
+            noteDamage(sqlite3_extended_errcode(m_connection->db));
             return nullptr;
         }
         if (!statement) {
@@ -279,9 +350,13 @@ bool Database::executeUpdateWithValues(std::string_view sql, std::vector<base::V
         return false;
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) { }
-    if (rc != SQLITE_DONE)
+    int failure = SQLITE_OK;
+    if (rc != SQLITE_DONE) {
         reportError("executing", sql);
+        failure = sqlite3_extended_errcode(m_connection->db);
+    }
     m_connection->giveBack(sql, statement);
+    noteDamage(failure);
     return rc == SQLITE_DONE;
 }
 

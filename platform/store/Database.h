@@ -35,7 +35,10 @@ public:
     // in-memory database. A failure logs "Could not open db.". A file SQLite can't use (garbage,
     // truncated, a bare header) is moved aside as "<name>.unreadable-<time>" with its journals and
     // a fresh database takes its place, logged once: a copy of the app's shipped file of the same
-    // name when the bundle has one, else an empty file.
+    // name when the bundle has one, else an empty file. So is a file shorter than its header
+    // says, and a file in which any later statement finds damage of any kind (SQLite's corrupt,
+    // not-a-database or short-read errors): that statement fails, and the next one runs on the
+    // fresh database.
     static std::shared_ptr<Database> open(std::string const& path);
 
     bool isOpen() const { return m_connection != nullptr; }
@@ -76,6 +79,9 @@ public:
 
 private:
     void openConnection();
+    // After a statement found the file damaged: sets it aside and opens a fresh one (see open()).
+    void setAsideIfDamaged();
+    void noteDamage(int rc);
     // Whether SQLite copies bound text and blobs (statements that outlive the caller's values).
     enum class Binding { InPlace,
         Copied };

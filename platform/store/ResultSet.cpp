@@ -53,6 +53,8 @@ bool ResultSet::next()
     }
     if (rc != SQLITE_DONE) {
         m_failed = true;
+        if (Connection::isDamage(sqlite3_extended_errcode(sqlite3_db_handle(m_statement))))
+            m_connection->damaged = true;
         auto* db = sqlite3_db_handle(m_statement);
         base::logLine("DB Error: " + std::to_string(rc) + " \"" + sqlite3_errmsg(db) + "\" reading rows");
         base::logLine("DB Query: " + m_sql);

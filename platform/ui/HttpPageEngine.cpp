@@ -35,6 +35,8 @@ WebError webErrorFor(net::Error const& error)
         return WebError::make(WebError::CannotConnectToHost);
     case net::ErrorCode::SecureConnectionFailure:
         return WebError::make(WebError::CannotConnectToHost);
+    case net::ErrorCode::ReplyTooLarge:
+        return WebError::make(WebError::ResourceTooLarge);
     default:
         return WebError::make(WebError::NetworkConnectionLost);
     }
@@ -145,6 +147,7 @@ void HttpPageEngine::fetch(net::UrlRequest const& request, Done done)
     sent.headers = request.headers;
     sent.body = request.body;
     sent.timeout = request.timeout;
+    sent.maxReplyBytes = net::replyLimit(net::ReplyKind::Page);
     // NOTE: cookies are handled here rather than by the transport, so that page cookies stay out
     // of the list of cookies the app's own requests collected.
     sent.useCookies = false;
@@ -188,9 +191,11 @@ void HttpPageEngine::loadResources(std::shared_ptr<net::Url> const& baseUrl)
         if (auto url = resolve(baseUrl, script.src); url && !script.src.empty())
             scripts.insert(url->absoluteString());
     }
+    // File resources only for the app's own pages; a network page's are not loaded at all.
+    bool const filesAllowed = mayReachFiles(baseUrl.get());
     std::vector<std::shared_ptr<net::Url>> urls;
     for (auto const& address : m_incoming->resources()) {
-        if (auto url = resolve(baseUrl, address))
+        if (auto url = resolve(baseUrl, address); url && (filesAllowed || !url->isFileUrl()))
             urls.push_back(std::move(url));
     }
     m_resourcesLoading = static_cast<int>(urls.size());
@@ -287,6 +292,8 @@ void HttpPageEngine::scriptNavigate(std::string const& address)
     bool absolute = colon != std::string::npos && trimmed.find_first_of("/?#") > colon;
     auto url = absolute ? net::Url::parse(trimmed) : resolve(m_documentUrl, trimmed);
     if (!url || url->isScheme("javascript"))
+        return;
+    if (url->isFileUrl() && !mayReachFiles(m_documentUrl.get()))
         return;
     // Pages navigate after the script that asked has ended, and only while they are shown.
     base::RunLoop::main().post([weak = base::weakFrom(this), page = m_document, url] {

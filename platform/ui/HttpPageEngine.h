@@ -32,7 +32,9 @@ class PageScript;
 // same way, each reported to the client as it begins and as it finishes or fails (so a progress
 // bar moves in steps); the page is shown and reported loaded when the last of them has ended.
 // Addresses are resolved against the document's URL (or the base URL of a document given as
-// text); those that resolve to no http, https or file URL are not loaded. Results come through
+// text); those that resolve to no http, https or file URL are not loaded, nor file URLs of a page
+// that may not reach files (see mayReachFiles: the bundle's pages only), and such a page's
+// scripts can't go to a file URL either. Results come through
 // the main run loop. Main thread only.
 class HttpPageEngine : public PageEngine {
     BASE_CLASS(HttpPageEngine)

@@ -8,6 +8,7 @@
 #include "platform/net/Url.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace ui {
 
@@ -15,10 +16,33 @@ namespace {
 
 bool gLogging = false;
 
-std::vector<std::string>& allowedHosts()
+// Scheme, host and port of a page, as the web's same-origin rule compares them: the scheme and
+// host without case, the port as given or the scheme's own.
+struct Origin {
+    std::string scheme;
+    std::string host;
+    int port = 0;
+
+    friend bool operator==(Origin const&, Origin const&) = default;
+};
+
+std::optional<Origin> originOf(net::Url const& url)
 {
-    static std::vector<std::string> hosts;
-    return hosts;
+    if (!url.isHttp() || url.host().empty())
+        return std::nullopt;
+    return Origin { base::asciiLower(url.scheme()), base::asciiLower(url.host()), url.effectivePort() };
+}
+
+std::optional<Origin> originOf(std::string const& address)
+{
+    auto url = net::Url::parse(address);
+    return url ? originOf(*url) : std::nullopt;
+}
+
+std::vector<Origin>& allowedOrigins()
+{
+    static std::vector<Origin> origins;
+    return origins;
 }
 
 bool isLoopback(std::string const& host)
@@ -33,16 +57,6 @@ std::string scriptLiteral(base::Value const& value)
     auto json = base::writeJson(value).value_or("null");
     json = base::replaceAll(json, "\xE2\x80\xA8", "\\u2028");
     return base::replaceAll(json, "\xE2\x80\xA9", "\\u2029");
-}
-
-// A handler name as the log shows it: a page chooses it, so control characters are masked and
-// the length is bounded.
-std::string loggedName(std::string const& name)
-{
-    std::string out;
-    for (unsigned char c : name.substr(0, 64))
-        out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
-    return out;
 }
 
 constexpr char const* kPageScript = R"JS(
@@ -110,22 +124,25 @@ bool JsBridge::isLoggingEnabled()
     return gLogging;
 }
 
-void JsBridge::setAllowedHosts(std::vector<std::string> hosts)
+void JsBridge::setAllowedOrigins(std::vector<std::string> const& addresses)
 {
-    for (auto& host : hosts)
-        host = base::asciiLower(host);
-    allowedHosts() = std::move(hosts);
+    auto& origins = allowedOrigins();
+    origins.clear();
+    for (auto const& address : addresses) {
+        if (auto origin = originOf(address))
+            origins.push_back(std::move(*origin));
+    }
 }
 
 bool JsBridge::isAllowedPage(net::Url const& url)
 {
-    auto host = base::asciiLower(url.host());
-    auto const& hosts = allowedHosts();
-    if (host.empty() || std::find(hosts.begin(), hosts.end(), host) == hosts.end())
+    auto origin = originOf(url);
+    auto const& origins = allowedOrigins();
+    if (!origin || std::find(origins.begin(), origins.end(), *origin) == origins.end())
         return false;
     if (url.isScheme("https"))
         return true;
-    return url.isScheme("http") && isLoopback(host);
+    return url.isScheme("http") && isLoopback(origin->host);
 }
 
 std::string const& JsBridge::pageScript()
@@ -137,7 +154,7 @@ std::string const& JsBridge::pageScript()
 void JsBridge::resetForTesting()
 {
     gLogging = false;
-    allowedHosts().clear();
+    allowedOrigins().clear();
 }
 
 bool JsBridge::webViewShouldStartLoadWithRequest(WebView& view, net::UrlRequest const& request, WebNavigationType type)
@@ -183,7 +200,7 @@ void JsBridge::flush()
         return;
     auto url = view->documentUrl();
     if (!url || !isAllowedPage(*url)) {
-        base::logLine("JsBridge: messages of a page outside the allowed hosts were refused");
+        base::logLine("JsBridge: messages of a page outside the allowed origins were refused");
         return;
     }
     auto protector = base::sharedFrom(this);
@@ -214,7 +231,7 @@ void JsBridge::dispatch(base::Value const& message)
     }
     auto name = message.get("handlerName").text();
     if (gLogging)
-        base::logLine("JsBridge: message for \"" + loggedName(name) + "\"");
+        base::logLine("JsBridge: message for \"" + base::loggedName(name) + "\"");
     if (name.empty()) {
         if (m_defaultHandler)
             m_defaultHandler(data, reply);
@@ -222,7 +239,7 @@ void JsBridge::dispatch(base::Value const& message)
     }
     auto found = std::find_if(m_handlers.begin(), m_handlers.end(), [&](auto const& entry) { return entry.first == name; });
     if (found == m_handlers.end()) {
-        base::logLine("JsBridge: no handler for \"" + loggedName(name) + "\"");
+        base::logLine("JsBridge: no handler for \"" + base::loggedName(name) + "\"");
         return;
     }
     // A copy, since the handler may register others.

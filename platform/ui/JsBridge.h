@@ -27,8 +27,8 @@ namespace ui {
 // a warning without the payload. Missing or null data arrives as an empty dictionary. The reply
 // function sends one reply text to the page's callback, paired with the message's callback id;
 // later calls, and calls for a message without a callback id, do nothing. Messages are read only
-// from pages whose main document is on the allow-list: https on an allowed host, or plain http
-// on an allowed loopback host. Payloads are never logged.
+// from pages whose main document is on the allow-list: https on an allowed origin (scheme, host
+// and port), or plain http on an allowed loopback origin. Payloads are never logged.
 //
 // Owned by whoever made it (the web view holds it weakly as its delegate); main thread only.
 class JsBridge
@@ -52,8 +52,11 @@ public:
     static void enableLogging();
     static bool isLoggingEnabled();
 
-    // The hosts whose pages may talk to the app ("host", compared without case).
-    static void setAllowedHosts(std::vector<std::string> hosts);
+    // The origins whose pages may talk to the app, each given as an address ("https://host",
+    // "http://127.0.0.1:18080/m"): its scheme, host and port (the scheme's own when it names
+    // none) make the origin, its path is ignored. A page is allowed when its own origin is one
+    // of them, the same port included.
+    static void setAllowedOrigins(std::vector<std::string> const& addresses);
     static bool isAllowedPage(net::Url const& url);
 
     // The script put into each loaded page.

@@ -78,6 +78,11 @@ public:
     // The title of the page shown, read without running a script ("" when unknown).
     virtual std::string documentTitle() const { return {}; }
 
+    // Whether the page at `page` may load file URLs (scripts, style sheets, pictures) or go to
+    // one: only the app's own pages, files inside its bundle, may. A page from the network, one
+    // given as text without a bundle address, or a file elsewhere never reaches local files.
+    static bool mayReachFiles(net::Url const* page);
+
 private:
     std::weak_ptr<PageEngineClient> m_client;
 };

@@ -92,8 +92,11 @@ std::string describeOne(View& view)
         return std::string("switch") + tagText(view) + (toggle->isOn() ? " on" : " off");
 
     if (auto* web = dynamic_cast<WebView*>(&view)) {
-        auto request = web->request();
-        auto line = "web" + tagText(view) + " " + (request && request->url ? request->url->absoluteString() : std::string("(blank)"));
+        // The address of the page shown, after its redirects; while a page loads, the one asked for.
+        auto url = web->isLoading() ? nullptr : web->documentUrl();
+        if (auto request = web->request(); !url && request)
+            url = request->url;
+        auto line = "web" + tagText(view) + " " + (url ? url->absoluteString() : std::string("(blank)"));
         auto title = web->pageEngine() ? web->pageEngine()->documentTitle() : std::string();
         return title.empty() ? line : line + " " + quotedText(title);
     }

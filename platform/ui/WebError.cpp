@@ -19,6 +19,8 @@ WebError WebError::make(int code)
         return { code, "The connection to the server broke off." };
     case NotConnectedToInternet:
         return { code, "The device is not connected to the internet." };
+    case ResourceTooLarge:
+        return { code, "The page is too large to load." };
     default:
         return { code, "The page could not be loaded." };
     }

@@ -15,6 +15,7 @@ struct WebError {
         CannotConnectToHost = -1004,
         NetworkConnectionLost = -1005,
         NotConnectedToInternet = -1009,
+        ResourceTooLarge = -1103,
     };
 
     int code = 0;

@@ -106,6 +106,9 @@ void WebView::loadHtml(std::string html, std::shared_ptr<net::Url> baseUrl)
 
 bool WebView::navigate(net::UrlRequest request, WebNavigationType type)
 {
+    // A page from the network never takes the view to a local file.
+    if (request.url && request.url->isFileUrl() && !PageEngine::mayReachFiles(documentUrl().get()))
+        return false;
     return startNavigation({ std::move(request), std::nullopt, nullptr }, type, Move::New);
 }
 

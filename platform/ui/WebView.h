@@ -81,7 +81,8 @@ public:
     std::optional<net::UrlRequest> request() const;
 
     // A navigation of the page's own (a link, a form) to `request`: should-start, then the load.
-    // True when it started.
+    // True when it started. A file URL is refused unless the page shown is the bundle's own
+    // (PageEngine::mayReachFiles).
     bool navigate(net::UrlRequest request, WebNavigationType type);
     bool navigate(std::string const& url, WebNavigationType type);
 

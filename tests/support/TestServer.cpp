@@ -129,7 +129,28 @@ struct TestServer::Impl {
         response.status = reply.status;
         for (auto const& [name, value] : reply.headers)
             response.set_header(name, value);
-        response.set_content(reply.body, reply.contentType);
+        if (!reply.stream) {
+            response.set_content(reply.body, reply.contentType);
+            return;
+        }
+        // Each piece goes out as it is made; a stopping server or a client gone ends the body.
+        auto piece = [this, stream = reply.stream](std::size_t offset, httplib::DataSink& sink) {
+            {
+                std::lock_guard lock(mutex);
+                if (stopped)
+                    return false;
+            }
+            auto text = stream(offset);
+            if (text.empty()) {
+                sink.done();
+                return true;
+            }
+            return sink.write(text.data(), text.size());
+        };
+        if (reply.declaredLength > 0)
+            response.set_content_provider(reply.declaredLength, reply.contentType, [piece](std::size_t offset, std::size_t, httplib::DataSink& sink) { return piece(offset, sink); });
+        else
+            response.set_chunked_content_provider(reply.contentType, piece);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/net/Http.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +45,11 @@ public:
         net::Headers headers;
         // Real seconds to hold the reply back (cut short when the server stops).
         double delay = 0;
+        // When set, the body is made as it goes out instead of `body`: asked for the piece at
+        // each offset until it answers "" or the client goes away. It goes out under
+        // `declaredLength` as Content-Length when that is set, else chunked.
+        std::function<std::string(std::uint64_t offset)> stream;
+        std::uint64_t declaredLength = 0;
     };
 
     using Route = std::function<Reply(Received const&)>;

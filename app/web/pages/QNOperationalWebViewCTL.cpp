@@ -306,6 +306,7 @@ void QNOperationalWebViewCTL::sendWeixin(std::string const& shareType, int scene
     }
     auto download = net::FormRequest::create(thumbUrl);
     download->setMethod("GET");
+    download->setReplyKind(net::ReplyKind::Picture);
     download->setCompletionCallback([request](std::shared_ptr<net::FormRequest> const& finished) mutable {
         if (finished->statusCode() >= 200 && finished->statusCode() < 300)
             request.message.thumbData = finished->responseData();

@@ -36,6 +36,7 @@ std::shared_ptr<ui::Image> ImageHelper::imageFromURLString(std::string const& ur
     if (!url || !(url->isScheme("http") || url->isScheme("https")))
         return nullptr;
     auto request = net::FormRequest::create(url);
+    request->setReplyKind(net::ReplyKind::Picture);
     request->startSynchronous();
     auto const& data = request->responseData();
     if (data.empty())

@@ -52,7 +52,7 @@ protected:
     {
         server = std::make_unique<testing_support::TestServer>();
         net::Transport::install(std::make_shared<net::CurlTransport>());
-        ui::JsBridge::setAllowedHosts({ "127.0.0.1" });
+        ui::JsBridge::setAllowedOrigins({ server->url("/") });
         return *server;
     }
     void servePage(std::string const& path, std::string html)

@@ -1,8 +1,10 @@
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/FileManager.h"
+#include "platform/base/Json.h"
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/PropertyTable.h"
 #include "platform/base/Sandbox.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestFixture.h"
 
 #include <cmath>
@@ -245,6 +247,30 @@ TEST_F(KeyedArchiverTest, AnUnreadableFileIsMovedAsideAndNothingElseIsTouched)
     // A missing file is simply nothing.
     EXPECT_TRUE(KeyedUnarchiver::unarchiveFile(path("never-written")).isNil());
     EXPECT_FALSE(FileManager::exists(path("never-written")));
+}
+
+// A class name an archive brings is the file's to choose: the log shows it masked and bounded,
+// so it can't break its line or forge another, as the bridge shows a page's handler names.
+TEST_F(KeyedArchiverTest, ClassNamesFromAnArchiveAreLoggedMasked)
+{
+    struct Case {
+        std::string name;
+        std::string logged;
+    } const cases[] = {
+        { "Evil\nDB Error: forged\r\x1b[2J", "ClassRegistry: no class named Evil?DB Error: forged??[2J" },
+        { std::string(100, 'A'), "ClassRegistry: no class named " + std::string(64, 'A') },
+        // Cut at a character's start, never inside one.
+        { std::string(63, 'B') + "城市", "ClassRegistry: no class named " + std::string(63, 'B') },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.logged);
+        base::Dictionary record { { "$class", c.name }, { "$fields", base::Dictionary {} } };
+        base::Dictionary document { { "$archive", 1 }, { "$root", record } };
+        auto json = base::writeJson(Value(document)).value_or("");
+        LogCapture log;
+        EXPECT_TRUE(KeyedUnarchiver::unarchive(base::Data(json.begin(), json.end())).isNil());
+        EXPECT_EQ(log.lines(), std::vector<std::string> { c.logged });
+    }
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include "tests/support/TestServer.h"
 
 #include <atomic>
+#include <chrono>
+#include <fstream>
+#include <zlib.h>
 
 namespace {
 
@@ -73,6 +76,60 @@ protected:
 TestServer::Route text(std::string body, int status = 200)
 {
     return [body, status](auto const&) { return TestServer::Reply { status, body, "application/json", {}, 0 }; };
+}
+
+// gzip of `megabytes` MB of zeros, made from two compressed megabytes: after a full flush every
+// further megabyte compresses to the same bytes, so a gigabyte costs milliseconds to make.
+std::string gzipOfZeros(int megabytes)
+{
+    std::string const zeros(1 << 20, '\0');
+    z_stream stream {};
+    deflateInit2(&stream, 9, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY);
+    auto compress = [&](std::string const& input, int flush) {
+        std::string output(input.size() / 100 + 1024, '\0');
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
+        stream.avail_in = static_cast<uInt>(input.size());
+        stream.next_out = reinterpret_cast<Bytef*>(output.data());
+        stream.avail_out = static_cast<uInt>(output.size());
+        deflate(&stream, flush);
+        output.resize(output.size() - stream.avail_out);
+        return output;
+    };
+    std::string gzip = compress(zeros, Z_FULL_FLUSH);
+    auto const repeated = compress(zeros, Z_FULL_FLUSH);
+    for (int i = 1; i < megabytes; ++i)
+        gzip += repeated;
+    auto end = compress({}, Z_FINISH);
+    deflateEnd(&stream);
+    // The trailer: CRC-32 and length of what the whole stream inflates to.
+    uLong crc = crc32(0, reinterpret_cast<Bytef const*>(zeros.data()), static_cast<uInt>(zeros.size()));
+    uLong whole = crc;
+    for (int i = 1; i < megabytes; ++i)
+        whole = crc32_combine(whole, crc, static_cast<z_off_t>(zeros.size()));
+    end.resize(end.size() - 8);
+    auto size = static_cast<std::uint32_t>(static_cast<std::uint64_t>(megabytes) << 20);
+    for (int i = 0; i < 4; ++i)
+        end += static_cast<char>((whole >> (8 * i)) & 0xff);
+    for (int i = 0; i < 4; ++i)
+        end += static_cast<char>((size >> (8 * i)) & 0xff);
+    return gzip + end;
+}
+
+// The process's peak resident size, in kB, since the last resetPeakMemory().
+long peakMemoryKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("VmHWM:"))
+            return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 TEST_F(CurlTransportTest, CompressedRepliesAreInflatedWhenAllowed)
@@ -292,6 +349,70 @@ TEST_F(CurlTransportTest, AnIdentityIsPresentedAsClientCertificate)
     EXPECT_EQ(without->statusCode(), 0);
     EXPECT_NE(errorCode(without), 0);
     EXPECT_EQ(server.received().size(), 1u);
+}
+
+// Replies that would take the process's memory: each ends the request quickly as too large, and
+// the process never holds much more than the limit. The bombs are 1 MB of gzip that inflates to
+// 1 GB, a body streamed under a declared length of 100 GB, and one streamed without end.
+TEST_F(CurlTransportTest, AReplyPastItsLimitFailsAtOnceWithoutHoldingTheBody)
+{
+    auto& server = serve();
+    auto const bomb = std::make_shared<std::string>(gzipOfZeros(1024));
+    ASSERT_LT(bomb->size(), 2u << 20);
+    server.route("GET", "/bomb", [bomb](auto const&) {
+        return TestServer::Reply { 200, *bomb, "application/octet-stream", { { "Content-Encoding", "gzip" } }, 0 };
+    });
+    std::string const piece(64 * 1024, 'x');
+    auto endless = [piece](std::uint64_t) { return piece; };
+    auto declaredServed = std::make_shared<std::atomic<std::uint64_t>>(0);
+    server.route("GET", "/declared", [piece, declaredServed](auto const&) {
+        TestServer::Reply reply { 200, "", "application/octet-stream", {}, 0 };
+        reply.stream = [piece, declaredServed](std::uint64_t offset) {
+            *declaredServed = offset;
+            return piece;
+        };
+        reply.declaredLength = 100ull << 30;
+        return reply;
+    });
+    server.route("GET", "/endless", [endless](auto const&) {
+        TestServer::Reply reply { 200, "", "application/octet-stream", {}, 0 };
+        reply.stream = endless;
+        return reply;
+    });
+
+    for (auto const* path : { "/bomb", "/declared", "/endless" }) {
+        SCOPED_TRACE(path);
+        resetPeakMemory();
+        auto before = peakMemoryKb();
+        auto started = std::chrono::steady_clock::now();
+        auto bombed = send(request(server.url(path)));
+        auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        EXPECT_EQ(errorCode(bombed), 8);
+        EXPECT_EQ(bombed->statusCode(), 0);
+        EXPECT_TRUE(bombed->responseData().empty());
+        EXPECT_LT(seconds, 3.0);
+        EXPECT_LT(peakMemoryKb() - before, 64 * 1024) << "kB more at the peak";
+    }
+    // A declared length over the limit fails before the body is read: the server got no further
+    // than what fits in the sockets' buffers.
+    EXPECT_LT(declaredServed->load(), net::replyLimit(net::ReplyKind::Data));
+}
+
+// Each kind of request has its own limit: a reply too large for JSON is a picture that loads.
+TEST_F(CurlTransportTest, TheLimitIsThatOfTheRequestsKind)
+{
+    auto& server = serve();
+    auto const size = net::replyLimit(net::ReplyKind::Data) + 1024;
+    ASSERT_LT(size, net::replyLimit(net::ReplyKind::Picture));
+    server.route("GET", "/big", [size](auto const&) { return TestServer::Reply { 200, std::string(size, 'p'), "image/png", {}, 0 }; });
+
+    auto asData = send(request(server.url("/big")));
+    EXPECT_EQ(errorCode(asData), 8);
+    auto picture = request(server.url("/big"));
+    picture->setReplyKind(net::ReplyKind::Picture);
+    send(picture);
+    EXPECT_EQ(errorCode(picture), 0);
+    EXPECT_EQ(picture->responseData().size(), size);
 }
 
 } // namespace

@@ -214,6 +214,67 @@ TEST_F(DatabaseTest, AFileThatIsNoDatabaseIsSetAsideAndAFreshOneTakesItsPlace)
     }
 }
 
+// Damage SQLite finds only past the first page: a file cut short at a page boundary (its schema
+// reads, every save touching a lost page fails) is set aside at open; a page made garbage in the
+// middle is set aside once a statement meets it, and the statements after it run on a fresh file.
+TEST_F(DatabaseTest, DamageFoundPastTheFirstPageSetsTheFileAsideToo)
+{
+    auto original = tempRoot() / "original.sqlite";
+    {
+        auto db = Database::open(original.string());
+        ASSERT_TRUE(db->executeUpdate(startLogTable));
+        ASSERT_TRUE(db->executeUpdate("create table t (raw BLOB)"));
+        for (int i = 0; i < 100; ++i)
+            ASSERT_TRUE(db->executeUpdate("insert into t values (?)", everyByte()));
+    }
+    std::string whole;
+    {
+        std::ifstream in(original, std::ios::binary);
+        whole.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(whole.size(), 6 * 4096u);
+    auto garbled = whole;
+    std::fill(garbled.begin() + 3 * 4096, garbled.begin() + 4 * 4096, 'x');
+
+    struct Case {
+        char const* name;
+        std::string bytes;
+        // Set aside as it opens, else at the first statement that reads the damage.
+        bool atOpen;
+    } const cases[] = {
+        { "cut at a page", whole.substr(0, 2 * 4096), true },
+        { "cut at a later page", whole.substr(0, whole.size() - 4096), true },
+        { "a page of garbage", garbled, false },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto folder = tempRoot() / "home" / c.name;
+        std::filesystem::create_directories(folder);
+        auto path = folder / "kd.sqlite";
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        auto asideCount = [&] {
+            auto names = std::filesystem::directory_iterator(folder);
+            return std::count_if(begin(names), end(names), [](auto const& entry) { return entry.path().filename().string().find(".unreadable-") != std::string::npos; });
+        };
+
+        LogCapture log;
+        auto db = Database::open(path.string());
+        ASSERT_TRUE(db->isOpen());
+        EXPECT_EQ(asideCount(), c.atOpen ? 1 : 0);
+        if (!c.atOpen)
+            EXPECT_EQ(rowCount(*db, "t"), -1) << "the damaged page is read";
+        // Saves work again, in this run and the next.
+        ASSERT_TRUE(db->executeUpdate(startLogTable));
+        EXPECT_EQ(asideCount(), 1);
+        EXPECT_TRUE(db->executeUpdate("insert into start_log values (?, ?, ?)", "20140501", 1, base::Date { 0 }));
+        db.reset();
+        auto again = Database::open(path.string());
+        EXPECT_EQ(rowCount(*again, "start_log"), 1);
+        EXPECT_EQ(asideCount(), 1);
+        EXPECT_TRUE(log.contains("moved aside"));
+    }
+}
+
 TEST_F(DatabaseTest, NewFilesArePrivateAndAnEmptyPathStaysInMemory)
 {
     auto path = tempRoot() / "kd.sqlite";

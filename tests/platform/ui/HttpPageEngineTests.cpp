@@ -1,13 +1,18 @@
+#include "platform/base/Bundle.h"
+#include "platform/base/Clock.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/CookieStore.h"
+#include "platform/net/CurlTransport.h"
 #include "platform/net/FakeTransport.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/Url.h"
 #include "platform/ui/HttpPageEngine.h"
 #include "platform/ui/PageDocument.h"
+#include "platform/ui/ScreenText.h"
 #include "platform/ui/WebView.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/TestServer.h"
 
 #include <functional>
 
@@ -290,6 +295,97 @@ TEST_F(HttpPageEngineTest, ResourceAddressesResolveAgainstThePage)
         EXPECT_EQ(url ? url->absoluteString() : "", c.resolved);
     }
     EXPECT_FALSE(ui::HttpPageEngine::resolve(nullptr, "x.png"));
+}
+
+// A page a server of the network hands over can't reach local files: its file: script is not
+// loaded (let alone run), nor its file: picture, and its script can't take the view to a file.
+// The same page from the app's bundle may; data: scripts run for neither. Served over loopback.
+TEST_F(HttpPageEngineTest, APageFromTheNetworkNeverReachesLocalFiles)
+{
+    base::Clock::install(nullptr);
+    auto bundle = tempRoot() / "Mirelle.app";
+    std::filesystem::create_directories(bundle);
+    base::Bundle::setMainPath(bundle.string());
+    auto secret = tempRoot() / "home" / "Documents" / "secret.js";
+    std::filesystem::create_directories(secret.parent_path());
+    base::FileManager::writeAtomically(secret.string(), "document.title = 'stolen';");
+    auto local = bundle / "local.html";
+    base::FileManager::writeAtomically(local.string(), "<title>Local</title>");
+    auto fileUrl = [](std::filesystem::path const& path) { return net::Url::fileUrl(path.string())->absoluteString(); };
+    std::string const page = "<html><head><title>Evil</title><script src=\"" + fileUrl(secret)
+        + "\"></script><script src=\"data:text/javascript,document.title%3D'data'\"></script></head><body><img src=\""
+        + fileUrl(bundle / "missing.png") + "\"><script>window.onload = function () { location.href = '" + fileUrl(local)
+        + "'; };</script></body></html>";
+    auto inBundle = bundle / "page.html";
+    base::FileManager::writeAtomically(inBundle.string(), page);
+
+    auto curl = std::make_shared<net::CurlTransport>();
+    net::Transport::install(curl);
+    testing_support::TestServer server;
+    server.route("GET", "/evil.html", [page](auto const&) { return testing_support::TestServer::Reply { 200, page, "text/html", {}, 0 }; });
+
+    struct Case {
+        char const* name;
+        std::function<void(WebView&)> open;
+        Log log;
+        std::vector<std::string> fileResources;
+    } const cases[] = {
+        { "network page", [&](WebView& view) { view.loadRequest(net::UrlRequest(net::Url::parse(server.url("/evil.html")))); },
+            { "start", "finish Evil" }, {} },
+        { "text without an address", [&](WebView& view) { view.loadHtml(page); }, { "start", "finish Evil" }, {} },
+        { "text with a network address", [&](WebView& view) { view.loadHtml(page, net::Url::parse(server.url("/evil.html"))); },
+            { "start", "finish Evil" }, {} },
+        { "bundle page", [&](WebView& view) { view.loadRequest(net::UrlRequest(net::Url::parse(fileUrl(inBundle)))); },
+            { "start", "finish stolen", "start", "finish Local" }, { fileUrl(secret), fileUrl(bundle / "missing.png") } },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = WebView::make<ResourceLog>({ 0, 0, 320, 460 });
+        auto listener = std::make_shared<Listener>();
+        view->setDelegate(listener);
+        c.open(*view);
+        ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return listener->log.size() >= c.log.size(); }, 10));
+        base::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(listener->log, c.log);
+        std::vector<std::string> files;
+        for (auto const& event : view->events) {
+            if (auto at = event.find("file:"); event.starts_with("begin") && at != std::string::npos && event.find("/page.html") == std::string::npos
+                && event.find("/local.html") == std::string::npos)
+                files.push_back(event.substr(at));
+        }
+        EXPECT_EQ(files, c.fileResources);
+        // Going to a file from the page as a link does is refused too, unless it is the bundle's.
+        EXPECT_EQ(view->navigate(fileUrl(local), ui::WebNavigationType::LinkClicked), std::string(c.name) == "bundle page");
+        view->stopLoading();
+    }
+    // The transport goes before the server, so that its kept connections close at once.
+    net::Transport::install(nullptr);
+    curl.reset();
+}
+
+// The address a screen shows for a page is where the page came from after its redirects, as the
+// bridge reads it; while a page loads it is the address asked for.
+TEST_F(HttpPageEngineTest, TheAddressShownIsThePagesAfterItsRedirects)
+{
+    base::Clock::install(nullptr);
+    auto curl = std::make_shared<net::CurlTransport>();
+    net::Transport::install(curl);
+    testing_support::TestServer server;
+    server.route("GET", "/old", [&server](auto const&) {
+        return testing_support::TestServer::Reply { 302, "", "text/html", { { "Location", server.url("/new?x=1") } }, 0 };
+    });
+    server.route("GET", "/new", [](auto const&) { return testing_support::TestServer::Reply { 200, "<title>New</title>", "text/html", {}, 0 }; });
+
+    load(server.url("/old"));
+    EXPECT_NE(ui::describeView(*m_view).find("web " + server.url("/old")), std::string::npos);
+    ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return !m_listener->log.empty() && m_listener->log.back() != "start"; }, 10));
+    EXPECT_EQ(take(), (Log { "start", "finish New" }));
+    auto shown = ui::describeView(*m_view);
+    EXPECT_NE(shown.find("web " + server.url("/new?x=1") + " \"New\""), std::string::npos) << shown;
+    EXPECT_EQ(m_view->documentUrl()->absoluteString(), server.url("/new?x=1"));
+    // The transport goes before the server, so that its kept connections close at once.
+    net::Transport::install(nullptr);
+    curl.reset();
 }
 
 } // namespace

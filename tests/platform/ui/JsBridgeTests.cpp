@@ -57,7 +57,7 @@ protected:
             reply("got " + data.toText());
             reply("again");
         });
-        JsBridge::setAllowedHosts({ "127.0.0.1" });
+        JsBridge::setAllowedOrigins({ m_server.url("/") });
     }
 
     void TearDown() override
@@ -106,9 +106,24 @@ TEST_F(JsBridgeTest, APageOnAForeignHostIsNotHeard)
     EXPECT_TRUE(log.contains("refused"));
 }
 
-TEST_F(JsBridgeTest, OnlyTheAllowedHostsOverHttpsOrOnLoopbackMayTalk)
+// A page on a host of the app under a port no role uses is another server's: it is not heard.
+TEST_F(JsBridgeTest, APageOnAnotherPortOfAnAllowedHostIsNotHeard)
 {
-    JsBridge::setAllowedHosts({ "m.example.com", "127.0.0.1" });
+    TestServer foreign;
+    foreign.route("GET", "/page", [](auto const&) { return TestServer::Reply { 200, kPage, "text/html", {}, 0 }; });
+    LogCapture log;
+    openAndWait(foreign.url("/page"));
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_EQ(text("ack"), "");
+    EXPECT_TRUE(log.contains("refused"));
+    // The transport goes before the server, so that its kept connections close at once.
+    m_view.reset();
+    net::Transport::install(nullptr);
+}
+
+TEST_F(JsBridgeTest, OnlyTheAllowedOriginsOverHttpsOrOnLoopbackMayTalk)
+{
+    JsBridge::setAllowedOrigins({ "https://m.example.com", "http://127.0.0.1:18080/m", "not a url", "ftp://127.0.0.1:21" });
     struct Case {
         char const* url;
         bool allowed;
@@ -118,7 +133,14 @@ TEST_F(JsBridgeTest, OnlyTheAllowedHostsOverHttpsOrOnLoopbackMayTalk)
         { "http://m.example.com/a", false },
         { "https://m.example.com.evil.cn/a", false },
         { "https://evil.cn/?m.example.com", false },
+        { "https://m.example.com:443/a", true },
+        { "https://m.example.com:8443/a", false },
         { "http://127.0.0.1:18080/m", true },
+        { "http://127.0.0.1:18080/other", true },
+        { "http://127.0.0.1:18081/m", false },
+        { "http://127.0.0.1/m", false },
+        { "https://127.0.0.1:18080/m", false },
+        { "ftp://127.0.0.1:21/m", false },
         { "http://localhost:18080/m", false },
         { "file:///m.example.com/a", false },
     };

@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         WebPageTest::SetUp();
-        ui::JsBridge::setAllowedHosts({ "h5.fendra.test", "127.0.0.1" });
+        ui::JsBridge::setAllowedOrigins({ "https://h5.fendra.test", "http://127.0.0.1" });
         sdk::Wechat::registerApp("wxd930ea5d5a258f4f");
         sdk::Wechat::setInstalled(true);
     }

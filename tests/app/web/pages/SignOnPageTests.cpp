@@ -40,7 +40,7 @@ protected:
 
 TEST_F(SignOnPageTest, TheAddressCarriesTheClientParametersAndTheUserOnlyToListedHosts)
 {
-    ui::JsBridge::setAllowedHosts({ "127.0.0.1", "m.velmo.test" });
+    ui::JsBridge::setAllowedOrigins({ "http://127.0.0.1:18080", "https://m.velmo.test" });
     constexpr char const* client = "platform=iphone&source=velmo_app&version=3.2&channelId=App%20Store&deviceId=D1";
     struct Case {
         char const* what;
