@@ -1,4 +1,5 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Unity.cmake)
 
 # mirelle_library(name folder [EXCLUDE subfolder...] DEPS ...): a static library of every .cpp
 # under the folder, less those under the named sub-folders (which are libraries of their own).
@@ -13,6 +14,7 @@ function(mirelle_library name folder)
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
         target_link_libraries(${name} PUBLIC ${ARG_DEPS})
         mirelle_precompile(${name} LIBRARY)
+        mirelle_unity(${name})
     else()
         add_library(${name} INTERFACE)
         target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -32,6 +34,7 @@ function(mirelle_test name folder)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_MAIN} test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
     mirelle_precompile(${name} TEST)
+    mirelle_unity(${name})
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "MIRELLE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
