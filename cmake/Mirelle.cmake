@@ -1,4 +1,5 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Precompiled.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Unity.cmake)
 
 # mirelle_library(name folder [EXCLUDE subfolder...] DEPS ...): a static library of every .cpp
 # under the folder, less those under the named sub-folders (which are libraries of their own).
@@ -13,6 +14,7 @@ function(mirelle_library name folder)
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
         target_link_libraries(${name} PUBLIC ${ARG_DEPS})
         mirelle_precompile(${name} LIBRARY)
+        mirelle_unity(${name})
     else()
         add_library(${name} INTERFACE)
         target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -32,6 +34,25 @@ function(mirelle_test name folder)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_MAIN} test_support ${ARG_DEPS} GTest::gtest GTest::gmock)
     mirelle_precompile(${name} TEST)
+    mirelle_unity(${name})
+    mirelle_fast_link(${name})
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "MIRELLE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# mirelle_fast_link(target): links a test program with lld where the build would use the default
+# linker (gcc builds; clang's instrumented build uses lld throughout): a gcc test program links in
+# about a fifth of the time (and a third of the CPU). The packed relocations of the optimised
+# programs, which this lld can't make, are of no use to a test program and are left out of its link.
+find_program(MIRELLE_LLD ld.lld)
+function(mirelle_fast_link target)
+    if(NOT MIRELLE_LLD OR (MIRELLE_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+        return()
+    endif()
+    get_target_property(options ${target} LINK_OPTIONS)
+    if(options)
+        list(FILTER options EXCLUDE REGEX "pack-relative-relocs")
+        set_property(TARGET ${target} PROPERTY LINK_OPTIONS ${options})
+    endif()
+    target_link_options(${target} PRIVATE -fuse-ld=lld)
 endfunction()
