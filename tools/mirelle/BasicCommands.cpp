@@ -245,12 +245,9 @@ void addBasicCommands(Console& console, AppLog& log)
             return true;
         },
         { "s", "show" } });
-    console.addCommand({ "tree", "tree", "every view of the key window with frames",
+    console.addCommand({ "tree", "tree", "what `screen` shows and what a person can't see (with the reason), with frames",
         [](Console& c, Line const&) {
-            auto window = ui::Application::shared().keyWindow();
-            if (!window)
-                return c.fail("no key window");
-            c.out() << ui::dumpViewTree(*window);
+            c.out() << ui::describeScreen(ui::ScreenTextMode::WithUnseen);
             return true;
         } });
     console.addCommand({ "shake", "shake", "shake the phone",
