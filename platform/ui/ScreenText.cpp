@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MenuController.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Picker.h"
@@ -81,14 +82,24 @@ public:
             if (window && isShown(*window))
                 add(*window, *window, nullptr, window->bounds());
         }
+        // The status bar lies in front of every window and takes the touches on it.
+        if (auto const statusBar = Application::shared().statusBarFrame(); !statusBar.isEmpty()) {
+            Node node;
+            node.visible = node.screenVisible = node.frame = statusBar;
+            node.covers = true;
+            node.end = m_nodes.size() + 1;
+            m_nodes.push_back(node);
+        }
     }
 
     std::vector<SurveyedView> all() const
     {
         std::vector<SurveyedView> views;
         views.reserve(m_nodes.size());
-        for (auto const& node : m_nodes)
-            views.push_back({ base::sharedFrom(const_cast<View*>(node.view)), visibility(*node.view) });
+        for (auto const& node : m_nodes) {
+            if (node.view)
+                views.push_back({ base::sharedFrom(const_cast<View*>(node.view)), visibility(*node.view) });
+        }
         return views;
     }
 
@@ -160,6 +171,7 @@ private:
         // The first view from this one outwards that is hidden or transparent.
         View const* hiddenBy = nullptr;
         // The view's bounds in window coordinates; that part inside the window and the clipping views.
+        // (The status bar's node has no view nor window.)
         Rect frame;
         Rect visible;
         // The visible part in screen coordinates, and whether it hides what is behind it.
@@ -400,7 +412,7 @@ std::string Visibility::reason() const
     case Unseen::Clipped:
         return "outside the clipping " + name;
     case Unseen::Covered:
-        return "covered by " + name;
+        return by ? "covered by " + name : "covered by the status bar";
     }
     return {};
 }
@@ -456,6 +468,12 @@ std::string describeScreen(ScreenTextMode mode)
             out += " " + quotedText(*title);
         out += " buttons";
         for (auto const& title : sheet->buttonTitles())
+            out += " " + quotedText(title);
+        out += '\n';
+    }
+    if (auto const titles = MenuController::shared().itemTitles(); !titles.empty()) {
+        out += "menu";
+        for (auto const& title : titles)
             out += " " + quotedText(title);
         out += '\n';
     }

@@ -15,7 +15,8 @@ class View;
 // (itself or a view around it); alpha 0 (likewise); zero width or height; entirely outside its
 // window; entirely outside a view around it that clips to its bounds; entirely covered by opaque
 // views in front of it (a view with an opaque background colour, a navigation bar or a toolbar,
-// later in drawing order and not inside it, in its window or a window in front).
+// later in drawing order and not inside it, in its window or a window in front; the status bar
+// while it shows).
 enum class Unseen { No,
     NotInWindow,
     Hidden,
@@ -29,7 +30,7 @@ enum class Unseen { No,
 struct Visibility {
     Unseen unseen = Unseen::NotInWindow;
     // The view behind the reason: the hidden or transparent view (the view or one around it), the
-    // clipping view, the front-most view that covers it.
+    // clipping view, the front-most view that covers it (null for the status bar).
     std::shared_ptr<View> by;
     // In the view's window's coordinates: the part of the view inside its window and every
     // clipping view around it (covers not taken off); empty when unseen for any reason but Covered.
@@ -70,7 +71,7 @@ enum class ScreenTextMode {
 // per view that shows something (texts, buttons with their tags, fields, pictures by resource
 // name, switches, web pages) in reading order (top to bottom, then left to right among siblings),
 // indented under the views that show something around them; then the
-// alerts and action sheets that are up. A secure-entry field shows a dot per character. Views a
+// alerts, action sheets and the edit menu that are up. A secure-entry field shows a dot per character. Views a
 // person can't see (see Unseen) are left out, or in WithUnseen mode marked:
 //   window
 //     navigation "我的红包" back "首页"
@@ -79,6 +80,7 @@ enum class ScreenTextMode {
 //     picture shake_hand 120x120
 //     field #3 "" placeholder "请输入手机号"
 //   alert "提示" "网络不可用" buttons "确定" "取消"
+//   menu "拷贝"
 // WithUnseen, a line reads e.g. `  button "使用规则" #7 at 230,118 60x20 (unseen: covered by View #2)`.
 // Used by the program's console and by tests.
 std::string describeScreen(ScreenTextMode mode = ScreenTextMode::Seen);

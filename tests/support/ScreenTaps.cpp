@@ -8,6 +8,7 @@
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/MenuController.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/TableCell.h"
 #include "platform/ui/TableView.h"
@@ -67,9 +68,6 @@ std::string missed(ui::View const& view, std::shared_ptr<ui::View> const& hit, u
         return {};
     if (!view.isDescendantOf(hit.get()))
         return "the touch went to " + ui::nameOfView(*hit);
-    // A control or a view with recognisers must get the touch itself.
-    if (dynamic_cast<ui::Control const*>(&view) || !view.gestureRecognizers().empty())
-        return "the touch went to " + ui::nameOfView(*hit) + ", a view around it";
     // The view lies inside the view that was hit: the part of the way below that one let the
     // touch through only if it takes no touches (a label, a picture), not because the point
     // lies outside it.
@@ -80,6 +78,9 @@ std::string missed(ui::View const& view, std::shared_ptr<ui::View> const& hit, u
     if (!below->pointInside(below->convertPointFromView(inWindow, window.get()), nullptr))
         return "the touch went to " + ui::nameOfView(*hit) + ": the point lies outside " + ui::nameOfView(*below)
             + ", which takes no touch outside its bounds";
+    // A control or a view with recognisers must get the touch itself.
+    if (dynamic_cast<ui::Control const*>(&view) || !view.gestureRecognizers().empty())
+        return "the touch went to " + ui::nameOfView(*hit) + ", a view around it";
     return {};
 }
 
@@ -101,25 +102,70 @@ bool tapInside(std::shared_ptr<ui::View> const& cell, std::function<bool(ui::Vie
     return tap(view, where);
 }
 
+// Where a finger would touch the view, when it would land on it; else fails the test and answers
+// no window.
+std::pair<std::shared_ptr<ui::Window>, ui::Point> reach(std::shared_ptr<ui::View> const& view, char const* gesture, std::source_location const& where)
+{
+    if (!view) {
+        fail(where, std::string(gesture) + ": no view");
+        return {};
+    }
+    auto const name = std::string(gesture) + " " + ui::nameOfView(*view);
+    if (auto popup = popupInFront(); !popup.empty()) {
+        fail(where, name + ": " + popup);
+        return {};
+    }
+    auto const sight = ui::visibilityOf(*view);
+    if (!sight.seen()) {
+        fail(where, name + ": a person can't see it (" + sight.reason() + ")");
+        return {};
+    }
+    auto const window = view->window();
+    ui::Point const onScreen { sight.touchPoint.x + window->frame().x(), sight.touchPoint.y + window->frame().y() };
+    if (ui::Application::shared().statusBarFrame().contains(onScreen)) {
+        fail(where, name + " at " + pointText(sight.touchPoint) + ": the status bar takes the touch");
+        return {};
+    }
+    auto [hitWindow, hit] = hitOnScreen(onScreen);
+    auto const at = name + " at " + pointText(sight.touchPoint) + ": ";
+    if (hitWindow != window) {
+        fail(where, at + (hit ? "the touch went to " + ui::nameOfView(*hit) + " in a window in front" : std::string("no view takes a touch there")));
+        return {};
+    }
+    if (auto why = missed(*view, hit, sight.touchPoint); !why.empty()) {
+        fail(where, at + why);
+        return {};
+    }
+    return { window, sight.touchPoint };
+}
+
 } // namespace
 
 bool tap(std::shared_ptr<ui::View> const& view, std::source_location where)
 {
-    if (!view)
-        return fail(where, "tap: no view to tap");
-    if (auto popup = popupInFront(); !popup.empty())
-        return fail(where, "tap " + ui::nameOfView(*view) + ": " + popup);
-    auto const sight = ui::visibilityOf(*view);
-    if (!sight.seen())
-        return fail(where, "tap " + ui::nameOfView(*view) + ": a person can't see it (" + sight.reason() + ")");
-    auto const window = view->window();
-    ui::Point const onScreen { sight.touchPoint.x + window->frame().x(), sight.touchPoint.y + window->frame().y() };
-    auto [hitWindow, hit] = hitOnScreen(onScreen);
-    if (hitWindow != window)
-        return fail(where, "tap " + ui::nameOfView(*view) + " at " + pointText(sight.touchPoint) + ": " + (hit ? "the touch went to " + ui::nameOfView(*hit) + " in a window in front" : std::string("no view takes a touch there")));
-    if (auto why = missed(*view, hit, sight.touchPoint); !why.empty())
-        return fail(where, "tap " + ui::nameOfView(*view) + " at " + pointText(sight.touchPoint) + ": " + why);
-    ui::Input::tapAt(window, sight.touchPoint);
+    auto [window, point] = reach(view, "tap", where);
+    if (!window)
+        return false;
+    ui::Input::tapAt(window, point);
+    return true;
+}
+
+bool longPress(std::shared_ptr<ui::View> const& view, std::source_location where)
+{
+    auto [window, point] = reach(view, "long press", where);
+    if (!window)
+        return false;
+    ui::Input::longPressAt(window, point);
+    return true;
+}
+
+bool tapMenuItem(std::string const& title, std::source_location where)
+{
+    auto& menu = ui::MenuController::shared();
+    if (!menu.isMenuVisible())
+        return fail(where, "no menu is up to tap " + ui::quotedText(title) + " on");
+    if (!menu.tapItem(title))
+        return fail(where, "the menu has no item " + ui::quotedText(title));
     return true;
 }
 

@@ -31,6 +31,10 @@ bool tap(std::shared_ptr<ui::View> const& view, std::source_location where = std
 // whole texts first, as ui::findShownViewWithText) or tag.
 bool tapText(std::string const& text, std::source_location where = std::source_location::current());
 bool tapTag(int tag, std::source_location where = std::source_location::current());
+// Holds a finger on the view (where and when tap would land) for a long press.
+bool longPress(std::shared_ptr<ui::View> const& view, std::source_location where = std::source_location::current());
+// An item of the edit menu that is up ("拷贝").
+bool tapMenuItem(std::string const& title, std::source_location where = std::source_location::current());
 // A button of the front-most alert or action sheet, by title.
 bool tapAlertButton(std::string const& title, std::source_location where = std::source_location::current());
 // A row: the table scrolls it on screen (as a person's drag would), then the cell is tapped.

@@ -1,6 +1,10 @@
+#include "platform/base/DeviceLocale.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CopyableLabel.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MenuController.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/TableCell.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TapGesture.h"
@@ -206,6 +210,40 @@ TEST_F(ScreenTapTest, AlertButtonsAndWhatIsVisible)
     EXPECT_TRUE(tapAlertButton("重试"));
     EXPECT_EQ(listener->clicked, (std::vector<int> { 1 }));
     EXPECT_NONFATAL_FAILURE(tapAlertButton("重试"), "no alert or action sheet is up");
+}
+
+TEST_F(ScreenTapTest, ACopyableTextIsCopiedFromTheMenuALongPressShows)
+{
+    auto code = CopyableLabel::create({ 78, 200, 120, 18 });
+    code->setText("YP2015-0001");
+    page->addSubview(code);
+    auto plain = Label::create({ 78, 300, 120, 18 });
+    plain->setText("优品小铺");
+    page->addSubview(plain);
+
+    // A long press on a plain label shows nothing; on the code, the copy menu in the device's language.
+    EXPECT_TRUE(longPress(plain));
+    EXPECT_FALSE(MenuController::shared().isMenuVisible());
+    EXPECT_TRUE(longPress(code));
+    EXPECT_NE(screenText().find("menu \"拷贝\"\n"), std::string::npos) << screenText();
+    EXPECT_NONFATAL_FAILURE(tapMenuItem("Copy"), "the menu has no item \"Copy\"");
+    EXPECT_TRUE(tapMenuItem("拷贝"));
+    EXPECT_EQ(Pasteboard::general().string(), "YP2015-0001");
+    EXPECT_FALSE(MenuController::shared().isMenuVisible());
+
+    // A tap elsewhere puts the menu away without copying.
+    base::DeviceLocale::setLocale("en_US");
+    code->setText("YP2015-0002");
+    EXPECT_TRUE(longPress(code));
+    EXPECT_EQ(MenuController::shared().itemTitles(), (std::vector<std::string> { "Copy" }));
+    EXPECT_TRUE(tap(plain));
+    EXPECT_FALSE(MenuController::shared().isMenuVisible());
+    EXPECT_NONFATAL_FAILURE(tapMenuItem("Copy"), "no menu is up");
+    EXPECT_EQ(Pasteboard::general().copies(), (std::vector<std::string> { "YP2015-0001" }));
+
+    // Under the bar it can't be pressed.
+    code->setFrame({ 78, 30, 120, 18 });
+    EXPECT_NONFATAL_FAILURE(longPress(code), "covered by View #64");
 }
 
 } // namespace

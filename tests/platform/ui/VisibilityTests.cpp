@@ -110,6 +110,7 @@ TEST_F(VisibilityTest, TellsWhyAPersonCantSeeAView)
                 return label(page, { 10, 200, 100, 20 }, "a");
             },
             Unseen::Covered, "covered by Window #9" },
+        { "under the status bar", [&] { return label(page, { 10, 0, 100, 20 }, "a"); }, Unseen::Covered, "covered by the status bar" },
         { "not in a window", [&] { return label(View::create({ 0, 0, 320, 568 }), { 10, 200, 100, 20 }, "a"); }, Unseen::NotInWindow,
             "not in a shown window" },
     };
@@ -127,12 +128,12 @@ TEST_F(VisibilityTest, TellsWhyAPersonCantSeeAView)
 TEST_F(VisibilityTest, ATouchGoesToWhatShowsOfAView)
 {
     // Half under the bar: the finger goes below the bar, to the middle of what shows.
-    auto half = label(page, { 10, 44, 100, 40 }, "half");
+    auto half = label(page, { 10, 30, 100, 50 }, "half");
     auto sight = visibilityOf(*half);
     ASSERT_TRUE(sight.seen());
     EXPECT_EQ(sight.partlyCoveredBy, bar);
     EXPECT_EQ(sight.touchPoint.x, 60);
-    EXPECT_EQ(sight.touchPoint.y, 74);
+    EXPECT_EQ(sight.touchPoint.y, 72);
 
     // Partly outside the clipping card: the middle of the part inside it.
     auto edge = label(card, { 50, 30, 100, 40 }, "edge");
