@@ -1,8 +1,6 @@
 #include "app/shell/ShellStoryboards.h"
 
-#include "app/shell/QNPlaceholderVCL.h"
 #include "app/shell/tabs/QNHomeTabVCL.h"
-#include "platform/base/ClassRegistry.h"
 #include "platform/base/Text.h"
 #include "platform/ui/StoryboardRegistry.h"
 
@@ -59,10 +57,9 @@ ui::StoryboardRegistry::Factory factoryFor(std::string const& scene)
 {
     if (scene == "QNHomeTabVCL")
         return ui::StoryboardRegistry::scene<QNHomeTabVCL>(&QNHomeTabVCL::buildSceneView);
-    auto const className = classOfScene(scene);
-    if (base::ClassRegistry::shared().canCreate(className))
-        return ui::StoryboardRegistry::classScene(className);
-    return ui::StoryboardRegistry::scene<QNPlaceholderVCL>();
+    // A scene whose class nobody registered fails to open (with a log line) rather than showing
+    // a page that stands in for it.
+    return ui::StoryboardRegistry::classScene(classOfScene(scene));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "platform/base/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/LongPressGesture.h"
+#include "platform/ui/MenuController.h"
 #include "platform/ui/TapGesture.h"
 #include "platform/ui/Window.h"
 
@@ -43,6 +45,7 @@ std::shared_ptr<View> Input::tapAt(std::shared_ptr<Window> const& window, Point 
 {
     if (!window)
         return nullptr;
+    MenuController::shared().hideMenu();
     auto hit = window->hitTest(point, nullptr);
     if (!hit)
         return nullptr;
@@ -54,6 +57,33 @@ std::shared_ptr<View> Input::tapAt(std::shared_ptr<Window> const& window, Point 
         touch->setPhase(TouchPhase::Cancelled);
         hit->touchesCancelled({ touch }, touchEvent(touch));
         return hit;
+    }
+    touch->setPhase(TouchPhase::Ended);
+    hit->touchesEnded({ touch }, touchEvent(touch));
+    return hit;
+}
+
+std::shared_ptr<View> Input::longPressAt(std::shared_ptr<Window> const& window, Point point)
+{
+    if (!window)
+        return nullptr;
+    MenuController::shared().hideMenu();
+    auto hit = window->hitTest(point, nullptr);
+    if (!hit)
+        return nullptr;
+    auto touch = std::make_shared<Touch>(window, hit, point);
+    hit->touchesBegan({ touch }, touchEvent(touch));
+    for (auto view = hit; view; view = view->superview()) {
+        auto const recognizers = view->gestureRecognizers();
+        for (auto const& recognizer : recognizers) {
+            auto press = std::dynamic_pointer_cast<LongPressGesture>(recognizer);
+            if (!press || !press->isEnabled() || !press->fire(GestureState::Began, view->convertPointFromView(point, window.get())))
+                continue;
+            touch->setPhase(TouchPhase::Cancelled);
+            hit->touchesCancelled({ touch }, touchEvent(touch));
+            press->fire(GestureState::Ended);
+            return hit;
+        }
     }
     touch->setPhase(TouchPhase::Ended);
     hit->touchesEnded({ touch }, touchEvent(touch));

@@ -23,6 +23,11 @@ public:
     static std::shared_ptr<View> tapAt(std::shared_ptr<Window> const& window, Point point);
     // Taps the centre of `view`; true when the tap landed on it or inside it.
     static bool tap(std::shared_ptr<View> const& view);
+    // Holds a finger on `point` and lifts it: the first long-press recogniser from the touched
+    // view up that begins takes the press (Began, then Ended) and the view's touch is cancelled;
+    // with none, the view's touch simply ends. Answers the view that was hit (null when none).
+    // Any touch puts away the edit menu (MenuController) first.
+    static std::shared_ptr<View> longPressAt(std::shared_ptr<Window> const& window, Point point);
 
     // A finger put down, moved, lifted or lost; the view hit when it went down gets each step.
     static std::shared_ptr<Touch> beginTouch(std::shared_ptr<Window> const& window, Point point);

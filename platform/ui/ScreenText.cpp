@@ -8,21 +8,27 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MenuController.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Picker.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/ViewTreeDump.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace ui {
 
 namespace {
+
+// Pieces of a subtraction thinner than this are not seen.
+constexpr double sliver = 0.5;
 
 std::string pictureText(std::shared_ptr<Image> const& image)
 {
@@ -38,13 +44,193 @@ bool isShown(View const& view)
     return !view.isHidden() && view.alpha() > 0.01;
 }
 
+bool coversWhatIsBehind(View const& view)
+{
+    if (dynamic_cast<NavigationBar const*>(&view) || dynamic_cast<Toolbar const*>(&view))
+        return true;
+    auto colour = view.backgroundColor();
+    return colour && colour->alpha >= 0.99;
+}
+
+// `rect` less `cut`, as up to four rectangles appended to `out`.
+void subtract(Rect const& rect, Rect const& cut, std::vector<Rect>& out)
+{
+    if (!rect.intersects(cut)) {
+        out.push_back(rect);
+        return;
+    }
+    auto const inner = rect.intersection(cut);
+    auto keep = [&](Rect piece) {
+        if (piece.width() >= sliver && piece.height() >= sliver)
+            out.push_back(piece);
+    };
+    keep({ rect.minX(), rect.minY(), rect.width(), inner.minY() - rect.minY() });
+    keep({ rect.minX(), inner.maxY(), rect.width(), rect.maxY() - inner.maxY() });
+    keep({ rect.minX(), inner.minY(), inner.minX() - rect.minX(), inner.height() });
+    keep({ inner.maxX(), inner.minY(), rect.maxX() - inner.maxX(), inner.height() });
+}
+
+// Every view of the shown windows in drawing order (windows back to front, each tree depth-first),
+// with what decides whether a person sees it. A view's subtree is the range [index, end); views
+// from `end` on are drawn in front of it.
+class Survey {
+public:
+    Survey()
+    {
+        auto windows = Application::shared().windows();
+        for (auto const& window : windows) {
+            if (window && isShown(*window))
+                add(*window, *window, nullptr, window->bounds());
+        }
+        // The status bar lies in front of every window and takes the touches on it.
+        if (auto const statusBar = Application::shared().statusBarFrame(); !statusBar.isEmpty()) {
+            Node node;
+            node.visible = node.screenVisible = node.frame = statusBar;
+            node.covers = true;
+            node.end = m_nodes.size() + 1;
+            m_nodes.push_back(node);
+        }
+    }
+
+    std::vector<SurveyedView> all() const
+    {
+        std::vector<SurveyedView> views;
+        views.reserve(m_nodes.size());
+        for (auto const& node : m_nodes) {
+            if (node.view)
+                views.push_back({ base::sharedFrom(const_cast<View*>(node.view)), visibility(*node.view) });
+        }
+        return views;
+    }
+
+    Visibility visibility(View const& view) const
+    {
+        auto found = m_index.find(&view);
+        if (found == m_index.end())
+            return {};
+        auto const& node = m_nodes[found->second];
+        Visibility sight;
+        auto share = [](View const* v) { return v ? base::sharedFrom(const_cast<View*>(v)) : nullptr; };
+        if (node.hiddenBy) {
+            sight.unseen = node.hiddenBy->isHidden() ? Unseen::Hidden : Unseen::Transparent;
+            sight.by = share(node.hiddenBy);
+            return sight;
+        }
+        if (node.frame.width() <= 0 || node.frame.height() <= 0) {
+            sight.unseen = Unseen::ZeroSize;
+            return sight;
+        }
+        if (!node.frame.intersects(node.window->bounds())) {
+            sight.unseen = Unseen::OutsideWindow;
+            return sight;
+        }
+        if (node.visible.isEmpty()) {
+            sight.unseen = Unseen::Clipped;
+            sight.by = share(clipper(view, node));
+            return sight;
+        }
+        sight.visibleRect = node.visible;
+        sight.touchPoint = { node.visible.midX(), node.visible.midY() };
+        // Take off what opaque views in front cover, in the screen's coordinates.
+        auto const shift = node.window->frame().origin;
+        auto const visible = node.visible.offsetBy(shift.x, shift.y);
+        Point const centre { visible.midX(), visible.midY() };
+        std::vector<Rect> left { visible };
+        View const* overCentre = nullptr;
+        View const* last = nullptr;
+        for (std::size_t index = node.end; index < m_nodes.size() && !left.empty(); ++index) {
+            auto const& front = m_nodes[index];
+            if (!front.covers || !front.screenVisible.intersects(visible))
+                continue;
+            std::vector<Rect> rest;
+            for (auto const& piece : left)
+                subtract(piece, front.screenVisible, rest);
+            left = std::move(rest);
+            last = front.view;
+            if (front.screenVisible.contains(centre))
+                overCentre = front.view;
+        }
+        if (left.empty()) {
+            sight.unseen = Unseen::Covered;
+            sight.by = share(overCentre ? overCentre : last);
+            return sight;
+        }
+        sight.unseen = Unseen::No;
+        sight.partlyCoveredBy = share(overCentre ? overCentre : last);
+        if (overCentre) {
+            auto largest = std::max_element(left.begin(), left.end(), [](Rect const& a, Rect const& b) { return a.width() * a.height() < b.width() * b.height(); });
+            sight.touchPoint = { largest->midX() - shift.x, largest->midY() - shift.y };
+        }
+        return sight;
+    }
+
+private:
+    struct Node {
+        View const* view = nullptr;
+        Window const* window = nullptr;
+        // The first view from this one outwards that is hidden or transparent.
+        View const* hiddenBy = nullptr;
+        // The view's bounds in window coordinates; that part inside the window and the clipping views.
+        // (The status bar's node has no view nor window.)
+        Rect frame;
+        Rect visible;
+        // The visible part in screen coordinates, and whether it hides what is behind it.
+        Rect screenVisible;
+        bool covers = false;
+        std::size_t end = 0;
+    };
+
+    void add(View const& view, Window const& window, View const* hiddenBy, Rect limit)
+    {
+        if (!hiddenBy && !isShown(view))
+            hiddenBy = &view;
+        std::size_t const index = m_nodes.size();
+        m_index[&view] = index;
+        Node node;
+        node.view = &view;
+        node.window = &window;
+        node.hiddenBy = hiddenBy;
+        node.frame = view.convertRectToView(view.bounds(), &window).standardized();
+        node.visible = node.frame.width() > 0 && node.frame.height() > 0 ? node.frame.intersection(limit) : Rect();
+        node.screenVisible = node.visible.offsetBy(window.frame().x(), window.frame().y());
+        node.covers = !hiddenBy && !node.visible.isEmpty() && coversWhatIsBehind(view);
+        m_nodes.push_back(node);
+        Rect const inner = view.clipsToBounds() ? limit.intersection(node.frame) : limit;
+        for (auto const& subview : view.subviews())
+            add(*subview, window, hiddenBy, inner);
+        m_nodes[index].end = m_nodes.size();
+    }
+
+    // The clipping view around `view` that leaves nothing of it: the nearest one that shares
+    // nothing with it, else the nearest one that clips.
+    View const* clipper(View const& view, Node const& node) const
+    {
+        View const* nearest = nullptr;
+        for (auto around = view.superview(); around; around = around->superview()) {
+            if (!around->clipsToBounds())
+                continue;
+            auto const found = m_index.find(around.get());
+            if (found == m_index.end())
+                break;
+            if (!nearest)
+                nearest = around.get();
+            if (!node.frame.intersects(m_nodes[found->second].frame))
+                return around.get();
+        }
+        return nearest;
+    }
+
+    std::vector<Node> m_nodes;
+    std::unordered_map<View const*, std::size_t> m_index;
+};
+
 std::string tagText(View const& view)
 {
     return view.tag() ? " #" + std::to_string(view.tag()) : std::string();
 }
 
 // The line for a view that shows something, "" for one that doesn't (a plain container).
-std::string describeOne(View& view)
+std::string describeOne(View& view, Survey const& survey)
 {
     if (auto* window = dynamic_cast<Window*>(&view))
         return "window" + tagText(*window);
@@ -52,7 +238,7 @@ std::string describeOne(View& view)
         std::string line = "navigation";
         if (auto item = bar->topItem())
             line += " " + quotedText(item->title());
-        if (auto const& back = bar->backButton(); back && isShown(*back))
+        if (auto const& back = bar->backButton(); back && survey.visibility(*back).seen())
             line += " back " + quotedText(back->currentTitle().value_or(""));
         return line;
     }
@@ -70,7 +256,7 @@ std::string describeOne(View& view)
         return line;
     }
     if (auto* field = dynamic_cast<TextField*>(&view)) {
-        std::string line = "field" + tagText(view) + " " + quotedText(field->text());
+        std::string line = "field" + tagText(view) + " " + quotedText(field->displayedText().value_or(""));
         if (!field->placeholder().empty())
             line += " placeholder " + quotedText(field->placeholder());
         if (field->isEditing())
@@ -111,14 +297,29 @@ std::string describeOne(View& view)
     return {};
 }
 
-void describeTree(View& view, int depth, std::string& out)
+std::string frameText(Rect const& frame)
 {
-    if (!isShown(view))
+    return " at " + base::formatDouble(frame.x()) + "," + base::formatDouble(frame.y()) + " " + base::formatDouble(frame.width()) + "x"
+        + base::formatDouble(frame.height());
+}
+
+void describeTree(View& view, int depth, Survey const& survey, ScreenTextMode mode, std::string& out)
+{
+    bool const all = mode == ScreenTextMode::WithUnseen;
+    auto const sight = survey.visibility(view);
+    if (!all && (sight.unseen == Unseen::Hidden || sight.unseen == Unseen::Transparent))
         return;
-    auto line = describeOne(view);
-    if (!line.empty()) {
+    auto line = describeOne(view, survey);
+    if (!line.empty() && (all || sight.seen())) {
         out.append(2 * depth, ' ');
         out += line;
+        if (all) {
+            auto const* window = dynamic_cast<Window*>(&view);
+            if (!window)
+                out += frameText(view.window() ? view.convertRectToView(view.bounds(), view.window().get()).standardized() : view.frame());
+            if (!sight.seen())
+                out += " (unseen: " + sight.reason() + ")";
+        }
         out += '\n';
         ++depth;
     }
@@ -134,7 +335,7 @@ void describeTree(View& view, int depth, std::string& out)
         // The bar's line already holds its title and back button.
         if (bar && (subview == bar->backButton() || (dynamic_cast<Label*>(subview.get()) && bar->topItem() && subview->displayedText() == bar->topItem()->title())))
             continue;
-        describeTree(*subview, depth, out);
+        describeTree(*subview, depth, survey, mode, out);
     }
 }
 
@@ -162,6 +363,22 @@ std::shared_ptr<View> find(std::shared_ptr<View> const& view, std::function<bool
     return nullptr;
 }
 
+// The first shown view that matches, front-most window first: one a person sees before one they
+// don't.
+std::shared_ptr<View> findFirst(Survey const& survey, std::function<bool(View&)> const& match)
+{
+    auto const windows = frontFirstWindows();
+    for (auto const& window : windows) {
+        if (auto found = find(window, [&](View& view) { return match(view) && survey.visibility(view).seen(); }))
+            return found;
+    }
+    for (auto const& window : windows) {
+        if (auto found = find(window, match))
+            return found;
+    }
+    return nullptr;
+}
+
 // The texts a person could name a view by.
 std::vector<std::string> namesOf(View& view)
 {
@@ -179,19 +396,64 @@ std::vector<std::string> namesOf(View& view)
 
 } // namespace
 
-std::string describeView(View& root)
+std::string Visibility::reason() const
+{
+    auto const name = by ? nameOfView(*by) : std::string("a view");
+    switch (unseen) {
+    case Unseen::No:
+        return {};
+    case Unseen::NotInWindow:
+        return "not in a shown window";
+    case Unseen::Hidden:
+        return "hidden (" + name + ")";
+    case Unseen::Transparent:
+        return "alpha 0 (" + name + ")";
+    case Unseen::ZeroSize:
+        return "zero size";
+    case Unseen::OutsideWindow:
+        return "outside the window";
+    case Unseen::Clipped:
+        return "outside the clipping " + name;
+    case Unseen::Covered:
+        return by ? "covered by " + name : "covered by the status bar";
+    }
+    return {};
+}
+
+Visibility visibilityOf(View const& view)
+{
+    return Survey().visibility(view);
+}
+
+std::vector<SurveyedView> surveyScreen()
+{
+    return Survey().all();
+}
+
+std::string nameOfView(View const& view)
+{
+    std::string name = view.className();
+    if (view.tag())
+        name += " #" + std::to_string(view.tag());
+    if (auto text = view.displayedText(); text && !text->empty())
+        name += " " + quotedText(*text);
+    return name;
+}
+
+std::string describeView(View& root, ScreenTextMode mode)
 {
     std::string out;
-    describeTree(root, 0, out);
+    describeTree(root, 0, Survey(), mode, out);
     return out;
 }
 
-std::string describeScreen()
+std::string describeScreen(ScreenTextMode mode)
 {
     std::string out;
+    Survey const survey;
     auto windows = frontFirstWindows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        describeTree(**it, 0, out);
+        describeTree(**it, 0, survey, mode, out);
     for (auto const& alert : AlertView::visibleAlerts()) {
         out += "alert " + quotedText(alert->title());
         if (!alert->message().empty())
@@ -212,6 +474,12 @@ std::string describeScreen()
             out += " " + quotedText(title);
         out += '\n';
     }
+    if (auto const titles = MenuController::shared().itemTitles(); !titles.empty()) {
+        out += "menu";
+        for (auto const& title : titles)
+            out += " " + quotedText(title);
+        out += '\n';
+    }
     if (out.empty())
         out = "(nothing on the screen)\n";
     return out;
@@ -219,11 +487,8 @@ std::string describeScreen()
 
 std::shared_ptr<View> findShownView(std::function<bool(View&)> const& match)
 {
-    for (auto const& window : frontFirstWindows()) {
-        if (auto found = find(window, match))
-            return found;
-    }
-    return nullptr;
+    Survey const survey;
+    return findFirst(survey, match);
 }
 
 std::shared_ptr<View> findShownViewWithTag(int tag)
@@ -242,10 +507,11 @@ std::shared_ptr<View> findShownViewWithText(std::string const& text)
         }
         return false;
     };
+    Survey const survey;
     for (bool whole : { true, false }) {
-        if (auto button = findShownView([&](View& view) { return dynamic_cast<Button*>(&view) && named(view, whole); }))
+        if (auto button = findFirst(survey, [&](View& view) { return dynamic_cast<Button*>(&view) && named(view, whole); }))
             return button;
-        if (auto view = findShownView([&](View& view) { return named(view, whole); }))
+        if (auto view = findFirst(survey, [&](View& view) { return named(view, whole); }))
             return view;
     }
     return nullptr;

@@ -1,18 +1,78 @@
 #pragma once
 
+#include "platform/ui/Geometry.h"
+
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ui {
 
 class View;
 
+// Why a person can't see a view, in the order they are checked: not in a shown window; hidden
+// (itself or a view around it); alpha 0 (likewise); zero width or height; entirely outside its
+// window; entirely outside a view around it that clips to its bounds; entirely covered by opaque
+// views in front of it (a view with an opaque background colour, a navigation bar or a toolbar,
+// later in drawing order and not inside it, in its window or a window in front; the status bar
+// while it shows).
+enum class Unseen { No,
+    NotInWindow,
+    Hidden,
+    Transparent,
+    ZeroSize,
+    OutsideWindow,
+    Clipped,
+    Covered };
+
+// What a person sees of a view, and where a finger would touch it.
+struct Visibility {
+    Unseen unseen = Unseen::NotInWindow;
+    // The view behind the reason: the hidden or transparent view (the view or one around it), the
+    // clipping view, the front-most view that covers it (null for the status bar).
+    std::shared_ptr<View> by;
+    // In the view's window's coordinates: the part of the view inside its window and every
+    // clipping view around it (covers not taken off); empty when unseen for any reason but Covered.
+    Rect visibleRect;
+    // Where a person would touch it (window coordinates): the centre of the visible part, or when
+    // a view in front covers that centre, the centre of the largest part left uncovered.
+    Point touchPoint;
+    // While seen: the front-most opaque view that covers a part of it, if any.
+    std::shared_ptr<View> partlyCoveredBy;
+
+    bool seen() const { return unseen == Unseen::No; }
+    // "" when seen, else e.g. "covered by NavigationBar", "outside the clipping TableCell #4",
+    // "inside hidden View #3", "alpha 0", "zero size", "outside the window".
+    std::string reason() const;
+};
+
+Visibility visibilityOf(View const& view);
+
+// Every view of the shown windows in drawing order (windows back to front, each tree depth-first)
+// with what a person sees of it: one survey of the screen, for checks that look at every view.
+struct SurveyedView {
+    std::shared_ptr<View> view;
+    Visibility visibility;
+};
+std::vector<SurveyedView> surveyScreen();
+// A short name of a view for messages: its class, tag and text.
+std::string nameOfView(View const& view);
+
+enum class ScreenTextMode {
+    // What a person sees: views they can't see are left out.
+    Seen,
+    // Every view that would show something, those a person can't see marked with the reason, and
+    // each with its frame in window coordinates (the console's `tree`).
+    WithUnseen
+};
+
 // What the phone shows, as a person would read it: the visible windows back to front, each a line
 // per view that shows something (texts, buttons with their tags, fields, pictures by resource
 // name, switches, web pages) in reading order (top to bottom, then left to right among siblings),
 // indented under the views that show something around them; then the
-// alerts and action sheets that are up. Hidden and transparent views are left out:
+// alerts, action sheets and the edit menu that are up. A secure-entry field shows a dot per character. Views a
+// person can't see (see Unseen) are left out, or in WithUnseen mode marked:
 //   window
 //     navigation "我的红包" back "首页"
 //     "今日还剩 3 次机会"
@@ -20,12 +80,15 @@ class View;
 //     picture shake_hand 120x120
 //     field #3 "" placeholder "请输入手机号"
 //   alert "提示" "网络不可用" buttons "确定" "取消"
+//   menu "拷贝"
+// WithUnseen, a line reads e.g. `  button "使用规则" #7 at 230,118 60x20 (unseen: covered by View #2)`.
 // Used by the program's console and by tests.
-std::string describeScreen();
-std::string describeView(View& root);
+std::string describeScreen(ScreenTextMode mode = ScreenTextMode::Seen);
+std::string describeView(View& root, ScreenTextMode mode = ScreenTextMode::Seen);
 
 // The first view that is shown (not hidden, not transparent, in a visible window; the front-most
-// window first, then in tree order) and matches; null when none does.
+// window first, then in tree order) and matches; null when none does. Views a person can see come
+// before those they can't (covered, clipped, outside the window).
 std::shared_ptr<View> findShownView(std::function<bool(View&)> const& match);
 std::shared_ptr<View> findShownViewWithTag(int tag);
 // A view whose text (a button's title, a label's text, a field's text or placeholder) is `text`;

@@ -99,8 +99,11 @@ StoryboardRegistry::Factory StoryboardRegistry::classScene(std::string className
 {
     return [className, buildView](SceneCoder const& coder) -> std::shared_ptr<ViewController> {
         auto controller = base::ClassRegistry::shared().allocateAs<ViewController>(className);
-        if (!controller)
+        if (!controller) {
+            base::logLine("StoryboardRegistry: scene " + coder.sceneId + " of " + coder.storyboardName + " names the class " + className
+                + ", which is not a registered view controller");
             return nullptr;
+        }
         prepare(*controller, coder, buildView);
         return controller;
     };

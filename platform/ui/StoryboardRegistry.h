@@ -42,8 +42,8 @@ public:
             return controller;
         };
     }
-    // A scene made by class name through the class registry (null when the class is unknown or
-    // is not a controller).
+    // A scene made by class name through the class registry: null, with a log line naming the
+    // class, when nobody registered it as a controller (the scene then fails to open).
     static Factory classScene(std::string className, ViewController::ViewBuilder buildView = {});
     // A plain controller standing in for a screen not built yet; its class name is the scene id.
     static Factory stubScene();

@@ -37,6 +37,19 @@ static bool modeShows(TextFieldViewMode mode, bool editing)
     return false;
 }
 
+std::optional<std::string> TextField::displayedText() const
+{
+    if (!m_secure)
+        return text();
+    std::string dots;
+    for (unsigned char byte : text()) {
+        // One dot per character: UTF-8 continuation bytes add none.
+        if ((byte & 0xC0) != 0x80)
+            dots += "\u2022";
+    }
+    return dots;
+}
+
 bool TextField::isClearButtonShown() const
 {
     return !text().empty() && modeShows(m_clearMode, isEditing());

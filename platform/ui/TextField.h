@@ -65,6 +65,8 @@ public:
     bool isClearButtonShown() const;
 
     bool canBecomeFirstResponder() const override { return isEnabled(); }
+    // What a person reads: a secure-entry field shows a dot for each character, never the text.
+    std::optional<std::string> displayedText() const override;
 
     // More test hooks, beside type and replace: pressReturn answers the delegate's answer, clear
     // whether the text changed.

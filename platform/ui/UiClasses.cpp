@@ -10,6 +10,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/CopyableLabel.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/GradientLayer.h"
 #include "platform/ui/HttpPageEngine.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/JsBridge.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/LongPressGesture.h"
 #include "platform/ui/MarkupLabel.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -69,11 +71,13 @@ void registerUiClasses()
     base::registerClass<JsBridge, base::Object>();
     base::registerClass<Label, View>();
     base::registerClass<MarkupLabel, Label>();
+    base::registerClass<CopyableLabel, Label>();
     base::registerClass<Layer, base::Object>();
     base::registerClass<NavigationBar, View>();
     base::registerClass<NavigationController, ViewController>();
     base::registerClass<NavigationItem, base::Object>();
     base::registerClass<PageDots, Control>();
+    base::registerClass<LongPressGesture, GestureRecognizer>();
     base::registerClass<PanGesture, GestureRecognizer>();
     base::registerClass<Picker, View>();
     base::registerClass<ProgressBar, View>();

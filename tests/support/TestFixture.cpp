@@ -33,8 +33,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/JsBridge.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/MenuController.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/PageScript.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/RenderPass.h"
 #include "platform/ui/ScriptedPageEngine.h"
 #include "platform/ui/SoundPlayer.h"
@@ -65,6 +67,8 @@ void resetUi()
     ui::SoundPlayer::resetForTesting();
     ui::AlertView::resetForTesting();
     ui::ActionSheet::resetForTesting();
+    ui::MenuController::shared().resetForTesting();
+    ui::Pasteboard::general().resetForTesting();
     ui::Keyboard::shared().resetForTesting();
     ui::NibRegistry::shared().resetForTesting();
     ui::StoryboardRegistry::shared().resetForTesting();

@@ -11,7 +11,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/MenuController.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/SwipeGesture.h"
 #include "platform/ui/TextField.h"
@@ -80,9 +82,13 @@ std::string describeTarget(ui::View& view)
     return line;
 }
 
-// The front-most alert or sheet button with this title (or index), tapped.
+// The front-most alert or sheet button, or edit menu item, with this title, tapped.
 bool tapPopupButton(Console& console, std::string const& name)
 {
+    if (ui::MenuController::shared().tapItem(name)) {
+        console.out() << "tapped \"" << name << "\" on the menu\n";
+        return true;
+    }
     auto alerts = ui::AlertView::visibleAlerts();
     if (!alerts.empty()) {
         auto alert = alerts.back();
@@ -112,6 +118,23 @@ bool tapPopupButton(Console& console, std::string const& name)
     return false;
 }
 
+// Touches `view` where a person sees it through `touch` (a tap or a long press) and says where the
+// touch went.
+void touchTarget(Console& console, ui::View& view, std::shared_ptr<ui::View> (*touch)(std::shared_ptr<ui::Window> const&, ui::Point), char const* done)
+{
+    auto const sight = ui::visibilityOf(view);
+    auto const bounds = view.bounds();
+    auto window = view.window();
+    auto point = sight.seen() ? sight.touchPoint : view.convertPointToView({ bounds.midX(), bounds.midY() }, window.get());
+    auto hit = touch(window, point);
+    console.out() << done << describeTarget(view);
+    if (!sight.seen())
+        console.out() << " (a person can't see it: " << sight.reason() << ")";
+    if (hit && hit.get() != &view && !hit->isDescendantOf(&view) && !view.isDescendantOf(hit.get()))
+        console.out() << ", but the touch went to " << describeTarget(*hit);
+    console.out() << '\n';
+}
+
 bool tap(Console& console, Line const& line)
 {
     if (line.rest.empty())
@@ -124,14 +147,22 @@ bool tap(Console& console, Line const& line)
     auto view = findTarget(name);
     if (!view)
         return console.fail("nothing on the screen is tagged or titled \"" + name + "\"");
-    // The touch goes to the view that hit testing finds at the centre, as a finger's would.
-    auto const bounds = view->bounds();
-    auto window = view->window();
-    auto hit = ui::Input::tapAt(window, view->convertPointToView({ bounds.midX(), bounds.midY() }, window.get()));
-    console.out() << "tapped " << describeTarget(*view);
-    if (hit && hit != view && !hit->isDescendantOf(view.get()) && !view->isDescendantOf(hit.get()))
-        console.out() << ", but the touch went to " << describeTarget(*hit);
-    console.out() << '\n';
+    // The touch goes to the view that hit testing finds where the view shows, as a finger's would.
+    touchTarget(console, *view, ui::Input::tapAt, "tapped ");
+    return true;
+}
+
+bool press(Console& console, Line const& line)
+{
+    if (line.rest.empty())
+        return console.fail("press what? (a tag or a text)");
+    auto name = line.arguments.size() == 1 ? line.arguments[0] : line.rest;
+    if (!ui::AlertView::visibleAlerts().empty())
+        return console.fail("an alert is up");
+    auto view = findTarget(name);
+    if (!view)
+        return console.fail("nothing on the screen is tagged or titled \"" + name + "\"");
+    touchTarget(console, *view, ui::Input::longPressAt, "long-pressed ");
     return true;
 }
 
@@ -274,12 +305,9 @@ void addBasicCommands(Console& console, AppLog& log)
             return true;
         },
         { "s", "show" } });
-    console.addCommand({ "tree", "tree", "every view of the key window with frames",
+    console.addCommand({ "tree", "tree", "what `screen` shows and what a person can't see (with the reason), with frames",
         [](Console& c, Line const&) {
-            auto window = ui::Application::shared().keyWindow();
-            if (!window)
-                return c.fail("no key window");
-            c.out() << ui::dumpViewTree(*window);
+            c.out() << ui::describeScreen(ui::ScreenTextMode::WithUnseen);
             return true;
         } });
     console.addCommand({ "shake", "shake", "shake the phone",
@@ -313,6 +341,13 @@ void addBasicCommands(Console& console, AppLog& log)
             return true;
         } });
     console.addCommand({ "tap", "tap TAG|TEXT", "tap an alert's button, or the view with this tag, title or text", tap });
+    console.addCommand({ "press", "press TAG|TEXT", "long-press the view with this tag, title or text (a copyable text shows its menu)", press });
+    console.addCommand({ "pasteboard", "pasteboard", "what was last copied",
+        [](Console& c, Line const&) {
+            auto const& text = ui::Pasteboard::general().string();
+            c.out() << (text ? ui::quotedText(*text) : std::string("(empty)")) << '\n';
+            return true;
+        } });
     console.addCommand({ "type", "type FIELD TEXT", "type into the field with this tag, placeholder or text", type });
     console.addCommand({ "back", "back", "go back (the navigation bar's back button, else close what is presented)", back });
     console.addCommand({ "wait", "wait [SECONDS]", "let the phone run for a while (1 s by default)", wait });

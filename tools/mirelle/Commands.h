@@ -9,7 +9,7 @@ namespace mirelle {
 class AppLog;
 class Console;
 
-// screen, tree, shake, tap, type, back, wait, until, gone, open, push, log, help (BasicCommands.cpp).
+// screen, tree, shake, tap, press, pasteboard, type, back, wait, until, gone, open, push, log, help (BasicCommands.cpp).
 void addBasicCommands(Console& console, AppLog& log);
 
 // The commands of features, one function per file of commands/, called in the order of the

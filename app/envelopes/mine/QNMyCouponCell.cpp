@@ -5,6 +5,7 @@
 #include "framework/KDUI/KDImageView.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CopyableLabel.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
@@ -17,9 +18,10 @@ namespace app {
 
 namespace {
 
-std::shared_ptr<ui::Label> addLabel(ui::View& parent, ui::Rect frame, ui::Font font)
+template<typename Kind = ui::Label>
+std::shared_ptr<Kind> addLabel(ui::View& parent, ui::Rect frame, ui::Font font)
 {
-    auto label = ui::Label::create(frame);
+    auto label = Kind::create(frame);
     label->setFont(font);
     label->setTextColor(ui::Color::whiteColor());
     label->setBackgroundColor(ui::Color::clear());
@@ -89,7 +91,8 @@ void QNMyCouponCell::initWithStyle(ui::TableCellStyle style, std::optional<std::
     m_businessLogo = logo;
 
     m_nameOfBusinessLabel = addLabel(content, { 78, 14, 200, 20 }, ui::Font::boldSystemFont(16));
-    m_codeOfCouponLabel = addLabel(content, { 78, 42, 200, 18 }, ui::Font::systemFont(12));
+    // The code can be copied: a long press shows the copy menu.
+    m_codeOfCouponLabel = addLabel<ui::CopyableLabel>(content, { 78, 42, 200, 18 }, ui::Font::systemFont(12));
     m_overdueDateLabel = addLabel(content, {}, ui::Font::systemFont(12));
     if (auto overdue = overdueDateLabel())
         overdue->setTextColor(kd::colorWithHex(0x666666));

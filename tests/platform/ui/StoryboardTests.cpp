@@ -7,6 +7,8 @@
 #include "platform/ui/StoryboardRegistry.h"
 #include "tests/support/TestFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace ui;
@@ -59,6 +61,7 @@ protected:
         boards.registerScene("Personal", "PersonalNavigation", StoryboardRegistry::navigationScene("SignInScreen"));
         boards.registerScene("Personal", "SignInScreen", StoryboardRegistry::scene<SignInScreen>(buildSignIn));
         boards.registerScene("Personal", "OrderListScreen", StoryboardRegistry::stubScene());
+        boards.registerScene("Personal", "CouponsScreen", StoryboardRegistry::classScene("CouponsScreenNobodyRegistered"));
     }
     void TearDown() override
     {
@@ -109,12 +112,20 @@ TEST_F(StoryboardTest, UnknownNamesGiveNullAndALogLine)
     struct Case {
         char const* storyboard;
         char const* scene;
-    } const cases[] = { { "Personal", "NoSuchScreen" }, { "Missing", "SignInScreen" } };
+        char const* logLine;
+    } const cases[] = {
+        { "Personal", "NoSuchScreen", "StoryboardRegistry: storyboard Personal has no scene NoSuchScreen" },
+        { "Missing", "SignInScreen", "StoryboardRegistry: no storyboard named Missing" },
+        // A scene whose class nobody registered doesn't open as some stand-in page.
+        { "Personal", "CouponsScreen",
+            "StoryboardRegistry: scene CouponsScreen of Personal names the class CouponsScreenNobodyRegistered, which is not a registered view "
+            "controller" },
+    };
     for (auto const& c : cases) {
-        SCOPED_TRACE(c.storyboard);
+        SCOPED_TRACE(c.scene);
         logged.clear();
         EXPECT_EQ(StoryboardRegistry::shared().instantiate(c.storyboard, c.scene), nullptr);
-        EXPECT_EQ(logged.size(), 1u);
+        EXPECT_NE(std::find(logged.begin(), logged.end(), c.logLine), logged.end()) << testing::PrintToString(logged);
     }
     EXPECT_EQ(StoryboardRegistry::shared().instantiateInitial("Missing"), nullptr);
     EXPECT_FALSE(StoryboardRegistry::shared().instantiations().back().found);

@@ -1,0 +1,183 @@
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/ScreenText.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "tests/support/TestFixture.h"
+
+namespace {
+
+using namespace ui;
+
+// A 320x568 window with a white bar at y 20-64 in front of a page, and on the page a card of
+// 100x50 at (10,100) that clips its subviews.
+class VisibilityTest : public testing_support::MirelleTest {
+protected:
+    void SetUp() override
+    {
+        MirelleTest::SetUp();
+        window = Window::create({ 0, 0, 320, 568 });
+        window->makeKeyAndVisible();
+        page = View::create({ 0, 0, 320, 568 });
+        window->addSubview(page);
+        card = View::create({ 10, 100, 100, 50 });
+        card->setClipsToBounds(true);
+        page->addSubview(card);
+        bar = View::create({ 0, 20, 320, 44 });
+        bar->setBackgroundColor(Color::whiteColor());
+        bar->setTag(64);
+        window->addSubview(bar);
+    }
+
+    std::shared_ptr<Label> label(std::shared_ptr<View> const& in, Rect frame, std::string text)
+    {
+        auto view = Label::create(frame);
+        view->setText(std::move(text));
+        in->addSubview(view);
+        return view;
+    }
+
+    std::shared_ptr<Window> window;
+    std::shared_ptr<View> page;
+    std::shared_ptr<View> card;
+    std::shared_ptr<View> bar;
+    std::shared_ptr<Window> extraWindow;
+};
+
+TEST_F(VisibilityTest, TellsWhyAPersonCantSeeAView)
+{
+    struct Case {
+        char const* name;
+        std::function<std::shared_ptr<View>()> make;
+        Unseen unseen;
+        char const* reason;
+    };
+    std::vector<Case> const cases {
+        { "plain", [&] { return label(page, { 10, 200, 100, 20 }, "a"); }, Unseen::No, "" },
+        { "under the bar", [&] { return label(page, { 10, 30, 100, 20 }, "a"); }, Unseen::Covered, "covered by View #64" },
+        { "under the bar and a panel beside it",
+            [&] {
+                auto panel = View::create({ 0, 64, 320, 30 });
+                panel->setBackgroundColor(Color::black());
+                window->addSubview(panel);
+                return label(page, { 10, 50, 100, 30 }, "a");
+            },
+            Unseen::Covered, "covered by View" },
+        { "in front of the bar", [&] { return label(window, { 10, 30, 100, 20 }, "a"); }, Unseen::No, "" },
+        { "inside the bar", [&] { return label(bar, { 10, 10, 100, 20 }, "a"); }, Unseen::No, "" },
+        { "under a half-clear view",
+            [&] {
+                auto glass = View::create({ 0, 300, 320, 100 });
+                glass->setBackgroundColor(Color::black().withAlpha(0.5));
+                window->addSubview(glass);
+                return label(page, { 10, 320, 100, 20 }, "a");
+            },
+            Unseen::No, "" },
+        { "under a navigation bar", [&] {
+             window->addSubview(NavigationBar::create({ 0, 300, 320, 44 }));
+             return label(page, { 10, 310, 100, 20 }, "a"); },
+            Unseen::Covered, "covered by NavigationBar" },
+        { "outside the clipping card", [&] { return label(card, { 10, 60, 80, 20 }, "a"); }, Unseen::Clipped, "outside the clipping View" },
+        { "outside the window", [&] { return label(page, { 330, 10, 80, 20 }, "a"); }, Unseen::OutsideWindow, "outside the window" },
+        { "zero size", [&] { return label(page, { 10, 200, 0, 20 }, "a"); }, Unseen::ZeroSize, "zero size" },
+        { "hidden",
+            [&] {
+                auto view = label(page, { 10, 200, 100, 20 }, "a");
+                view->setHidden(true);
+                return view;
+            },
+            Unseen::Hidden, "hidden (Label \"a\")" },
+        { "in a hidden card",
+            [&] {
+                card->setHidden(true);
+                return label(card, { 0, 0, 80, 20 }, "a");
+            },
+            Unseen::Hidden, "hidden (View)" },
+        { "alpha 0",
+            [&] {
+                page->setAlpha(0);
+                return label(page, { 10, 200, 100, 20 }, "a");
+            },
+            Unseen::Transparent, "alpha 0 (View)" },
+        { "under a window in front",
+            [&] {
+                auto front = Window::create({ 0, 0, 320, 568 });
+                front->setBackgroundColor(Color::whiteColor());
+                front->setHidden(false);
+                front->setTag(9);
+                extraWindow = front;
+                return label(page, { 10, 200, 100, 20 }, "a");
+            },
+            Unseen::Covered, "covered by Window #9" },
+        { "under the status bar", [&] { return label(page, { 10, 0, 100, 20 }, "a"); }, Unseen::Covered, "covered by the status bar" },
+        { "not in a window", [&] { return label(View::create({ 0, 0, 320, 568 }), { 10, 200, 100, 20 }, "a"); }, Unseen::NotInWindow,
+            "not in a shown window" },
+    };
+    for (auto const& c : cases) {
+        auto view = c.make();
+        auto sight = visibilityOf(*view);
+        EXPECT_EQ(sight.unseen, c.unseen) << c.name << ": " << sight.reason();
+        EXPECT_EQ(sight.reason(), c.reason) << c.name;
+        extraWindow.reset();
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(VisibilityTest, ATouchGoesToWhatShowsOfAView)
+{
+    // Half under the bar: the finger goes below the bar, to the middle of what shows.
+    auto half = label(page, { 10, 30, 100, 50 }, "half");
+    auto sight = visibilityOf(*half);
+    ASSERT_TRUE(sight.seen());
+    EXPECT_EQ(sight.partlyCoveredBy, bar);
+    EXPECT_EQ(sight.touchPoint.x, 60);
+    EXPECT_EQ(sight.touchPoint.y, 72);
+
+    // Partly outside the clipping card: the middle of the part inside it.
+    auto edge = label(card, { 50, 30, 100, 40 }, "edge");
+    sight = visibilityOf(*edge);
+    ASSERT_TRUE(sight.seen());
+    EXPECT_EQ(sight.visibleRect, Rect(60, 130, 50, 20));
+    EXPECT_EQ(sight.touchPoint.x, 85);
+    EXPECT_EQ(sight.touchPoint.y, 140);
+    EXPECT_FALSE(sight.partlyCoveredBy);
+}
+
+TEST_F(VisibilityTest, TheScreenLeavesOutWhatCantBeSeenAndTheTreeSaysWhy)
+{
+    label(page, { 10, 30, 100, 20 }, "under the bar");
+    label(page, { 10, 200, 100, 20 }, "seen");
+    label(card, { 10, 60, 80, 20 }, "clipped");
+    auto rules = Button::create(ButtonType::Custom, { 330, 300, 60, 20 });
+    rules->setTitle("使用规则", ControlState::Normal);
+    page->addSubview(rules);
+
+    EXPECT_EQ(describeScreen(), "window\n"
+                                "  \"seen\"\n");
+    EXPECT_EQ(describeScreen(ScreenTextMode::WithUnseen), "window\n"
+                                                          "  \"under the bar\" at 10,30 100x20 (unseen: covered by View #64)\n"
+                                                          "  \"clipped\" at 20,160 80x20 (unseen: outside the clipping View)\n"
+                                                          "  \"seen\" at 10,200 100x20\n"
+                                                          "  button \"使用规则\" at 330,300 60x20 (unseen: outside the window)\n");
+    // A view a person sees comes first when two show the same text.
+    auto seen = label(page, { 10, 400, 100, 20 }, "under the bar");
+    EXPECT_EQ(findShownViewWithText("under the bar"), seen);
+}
+
+TEST_F(VisibilityTest, ASecureFieldShowsDotsNeverItsText)
+{
+    auto password = TextField::create({ 10, 200, 200, 30 });
+    password->setTag(101);
+    password->setSecureTextEntry(true);
+    page->addSubview(password);
+    password->type("密码pw1");
+    EXPECT_EQ(password->text(), "密码pw1");
+    EXPECT_EQ(password->displayedText(), "•••••");
+    EXPECT_EQ(describeScreen(), "window\n"
+                                "  field #101 \"•••••\" (editing)\n");
+    EXPECT_EQ(describeScreen(ScreenTextMode::WithUnseen).find("pw1"), std::string::npos);
+}
+
+} // namespace
