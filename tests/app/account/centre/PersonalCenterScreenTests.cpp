@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "tests/app/account/centre/CentreTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ protected:
     // What a tap on a row led to: the sign-in page, a pushed page, or the tip shown.
     std::string tapRow(ui::IndexPath path)
     {
-        screen->tableView()->tapRow(path);
+        EXPECT_TRUE(testing_support::tapRow(*screen->tableView(), path));
         settle();
         auto const presented = presentedPage();
         if (presented != "<none>")
@@ -54,11 +55,11 @@ protected:
     // Signs in, opens the centre and confirms its logout alert.
     void confirmLogout()
     {
-        screen->logoutButton()->sendActions(ui::ControlEvent::TouchUpInside);
+        EXPECT_TRUE(testing_support::tap(screen->logoutButton()));
         auto alert = lastAlert();
         ASSERT_TRUE(alert);
         EXPECT_EQ(alertText(alert), "您确定要退出吗？  [取消|确定] tag 0");
-        alert->tapButton(1);
+        EXPECT_TRUE(testing_support::tapAlertButton(*alert->buttonTitleAtIndex(1)));
         base::RunLoop::main().runUntilIdle();
     }
 
@@ -165,7 +166,7 @@ TEST_F(PersonalCenterScreenTest, HeaderAndFooterFollowTheUser)
     }
     // Signed out, the balance area asks for a sign-in.
     VelmoDataModelSingleton::sharedInstance()->setUser(nullptr);
-    screen->acountBalanceButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(testing_support::tap(screen->acountBalanceButton()));
     settle();
     EXPECT_EQ(presentedPage(), "QNAcountLoginVCL");
 }
@@ -198,7 +199,7 @@ TEST_F(PersonalCenterScreenTest, UpdateOfferPerVersionPair)
         auto const automatic = ui::AlertView::visibleAlerts();
         EXPECT_EQ(automatic.empty() ? "none" : alertText(automatic.back()), c.automatic);
         for (auto const& alert : automatic)
-            alert->tapButton(alert->numberOfButtons() - 1);
+            EXPECT_TRUE(testing_support::tapAlertButton(*alert->buttonTitleAtIndex(alert->numberOfButtons() - 1)));
         ui::AlertView::resetForTesting();
         auto const row = tapRow({ 1, 1 });
         EXPECT_EQ(lastAlert() ? alertText(lastAlert()) : row, c.row);
@@ -240,7 +241,7 @@ TEST_F(PersonalCenterScreenTest, UpdateAddressOpensOnlyOverHttpsOrInTheStoreSche
         becomeActiveWith(std::string(R"({"version":"9.0.0","url":")") + c.url + R"("})");
         auto alert = lastAlert();
         ASSERT_TRUE(alert);
-        alert->tapButton(0);
+        EXPECT_TRUE(testing_support::tapAlertButton(*alert->buttonTitleAtIndex(0)));
         auto const& opened = ui::Application::shared().openedExternal();
         EXPECT_EQ(opened.size() - before, c.opens ? 1u : 0u);
         if (c.opens && opened.size() > before) {

@@ -14,6 +14,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "tests/app/envelopes/shake/ShakeScreenTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +120,7 @@ TEST_F(FirstRoadTest, AWinSignedOutIsShownAndClosed)
     EXPECT_EQ(popup->getOrShareBtn()->titleForState(ui::ControlState::Normal), "领取红包");
     EXPECT_EQ(played(), (std::vector<std::string> { "shake_sound.wav", "shake_get.caf" }));
 
-    popup->closeBtn()->tap();
+    EXPECT_TRUE(testing_support::tap(popup->closeBtn()));
     clock().advance(2);
     EXPECT_FALSE(wonPopup());
     auto const after = requestCount();
@@ -142,7 +143,7 @@ TEST_F(FirstRoadTest, AWinOfFiveIsClaimedAfterSigningInWithTheSmsCode)
     ASSERT_TRUE(popup);
 
     // Claiming asks for a sign-in first.
-    popup->getOrShareBtn()->tap();
+    EXPECT_TRUE(testing_support::tap(popup->getOrShareBtn()));
     clock().advance(1);
     auto root = window->rootViewController();
     auto sheet = std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController());
@@ -164,13 +165,13 @@ TEST_F(FirstRoadTest, AWinOfFiveIsClaimedAfterSigningInWithTheSmsCode)
     clock().advance(1);
     auto verify = std::dynamic_pointer_cast<QNVerifyCodeView>(window->viewWithTag(QNHomeCenterVCL::verifyCodeTag));
     ASSERT_TRUE(verify);
-    verify->getVerifyBtn()->tap();
+    EXPECT_TRUE(testing_support::tap(verify->getVerifyBtn()));
     EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/verifycode");
     EXPECT_EQ(lastQuery()["mobilenum"], "13800138000");
     answerPath(std::string(host) + "/api/v2/verifycode", 200, R"({"status":1})");
 
     verify->verifyCodeTextField()->setText("123456");
-    verify->checkBtn()->tap();
+    EXPECT_TRUE(testing_support::tap(verify->checkBtn()));
     EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/addprize");
     EXPECT_EQ(lastQuery()["apikey"], "k-road");
     EXPECT_EQ(lastQuery()["code"], "123456");
