@@ -4,6 +4,7 @@
 #include "app/records/startup/VelmoFavoriteModel.h"
 #include "app/records/startup/VelmoSoftVo.h"
 #include "framework/Core/KDURLCache.h"
+#include "framework/KDUI/UIViewControllerTip.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/PlatformNotifications.h"
 #include "platform/ui/Application.h"
@@ -24,7 +25,16 @@ protected:
     // What a tap on a row led to: the sign-in page, a pushed page, or the tip shown.
     std::string tapRow(ui::IndexPath path)
     {
-        EXPECT_TRUE(testing_support::tapRow(*screen->tableView(), path));
+        // A person waits for a tip to go before the next tap: it takes the touches while it shows.
+        if (!tipText().empty())
+            settle(kd::tipShownSeconds + 1);
+        auto table = screen->tableView();
+        if (path.section >= table->numberOfSections() || path.row >= table->numberOfRowsInSection(path.section)) {
+            // without hit testing: a row the table doesn't have, which no finger reaches; the
+            // screen still answers a stray selection calmly
+            table->tapRow(path);
+        } else
+            EXPECT_TRUE(testing_support::tapRow(*table, path));
         settle();
         auto const presented = presentedPage();
         if (presented != "<none>")
@@ -55,7 +65,11 @@ protected:
     // Signs in, opens the centre and confirms its logout alert.
     void confirmLogout()
     {
-        EXPECT_TRUE(testing_support::tap(screen->logoutButton()));
+        // The button lies below the rows: a person scrolls down to it.
+        auto table = screen->tableView();
+        auto button = screen->logoutButton();
+        table->scrollRectToVisible(button->convertRectToView(button->bounds(), table.get()), false);
+        EXPECT_TRUE(testing_support::tap(button));
         auto alert = lastAlert();
         ASSERT_TRUE(alert);
         EXPECT_EQ(alertText(alert), "您确定要退出吗？  [取消|确定] tag 0");

@@ -78,7 +78,8 @@ TEST_F(ClaimFlowTest, AWinOfFiveIsClaimedWithTheSmsCode)
     auto popup = verifyPopup();
     ASSERT_TRUE(popup);
     EXPECT_FALSE(popup->checkBtn()->isUserInteractionEnabled());
-    clock().advance(1);
+    // The sign-in tip takes the touches while it shows: a person waits for it to go.
+    clock().advance(kd::tipShownSeconds + 1);
 
     EXPECT_TRUE(testing_support::tap(popup->getVerifyBtn()));
     EXPECT_EQ(lastQuery()["mobilenum"], "13912345678");
@@ -116,6 +117,7 @@ TEST_F(ClaimFlowTest, AWrongCodeKeepsThePopupForAnotherTry)
     answerAll("/api/v2/myprize", R"({"totalprice":0,"remaincount":3,"share":0})");
     auto popup = verifyPopup();
     ASSERT_TRUE(popup);
+    clock().advance(kd::tipShownSeconds + 1);
     EXPECT_TRUE(testing_support::tap(popup->getVerifyBtn()));
     answerAll("/api/v2/verifycode", R"({"status":1})");
     popup->verifyCodeTextField()->setText("000000");

@@ -4,6 +4,7 @@
 #include "app/envelopes/shake/QNVerifyCodeView.h"
 #include "app/shell/InstallApp.h"
 #include "app/shell/tabs/QNHomeTabVCL.h"
+#include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/FileManager.h"
@@ -162,7 +163,8 @@ TEST_F(FirstRoadTest, AWinOfFiveIsClaimedAfterSigningInWithTheSmsCode)
     // Signed in: the balance, then the SMS check for a win of 5 yuan.
     answerPath(std::string(host) + "/api/v2/myprize", 200, R"({"totalprice":0,"remaincount":2,"share":0})");
     answerPath(std::string(host) + "/api/v2/myprize", 200, R"({"totalprice":0,"remaincount":2,"share":0})");
-    clock().advance(1);
+    // The sign-in tip takes the touches while it shows: a person waits for it to go.
+    clock().advance(kd::tipShownSeconds + 1);
     auto verify = std::dynamic_pointer_cast<QNVerifyCodeView>(window->viewWithTag(QNHomeCenterVCL::verifyCodeTag));
     ASSERT_TRUE(verify);
     EXPECT_TRUE(testing_support::tap(verify->getVerifyBtn()));

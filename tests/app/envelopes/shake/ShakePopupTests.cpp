@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MarkupLabel.h"
 #include "platform/ui/TextField.h"
+#include "tests/support/OnScreen.h"
 #include "tests/support/ScreenTaps.h"
 #include "tests/support/TestFixture.h"
 
@@ -26,6 +27,7 @@ protected:
     {
         MirelleTest::SetUp();
         superView = ui::View::create({ 0, 0, 320, 568 });
+        window = testing_support::showOnScreen({ superView });
     }
 
     // Records the popup's callbacks in `events`, in the order they run.
@@ -36,6 +38,7 @@ protected:
     }
 
     std::shared_ptr<ui::View> superView;
+    std::shared_ptr<ui::Window> window;
     std::vector<std::string> events;
 };
 

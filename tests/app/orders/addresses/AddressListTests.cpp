@@ -95,6 +95,9 @@ TEST_F(AddressListTest, ManageModeOpensAddressesAndTheNewAddressFormUpToTwenty)
     EXPECT_EQ(form->addressListVCL(), list);
     navigation->popToViewController(list, false);
     answer(R"({"ret":0,"data":{"id":"2"}})");
+    // Back on the list, its loading view covers the button until the list has loaded again.
+    if (!transport().pending().empty())
+        answer(addressesReply(19));
 
     EXPECT_TRUE(testing_support::tap(list->button()));
     clock().advance(1);

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NibRegistry.h"
+#include "tests/support/OnScreen.h"
 #include "tests/support/ScreenTaps.h"
 #include "tests/support/TestFixture.h"
 
@@ -69,6 +70,7 @@ TEST_F(SingleBoxTest, TapsAndResetsMoveTheSelection)
     auto manage = VelmoSingleBoxManage::create(3);
     settle();
     auto const& boxes = manage->singleBoxArray();
+    auto window = testing_support::showOnScreen({ boxes[0], boxes[1], boxes[2] });
     EXPECT_TRUE(boxes[1]->clipsToBounds());
     EXPECT_EQ(boxes[1]->backgroundColor(), ui::Color::clear());
 
@@ -109,6 +111,7 @@ TEST_F(AddToWishTipTest, ButtonAsksADelegateThatWantsIt)
     EXPECT_EQ(tip->backgroundColor(), ui::Color::whiteColor());
     auto button = tip->customView()->findKind<ui::Button>();
     ASSERT_TRUE(button);
+    auto window = testing_support::showOnScreen({ tip });
 
     EXPECT_TRUE(testing_support::tap(button));
     auto plain = std::make_shared<app::VelmoAddToWishTipViewDelegate>();

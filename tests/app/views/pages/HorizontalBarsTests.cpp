@@ -94,14 +94,17 @@ TEST_F(HorizontalBarsTest, BarIsATurnedTableOfUprightTitleCells)
 
 TEST_F(HorizontalBarsTest, TapSelectsTheColumnBeforeTheDelegateHears)
 {
-    auto bar = app::VelmoHorizontalScrollBar::create({ 0, 0, 320, 40 });
+    auto bar = app::VelmoHorizontalScrollBar::create({ 0, 64, 320, 40 });
+    m_window->addSubview(bar);
     auto listener = std::make_shared<TabListener>([&] { return bar->selectedIndex(); });
     bar->setBarDelegate(listener);
     bar->setItems(titles({ "a", "b", "c" }));
     EXPECT_TRUE(testing_support::tapRow(*bar, { 0, 2 }));
     EXPECT_EQ(listener->heard, std::vector<std::string>({ "index 2 selected 2" }));
 
-    auto kdBar = kd::KDHorizontalScrollBar::create({ 0, 0, 320, 40 });
+    bar->removeFromSuperview();
+    auto kdBar = kd::KDHorizontalScrollBar::create({ 0, 64, 320, 40 });
+    m_window->addSubview(kdBar);
     kdBar->setCellClass("KDHorizontalScrollBarCell");
     auto kdListener = std::make_shared<TabListener>([&] { return kdBar->selectedIndex(); });
     kdBar->setBarDelegate(kdListener);
