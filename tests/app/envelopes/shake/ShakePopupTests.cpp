@@ -241,6 +241,7 @@ TEST_F(VerifyCodeTest, TheCountdownStopsWhenThePopupCloses)
     // Removed by tag without a close: the timer stops too.
     auto other = QNVerifyCodeView::create({ 0, 0, 320, 568 });
     other->readyForShow(superView);
+    clock().advance(QNResultView::showDuration);
     EXPECT_TRUE(testing_support::tap(other->getVerifyBtn()));
     auto timer = other->countdownTimer();
     other->removeFromSuperview();

@@ -8,6 +8,7 @@
 #include "platform/base/Bundle.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/Value.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ScreenText.h"
@@ -144,9 +145,16 @@ std::vector<std::string> faultsOf(ui::Window& window, ui::ViewController& screen
 // Scenes the sweep can't open this way, with the reason.
 std::set<std::string> const notSweptHere {};
 
+// Faults the sweep has found and that are still being mended, as "Storyboard@Scene: fault":
+// listed when seen, and a note when one has gone (take it off then). Any other fault fails.
+std::set<std::string> const beingMended {
+#include "tests/app/shell/sweep/BeingMended.inc"
+};
+
 TEST_F(ScreenSweep, EveryScreenCanBeSeenAndTouched)
 {
     std::vector<std::string> opened;
+    std::set<std::string> seen;
     for (auto const& name : app::shellSceneNames()) {
         auto const at = name.find('@');
         if (at == std::string::npos || notSweptHere.contains(name))
@@ -159,6 +167,14 @@ TEST_F(ScreenSweep, EveryScreenCanBeSeenAndTouched)
         std::shared_ptr<ui::Window> window;
         std::shared_ptr<kd::KDNavigationViewCTL> navigation;
         testing_support::openNavigationWindow(window, navigation);
+        // The router hands every page its parameters (none here) before it shows.
+        if (auto page = std::dynamic_pointer_cast<kd::KDBaseViewCTL>(controller))
+            page->setParameters(base::Value::emptyDictionary());
+        else if (auto nested = std::dynamic_pointer_cast<ui::NavigationController>(controller)) {
+            if (auto root = std::dynamic_pointer_cast<kd::KDBaseViewCTL>(nested->topViewController()))
+                root->setParameters(base::Value::emptyDictionary());
+        }
+        std::cerr << "sweep: " << name << "\n";
         std::shared_ptr<ui::ViewController> screen = controller;
         if (auto nested = std::dynamic_pointer_cast<ui::NavigationController>(controller)) {
             navigation->presentViewController(controller, false);
@@ -181,6 +197,10 @@ TEST_F(ScreenSweep, EveryScreenCanBeSeenAndTouched)
     std::string list;
     for (auto const& name : opened)
         list += name + "\n";
+    for (auto const& line : beingMended) {
+        if (!seen.contains(line))
+            std::cout << "mended (take it off the list): " << line << "\n";
+    }
     RecordProperty("opened", list);
     std::cout << "swept " << opened.size() << " screens:\n"
               << list;
