@@ -30,9 +30,9 @@ protected:
             settle(kd::tipShownSeconds + 1);
         auto table = screen->tableView();
         if (path.section >= table->numberOfSections() || path.row >= table->numberOfRowsInSection(path.section)) {
-            // without hit testing: a row the table doesn't have, which no finger reaches; the
-            // screen still answers a stray selection calmly
-            table->tapRow(path);
+            // A row the table doesn't have, which no finger reaches: the screen still answers a
+            // stray selection calmly.
+            table->tapRow(path); // without hit testing: no such row
         } else
             EXPECT_TRUE(testing_support::tapRow(*table, path));
         settle();

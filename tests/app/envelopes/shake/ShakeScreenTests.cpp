@@ -113,7 +113,8 @@ TEST_F(ShakeCycleTest, AShakeWhileAPopupIsShownPlaysAndSendsNothing)
     auto const steps = wobbleSteps();
     auto const requests = requestCount();
     ui::Input::shake();
-    EXPECT_TRUE(testing_support::tap(screen->shakeView()->shakeBtn()));
+    // The button guards itself too, though the popup in front keeps a finger from it.
+    testing_support::pressWithoutHitTest(*screen->shakeView()->shakeBtn());
     clock().advance(1);
     EXPECT_EQ(played().size(), sounds);
     EXPECT_EQ(wobbleSteps(), steps);

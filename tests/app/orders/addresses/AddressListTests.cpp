@@ -62,6 +62,12 @@ protected:
         list.viewWillAppear(false);
         answer(reply);
     }
+    void reloadList(std::string const& reply)
+    {
+        ASSERT_FALSE(transport().pending().empty());
+        transport().respondTo(transport().pending().back(), 200, reply);
+        base::RunLoop::main().runUntilIdle();
+    }
     static std::shared_ptr<VelmoAddressListCell> cell(VelmoAddressListVCL& list, int row)
     {
         auto table = list.tableView();
@@ -95,9 +101,9 @@ TEST_F(AddressListTest, ManageModeOpensAddressesAndTheNewAddressFormUpToTwenty)
     EXPECT_EQ(form->addressListVCL(), list);
     navigation->popToViewController(list, false);
     answer(R"({"ret":0,"data":{"id":"2"}})");
-    // Back on the list, its loading view covers the button until the list has loaded again.
-    if (!transport().pending().empty())
-        answer(addressesReply(19));
+    // Back on the list, its loading view covers the button until the list has loaded again (the
+    // newest request): a person waits for it.
+    reloadList(addressesReply(19));
 
     EXPECT_TRUE(testing_support::tap(list->button()));
     clock().advance(1);
@@ -106,10 +112,11 @@ TEST_F(AddressListTest, ManageModeOpensAddressesAndTheNewAddressFormUpToTwenty)
     EXPECT_EQ(form->addressStyle(), VelmoPersonalAddressViewCTL::styleNew);
     navigation->popToViewController(list, false);
 
-    answer(addressesReply(20));
+    reloadList(addressesReply(20));
     clock().advance(3);
     EXPECT_TRUE(testing_support::tap(list->button()));
     EXPECT_EQ(navigation->topViewController(), list);
+    list->view()->window()->layoutIfNeeded();
     EXPECT_TRUE(shows("最多只能设置20个地址哦"));
 }
 

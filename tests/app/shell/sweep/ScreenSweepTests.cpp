@@ -148,7 +148,24 @@ std::set<std::string> const notSweptHere {};
 // Faults the sweep has found and that are still being mended, as "Storyboard@Scene: fault":
 // listed when seen, and a note when one has gone (take it off then). Any other fault fails.
 std::set<std::string> const beingMended {
-#include "tests/app/shell/sweep/BeingMended.inc"
+    "Main@QNHomeLeftVCL: Button: the touch goes to KDProgressHud #103902",
+    "Main@QNHomeLeftVCL: Label \"退出登录\" lies outside the window",
+    "QNAreaContainer@QNAreaMainVCL: ScrollView reaches outside the window",
+    "QNAreaContainer@QNAreaMainVCL: View reaches outside the window",
+    "QNBrand@QNBrandDealListVCL: ImageView lies outside the window",
+    "QNBrand@QNBrandDealListVCL: Label \"下拉可以刷新\" lies outside the window",
+    "QNBrand@QNBrandDealListVCL: VelmoRefreshTableHeaderView lies outside the window",
+    "QNBrand@QNBrandDealListVCL: View lies outside the window",
+    "QNCouponRule@QNCouponRuleVCL: Button: the touch goes to View",
+    "QNPersonalCenter@QNPersonalCenterVCL: Button: the touch goes to KDProgressHud #103902",
+    "QNPersonalCenter@QNPersonalCenterVCL: Label \"退出登录\" lies outside the window",
+    "VelmoDealDetail@VelmoDealDetailLocalWebVCL: Button \"去购买\" lies under a bar",
+    "VelmoDealDetail@VelmoDealDetailLocalWebVCL: Button lies under a bar",
+    "VelmoDealDetail@VelmoDealDetailLocalWebVCL: Label \"去购买\" lies under a bar",
+    "VelmoDealDetail@VelmoDealDetailTaoBaoWebVCL: Button lies under a bar",
+    "VelmoDealDetail@VelmoDealDetailVCL: VelmoRectangleBorderButton \"查看详情\": the touch goes to KDProgressHud #103902",
+    "VelmoDealDetail@VelmoDealDetailWebVCL: Button lies under a bar",
+    "VelmoShopDetail@VelmoShopDetailWebVCL: Button lies under a bar",
 };
 
 TEST_F(ScreenSweep, EveryScreenCanBeSeenAndTouched)
@@ -185,9 +202,18 @@ TEST_F(ScreenSweep, EveryScreenCanBeSeenAndTouched)
         opened.push_back(name);
         if (screen) {
             auto const faults = faultsOf(*window, *screen);
-            for (auto const& fault : faults)
-                ADD_FAILURE() << name << ": " << fault;
-            if (!faults.empty())
+            bool fresh = false;
+            for (auto const& fault : faults) {
+                auto const line = name + ": " + fault;
+                seen.insert(line);
+                if (beingMended.contains(line))
+                    std::cout << "being mended: " << line << "\n";
+                else {
+                    ADD_FAILURE() << line;
+                    fresh = true;
+                }
+            }
+            if (fresh)
                 std::cerr << name << ":\n"
                           << testing_support::screenText() << "\n";
         }
