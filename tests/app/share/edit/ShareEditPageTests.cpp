@@ -153,6 +153,8 @@ TEST_F(ShareEditPageTest, TheMessageIsTheWordsASpaceAndThePreviewText)
         if (!c.message) {
             EXPECT_TRUE(ui::findShownViewWithText("分享内容不能为空"));
             EXPECT_EQ(sdk::Wechat::sentMessages().size(), sentBefore);
+            // A person closes the alert before going on.
+            EXPECT_TRUE(testing_support::tapText("确定"));
         } else {
             ASSERT_EQ(sdk::Wechat::sentMessages().size(), sentBefore + 1);
             EXPECT_EQ(sdk::Wechat::sentMessages().back().message.description, *c.message);
