@@ -208,6 +208,7 @@ TEST_F(OwnShopPageTest, AChannelTapSendsTheRecordFilledForThatChannel)
         auto button = std::dynamic_pointer_cast<ui::Button>(page->view()->viewWithTag(c.tag));
         ASSERT_TRUE(button);
         auto const sent = sdk::Wechat::sentMessages().size();
+        page->view()->window()->layoutIfNeeded();
         EXPECT_TRUE(testing_support::tap(button));
         base::RunLoop::main().runUntilIdle();
         ASSERT_EQ(sdk::Wechat::sentMessages().size(), sent + 1);
