@@ -468,11 +468,10 @@ base::Array readDeals(Json& deals)
     return readEach(deals, [](Json& json) { return base::Value(readDeal(json)); });
 }
 
-// The rows of a list: its deals less those without an id or a title, which no row can show.
 template<typename Json>
 base::Array readListDeals(Json& deals)
 {
-    return jsonread::showableDeals(readDeals(deals));
+    return readDeals(deals);
 }
 
 template<typename Json>
@@ -673,9 +672,7 @@ base::Value idListReading(base::Value const& reply, char const* key)
 void VelmoDealService::getFavoriteDeals(base::Value const& params, Completion completion, Failure failure)
 {
     auto call = favoriteList("/cn/favorites", withFixed(params, {}));
-    call.reading = [](base::Value& reply) {
-        return favoriteListReading(reply, "deals", [](base::Value const& deals) { return jsonread::showableDeals(wrapperDeals(deals)); });
-    };
+    call.reading = [](base::Value& reply) { return favoriteListReading(reply, "deals", wrapperDeals); };
     perform(std::move(call), std::move(completion), std::move(failure));
 }
 

@@ -255,7 +255,7 @@ void VelmoDealService::getSaunterList(base::Value const& params, Completion comp
     call.reading = [userInfo = params.isNil() ? base::Value::emptyDictionary() : params](base::Value& reply) {
         auto const hasNext = kd::objectForKey(kd::objectForKey(reply, "meta", true), "has_next", true);
         return base::Value(base::Dictionary {
-            { "items", jsonread::showableDeals(wrapperDeals(kd::objectForKey(reply, "objects", true))) },
+            { "items", wrapperDeals(kd::objectForKey(reply, "objects", true)) },
             { "hasNext", hasNext.isNil() ? base::Value(0) : hasNext },
             { "userInfo", userInfo },
         });

@@ -101,7 +101,7 @@ std::shared_ptr<VelmoDealVo> dealOf(base::Value const& json, int serviceTag, Dea
 
 base::Array dealsOf(base::Value const& list, int serviceTag, DealList kind)
 {
-    return jsonread::showableDeals(recordsOf(list, [&](base::Value const& json) { return dealOf(json, serviceTag, kind); }));
+    return recordsOf(list, [&](base::Value const& json) { return dealOf(json, serviceTag, kind); });
 }
 
 // The check-config tips, in the order their keys are tested. A tip whose condition is not met

@@ -142,7 +142,8 @@ TEST_F(DealReaderTest, NumbersAsTextNullsAndMissingMembers)
 
 // Numbers a list shows are taken only when they are whole numbers in a sane range; anything else
 // is unknown (-1), never a made-up 0 or a value cut to 32 bits. Rows without an id or a title
-// leave the list. What was dropped is logged once per kind, without the values.
+// can't be shown (the list models leave them out). What was dropped is logged once per kind,
+// without the values.
 TEST_F(DealReaderTest, NullHugeAndWrongNumbersReadAsUnknownAndUnshowableRowsLeaveTheList)
 {
     struct Case {
@@ -183,7 +184,7 @@ TEST_F(DealReaderTest, NullHugeAndWrongNumbersReadAsUnknownAndUnshowableRowsLeav
 
     app::jsonread::forgetDroppedNotes();
     LogCapture log;
-    auto rows = VelmoDealService::standardListReading(*base::parseJson(R"({"objects":[
+    auto rows = app::jsonread::showableDeals(VelmoDealService::standardListReading(*base::parseJson(R"({"objects":[
         {"id":1,"title":"kept","price":1e40},
         {"title":"no id","price":1990},
         {"id":3,"price":1990},
@@ -192,7 +193,7 @@ TEST_F(DealReaderTest, NullHugeAndWrongNumbersReadAsUnknownAndUnshowableRowsLeav
         {"id":5,"short_title":"kept by its short title","price":1e40},
         {}
     ]})"))["items"]
-                    .array();
+                                                 .array());
     std::vector<int> ids;
     for (auto const& row : rows)
         ids.push_back(row.objectAs<VelmoDealVo>()->dealId);
