@@ -17,6 +17,7 @@
 #include "tools/mirelle/HostCheck.h"
 #include "tools/standin/Standin.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,10 @@
 #include <unistd.h>
 
 namespace {
+
+// The first screen waits for the app's first requests only while they move: once no request has
+// started or ended for this long (in seconds), it shows.
+constexpr double kFirstScreenQuiet = 0.75;
 
 char const* const usage = R"(usage: mirelle [options]
 The Mirelle app on a phone simulated in this process, driven from a console.
@@ -222,8 +227,16 @@ int main(int argc, char** argv)
         }
     }
     transport->release();
-    // The first screen as it shows once its requests have come back (each has its time-out).
-    base::RunLoop::main().runUntil([&] { return transport->inFlight() == 0; }, 15);
+    // The first screen never waits on the network: it shows what the app has stored, with what its
+    // first requests bring while replies keep coming (servers on loopback answer in milliseconds).
+    // A server that doesn't answer holds it back no longer than a quiet moment; what comes later
+    // shows on the next screen.
+    auto const giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    for (auto waiting = transport->inFlight(); waiting > 0 && std::chrono::steady_clock::now() < giveUp; waiting = transport->inFlight()) {
+        base::RunLoop::main().runUntil([&] { return transport->inFlight() != waiting; }, kFirstScreenQuiet);
+        if (transport->inFlight() == waiting)
+            break;
+    }
     base::RunLoop::main().runUntilIdle();
 
     mirelle::Console console(std::cout);

@@ -1,7 +1,10 @@
+#include "platform/base/Json.h"
+#include "platform/base/Value.h"
 #include "tools/standin/Standin.h"
 
 #include <arpa/inet.h>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +76,7 @@ protected:
     {
         std::string command = "cd " + shellQuoted(m_folder.string()) + " && ";
         command += hostsFile.empty() ? "env -u MIRELLE_HOSTS " : "MIRELLE_HOSTS=" + shellQuoted(hostsFile) + " ";
+        command += m_environment;
         command += "timeout 60 " + shellQuoted(MIRELLE_PROGRAM) + " --home " + shellQuoted((m_folder / "home").string());
         for (auto const& argument : arguments)
             command += " " + shellQuoted(argument);
@@ -111,6 +115,8 @@ protected:
     }
 
     fs::path m_folder;
+    // Variables the program runs with ("NAME=value ", each followed by a space).
+    std::string m_environment;
 };
 
 // The shake screen's chances, the shake and its prize come from the embedded stand-in servers
@@ -191,6 +197,28 @@ TEST_F(ProgramTest, TheDealListExamplePagesToTheEndAndRefreshes)
     for (std::size_t at = result.err.find("GET /api/v2/deals?page="); at != std::string::npos; at = result.err.find("GET /api/v2/deals?page=", at + 1))
         pages.push_back(result.err.substr(at + 23, result.err.find('&', at) - at - 23));
     EXPECT_EQ(pages, (std::vector<std::string> { "1", "2", "3", "1" })) << result.err;
+}
+
+// A deal list whose rows carry null, missing and huge numbers (the stand-in's broken sample)
+// shows them without junk: no made-up zero, no exponent, no cut int; rows without an id or a
+// title are left out, and the log says once which fields were dropped.
+TEST_F(ProgramTest, ADealListWithBrokenNumbersShowsNoJunk)
+{
+    m_environment = "MIRELLE_STANDIN_ODD_DEALS=1 ";
+    auto script = write("odd.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\ndeals\nuntil 价格为空 10\nscreen\n");
+    auto result = run({ "--fresh", "--verbose", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const screens = screensOf(result.out);
+    ASSERT_EQ(screens.size(), 1u) << result.out;
+    auto const& screen = screens[0];
+    for (auto const* shown : { "\"价格为空\"", "\"数字超大\"", "\"位数超长\"", "\"字段缺失\"", "\"雪纺连衣裙\"", "\"¥19.9\"" })
+        EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n"
+                                                         << screen;
+    for (auto const* junk : { "\"¥0\"", "已售0件", "e+", "2147483647", "21474836", "9223372036854775807", "-19.9", "没有编号", "\"¥\"" })
+        EXPECT_EQ(screen.find(junk), std::string::npos) << junk << "\n"
+                                                        << screen;
+    EXPECT_NE(result.err.find("records: VelmoDealVo drops prices out of range"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("records: VelmoDealVo drops list rows without an id or a title"), std::string::npos) << result.err;
 }
 
 // The deal-page example: a points-back deal from the envelope list shows the give-points popup
@@ -292,6 +320,30 @@ TEST_F(ProgramTest, StartErrorsExitWithOneClearLine)
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << c.name << ": " << result.err;
         EXPECT_EQ(result.out, "") << c.name;
     }
+}
+
+// A configuration server that takes the connection and never answers doesn't hold the first
+// screen back: it shows at once with what the app has (it took the requests' 15 s time-out).
+TEST_F(ProgramTest, TheFirstScreenShowsAtOnceWhileTheConfigurationServerHangs)
+{
+    standin::Standin servers({});
+    servers.start();
+    HeldPort hanging(true);
+    auto document = base::parseJson(servers.hostsFile());
+    ASSERT_TRUE(document && document->get("hosts").isDictionary());
+    auto roles = document->get("hosts").dictionary();
+    roles.set("envelope", "http://127.0.0.1:" + std::to_string(hanging.port));
+    auto changed = document->dictionary();
+    changed.set("hosts", base::Value(std::move(roles)));
+    auto hosts = write("hanging.json", base::writeJson(base::Value(std::move(changed))).value_or(""));
+
+    auto started = std::chrono::steady_clock::now();
+    auto result = run({ "--fresh" }, hosts.string());
+    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.rfind("window\n", 0), 0u) << result.out;
+    // The program's whole run, its start and end included: the screen came within a second.
+    EXPECT_LT(seconds, 5.0);
 }
 
 TEST_F(ProgramTest, HostsFileFromSeparateServersIsUsed)
