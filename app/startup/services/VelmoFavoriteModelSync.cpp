@@ -96,12 +96,16 @@ void send(VelmoFavoriteModel& model, Kind kind)
     }
 }
 
+// Both halves answered: the batch leaves the key list only when the server confirmed both (a
+// confirmed half has left its dictionary). A refused or failed half keeps the batch first in
+// line, so the next synchronisation sends that half again and no later batch overtakes it.
 void halfFinished(VelmoFavoriteModel& model, bool& sending, std::atomic<std::int32_t>& finished,
-    std::optional<std::string> const& sendingKey, base::Value& keys)
+    std::optional<std::string> const& sendingKey, base::Value& keys, base::Value const& added, base::Value const& removed)
 {
     if (++finished >= 2) {
         sending = false;
-        if (sendingKey && keys.isArray()) {
+        bool const confirmed = sendingKey && !added.contains(*sendingKey) && !removed.contains(*sendingKey);
+        if (confirmed && keys.isArray()) {
             auto& items = keys.mutableArray();
             std::erase(items, base::Value(*sendingKey));
         }
@@ -118,12 +122,14 @@ void VelmoFavoriteModel::resetFinishState()
 
 void VelmoFavoriteModel::resetDealFinishState()
 {
-    halfFinished(*this, m_dealSynchronization, m_dealFinishCount, m_dealSynchronizationKey, m_dealKeyArray);
+    halfFinished(*this, m_dealSynchronization, m_dealFinishCount, m_dealSynchronizationKey, m_dealKeyArray, m_addDealsFavoriteDict,
+        m_deleteDealsFavoriteDict);
 }
 
 void VelmoFavoriteModel::resetShopFinishState()
 {
-    halfFinished(*this, m_shopSynchronization, m_shopFinishCount, m_shopSynchronizationKey, m_shopKeyArray);
+    halfFinished(*this, m_shopSynchronization, m_shopFinishCount, m_shopSynchronizationKey, m_shopKeyArray, m_addShopsFavoriteDict,
+        m_deleteShopsFavoriteDict);
 }
 
 void VelmoFavoriteModel::saveFinishState()
