@@ -209,14 +209,14 @@ void QNSpecialAreaCTL::holdLoadMoreRow(std::shared_ptr<VelmoLoadMoreItem> const&
     std::weak_ptr<QNSpecialAreaCTL> weak = std::static_pointer_cast<QNSpecialAreaCTL>(shared_from_this());
     std::weak_ptr<VelmoLoadMoreItem> held = item;
     m_retryToken = base::RunLoop::main().postDelayed(delay, [weak, held] {
-            auto self = weak.lock();
-            auto row = held.lock();
-            if (!self || !row)
-                return;
-            // Free again: shown (now, by the reload, or later by scrolling) it asks for the page.
-            row->loading = false;
-            if (auto table = self->tableView())
-                table->reloadData();
+        auto self = weak.lock();
+        auto row = held.lock();
+        if (!self || !row)
+            return;
+        // Free again: shown (now, by the reload, or later by scrolling) it asks for the page.
+        row->loading = false;
+        if (auto table = self->tableView())
+            table->reloadData();
     });
 }
 
