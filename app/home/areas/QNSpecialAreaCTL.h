@@ -14,9 +14,10 @@ struct VelmoLoadMoreItem;
 // failure is retried as soon as the row shows, the next ones after a growing delay (the row says
 // it loads meanwhile), and after `failuresBeforeTap` in a row the row waits for a tap. A page
 // that brings no deals yet says there are more is followed by the same growing delay. So no
-// server answer makes the page ask again and again. The area's pager creates this page directly and it loads in viewDidLoad, which
-// leaves the KDSlidePage hooks nothing to do. A tapped tile opens its deal page with the tile's
-// position in the list as sort id. Main thread only.
+// server answer makes the page ask again and again. The area's pager creates this page
+// directly and it loads in viewDidLoad, which leaves the KDSlidePage hooks nothing to do. A
+// tapped tile opens its deal page with the tile's position in the list as sort id. Main thread
+// only.
 class QNSpecialAreaCTL : public VelmoDealListVCL
     , public kd::KDSlidePage {
     BASE_CLASS(QNSpecialAreaCTL)

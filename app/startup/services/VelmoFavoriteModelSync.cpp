@@ -22,6 +22,16 @@ std::string joined(base::Value const& ids)
     return text;
 }
 
+// Ids under the key wait to be sent: a list that an add and a removal in one batch emptied
+// waits for nothing.
+bool waits(base::Value const& dictionary, std::string const& key)
+{
+    if (!dictionary.isDictionary())
+        return false;
+    auto const& ids = dictionary[key];
+    return ids.isArray() && !ids.array().empty();
+}
+
 bool confirmed(base::Value const& reply)
 {
     auto const status = reply["status"].toInt();
@@ -104,7 +114,7 @@ void halfFinished(VelmoFavoriteModel& model, bool& sending, std::atomic<std::int
 {
     if (++finished >= 2) {
         sending = false;
-        bool const confirmed = sendingKey && !added.contains(*sendingKey) && !removed.contains(*sendingKey);
+        bool const confirmed = sendingKey && !waits(added, *sendingKey) && !waits(removed, *sendingKey);
         if (confirmed && keys.isArray()) {
             auto& items = keys.mutableArray();
             std::erase(items, base::Value(*sendingKey));

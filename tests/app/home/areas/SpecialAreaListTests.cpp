@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/ScreenText.h"
+#include "platform/ui/TableCell.h"
 #include "tests/app/home/DealListTest.h"
 
 #include <gtest/gtest.h>
@@ -160,7 +161,11 @@ TEST_F(SpecialAreaListTest, APageThatKeepsFailingIsRetriedLessAndLessThenOnATap)
     auto retry = ui::findShownViewWithText("加载失败，点击重新加载");
     ASSERT_TRUE(retry) << ui::describeScreen();
 
-    ASSERT_TRUE(ui::Input::tap(retry));
+    // The row's text takes no touches: the finger lands on its cell.
+    std::shared_ptr<ui::View> row = retry;
+    while (row && !std::dynamic_pointer_cast<ui::TableCell>(row))
+        row = row->superview();
+    ASSERT_TRUE(ui::Input::tap(row));
     ASSERT_EQ(transport().pending().size(), 1u);
     EXPECT_EQ(lastPage(), "2");
     answer(200, pageJson(range(21, 2), 1));

@@ -328,7 +328,7 @@ TEST_F(AddressFormTest, FailedSavesKeepTheFormWithTheirMessages)
 }
 
 // A save refused before anything goes out (the access token never goes to a plain-http host)
-// answers inside the tap: the form shows no wait pop-up afterwards and takes taps again.
+// answers inside the tap: the form shows no wait pop-up afterwards and its button takes taps again.
 TEST_F(AddressFormTest, ASaveRefusedAtOnceLeavesNoPopUpOverTheForm)
 {
     auto form = openNew();
@@ -337,11 +337,19 @@ TEST_F(AddressFormTest, ASaveRefusedAtOnceLeavesNoPopUpOverTheForm)
     fill(*form, "张三", "13712345678", "518057", "科技园南区1号");
     ASSERT_TRUE(testing_support::useHosts(tempRoot(), R"({"hosts":{"buyApi":"http://buy.test"}})"));
     transport().reset();
-    ASSERT_TRUE(ui::Input::tap(form->editOrSaveButton()));
-    clock().advance(1);
-    EXPECT_TRUE(transport().requests().empty());
-    EXPECT_EQ(ui::describeScreen().find("正在保存"), std::string::npos) << ui::describeScreen();
-    EXPECT_TRUE(ui::Input::tap(form->nameTextField()));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        // The save button takes the finger each time: nothing is left over the form.
+        ASSERT_TRUE(ui::Input::tap(form->editOrSaveButton())) << ui::describeScreen();
+        clock().advance(1);
+        EXPECT_TRUE(transport().requests().empty());
+        EXPECT_EQ(ui::describeScreen().find("正在保存"), std::string::npos) << ui::describeScreen();
+        // The error alert is on top, and its button closes it.
+        auto close = ui::findShownViewWithText("确认");
+        ASSERT_TRUE(close) << ui::describeScreen();
+        ASSERT_TRUE(ui::Input::tap(close));
+        clock().advance(1);
+    }
     EXPECT_EQ(navigation->topViewController(), form);
 }
 

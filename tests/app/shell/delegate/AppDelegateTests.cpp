@@ -22,6 +22,7 @@
 #include "platform/ui/Window.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -118,6 +119,7 @@ TEST_F(AppDelegateTest, RemoteNotificationRegistrationBySystemVersion)
 // next start sends it, and, refused then, so does the next return to the front.
 TEST_F(AppDelegateTest, UnsentFavouritesGoOutWheneverTheAppBecomesActive)
 {
+    ASSERT_TRUE(testing_support::useHosts(tempRoot(), R"({"hosts":{"userApi":"https://user.test"}})"));
     auto user = std::make_shared<KDUserVo>();
     user->userId = "10001";
     user->token = "t0k3n";
@@ -131,6 +133,7 @@ TEST_F(AppDelegateTest, UnsentFavouritesGoOutWheneverTheAppBecomesActive)
 
     // The favourite requests sent so far.
     auto favouriteRequests = [this] {
+        base::RunLoop::main().runUntilIdle();
         std::vector<net::FakeTransport::Recorded const*> found;
         for (auto const& recorded : transport().requests()) {
             if (recorded.urlText().ends_with("/cn/favorites"))

@@ -100,6 +100,19 @@ TEST_F(FavoriteSyncTest, ServerThatConfirmsEverythingEmptiesTheBatches)
         EXPECT_TRUE(dictionary->dictionary().empty());
 }
 
+// A deal added and removed again within one batch leaves an empty add list behind: the batch is
+// done once its removal is confirmed.
+TEST_F(FavoriteSyncTest, ABatchWhoseAddWasTakenBackEndsWithItsConfirmedRemoval)
+{
+    addDeal(5);
+    deleteDeal(5);
+    model->synchronizationFavorite();
+    EXPECT_EQ(pendingRequests(), (std::vector<std::string> { "POST /cn/favorites/5" }));
+    answerAll(201, R"({"status": 201})");
+    EXPECT_FALSE(model->hasPendingChanges());
+    EXPECT_TRUE(model->dealKeyArray().array().empty());
+}
+
 // The add half answered one way, the removal half confirmed: only a confirmed half leaves its
 // dictionary, and the batch leaves the key list only once both are confirmed; the next call
 // sends the half that was not, and nothing else.
