@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace ui {
 
@@ -27,6 +28,8 @@ void Application::resetForTesting()
 void Application::reset()
 {
     m_delegate.reset();
+    m_terminated = false;
+    m_terminationHandler = nullptr;
     m_state = ApplicationState::Inactive;
     m_incomingUrls.clear();
     m_badge = 0;
@@ -59,6 +62,7 @@ bool Application::launch(std::string const& delegateClassName, base::Dictionary 
     if (!delegate)
         return false;
     m_delegate = delegate;
+    m_terminated = false;
     m_state = ApplicationState::Inactive;
     bool accepted = delegate->applicationDidFinishLaunchingWithOptions(*this, options);
     if (auto url = options.find(launchOptionsUrlKey); accepted && url && url->isText()) {
@@ -118,9 +122,15 @@ void Application::enterForeground()
 
 void Application::terminate()
 {
+    if (m_terminated)
+        return;
+    m_terminated = true;
     if (auto delegate = m_delegate)
         delegate->applicationWillTerminate(*this);
     m_state = ApplicationState::Background;
+    // Taken out first: the handler may end the process, or terminate again.
+    if (auto handler = std::exchange(m_terminationHandler, nullptr))
+        handler();
 }
 
 void Application::receiveMemoryWarning()

@@ -4,6 +4,7 @@
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Responder.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,7 +47,13 @@ public:
     void resignActive();
     void enterBackground();
     void enterForeground();
+    // The app ends: the delegate hears it will terminate (once), then the termination handler
+    // runs, which on the phone is the end of the process.
     void terminate();
+    bool isTerminated() const { return m_terminated; }
+    // What ends the app once it has terminated; the host program installs it (the console's
+    // program exits). Without one, as in tests, terminating only tells the delegate.
+    void setTerminationHandler(std::function<void()> handler) { m_terminationHandler = std::move(handler); }
     void receiveMemoryWarning();
     // Hands an incoming URL to the delegate; answers and records what it said.
     bool openIncomingUrl(std::string const& url, std::string const& sourceApplication, base::Value const& annotation = {});
@@ -118,6 +125,8 @@ private:
     void reset();
 
     std::shared_ptr<ApplicationDelegate> m_delegate;
+    bool m_terminated = false;
+    std::function<void()> m_terminationHandler;
     ApplicationState m_state = ApplicationState::Inactive;
     std::vector<IncomingUrl> m_incomingUrls;
     int m_badge = 0;

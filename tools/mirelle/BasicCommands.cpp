@@ -54,14 +54,23 @@ std::optional<double> seconds(std::string const& text)
     return std::nullopt;
 }
 
-// A view by tag (a number) or by its text.
+// A view by tag (a number), by its text, or by the file name of the picture it shows (a
+// picture button, as the screen lists it: "h5_favorite@2x.png").
 std::shared_ptr<ui::View> findTarget(std::string const& name)
 {
     if (auto tag = wholeNumber(name)) {
         if (auto view = ui::findShownViewWithTag(*tag))
             return view;
     }
-    return ui::findShownViewWithText(name);
+    if (auto view = ui::findShownViewWithText(name))
+        return view;
+    return ui::findShownView([&name](ui::View& view) {
+        auto picture = view.displayedImage();
+        if (!picture)
+            return false;
+        auto const& resource = picture->resourceName();
+        return resource == name || resource.ends_with("/" + name);
+    });
 }
 
 std::string describeTarget(ui::View& view)
@@ -340,7 +349,7 @@ void addBasicCommands(Console& console, AppLog& log)
             c.out() << "swiped " << line.rest << "\n";
             return true;
         } });
-    console.addCommand({ "tap", "tap TAG|TEXT", "tap an alert's button, or the view with this tag, title or text", tap });
+        console.addCommand({ "tap", "tap TAG|TEXT|PICTURE", "tap an alert's button, or the view with this tag, title, text or picture", tap });
     console.addCommand({ "press", "press TAG|TEXT", "long-press the view with this tag, title or text (a copyable text shows its menu)", press });
     console.addCommand({ "pasteboard", "pasteboard", "what was last copied",
         [](Console& c, Line const&) {

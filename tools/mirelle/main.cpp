@@ -5,6 +5,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/Sandbox.h"
 #include "platform/net/CurlTransport.h"
+#include "platform/net/Reachability.h"
 #include "platform/net/SandboxStorage.h"
 #include "platform/net/Transport.h"
 #include "platform/ui/Application.h"
@@ -239,10 +240,30 @@ int main(int argc, char** argv)
     }
     base::RunLoop::main().runUntilIdle();
 
+    // The app may end itself (the crash report's "退出"): on the phone that ends the process, and
+    // so it does here, whatever the script had left to do.
+    ui::Application::shared().setTerminationHandler([&serverFolder] {
+        std::cout << "the app has ended: the program exits\n";
+        std::cout.flush();
+        std::fflush(nullptr);
+        serverFolder.remove();
+        std::_Exit(0);
+    });
+
     mirelle::Console console(std::cout);
     mirelle::addBasicCommands(console, log);
     mirelle::addFeatureCommands(console);
     mirelle::addSwitchCommands(console, servers ? &*servers : nullptr);
+    console.addCommand({ "network", "network on|off", "take the phone off the network (requests fail as with no connection), or back on",
+        [&transport](mirelle::Console& c, mirelle::Console::Line const& line) {
+            if (line.rest != "on" && line.rest != "off")
+                return c.fail("network: say on or off");
+            bool const offline = line.rest == "off";
+            transport->setOffline(offline);
+            net::Reachability::setStatus(offline ? net::Reachability::NotReachable : net::Reachability::ReachableViaWiFi);
+            c.out() << (offline ? "the phone is off the network\n" : "the phone is on the network\n");
+            return true;
+        } });
 
     int status = 0;
     if (script) {
@@ -256,6 +277,7 @@ int main(int argc, char** argv)
     }
     // Leaving is the phone ending the app: it hears it will terminate, then the process ends
     // without tearing the app's objects down one by one.
+    ui::Application::shared().setTerminationHandler(nullptr);
     ui::Application::shared().terminate();
     base::RunLoop::main().runUntilIdle();
     std::cout.flush();

@@ -195,8 +195,8 @@ void QNPersonalCenterVCL::logoutFinish(base::Value const& reply)
         return kd::showFailTip(*this, "退出失败");
 
     auto state = VelmoDataModelSingleton::sharedInstance();
-    if (!state->favoriteModelDict().isNil())
-        state->setFavoriteModelDict(base::Value::emptyDictionary());
+    // Changes the server has not confirmed stay for the user's next sign-in.
+    state->keepPendingFavoriteModels();
     passport::forgetSignedInUser();
     resetFirstOrderEntry();
     kd::showSuccessTip(*this, "退出成功");

@@ -151,6 +151,20 @@ TEST_F(ApplicationTest, LifeCycleHooksRunWithTheirNotificationsAndStates)
     }
 }
 
+// Terminating ends the app the way its host does (the program exits): the delegate hears it
+// first, the host's handler runs once, and a second terminate does nothing.
+TEST_F(ApplicationTest, TerminatingTellsTheDelegateThenEndsTheAppOnce)
+{
+    ASSERT_TRUE(app.launch("RecordingDelegate"));
+    delegateLog().clear();
+    app.setTerminationHandler([] { delegateLog().push_back("ended"); });
+    app.terminate();
+    app.terminate();
+    EXPECT_EQ(delegateLog(), (std::vector<std::string> { "terminate", "ended" }));
+    EXPECT_TRUE(app.isTerminated());
+    EXPECT_EQ(app.applicationState(), ApplicationState::Background);
+}
+
 TEST_F(ApplicationTest, IncomingUrlsReachTheEntryTheDelegateHasAndAreRecorded)
 {
     auto opened = [&](char const* delegateClass, char const* url, char const* source) {

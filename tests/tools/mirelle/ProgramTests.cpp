@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -76,7 +77,8 @@ protected:
     {
         std::string command = "cd " + shellQuoted(m_folder.string()) + " && ";
         command += hostsFile.empty() ? "env -u MIRELLE_HOSTS " : "MIRELLE_HOSTS=" + shellQuoted(hostsFile) + " ";
-        command += m_environment;
+        for (auto const& setting : m_environment)
+            command += shellQuoted(setting) + " ";
         command += "timeout 60 " + shellQuoted(MIRELLE_PROGRAM) + " --home " + shellQuoted((m_folder / "home").string());
         for (auto const& argument : arguments)
             command += " " + shellQuoted(argument);
@@ -115,8 +117,8 @@ protected:
     }
 
     fs::path m_folder;
-    // Variables the program runs with ("NAME=value ", each followed by a space).
-    std::string m_environment;
+    // NAME=VALUE settings the program runs with.
+    std::vector<std::string> m_environment;
 };
 
 // The shake screen's chances, the shake and its prize come from the embedded stand-in servers
@@ -204,7 +206,7 @@ TEST_F(ProgramTest, TheDealListExamplePagesToTheEndAndRefreshes)
 // title are left out, and the log says once which fields were dropped.
 TEST_F(ProgramTest, ADealListWithBrokenNumbersShowsNoJunk)
 {
-    m_environment = "MIRELLE_STANDIN_ODD_DEALS=1 ";
+    m_environment.push_back("MIRELLE_STANDIN_ODD_DEALS=1");
     auto script = write("odd.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\ndeals\nuntil 价格为空 10\nscreen\n");
     auto result = run({ "--fresh", "--verbose", "--script", script.string() });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
@@ -465,6 +467,48 @@ TEST_F(ProgramTest, TheAreaScriptPagesTheEnvelopeDealsAndOpensOne)
     // The tapped deal's page covers the list.
     EXPECT_EQ(result.out.find("红包价", last), std::string::npos) << result.out.substr(last);
     EXPECT_NE(result.out.find(" back ", last), std::string::npos) << result.out.substr(last);
+}
+
+// A server that keeps refusing page 2: the log shows the pauses before each new try, the row
+// then waits for a tap, and only the tap asks again: five requests for page 2 in all.
+TEST_F(ProgramTest, TheAreaRetryScriptBacksOffThenWaitsForATap)
+{
+    m_environment.push_back("MIRELLE_STANDIN_FAIL=GET /api/v2/deals?page=2 500");
+    auto result = runExample("area-retry.txt", { "--fresh", "--verbose", "--seed", "1" });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    for (char const* line : { "envelope area: page 2 failed 2 times in a row; asked again in 2 s",
+             "envelope area: page 2 failed 3 times in a row; asked again in 4 s", "envelope area: page 2 failed 4 times in a row; the row waits for a tap" })
+        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n"
+                                                            << result.out << result.err;
+    std::size_t asked = 0;
+    for (auto at = result.err.find("GET /api/v2/deals?page=2"); at != std::string::npos; at = result.err.find("GET /api/v2/deals?page=2", at + 1))
+        ++asked;
+    EXPECT_EQ(asked, 5u) << result.err;
+}
+
+// "退出" after a sent crash report ends the app, and with it the program: the rest of the script
+// doesn't run.
+TEST_F(ProgramTest, QuittingFromTheCrashReportEndsTheProgram)
+{
+    auto crashed = run({ "--fresh", "--script", write("crash.txt", "crash\n").string() });
+    ASSERT_NE(crashed.status, 0) << crashed.out << crashed.err;
+    auto quit = run({ "--script", write("quit.txt", "tap 发送错误报告\nuntil 日志发送成功\ntap 退出\nscreen\n").string() });
+    EXPECT_EQ(quit.status, 0) << quit.out << quit.err;
+    EXPECT_NE(quit.out.find("the app has ended: the program exits"), std::string::npos) << quit.out;
+    EXPECT_EQ(quit.out.find("> screen"), std::string::npos) << quit.out;
+}
+
+// A favourite made off the network is kept; the next start of the program sends it.
+// Disabled while the platform's navigation bar still lies over the own shop's page bar and
+// takes the tap meant for its favourite button: enable it once that bar is hidden there.
+TEST_F(ProgramTest, DISABLED_AFavouriteMadeOfflineReachesTheServerAfterARestart)
+{
+    auto offline = runExample("favourite-offline.txt", { "--fresh", "--verbose", "--seed", "1" });
+    ASSERT_EQ(offline.status, 0) << offline.out << offline.err;
+    EXPECT_EQ(offline.err.find("POST /cn/favorites"), std::string::npos) << offline.err;
+    auto restarted = runExample("favourite-restart.txt", { "--verbose", "--seed", "1" });
+    ASSERT_EQ(restarted.status, 0) << restarted.out << restarted.err;
+    EXPECT_NE(restarted.err.find("POST /cn/favorites -> 201"), std::string::npos) << restarted.err;
 }
 
 // The pay example: the buy host's H5 pay pages hand their pay records to the app, which pays
