@@ -1,5 +1,6 @@
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/navigation/QNForwardSingleton.h"
+#include "app/records/startup/VelmoStartInfoVo.h"
 #include "app/shell/InstallApp.h"
 #include "app/startup/advert/VelmoStartSingleton.h"
 #include "app/startup/services/VelmoBackgroundServiceManage.h"
@@ -9,7 +10,9 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/FakeTransport.h"
+#include "platform/net/Url.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/NavigationController.h"
@@ -17,6 +20,7 @@
 #include "platform/ui/Window.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -36,7 +40,17 @@ protected:
     void SetUp() override
     {
         MirelleTest::SetUp();
+        std::string hosts = R"({"hosts": {)";
+        for (auto const* role : { "api", "envelope", "passport", "userApi", "static", "mobileWeb", "h5Order", "companyApi", "olderApi",
+                 "gradeApi", "mainWeb", "buyApi", "beacon" })
+            hosts += std::string(hosts.back() == '{' ? "" : ",") + "\"" + role + "\": \"http://" + role + ".test\"";
+        ASSERT_TRUE(testing_support::useHosts(tempRoot(), hosts + "}}"));
         state()->setCurrentVersionForTesting("1.1.0");
+    }
+    void TearDown() override
+    {
+        testing_support::dropHosts();
+        MirelleTest::TearDown();
     }
 
     static std::shared_ptr<VelmoDataModelSingleton> state() { return VelmoDataModelSingleton::sharedInstance(); }
@@ -86,7 +100,7 @@ protected:
         return made;
     }
 
-    long long picturesRequested() const
+    long long picturesRequested()
     {
         return std::ranges::count_if(transport().requests(), [](auto const& r) { return r.urlText().find("static.test/") != std::string::npos; });
     }
@@ -108,9 +122,10 @@ protected:
         base::drainGlobal();
         base::RunLoop::main().runUntilIdle();
     }
-    // What a new process of the app doesn't have.
+    // What a new process of the app, started a few minutes later, doesn't have.
     void restart()
     {
+        clock().advance(300);
         kd::KDURLCache::sharedCache()->removeAll(/*fromDisk=*/false);
         VelmoStartSingleton::resetForTesting();
         VelmoBackgroundServiceManage::resetForTesting();
@@ -161,6 +176,8 @@ TEST_F(LaunchRoadTest, TheAdvertShowsOnTheSecondLaunchFromDiskOpensItsPageAndOne
     auto top = rootNavigation()->topViewController();
     ASSERT_TRUE(top);
     EXPECT_EQ(top->className(), "VelmoDealDetailVCL");
+    // The advert went aside, off the window's left edge.
+    EXPECT_EQ(advert->newsView()->frame().x(), -advert->newsView()->frame().width());
     EXPECT_TRUE(std::ranges::any_of(transport().requests(), [](auto const& r) { return r.urlText().find("880101") != std::string::npos; }));
 
     // One prompt, the launch's; the personal centre's check of this activation stays quiet.
