@@ -1,6 +1,8 @@
 #include "platform/ui/Application.h"
 
 #include "platform/base/ClassRegistry.h"
+#include "platform/base/DeviceIds.h"
+#include "platform/base/Digest.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
 #include "platform/base/RunLoop.h"
@@ -43,6 +45,7 @@ void Application::reset()
     m_openedExternal.clear();
     m_registered = false;
     m_registrationCalls.clear();
+    m_notificationsAllowed = true;
     m_shakeToEdit = false;
     m_windows.clear();
     m_keyWindow.reset();
@@ -248,11 +251,31 @@ void Application::registerUserNotificationSettings(int types)
 void Application::registerForRemoteNotifications()
 {
     m_registrationCalls.push_back("register");
+    answerRegistration();
 }
 
 void Application::registerForRemoteNotificationTypes(int types)
 {
     m_registrationCalls.push_back("types " + std::to_string(types));
+    answerRegistration();
+}
+
+void Application::answerRegistration()
+{
+    base::RunLoop::main().post([] {
+        auto& app = shared();
+        if (app.m_notificationsAllowed)
+            app.completeRemoteRegistration(deviceToken());
+        else
+            app.failRemoteRegistration(notificationsRefusedError);
+    });
+}
+
+base::Data Application::deviceToken()
+{
+    auto digest = base::digest(base::DigestAlgorithm::Sha512, "push device token|" + base::DeviceIds::openUdid());
+    digest.resize(32);
+    return digest;
 }
 
 void Application::unregisterForRemoteNotifications()

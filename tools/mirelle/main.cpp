@@ -2,6 +2,7 @@
 #include "framework/Network/HostTable.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/FileManager.h"
+#include "platform/base/Json.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Sandbox.h"
 #include "platform/net/CurlTransport.h"
@@ -28,6 +29,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -44,6 +46,11 @@ The Mirelle app on a phone simulated in this process, driven from a console.
   --script FILE   run the commands of FILE, then exit (non-zero when one fails)
   --port N        the embedded stand-in servers listen on N, N+1, ... (else free ports)
   --seed S        the stand-in servers' random seed (default 1)
+  --push-launch JSON
+                  start the app as a tap on this notification does (its payload, such as
+                  {"aps":{"alert":"..."},"i":"42"})
+  --url-launch URL [APP]
+                  start the app to open URL, handed over by the app APP (such as com.tencent.xin)
   --verbose       copy the app's log and the stand-in's requests to stderr
   --version       print the version
 The stand-in servers run in this process on loopback; MIRELLE_HOSTS names a hosts file whose
@@ -55,6 +62,8 @@ struct Options {
     std::optional<std::string> home;
     std::optional<std::string> resources;
     std::optional<std::string> script;
+    // What the system hands the app at launch.
+    base::Dictionary launchOptions;
     bool fresh = false;
     bool verbose = false;
     int basePort = 0;
@@ -114,6 +123,15 @@ int main(int argc, char** argv)
             options.resources = argv[++i];
         } else if (argument == "--script" && hasValue) {
             options.script = argv[++i];
+        } else if (argument == "--push-launch" && hasValue) {
+            auto payload = base::parseJson(argv[++i]);
+            if (!payload || !payload->isDictionary())
+                return fail(std::string("--push-launch wants a notification's JSON object, not \"") + argv[i] + "\"");
+            options.launchOptions.set(ui::Application::launchOptionsRemoteNotificationKey, *payload);
+        } else if (argument == "--url-launch" && hasValue) {
+            options.launchOptions.set(ui::Application::launchOptionsUrlKey, argv[++i]);
+            if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--"))
+                options.launchOptions.set(ui::Application::launchOptionsSourceApplicationKey, argv[++i]);
         } else if (argument == "--fresh") {
             options.fresh = true;
         } else if (argument == "--verbose") {
@@ -218,7 +236,7 @@ int main(int argc, char** argv)
     curl->setCaFile(kd::HostTable::shared().trustedCaFile());
 
     std::string error;
-    if (!mirelle::bootApp({}, error))
+    if (!mirelle::bootApp({ options.launchOptions }, error))
         return fail(error);
     if (serving.valid()) {
         try {

@@ -53,6 +53,8 @@ public:
     void applicationDidBecomeActive(ui::Application& application) override;
     void applicationDidReceiveRemoteNotification(ui::Application& application, base::Dictionary const& payload) override;
     void applicationDidRegisterForRemoteNotificationsWithDeviceToken(ui::Application& application, base::Data const& token) override;
+    // No token (notifications refused): nothing is sent; the log says why.
+    void applicationDidFailToRegisterForRemoteNotificationsWithError(ui::Application& application, std::string const& error) override;
     bool applicationOpenURLSourceApplicationAnnotation(ui::Application& application, std::string const& url,
         std::string const& sourceApplication, base::Value const& annotation) override;
     bool applicationHandleOpenURL(ui::Application& application, std::string const& url) override;

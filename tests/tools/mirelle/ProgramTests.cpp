@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -275,6 +276,57 @@ TEST_F(ProgramTest, WithoutATerminalOrScriptItShowsTheFirstScreenAndExits)
     EXPECT_EQ(result.out.rfind("window\n", 0), 0u) << result.out;
     // Shown once the configuration came back.
     EXPECT_NE(result.out.find("\"今天还有5次机会哦\"\n"), std::string::npos) << result.out;
+}
+
+// The start advert from the console: a first launch stores the banners and fetches the banner's
+// 640x1136 picture; the second shows the advert at once, its details open the deal page, and one
+// update prompt follows (the stand-in offers a newer version). Each launch registers the
+// device's push token with the stand-in.
+TEST_F(ProgramTest, TheSecondLaunchShowsTheAdvertOpensItsPageThenOneUpdatePrompt)
+{
+    ::setenv("MIRELLE_STANDIN_OFFER_VERSION", "1.2.0", 1);
+    auto first = run({ "--fresh" });
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    EXPECT_NE(first.err.find("stand-in: push token "), std::string::npos) << first.err;
+    auto second = runExample("start-advert.txt", { "--verbose" });
+    ::unsetenv("MIRELLE_STANDIN_OFFER_VERSION");
+    ASSERT_EQ(second.status, 0) << second.out << second.err;
+    auto const screens = screensOf(second.out);
+    ASSERT_EQ(screens.size(), 2u) << second.out;
+    EXPECT_NE(screens[0].find("button \"查看详情\""), std::string::npos) << screens[0];
+    // The picture came from the first launch's copy.
+    EXPECT_EQ(second.err.find("_640x1136.jpg"), std::string::npos) << second.err;
+    // The deal page asks for its deal.
+    EXPECT_NE(second.err.find("ids=880101"), std::string::npos) << second.err;
+    auto count = [](std::string const& text, std::string const& part) {
+        long n = 0;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(screens[1], "立即升级"), 1) << screens[1];
+    EXPECT_EQ(count(screens[1], "升级提醒"), 0) << screens[1];
+    EXPECT_NE(second.err.find("[api] GET /push/user?"), std::string::npos) << second.err;
+    EXPECT_NE(second.out.find("Push: the device token is registered"), std::string::npos) << second.out;
+}
+
+// The program starts the app as a tap on a notification does, or to open a URL another app
+// hands over.
+TEST_F(ProgramTest, TheAppStartsFromAPushOrAUrl)
+{
+    auto pushed = run({ "--fresh", "--push-launch", R"({"aps":{"alert":"今晚八点红包雨"},"i":"77"})", "--script",
+        write("push.txt", "wait 3\nlog 40\n").string() });
+    ASSERT_EQ(pushed.status, 0) << pushed.out << pushed.err;
+    EXPECT_NE(pushed.out.find("Push: message \"77\" opened the app"), std::string::npos) << pushed.out;
+
+    auto opened = run({ "--url-launch", "wx5d3f8a1b2c4e6f70://oauth?code=x", "com.example.browser", "--script",
+        write("url.txt", "log 40\n").string() });
+    ASSERT_EQ(opened.status, 0) << opened.out << opened.err;
+    EXPECT_NE(opened.out.find("refused a \"wx5d3f8a1b2c4e6f70\" URL from \"com.example.browser\""), std::string::npos) << opened.out;
+
+    auto bad = run({ "--push-launch", "not json" });
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("--push-launch wants a notification's JSON object"), std::string::npos) << bad.err;
 }
 
 TEST_F(ProgramTest, AFailingScriptCommandStopsTheScriptWithOneLine)
