@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "tests/app/account/centre/CentreTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ protected:
     {
         if (!openCentre())
             return nullptr;
-        screen->tableView()->tapRow({ 1, 0 });
+        EXPECT_TRUE(testing_support::tapRow(*screen->tableView(), { 1, 0 }));
         settle();
         return std::dynamic_pointer_cast<QNFeedbackViewCTL>(navigation->topViewController());
     }
@@ -202,12 +203,12 @@ TEST_F(FeedbackTest, OutcomesOfASubmission)
 TEST_F(FeedbackTest, FeedbackFromTheAboutPageReturnsThereWithTheTip)
 {
     ASSERT_TRUE(openCentre());
-    screen->tableView()->tapRow({ 1, 3 });
+    EXPECT_TRUE(testing_support::tapRow(*screen->tableView(), { 1, 3 }));
     settle();
     auto about = std::dynamic_pointer_cast<QNAboutAppCTL>(navigation->topViewController());
     ASSERT_TRUE(about);
     EXPECT_EQ(about->qqLabel()->textColor(), kd::colorWithHex(0x999999));
-    about->feedbackButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(testing_support::tap(about->feedbackButton()));
     settle();
     auto form = std::dynamic_pointer_cast<QNFeedbackViewCTL>(navigation->topViewController());
     ASSERT_TRUE(form);

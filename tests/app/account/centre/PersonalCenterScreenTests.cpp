@@ -5,6 +5,7 @@
 #include "app/records/startup/VelmoFavoriteModel.h"
 #include "app/records/startup/VelmoSoftVo.h"
 #include "framework/Core/KDURLCache.h"
+#include "framework/KDUI/UIViewControllerTip.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/PlatformNotifications.h"
 #include "platform/ui/Application.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "tests/app/account/centre/CentreTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +26,16 @@ protected:
     // What a tap on a row led to: the sign-in page, a pushed page, or the tip shown.
     std::string tapRow(ui::IndexPath path)
     {
-        screen->tableView()->tapRow(path);
+        // A person waits for a tip to go before the next tap: it takes the touches while it shows.
+        if (!tipText().empty())
+            settle(kd::tipShownSeconds + 1);
+        auto table = screen->tableView();
+        if (path.section >= table->numberOfSections() || path.row >= table->numberOfRowsInSection(path.section)) {
+            // without hit testing: a row the table doesn't have, which no finger reaches; the
+            // screen still answers a stray selection calmly
+            table->tapRow(path);
+        } else
+            EXPECT_TRUE(testing_support::tapRow(*table, path));
         settle();
         auto const presented = presentedPage();
         if (presented != "<none>")
@@ -55,11 +66,15 @@ protected:
     // Signs in, opens the centre and confirms its logout alert.
     void confirmLogout()
     {
-        screen->logoutButton()->sendActions(ui::ControlEvent::TouchUpInside);
+        // The button lies below the rows: a person scrolls down to it.
+        auto table = screen->tableView();
+        auto button = screen->logoutButton();
+        table->scrollRectToVisible(button->convertRectToView(button->bounds(), table.get()), false);
+        EXPECT_TRUE(testing_support::tap(button));
         auto alert = lastAlert();
         ASSERT_TRUE(alert);
         EXPECT_EQ(alertText(alert), "您确定要退出吗？  [取消|确定] tag 0");
-        alert->tapButton(1);
+        EXPECT_TRUE(testing_support::tapAlertButton(*alert->buttonTitleAtIndex(1)));
         base::RunLoop::main().runUntilIdle();
     }
 
@@ -166,7 +181,7 @@ TEST_F(PersonalCenterScreenTest, HeaderAndFooterFollowTheUser)
     }
     // Signed out, the balance area asks for a sign-in.
     VelmoDataModelSingleton::sharedInstance()->setUser(nullptr);
-    screen->acountBalanceButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(testing_support::tap(screen->acountBalanceButton()));
     settle();
     EXPECT_EQ(presentedPage(), "QNAcountLoginVCL");
 }
@@ -199,7 +214,7 @@ TEST_F(PersonalCenterScreenTest, UpdateOfferPerVersionPair)
         auto const automatic = ui::AlertView::visibleAlerts();
         EXPECT_EQ(automatic.empty() ? "none" : alertText(automatic.back()), c.automatic);
         for (auto const& alert : automatic)
-            alert->tapButton(alert->numberOfButtons() - 1);
+            EXPECT_TRUE(testing_support::tapAlertButton(*alert->buttonTitleAtIndex(alert->numberOfButtons() - 1)));
         ui::AlertView::resetForTesting();
         auto const row = tapRow({ 1, 1 });
         EXPECT_EQ(lastAlert() ? alertText(lastAlert()) : row, c.row);
@@ -241,7 +256,7 @@ TEST_F(PersonalCenterScreenTest, UpdateAddressOpensOnlyOverHttpsOrInTheStoreSche
         becomeActiveWith(std::string(R"({"version":"9.0.0","url":")") + c.url + R"("})");
         auto alert = lastAlert();
         ASSERT_TRUE(alert);
-        alert->tapButton(0);
+        EXPECT_TRUE(testing_support::tapAlertButton(*alert->buttonTitleAtIndex(0)));
         auto const& opened = ui::Application::shared().openedExternal();
         EXPECT_EQ(opened.size() - before, c.opens ? 1u : 0u);
         if (c.opens && opened.size() > before) {

@@ -9,6 +9,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/net/FakeTransport.h"
 #include "platform/ui/AlertView.h"
+#include "tests/support/ScreenTaps.h"
 #include "tests/support/TestFixture.h"
 #include "tests/support/framework/FrameworkTestSupport.h"
 
@@ -181,12 +182,12 @@ TEST_F(AutoLoginTest, AMarketplaceAccountThatMustMoveIsSignedOutWithOneAlert)
         renewTaobao(c.info, c.phone);
         EXPECT_EQ(ui::AlertView::shownAlerts().size(), 1u) << c.info;
         reply(200, R"({"status":201})");
-        ui::AlertView::shownAlerts()[0]->tapButton(0);
+        EXPECT_TRUE(testing_support::tapAlertButton(*ui::AlertView::shownAlerts()[0]->buttonTitleAtIndex(0)));
         EXPECT_EQ(VelmoAutoLoginManager::alertCounter(), 0);
         renewTaobao(c.info, c.phone);
         EXPECT_EQ(ui::AlertView::shownAlerts().size(), 2u) << c.info;
         reply(200, R"({"status":201})");
-        ui::AlertView::shownAlerts()[1]->tapButton(1);
+        EXPECT_TRUE(testing_support::tapAlertButton(*ui::AlertView::shownAlerts()[1]->buttonTitleAtIndex(1)));
     }
 }
 

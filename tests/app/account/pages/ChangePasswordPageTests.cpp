@@ -7,6 +7,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/ScreenText.h"
 #include "tests/app/account/pages/AccountPageTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +129,7 @@ TEST_F(ChangePasswordPageTest, WithoutASignedInUserTheAlertLeadsBackToTheSignInP
     ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
     auto alert = ui::AlertView::visibleAlerts()[0];
     EXPECT_EQ(alert->title(), "修改密码成功");
-    alert->tapButton(0);
+    EXPECT_TRUE(testing_support::tapAlertButton(*alert->buttonTitleAtIndex(0)));
     clock().advance(1);
     EXPECT_TRUE(topPage<QNAcountLoginVCL>());
     EXPECT_EQ(transport().requests().size(), 1u);
@@ -156,7 +157,7 @@ TEST_F(ChangePasswordPageTest, ASignedInUserIsSignedOutWhateverTheLogoutReply)
         ASSERT_TRUE(page) << c.what;
         changePassword(*page);
         ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u) << c.what;
-        ui::AlertView::visibleAlerts()[0]->tapButton(0);
+        EXPECT_TRUE(testing_support::tapAlertButton(*ui::AlertView::visibleAlerts()[0]->buttonTitleAtIndex(0)));
         EXPECT_EQ(field("_method"), "DELETE") << c.what;
         if (c.answered)
             reply(c.status, R"({"status":200})");

@@ -8,6 +8,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/ScreenText.h"
 #include "tests/app/account/pages/AccountPageTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -212,7 +213,7 @@ TEST_F(RegisterPageTest, ARegisteredUserIsSignedInAndTheSignInFlowCloses)
     EXPECT_EQ(alert->tag(), QNPersonalRegisterViewCTL::successAlertTag);
 
     // Closing the alert signs in with the same number and password.
-    alert->tapButton(0);
+    EXPECT_TRUE(testing_support::tapAlertButton(*alert->buttonTitleAtIndex(0)));
     EXPECT_EQ(field("phone_number"), "13900000000");
     EXPECT_EQ(field("password"), "xinmima88");
     reply(200, R"({"id":20001,"phone_number":"13900000000","access_token":"tok-2","user_name":"13900000000","active_status":1})");
@@ -252,7 +253,7 @@ TEST_F(RegisterPageTest, RefusalsShowTheServersMessageOrTheNetworkText)
         if (c.signIn) {
             reply(201, R"({"id":20001})");
             ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
-            ui::AlertView::visibleAlerts()[0]->tapButton(0);
+            EXPECT_TRUE(testing_support::tapAlertButton(*ui::AlertView::visibleAlerts()[0]->buttonTitleAtIndex(0)));
         }
         reply(c.status, c.body);
         EXPECT_EQ(tipText(), c.tip) << c.what;

@@ -20,6 +20,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "tests/app/envelopes/shake/ShakeScreenTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -77,15 +78,16 @@ TEST_F(ClaimFlowTest, AWinOfFiveIsClaimedWithTheSmsCode)
     auto popup = verifyPopup();
     ASSERT_TRUE(popup);
     EXPECT_FALSE(popup->checkBtn()->isUserInteractionEnabled());
-    clock().advance(1);
+    // The sign-in tip takes the touches while it shows: a person waits for it to go.
+    clock().advance(kd::tipShownSeconds + 1);
 
-    popup->getVerifyBtn()->tap();
+    EXPECT_TRUE(testing_support::tap(popup->getVerifyBtn()));
     EXPECT_EQ(lastQuery()["mobilenum"], "13912345678");
     answerAll("/api/v2/verifycode", R"({"status":1})");
     EXPECT_TRUE(popup->checkBtn()->isUserInteractionEnabled());
 
     popup->verifyCodeTextField()->setText("246810");
-    popup->checkBtn()->tap();
+    EXPECT_TRUE(testing_support::tap(popup->checkBtn()));
     EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/addprize");
     auto query = lastQuery();
     EXPECT_EQ(query["apikey"], "k1");
@@ -115,10 +117,11 @@ TEST_F(ClaimFlowTest, AWrongCodeKeepsThePopupForAnotherTry)
     answerAll("/api/v2/myprize", R"({"totalprice":0,"remaincount":3,"share":0})");
     auto popup = verifyPopup();
     ASSERT_TRUE(popup);
-    popup->getVerifyBtn()->tap();
+    clock().advance(kd::tipShownSeconds + 1);
+    EXPECT_TRUE(testing_support::tap(popup->getVerifyBtn()));
     answerAll("/api/v2/verifycode", R"({"status":1})");
     popup->verifyCodeTextField()->setText("000000");
-    popup->checkBtn()->tap();
+    EXPECT_TRUE(testing_support::tap(popup->checkBtn()));
     clearTip();
     answerAll("/api/v2/addprize", R"({"status":-2})");
     EXPECT_EQ(verifyPopup(), popup);
@@ -184,7 +187,7 @@ TEST_F(ClaimFlowTest, SharingFromAWinShowsTheChannelSheetOnceAndReportsTheShare)
     auto item = std::make_shared<QNCouponItem>();
     item->vo->shareString = "我在Mirelle摇到了满100减20的券";
     model()->setCouponItem(item);
-    std::dynamic_pointer_cast<ui::Button>(sheet->viewWithTag(VelmoShareChannel::weixinChat))->tap();
+    EXPECT_TRUE(testing_support::tap(std::dynamic_pointer_cast<ui::Button>(sheet->viewWithTag(VelmoShareChannel::weixinChat))));
     base::RunLoop::main().runUntilIdle();
     ASSERT_EQ(sdk::Wechat::sentMessages().size(), 1u);
     auto const& shared = sdk::Wechat::sentMessages().front().message;

@@ -4,6 +4,7 @@
 #include "app/envelopes/shake/QNVerifyCodeView.h"
 #include "app/shell/InstallApp.h"
 #include "app/shell/tabs/QNHomeTabVCL.h"
+#include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/FileManager.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "tests/app/envelopes/shake/ShakeScreenTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +123,7 @@ TEST_F(FirstRoadTest, AWinSignedOutIsShownAndClosed)
     EXPECT_EQ(popup->getOrShareBtn()->titleForState(ui::ControlState::Normal), "领取红包");
     EXPECT_EQ(played(), (std::vector<std::string> { "shake_sound.wav", "shake_get.caf" }));
 
-    popup->closeBtn()->tap();
+    EXPECT_TRUE(testing_support::tap(popup->closeBtn()));
     clock().advance(2);
     EXPECT_FALSE(wonPopup());
     auto const after = requestCount();
@@ -144,7 +146,7 @@ TEST_F(FirstRoadTest, AWinOfFiveIsClaimedAfterSigningInWithTheSmsCode)
     ASSERT_TRUE(popup);
 
     // Claiming asks for a sign-in first.
-    popup->getOrShareBtn()->tap();
+    EXPECT_TRUE(testing_support::tap(popup->getOrShareBtn()));
     clock().advance(1);
     auto root = window->rootViewController();
     auto sheet = std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController());
@@ -163,16 +165,17 @@ TEST_F(FirstRoadTest, AWinOfFiveIsClaimedAfterSigningInWithTheSmsCode)
     // Signed in: the balance, then the SMS check for a win of 5 yuan.
     answerPath(std::string(host) + "/api/v2/myprize", 200, R"({"totalprice":0,"remaincount":2,"share":0})");
     answerPath(std::string(host) + "/api/v2/myprize", 200, R"({"totalprice":0,"remaincount":2,"share":0})");
-    clock().advance(1);
+    // The sign-in tip takes the touches while it shows: a person waits for it to go.
+    clock().advance(kd::tipShownSeconds + 1);
     auto verify = std::dynamic_pointer_cast<QNVerifyCodeView>(window->viewWithTag(QNHomeCenterVCL::verifyCodeTag));
     ASSERT_TRUE(verify);
-    verify->getVerifyBtn()->tap();
+    EXPECT_TRUE(testing_support::tap(verify->getVerifyBtn()));
     EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/verifycode");
     EXPECT_EQ(lastQuery()["mobilenum"], "13800138000");
     answerPath(std::string(host) + "/api/v2/verifycode", 200, R"({"status":1})");
 
     verify->verifyCodeTextField()->setText("123456");
-    verify->checkBtn()->tap();
+    EXPECT_TRUE(testing_support::tap(verify->checkBtn()));
     EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/addprize");
     EXPECT_EQ(lastQuery()["apikey"], "k-road");
     EXPECT_EQ(lastQuery()["code"], "123456");

@@ -8,6 +8,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MarkupLabel.h"
 #include "platform/ui/TextField.h"
+#include "tests/support/OnScreen.h"
+#include "tests/support/ScreenTaps.h"
 #include "tests/support/TestFixture.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,7 @@ protected:
     {
         MirelleTest::SetUp();
         superView = ui::View::create({ 0, 0, 320, 568 });
+        window = testing_support::showOnScreen({ superView });
     }
 
     // Records the popup's callbacks in `events`, in the order they run.
@@ -35,6 +38,7 @@ protected:
     }
 
     std::shared_ptr<ui::View> superView;
+    std::shared_ptr<ui::Window> window;
     std::vector<std::string> events;
 };
 
@@ -83,7 +87,7 @@ TEST_F(ShakePopupTest, TheWonEnvelopeRunsItsCallbacksByTheWayItGoes)
         clock().advance(QNResultView::showDuration);
         events.clear();
 
-        (c.exchange ? popup->getOrShareBtn() : popup->closeBtn())->tap();
+        EXPECT_TRUE(testing_support::tap((c.exchange ? popup->getOrShareBtn() : popup->closeBtn())));
         EXPECT_EQ(events, c.atOnce);
         EXPECT_EQ(popup->realView()->frame().x(), c.exchange ? -280 : 20);
         if (!c.exchange) {
@@ -118,7 +122,7 @@ TEST_F(ShakePopupTest, TheFailedPopupEndsItsDismissalEvenWhenRemovedEarly)
             popup->readyForShow(superView);
             clock().advance(QNResultView::showDuration);
             events.clear();
-            (share ? popup->getOrShareBtn() : popup->closeBtn())->tap();
+            EXPECT_TRUE(testing_support::tap((share ? popup->getOrShareBtn() : popup->closeBtn())));
         }
         EXPECT_EQ(events, std::vector<std::string> { share ? "share" : "close" });
         clock().advance(QNResultView::dismissDuration);
@@ -142,7 +146,7 @@ TEST_F(ShakePopupTest, TheCouponPopupRunsEveryCallbackAtOnce)
     clock().advance(QNResultView::showDuration);
     events.clear();
 
-    popup->couponCloseBtn()->tap();
+    EXPECT_TRUE(testing_support::tap(popup->couponCloseBtn()));
     EXPECT_EQ(events, std::vector<std::string> { "couponClose" });
     clock().advance(QNResultView::dismissDuration);
     EXPECT_EQ(events, (std::vector<std::string> { "couponClose", "dismissMask" }));
@@ -200,7 +204,7 @@ protected:
 TEST_F(VerifyCodeTest, TheAskButtonCountsDownSixtySecondsThenReturns)
 {
     EXPECT_EQ(askText(), "获取验证码");
-    popup->getVerifyBtn()->tap();
+    EXPECT_TRUE(testing_support::tap(popup->getVerifyBtn()));
     EXPECT_EQ(askText(), "60 s");
     EXPECT_EQ(requests, 1);
     EXPECT_FALSE(popup->getVerifyBtn()->isUserInteractionEnabled());
@@ -219,7 +223,7 @@ TEST_F(VerifyCodeTest, TheAskButtonCountsDownSixtySecondsThenReturns)
     EXPECT_TRUE(popup->getVerifyBtn()->isUserInteractionEnabled());
     EXPECT_FALSE(popup->countdownTimer()->isValid());
 
-    popup->getVerifyBtn()->tap();
+    EXPECT_TRUE(testing_support::tap(popup->getVerifyBtn()));
     EXPECT_EQ(askText(), "60 s");
     EXPECT_EQ(requests, 2);
 }
@@ -228,16 +232,17 @@ TEST_F(VerifyCodeTest, TheCountdownStopsWhenThePopupCloses)
 {
     int closed = 0;
     popup->setCloseCallBack([&] { ++closed; });
-    popup->getVerifyBtn()->tap();
+    EXPECT_TRUE(testing_support::tap(popup->getVerifyBtn()));
     clock().advance(3);
-    popup->closeBtn()->tap();
+    EXPECT_TRUE(testing_support::tap(popup->closeBtn()));
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(popup->countdownTimer()->isValid());
 
     // Removed by tag without a close: the timer stops too.
     auto other = QNVerifyCodeView::create({ 0, 0, 320, 568 });
     other->readyForShow(superView);
-    other->getVerifyBtn()->tap();
+    clock().advance(QNResultView::showDuration);
+    EXPECT_TRUE(testing_support::tap(other->getVerifyBtn()));
     auto timer = other->countdownTimer();
     other->removeFromSuperview();
     EXPECT_FALSE(timer->isValid());
@@ -250,7 +255,7 @@ TEST_F(VerifyCodeTest, ConfirmingDisablesTheButtonBeforeTheCheck)
     popup->setCheckingStatus(false);
     popup->freshCheckButtonStatus();
     EXPECT_TRUE(popup->checkBtn()->isUserInteractionEnabled());
-    popup->checkBtn()->tap();
+    EXPECT_TRUE(testing_support::tap(popup->checkBtn()));
     EXPECT_EQ(enabledDuringCheck, false);
     EXPECT_TRUE(popup->checkingStatus());
     EXPECT_EQ(popup->superview(), superView);

@@ -25,6 +25,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "tests/app/envelopes/shake/ShakeScreenTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,7 @@ TEST_F(ShakeCycleTest, AShakeWhileAPopupIsShownPlaysAndSendsNothing)
     auto const steps = wobbleSteps();
     auto const requests = requestCount();
     ui::Input::shake();
-    screen->shakeView()->shakeBtn()->tap();
+    EXPECT_TRUE(testing_support::tap(screen->shakeView()->shakeBtn()));
     clock().advance(1);
     EXPECT_EQ(played().size(), sounds);
     EXPECT_EQ(wobbleSteps(), steps);
@@ -267,7 +268,7 @@ TEST_F(ShakeCycleTest, ClosingAWinReloadsTheBalanceAndTheNextShakeIsAccepted)
     auto popup = std::dynamic_pointer_cast<QNGetFendraView>(hosted(666));
     ASSERT_TRUE(popup);
     clock().advance(1);
-    popup->closeBtn()->tap();
+    EXPECT_TRUE(testing_support::tap(popup->closeBtn()));
     EXPECT_TRUE(screen->hasShakeResultView());
     clock().advance(QNResultView::dismissDuration);
     EXPECT_FALSE(hosted(666));
@@ -298,7 +299,7 @@ TEST_F(ShakeCycleTest, UsingAWonCouponOpensItsPageModallyAndForgetsIt)
     ASSERT_TRUE(popup);
     clock().advance(1);
 
-    popup->closeBtn()->tap(); // "使用优惠券"
+    EXPECT_TRUE(testing_support::tap(popup->closeBtn())); // "使用优惠券"
     EXPECT_FALSE(model()->couponItem());
     clock().advance(1);
     auto presented = std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController());
@@ -328,7 +329,7 @@ TEST_F(ShakeCycleTest, TheVerifyCodePopupAsksForTheCodeAndClosingItGivesUpTheWin
     EXPECT_TRUE(screen->hasShakeResultView());
     clock().advance(1);
 
-    popup->getVerifyBtn()->tap();
+    EXPECT_TRUE(testing_support::tap(popup->getVerifyBtn()));
     EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/verifycode");
     EXPECT_EQ(lastQuery()["mobilenum"], "13912345678");
     answer(200, R"({"status":0})");
@@ -336,11 +337,11 @@ TEST_F(ShakeCycleTest, TheVerifyCodePopupAsksForTheCodeAndClosingItGivesUpTheWin
 
     // Confirming with an empty field sends nothing.
     auto const requests = requestCount();
-    popup->checkBtn()->tap();
+    EXPECT_TRUE(testing_support::tap(popup->checkBtn()));
     EXPECT_EQ(requestCount(), requests);
 
     auto timer = popup->countdownTimer();
-    popup->closeBtn()->tap();
+    EXPECT_TRUE(testing_support::tap(popup->closeBtn()));
     EXPECT_FALSE(hosted(QNHomeCenterVCL::verifyCodeTag));
     EXPECT_FALSE(timer->isValid());
     EXPECT_FALSE(model()->apikey());
@@ -471,7 +472,7 @@ TEST_F(ShakeCycleTest, InTheTabContainerPopupsCoverTheTabBarAndTheToastNeedsTheS
     EXPECT_GT(at(screen->resultMaskView()), bar);
     EXPECT_FALSE(screen->resultMaskView()->isHidden());
     clock().advance(1);
-    std::dynamic_pointer_cast<QNGetFendraView>(popup)->closeBtn()->tap();
+    EXPECT_TRUE(testing_support::tap(std::dynamic_pointer_cast<QNGetFendraView>(popup)->closeBtn()));
     clock().advance(1);
     EXPECT_TRUE(screen->resultMaskView()->isHidden());
 

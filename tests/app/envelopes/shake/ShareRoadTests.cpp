@@ -18,6 +18,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "tests/app/envelopes/shake/ShakeScreenTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <cstdlib>
 
@@ -112,7 +113,7 @@ TEST_F(ShareRoadTest, OnlyAWeChatShareThatWasSentEarnsTheExtraChance)
         auto const rewardsBefore = rewardRequests();
         auto popup = openPopup();
         ASSERT_TRUE(popup);
-        popup->shareWithPYQ()->tap();
+        EXPECT_TRUE(testing_support::tap(popup->shareWithPYQ()));
         base::RunLoop::main().runUntilIdle();
         reply(sdk::Wechat::sendMessageReplyUrl(c.errCode), "com.tencent.xin");
         clock().advance(2.1);
@@ -144,7 +145,7 @@ TEST_F(ShareRoadTest, QZoneGoesThroughTheEditPageAndQQsReply)
         auto const rewardsBefore = rewardRequests();
         auto popup = openPopup();
         ASSERT_TRUE(popup);
-        popup->shareWithQQKJ()->tap();
+        EXPECT_TRUE(testing_support::tap(popup->shareWithQQKJ()));
         clock().advance(1);
         EXPECT_FALSE(hosted(QNHomeCenterVCL::sharePickerTag));
         auto edit = std::dynamic_pointer_cast<VelmoShareVCL>(navigation->topViewController());

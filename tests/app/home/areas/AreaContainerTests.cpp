@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/app/home/DealListTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -151,7 +152,7 @@ TEST_F(AreaTabsTest, TheTipShowsUntilClosedOnce)
     ASSERT_TRUE(tip);
     EXPECT_EQ(tip->superview(), container->pagingScrollView());
     EXPECT_EQ(tip->frame().origin, (ui::Point { 0, 0 }));
-    container->tipRemoveButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(testing_support::tap(container->tipRemoveButton()));
     EXPECT_FALSE(tip->superview());
     EXPECT_FALSE(container->tipView());
     EXPECT_EQ(base::UserDefaults::standard().object(QNAreaMainVCL::tipHiddenKey), base::Value("fendraTipViewIsHidden"));

@@ -13,6 +13,7 @@
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/TableCell.h"
 #include "tests/app/home/DealListTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -215,7 +216,7 @@ TEST_F(SpecialAreaListTest, ATappedDealIsNumberedFromItsOwnRowsPage)
     ASSERT_TRUE(cell);
     auto mask = cell->itemViews()[0]->maskButton();
     EXPECT_EQ(mask->tag(), 2);
-    mask->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(testing_support::tap(mask));
     // A row of page 1: 2 + 1, whatever page was asked for last.
     ASSERT_EQ(page->opened.size(), 1u);
     EXPECT_EQ(page->opened[0], std::make_pair(3, 3));
@@ -223,7 +224,7 @@ TEST_F(SpecialAreaListTest, ATappedDealIsNumberedFromItsOwnRowsPage)
     scrollToEnd(*table);
     auto last = std::dynamic_pointer_cast<QNSpecialAreaListCell>(table->cellForRowAtIndexPath({ 0, 11 }));
     ASSERT_TRUE(last);
-    last->itemViews()[1]->maskButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(testing_support::tap(last->itemViews()[1]->maskButton()));
     // The right deal of page 2's second row: 3 + 20 x (2 - 1) + 1.
     EXPECT_EQ(page->opened.back(), std::make_pair(24, 24));
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/StoryboardRegistry.h"
 #include "tests/app/home/brands/BrandTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +130,7 @@ TEST_F(BrandDealListTest, TappedTileOpensItsDealByItsPlaceInTheList)
     ASSERT_TRUE(cell);
     auto mask = cell->itemViews()[1]->maskButton();
     EXPECT_EQ(mask->tag(), 5);
-    mask->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(testing_support::tap(mask));
     ASSERT_EQ(page->opened.size(), 1u);
     EXPECT_EQ(page->opened[0], std::make_pair(6, 6));
 

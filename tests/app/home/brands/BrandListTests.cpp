@@ -12,6 +12,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/app/home/brands/BrandTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,7 @@ TEST_F(BrandListTest, CardAndRedButtonOpenTheBrandsDealList)
         EXPECT_EQ(card->frame().y(), 7);
         // Row 0 by the card, row 1 by its red button.
         auto button = row == 0 ? card->maskButton() : card->redButton();
-        button->sendActions(ui::ControlEvent::TouchUpInside);
+        EXPECT_TRUE(testing_support::tap(button));
         clock().advance(1);
         auto deals = std::dynamic_pointer_cast<QNBrandDealListVCL>(navigation->topViewController());
         ASSERT_TRUE(deals);

@@ -21,6 +21,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/app/home/DealListTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -221,7 +222,7 @@ TEST_F(DealListScreenTest, OpenedDealsAreNumberedByTheirPlace)
     ASSERT_TRUE(grid);
     auto mask = grid->itemViews()[1]->maskButton();
     EXPECT_EQ(mask->tag(), 5);
-    mask->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(testing_support::tap(mask));
     ASSERT_EQ(page->opened.size(), 2u);
     EXPECT_EQ(page->opened[1].first->dealId, 6);
     EXPECT_EQ(page->opened[1].second, 6);
@@ -230,10 +231,10 @@ TEST_F(DealListScreenTest, OpenedDealsAreNumberedByTheirPlace)
     // the model's current page counts.
     auto row = grid->item().objectAs<VelmoDealListGridItem>();
     row->pageNumber = 2;
-    mask->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(testing_support::tap(mask));
     EXPECT_EQ(page->opened.back().second, 26);
     row->pageNumber = 0;
-    mask->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(testing_support::tap(mask));
     EXPECT_EQ(page->opened.back().second, 46);
 }
 

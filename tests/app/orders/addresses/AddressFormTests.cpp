@@ -8,6 +8,7 @@
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/TableView.h"
 #include "tests/app/orders/addresses/AddressTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -263,7 +264,7 @@ TEST_F(AddressFormTest, EachChangePostsItsCodeAndReturnsToTheOpener)
     auto tapAlertButton = [](std::string const& title) {
         auto button = std::dynamic_pointer_cast<ui::Button>(ui::findShownViewWithText(title));
         ASSERT_TRUE(button);
-        button->tap();
+        EXPECT_TRUE(testing_support::tap(button));
     };
     Case const cases[] = {
         { "add", { { "addressStyle", 2 } },
@@ -285,7 +286,7 @@ TEST_F(AddressFormTest, EachChangePostsItsCodeAndReturnsToTheOpener)
             "/address/delete", VelmoPersonalAddressViewCTL::deletedCode },
         { "default", { { "addressVo", hangzhouAddress(0) } },
             [](VelmoPersonalAddressViewCTL& form) {
-                std::dynamic_pointer_cast<ui::Button>(form.bottomBar()->viewWithTag(VelmoPersonalAddressViewCTL::setDefaultButtonTag))->tap();
+                EXPECT_TRUE(testing_support::tap(std::dynamic_pointer_cast<ui::Button>(form.bottomBar()->viewWithTag(VelmoPersonalAddressViewCTL::setDefaultButtonTag))));
             },
             "/address/default", VelmoPersonalAddressViewCTL::defaultSetCode },
     };

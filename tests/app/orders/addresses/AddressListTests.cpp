@@ -10,6 +10,7 @@
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/TableView.h"
 #include "tests/app/orders/addresses/AddressTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -94,8 +95,11 @@ TEST_F(AddressListTest, ManageModeOpensAddressesAndTheNewAddressFormUpToTwenty)
     EXPECT_EQ(form->addressListVCL(), list);
     navigation->popToViewController(list, false);
     answer(R"({"ret":0,"data":{"id":"2"}})");
+    // Back on the list, its loading view covers the button until the list has loaded again.
+    if (!transport().pending().empty())
+        answer(addressesReply(19));
 
-    list->button()->tap();
+    EXPECT_TRUE(testing_support::tap(list->button()));
     clock().advance(1);
     form = std::dynamic_pointer_cast<VelmoPersonalAddressViewCTL>(navigation->topViewController());
     ASSERT_TRUE(form);
@@ -104,7 +108,7 @@ TEST_F(AddressListTest, ManageModeOpensAddressesAndTheNewAddressFormUpToTwenty)
 
     answer(addressesReply(20));
     clock().advance(3);
-    list->button()->tap();
+    EXPECT_TRUE(testing_support::tap(list->button()));
     EXPECT_EQ(navigation->topViewController(), list);
     EXPECT_TRUE(shows("最多只能设置20个地址哦"));
 }

@@ -11,6 +11,7 @@
 #include "platform/sdk/Wechat.h"
 #include "platform/ui/AlertView.h"
 #include "tests/app/web/WebPageTest.h"
+#include "tests/support/ScreenTaps.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST_F(PayCommandTest, WeixinMissingFailsWhenThePromptIsAnswered)
     EXPECT_EQ(ask(page, "weixin_pay", weixinReply), "");
     auto alert = ui::AlertView::shownAlerts().back();
     EXPECT_EQ(alert->message(), "您还没有安装微信，是否立即下载？");
-    alert->tapButton(0);
+    EXPECT_TRUE(testing_support::tapAlertButton(*alert->buttonTitleAtIndex(0)));
     base::RunLoop::main().runUntilIdle();
     EXPECT_EQ(page->webView()->evaluateScript("window.replies.join('|')"), "weixin_pay:{\"status\":\"fail\"}");
 }

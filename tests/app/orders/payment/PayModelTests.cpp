@@ -10,6 +10,7 @@
 #include "platform/sdk/Wechat.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "tests/support/ScreenTaps.h"
 #include "tests/support/TestFixture.h"
 
 using namespace app;
@@ -216,7 +217,7 @@ TEST_F(PayModelTest, WeixinWithoutARecordOrWithoutWeixin)
         EXPECT_EQ(alert->tag(), VelmoPaymentCreateOrderModel::weixinAlertTag);
         EXPECT_EQ(alert->message(), "您还没有安装微信，是否立即下载？");
         EXPECT_EQ(alert->buttonTitles(), (std::vector<std::string> { "取消", "立即下载" }));
-        alert->tapButton(button);
+        EXPECT_TRUE(testing_support::tapAlertButton(*alert->buttonTitleAtIndex(button)));
         EXPECT_EQ(outcomes.seen, std::vector<std::string> { "fail:支付失败" });
         postWeixinResponse(payResponse(sdk::WechatErrorCode::success));
         EXPECT_EQ(outcomes.seen.size(), 1u);
@@ -259,7 +260,7 @@ TEST_F(PayModelTest, CorePayModelPaysWithAlipayButNeverHearsFromWeixin)
     postWeixinResponse(payResponse(sdk::WechatErrorCode::success));
     sdk::Wechat::setInstalled(false);
     core->weixinPay(outcomes.success(), outcomes.failure());
-    ui::AlertView::shownAlerts().back()->tapButton(1);
+    EXPECT_TRUE(testing_support::tapAlertButton(*ui::AlertView::shownAlerts().back()->buttonTitleAtIndex(1)));
     EXPECT_TRUE(outcomes.seen.empty());
     EXPECT_TRUE(ui::Application::shared().openedExternal().empty());
 }

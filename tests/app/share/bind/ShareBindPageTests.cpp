@@ -15,6 +15,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewAnimator.h"
 #include "tests/app/share/ShareScreenTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <vector>
 
@@ -114,11 +115,11 @@ TEST_F(ShareBindPageTest, SigningInRebuildsTheRowsThenShowsTheName)
     auto bind = push();
     ASSERT_TRUE(bind);
     auto table = bind->tableView();
-    table->tapRow({ 0, 0 });
+    EXPECT_TRUE(testing_support::tapRow(*table, { 0, 0 }));
     EXPECT_EQ(sdk::Weibo::sentRequests().size(), 1u);
     EXPECT_FALSE(sheet(*bind));
 
-    table->tapRow({ 0, 1 });
+    EXPECT_TRUE(testing_support::tapRow(*table, { 0, 1 }));
     auto authorization = sdk::QqAuthorization::current();
     ASSERT_TRUE(authorization);
     ASSERT_EQ(authorization->authorizeCalls().size(), 1u);
@@ -145,14 +146,14 @@ TEST_F(ShareBindPageTest, TheSheetUnbindsOnlyOnConfirmation)
     auto table = bind->tableView();
 
     // Cancelled: the sheet goes down over 0.3 s and leaves; QQ stays bound.
-    table->tapRow({ 0, 1 });
+    EXPECT_TRUE(testing_support::tapRow(*table, { 0, 1 }));
     auto asked = sheet(*bind);
     ASSERT_TRUE(asked);
     EXPECT_EQ(asked->titleLabel()->text(), "确定取消绑定腾讯微博、QQ账号及空间吗？");
     EXPECT_EQ(asked->shareTag(), app::VelmoShareBindAccount::qq);
     double const height = ui::Screen::main().bounds().height();
     EXPECT_EQ(asked->backgroundView()->frame().y(), height - 260 + 2);
-    asked->cancelButton()->tap();
+    EXPECT_TRUE(testing_support::tap(asked->cancelButton()));
     EXPECT_EQ(ui::ViewAnimator::shared().records().back().duration, 0.3);
     clock().advance(0.31);
     EXPECT_FALSE(sheet(*bind));
@@ -160,10 +161,10 @@ TEST_F(ShareBindPageTest, TheSheetUnbindsOnlyOnConfirmation)
     EXPECT_EQ(states(*bind), (std::vector<std::string> { "未绑定", "小明" }));
 
     // Confirmed: QQ is signed out, the rows are rebuilt and the sheet goes at once.
-    table->tapRow({ 0, 1 });
+    EXPECT_TRUE(testing_support::tapRow(*table, { 0, 1 }));
     asked = sheet(*bind);
     ASSERT_TRUE(asked);
-    asked->okButton()->tap();
+    EXPECT_TRUE(testing_support::tap(asked->okButton()));
     EXPECT_EQ(ui::ViewAnimator::shared().records().back().duration, 0);
     base::RunLoop::main().runUntilIdle();
     EXPECT_FALSE(sheet(*bind));

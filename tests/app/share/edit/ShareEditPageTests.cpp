@@ -13,6 +13,7 @@
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/Toolbar.h"
 #include "tests/app/share/ShareScreenTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <optional>
 #include <vector>
@@ -147,7 +148,7 @@ TEST_F(ShareEditPageTest, TheMessageIsTheWordsASpaceAndThePreviewText)
         auto edit = push(share);
         ASSERT_TRUE(edit);
         edit->textView()->type(c.typed);
-        edit->sendButton()->tap();
+        EXPECT_TRUE(testing_support::tap(edit->sendButton()));
         base::RunLoop::main().runUntilIdle();
         if (!c.message) {
             EXPECT_TRUE(ui::findShownViewWithText("分享内容不能为空"));
@@ -179,7 +180,7 @@ TEST_F(ShareEditPageTest, QZoneShareEndsWithQQsReply)
         edit->setFinishCallBack([&](int tag, int status) { finished.emplace_back(tag, status); });
         auto const sentBefore = sdk::QqApi::sent().size();
         edit->textView()->type("一起摇");
-        edit->sendButton()->tap();
+        EXPECT_TRUE(testing_support::tap(edit->sendButton()));
         base::RunLoop::main().runUntilIdle();
         ASSERT_EQ(sdk::QqApi::sent().size(), sentBefore + 1);
         EXPECT_TRUE(sdk::QqApi::sent().back().toQZone);
@@ -209,7 +210,7 @@ TEST_F(ShareEditPageTest, AMicroblogResultWithAMessageEndsThePage)
         ASSERT_TRUE(authorization);
         auto const postsBefore = authorization->apiRequests().size();
         edit->textView()->type("微博上也分享一下");
-        edit->sendButton()->tap();
+        EXPECT_TRUE(testing_support::tap(edit->sendButton()));
         base::RunLoop::main().runUntilIdle();
         ASSERT_EQ(authorization->apiRequests().size(), postsBefore + 1);
         EXPECT_TRUE(authorization->apiRequests().back().content.starts_with("微博上也分享一下 摇一摇，天天领现金红包！")) << authorization->apiRequests().back().content;

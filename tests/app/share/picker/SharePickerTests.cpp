@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewAnimator.h"
 #include "tests/app/share/ShareScreenTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <vector>
 
@@ -52,8 +53,10 @@ protected:
     static void tap(VelmoShareSelectVCL& picker, int tag)
     {
         for (auto const& button : picker.buttons()) {
-            if (button->tag() == tag)
-                return button->tap();
+            if (button->tag() == tag) {
+                EXPECT_TRUE(testing_support::tap(button));
+                return;
+            }
         }
         FAIL() << "no button " << tag;
     }

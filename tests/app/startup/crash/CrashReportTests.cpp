@@ -3,6 +3,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "tests/app/startup/StartupServicesTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -52,7 +53,7 @@ TEST_F(CrashReportTest, ACrashLeavesAReportThatTheNextStartOffersAndSendsOnce)
     EXPECT_EQ(shown[0]->message(), "软件产生严重错误，对给您造成的不便深感抱歉，如您允许可以把错误日志发送给我们，我们会尽快解决！");
     EXPECT_EQ(shown[0]->buttonTitles(), (std::vector<std::string> { "忽略", "发送错误报告" }));
 
-    shown[0]->tapButton(1);
+    EXPECT_TRUE(testing_support::tapAlertButton(*shown[0]->buttonTitleAtIndex(1)));
     auto const& sent = transport().last();
     EXPECT_EQ(sent.urlText(), "http://company.test/mobilelog/errorlog/ios");
     EXPECT_EQ(sent.request.method, "POST");
@@ -73,7 +74,7 @@ TEST_F(CrashReportTest, ACrashLeavesAReportThatTheNextStartOffersAndSendsOnce)
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1]->message(), "日志发送成功，感谢您的反馈，您的软件如果继续运行可能不稳定，是否退出?");
     EXPECT_EQ(shown[1]->buttonTitles(), (std::vector<std::string> { "继续", "退出" }));
-    shown[1]->tapButton(0);
+    EXPECT_TRUE(testing_support::tapAlertButton(*shown[1]->buttonTitleAtIndex(0)));
     EXPECT_FALSE(log->dismissed());
     EXPECT_FALSE(KDErrorLog::pendingOffer());
 }
@@ -96,7 +97,7 @@ TEST_F(CrashReportTest, IgnoringOrAFailedSendEndsTheOffer)
         ASSERT_TRUE(base::FileManager::writeAtomically(reportFile(), "signal 11\n"));
         auto log = KDErrorLog::offerPendingReport(reportFile());
         auto const before = transport().requests().size();
-        ui::AlertView::shownAlerts()[0]->tapButton(c.send ? 1 : 0);
+        EXPECT_TRUE(testing_support::tapAlertButton(*ui::AlertView::shownAlerts()[0]->buttonTitleAtIndex(c.send ? 1 : 0)));
         EXPECT_EQ(transport().requests().size(), before + (c.send ? 1 : 0)) << c.name;
         if (c.send && c.connects)
             answer(200);
@@ -107,7 +108,7 @@ TEST_F(CrashReportTest, IgnoringOrAFailedSendEndsTheOffer)
         int ended = 0;
         ui::Application::shared().setTerminationHandler([&ended] { ++ended; });
         if (c.alerts == 2) {
-            ui::AlertView::shownAlerts()[1]->tapButton(1);
+            EXPECT_TRUE(testing_support::tapAlertButton(*ui::AlertView::shownAlerts()[1]->buttonTitleAtIndex(1)));
             EXPECT_TRUE(log->dismissed()) << c.name;
         }
         EXPECT_EQ(ended, c.alerts == 2 ? 1 : 0) << c.name;

@@ -10,6 +10,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "tests/app/startup/StartupServicesTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +156,7 @@ TEST_F(PushManageTest, APushedMessageIsRecordedAndShownInFront)
         EXPECT_EQ(shown[0]->message(), *c.alert) << c.name;
         EXPECT_EQ(shown[0]->buttonTitles(), std::vector<std::string> { "确定" }) << c.name;
         EXPECT_FALSE(shown[0]->delegate()) << c.name;
-        shown[0]->tapButton(0);
+        EXPECT_TRUE(testing_support::tapAlertButton(*shown[0]->buttonTitleAtIndex(0)));
     }
 }
 

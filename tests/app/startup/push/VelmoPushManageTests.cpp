@@ -6,6 +6,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "tests/app/startup/StartupServicesTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -127,11 +128,11 @@ TEST_F(VelmoPushManageTest, PageCodesOpenTheirPages)
             EXPECT_FALSE(shown[0]->delegate()) << c.name;
             continue;
         }
-        shown[0]->tapButton(0);
+        EXPECT_TRUE(testing_support::tapAlertButton(*shown[0]->buttonTitleAtIndex(0)));
         EXPECT_TRUE(pages->opened.empty()) << c.name << ": 取消";
         manager->showPush(c.payload, c.active);
         answer(200);
-        ui::AlertView::shownAlerts().back()->tapButton(1);
+        EXPECT_TRUE(testing_support::tapAlertButton(*ui::AlertView::shownAlerts().back()->buttonTitleAtIndex(1)));
         EXPECT_EQ(pages->opened, std::vector<std::string> { *c.page }) << c.name << ": 查看";
     }
 }

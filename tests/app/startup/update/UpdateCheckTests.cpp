@@ -14,6 +14,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "tests/app/startup/StartupServicesTest.h"
+#include "tests/support/ScreenTaps.h"
 
 using namespace app;
 using base::Value;
@@ -174,7 +175,7 @@ TEST_F(UpdatePromptTest, ChoicesPerPromptAndButton)
     check(false, false);
     auto box = util->efAlertView()->checkBtn();
     ASSERT_TRUE(box);
-    box->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(testing_support::tap(box));
     clock().advance(EFAlertView::animationDuration);
     EXPECT_EQ(choices, (std::vector<int> { 2 }));
     EXPECT_FALSE(util->efAlertView());

@@ -8,6 +8,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NibRegistry.h"
+#include "tests/support/OnScreen.h"
+#include "tests/support/ScreenTaps.h"
 #include "tests/support/TestFixture.h"
 
 #include <vector>
@@ -71,11 +73,12 @@ TEST_F(SingleBoxTest, TapsAndResetsMoveTheSelection)
     EXPECT_TRUE(boxes[1]->clipsToBounds());
     EXPECT_EQ(boxes[1]->backgroundColor(), ui::Color::clear());
 
-    boxes[2]->tap();
+    // The boxes get their size from the screen that places them; alone they have none.
+    testing_support::pressWithoutHitTest(*boxes[2]);
     settle();
     EXPECT_EQ(manage->currentSelected(), 2);
     EXPECT_EQ(selectedBoxes(*manage), std::vector<int> { 2 });
-    boxes[2]->tap();
+    testing_support::pressWithoutHitTest(*boxes[2]);
     settle();
     EXPECT_EQ(selectedBoxes(*manage), std::vector<int> { 2 });
 
@@ -108,15 +111,16 @@ TEST_F(AddToWishTipTest, ButtonAsksADelegateThatWantsIt)
     EXPECT_EQ(tip->backgroundColor(), ui::Color::whiteColor());
     auto button = tip->customView()->findKind<ui::Button>();
     ASSERT_TRUE(button);
+    auto window = testing_support::showOnScreen({ tip });
 
-    button->tap();
+    EXPECT_TRUE(testing_support::tap(button));
     auto plain = std::make_shared<app::VelmoAddToWishTipViewDelegate>();
     tip->setDelegate(plain);
-    button->tap();
+    EXPECT_TRUE(testing_support::tap(button));
 
     auto delegate = std::make_shared<WishListDelegate>();
     tip->setDelegate(delegate);
-    button->tap();
+    EXPECT_TRUE(testing_support::tap(button));
     EXPECT_EQ(delegate->calls, 1);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "tests/app/views/AppViewsTest.h"
+#include "tests/support/ScreenTaps.h"
 
 namespace {
 
@@ -354,7 +355,7 @@ TEST_F(LoadMoreRowTest, AFailedPageWaitsForATapThatAsksForItAgain)
     showLoadMoreRow();
     EXPECT_EQ(screen->requestedPages, std::vector<int> { 2 });
 
-    screen->tableView()->tapRow(loadMoreRow);
+    EXPECT_TRUE(testing_support::tapRow(*screen->tableView(), loadMoreRow));
     EXPECT_EQ(screen->requestedPages, (std::vector<int> { 2, 2 }));
     EXPECT_EQ(item->text, "努力加载中...");
     EXPECT_FALSE(item->waitForLoading);
@@ -362,7 +363,7 @@ TEST_F(LoadMoreRowTest, AFailedPageWaitsForATapThatAsksForItAgain)
     EXPECT_TRUE(model->loading());
 
     // A second tap while it loads asks for nothing.
-    screen->tableView()->tapRow(loadMoreRow);
+    EXPECT_TRUE(testing_support::tapRow(*screen->tableView(), loadMoreRow));
     EXPECT_EQ(screen->requestedPages, (std::vector<int> { 2, 2 }));
 }
 

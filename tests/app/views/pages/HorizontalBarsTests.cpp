@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "tests/app/views/AppViewsTest.h"
+#include "tests/support/ScreenTaps.h"
 
 namespace {
 
@@ -93,19 +94,22 @@ TEST_F(HorizontalBarsTest, BarIsATurnedTableOfUprightTitleCells)
 
 TEST_F(HorizontalBarsTest, TapSelectsTheColumnBeforeTheDelegateHears)
 {
-    auto bar = app::VelmoHorizontalScrollBar::create({ 0, 0, 320, 40 });
+    auto bar = app::VelmoHorizontalScrollBar::create({ 0, 64, 320, 40 });
+    m_window->addSubview(bar);
     auto listener = std::make_shared<TabListener>([&] { return bar->selectedIndex(); });
     bar->setBarDelegate(listener);
     bar->setItems(titles({ "a", "b", "c" }));
-    bar->tapRow({ 0, 2 });
+    EXPECT_TRUE(testing_support::tapRow(*bar, { 0, 2 }));
     EXPECT_EQ(listener->heard, std::vector<std::string>({ "index 2 selected 2" }));
 
-    auto kdBar = kd::KDHorizontalScrollBar::create({ 0, 0, 320, 40 });
+    bar->removeFromSuperview();
+    auto kdBar = kd::KDHorizontalScrollBar::create({ 0, 64, 320, 40 });
+    m_window->addSubview(kdBar);
     kdBar->setCellClass("KDHorizontalScrollBarCell");
     auto kdListener = std::make_shared<TabListener>([&] { return kdBar->selectedIndex(); });
     kdBar->setBarDelegate(kdListener);
     kdBar->setItems(titles({ "a", "b", "c" }));
-    kdBar->tapRow({ 0, 1 });
+    EXPECT_TRUE(testing_support::tapRow(*kdBar, { 0, 1 }));
     EXPECT_EQ(kdListener->heard, std::vector<std::string>({ "index 1 selected 1", "item b" }));
     kdBar->layoutIfNeeded();
     auto cell = std::dynamic_pointer_cast<kd::KDHorizontalScrollBarCell>(kdBar->cellForRowAtIndexPath({ 0, 2 }));
@@ -115,7 +119,7 @@ TEST_F(HorizontalBarsTest, TapSelectsTheColumnBeforeTheDelegateHears)
     // A delegate that answers nothing is left alone; the selection still moves.
     auto bystander = std::make_shared<Bystander>();
     kdBar->setBarDelegate(bystander);
-    kdBar->tapRow({ 0, 0 });
+    EXPECT_TRUE(testing_support::tapRow(*kdBar, { 0, 0 }));
     EXPECT_EQ(kdBar->selectedIndex(), 0);
 
     bar->selectItem(1);

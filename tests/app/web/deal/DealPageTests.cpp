@@ -26,6 +26,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/MarkupLabel.h"
 #include "tests/app/web/WebPageTest.h"
+#include "tests/support/ScreenTaps.h"
 
 namespace {
 
@@ -300,7 +301,7 @@ TEST_F(DealPageTest, AnUnlistedAppIsOpenedOnlyWhenTheUserAgrees)
     auto alerts = ui::AlertView::visibleAlerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(ui::Application::shared().openedExternal().size(), before);
-    alerts[0]->tapButton(alerts[0]->firstOtherButtonIndex());
+    EXPECT_TRUE(testing_support::tapAlertButton(*alerts[0]->buttonTitleAtIndex(alerts[0]->firstOtherButtonIndex())));
     ASSERT_EQ(ui::Application::shared().openedExternal().size(), before + 1);
     EXPECT_EQ(ui::Application::shared().openedExternal().back(), "mailto:shop@example.com");
 }
@@ -326,7 +327,7 @@ TEST_F(DealPageTest, TheShareEntryOpensThePickerAndSendsTheRecordForTheTappedCha
         auto button = std::dynamic_pointer_cast<ui::Button>(page->view()->viewWithTag(tag));
         ASSERT_TRUE(button);
         auto const sent = sdk::Wechat::sentMessages().size();
-        button->tap();
+        EXPECT_TRUE(testing_support::tap(button));
         base::RunLoop::main().runUntilIdle();
         ASSERT_EQ(sdk::Wechat::sentMessages().size(), sent + 1);
         EXPECT_NE(sdk::Wechat::sentMessages().back().message.webpageUrl.find(type), std::string::npos)

@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "tests/app/web/WebPageTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <cstdlib>
 
@@ -131,7 +132,7 @@ TEST_F(MarketplacePageTest, TheMarketplacePageClearsCookiesLoadsItsWapPageAndSho
     // A closed bar stays closed until the next tip.
     page->webView()->navigate(server->url("/tb/login"), ui::WebNavigationType::LinkClicked);
     ASSERT_TRUE(showing(*page, "/tb/login"));
-    page->cheapenButton()->tap();
+    EXPECT_TRUE(testing_support::tap(page->cheapenButton()));
     EXPECT_TRUE(page->cheapenView()->isHidden());
     page->webView()->navigate(server->url("/tb/other"), ui::WebNavigationType::LinkClicked);
     ASSERT_TRUE(showing(*page, "/tb/other"));
@@ -191,7 +192,7 @@ TEST_F(MarketplacePageTest, TheLocalPageShowsThePointsTipUntilTheUserSignsInAndG
     EXPECT_FALSE(page->tipView() && page->tipView()->superview());
 
     // Going on leaves the marketplace page right above the page that opened this one.
-    page->gotoTaoBaoButton()->tap();
+    EXPECT_TRUE(testing_support::tap(page->gotoTaoBaoButton()));
     clock().advance(1);
     auto stack = navigation->viewControllers();
     ASSERT_EQ(stack.size(), 3u);

@@ -21,6 +21,7 @@
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/Window.h"
 #include "tests/app/web/WebPageTest.h"
+#include "tests/support/ScreenTaps.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(OwnShopPageTest, TheBuyButtonLeadsThroughTheVariantChooserToTheOrderScree
     ASSERT_EQ(chooser->cells().size(), 2u);
 
     // Nothing chosen yet: the button asks for the colour.
-    chooser->confirmButton()->tap();
+    EXPECT_TRUE(testing_support::tap(chooser->confirmButton()));
     EXPECT_TRUE(ui::findShownViewWithText("请选择颜色"));
     EXPECT_TRUE(navigation->topViewController() == chooser);
     clock().advance(5);
@@ -103,7 +104,7 @@ TEST_F(OwnShopPageTest, TheBuyButtonLeadsThroughTheVariantChooserToTheOrderScree
     ASSERT_TRUE(ui::Input::tap(chip(1, "L码")));
     EXPECT_EQ(chooser->priceLabel()->text(), "¥89  库存3件");
 
-    chooser->confirmButton()->tap();
+    EXPECT_TRUE(testing_support::tap(chooser->confirmButton()));
     clock().advance(1);
     auto order = std::dynamic_pointer_cast<kd::KDBaseViewCTL>(navigation->topViewController());
     ASSERT_TRUE(order && order != chooser);
@@ -207,7 +208,7 @@ TEST_F(OwnShopPageTest, AChannelTapSendsTheRecordFilledForThatChannel)
         auto button = std::dynamic_pointer_cast<ui::Button>(page->view()->viewWithTag(c.tag));
         ASSERT_TRUE(button);
         auto const sent = sdk::Wechat::sentMessages().size();
-        button->tap();
+        EXPECT_TRUE(testing_support::tap(button));
         base::RunLoop::main().runUntilIdle();
         ASSERT_EQ(sdk::Wechat::sentMessages().size(), sent + 1);
         auto const& message = sdk::Wechat::sentMessages().back().message;
@@ -225,7 +226,7 @@ TEST_F(OwnShopPageTest, ASignedOutFavouriteWaitsForASignInMadeElsewhere)
     params.set("deal", base::Value(ownDeal()));
     auto page = open(params);
     auto const before = navigation->viewControllers().size();
-    page->favoriteButton()->tap();
+    EXPECT_TRUE(testing_support::tap(page->favoriteButton()));
     EXPECT_TRUE(page->hasPendingFavorite());
     EXPECT_EQ(navigation->viewControllers().size(), before);
     EXPECT_FALSE(page->presentedViewController());

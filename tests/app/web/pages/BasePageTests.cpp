@@ -14,6 +14,7 @@
 #include "platform/ui/PageDocument.h"
 #include "platform/ui/WebError.h"
 #include "tests/app/web/WebPageTest.h"
+#include "tests/support/ScreenTaps.h"
 
 namespace {
 
@@ -203,7 +204,7 @@ TEST_F(BasePageTest, TheMarketplacePageAsksForASignInOnItsSignInPages)
     page->openURL(net::Url::parse("http://127.0.0.1/login"));
     answer("登录", "<div id=J_M_login></div>");
     EXPECT_FALSE(strip->isHidden());
-    page->cheapenButton()->tap();
+    EXPECT_TRUE(testing_support::tap(page->cheapenButton()));
     EXPECT_FALSE(strip->superview());
     strip.reset();
     page->openURL(net::Url::parse("http://127.0.0.1/login"));

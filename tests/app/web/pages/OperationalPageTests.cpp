@@ -11,6 +11,7 @@
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/StoryboardRegistry.h"
 #include "tests/app/web/WebPageTest.h"
+#include "tests/support/ScreenTaps.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ protected:
                 buttons.push_back(button);
         }
         ASSERT_LT(index, buttons.size());
-        buttons[index]->tap();
+        EXPECT_TRUE(testing_support::tap(buttons[index]));
     }
 };
 

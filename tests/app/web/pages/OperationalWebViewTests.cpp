@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ScreenText.h"
 #include "tests/app/web/WebPageTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <fstream>
 
@@ -82,7 +83,7 @@ TEST_F(OperationalWebViewTest, APageHandsOverADealWhoseSmsShareIsTrackedAndLogge
 
     auto sms = buttonAt(*page->shareBottomView(), 135, 110);
     ASSERT_TRUE(sms);
-    sms->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(testing_support::tap(sms));
     auto composer = std::dynamic_pointer_cast<sdk::SmsComposer>(page->presentedViewController());
     ASSERT_TRUE(composer);
     EXPECT_EQ(composer->body(), "羊毛围巾 https://m.example/d?source=velmo_app&share_Type=5&mId=m88");
