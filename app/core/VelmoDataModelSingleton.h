@@ -91,6 +91,10 @@ public:
     void resetFavorites();
     // Makes sure the signed-in user has a favourites synchroniser.
     void reloadFavoriteModel();
+    // At sign-out: forgets the favourites synchronisers with nothing left to send and keeps
+    // those with changes the server has not confirmed, which go out after that user's next
+    // sign-in.
+    void keepPendingFavoriteModels();
     // The device and app header, built once (and handed to KDBaseNetworkApi) on the first call.
     std::shared_ptr<kd::KDLogAnalysisBaseHeader> getHeaderVo();
 

@@ -250,6 +250,18 @@ void VelmoDataModelSingleton::reloadFavoriteModel()
         m_favoriteModelDict.set(*m_user->userId, std::make_shared<VelmoFavoriteModel>());
 }
 
+void VelmoDataModelSingleton::keepPendingFavoriteModels()
+{
+    if (!m_favoriteModelDict.isDictionary())
+        return;
+    base::Dictionary kept;
+    for (auto const& [userId, model] : m_favoriteModelDict.dictionary()) {
+        if (auto favorites = model.objectAs<VelmoFavoriteModel>(); favorites && favorites->hasPendingChanges())
+            kept.set(userId, model);
+    }
+    m_favoriteModelDict = base::Value(std::move(kept));
+}
+
 std::shared_ptr<kd::KDLogAnalysisBaseHeader> VelmoDataModelSingleton::getHeaderVo()
 {
     if (m_headerVo)

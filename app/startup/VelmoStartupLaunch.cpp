@@ -1,5 +1,6 @@
 #include "app/startup/VelmoStartupLaunch.h"
 
+#include "app/core/UpdatePromptTurn.h"
 #include "app/core/VelmoConfigManage.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/records/startup/VelmoConfigBVO.h"
@@ -12,6 +13,7 @@
 #include "framework/Core/Utilities/KDUIFunctions.h"
 #include "platform/base/Log.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/PlatformNotifications.h"
 #include "platform/base/Timer.h"
 #include "platform/ui/Application.h"
 
@@ -20,29 +22,41 @@ namespace app {
 namespace {
 
 // The picture a banner shows on this screen.
-std::optional<std::string> const& pictureUrl(VelmoStartInfoVo const& record)
+std::optional<std::string> pictureUrl(VelmoStartInfoVo const& record)
 {
     return kd::isTallPhoneScreen() ? record.bigImageUrl : record.normalImageUrl;
 }
 
+// Whether the picture is at hand without the network: in memory or, as a large picture and
+// every picture of an earlier process is, in the disk level.
 bool isCached(std::string const& url)
 {
     auto cache = kd::KDURLCache::sharedCache();
-    return cache && cache->hasImageForURL(url, true);
+    return cache && cache->hasStoredImageForURL(url);
 }
 
-// The first stored banner whose picture for this screen is cached.
+// The first stored banner that may show now and whose picture for this screen is cached.
 std::shared_ptr<VelmoStartInfoVo> cachedAdvert()
 {
     auto const stored = VelmoConfigManage().getStartBigBannerData();
-    auto cache = kd::KDURLCache::sharedCache();
-    if (!stored.isArray() || !cache)
+    if (!stored.isArray())
         return nullptr;
-    bool const tall = kd::isTallPhoneScreen();
+    auto const now = base::Date::now();
     for (auto const& item : stored.array()) {
         auto record = item.objectAs<VelmoStartInfoVo>();
-        auto const& url = record ? (tall ? record->bigImageUrl : record->normalImageUrl) : std::nullopt;
-        if (url && cache->hasImageForURL(*url, true))
+        auto const url = record ? pictureUrl(*record) : std::nullopt;
+        if (url && record->isCurrent(now) && isCached(*url))
+            return record;
+    }
+    return nullptr;
+}
+
+// The first banner of this launch's list that may show now.
+std::shared_ptr<VelmoStartInfoVo> currentAdvert(base::Value const& items)
+{
+    auto const now = base::Date::now();
+    for (auto const& item : items.isArray() ? items.array() : base::Array {}) {
+        if (auto record = item.objectAs<VelmoStartInfoVo>(); record && record->isCurrent(now))
             return record;
     }
     return nullptr;
@@ -53,6 +67,8 @@ std::shared_ptr<VelmoStartInfoVo> cachedAdvert()
 VelmoStartupLaunch::~VelmoStartupLaunch()
 {
     stopWaitingForPicture();
+    if (m_backgroundObserver)
+        base::NotificationCenter::defaultCenter().removeObserver(m_backgroundObserver);
 }
 
 std::shared_ptr<VelmoStartupLaunch> VelmoStartupLaunch::start(std::shared_ptr<ui::Window> const& window, bool firstRun)
@@ -72,12 +88,18 @@ std::shared_ptr<VelmoStartupLaunch> VelmoStartupLaunch::start(std::shared_ptr<ui
             return;
         self->m_bannersLoaded = true;
         if (!self->m_advertShown)
-            self->showAdvertOnceCached(items.array().front().objectAs<VelmoStartInfoVo>());
+            self->showAdvertOnceCached(currentAdvert(items));
         if (self->m_updateWaiting && !self->m_advertOnScreen && !self->m_waitingAdvert)
             self->offerUpdate();
     });
-    if (!firstRun)
+    if (!firstRun) {
+        // This launch offers the update (once the advert is gone) until the app goes to the
+        // background; then the personal centre's check of the next activation may.
+        UpdatePromptTurn::takeForLaunch();
+        launch->m_backgroundObserver = base::NotificationCenter::defaultCenter().addObserver(
+            base::notifications::applicationDidEnterBackground, nullptr, [](base::Notification const&) { UpdatePromptTurn::release(); });
         launch->showAdvert(window, cachedAdvert());
+    }
     launch->m_loader->loadStartData();
     return launch;
 }
@@ -161,6 +183,9 @@ void VelmoStartupLaunch::bigBannerClosed()
 void VelmoStartupLaunch::bigBannerDetailWillShow()
 {
     bigBannerClosed();
+    auto banner = VelmoStartSingleton::sharedInstance(nullptr, nullptr)->detailBannerVo();
+    if (banner && m_openBanner)
+        m_openBanner(banner);
 }
 
 void VelmoStartupLaunch::configurationArrived()

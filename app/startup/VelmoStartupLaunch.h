@@ -4,6 +4,7 @@
 #include "platform/base/Object.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace base {
@@ -18,10 +19,12 @@ namespace app {
 class VelmoStartManage;
 class KarvoUpdateUtil;
 struct VelmoStartInfoVo;
+struct VelmoBannerVo;
 
 // What the app does at launch beside its first screen: it loads the start data, shows the start
-// advert (a stored banner whose picture is cached, else the first banner this launch loads; it
-// closes by itself after five seconds), and offers an update the remote configuration announces
+// advert (a stored banner that may show now and whose picture is cached, in memory or on disk,
+// else the first current banner this launch loads; it closes by itself after five seconds, and
+// its details open the banner's page through the opener), and offers an update the remote configuration announces
 // once the advert is gone (or the launch's banners brought none). A first run (no start banners stored yet) shows neither.
 // A banner of this launch whose picture isn't cached yet waits for the loader's prefetch of it, so
 // the picture is fetched once; when it doesn't come within the advert's own five seconds the
@@ -37,6 +40,11 @@ public:
 
     void bigBannerClosed() override;
     void bigBannerDetailWillShow() override;
+
+    // Opens the page of the banner whose details the user asked for (set by the app's shell,
+    // which knows the pages).
+    using BannerOpener = std::function<void(std::shared_ptr<VelmoBannerVo> const&)>;
+    void setBannerOpener(BannerOpener opener) { m_openBanner = std::move(opener); }
 
     std::shared_ptr<VelmoStartManage> const& loader() const { return m_loader; }
     std::shared_ptr<KarvoUpdateUtil> const& updateUtil() const { return m_updateUtil; }
@@ -56,10 +64,12 @@ private:
     bool m_bannersLoaded = false;
     std::shared_ptr<VelmoStartInfoVo> m_waitingAdvert; // its picture is being prefetched
     std::uint64_t m_prefetchObserver = 0;
+    std::uint64_t m_backgroundObserver = 0;
     std::shared_ptr<base::Timer> m_waitLimit;
     std::weak_ptr<ui::Window> m_window;
     std::shared_ptr<VelmoStartManage> m_loader;
     std::shared_ptr<KarvoUpdateUtil> m_updateUtil;
+    BannerOpener m_openBanner;
 };
 
 } // namespace app

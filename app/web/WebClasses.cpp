@@ -133,7 +133,8 @@ void registerWebClasses()
 
 void installWebBridgeHosts()
 {
-    static constexpr char const* roles[] = { "mobileWeb", "h5Order", "static", "api", "envelope", "userApi", "passport",
+    // The buy host serves the order pages whose pay page hands its pay record to the bridge.
+    static constexpr char const* roles[] = { "mobileWeb", "h5Order", "buyApi", "static", "api", "envelope", "userApi", "passport",
         "companyApi", "olderApi", "gradeApi" };
     // Each role's scheme, host and port: a page on the same host under another port is foreign.
     std::vector<std::string> origins;

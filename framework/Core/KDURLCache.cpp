@@ -348,6 +348,13 @@ bool KDURLCache::hasImageForURL(std::string const& url, bool fromDisk) const
     return false;
 }
 
+bool KDURLCache::hasStoredImageForURL(std::string const& url) const
+{
+    if (hasImageForURL(url, /*fromDisk=*/true))
+        return true;
+    return !isBundleURL(url) && !isDocumentsURL(url) && hasDataForURL(url);
+}
+
 std::shared_ptr<ui::Image> KDURLCache::imageForURL(std::string const& url)
 {
     if (auto image = imageForURL(url, /*fromDisk=*/true))

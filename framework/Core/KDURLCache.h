@@ -82,6 +82,10 @@ public:
     std::optional<base::Data> dataForKey(std::string const& key, double expires, base::Date* timestamp) const;
 
     bool hasImageForURL(std::string const& url, bool fromDisk) const;
+    // Whether imageForURL(url) finds a picture without going to the network: hasImageForURL
+    // from disk, or for a downloaded URL its file in the disk level (a large picture is kept only
+    // there, and the memory level starts empty in every process).
+    bool hasStoredImageForURL(std::string const& url) const;
     // Memory, then disk; a miss on a URL holding "@2x" is retried once with "@2X".
     std::shared_ptr<ui::Image> imageForURL(std::string const& url);
     std::shared_ptr<ui::Image> imageForURL(std::string const& url, bool fromDisk);

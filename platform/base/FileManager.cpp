@@ -130,11 +130,14 @@ bool FileManager::copy(std::string const& from, std::string const& to)
 
 std::optional<Data> FileManager::readData(std::string const& path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a named pipe or a device at the path would otherwise hold the
+    // open until something writes to it. Only a regular file is read, and then in the usual
+    // blocking way.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
     struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
         ::close(fd);
         return std::nullopt;
     }

@@ -1,6 +1,8 @@
 #include "platform/ui/Application.h"
 
 #include "platform/base/ClassRegistry.h"
+#include "platform/base/DeviceIds.h"
+#include "platform/base/Digest.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
 #include "platform/base/RunLoop.h"
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace ui {
 
@@ -27,6 +30,8 @@ void Application::resetForTesting()
 void Application::reset()
 {
     m_delegate.reset();
+    m_terminated = false;
+    m_terminationHandler = nullptr;
     m_state = ApplicationState::Inactive;
     m_incomingUrls.clear();
     m_badge = 0;
@@ -40,6 +45,7 @@ void Application::reset()
     m_openedExternal.clear();
     m_registered = false;
     m_registrationCalls.clear();
+    m_notificationsAllowed = true;
     m_shakeToEdit = false;
     m_windows.clear();
     m_keyWindow.reset();
@@ -59,6 +65,7 @@ bool Application::launch(std::string const& delegateClassName, base::Dictionary 
     if (!delegate)
         return false;
     m_delegate = delegate;
+    m_terminated = false;
     m_state = ApplicationState::Inactive;
     bool accepted = delegate->applicationDidFinishLaunchingWithOptions(*this, options);
     if (auto url = options.find(launchOptionsUrlKey); accepted && url && url->isText()) {
@@ -118,9 +125,15 @@ void Application::enterForeground()
 
 void Application::terminate()
 {
+    if (m_terminated)
+        return;
+    m_terminated = true;
     if (auto delegate = m_delegate)
         delegate->applicationWillTerminate(*this);
     m_state = ApplicationState::Background;
+    // Taken out first: the handler may end the process, or terminate again.
+    if (auto handler = std::exchange(m_terminationHandler, nullptr))
+        handler();
 }
 
 void Application::receiveMemoryWarning()
@@ -238,11 +251,31 @@ void Application::registerUserNotificationSettings(int types)
 void Application::registerForRemoteNotifications()
 {
     m_registrationCalls.push_back("register");
+    answerRegistration();
 }
 
 void Application::registerForRemoteNotificationTypes(int types)
 {
     m_registrationCalls.push_back("types " + std::to_string(types));
+    answerRegistration();
+}
+
+void Application::answerRegistration()
+{
+    base::RunLoop::main().post([] {
+        auto& app = shared();
+        if (app.m_notificationsAllowed)
+            app.completeRemoteRegistration(deviceToken());
+        else
+            app.failRemoteRegistration(notificationsRefusedError);
+    });
+}
+
+base::Data Application::deviceToken()
+{
+    auto digest = base::digest(base::DigestAlgorithm::Sha512, "push device token|" + base::DeviceIds::openUdid());
+    digest.resize(32);
+    return digest;
 }
 
 void Application::unregisterForRemoteNotifications()

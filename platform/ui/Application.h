@@ -4,6 +4,7 @@
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Responder.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,7 +47,13 @@ public:
     void resignActive();
     void enterBackground();
     void enterForeground();
+    // The app ends: the delegate hears it will terminate (once), then the termination handler
+    // runs, which on the phone is the end of the process.
     void terminate();
+    bool isTerminated() const { return m_terminated; }
+    // What ends the app once it has terminated; the host program installs it (the console's
+    // program exits). Without one, as in tests, terminating only tells the delegate.
+    void setTerminationHandler(std::function<void()> handler) { m_terminationHandler = std::move(handler); }
     void receiveMemoryWarning();
     // Hands an incoming URL to the delegate; answers and records what it said.
     bool openIncomingUrl(std::string const& url, std::string const& sourceApplication, base::Value const& annotation = {});
@@ -91,12 +98,22 @@ public:
     std::vector<std::string> const& openedExternal() const { return m_openedExternal; }
 
     // Remote notifications. Calls are recorded as "settings 7", "register", "types 7", "unregister".
+    // A registration is answered on a later turn of the run loop, as the push service does:
+    // with this device's token, or, when the user has refused the app notifications, with an
+    // error.
     void registerUserNotificationSettings(int types);
     void registerForRemoteNotifications();
     void registerForRemoteNotificationTypes(int types);
     void unregisterForRemoteNotifications();
     bool isRegisteredForRemoteNotifications() const { return m_registered; }
     std::vector<std::string> const& registrationCalls() const { return m_registrationCalls; }
+    // The user's answer to whether the app may notify (yes until set).
+    bool areNotificationsAllowed() const { return m_notificationsAllowed; }
+    void setNotificationsAllowed(bool allowed) { m_notificationsAllowed = allowed; }
+    // The token the push service gives this device: 32 bytes made from the device's id, the same
+    // on every launch.
+    static base::Data deviceToken();
+    static constexpr char const* notificationsRefusedError = "remote notifications are not allowed for this app";
 
     bool applicationSupportsShakeToEdit() const { return m_shakeToEdit; }
     void setApplicationSupportsShakeToEdit(bool on) { m_shakeToEdit = on; }
@@ -116,8 +133,11 @@ public:
 private:
     void post(char const* name);
     void reset();
+    void answerRegistration();
 
     std::shared_ptr<ApplicationDelegate> m_delegate;
+    bool m_terminated = false;
+    std::function<void()> m_terminationHandler;
     ApplicationState m_state = ApplicationState::Inactive;
     std::vector<IncomingUrl> m_incomingUrls;
     int m_badge = 0;
@@ -131,6 +151,7 @@ private:
     std::vector<std::string> m_openedExternal;
     bool m_registered = false;
     std::vector<std::string> m_registrationCalls;
+    bool m_notificationsAllowed = true;
     bool m_shakeToEdit = false;
     std::vector<std::weak_ptr<Window>> m_windows;
     std::weak_ptr<Window> m_keyWindow;

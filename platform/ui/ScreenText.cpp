@@ -79,8 +79,11 @@ public:
     {
         auto windows = Application::shared().windows();
         for (auto const& window : windows) {
-            if (window && isShown(*window))
-                add(*window, *window, nullptr, window->bounds());
+            if (!window || !isShown(*window))
+                continue;
+            // A person sees the screen after its layout pass, never views still waiting for it.
+            window->layoutIfNeeded();
+            add(*window, *window, nullptr, window->bounds(), window->alpha());
         }
         // The status bar lies in front of every window and takes the touches on it.
         if (auto const statusBar = Application::shared().statusBarFrame(); !statusBar.isEmpty()) {
@@ -180,7 +183,7 @@ private:
         std::size_t end = 0;
     };
 
-    void add(View const& view, Window const& window, View const* hiddenBy, Rect limit)
+    void add(View const& view, Window const& window, View const* hiddenBy, Rect limit, double opacity)
     {
         if (!hiddenBy && !isShown(view))
             hiddenBy = &view;
@@ -193,11 +196,12 @@ private:
         node.frame = view.convertRectToView(view.bounds(), &window).standardized();
         node.visible = node.frame.width() > 0 && node.frame.height() > 0 ? node.frame.intersection(limit) : Rect();
         node.screenVisible = node.visible.offsetBy(window.frame().x(), window.frame().y());
-        node.covers = !hiddenBy && !node.visible.isEmpty() && coversWhatIsBehind(view);
+        // Only a view drawn at full opacity (its alpha and those around it) hides what is behind it.
+        node.covers = !hiddenBy && opacity >= 0.99 && !node.visible.isEmpty() && coversWhatIsBehind(view);
         m_nodes.push_back(node);
         Rect const inner = view.clipsToBounds() ? limit.intersection(node.frame) : limit;
         for (auto const& subview : view.subviews())
-            add(*subview, window, hiddenBy, inner);
+            add(*subview, window, hiddenBy, inner, opacity * subview->alpha());
         m_nodes[index].end = m_nodes.size();
     }
 

@@ -39,10 +39,13 @@ static bool modeShows(TextFieldViewMode mode, bool editing)
 
 std::optional<std::string> TextField::displayedText() const
 {
-    if (!m_secure)
-        return text();
+    return m_secure ? dotsFor(text()) : text();
+}
+
+std::string TextField::dotsFor(std::string const& text)
+{
     std::string dots;
-    for (unsigned char byte : text()) {
+    for (unsigned char byte : text) {
         // One dot per character: UTF-8 continuation bytes add none.
         if ((byte & 0xC0) != 0x80)
             dots += "\u2022";

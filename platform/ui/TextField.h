@@ -67,6 +67,8 @@ public:
     bool canBecomeFirstResponder() const override { return isEnabled(); }
     // What a person reads: a secure-entry field shows a dot for each character, never the text.
     std::optional<std::string> displayedText() const override;
+    // `text` as a secure-entry field shows it: a dot per character.
+    static std::string dotsFor(std::string const& text);
 
     // More test hooks, beside type and replace: pressReturn answers the delegate's answer, clear
     // whether the text changed.

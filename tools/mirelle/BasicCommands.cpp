@@ -54,14 +54,23 @@ std::optional<double> seconds(std::string const& text)
     return std::nullopt;
 }
 
-// A view by tag (a number) or by its text.
+// A view by tag (a number), by its text, or by the file name of the picture it shows (a
+// picture button, as the screen lists it: "h5_favorite@2x.png").
 std::shared_ptr<ui::View> findTarget(std::string const& name)
 {
     if (auto tag = wholeNumber(name)) {
         if (auto view = ui::findShownViewWithTag(*tag))
             return view;
     }
-    return ui::findShownViewWithText(name);
+    if (auto view = ui::findShownViewWithText(name))
+        return view;
+    return ui::findShownView([&name](ui::View& view) {
+        auto picture = view.displayedImage();
+        if (!picture)
+            return false;
+        auto const& resource = picture->resourceName();
+        return resource == name || resource.ends_with("/" + name);
+    });
 }
 
 std::string describeTarget(ui::View& view)
@@ -166,11 +175,9 @@ bool press(Console& console, Line const& line)
     return true;
 }
 
-bool type(Console& console, Line const& line)
+// The field or text view `name` names: a tag, else a field's placeholder or text.
+std::shared_ptr<ui::View> findInput(std::string const& name)
 {
-    if (line.arguments.size() < 2)
-        return console.fail("usage: type FIELD TEXT (FIELD: a tag, the placeholder or the text)");
-    auto const& name = line.arguments[0];
     auto isInput = [](ui::View& view) { return dynamic_cast<ui::TextField*>(&view) || dynamic_cast<ui::TextView*>(&view); };
     std::shared_ptr<ui::View> view;
     if (auto tag = wholeNumber(name))
@@ -181,6 +188,29 @@ bool type(Console& console, Line const& line)
             return field && (field->placeholder() == name || field->text() == name);
         });
     }
+    return view;
+}
+
+// What a script echoes of `type FIELD TEXT`: a secure field's text as dots.
+std::string typeEcho(Line const& line)
+{
+    if (line.arguments.size() < 2)
+        return line.rest;
+    auto* field = dynamic_cast<ui::TextField*>(findInput(line.arguments[0]).get());
+    if (!field || !field->isSecureTextEntry())
+        return line.rest;
+    std::string text;
+    for (std::size_t index = 1; index < line.arguments.size(); ++index)
+        text += (index > 1 ? " " : "") + line.arguments[index];
+    return line.arguments[0] + " " + ui::TextField::dotsFor(text);
+}
+
+bool type(Console& console, Line const& line)
+{
+    if (line.arguments.size() < 2)
+        return console.fail("usage: type FIELD TEXT (FIELD: a tag, the placeholder or the text)");
+    auto const& name = line.arguments[0];
+    auto view = findInput(name);
     if (!view)
         return console.fail("no field is tagged or named \"" + name + "\"");
     std::string text;
@@ -340,7 +370,7 @@ void addBasicCommands(Console& console, AppLog& log)
             c.out() << "swiped " << line.rest << "\n";
             return true;
         } });
-    console.addCommand({ "tap", "tap TAG|TEXT", "tap an alert's button, or the view with this tag, title or text", tap });
+        console.addCommand({ "tap", "tap TAG|TEXT|PICTURE", "tap an alert's button, or the view with this tag, title, text or picture", tap });
     console.addCommand({ "press", "press TAG|TEXT", "long-press the view with this tag, title or text (a copyable text shows its menu)", press });
     console.addCommand({ "pasteboard", "pasteboard", "what was last copied",
         [](Console& c, Line const&) {
@@ -348,7 +378,7 @@ void addBasicCommands(Console& console, AppLog& log)
             c.out() << (text ? ui::quotedText(*text) : std::string("(empty)")) << '\n';
             return true;
         } });
-    console.addCommand({ "type", "type FIELD TEXT", "type into the field with this tag, placeholder or text", type });
+    console.addCommand({ "type", "type FIELD TEXT", "type into the field with this tag, placeholder or text", type, {}, typeEcho });
     console.addCommand({ "back", "back", "go back (the navigation bar's back button, else close what is presented)", back });
     console.addCommand({ "wait", "wait [SECONDS]", "let the phone run for a while (1 s by default)", wait });
     console.addCommand({ "until", "until TEXT [SECONDS]", "wait until TEXT shows on the screen (10 s at most by default)",

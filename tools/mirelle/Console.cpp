@@ -82,6 +82,18 @@ bool Console::fail(std::string const& message)
     return false;
 }
 
+std::string Console::echoed(std::string const& line) const
+{
+    auto nameEnd = line.find_first_of(" \t");
+    auto const* command = find(line.substr(0, nameEnd));
+    if (!command || !command->echo || nameEnd == std::string::npos)
+        return line;
+    Line parsed;
+    parsed.rest = trimmed(line.substr(nameEnd));
+    parsed.arguments = splitWords(parsed.rest);
+    return line.substr(0, nameEnd) + " " + command->echo(parsed);
+}
+
 Console::Result Console::execute(std::string const& text)
 {
     auto line = trimmed(text);
@@ -114,7 +126,7 @@ int Console::runScript(std::istream& script)
         auto text = trimmed(line);
         if (text.empty() || text[0] == '#')
             continue;
-        m_out << "> " << text << '\n';
+        m_out << "> " << echoed(text) << '\n';
         auto result = execute(text);
         if (result == Result::Quit)
             return 0;

@@ -31,6 +31,9 @@ public:
         std::string help;
         Run run;
         std::vector<std::string> aliases;
+        // How a script's echo shows the words after the name (a password typed into a secure
+        // field as dots); none: as written.
+        std::function<std::string(Line const&)> echo = {};
     };
 
     Console(std::ostream& out);
@@ -44,7 +47,8 @@ public:
     // Runs one line (blank lines and lines starting with "#" do nothing), then lets the main run
     // loop do what is due at once.
     Result execute(std::string const& line);
-    // Runs the lines of a script, echoing each as "> line"; stops at the first that fails.
+    // Runs the lines of a script, echoing each as "> line" (through the command's echo, if it
+    // has one); stops at the first that fails.
     // Answers the exit status: 0, or 1 after a failure.
     int runScript(std::istream& script);
     // Prompts and runs lines from a terminal until quit or end of input; the run loop runs
@@ -59,6 +63,7 @@ public:
 
 private:
     Command const* find(std::string const& name) const;
+    std::string echoed(std::string const& line) const;
 
     std::ostream& m_out;
     std::vector<Command> m_commands;

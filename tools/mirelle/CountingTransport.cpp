@@ -1,5 +1,7 @@
 #include "tools/mirelle/CountingTransport.h"
 
+#include "platform/base/RunLoop.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -14,6 +16,17 @@ net::Transport::Id CountingTransport::start(net::TransportRequest const& request
 {
     auto id = ++m_lastId;
     (*m_inFlight)[id] = 0;
+    if (m_offline) {
+        base::RunLoop::main().post([inFlight = m_inFlight, id, completion = std::move(completion)] {
+            // Cancelled meanwhile: nothing to say.
+            if (!inFlight->erase(id))
+                return;
+            net::TransportReply reply;
+            reply.error = net::Error::make(net::ErrorCode::ConnectionFailure, "offline");
+            completion(std::move(reply));
+        });
+        return id;
+    }
     if (m_holding)
         m_held.push_back({ id, request, std::move(completion) });
     else

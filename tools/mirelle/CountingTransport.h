@@ -24,6 +24,11 @@ public:
     void hold();
     void release();
 
+    // Offline: every request fails as with no connection (through the main loop, as a reply
+    // would come), until set online again.
+    void setOffline(bool offline) { m_offline = offline; }
+    bool offline() const { return m_offline; }
+
 private:
     struct Held {
         Id id;
@@ -37,6 +42,7 @@ private:
     std::shared_ptr<std::unordered_map<Id, Id>> m_inFlight = std::make_shared<std::unordered_map<Id, Id>>();
     Id m_lastId = 0;
     bool m_holding = false;
+    bool m_offline = false;
     std::vector<Held> m_held;
 };
 

@@ -2,9 +2,11 @@
 #include "framework/Network/HostTable.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/FileManager.h"
+#include "platform/base/Json.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Sandbox.h"
 #include "platform/net/CurlTransport.h"
+#include "platform/net/Reachability.h"
 #include "platform/net/SandboxStorage.h"
 #include "platform/net/Transport.h"
 #include "platform/ui/Application.h"
@@ -17,6 +19,7 @@
 #include "tools/mirelle/HostCheck.h"
 #include "tools/standin/Standin.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -26,9 +29,14 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
+
+// The first screen waits for the app's first requests only while they move: once no request has
+// started or ended for this long (in seconds), it shows.
+constexpr double kFirstScreenQuiet = 0.75;
 
 char const* const usage = R"(usage: mirelle [options]
 The Mirelle app on a phone simulated in this process, driven from a console.
@@ -38,6 +46,11 @@ The Mirelle app on a phone simulated in this process, driven from a console.
   --script FILE   run the commands of FILE, then exit (non-zero when one fails)
   --port N        the embedded stand-in servers listen on N, N+1, ... (else free ports)
   --seed S        the stand-in servers' random seed (default 1)
+  --push-launch JSON
+                  start the app as a tap on this notification does (its payload, such as
+                  {"aps":{"alert":"..."},"i":"42"})
+  --url-launch URL [APP]
+                  start the app to open URL, handed over by the app APP (such as com.tencent.xin)
   --verbose       copy the app's log and the stand-in's requests to stderr
   --version       print the version
 The stand-in servers run in this process on loopback; MIRELLE_HOSTS names a hosts file whose
@@ -49,6 +62,8 @@ struct Options {
     std::optional<std::string> home;
     std::optional<std::string> resources;
     std::optional<std::string> script;
+    // What the system hands the app at launch.
+    base::Dictionary launchOptions;
     bool fresh = false;
     bool verbose = false;
     int basePort = 0;
@@ -108,6 +123,15 @@ int main(int argc, char** argv)
             options.resources = argv[++i];
         } else if (argument == "--script" && hasValue) {
             options.script = argv[++i];
+        } else if (argument == "--push-launch" && hasValue) {
+            auto payload = base::parseJson(argv[++i]);
+            if (!payload || !payload->isDictionary())
+                return fail(std::string("--push-launch wants a notification's JSON object, not \"") + argv[i] + "\"");
+            options.launchOptions.set(ui::Application::launchOptionsRemoteNotificationKey, *payload);
+        } else if (argument == "--url-launch" && hasValue) {
+            options.launchOptions.set(ui::Application::launchOptionsUrlKey, argv[++i]);
+            if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--"))
+                options.launchOptions.set(ui::Application::launchOptionsSourceApplicationKey, argv[++i]);
         } else if (argument == "--fresh") {
             options.fresh = true;
         } else if (argument == "--verbose") {
@@ -212,7 +236,7 @@ int main(int argc, char** argv)
     curl->setCaFile(kd::HostTable::shared().trustedCaFile());
 
     std::string error;
-    if (!mirelle::bootApp({}, error))
+    if (!mirelle::bootApp({ options.launchOptions }, error))
         return fail(error);
     if (serving.valid()) {
         try {
@@ -222,14 +246,42 @@ int main(int argc, char** argv)
         }
     }
     transport->release();
-    // The first screen as it shows once its requests have come back (each has its time-out).
-    base::RunLoop::main().runUntil([&] { return transport->inFlight() == 0; }, 15);
+    // The first screen never waits on the network: it shows what the app has stored, with what its
+    // first requests bring while replies keep coming (servers on loopback answer in milliseconds).
+    // A server that doesn't answer holds it back no longer than a quiet moment; what comes later
+    // shows on the next screen.
+    auto const giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    for (auto waiting = transport->inFlight(); waiting > 0 && std::chrono::steady_clock::now() < giveUp; waiting = transport->inFlight()) {
+        base::RunLoop::main().runUntil([&] { return transport->inFlight() != waiting; }, kFirstScreenQuiet);
+        if (transport->inFlight() == waiting)
+            break;
+    }
     base::RunLoop::main().runUntilIdle();
+
+    // The app may end itself (the crash report's "退出"): on the phone that ends the process, and
+    // so it does here, whatever the script had left to do.
+    ui::Application::shared().setTerminationHandler([&serverFolder] {
+        std::cout << "the app has ended: the program exits\n";
+        std::cout.flush();
+        std::fflush(nullptr);
+        serverFolder.remove();
+        std::_Exit(0);
+    });
 
     mirelle::Console console(std::cout);
     mirelle::addBasicCommands(console, log);
     mirelle::addFeatureCommands(console);
     mirelle::addSwitchCommands(console, servers ? &*servers : nullptr);
+    console.addCommand({ "network", "network on|off", "take the phone off the network (requests fail as with no connection), or back on",
+        [&transport](mirelle::Console& c, mirelle::Console::Line const& line) {
+            if (line.rest != "on" && line.rest != "off")
+                return c.fail("network: say on or off");
+            bool const offline = line.rest == "off";
+            transport->setOffline(offline);
+            net::Reachability::setStatus(offline ? net::Reachability::NotReachable : net::Reachability::ReachableViaWiFi);
+            c.out() << (offline ? "the phone is off the network\n" : "the phone is on the network\n");
+            return true;
+        } });
 
     int status = 0;
     if (script) {
@@ -243,6 +295,7 @@ int main(int argc, char** argv)
     }
     // Leaving is the phone ending the app: it hears it will terminate, then the process ends
     // without tearing the app's objects down one by one.
+    ui::Application::shared().setTerminationHandler(nullptr);
     ui::Application::shared().terminate();
     base::RunLoop::main().runUntilIdle();
     std::cout.flush();

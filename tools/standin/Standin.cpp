@@ -23,6 +23,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace standin {
 
@@ -36,6 +37,53 @@ struct Role {
     std::string port;
     std::string path;
 };
+
+// A request the servers refuse on purpose, to show how the app meets a failing server. Read
+// from MIRELLE_STANDIN_FAIL: entries "METHOD PATH[?NAME=VALUE&...] STATUS" separated by ";",
+// e.g. "GET /api/v2/deals?page=2 500". A request matches when its method and path are the
+// entry's and it carries each parameter named, with that value.
+struct Refusal {
+    std::string method;
+    std::string path;
+    std::vector<std::pair<std::string, std::string>> parameters;
+    int status = 500;
+
+    bool matches(httplib::Request const& request) const
+    {
+        if (request.method != method || request.path != path)
+            return false;
+        return std::all_of(parameters.begin(), parameters.end(), [&](auto const& parameter) {
+            return request.has_param(parameter.first) && request.get_param_value(parameter.first) == parameter.second;
+        });
+    }
+};
+
+std::vector<Refusal> refusalsFromEnvironment()
+{
+    std::vector<Refusal> refusals;
+    char const* text = std::getenv("MIRELLE_STANDIN_FAIL");
+    if (!text)
+        return refusals;
+    std::stringstream entries(text);
+    for (std::string entry; std::getline(entries, entry, ';');) {
+        std::stringstream words(entry);
+        Refusal refusal;
+        std::string target;
+        if (!(words >> refusal.method >> target >> refusal.status))
+            continue;
+        auto mark = target.find('?');
+        refusal.path = target.substr(0, mark);
+        if (mark != std::string::npos) {
+            std::stringstream pairs(target.substr(mark + 1));
+            for (std::string pair; std::getline(pairs, pair, '&');) {
+                auto equals = pair.find('=');
+                refusal.parameters.emplace_back(pair.substr(0, equals), equals == std::string::npos ? std::string() : pair.substr(equals + 1));
+            }
+        }
+        refusals.push_back(std::move(refusal));
+    }
+    return refusals;
+}
 
 // "http://127.0.0.1:18080/static" -> http, 127.0.0.1, /static.
 bool splitUrl(std::string const& url, Role& role)
@@ -530,6 +578,18 @@ void Standin::Impl::serve()
             setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
         });
         server->set_keep_alive_timeout(2);
+        if (auto refusals = refusalsFromEnvironment(); !refusals.empty()) {
+            server->set_pre_routing_handler([refusals = std::move(refusals)](httplib::Request const& request, httplib::Response& response) {
+                for (auto const& refusal : refusals) {
+                    if (refusal.matches(request)) {
+                        response.status = refusal.status;
+                        response.set_content(R"({"message":"refused by MIRELLE_STANDIN_FAIL"})", "application/json");
+                        return httplib::Server::HandlerResponse::Handled;
+                    }
+                }
+                return httplib::Server::HandlerResponse::Unhandled;
+            });
+        }
         auto limit = static_cast<std::size_t>(options.maxThreadsPerServer);
         server->new_task_queue = [limit] { return new ConnectionThreads(limit); };
         if (options.verbose) {

@@ -4,6 +4,7 @@
 #include "app/account/services/KDPassportService.h"
 #include "app/account/services/PassportFields.h"
 #include "app/catalogue/services/VelmoService.h"
+#include "app/core/UpdatePromptTurn.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoFunctions.h"
 #include "app/records/account/KDUserVo.h"
@@ -66,6 +67,9 @@ void QNPersonalCenterVCL::getCheckConfigFinish(base::Dictionary const& result)
 {
     m_appVersionVo = result.get("soft").objectAs<VelmoSoftVo>();
     if (!m_appVersionVo || !m_appVersionVo->version || !VelmoDataModelSingleton::sharedInstance()->currentVersion())
+        return;
+    // The launch offers the update of its own activation (after the start advert): one prompt.
+    if (UpdatePromptTurn::isHeldByLaunch())
         return;
     // Only a newer version is offered, as the row's check judges it.
     auto const code = updateCheckCode(m_appVersionVo);
@@ -195,8 +199,8 @@ void QNPersonalCenterVCL::logoutFinish(base::Value const& reply)
         return kd::showFailTip(*this, "退出失败");
 
     auto state = VelmoDataModelSingleton::sharedInstance();
-    if (!state->favoriteModelDict().isNil())
-        state->setFavoriteModelDict(base::Value::emptyDictionary());
+    // Changes the server has not confirmed stay for the user's next sign-in.
+    state->keepPendingFavoriteModels();
     passport::forgetSignedInUser();
     resetFirstOrderEntry();
     kd::showSuccessTip(*this, "退出成功");

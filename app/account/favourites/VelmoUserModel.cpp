@@ -157,8 +157,11 @@ void answer(base::Value const& params, char const* key, Write write, Queue queue
     auto synchroniser = favoriteModelOf(*user);
     if (completion)
         completion(base::Dictionary { { "status", VelmoUserModel::statusSaved } });
-    if (synchroniser)
-        queue(*synchroniser, record);
+    if (!synchroniser)
+        return;
+    queue(*synchroniser, record);
+    // Kept on disk at once: a change the app dies with still reaches the server later.
+    VelmoDataModelSingleton::sharedInstance()->archive();
 }
 
 } // namespace

@@ -220,8 +220,14 @@ void QNPersonalChangePasswordViewCTL::modifyPasswdAction()
 void QNPersonalChangePasswordViewCTL::modifyPasswdFinish(base::Value const& reply)
 {
     qnHideLoadingView();
-    if (isRefusal(reply) || smsform::statusOf(reply) != 201)
+    if (isRefusal(reply))
         return;
+    if (smsform::statusOf(reply) != 201) {
+        // A refusal in a 2xx reply: the server's explanation shows, as it does for an HTTP 400.
+        if (auto const& message = reply["message"]; message.isText() && !message.text().empty())
+            kd::showFailTip(*this, message.text());
+        return;
+    }
     auto alert = ui::AlertView::create("修改密码成功", "稍后请用新密码重新登录！！",
         std::static_pointer_cast<ui::AlertViewDelegate>(selfOf(this)), "确定");
     alert->setTag(successAlertTag);
@@ -262,8 +268,8 @@ void QNPersonalChangePasswordViewCTL::logoutFinish(base::Value const&)
     auto protector = selfOf(this);
     qnHideLoadingView();
     auto state = VelmoDataModelSingleton::sharedInstance();
-    if (state->favoriteModelDict().isDictionary())
-        state->setFavoriteModelDict(base::Value::emptyDictionary());
+    // Changes the server has not confirmed stay for the user's next sign-in.
+    state->keepPendingFavoriteModels();
     passport::forgetSignedInUser();
     base::NotificationCenter::defaultCenter().post(logoutNotification);
     kd::showSuccessTip(*this, "退出成功");

@@ -47,9 +47,9 @@ std::shared_ptr<QNBrandVo> QNDealService::brandVoFromSection(base::Value const& 
     auto second = dealAt(1);
     brand->dealImageURL1 = first ? first->normalImageUrl : std::nullopt;
     brand->dealImageURL2 = second ? second->normalImageUrl : std::nullopt;
-    auto priceOf = [](std::shared_ptr<VelmoDealVo> const& deal) { return deal ? centsToPriceText(deal->price) : ""; };
+    auto priceOf = [](std::shared_ptr<VelmoDealVo> const& deal) { return deal && deal->price >= 0 ? centsToPriceText(deal->price) : ""; };
     auto discountOf = [](std::shared_ptr<VelmoDealVo> const& deal) {
-        return deal ? discountText(static_cast<float>(deal->listPrice), static_cast<float>(deal->price)) : "";
+        return deal && deal->price >= 0 && deal->listPrice >= 0 ? discountText(static_cast<float>(deal->listPrice), static_cast<float>(deal->price)) : "";
     };
     brand->price1 = priceOf(first);
     brand->price2 = priceOf(second);

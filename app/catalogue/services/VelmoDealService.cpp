@@ -18,7 +18,9 @@
 #include "platform/net/DownloadCache.h"
 #include "platform/net/Url.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -235,6 +237,13 @@ base::Value keepValue(base::Value& value)
     return value.isNull() ? base::Value() : std::move(value);
 }
 
+// A number the lists show (an id, a price, a sold count): -1 unless the value is a whole number
+// from 0 to `most`.
+std::int32_t shownDealNumber(base::Value const& value, std::int64_t most, std::string_view dropped)
+{
+    return jsonread::shownNumber(value, most, "VelmoDealVo", dropped);
+}
+
 // "image_url": an object of sizes, or one URL for every size. A size the object lacks takes
 // the nearest one: hd4 the hd2 URL, hd5 the hd1 URL (a size given as null stays empty).
 template<typename Json>
@@ -283,7 +292,7 @@ void readDealMember(VelmoDealVo& deal, DealKey key, Json& value)
 {
     switch (key) {
     case DealKey::Id:
-        deal.dealId = int32Of(value);
+        deal.dealId = std::max(0, shownDealNumber(value, std::numeric_limits<std::int32_t>::max(), "ids that are no whole number in range"));
         break;
     case DealKey::Title:
         deal.title = keepText(value);
@@ -328,10 +337,10 @@ void readDealMember(VelmoDealVo& deal, DealKey key, Json& value)
         deal.hotLabel = keepText(value);
         break;
     case DealKey::ListPrice:
-        deal.listPrice = int32Of(value);
+        deal.listPrice = shownDealNumber(value, jsonread::kMostCents, "list prices out of range or of the wrong kind");
         break;
     case DealKey::Price:
-        deal.price = int32Of(value);
+        deal.price = shownDealNumber(value, jsonread::kMostCents, "prices out of range or of the wrong kind");
         break;
     case DealKey::Oos:
         deal.oos = int32Of(value);
@@ -376,7 +385,7 @@ void readDealMember(VelmoDealVo& deal, DealKey key, Json& value)
         deal.tagID = int32Of(value);
         break;
     case DealKey::SalesCount:
-        deal.soldCount = int32Of(value);
+        deal.soldCount = shownDealNumber(value, jsonread::kMostCount, "sold counts out of range or of the wrong kind");
         break;
     case DealKey::ShopType:
         deal.shopType = int32Of(value);
@@ -438,6 +447,10 @@ template<typename Json>
 std::shared_ptr<VelmoDealVo> readDeal(Json& json)
 {
     auto deal = std::make_shared<VelmoDealVo>();
+    // Numbers the reply doesn't give are unknown, not 0.
+    deal->listPrice = VelmoDealVo::kUnknown;
+    deal->price = VelmoDealVo::kUnknown;
+    deal->soldCount = VelmoDealVo::kUnknown;
     if (json.isDictionary()) {
         for (auto& [key, value] : entriesOf(json)) {
             if (auto field = dealKeyOf(key))
@@ -456,13 +469,19 @@ base::Array readDeals(Json& deals)
 }
 
 template<typename Json>
+base::Array readListDeals(Json& deals)
+{
+    return readDeals(deals);
+}
+
+template<typename Json>
 base::Value standardList(Json& reply)
 {
     auto meta = kd::objectForKey(reply, "meta", true);
     base::Array items;
     if (reply.isDictionary()) {
         if (auto* objects = entriesOf(reply).find("objects"))
-            items = readDeals(*objects);
+            items = readListDeals(*objects);
     }
     return listResult(std::move(items), std::move(meta));
 }
@@ -471,7 +490,7 @@ template<typename Json>
 base::Value tolerantList(Json& reply)
 {
     if (reply.isArray())
-        return listResult(readDeals(reply), {});
+        return listResult(readListDeals(reply), {});
     return standardList(reply);
 }
 
@@ -486,7 +505,7 @@ base::Value sectionedList(Json& reply)
         items.reserve(objects.count());
         for (auto& section : elementsOf(objects)) {
             auto* deals = section.isDictionary() ? entriesOf(section).find("deals") : nullptr;
-            items.emplace_back(deals ? readDeals(*deals) : base::Array());
+            items.emplace_back(deals ? readListDeals(*deals) : base::Array());
         }
     }
     if (sections.isNil())

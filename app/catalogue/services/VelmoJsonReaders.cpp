@@ -2,11 +2,17 @@
 
 #include "app/records/catalogue/VelmoActivityVo.h"
 #include "app/records/catalogue/VelmoBannerVo.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "app/records/startup/VelmoSoftVo.h"
 #include "framework/Core/Additions/KDCoderAdditions.h"
 #include "framework/Core/Utilities/KDUIFunctions.h"
+#include "platform/base/Log.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+#include <mutex>
+#include <set>
 
 namespace app::jsonread {
 
@@ -23,6 +29,93 @@ std::int32_t int32Of(base::Value const& value)
     if (number < std::numeric_limits<std::int32_t>::min())
         return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(number);
+}
+
+std::optional<std::int64_t> countOf(base::Value const& value, std::int64_t most)
+{
+    std::int64_t number = -1;
+    if (value.isInt()) {
+        number = value.toInt64();
+    } else if (value.isDouble()) {
+        auto real = value.toDouble();
+        if (!(real >= 0 && real <= static_cast<double>(most)) || real != std::floor(real))
+            return std::nullopt;
+        number = static_cast<std::int64_t>(real);
+    } else if (value.isText()) {
+        // The app's leading-number rule ("1990元" is 1990), but text with no number is none
+        // rather than 0, and one of more than 18 digits is out of range.
+        std::string_view text = value.text();
+        auto start = text.find_first_not_of(" \t");
+        if (start == std::string_view::npos)
+            return std::nullopt;
+        text.remove_prefix(start);
+        if (text.starts_with('+'))
+            text.remove_prefix(1);
+        auto digits = std::min(text.find_first_not_of("0123456789"), text.size());
+        if (digits == 0 || digits > 18)
+            return std::nullopt;
+        number = std::stoll(std::string(text.substr(0, digits)));
+    }
+    if (number < 0 || number > most)
+        return std::nullopt;
+    return number;
+}
+
+std::int32_t shownInt32Of(base::Value const& value, std::int64_t most)
+{
+    auto number = countOf(value, std::min<std::int64_t>(most, std::numeric_limits<std::int32_t>::max()));
+    return number ? static_cast<std::int32_t>(*number) : -1;
+}
+
+std::int32_t shownNumber(base::Value const& value, std::int64_t most, std::string_view record, std::string_view dropped)
+{
+    auto number = shownInt32Of(value, most);
+    if (number < 0 && !value.isNilOrNull())
+        noteDropped(record, dropped);
+    return number;
+}
+
+base::Array showableDeals(base::Array deals)
+{
+    auto showable = [](base::Value const& record) {
+        auto deal = record.objectAs<VelmoDealVo>();
+        if (!deal)
+            return false;
+        bool titled = (deal->title && !deal->title->empty()) || (deal->shortTitle && !deal->shortTitle->empty());
+        return deal->dealId > 0 && titled;
+    };
+    auto kept = std::stable_partition(deals.begin(), deals.end(), showable);
+    if (kept != deals.end()) {
+        noteDropped("VelmoDealVo", "list rows without an id or a title");
+        deals.erase(kept, deals.end());
+    }
+    return deals;
+}
+
+namespace {
+
+std::mutex droppedMutex;
+std::set<std::string, std::less<>> droppedNotes;
+
+} // namespace
+
+void forgetDroppedNotes()
+{
+    std::lock_guard lock(droppedMutex);
+    droppedNotes.clear();
+}
+
+void noteDropped(std::string_view record, std::string_view what)
+{
+    auto& mutex = droppedMutex;
+    auto& noted = droppedNotes;
+    std::string key = std::string(record) + ": " + std::string(what);
+    {
+        std::lock_guard lock(mutex);
+        if (!noted.insert(key).second)
+            return;
+    }
+    base::logLine("records: " + std::string(record) + " drops " + std::string(what));
 }
 
 std::int32_t creditLevel(base::Value const& name)

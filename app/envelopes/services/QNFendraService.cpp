@@ -51,8 +51,9 @@ bool QNFendraService::passes(StatusRule rule, base::Value const& reply)
     case StatusRule::Status1:
         return statusOf(reply) == 1;
     case StatusRule::Status1WithPrice:
-        // The caller reads the amount won from "price": a result without it is no result.
-        return statusOf(reply) == 1 && !kd::objectForKey(reply, "price", true).isNil();
+        // A result carries an entry "price", even one holding null (no amount: the caller reads
+        // that as nothing won); a reply without the entry is no result.
+        return statusOf(reply) == 1 && reply.isDictionary() && reply.dictionary().contains("price");
     case StatusRule::Status0:
         return statusOf(reply) == 0;
     case StatusRule::StatusNot0:

@@ -614,7 +614,8 @@ void QNHomeCenterVCL::freshLoginStateView()
         if (label)
             label->setHidden(false);
     if (sumLabel)
-        sumLabel->setText(base::format("%i", model ? model->totalPrice() : 0));
+        sumLabel->setText(!model ? "0" : model->totalPrice() >= 0 ? base::format("%i", model->totalPrice())
+                                                                  : "");
     if (share)
         share->setTitle(model && model->hasShare() ? "告诉好友" : "告诉好友+1机会", ui::ControlState::Normal);
 }

@@ -1,5 +1,6 @@
 #include "app/envelopes/shake/QNHomeModel.h"
 
+#include "app/catalogue/services/VelmoJsonReaders.h"
 #include "app/core/QNUtils.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/envelopes/records/QNCouponVo.h"
@@ -11,6 +12,10 @@
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/base/DeviceIds.h"
 #include "platform/base/DeviceProfile.h"
+
+#include <limits>
+#include <optional>
+#include <string>
 
 namespace app {
 
@@ -26,10 +31,32 @@ base::Value member(base::Value const& reply, char const* key)
     return kd::objectForKey(reply, key, true);
 }
 
+// A count or an amount of the reply: a whole number that fits, else what the model had (a huge
+// or fractional number is no count, and cutting it to an int would make one up).
+std::optional<int> countOf(base::Value const& value, char const* key)
+{
+    if (value.isNil())
+        return std::nullopt;
+    auto number = jsonread::countOf(value, std::numeric_limits<int>::max());
+    if (!number)
+        jsonread::noteDropped("QNHomeModel", std::string(key) + " values out of range or of the wrong kind");
+    return number ? std::optional<int>(static_cast<int>(*number)) : std::nullopt;
+}
+
 void storeInt(base::Value const& reply, char const* key, int& property)
 {
-    if (auto value = member(reply, key); !value.isNil())
-        property = value.toInt();
+    if (auto number = countOf(member(reply, key), key))
+        property = *number;
+}
+
+// The balance: -1 (shown as none) when the reply's is no count, rather than a made-up figure.
+void storeBalance(base::Value const& reply, int& property)
+{
+    auto value = member(reply, "totalprice");
+    if (value.isNil())
+        return;
+    auto number = countOf(value, "totalprice");
+    property = number ? *number : -1;
 }
 
 void storeFlag(base::Value const& reply, char const* key, bool& property)
@@ -236,9 +263,9 @@ void QNHomeModel::shake(bool signedIn, base::Value const& params, Completion com
 void QNHomeModel::storeShakeReply(base::Value const& reply)
 {
     storeInt(reply, "remaincount", m_totalShake);
-    storeInt(reply, "totalprice", m_totalPrice);
-    if (auto added = member(reply, "addprice"); !added.isNil()) {
-        m_addPrice = added.toInt();
+    storeBalance(reply, m_totalPrice);
+    if (auto added = countOf(member(reply, "addprice"), "addprice")) {
+        m_addPrice = *added;
         // Nothing in cash: the prize, if any, is a coupon.
         if (m_addPrice == 0)
             wrapperCouponItem(reply);
@@ -251,8 +278,8 @@ void QNHomeModel::storeShakeReply(base::Value const& reply)
 
 void QNHomeModel::storeShakeNotLoginReply(base::Value const& reply)
 {
-    if (auto price = member(reply, "price"); !price.isNil()) {
-        m_addPriceNotLogin = price.toInt();
+    if (auto price = countOf(member(reply, "price"), "price")) {
+        m_addPriceNotLogin = *price;
         if (m_addPrice == 0)
             wrapperCouponItem(reply);
     }
@@ -294,7 +321,7 @@ void QNHomeModel::loadAddFendraResult(base::Value const& params, Completion comp
         query,
         [weak = base::weakFrom(this), completion](base::Value const& reply) {
             if (auto self = weak.lock()) {
-                storeInt(reply, "totalprice", self->m_totalPrice);
+                storeBalance(reply, self->m_totalPrice);
                 storeInt(reply, "remaincount", self->m_totalShake);
                 self->m_isFirstBind = false;
             }
@@ -320,7 +347,7 @@ void QNHomeModel::loadMyPriceResult(base::Value const& params, Completion comple
         query,
         [weak = base::weakFrom(this), completion](base::Value const& reply) {
             if (auto self = weak.lock()) {
-                storeInt(reply, "totalprice", self->m_totalPrice);
+                storeBalance(reply, self->m_totalPrice);
                 storeFlag(reply, "share", self->m_hasShare);
                 storeInt(reply, "remaincount", self->m_totalShake);
             }
@@ -360,7 +387,7 @@ void QNHomeModel::loadAddCouponResult(base::Value const& params, Completion comp
         query,
         [weak = base::weakFrom(this), completion](base::Value const& reply) {
             if (auto self = weak.lock()) {
-                storeInt(reply, "totalprice", self->m_totalPrice);
+                storeBalance(reply, self->m_totalPrice);
                 storeInt(reply, "remaincount", self->m_totalShake);
             }
             if (completion)

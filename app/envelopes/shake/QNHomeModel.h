@@ -78,6 +78,7 @@ public:
     base::Array const& fendraPriceCategory() const { return m_fendraPriceCategory; }
     void setFendraPriceCategory(base::Array list) { m_fendraPriceCategory = std::move(list); }
     // The user's envelope balance, whole yuan.
+    // -1 when the last reply's balance was no count (the screen shows none).
     int totalPrice() const { return m_totalPrice; }
     void setTotalPrice(int price) { m_totalPrice = price; }
     // Yuan won by a signed-in shake, or the signed-out amount a claim moved over.

@@ -6,13 +6,18 @@
 namespace app {
 
 class QNSpecialAreaModel;
+struct VelmoLoadMoreItem;
 
 // List page of the envelope deal area (deals paid with red envelopes), two tiles per row, paged
 // by QNSpecialAreaModel. Pulling down reloads page 1; the load-more row loads the next page as it
-// comes into view, and after a failed page resetLoadMoreItem steps the page number back so the
-// row retries it. The area's pager creates this page directly and it loads in viewDidLoad, which
-// leaves the KDSlidePage hooks nothing to do. A tapped tile opens its deal page with the tile's
-// position in the list as sort id. Main thread only.
+// comes into view. After a failed page resetLoadMoreItem steps the page number back: the first
+// failure is retried as soon as the row shows, the next ones after a growing delay (the row says
+// it loads meanwhile), and after `failuresBeforeTap` in a row the row waits for a tap. A page
+// that brings no deals yet says there are more is followed by the same growing delay. So no
+// server answer makes the page ask again and again. The area's pager creates this page
+// directly and it loads in viewDidLoad, which leaves the KDSlidePage hooks nothing to do. A
+// tapped tile opens its deal page with the tile's position in the list as sort id. Main thread
+// only.
 class QNSpecialAreaCTL : public VelmoDealListVCL
     , public kd::KDSlidePage {
     BASE_CLASS(QNSpecialAreaCTL)
@@ -22,6 +27,14 @@ public:
     // In this container resetLoadStateSupper closes an open page-1 pull-down; anywhere else the
     // table screen's own reset closes it.
     static constexpr char const* containerClass = "QNAreaMainVCL";
+    // Retrying a page that keeps failing: the delay before the second try, doubled for each
+    // further one up to the cap; after this many failures in a row the row waits for a tap.
+    static constexpr double firstRetryDelay = 2;
+    static constexpr double retryDelayCap = 30;
+    static constexpr int failuresBeforeTap = 4;
+    // The delay after `failures` loads in a row that failed or brought nothing: none after the
+    // first, then growing.
+    static double retryDelay(int failures);
 
     static std::shared_ptr<QNSpecialAreaCTL> create(base::Value const& params = {}) { return makeWithParams<QNSpecialAreaCTL>(params); }
 
@@ -48,8 +61,17 @@ public:
 
     std::shared_ptr<QNSpecialAreaModel> areaModel() const;
 
+    // Loads in a row that failed (or brought no deals while promising more); 0 after one that did.
+    int failedLoads() const { return m_failedLoads; }
+
 private:
+    // The row says it loads and no display asks for the page until the delay has passed.
+    void holdLoadMoreRow(std::shared_ptr<VelmoLoadMoreItem> const& item, double delay);
+
     int m_index = 0;
+    int m_failedLoads = 0;
+    std::size_t m_rowsBeforeLoad = 0;
+    std::uint64_t m_retryToken = 0;
 };
 
 } // namespace app

@@ -75,14 +75,14 @@ void QNSpecialAreaListCell::setObject(base::Value const& object)
             }
             if (auto sold = tile->soldCountLabel()) {
                 sold->setText("");
-                auto const discount = discountText(static_cast<float>(deal->listPrice), static_cast<float>(deal->price));
+                auto const discount = deal->price >= 0 && deal->listPrice >= 0 ? discountText(static_cast<float>(deal->listPrice), static_cast<float>(deal->price)) : "";
                 if (!discount.empty())
                     sold->setText(base::format("%@折", discount));
             }
             if (auto discount = tile->discountLabel())
                 discount->setHidden(true);
             if (auto price = tile->priceLabel()) {
-                price->setText(base::format(priceFormat, base::format("%g", deal->price / 100.0)));
+                price->setText(deal->price >= 0 ? base::format(priceFormat, base::format("%g", deal->price / 100.0)) : "");
                 price->setFont(ui::Font::systemFont(13));
             }
             if (auto mask = tile->maskButton())

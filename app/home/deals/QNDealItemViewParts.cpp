@@ -1,5 +1,6 @@
 #include "app/home/deals/QNDealItemViewParts.h"
 
+#include "app/catalogue/services/VelmoJsonReaders.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoFunctions.h"
 #include "app/core/VelmoUtil.h"
@@ -54,10 +55,11 @@ std::optional<std::string> gradePointsText(VelmoDealVo const& deal)
     auto const& grade = VelmoDataModelSingleton::sharedInstance()->myGradeVo();
     if (!grade)
         return std::nullopt;
-    auto points = deal.scores.get(grade->getGradeKey());
-    if (points.isNil())
+    // Only a whole number of points in range: never an exponent or a made-up figure.
+    auto points = jsonread::countOf(deal.scores.get(grade->getGradeKey()), jsonread::kMostPoints);
+    if (!points)
         return std::nullopt;
-    return "+" + points.description() + "积分";
+    return "+" + std::to_string(*points) + "积分";
 }
 
 } // namespace
@@ -69,9 +71,10 @@ void resetDealItemView(QNDealItemViewParts& view, std::shared_ptr<VelmoDealVo> c
     bool const brandLook = look == QNDealItemLook::Brand;
     auto title = view.titleLabel();
     setText(title, deal->shortTitle.value_or(""));
-    setText(view.priceLabel(), "¥" + centsToPriceText(deal->price));
+    // An unknown price shows no price line, never "¥0".
+    setText(view.priceLabel(), deal->price >= 0 ? "¥" + centsToPriceText(deal->price) : "");
     if (auto market = view.marketPriceLabel()) {
-        market->setText("¥" + centsToPriceText(deal->listPrice));
+        market->setText(deal->listPrice >= 0 ? "¥" + centsToPriceText(deal->listPrice) : "");
         market->setTextColor(ui::Color::lightGray());
     }
     if (brandLook) {
@@ -91,8 +94,12 @@ void resetDealItemView(QNDealItemViewParts& view, std::shared_ptr<VelmoDealVo> c
     }
     setText(view.pointLabel(), points);
 
-    auto const discount = discountText(static_cast<float>(deal->listPrice), static_cast<float>(deal->price));
-    setText(view.discountLabel(), (brandLook ? " " : "") + discount + "折");
+    if (deal->price >= 0 && deal->listPrice >= 0) {
+        auto const discount = discountText(static_cast<float>(deal->listPrice), static_cast<float>(deal->price));
+        setText(view.discountLabel(), (brandLook ? " " : "") + discount + "折");
+    } else {
+        setText(view.discountLabel(), "");
+    }
 
     if (auto badge = view.tianMaoImageView()) {
         if (deal->sourceType == 1) {

@@ -1,5 +1,7 @@
 #include "app/home/deals/VelmoDealListModel.h"
 
+#include "app/catalogue/services/VelmoJsonReaders.h"
+
 #include "app/home/deals/VelmoDealListItem.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/views/list/VelmoLoadMoreItem.h"
@@ -33,7 +35,8 @@ void VelmoDealListModel::wrapperItems(base::Value const& reply)
     // NOTE: only deals listed before this page count as repeats, so a deal twice in one page
     // is kept twice.
     base::Array fresh;
-    for (auto const& entry : page.isArray() ? page.array() : base::Array {}) {
+    // Rows without an id or a title are left out: nothing a row shows could be right.
+    for (auto const& entry : jsonread::showableDeals(page.isArray() ? page.array() : base::Array {})) {
         auto deal = entry.objectAs<VelmoDealVo>();
         if (deal && !dealAdded(*deal))
             fresh.push_back(entry);

@@ -422,6 +422,9 @@ std::optional<std::string> VelmoPersonalAddressViewCTL::validationMessage() cons
 void VelmoPersonalAddressViewCTL::runRequest(char const* loadingText, int code, bool hideFirst,
     std::function<void(std::function<void(base::Value const&)>, std::function<void(kd::KDErrorDescription const&)>)> send)
 {
+    // Shown before the request goes: a request refused at once answers inside send(), and its
+    // answer must find the pop-up up to take it down.
+    qnShowPopupLoadingView(std::string(loadingText), /*fullScreen=*/true);
     std::weak_ptr<VelmoPersonalAddressViewCTL> weak = std::static_pointer_cast<VelmoPersonalAddressViewCTL>(shared_from_this());
     send(
         [weak, code, hideFirst](base::Value const& reply) {
@@ -439,7 +442,6 @@ void VelmoPersonalAddressViewCTL::runRequest(char const* loadingText, int code, 
             if (auto self = weak.lock())
                 self->dealError(error);
         });
-    qnShowPopupLoadingView(std::string(loadingText), /*fullScreen=*/true);
 }
 
 void VelmoPersonalAddressViewCTL::addOrEditAddress(base::Dictionary const& fields)

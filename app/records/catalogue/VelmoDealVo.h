@@ -19,6 +19,10 @@ namespace app {
 struct VelmoDealVo : base::Object {
     BASE_CLASS(VelmoDealVo)
 public:
+    // listPrice, price and soldCount when the reply gave none that can be shown: the lists then
+    // show no price line or no sold count.
+    static constexpr std::int32_t kUnknown = -1;
+
     std::optional<std::string> title;
     // "yyyy-MM-dd HH:mm:ss".
     std::optional<std::string> beginTime;
@@ -29,6 +33,7 @@ public:
     std::int32_t recommendedById = 0;
     // 1 when sold out.
     std::int32_t oos = 0;
+    // In cents; kUnknown when read from a reply without one.
     std::int32_t listPrice = 0;
     std::int32_t price = 0;
     std::int32_t dealId = 0;
@@ -82,7 +87,7 @@ public:
     std::optional<std::string> zId;
     // 1 for a deal of the app's own shop.
     std::int32_t sourceType = 0;
-    // Not archived.
+    // Not archived; kUnknown when read from a reply without one.
     std::int32_t soldCount = 0;
 };
 BASE_PROPERTIES(VelmoDealVo, base::Object, title, beginTime, expireTime, dealUrl, recommendReason, recommendedById,

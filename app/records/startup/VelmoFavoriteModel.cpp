@@ -79,6 +79,12 @@ void VelmoFavoriteModel::resetCurrentShopKey()
         generateKey());
 }
 
+bool VelmoFavoriteModel::hasPendingChanges() const
+{
+    auto const waiting = [](base::Value const& keys) { return keys.isArray() && !keys.array().empty(); };
+    return waiting(m_dealKeyArray) || waiting(m_shopKeyArray);
+}
+
 void VelmoFavoriteModel::setDictArrayData(base::Value& dictionary, base::Value const& pId, std::string const& key)
 {
     auto& entries = dictionary.mutableDictionary();

@@ -88,7 +88,8 @@ public:
     // (each as an add request and a removal request, started together); finishCount reaches 4
     // once all four halves have answered, at once when nothing waits. A half the server confirms
     // (status 201 or 409) leaves its dictionary and the app state is archived; a refused or
-    // failed half stays in its dictionary. The batch key leaves its key list either way. Main
+    // failed half stays in its dictionary, and its batch stays first in the key list, to be
+    // sent again by the next call: no change is dropped before the server confirms it. Main
     // thread only; the model must be owned by a shared_ptr.
     void synchronizationFavorite();
     void synchronizationDealFavorite();
@@ -97,6 +98,8 @@ public:
     void resetDealFinishState();
     void resetShopFinishState();
     void saveFinishState();
+    // Some batch of either kind waits for the server.
+    bool hasPendingChanges() const;
 
     // The client of the requests, made on first use.
     std::shared_ptr<VelmoDealService> const& dealService() const { return m_dealService; }

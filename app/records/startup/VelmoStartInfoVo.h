@@ -38,6 +38,10 @@ public:
 
     // A new record with every field of this one.
     std::shared_ptr<VelmoStartInfoVo> copy() const;
+    // Whether the advert may show at `now`: not before its begin time, not after its expiry
+    // ("yyyy-MM-dd HH:mm:ss" in the device's zone). A time that is missing or unreadable sets no
+    // limit on its side.
+    bool isCurrent(base::Date now) const;
 };
 BASE_PROPERTIES(VelmoStartInfoVo, base::Object, startInfoId, type, title, dealUrl, wapUrl, value, bigImageUrl,
     normalImageUrl, smallImageUrl, updateTime, detail, show_model, bannerId, beginTime, expireTime);

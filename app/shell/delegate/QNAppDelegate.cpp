@@ -4,8 +4,13 @@
 #include "app/core/VelmoConfigManage.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoUtil.h"
+#include "app/navigation/QNForwardSingleton.h"
+#include "app/navigation/QNForwarders.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/navigation/VelmoNavigationVCL.h"
+#include "app/records/account/KDUserVo.h"
+#include "app/records/startup/VelmoFavoriteModel.h"
+#include "app/records/catalogue/VelmoBannerVo.h"
 #include "app/records/startup/VelmoInfoPlistVo.h"
 #include "app/share/handlers/VelmoAppHandler.h"
 #include "app/startup/VelmoStartupLaunch.h"
@@ -15,6 +20,7 @@
 #include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/Network/KDBaseNetworkApi.h"
 #include "platform/base/DeviceProfile.h"
+#include "platform/base/Log.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/base/UserDefaults.h"
@@ -32,6 +38,26 @@ namespace {
 
 constexpr int notificationTypes = 7; // badge, sound and alert
 constexpr double launchNotificationDelay = 2.0;
+constexpr int dealBannerType = 22;
+
+// The page a start advert's details open: a deal's page for a deal banner, else the banner's web
+// page (http or https only).
+void openStartBanner(std::shared_ptr<VelmoBannerVo> const& banner)
+{
+    auto router = QNForwardSingleton::sharedInstance();
+    if (banner->getBannerType() == dealBannerType && banner->value && !banner->value->empty()) {
+        router->openDealDetailPage(base::Dictionary { { "dealId", *banner->value } });
+        return;
+    }
+    auto url = net::Url::parse(banner->wapUrl.value_or(""));
+    if (url && (url->scheme() == "http" || url->scheme() == "https")) {
+        router->open()->openPage(base::Dictionary { { "url", base::Value(std::static_pointer_cast<base::Object>(url)) },
+                                     { "title", banner->title ? base::Value(*banner->title) : base::Value() } },
+            {});
+        return;
+    }
+    base::logLine("Start advert: no page for banner kind " + banner->bannerType.toText());
+}
 
 std::string tokenText(base::Data const& token)
 {
@@ -136,6 +162,7 @@ bool QNAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application& ap
     initNotification(application);
     // The start data, the start advert and the update offer; alerts shown below stay on top.
     m_startupLaunch = VelmoStartupLaunch::start(m_window, VelmoStartupLaunch::isFirstRun());
+    m_startupLaunch->setBannerOpener(openStartBanner);
     // What a crash of the last run left is offered once, now.
     KDErrorLog::offerPendingReport();
     if (auto key = AppSecrets::shared().value(analyticsAppKeySetting))
@@ -144,8 +171,20 @@ bool QNAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application& ap
     return true;
 }
 
+void QNAppDelegate::synchronizePendingFavorites()
+{
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    auto const& user = state->user();
+    if (!user || !user->userId || !state->favoriteModelDict().isDictionary())
+        return;
+    auto favorites = state->favoriteModelDict().get(*user->userId).objectAs<VelmoFavoriteModel>();
+    if (favorites && favorites->hasPendingChanges())
+        favorites->synchronizationFavorite();
+}
+
 void QNAppDelegate::applicationDidBecomeActive(ui::Application& application)
 {
+    synchronizePendingFavorites();
     m_pushManage->clearRemoteNotification(application, false);
     auto log = QNUGCSingleton::sharedInstance();
     log->paramsLog("r", base::Dictionary { { "n", "launch" } });
@@ -166,6 +205,11 @@ void QNAppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(
     state->apnsDeviceToken(text);
     state->archive();
     m_pushManage->sendToken(text, 0);
+}
+
+void QNAppDelegate::applicationDidFailToRegisterForRemoteNotificationsWithError(ui::Application&, std::string const& error)
+{
+    base::logLine("Push: no device token (" + error + ")");
 }
 
 bool QNAppDelegate::applicationOpenURLSourceApplicationAnnotation(ui::Application&, std::string const& url,

@@ -53,6 +53,8 @@ public:
     void applicationDidBecomeActive(ui::Application& application) override;
     void applicationDidReceiveRemoteNotification(ui::Application& application, base::Dictionary const& payload) override;
     void applicationDidRegisterForRemoteNotificationsWithDeviceToken(ui::Application& application, base::Data const& token) override;
+    // No token (notifications refused): nothing is sent; the log says why.
+    void applicationDidFailToRegisterForRemoteNotificationsWithError(ui::Application& application, std::string const& error) override;
     bool applicationOpenURLSourceApplicationAnnotation(ui::Application& application, std::string const& url,
         std::string const& sourceApplication, base::Value const& annotation) override;
     bool applicationHandleOpenURL(ui::Application& application, std::string const& url) override;
@@ -60,6 +62,10 @@ public:
     // The setting names of the two app keys.
     static constexpr char const* weiboAppKeySetting = "weiboAppKey";
     static constexpr char const* analyticsAppKeySetting = "analyticsAppKey";
+
+    // Sends the signed-in user's favourite changes that the server has not confirmed (made
+    // offline, refused, or left by an earlier run); runs each time the app becomes active.
+    static void synchronizePendingFavorites();
 
 private:
     bool m_initialised = false;

@@ -4,6 +4,7 @@
 #include "app/startup/push/PushSupport.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
 #include "framework/Core/Additions/KDCoreString.h"
+#include "platform/base/Log.h"
 #include "platform/ui/Application.h"
 
 namespace app {
@@ -31,8 +32,11 @@ void QNPushManage::sendToken(std::optional<std::string> const& token, int pushTy
 
 void QNPushManage::sendDeviceTokenFinish(base::Dictionary const& reply)
 {
-    if (reply.get("status").toInt() != 0)
+    if (reply.get("status").toInt() != 0) {
+        base::logLine("Push: the device token was refused (status " + reply.get("status").toText() + ")");
         return;
+    }
+    base::logLine("Push: the device token is registered");
     auto state = VelmoDataModelSingleton::sharedInstance();
     state->setDeviceTokenSendOk(true);
     state->archive();
@@ -43,6 +47,7 @@ void QNPushManage::showPush(base::Dictionary const& payload, bool active)
     ui::Application::shared().setApplicationIconBadgeNumber(0);
 
     auto const messageId = payload.get("i").toText();
+    base::logLine("Push: message \"" + messageId + (active ? "\" arrived in front" : "\" opened the app"));
     auto usageLog = QNUGCSingleton::sharedInstance();
     usageLog->paramsLog("poll", base::Dictionary { { "d", messageId } });
     if (!active)

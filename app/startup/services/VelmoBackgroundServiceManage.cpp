@@ -298,7 +298,7 @@ void VelmoBackgroundServiceManage::downloadImage(std::string const& url)
         std::lock_guard guard(m_lock);
         if (url.empty() || m_imageDict.contains(url))
             return;
-        if (auto cache = kd::KDURLCache::sharedCache(); cache && cache->hasImageForURL(url, true))
+        if (auto cache = kd::KDURLCache::sharedCache(); cache && cache->hasStoredImageForURL(url))
             return;
         m_imageDict.insert(url);
     }

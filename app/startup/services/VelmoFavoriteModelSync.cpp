@@ -22,6 +22,16 @@ std::string joined(base::Value const& ids)
     return text;
 }
 
+// Ids under the key wait to be sent: a list that an add and a removal in one batch emptied
+// waits for nothing.
+bool waits(base::Value const& dictionary, std::string const& key)
+{
+    if (!dictionary.isDictionary())
+        return false;
+    auto const& ids = dictionary[key];
+    return ids.isArray() && !ids.array().empty();
+}
+
 bool confirmed(base::Value const& reply)
 {
     auto const status = reply["status"].toInt();
@@ -96,12 +106,16 @@ void send(VelmoFavoriteModel& model, Kind kind)
     }
 }
 
+// Both halves answered: the batch leaves the key list only when the server confirmed both (a
+// confirmed half has left its dictionary). A refused or failed half keeps the batch first in
+// line, so the next synchronisation sends that half again and no later batch overtakes it.
 void halfFinished(VelmoFavoriteModel& model, bool& sending, std::atomic<std::int32_t>& finished,
-    std::optional<std::string> const& sendingKey, base::Value& keys)
+    std::optional<std::string> const& sendingKey, base::Value& keys, base::Value const& added, base::Value const& removed)
 {
     if (++finished >= 2) {
         sending = false;
-        if (sendingKey && keys.isArray()) {
+        bool const confirmed = sendingKey && !waits(added, *sendingKey) && !waits(removed, *sendingKey);
+        if (confirmed && keys.isArray()) {
             auto& items = keys.mutableArray();
             std::erase(items, base::Value(*sendingKey));
         }
@@ -118,12 +132,14 @@ void VelmoFavoriteModel::resetFinishState()
 
 void VelmoFavoriteModel::resetDealFinishState()
 {
-    halfFinished(*this, m_dealSynchronization, m_dealFinishCount, m_dealSynchronizationKey, m_dealKeyArray);
+    halfFinished(*this, m_dealSynchronization, m_dealFinishCount, m_dealSynchronizationKey, m_dealKeyArray, m_addDealsFavoriteDict,
+        m_deleteDealsFavoriteDict);
 }
 
 void VelmoFavoriteModel::resetShopFinishState()
 {
-    halfFinished(*this, m_shopSynchronization, m_shopFinishCount, m_shopSynchronizationKey, m_shopKeyArray);
+    halfFinished(*this, m_shopSynchronization, m_shopFinishCount, m_shopSynchronizationKey, m_shopKeyArray, m_addShopsFavoriteDict,
+        m_deleteShopsFavoriteDict);
 }
 
 void VelmoFavoriteModel::saveFinishState()

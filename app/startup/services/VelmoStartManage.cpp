@@ -16,6 +16,17 @@ namespace app {
 
 namespace {
 
+// The first advert of a list that may show now: an expired one's pictures are no use.
+std::shared_ptr<VelmoStartInfoVo> firstCurrent(base::Value const& items)
+{
+    auto const now = base::Date::now();
+    for (auto const& item : items.array()) {
+        if (auto record = item.objectAs<VelmoStartInfoVo>(); record && record->isCurrent(now))
+            return record;
+    }
+    return nullptr;
+}
+
 std::function<void()>& firstOrderCheck()
 {
     static std::function<void()> check;
@@ -128,10 +139,10 @@ void VelmoStartManage::loadStartAdverts(char const* startType, bool skipCached)
             auto const& items = reply["items"];
             if (!items.isArray() || items.array().empty())
                 return;
-            if (auto first = items.array().front().objectAs<VelmoStartInfoVo>()) {
+            if (auto first = firstCurrent(items)) {
                 auto cache = kd::KDURLCache::sharedCache();
                 for (auto const& url : { first->normalImageUrl, first->bigImageUrl }) {
-                    if (!url || (skipCached && cache && cache->hasImageForURL(*url, true)))
+                    if (!url || (skipCached && cache && cache->hasStoredImageForURL(*url)))
                         continue;
                     VelmoBackgroundServiceManage::sharedInstance()->downloadImage(*url);
                 }

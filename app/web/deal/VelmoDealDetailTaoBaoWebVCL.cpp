@@ -93,7 +93,7 @@ void VelmoDealDetailTaoBaoWebVCL::viewDidLoad()
     VelmoDealDetailWebVCL::viewDidLoad();
     cheapenView()->setHidden(true);
     auto deal = dealModel() ? dealModel()->deal() : nullptr;
-    if (deal && deal->promotion) {
+    if (deal && deal->promotion && deal->price >= 0) {
         auto const price = base::format("%g", static_cast<double>(deal->price) / 100.0);
         displayBottomTips(base::format(promotionTipFormat, price));
     }

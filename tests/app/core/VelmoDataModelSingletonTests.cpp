@@ -22,6 +22,7 @@
 #include "tests/support/ArchiveRoundTrip.h"
 #include "tests/support/TestFixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <sys/stat.h>
 #include <thread>
@@ -340,6 +341,52 @@ TEST_F(AppStateTest, StateFileThatCantBeDecodedIsSetAsideAndTheAppStartsAfresh)
         ASSERT_TRUE(state->archive());
         EXPECT_EQ(relaunch()->user()->userId, "1001");
     }
+}
+
+// What the state's path may hold after a crash or a stray tool: a named pipe (which nothing
+// writes to), a folder, a damaged file twice within one second. The app starts afresh at once
+// each time, sets each one aside under a name of its own and never loses a set-aside copy.
+TEST_F(AppStateTest, AnythingButAReadableStateFileIsSetAsideWithoutWaiting)
+{
+    auto asideNames = [] {
+        std::vector<std::string> names;
+        for (auto const& entry : FileManager::list(folder())) {
+            if (entry.name.starts_with("velmoiphone.dat.unreadable-"))
+                names.push_back(entry.name);
+        }
+        return names;
+    };
+    ASSERT_TRUE(FileManager::createDirectory(folder()));
+    ASSERT_EQ(::mkfifo(statePath().c_str(), 0600), 0);
+    EXPECT_FALSE(relaunch()->user());
+    EXPECT_EQ(asideNames().size(), 1u);
+
+    FileManager::remove(statePath());
+    ASSERT_TRUE(FileManager::createDirectory(FileManager::join(statePath(), "inner")));
+    EXPECT_FALSE(relaunch()->user());
+    EXPECT_EQ(asideNames().size(), 2u);
+
+    // Two damaged files on two starts at the same clock second: both copies are kept.
+    for (char const* content : { "first damaged", "second damaged" }) {
+        FileManager::remove(statePath());
+        ASSERT_TRUE(FileManager::writeAtomically(statePath(), std::string_view(content)));
+        EXPECT_FALSE(relaunch()->user());
+    }
+    auto names = asideNames();
+    ASSERT_EQ(names.size(), 4u);
+    std::vector<std::string> kept;
+    for (auto const& name : names) {
+        if (auto text = FileManager::readText(FileManager::join(folder(), name)))
+            kept.push_back(*text);
+    }
+    std::ranges::sort(kept);
+    EXPECT_EQ(kept, (std::vector<std::string> { "first damaged", "second damaged" }));
+
+    // The fresh state is written where the pipe was and reads back.
+    auto state = relaunch();
+    state->setUser(user("1001"));
+    ASSERT_TRUE(state->archive());
+    EXPECT_EQ(relaunch()->user()->userId, "1001");
 }
 
 TEST_F(AppStateTest, FreshInstallStartsWithNotificationsOnAndNoUserData)

@@ -151,6 +151,20 @@ TEST_F(ApplicationTest, LifeCycleHooksRunWithTheirNotificationsAndStates)
     }
 }
 
+// Terminating ends the app the way its host does (the program exits): the delegate hears it
+// first, the host's handler runs once, and a second terminate does nothing.
+TEST_F(ApplicationTest, TerminatingTellsTheDelegateThenEndsTheAppOnce)
+{
+    ASSERT_TRUE(app.launch("RecordingDelegate"));
+    delegateLog().clear();
+    app.setTerminationHandler([] { delegateLog().push_back("ended"); });
+    app.terminate();
+    app.terminate();
+    EXPECT_EQ(delegateLog(), (std::vector<std::string> { "terminate", "ended" }));
+    EXPECT_TRUE(app.isTerminated());
+    EXPECT_EQ(app.applicationState(), ApplicationState::Background);
+}
+
 TEST_F(ApplicationTest, IncomingUrlsReachTheEntryTheDelegateHasAndAreRecorded)
 {
     auto opened = [&](char const* delegateClass, char const* url, char const* source) {
@@ -208,24 +222,35 @@ TEST_F(ApplicationTest, RecordsWhatTheAppAsksOfTheSystem)
     EXPECT_TRUE(app.applicationSupportsShakeToEdit());
 }
 
-TEST_F(ApplicationTest, RemoteNotificationRegistrationIsRecordedAndAnsweredByTests)
+TEST_F(ApplicationTest, RemoteNotificationRegistrationIsRecordedAndAnsweredByThePushService)
 {
     ASSERT_TRUE(app.launch("RecordingDelegate"));
     delegateLog().clear();
     app.registerUserNotificationSettings(7);
     EXPECT_TRUE(delegateLog().empty()) << "the system answers later";
+    // The settings, then the registration the delegate asks for then: the device's token.
     base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(delegateLog(), (std::vector<std::string> { "settings 7", "token 32" }));
+    EXPECT_TRUE(app.isRegisteredForRemoteNotifications());
+    EXPECT_EQ(Application::deviceToken(), Application::deviceToken());
+
+    // Tests may hand over anything.
     app.completeRemoteRegistration({ 1, 2, 3, 4 });
     app.failRemoteRegistration("no entitlement");
     base::Dictionary payload;
     payload.set("aps", "hello");
     app.receiveRemoteNotification(payload);
-    app.registerForRemoteNotificationTypes(7);
-    app.unregisterForRemoteNotifications();
+    EXPECT_EQ(delegateLog().back(), "push hello");
 
-    EXPECT_EQ(app.registrationCalls(), (std::vector<std::string> { "settings 7", "register", "types 7", "unregister" }));
-    EXPECT_EQ(delegateLog(), (std::vector<std::string> { "settings 7", "token 4", "failed no entitlement", "push hello" }));
+    // Notifications refused: the older registration, too, ends in an error.
+    delegateLog().clear();
+    app.unregisterForRemoteNotifications();
+    app.setNotificationsAllowed(false);
+    app.registerForRemoteNotificationTypes(7);
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(delegateLog(), (std::vector<std::string> { std::string("failed ") + Application::notificationsRefusedError }));
     EXPECT_FALSE(app.isRegisteredForRemoteNotifications());
+    EXPECT_EQ(app.registrationCalls(), (std::vector<std::string> { "settings 7", "register", "unregister", "types 7" }));
 }
 
 class KeyWatcher : public Window {

@@ -74,6 +74,15 @@ TEST_F(VisibilityTest, TellsWhyAPersonCantSeeAView)
                 return label(page, { 10, 320, 100, 20 }, "a");
             },
             Unseen::No, "" },
+        { "under a black shade of alpha 0.6",
+            [&] {
+                auto shade = View::create({ 0, 300, 320, 100 });
+                shade->setBackgroundColor(Color::black());
+                shade->setAlpha(0.6);
+                window->addSubview(shade);
+                return label(page, { 10, 320, 100, 20 }, "a");
+            },
+            Unseen::No, "" },
         { "under a navigation bar", [&] {
              window->addSubview(NavigationBar::create({ 0, 300, 320, 44 }));
              return label(page, { 10, 310, 100, 20 }, "a"); },

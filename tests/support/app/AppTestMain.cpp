@@ -1,4 +1,5 @@
 #include "app/core/AppSecrets.h"
+#include "app/core/UpdatePromptTurn.h"
 #include "app/core/VelmoCoreDataSingleton.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/home/categories/VelmoCategorySingleton.h"
@@ -36,6 +37,7 @@ void resetApp()
     app::KDErrorLog::resetForTesting();
     app::VelmoBackgroundServiceManage::resetForTesting();
     app::VelmoStartSingleton::resetForTesting();
+    app::UpdatePromptTurn::resetForTesting();
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CopyableLabel.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -110,6 +112,41 @@ TEST_F(ConsoleTest, TapTypeAndBackDriveTheScreen)
     EXPECT_EQ(navigation->topViewController(), navigation->viewControllers().front());
     EXPECT_EQ(run("back"), "! there is nothing to go back from\n");
     EXPECT_EQ(last, Console::Result::Failed);
+}
+
+TEST_F(ConsoleTest, APasswordShowsAsDotsAndTheTreeSaysWhatCantBeSeen)
+{
+    auto password = TextField::create({ 10, 170, 200, 30 });
+    password->setSecureTextEntry(true);
+    password->setTag(101);
+    page->view()->addSubview(password);
+    auto underBar = Label::create({ 10, 30, 100, 20 });
+    underBar->setText("藏在栏下");
+    page->view()->addSubview(underBar);
+
+    std::istringstream script("type 101 PASSWORD\nscreen\ntree\n");
+    out.str("");
+    EXPECT_EQ(console.runScript(script), 0);
+    auto const said = out.str();
+    EXPECT_EQ(said.find("PASSWORD"), std::string::npos) << said;
+    EXPECT_NE(said.find("> type 101 ••••••••\ntyped into TextField #101 \"••••••••\"\n"), std::string::npos) << said;
+    EXPECT_EQ(password->text(), "PASSWORD");
+    // The screen leaves out the label under the bar; the tree shows it and says why.
+    EXPECT_EQ(run("screen").find("藏在栏下"), std::string::npos);
+    EXPECT_NE(run("tree").find("\"藏在栏下\" at 10,30 100x20 (unseen: covered by NavigationBar)\n"), std::string::npos) << run("tree");
+}
+
+TEST_F(ConsoleTest, PressBringsUpACopyableTextsMenuAndTheCopyReachesThePasteboard)
+{
+    auto code = CopyableLabel::create({ 10, 200, 120, 18 });
+    code->setText("YP2015-0001");
+    page->view()->addSubview(code);
+    EXPECT_EQ(run("pasteboard"), "(empty)\n");
+    EXPECT_EQ(run("press YP2015-0001"), "long-pressed CopyableLabel \"YP2015-0001\"\n");
+    EXPECT_NE(run("screen").find("menu \"拷贝\"\n"), std::string::npos) << run("screen");
+    EXPECT_EQ(run("tap 拷贝"), "tapped \"拷贝\" on the menu\n");
+    EXPECT_EQ(run("pasteboard"), "\"YP2015-0001\"\n");
+    EXPECT_EQ(run("screen").find("menu"), std::string::npos);
 }
 
 TEST_F(ConsoleTest, AnAlertTakesTheTapsWhileItIsUp)

@@ -1,8 +1,12 @@
+#include "platform/base/Json.h"
+#include "platform/base/Value.h"
 #include "tools/standin/Standin.h"
 
 #include <arpa/inet.h>
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -11,6 +15,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -73,6 +78,8 @@ protected:
     {
         std::string command = "cd " + shellQuoted(m_folder.string()) + " && ";
         command += hostsFile.empty() ? "env -u MIRELLE_HOSTS " : "MIRELLE_HOSTS=" + shellQuoted(hostsFile) + " ";
+        for (auto const& setting : m_environment)
+            command += shellQuoted(setting) + " ";
         command += "timeout 60 " + shellQuoted(MIRELLE_PROGRAM) + " --home " + shellQuoted((m_folder / "home").string());
         for (auto const& argument : arguments)
             command += " " + shellQuoted(argument);
@@ -111,6 +118,8 @@ protected:
     }
 
     fs::path m_folder;
+    // NAME=VALUE settings the program runs with.
+    std::vector<std::string> m_environment;
 };
 
 // The shake screen's chances, the shake and its prize come from the embedded stand-in servers
@@ -193,6 +202,28 @@ TEST_F(ProgramTest, TheDealListExamplePagesToTheEndAndRefreshes)
     EXPECT_EQ(pages, (std::vector<std::string> { "1", "2", "3", "1" })) << result.err;
 }
 
+// A deal list whose rows carry null, missing and huge numbers (the stand-in's broken sample)
+// shows them without junk: no made-up zero, no exponent, no cut int; rows without an id or a
+// title are left out, and the log says once which fields were dropped.
+TEST_F(ProgramTest, ADealListWithBrokenNumbersShowsNoJunk)
+{
+    m_environment.push_back("MIRELLE_STANDIN_ODD_DEALS=1");
+    auto script = write("odd.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\ndeals\nuntil 价格为空 10\nscreen\n");
+    auto result = run({ "--fresh", "--verbose", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const screens = screensOf(result.out);
+    ASSERT_EQ(screens.size(), 1u) << result.out;
+    auto const& screen = screens[0];
+    for (auto const* shown : { "\"价格为空\"", "\"数字超大\"", "\"位数超长\"", "\"字段缺失\"", "\"雪纺连衣裙\"", "\"¥19.9\"" })
+        EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n"
+                                                         << screen;
+    for (auto const* junk : { "\"¥0\"", "已售0件", "e+", "2147483647", "21474836", "9223372036854775807", "-19.9", "没有编号", "\"¥\"" })
+        EXPECT_EQ(screen.find(junk), std::string::npos) << junk << "\n"
+                                                        << screen;
+    EXPECT_NE(result.err.find("records: VelmoDealVo drops prices out of range"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("records: VelmoDealVo drops list rows without an id or a title"), std::string::npos) << result.err;
+}
+
 // The deal-page example: a points-back deal from the envelope list shows the give-points popup
 // to a signed-out user, then its page from the mobile site.
 TEST_F(ProgramTest, TheDealPageExampleShowsThePopupThenTheDealsPage)
@@ -247,6 +278,57 @@ TEST_F(ProgramTest, WithoutATerminalOrScriptItShowsTheFirstScreenAndExits)
     EXPECT_NE(result.out.find("\"今天还有5次机会哦\"\n"), std::string::npos) << result.out;
 }
 
+// The start advert from the console: a first launch stores the banners and fetches the banner's
+// 640x1136 picture; the second shows the advert at once, its details open the deal page, and one
+// update prompt follows (the stand-in offers a newer version). Each launch registers the
+// device's push token with the stand-in.
+TEST_F(ProgramTest, TheSecondLaunchShowsTheAdvertOpensItsPageThenOneUpdatePrompt)
+{
+    ::setenv("MIRELLE_STANDIN_OFFER_VERSION", "1.2.0", 1);
+    auto first = run({ "--fresh" });
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    EXPECT_NE(first.err.find("stand-in: push token "), std::string::npos) << first.err;
+    auto second = runExample("start-advert.txt", { "--verbose" });
+    ::unsetenv("MIRELLE_STANDIN_OFFER_VERSION");
+    ASSERT_EQ(second.status, 0) << second.out << second.err;
+    auto const screens = screensOf(second.out);
+    ASSERT_EQ(screens.size(), 2u) << second.out;
+    EXPECT_NE(screens[0].find("button \"查看详情\""), std::string::npos) << screens[0];
+    // The picture came from the first launch's copy.
+    EXPECT_EQ(second.err.find("_640x1136.jpg"), std::string::npos) << second.err;
+    // The deal page asks for its deal.
+    EXPECT_NE(second.err.find("ids=880101"), std::string::npos) << second.err;
+    auto count = [](std::string const& text, std::string const& part) {
+        long n = 0;
+        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(screens[1], "立即升级"), 1) << screens[1];
+    EXPECT_EQ(count(screens[1], "升级提醒"), 0) << screens[1];
+    EXPECT_NE(second.err.find("[api] GET /push/user?"), std::string::npos) << second.err;
+    EXPECT_NE(second.out.find("Push: the device token is registered"), std::string::npos) << second.out;
+}
+
+// The program starts the app as a tap on a notification does, or to open a URL another app
+// hands over.
+TEST_F(ProgramTest, TheAppStartsFromAPushOrAUrl)
+{
+    auto pushed = run({ "--fresh", "--push-launch", R"({"aps":{"alert":"今晚八点红包雨"},"i":"77"})", "--script",
+        write("push.txt", "wait 3\nlog 40\n").string() });
+    ASSERT_EQ(pushed.status, 0) << pushed.out << pushed.err;
+    EXPECT_NE(pushed.out.find("Push: message \"77\" opened the app"), std::string::npos) << pushed.out;
+
+    auto opened = run({ "--url-launch", "wx5d3f8a1b2c4e6f70://oauth?code=x", "com.example.browser", "--script",
+        write("url.txt", "log 40\n").string() });
+    ASSERT_EQ(opened.status, 0) << opened.out << opened.err;
+    EXPECT_NE(opened.out.find("refused a \"wx5d3f8a1b2c4e6f70\" URL from \"com.example.browser\""), std::string::npos) << opened.out;
+
+    auto bad = run({ "--push-launch", "not json" });
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("--push-launch wants a notification's JSON object"), std::string::npos) << bad.err;
+}
+
 TEST_F(ProgramTest, AFailingScriptCommandStopsTheScriptWithOneLine)
 {
     auto script = write("bad.txt", "screen\ntap 没有这个按钮\nscreen\n");
@@ -292,6 +374,30 @@ TEST_F(ProgramTest, StartErrorsExitWithOneClearLine)
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << c.name << ": " << result.err;
         EXPECT_EQ(result.out, "") << c.name;
     }
+}
+
+// A configuration server that takes the connection and never answers doesn't hold the first
+// screen back: it shows at once with what the app has (it took the requests' 15 s time-out).
+TEST_F(ProgramTest, TheFirstScreenShowsAtOnceWhileTheConfigurationServerHangs)
+{
+    standin::Standin servers({});
+    servers.start();
+    HeldPort hanging(true);
+    auto document = base::parseJson(servers.hostsFile());
+    ASSERT_TRUE(document && document->get("hosts").isDictionary());
+    auto roles = document->get("hosts").dictionary();
+    roles.set("envelope", "http://127.0.0.1:" + std::to_string(hanging.port));
+    auto changed = document->dictionary();
+    changed.set("hosts", base::Value(std::move(roles)));
+    auto hosts = write("hanging.json", base::writeJson(base::Value(std::move(changed))).value_or(""));
+
+    auto started = std::chrono::steady_clock::now();
+    auto result = run({ "--fresh" }, hosts.string());
+    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out.rfind("window\n", 0), 0u) << result.out;
+    // The program's whole run, its start and end included: the screen came within a second.
+    EXPECT_LT(seconds, 5.0);
 }
 
 TEST_F(ProgramTest, HostsFileFromSeparateServersIsUsed)
@@ -413,6 +519,48 @@ TEST_F(ProgramTest, TheAreaScriptPagesTheEnvelopeDealsAndOpensOne)
     // The tapped deal's page covers the list.
     EXPECT_EQ(result.out.find("红包价", last), std::string::npos) << result.out.substr(last);
     EXPECT_NE(result.out.find(" back ", last), std::string::npos) << result.out.substr(last);
+}
+
+// A server that keeps refusing page 2: the log shows the pauses before each new try, the row
+// then waits for a tap, and only the tap asks again: five requests for page 2 in all.
+TEST_F(ProgramTest, TheAreaRetryScriptBacksOffThenWaitsForATap)
+{
+    m_environment.push_back("MIRELLE_STANDIN_FAIL=GET /api/v2/deals?page=2 500");
+    auto result = runExample("area-retry.txt", { "--fresh", "--verbose", "--seed", "1" });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    for (char const* line : { "envelope area: page 2 failed 2 times in a row; asked again in 2 s",
+             "envelope area: page 2 failed 3 times in a row; asked again in 4 s", "envelope area: page 2 failed 4 times in a row; the row waits for a tap" })
+        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n"
+                                                            << result.out << result.err;
+    std::size_t asked = 0;
+    for (auto at = result.err.find("GET /api/v2/deals?page=2"); at != std::string::npos; at = result.err.find("GET /api/v2/deals?page=2", at + 1))
+        ++asked;
+    EXPECT_EQ(asked, 5u) << result.err;
+}
+
+// "退出" after a sent crash report ends the app, and with it the program: the rest of the script
+// doesn't run.
+TEST_F(ProgramTest, QuittingFromTheCrashReportEndsTheProgram)
+{
+    auto crashed = run({ "--fresh", "--script", write("crash.txt", "crash\n").string() });
+    ASSERT_NE(crashed.status, 0) << crashed.out << crashed.err;
+    auto quit = run({ "--script", write("quit.txt", "tap 发送错误报告\nuntil 日志发送成功\ntap 退出\nscreen\n").string() });
+    EXPECT_EQ(quit.status, 0) << quit.out << quit.err;
+    EXPECT_NE(quit.out.find("the app has ended: the program exits"), std::string::npos) << quit.out;
+    EXPECT_EQ(quit.out.find("> screen"), std::string::npos) << quit.out;
+}
+
+// A favourite made off the network is kept; the next start of the program sends it.
+// Disabled while the platform's navigation bar still lies over the own shop's page bar and
+// takes the tap meant for its favourite button: enable it once that bar is hidden there.
+TEST_F(ProgramTest, DISABLED_AFavouriteMadeOfflineReachesTheServerAfterARestart)
+{
+    auto offline = runExample("favourite-offline.txt", { "--fresh", "--verbose", "--seed", "1" });
+    ASSERT_EQ(offline.status, 0) << offline.out << offline.err;
+    EXPECT_EQ(offline.err.find("POST /cn/favorites"), std::string::npos) << offline.err;
+    auto restarted = runExample("favourite-restart.txt", { "--verbose", "--seed", "1" });
+    ASSERT_EQ(restarted.status, 0) << restarted.out << restarted.err;
+    EXPECT_NE(restarted.err.find("POST /cn/favorites -> 201"), std::string::npos) << restarted.err;
 }
 
 // The pay example: the buy host's H5 pay pages hand their pay records to the app, which pays

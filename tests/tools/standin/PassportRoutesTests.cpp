@@ -132,6 +132,22 @@ TEST_F(PassportStandinTest, AWrongPasswordIsRefusedWithTheServersMessage)
     EXPECT_NE(listener->refused->responseText().find("手机号对应的用户已存在"), std::string::npos);
 }
 
+// A new password with a wrong SMS code is refused as the passport refuses: HTTP 400 with the
+// message the page shows.
+TEST_F(PassportStandinTest, ANewPasswordWithAWrongCodeIsRefusedWithHttp400AndAMessage)
+{
+    auto service = app::KDPassportService::create();
+    base::Value result;
+    bool ended = false;
+    service->updatePassword(
+        { { "phone_number", "13800138000" }, { "phone_confirmation", "000001" }, { "password", "xinmima88" }, { "cpassword", "xinmima88" } },
+        [&](base::Value const& v) { result = v, ended = true; }, [&](auto const&) { ended = true; });
+    serveUntil([&] { return ended; });
+    auto error = result["kd_error"].objectAs<kd::KDErrorDescription>();
+    ASSERT_TRUE(error) << result.description();
+    EXPECT_EQ(error->errorCode, 400);
+}
+
 TEST_F(PassportStandinTest, AKnownSessionIsRenewedByTokenAndOnlyItsUserBindsAPhone)
 {
     api->login({ { "phone", "13800138000" }, { "password", "hongbao88" } });

@@ -20,23 +20,12 @@ namespace standin {
 namespace {
 
 constexpr char const* feedbackSaltSetting = "feedbackSalt";
-constexpr char const* feedbackSaltEnvironment = "MIRELLE_SECRET_FEEDBACK_SALT";
 constexpr std::size_t longestSuggestion = 200;
 
-// The feedback key's salt: the environment's override, else the app's ApplicationConfig
-// (MIRELLE_RESOURCES, else the source tree's resources/). Read once.
+// The feedback key's salt, read once.
 std::string const& feedbackSalt()
 {
-    static std::string const salt = [] {
-        if (char const* value = std::getenv(feedbackSaltEnvironment); value && *value)
-            return std::string(value);
-        char const* folder = std::getenv("MIRELLE_RESOURCES");
-        std::ifstream file((folder && *folder ? std::string(folder) : Standin::defaultHostsTemplate().parent_path().string()) + "/ApplicationConfig.json");
-        std::stringstream text;
-        text << file.rdbuf();
-        auto document = base::parseJson(text.str());
-        return document ? (*document)["secrets"][feedbackSaltSetting].toText() : std::string();
-    }();
+    static std::string const salt = appSecret(feedbackSaltSetting);
     return salt;
 }
 

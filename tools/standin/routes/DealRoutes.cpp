@@ -6,6 +6,8 @@
 #include "tools/standin/routes/Routes.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <httplib.h>
 #include <string>
 #include <vector>
@@ -296,11 +298,17 @@ void addDealRoutes(Server& server, Context& context)
 }
 
 // The envelope host's deal list of the deals bought with red envelopes (the brand sales are in
-// routes/BrandRoutes.cpp).
+// routes/BrandRoutes.cpp); with MIRELLE_STANDIN_ODD_DEALS=1 it begins with the sample's broken rows.
 void addEnvelopeDealRoutes(Server& server, Context& context)
 {
     server.Get("/api/v2/deals", [&context](httplib::Request const& request, httplib::Response& response) {
-        pagedDeals(response, dealsReply(numbers(catalogue(context)["envelopeDeals"]), context, request), request);
+        auto deals = dealsReply(numbers(catalogue(context)["envelopeDeals"]), context, request);
+        // MIRELLE_STANDIN_ODD_DEALS=1 puts the sample's broken rows first, as they stand.
+        if (char const* odd = std::getenv("MIRELLE_STANDIN_ODD_DEALS"); odd && std::string(odd) == "1") {
+            auto const& rows = catalogue(context)["oddDeals"].array();
+            deals.insert(deals.begin(), rows.begin(), rows.end());
+        }
+        pagedDeals(response, deals, request);
     });
 }
 

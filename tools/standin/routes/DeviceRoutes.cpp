@@ -1,3 +1,4 @@
+#include "platform/base/Digest.h"
 #include "platform/base/Format.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/Replies.h"
@@ -116,6 +117,41 @@ void addDeviceLogRoutes(Server& server, Context&)
         std::fprintf(stderr, "stand-in: crash report from %s %s, %zu bytes: %s\n", parameter(request, "product").c_str(),
             parameter(request, "app_version").c_str(), detail.size(), detail.substr(0, detail.find('\n')).c_str());
         replyJson(response, base::Dictionary { { "status", 0 }, { "message", "感谢您的反馈" } });
+    });
+}
+
+// The push service's device registration on the main API host: a device's token with its
+// device, app and user, signed with the push salt the app and the push service share. The
+// registrations are kept per device (the MAC address) and each is reported on stderr.
+void addPushRoutes(Server& server, Context& context)
+{
+    struct Registration {
+        std::string token;
+        int registrations = 0;
+    };
+    server.Get("/push/user", [&context](httplib::Request const& request, httplib::Response& response) {
+        auto const product = parameter(request, "product");
+        auto const mac = parameter(request, "mac");
+        auto const token = parameter(request, "token");
+        auto const receive = parameter(request, "recievemsg");
+        auto const platform = parameter(request, "platform");
+        bool const hexToken = token.size() == 64 && token.find_first_not_of("0123456789abcdef") == std::string::npos;
+        if (product.empty() || mac.empty() || !hexToken || (receive != "0" && receive != "1") || !request.has_param("user_type"))
+            return replyJson(response, base::Dictionary { { "status", 1 }, { "msg", "参数错误" } });
+        static std::string const salt = appSecret("pushSalt");
+        auto const signature = base::md5Hex(salt + "|" + product + "|" + mac + "|" + parameter(request, "deviceid") + "|"
+            + platform + "|" + token + "|" + receive);
+        if (salt.empty() || parameter(request, "md5") != signature)
+            return replyJson(response, base::Dictionary { { "status", 2 }, { "msg", "签名错误" } });
+        int const count = context.withUser<Registration>(mac, [&](Registration& device) {
+            device.token = token;
+            return ++device.registrations;
+        });
+        auto const user = parameter(request, "user_id");
+        std::fprintf(stderr, "stand-in: push token %s... registered for %s on %s, notifications %s%s (registration %d)\n",
+            token.substr(0, 8).c_str(), product.c_str(), platform.c_str(), receive == "1" ? "on" : "off",
+            user.empty() ? "" : (", user " + user).c_str(), count);
+        replyJson(response, base::Dictionary { { "status", 0 }, { "msg", "ok" } });
     });
 }
 

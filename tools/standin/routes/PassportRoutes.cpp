@@ -226,8 +226,9 @@ void signUp(Context& context, httplib::Request const& request, httplib::Response
 
 void passwords(Context& context, httplib::Request const& request, httplib::Response& response)
 {
+    // Refusals come as the passport sends them: HTTP 400 with the message to show.
     if (!codeMatches(context, parameter(request, "phone_confirmation")))
-        return replyJson(response, base::Dictionary { { "status", 400 }, { "message", "验证码错误" } });
+        return message(response, 400, "验证码错误");
     auto phone = parameter(request, "phone_number");
     auto password = parameter(request, "password");
     bool changed = withAccounts(context, [&](Accounts& state) {
@@ -238,7 +239,7 @@ void passwords(Context& context, httplib::Request const& request, httplib::Respo
         return true;
     });
     if (!changed)
-        return replyJson(response, base::Dictionary { { "status", 404 }, { "message", "该手机号尚未注册" } });
+        return message(response, 400, "该手机号尚未注册");
     replyJson(response, base::Dictionary { { "status", 201 }, { "message", "密码修改成功" } });
 }
 

@@ -38,6 +38,7 @@ RouteGroup const groups[] = {
     { "mapSearch", addMapSearchRoutes },
     { "beacon", addBeaconRoutes },
     { "companyApi", addDeviceLogRoutes },
+    { "api", addPushRoutes },
     { "userApi", addPointsShopUserRoutes },
     { "api", addPointsShopRoutes },
     { "companyApi", addPointsShopCompanyRoutes },

@@ -49,6 +49,7 @@ void addGeocodingRoutes(Server&, Context&);
 void addMapSearchRoutes(Server&, Context&);
 void addBeaconRoutes(Server&, Context&);
 void addDeviceLogRoutes(Server&, Context&);
+void addPushRoutes(Server&, Context&);
 void addUsageLogRoutes(Server&, Context&);
 void addPointsShopUserRoutes(Server&, Context&);
 void addPointsShopRoutes(Server&, Context&);

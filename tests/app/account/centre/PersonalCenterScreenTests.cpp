@@ -1,6 +1,7 @@
 #include "app/account/centre/QNPersonalCenterCell.h"
 #include "app/account/centre/QNPersonalCenterModel.h"
 #include "app/account/login/QNPersonalLoginViewCTL.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "app/records/startup/VelmoFavoriteModel.h"
 #include "app/records/startup/VelmoSoftVo.h"
 #include "framework/Core/KDURLCache.h"
@@ -367,6 +368,37 @@ TEST_F(PersonalCenterScreenTest, SignOutWaitsForASlowSynchronisationAndGivesUpOn
         answerLogout(200, R"({"status":200})");
         EXPECT_FALSE(state->user());
     }
+}
+
+// Favourite changes the server has not confirmed when the user signs out stay with that
+// user's synchroniser, in the archived state too, for the next sign-in; synchronisers with
+// nothing left to send go.
+TEST_F(PersonalCenterScreenTest, SignOutKeepsFavouriteChangesTheServerHasNotConfirmed)
+{
+    auto user = signIn();
+    auto unsent = std::make_shared<VelmoFavoriteModel>();
+    auto deal = std::make_shared<VelmoDealVo>();
+    deal->dealId = 4242;
+    unsent->addFavoriteDeal(deal);
+    auto settled = std::make_shared<VelmoFavoriteModel>();
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    state->setFavoriteModelDict(base::Dictionary { { *user->userId, base::Value(std::static_pointer_cast<base::Object>(unsent)) },
+        { "20002", base::Value(std::static_pointer_cast<base::Object>(settled)) } });
+    // The synchronisation before the sign-out ends without the server's confirmation.
+    QNPersonalCenterVCL::setFavoriteSynchronizer([](VelmoFavoriteModel& model) { model.setFinishCount(4); });
+    ASSERT_TRUE(openCentre());
+    confirmLogout();
+    clock().advance(1);
+    answerLogout(200, R"({"status":200})");
+    ASSERT_FALSE(state->user());
+
+    VelmoDataModelSingleton::resetForTesting();
+    auto const& kept = VelmoDataModelSingleton::sharedInstance()->favoriteModelDict();
+    EXPECT_FALSE(kept.contains("20002"));
+    auto restored = kept.get(*user->userId).objectAs<VelmoFavoriteModel>();
+    ASSERT_TRUE(restored);
+    EXPECT_TRUE(restored->hasPendingChanges());
+    EXPECT_NE(restored->addDealsFavoriteDict().description().find("4242"), std::string::npos);
 }
 
 TEST_F(PersonalCenterScreenTest, FailedSignOutKeepsTheUser)

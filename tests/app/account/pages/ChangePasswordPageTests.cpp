@@ -176,17 +176,26 @@ TEST_F(ChangePasswordPageTest, ASignedInUserIsSignedOutWhateverTheLogoutReply)
     }
 }
 
-TEST_F(ChangePasswordPageTest, AReplyWithoutStatus201ChangesNothing)
+// A refusal changes nothing but is explained: the server's message shows, whether it came with
+// HTTP 400 or in a 2xx reply; a 2xx reply without a message shows nothing.
+TEST_F(ChangePasswordPageTest, AReplyWithoutStatus201ChangesNothingAndShowsTheServersMessage)
 {
     signIn();
     auto page = open();
     ASSERT_TRUE(page);
     fill(*page, "13800138000", "000000", "xinmima88", "xinmima88");
     page->modifyPasswdAction();
-    reply(200, R"({"status":400,"message":"验证码错误"})");
+    reply(200, R"({"status":400})");
     EXPECT_TRUE(ui::AlertView::shownAlerts().empty());
     EXPECT_EQ(tipText(), "");
     EXPECT_TRUE(VelmoDataModelSingleton::sharedInstance()->user());
+
+    page->modifyPasswdAction();
+    reply(200, R"({"status":400,"message":"验证码错误"})");
+    EXPECT_EQ(tipText(), "验证码错误");
+    EXPECT_TRUE(ui::AlertView::shownAlerts().empty());
+    EXPECT_TRUE(VelmoDataModelSingleton::sharedInstance()->user());
+    clearTip(*page);
 
     page->modifyPasswdAction();
     reply(400, R"({"message":"验证码错误"})");

@@ -1,9 +1,13 @@
 #include "app/catalogue/services/VelmoDealService.h"
+#include "app/catalogue/services/VelmoJsonReaders.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/records/catalogue/VelmoShopVo.h"
+#include "platform/base/Json.h"
 #include "tests/app/catalogue/services/CatalogueTest.h"
 #include "tests/support/ArchiveRoundTrip.h"
+#include "tests/support/LogCapture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using app::VelmoDealService;
@@ -108,7 +112,8 @@ TEST_F(DealReaderTest, NumbersAsTextNullsAndMissingMembers)
     EXPECT_EQ(text.title, std::nullopt);
     EXPECT_TRUE(text.vip.isNil());
     EXPECT_TRUE(text.scores.isNil());
-    EXPECT_EQ(text.soldCount, 0);
+    // A null sold count is unknown (no "已售0件").
+    EXPECT_EQ(text.soldCount, VelmoDealVo::kUnknown);
     // One URL for every size.
     for (auto const* image : { &text.bigImageUrl, &text.normalImageUrl, &text.smallImageUrl, &text.hd1ImageUrl,
              &text.hd2ImageUrl, &text.hd3ImageUrl, &text.hd4ImageUrl, &text.hd5ImageUrl })
@@ -133,6 +138,70 @@ TEST_F(DealReaderTest, NumbersAsTextNullsAndMissingMembers)
     // An unknown credit symbol is level 0; the offset reads as a number.
     EXPECT_EQ(sparse.shopVo->shopCreditName, 0);
     EXPECT_EQ(sparse.shopVo->shopCreditOffset, 3);
+}
+
+// Numbers a list shows are taken only when they are whole numbers in a sane range; anything else
+// is unknown (-1), never a made-up 0 or a value cut to 32 bits. Rows without an id or a title
+// can't be shown (the list models leave them out). What was dropped is logged once per kind,
+// without the values.
+TEST_F(DealReaderTest, NullHugeAndWrongNumbersReadAsUnknownAndUnshowableRowsLeaveTheList)
+{
+    struct Case {
+        char const* json;
+        std::int32_t expected;
+    } const numbers[] = {
+        { "1990", 1990 },
+        { "0", 0 },
+        { "\"1990元\"", 1990 },
+        { "null", VelmoDealVo::kUnknown },
+        { "-1990", VelmoDealVo::kUnknown },
+        { "19.5", VelmoDealVo::kUnknown },
+        { "2147483647", VelmoDealVo::kUnknown },
+        { "4294967295", VelmoDealVo::kUnknown },
+        { "99999999999", VelmoDealVo::kUnknown },
+        { "1.2345678901234569e+32", VelmoDealVo::kUnknown },
+        { "\"免费\"", VelmoDealVo::kUnknown },
+        { "true", VelmoDealVo::kUnknown },
+        { "[]", VelmoDealVo::kUnknown },
+    };
+    for (auto const& c : numbers) {
+        SCOPED_TRACE(c.json);
+        auto reply = *base::parseJson(std::string(R"({"objects":[{"id":1,"title":"t","price":)") + c.json + R"(,"list_price":)" + c.json
+            + R"(,"sales_count":)" + c.json + "}]}");
+        auto items = VelmoDealService::standardListReading(reply)["items"].array();
+        ASSERT_EQ(items.size(), 1u);
+        auto deal = items[0].objectAs<VelmoDealVo>();
+        EXPECT_EQ(deal->price, c.expected);
+        EXPECT_EQ(deal->listPrice, c.expected);
+        // Sold counts go higher than prices: ten million sold is a count, not ¥100,000.
+        EXPECT_EQ(deal->soldCount, c.expected);
+    }
+    // Missing members are unknown too.
+    auto sparse = VelmoDealService::standardListReading(*base::parseJson(R"({"objects":[{"id":1,"title":"t"}]})"))["items"].array();
+    ASSERT_EQ(sparse.size(), 1u);
+    EXPECT_EQ(sparse[0].objectAs<VelmoDealVo>()->price, VelmoDealVo::kUnknown);
+    EXPECT_EQ(sparse[0].objectAs<VelmoDealVo>()->soldCount, VelmoDealVo::kUnknown);
+
+    app::jsonread::forgetDroppedNotes();
+    LogCapture log;
+    auto rows = app::jsonread::showableDeals(VelmoDealService::standardListReading(*base::parseJson(R"({"objects":[
+        {"id":1,"title":"kept","price":1e40},
+        {"title":"no id","price":1990},
+        {"id":3,"price":1990},
+        {"id":null,"title":null},
+        {"id":4294967297,"title":"id past 32 bits"},
+        {"id":5,"short_title":"kept by its short title","price":1e40},
+        {}
+    ]})"))["items"]
+                                                 .array());
+    std::vector<int> ids;
+    for (auto const& row : rows)
+        ids.push_back(row.objectAs<VelmoDealVo>()->dealId);
+    EXPECT_EQ(ids, (std::vector<int> { 1, 5 }));
+    auto const& lines = log.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](auto const& l) { return l.find("VelmoDealVo drops list rows without an id or a title") != std::string::npos; }), 1);
+    for (auto const& line : lines)
+        EXPECT_EQ(line.find("e+40"), std::string::npos) << line;
 }
 
 TEST_F(DealReaderTest, AReplyTakenApartReadsAsAReplyCopiedFrom)

@@ -70,7 +70,8 @@ TEST_F(VelmoServiceConverterTest, PlainDealListWithMissingKeysNullsAndNumbersAsT
     EXPECT_FALSE(sparse->bigImageUrl);
     EXPECT_EQ(sparse->price, 3900);
     EXPECT_EQ(sparse->oos, 1);
-    EXPECT_EQ(sparse->listPrice, 0);
+    // A missing list price is unknown, not 0 (no "¥0" line).
+    EXPECT_EQ(sparse->listPrice, app::VelmoDealVo::kUnknown);
     EXPECT_TRUE(sparse->vip.isNil());
     EXPECT_TRUE(sparse->isBaoyou);
     EXPECT_EQ(sparse->hotLabel, "8");

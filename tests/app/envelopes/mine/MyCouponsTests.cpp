@@ -19,9 +19,11 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextView.h"
 #include "tests/app/envelopes/mine/MyListsScreenTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -321,4 +323,17 @@ TEST_F(MyCouponsTest, StoryboardsOpenTheScreens)
         ASSERT_TRUE(page) << c.storyboard;
         EXPECT_EQ(c.check(*page), "ok") << c.storyboard;
     }
+}
+
+TEST_F(MyCouponsTest, TheCouponCodeIsCopiedFromTheMenuALongPressShows)
+{
+    std::string second = fullCoupon;
+    second.replace(second.find("YP2015-0001"), 11, "YP2015-0002");
+    auto screen = open(std::string("[") + fullCoupon + "," + second + "]");
+    auto rows = cells<QNMyCouponCell>(*screen->tableView());
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_TRUE(testing_support::longPress(rows[1]->codeOfCouponLabel()));
+    EXPECT_NE(testing_support::screenText().find("menu \"拷贝\"\n"), std::string::npos) << testing_support::screenText();
+    ASSERT_TRUE(testing_support::tapMenuItem("拷贝"));
+    EXPECT_EQ(ui::Pasteboard::general().string(), "YP2015-0002");
 }

@@ -120,7 +120,7 @@ TEST_F(FendraServiceTest, EachStatusRuleSplitsRepliesBetweenTheCallbacks)
         { "signed out win", shakeOut, 200, R"({"status":1,"price":5,"apikey":"k"})", true, 0, {} },
         { "signed out zero", shakeOut, 200, R"({"status":1,"price":0})", true, 0, {} },
         { "signed out no price", shakeOut, 200, R"({"status":1,"msg":"m"})", false, 1, "m" },
-        { "signed out null price", shakeOut, 200, R"({"status":1,"price":null})", false, 1, {} },
+        { "signed out null price", shakeOut, 200, R"({"status":1,"price":null})", true, 0, {} },
         { "signed out 0", shakeOut, 200, R"({"status":0,"msg":"今天的机会用完了"})", false, 0, "今天的机会用完了" },
         // status 0
         { "check 0", &QNFendraService::getCheckVerifyCode, 200, R"({"status":0})", true, 0, {} },

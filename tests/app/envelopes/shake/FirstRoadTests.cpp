@@ -97,7 +97,9 @@ TEST_F(FirstRoadTest, AWinSignedOutIsShownAndClosed)
         (std::set<std::string> { std::string(host) + "/api/v2/prizeconfig", "http://api.test/mobilelog/applog/mobilelog",
             // The personal tab's update check as the app becomes active, and the start data.
             "http://api.test/api/checkconfig/v3", "http://api.test/velmo/clientcontrol/iphone/1/client.json",
-            "http://api.test/velmo/startinfo.json" }));
+            "http://api.test/velmo/startinfo.json",
+            // The device token the platform handed over, to the push service.
+            "http://api.test/push/user" }));
     answerPath(std::string(host) + "/api/v2/prizeconfig", 200, R"({"remaincount":3,"share":0,"verifyswitch":1,"pricelist":[1,2,5]})");
     EXPECT_TRUE(window->findByText("今天还有3次机会哦"));
 

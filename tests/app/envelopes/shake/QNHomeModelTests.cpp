@@ -184,6 +184,10 @@ TEST_F(HomeModelTest, ASignedInShakeStoresItsResult)
             "shakes=1 balance=50 add=0 addOut=0 share=0 coupon=old/? key= fail=a" },
         { "null members change nothing", 200, R"({"status":1,"remaincount":null,"addprice":null,"totalprice":null})", true,
             "shakes=9 balance=50 add=0 addOut=0 share=0 coupon=old/? key= fail=" },
+        // Numbers past an int are not cut to one (4294967295 read as -1): counts keep what they
+        // had, and the balance is unknown (-1, shown as none).
+        { "huge members", 200, R"({"status":1,"remaincount":4294967295,"addprice":1e300,"totalprice":9223372036854775807,"price":-3})", true,
+            "shakes=9 balance=-1 add=0 addOut=0 share=0 coupon=old/? key= fail=" },
         { "refused stores nothing", 200, R"({"status":0,"msg":"没有机会了"})", false,
             "shakes=9 balance=50 add=0 addOut=0 share=0 coupon=old/? key= fail=" },
         { "server error", 500, "", false, "shakes=9 balance=50 add=0 addOut=0 share=0 coupon=old/? key= fail=" },

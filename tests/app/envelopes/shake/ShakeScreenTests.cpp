@@ -149,6 +149,8 @@ TEST_F(ShakeCycleTest, TheReplyChoosesThePopup)
             "shake_fail.caf" },
         { "fail signed out", false, 200, R"({"status":1,"price":0,"remaincount":2})", 667, nullptr, nullptr,
             "shake_fail.caf" },
+        { "fail signed out, null price", false, 200, R"({"status":1,"price":null,"remaincount":2,"msgcode":"3"})", 667,
+            nullptr, nullptr, "shake_fail.caf" },
         { "status error", true, 200, R"({"status":0})", 0, nullptr, nullptr, nullptr },
         { "HTTP error", false, 500, "", 0, nullptr, nullptr, nullptr },
     };

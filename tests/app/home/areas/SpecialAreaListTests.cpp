@@ -7,7 +7,11 @@
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/views/list/VelmoLoadMoreFinishTipView.h"
 #include "framework/KDUI/RefreshTableHeaderView.h"
+#include "platform/base/Clock.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/ScreenText.h"
+#include "platform/ui/TableCell.h"
 #include "tests/app/home/DealListTest.h"
 #include "tests/support/ScreenTaps.h"
 
@@ -127,6 +131,74 @@ TEST_F(SpecialAreaListTest, PagesThroughTheLoadMoreRowAndRetriesAFailedPageWhenS
     answer(200, pageJson({}, 0));
     EXPECT_TRUE(model.items().empty());
     EXPECT_FALSE(table->tableFooterView());
+}
+
+// A server that keeps refusing page 2: one retry at once, then retries 2 s and 4 s later, then
+// a row a person taps to try again. However long the row stays on screen, no more requests go.
+TEST_F(SpecialAreaListTest, APageThatKeepsFailingIsRetriedLessAndLessThenOnATap)
+{
+    auto page = open();
+    answer(200, pageJson(range(1, 20), 1));
+    auto table = page->tableView();
+    scrollToEnd(*table);
+    ASSERT_EQ(transport().requests().size(), 2u);
+
+    std::vector<double> asked; // when each page-2 request went out, from the first
+    double const start = base::Clock::nowSeconds();
+    for (int step = 0; step < 600; ++step) {
+        while (!transport().pending().empty()) {
+            EXPECT_EQ(lastPage(), "2");
+            asked.push_back(base::Clock::nowSeconds() - start);
+            answer(500, "{}");
+        }
+        clock().advance(0.1);
+    }
+    EXPECT_EQ(asked.size(), 4u);
+    if (asked.size() == 4u) {
+        EXPECT_LT(asked[1], 0.1);
+        EXPECT_NEAR(asked[2] - asked[1], QNSpecialAreaCTL::firstRetryDelay, 0.15);
+        EXPECT_NEAR(asked[3] - asked[2], 2 * QNSpecialAreaCTL::firstRetryDelay, 0.15);
+    }
+    auto retry = ui::findShownViewWithText("加载失败，点击重新加载");
+    ASSERT_TRUE(retry) << ui::describeScreen();
+
+    // The row's text takes no touches: the finger lands on its cell.
+    std::shared_ptr<ui::View> row = retry;
+    while (row && !std::dynamic_pointer_cast<ui::TableCell>(row))
+        row = row->superview();
+    ASSERT_TRUE(ui::Input::tap(row));
+    ASSERT_EQ(transport().pending().size(), 1u);
+    EXPECT_EQ(lastPage(), "2");
+    answer(200, pageJson(range(21, 2), 1));
+    EXPECT_EQ(page->failedLoads(), 0);
+    EXPECT_TRUE(rows(*page->model()).ends_with("[0:21,22] more")) << rows(*page->model());
+}
+
+TEST(SpecialAreaRetryDelay, GrowsFromTheSecondFailureUpToTheCap)
+{
+    std::vector<double> delays;
+    for (int failures = 0; failures <= 8; ++failures)
+        delays.push_back(QNSpecialAreaCTL::retryDelay(failures));
+    EXPECT_EQ(delays, (std::vector<double> { 0, 0, 2, 4, 8, 16, 30, 30, 30 }));
+}
+
+// A server that answers every later page with no deals yet says there are more: the pages are
+// asked for with the same growing pauses, not one after another at once.
+TEST_F(SpecialAreaListTest, EmptyPagesThatPromiseMoreAreAskedForWithPauses)
+{
+    auto page = open();
+    answer(200, pageJson(range(1, 20), 1));
+    scrollToEnd(*page->tableView());
+    std::size_t answered = 0;
+    for (int step = 0; step < 290; ++step) {
+        while (!transport().pending().empty()) {
+            ++answered;
+            answer(200, pageJson({}, 1));
+        }
+        clock().advance(0.1);
+    }
+    // In 29 s: pages 2 and 3 at once, then pages 4, 5 and 6 after 2, 4 and 8 s.
+    EXPECT_EQ(answered, 5u);
 }
 
 TEST_F(SpecialAreaListTest, ATappedDealIsNumberedFromItsOwnRowsPage)

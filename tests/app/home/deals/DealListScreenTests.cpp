@@ -15,6 +15,7 @@
 #include "platform/base/Json.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/net/Http.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Label.h"
@@ -87,6 +88,18 @@ protected:
 };
 
 } // namespace
+
+// A reply past the limit of a JSON reply (a bomb) ends the load as a failure: no rows, and the
+// page's error tip is up, as for a reply that never came.
+TEST_F(DealListScreenTest, AReplyTooLargeEndsTheLoadWithTheErrorTip)
+{
+    auto page = push();
+    answer(200, R"({"objects":[)" + std::string(net::replyLimit(net::ReplyKind::Data), ' ') + "]}");
+    EXPECT_EQ(rows(*page), "");
+    auto tip = page->view()->viewWithTag(kd::KDBaseViewCTL::pageTipTag);
+    ASSERT_TRUE(tip);
+    EXPECT_FALSE(tip->isHidden());
+}
 
 TEST_F(DealListScreenTest, PagesThroughTheLoadMoreRowAndStartsAfreshOnAPull)
 {

@@ -96,6 +96,11 @@ TEST_F(DealRenderingTest, DealStatesPricesAndTags)
             "韩版修身雪纺连衣裙 | ¥19.9 | ¥39.9 | 5折 |  |  |  | 已售0件 | - - - | <hidden>" },
         { "no titles, sold count unknown", [](VelmoDealVo& d) { d.shortTitle.reset(); d.title.reset(); d.soldCount = -1; },
             " | ¥19.9 | ¥39.9 | 5折 |  |  |  | <hidden> | - - - | <hidden>" },
+        // Numbers the reply didn't give (or gave out of range) show as nothing, never as 0.
+        { "prices and sold count unknown", [](VelmoDealVo& d) { d.price = VelmoDealVo::kUnknown; d.listPrice = VelmoDealVo::kUnknown; d.soldCount = VelmoDealVo::kUnknown; },
+            "雪纺连衣裙 |  |  |  |  |  |  | <hidden> | - - - | <hidden>" },
+        { "list price unknown", [](VelmoDealVo& d) { d.listPrice = VelmoDealVo::kUnknown; },
+            "雪纺连衣裙 | ¥19.9 |  |  |  |  |  | 已售11007件 | - - - | <hidden>" },
         { "not begun", [](VelmoDealVo& d) { d.beginTime = notBegun; d.today = true; d.isZhuanxiang = true; },
             "雪纺连衣裙 | ¥19.9 | ¥39.9 | 5折 |  |  | 未开始 | 已售11007件 | common_list_no_start@2x.png - - | <hidden>" },
         { "not begun, sold out", [](VelmoDealVo& d) { d.beginTime = notBegun; d.oos = 1; },
@@ -140,6 +145,12 @@ TEST_F(DealRenderingTest, PointsForTheUsersGrade)
         { 3, R"({"z0":5,"z2":9})", "+9积分" },
         { 2, R"({"z0":5,"z2":9})", "返积分" },
         { 1, "{}", "返积分" },
+        // Points that are no whole number in range are no points: never an exponent.
+        { 1, R"({"z0":1.2345678901234569e+32})", "返积分" },
+        { 1, R"({"z0":9223372036854775807})", "返积分" },
+        { 1, R"({"z0":2.5})", "返积分" },
+        { 1, R"({"z0":null})", "返积分" },
+        { 1, R"({"z0":"12"})", "+12积分" },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.scores + std::string(" grade ") + (c.grade ? std::to_string(*c.grade) : "none"));

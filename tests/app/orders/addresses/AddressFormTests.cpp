@@ -3,6 +3,7 @@
 #include "app/orders/addresses/VelmoPersonalAddressViewCTL.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/TableView.h"
@@ -325,6 +326,32 @@ TEST_F(AddressFormTest, FailedSavesKeepTheFormWithTheirMessages)
         EXPECT_EQ(form->nameTextField()->text(), "王建国");
         navigation->popToRootViewController(false);
     }
+}
+
+// A save refused before anything goes out (the access token never goes to a plain-http host)
+// answers inside the tap: the form shows no wait pop-up afterwards and its button takes taps again.
+TEST_F(AddressFormTest, ASaveRefusedAtOnceLeavesNoPopUpOverTheForm)
+{
+    auto form = openNew();
+    form->textFieldShouldBeginEditing(*form->provinceTextField());
+    form->selectProvince();
+    fill(*form, "张三", "13712345678", "518057", "科技园南区1号");
+    ASSERT_TRUE(testing_support::useHosts(tempRoot(), R"({"hosts":{"buyApi":"http://buy.test"}})"));
+    transport().reset();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        // The save button takes the finger each time: nothing is left over the form.
+        ASSERT_TRUE(ui::Input::tap(form->editOrSaveButton())) << ui::describeScreen();
+        clock().advance(1);
+        EXPECT_TRUE(transport().requests().empty());
+        EXPECT_EQ(ui::describeScreen().find("正在保存"), std::string::npos) << ui::describeScreen();
+        // The error alert is on top, and its button closes it.
+        auto close = ui::findShownViewWithText("确认");
+        ASSERT_TRUE(close) << ui::describeScreen();
+        ASSERT_TRUE(ui::Input::tap(close));
+        clock().advance(1);
+    }
+    EXPECT_EQ(navigation->topViewController(), form);
 }
 
 TEST_F(AddressFormTest, AnAddressGoneFromTheServerClosesTheForm)

@@ -3,13 +3,18 @@
 #include "app/navigation/QNForwardSingleton.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/navigation/VelmoNavigationVCL.h"
+#include "app/records/account/KDUserVo.h"
+#include "app/records/catalogue/VelmoDealVo.h"
+#include "app/records/startup/VelmoFavoriteModel.h"
 #include "app/records/startup/VelmoInfoPlistVo.h"
 #include "app/shell/InstallApp.h"
 #include "app/shell/delegate/QNAppDelegate.h"
 #include "app/shell/tabs/QNHomeTabVCL.h"
 #include "framework/Network/KDBaseNetworkApi.h"
 #include "platform/base/DeviceProfile.h"
+#include "platform/base/RunLoop.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/net/FakeTransport.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/Wechat.h"
 #include "platform/sdk/Weibo.h"
@@ -17,6 +22,7 @@
 #include "platform/ui/Window.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -107,6 +113,48 @@ TEST_F(AppDelegateTest, RemoteNotificationRegistrationBySystemVersion)
         launch();
         EXPECT_EQ(ui::Application::shared().registrationCalls(), c.calls) << c.system;
     }
+}
+
+// A favourite changed while the server could not be reached, kept in the archived state: the
+// next start sends it, and, refused then, so does the next return to the front.
+TEST_F(AppDelegateTest, UnsentFavouritesGoOutWheneverTheAppBecomesActive)
+{
+    ASSERT_TRUE(testing_support::useHosts(tempRoot(), R"({"hosts":{"userApi":"https://user.test"}})"));
+    auto user = std::make_shared<KDUserVo>();
+    user->userId = "10001";
+    user->token = "t0k3n";
+    state()->setUser(user);
+    state()->reloadFavoriteModel();
+    auto deal = std::make_shared<VelmoDealVo>();
+    deal->dealId = 4242;
+    state()->favoriteModelDict().get("10001").objectAs<VelmoFavoriteModel>()->addFavoriteDeal(deal);
+    ASSERT_TRUE(state()->archive());
+    VelmoDataModelSingleton::resetForTesting();
+
+    // The favourite requests sent so far.
+    auto favouriteRequests = [this] {
+        base::RunLoop::main().runUntilIdle();
+        std::vector<net::FakeTransport::Recorded const*> found;
+        for (auto const& recorded : transport().requests()) {
+            if (recorded.urlText().ends_with("/cn/favorites"))
+                found.push_back(&recorded);
+        }
+        return found;
+    };
+    launch();
+    auto sent = favouriteRequests();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]->bodyText(), "dealId=4242");
+    ASSERT_TRUE(transport().respondTo(sent[0]->id, 500));
+    base::RunLoop::main().runUntilIdle();
+
+    ui::Application::shared().enterBackground();
+    ui::Application::shared().enterForeground();
+    sent = favouriteRequests();
+    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_TRUE(transport().respondTo(sent[1]->id, 201, R"({"status":201})"));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(state()->favoriteModelDict().get("10001").objectAs<VelmoFavoriteModel>()->hasPendingChanges());
 }
 
 TEST_F(AppDelegateTest, ActivationClearsTheBadgeAndTheTokenIsStoredBare)

@@ -1,6 +1,7 @@
 #include "app/startup/crash/KDErrorLog.h"
 #include "platform/base/FileManager.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
 #include "tests/app/startup/StartupServicesTest.h"
 #include "tests/support/ScreenTaps.h"
 
@@ -103,10 +104,15 @@ TEST_F(CrashReportTest, IgnoringOrAFailedSendEndsTheOffer)
         else if (c.send)
             failConnection();
         ASSERT_EQ(ui::AlertView::shownAlerts().size(), c.alerts) << c.name;
+        // "退出" ends the app: on the phone, and in the console's program, that ends the process.
+        int ended = 0;
+        ui::Application::shared().setTerminationHandler([&ended] { ++ended; });
         if (c.alerts == 2) {
             EXPECT_TRUE(testing_support::tapAlertButton(*ui::AlertView::shownAlerts()[1]->buttonTitleAtIndex(1)));
             EXPECT_TRUE(log->dismissed()) << c.name;
         }
+        EXPECT_EQ(ended, c.alerts == 2 ? 1 : 0) << c.name;
+        ui::Application::resetForTesting();
         EXPECT_FALSE(KDErrorLog::offerPendingReport(reportFile())) << c.name;
     }
 }

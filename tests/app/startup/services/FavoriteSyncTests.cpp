@@ -6,6 +6,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/net/FakeTransport.h"
 #include "tests/app/startup/StartupServicesTest.h"
+#include "tests/support/ArchiveRoundTrip.h"
 
 using app::VelmoFavoriteModel;
 using base::Value;
@@ -99,8 +100,22 @@ TEST_F(FavoriteSyncTest, ServerThatConfirmsEverythingEmptiesTheBatches)
         EXPECT_TRUE(dictionary->dictionary().empty());
 }
 
-// The add half answered one way, the removal half confirmed: the batch leaves the key list
-// either way, and only a confirmed half leaves its dictionary.
+// A deal added and removed again within one batch leaves an empty add list behind: the batch is
+// done once its removal is confirmed.
+TEST_F(FavoriteSyncTest, ABatchWhoseAddWasTakenBackEndsWithItsConfirmedRemoval)
+{
+    addDeal(5);
+    deleteDeal(5);
+    model->synchronizationFavorite();
+    EXPECT_EQ(pendingRequests(), (std::vector<std::string> { "POST /cn/favorites/5" }));
+    answerAll(201, R"({"status": 201})");
+    EXPECT_FALSE(model->hasPendingChanges());
+    EXPECT_TRUE(model->dealKeyArray().array().empty());
+}
+
+// The add half answered one way, the removal half confirmed: only a confirmed half leaves its
+// dictionary, and the batch leaves the key list only once both are confirmed; the next call
+// sends the half that was not, and nothing else.
 TEST_F(FavoriteSyncTest, AHalfTheServerDoesNotConfirmStaysRecorded)
 {
     struct Case {
@@ -132,9 +147,17 @@ TEST_F(FavoriteSyncTest, AHalfTheServerDoesNotConfirmStaysRecorded)
         transport().respond(201, R"({"status": 201})");
         base::RunLoop::main().runUntilIdle();
         EXPECT_EQ(model->finishCount(), 4);
-        EXPECT_TRUE(model->dealKeyArray().array().empty());
+        EXPECT_EQ(model->dealKeyArray().array().empty(), !c.kept);
         EXPECT_EQ(model->addDealsFavoriteDict().contains(key), c.kept);
         EXPECT_FALSE(model->deleteDealsFavoriteDict().contains(key));
+        EXPECT_EQ(model->hasPendingChanges(), c.kept);
+        if (!c.kept)
+            continue;
+        model->synchronizationFavorite();
+        EXPECT_EQ(pendingRequests(), (std::vector<std::string> { "POST /cn/favorites dealId=1" }));
+        answerAll(201, R"({"status": 201})");
+        EXPECT_TRUE(model->dealKeyArray().array().empty());
+        EXPECT_FALSE(model->addDealsFavoriteDict().contains(key));
     }
 }
 
@@ -163,6 +186,31 @@ TEST_F(FavoriteSyncTest, ChangesDuringASlowSendWaitForTheNextCall)
     answerAll(201, R"({"status": 201})");
     EXPECT_TRUE(model->dealKeyArray().array().empty());
     EXPECT_TRUE(model->addDealsFavoriteDict().dictionary().empty());
+}
+
+// Offline: the batch stays, changes made meanwhile open a newer one, both survive the app
+// state's archive, and after the restart the older batch goes first.
+TEST_F(FavoriteSyncTest, AnUnsentBatchSurvivesARestartAndGoesBeforeNewerOnes)
+{
+    addDeal(1);
+    model->synchronizationFavorite();
+    transport().fail(FakeTransport::Failure::NoConnection);
+    base::RunLoop::main().runUntilIdle();
+    clock().advance(1);
+    deleteDeal(1);
+    shop(7, true);
+    ASSERT_EQ(model->dealKeyArray().count(), 2u);
+
+    model = testing_support::archiveRoundTrip(model);
+    ASSERT_TRUE(model);
+    EXPECT_TRUE(model->hasPendingChanges());
+    model->synchronizationFavorite();
+    EXPECT_EQ(pendingRequests(), (std::vector<std::string> { "POST /cn/favorites dealId=1", "POST /cn/shop_concerns shopId=7" }));
+    answerAll(201, R"({"status": 201})");
+    model->synchronizationFavorite();
+    EXPECT_EQ(pendingRequests(), (std::vector<std::string> { "POST /cn/favorites/1" }));
+    answerAll(409, R"({"status": 409})");
+    EXPECT_FALSE(model->hasPendingChanges());
 }
 
 TEST_F(FavoriteSyncTest, EachCallSendsOnlyTheOldestBatch)
