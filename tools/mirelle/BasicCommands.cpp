@@ -370,7 +370,7 @@ void addBasicCommands(Console& console, AppLog& log)
             c.out() << "swiped " << line.rest << "\n";
             return true;
         } });
-        console.addCommand({ "tap", "tap TAG|TEXT|PICTURE", "tap an alert's button, or the view with this tag, title, text or picture", tap });
+    console.addCommand({ "tap", "tap TAG|TEXT|PICTURE", "tap an alert's button, or the view with this tag, title, text or picture", tap });
     console.addCommand({ "press", "press TAG|TEXT", "long-press the view with this tag, title or text (a copyable text shows its menu)", press });
     console.addCommand({ "pasteboard", "pasteboard", "what was last copied",
         [](Console& c, Line const&) {
