@@ -57,25 +57,6 @@ std::string parameter(httplib::Request const& request, char const* name)
     return request.has_param(name) ? request.get_param_value(name) : std::string();
 }
 
-std::string appSecret(std::string_view setting)
-{
-    std::string environment = "MIRELLE_SECRET_";
-    for (std::size_t at = 0; at < setting.size(); ++at) {
-        auto const c = static_cast<unsigned char>(setting[at]);
-        if (std::isupper(c) && at > 0)
-            environment += '_';
-        environment += static_cast<char>(std::toupper(c));
-    }
-    if (char const* value = std::getenv(environment.c_str()); value && *value)
-        return value;
-    char const* folder = std::getenv("MIRELLE_RESOURCES");
-    std::ifstream file((folder && *folder ? std::string(folder) : Standin::defaultHostsTemplate().parent_path().string()) + "/ApplicationConfig.json");
-    std::stringstream text;
-    text << file.rdbuf();
-    auto document = base::parseJson(text.str());
-    return document ? (*document)["secrets"][std::string(setting)].toText() : std::string();
-}
-
 std::string htmlPage(std::string_view title, std::string_view body)
 {
     std::string page = "<html><head><meta charset=\"utf-8\"><title>";

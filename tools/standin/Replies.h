@@ -19,11 +19,6 @@ void replyJson(httplib::Response& response, base::Value const& value, int status
 // A query or form parameter, "" when absent.
 std::string parameter(httplib::Request const& request, char const* name);
 
-// A secret the app and its servers share (a salt of ApplicationConfig's "secrets", such as
-// "pushSalt"): the app's environment override (MIRELLE_SECRET_PUSH_SALT), else the app's
-// ApplicationConfig (MIRELLE_RESOURCES, else the source tree's resources/); "" when neither has it.
-std::string appSecret(std::string_view setting);
-
 // A web page in UTF-8. Title and body go in as they stand: escape what comes from data.
 std::string htmlPage(std::string_view title, std::string_view body);
 // Sets `page` as the reply body, as HTML.
