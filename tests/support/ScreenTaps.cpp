@@ -19,10 +19,10 @@ namespace testing_support {
 
 namespace {
 
-bool fail(std::source_location const& where, std::string const& what)
+bool fail(CallerLine const& where, std::string const& what)
 {
-    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << what << "\nThe screen:\n"
-                                                                      << ui::describeScreen();
+    ADD_FAILURE_AT(where.file_name(), where.line_number()) << what << "\nThe screen:\n"
+                                                           << ui::describeScreen();
     return false;
 }
 
@@ -92,7 +92,7 @@ std::shared_ptr<ui::View> findIn(ui::View& root, std::function<bool(ui::View&)> 
 }
 
 bool tapInside(std::shared_ptr<ui::View> const& cell, std::function<bool(ui::View&)> const& match, std::string const& what,
-    std::source_location const& where)
+    CallerLine const& where)
 {
     if (!cell)
         return fail(where, "no cell on the screen to tap " + what + " in");
@@ -104,7 +104,7 @@ bool tapInside(std::shared_ptr<ui::View> const& cell, std::function<bool(ui::Vie
 
 // Where a finger would touch the view, when it would land on it; else fails the test and answers
 // no window.
-std::pair<std::shared_ptr<ui::Window>, ui::Point> reach(std::shared_ptr<ui::View> const& view, char const* gesture, std::source_location const& where)
+std::pair<std::shared_ptr<ui::Window>, ui::Point> reach(std::shared_ptr<ui::View> const& view, char const* gesture, CallerLine const& where)
 {
     if (!view) {
         fail(where, std::string(gesture) + ": no view");
@@ -141,7 +141,7 @@ std::pair<std::shared_ptr<ui::Window>, ui::Point> reach(std::shared_ptr<ui::View
 
 } // namespace
 
-bool tap(std::shared_ptr<ui::View> const& view, std::source_location where)
+bool tap(std::shared_ptr<ui::View> const& view, CallerLine where)
 {
     auto [window, point] = reach(view, "tap", where);
     if (!window)
@@ -150,7 +150,7 @@ bool tap(std::shared_ptr<ui::View> const& view, std::source_location where)
     return true;
 }
 
-bool longPress(std::shared_ptr<ui::View> const& view, std::source_location where)
+bool longPress(std::shared_ptr<ui::View> const& view, CallerLine where)
 {
     auto [window, point] = reach(view, "long press", where);
     if (!window)
@@ -159,7 +159,7 @@ bool longPress(std::shared_ptr<ui::View> const& view, std::source_location where
     return true;
 }
 
-bool tapMenuItem(std::string const& title, std::source_location where)
+bool tapMenuItem(std::string const& title, CallerLine where)
 {
     auto& menu = ui::MenuController::shared();
     if (!menu.isMenuVisible())
@@ -169,7 +169,7 @@ bool tapMenuItem(std::string const& title, std::source_location where)
     return true;
 }
 
-bool tapText(std::string const& text, std::source_location where)
+bool tapText(std::string const& text, CallerLine where)
 {
     auto view = ui::findShownViewWithText(text);
     if (!view)
@@ -177,7 +177,7 @@ bool tapText(std::string const& text, std::source_location where)
     return tap(view, where);
 }
 
-bool tapTag(int tag, std::source_location where)
+bool tapTag(int tag, CallerLine where)
 {
     auto view = ui::findShownViewWithTag(tag);
     if (!view)
@@ -185,7 +185,7 @@ bool tapTag(int tag, std::source_location where)
     return tap(view, where);
 }
 
-bool tapAlertButton(std::string const& title, std::source_location where)
+bool tapAlertButton(std::string const& title, CallerLine where)
 {
     auto press = [&](auto& popup, std::vector<std::string> const& titles, char const* kind) {
         for (std::size_t index = 0; index < titles.size(); ++index) {
@@ -207,7 +207,7 @@ bool tapAlertButton(std::string const& title, std::source_location where)
     return fail(where, "no alert or action sheet is up to tap " + ui::quotedText(title) + " on");
 }
 
-bool tapRow(ui::TableView& table, ui::IndexPath path, std::source_location where)
+bool tapRow(ui::TableView& table, ui::IndexPath path, CallerLine where)
 {
     table.displayRow(path);
     auto cell = table.cellForRowAtIndexPath(path);
@@ -216,7 +216,7 @@ bool tapRow(ui::TableView& table, ui::IndexPath path, std::source_location where
     return tap(cell, where);
 }
 
-bool tapInRow(ui::TableView& table, ui::IndexPath path, int tag, std::source_location where)
+bool tapInRow(ui::TableView& table, ui::IndexPath path, int tag, CallerLine where)
 {
     table.displayRow(path);
     return tapInside(
@@ -224,7 +224,7 @@ bool tapInRow(ui::TableView& table, ui::IndexPath path, int tag, std::source_loc
         where);
 }
 
-bool tapInRow(ui::TableView& table, ui::IndexPath path, std::string const& text, std::source_location where)
+bool tapInRow(ui::TableView& table, ui::IndexPath path, std::string const& text, CallerLine where)
 {
     table.displayRow(path);
     return tapInside(
@@ -232,7 +232,7 @@ bool tapInRow(ui::TableView& table, ui::IndexPath path, std::string const& text,
         "view showing " + ui::quotedText(text), where);
 }
 
-bool tapItem(ui::CollectionView& collection, ui::IndexPath path, std::source_location where)
+bool tapItem(ui::CollectionView& collection, ui::IndexPath path, CallerLine where)
 {
     collection.displayItem(path);
     auto cell = collection.cellForItemAtIndexPath(path);

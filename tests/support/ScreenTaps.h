@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,16 @@ class View;
 
 namespace testing_support {
 
+// The caller's file and line, taken where a default argument is evaluated (std::source_location
+// needs a newer clang than the instrumented build's).
+struct CallerLine {
+    char const* file;
+    int line;
+    static CallerLine current(char const* file = __builtin_FILE(), int line = __builtin_LINE()) { return { file, line }; }
+    char const* file_name() const { return file; }
+    int line_number() const { return line; }
+};
+
 // A person's finger, for tests. Each tap works out where a person would touch (the centre of what
 // shows of the view, see ui::visibilityOf), checks that the finger would land on that view, and
 // only then delivers the touch through the platform's input path (ui::Input::tapAt on the
@@ -26,24 +35,24 @@ namespace testing_support {
 // window or a clipping view, covered; an alert or action sheet is up; another view takes the
 // touch there), nothing is delivered: the test fails at the caller's line with the reason and the
 // screen text, and the tap answers false. Use ASSERT_TRUE(tap(...)) where the test can't go on.
-bool tap(std::shared_ptr<ui::View> const& view, std::source_location where = std::source_location::current());
+bool tap(std::shared_ptr<ui::View> const& view, CallerLine where = CallerLine::current());
 // The shown view with this text (a title, a label's text, a field's placeholder; buttons and
 // whole texts first, as ui::findShownViewWithText) or tag.
-bool tapText(std::string const& text, std::source_location where = std::source_location::current());
-bool tapTag(int tag, std::source_location where = std::source_location::current());
+bool tapText(std::string const& text, CallerLine where = CallerLine::current());
+bool tapTag(int tag, CallerLine where = CallerLine::current());
 // Holds a finger on the view (where and when tap would land) for a long press.
-bool longPress(std::shared_ptr<ui::View> const& view, std::source_location where = std::source_location::current());
+bool longPress(std::shared_ptr<ui::View> const& view, CallerLine where = CallerLine::current());
 // An item of the edit menu that is up ("拷贝").
-bool tapMenuItem(std::string const& title, std::source_location where = std::source_location::current());
+bool tapMenuItem(std::string const& title, CallerLine where = CallerLine::current());
 // A button of the front-most alert or action sheet, by title.
-bool tapAlertButton(std::string const& title, std::source_location where = std::source_location::current());
+bool tapAlertButton(std::string const& title, CallerLine where = CallerLine::current());
 // A row: the table scrolls it on screen (as a person's drag would), then the cell is tapped.
-bool tapRow(ui::TableView& table, ui::IndexPath path, std::source_location where = std::source_location::current());
+bool tapRow(ui::TableView& table, ui::IndexPath path, CallerLine where = CallerLine::current());
 // A control inside a row's cell, by tag or text.
-bool tapInRow(ui::TableView& table, ui::IndexPath path, int tag, std::source_location where = std::source_location::current());
-bool tapInRow(ui::TableView& table, ui::IndexPath path, std::string const& text, std::source_location where = std::source_location::current());
+bool tapInRow(ui::TableView& table, ui::IndexPath path, int tag, CallerLine where = CallerLine::current());
+bool tapInRow(ui::TableView& table, ui::IndexPath path, std::string const& text, CallerLine where = CallerLine::current());
 // An item of a collection view, scrolled on screen first.
-bool tapItem(ui::CollectionView& collection, ui::IndexPath path, std::source_location where = std::source_location::current());
+bool tapItem(ui::CollectionView& collection, ui::IndexPath path, CallerLine where = CallerLine::current());
 
 // For a test that means to skip the screen (the code under test, not a person's tap): presses the
 // control's touch-up-inside with no hit testing. scripts/check-taps lets this name through.
