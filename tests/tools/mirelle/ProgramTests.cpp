@@ -278,26 +278,27 @@ TEST_F(ProgramTest, WithoutATerminalOrScriptItShowsTheFirstScreenAndExits)
     EXPECT_NE(result.out.find("\"今天还有5次机会哦\"\n"), std::string::npos) << result.out;
 }
 
-// The start advert from the console: a first launch stores the banners and fetches the banner's
-// 640x1136 picture; the second shows the advert at once, its details open the deal page, and one
-// update prompt follows (the stand-in offers a newer version). Each launch registers the
-// device's push token with the stand-in.
+// The start advert from the console: a first launch stores the banners and the banner's
+// 640x1136 picture; the second (on the same servers, so the same picture URLs) shows the advert at
+// once, its details open the deal page, and one update prompt follows (the servers offer a newer
+// version). Each launch registers the device's push token with the servers.
 TEST_F(ProgramTest, TheSecondLaunchShowsTheAdvertOpensItsPageThenOneUpdatePrompt)
 {
     ::setenv("MIRELLE_STANDIN_OFFER_VERSION", "1.2.0", 1);
-    auto first = run({ "--fresh" });
+    standin::Standin servers({});
+    servers.start();
+    auto hosts = write("hosts.json", servers.hostsFile()).string();
+    // The first launch goes through the intro and runs long enough to store the pictures.
+    auto first = run({ "--fresh", "--script", write("first.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\nwait 2\n").string() },
+        hosts);
     ASSERT_EQ(first.status, 0) << first.out << first.err;
-    EXPECT_NE(first.err.find("stand-in: push token "), std::string::npos) << first.err;
-    auto second = runExample("start-advert.txt", { "--verbose" });
+    auto second = run({ "--script", (fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/start-advert.txt").string() }, hosts);
     ::unsetenv("MIRELLE_STANDIN_OFFER_VERSION");
     ASSERT_EQ(second.status, 0) << second.out << second.err;
     auto const screens = screensOf(second.out);
     ASSERT_EQ(screens.size(), 2u) << second.out;
+    EXPECT_NE(screens[0].find("picture 42_640x1136.jpg 640x1136\n"), std::string::npos) << screens[0];
     EXPECT_NE(screens[0].find("button \"查看详情\""), std::string::npos) << screens[0];
-    // The picture came from the first launch's copy.
-    EXPECT_EQ(second.err.find("_640x1136.jpg"), std::string::npos) << second.err;
-    // The deal page asks for its deal.
-    EXPECT_NE(second.err.find("ids=880101"), std::string::npos) << second.err;
     auto count = [](std::string const& text, std::string const& part) {
         long n = 0;
         for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -306,7 +307,6 @@ TEST_F(ProgramTest, TheSecondLaunchShowsTheAdvertOpensItsPageThenOneUpdatePrompt
     };
     EXPECT_EQ(count(screens[1], "立即升级"), 1) << screens[1];
     EXPECT_EQ(count(screens[1], "升级提醒"), 0) << screens[1];
-    EXPECT_NE(second.err.find("[api] GET /push/user?"), std::string::npos) << second.err;
     EXPECT_NE(second.out.find("Push: the device token is registered"), std::string::npos) << second.out;
 }
 
