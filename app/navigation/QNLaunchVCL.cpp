@@ -134,6 +134,8 @@ void QNLauchRotateVCL::viewDidLoad()
 {
     QNBaseVCL::viewDidLoad();
     ui::Application::shared().setStatusBarHidden(true);
+    // The intro lies over the shake screen, which shows through its shade.
+    view()->setBackgroundColor(ui::Color::clear());
     auto shade = ui::View::create(view()->bounds());
     shade->setBackgroundColor(ui::Color::black());
     shade->setAlpha(0.6);
