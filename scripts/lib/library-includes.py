@@ -66,10 +66,6 @@ if bad:
     print('check-layers: includes into a library that the including one does not depend on:')
     for path, n, inc, lib, target in bad:
         print(f'  {path}:{n}: {inc} ({lib} -> {target})')
-    if '--summary' in sys.argv:
-        from collections import Counter
-        for (a, b), c in Counter((x[3], x[4]) for x in bad).most_common():
-            print(f'  {c:4d} {a} -> {b}')
     sys.exit(1)
 if late:
     sys.exit(1)
