@@ -1,44 +1,32 @@
 #pragma once
 
-#include "app/views/list/VelmoBaseCell.h"
-
-#include <memory>
-#include <vector>
+#include "app/home/areas/QNSpecialAreaDealListItemView.h"
+#include "app/home/areas/QNSpecialAreaItem.h"
+#include "app/home/deals/QNTwoDealRowCell.h"
 
 namespace app {
-
-class QNSpecialAreaDealListItemView;
 
 // The row of the envelope deal area: a QNSpecialAreaItem's two deals as two tiles side by side
 // on 0xF0F0F0, the right one hidden when the row holds one real deal. A tile's tap target is
 // tagged with its deal's place in the reply page (the row's sortId + 0 or 1); the page attaches
-// its action when the row is about to show. Favourite marks follow the app state each time the
-// row is filled; a cell made from an archive also follows VelmoFavoriteDealDidChangeNotification.
-// 252 points high. Made in code by QNSpecailAreaDataSource; main thread only.
-class QNSpecialAreaListCell : public VelmoBaseCell {
+// its action when the row is about to show. A tile shows the hd5 picture, the discount in place
+// of the sold count, the envelope price and the sold-out mark, and no shop badge; every deal it
+// shows becomes an own-shop deal (sourceType 1) in the record itself. Tiles are made 100 points
+// high and stretched to the row on layout, their tap target with them. Favourite marks follow
+// the app state each time the row is filled; a cell made from an archive also follows
+// VelmoFavoriteDealDidChangeNotification. 252 points high. Made in code by
+// QNSpecailAreaDataSource; main thread only.
+class QNSpecialAreaListCell : public QNTwoDealRowCellOf<QNSpecialAreaDealListItemView, QNSpecialAreaItem> {
     BASE_CLASS(QNSpecialAreaListCell)
 public:
-    static constexpr double rowHeight = 252;
-    static constexpr long backgroundHex = 0xF0F0F0;
-    static constexpr double tileWidth = 151;
     static constexpr char const* priceFormat = "红包价: ¥%@";
 
-    static double tableViewRowHeightForObject(ui::TableView&, base::Value const&) { return rowHeight; }
-
-    ~QNSpecialAreaListCell() override;
-    void initWithStyle(ui::TableCellStyle style, std::optional<std::string> reuseIdentifier) override;
-    void initWithCoder(std::optional<std::string> reuseIdentifier) override;
-    void setObject(base::Value const& object) override;
-    void resetFavoriteButton();
     void layoutSubviews() override;
-    void prepareForReuse() override;
 
-    std::vector<std::shared_ptr<QNSpecialAreaDealListItemView>> const& itemViews() const { return m_itemViews; }
-
-private:
-    std::vector<std::shared_ptr<QNSpecialAreaDealListItemView>> m_itemViews;
-    // Kept for the layout; nothing is drawn in it.
-    std::shared_ptr<ui::View> m_itemsBackgroundView;
+protected:
+    ui::Rect tileFrame(std::size_t index) const override;
+    bool followsFavoriteChanges(Made made) const override { return made == Made::FromArchive; }
+    void showDeal(QNSpecialAreaDealListItemView& tile, int place, std::shared_ptr<VelmoDealVo> const& deal, kd::KDImageView& image) override;
 };
 
 } // namespace app

@@ -1,7 +1,5 @@
 #include "app/home/deals/DealTileRows.h"
 
-#include "app/home/areas/QNBrandDealListItemBaseView.h"
-#include "app/home/deals/QNBrandBaseCell.h"
 #include "app/home/deals/QNDealListBaseCell.h"
 #include "app/home/deals/QNDealListItemBaseView.h"
 #include "app/home/deals/VelmoDealListGridCell.h"
@@ -9,9 +7,7 @@
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDButton.h"
 #include "framework/KDUI/KDImageView.h"
-#include "framework/KDUI/UIColorHex.h"
 #include "platform/base/NotificationCenter.h"
-#include "platform/base/Value.h"
 
 namespace app::dealtiles {
 
@@ -27,6 +23,13 @@ std::shared_ptr<ui::Image> picture(char const* name)
 bool isFiller(VelmoDealVo const& deal)
 {
     return deal.price == 0 && deal.listPrice == 0 && !deal.title;
+}
+
+std::optional<std::string> tilePictureUrl(VelmoDealVo const& deal)
+{
+    if (deal.hd5ImageUrl && !deal.hd5ImageUrl->empty())
+        return deal.hd5ImageUrl;
+    return deal.hd2ImageUrl;
 }
 
 std::shared_ptr<kd::KDImageView> showDeal(ui::View& content, DealTile const& tile, std::shared_ptr<VelmoDealVo> const& deal, char const* defaultPicture)
@@ -79,24 +82,6 @@ void followFavoriteChanges(base::Object& row, std::function<void()> reset)
             if (auto alive = weak.lock())
                 reset();
         });
-}
-
-void showBrandRow(ui::View& content, std::vector<base::Value> const& items, std::vector<std::shared_ptr<QNBrandDealListItemBaseView>> const& tiles,
-    BrandTileExtras const& extras)
-{
-    for (std::size_t index = 0; index < items.size() && index < tiles.size(); ++index) {
-        auto deal = items[index].objectAs<VelmoDealVo>();
-        auto const& tile = tiles[index];
-        if (!deal || isFiller(*deal)) {
-            if (auto favorite = tile->favoriteButton())
-                favorite->setHidden(true);
-            break;
-        }
-        auto image = showDeal(content, tile->dealTile(), deal, QNBrandDealListItemBaseView::defaultPictureUrl);
-        QNBrandBaseCell::resetItemView(*tile, deal);
-        extras(index, deal, *image);
-        tile->setBackgroundColor(kd::colorWithHex(QNBrandDealListItemBaseView::backgroundHex));
-    }
 }
 
 } // namespace app::dealtiles
