@@ -21,6 +21,13 @@
 #include "app/envelopes/shake/QNHomeDealListItem.h"
 #include "app/envelopes/shake/QNHomeModel.h"
 #include "app/envelopes/shake/QNResultView.h"
+#include "app/envelopes/shake/QNShakeBalanceFlow.h"
+#include "app/envelopes/shake/QNShakeBindFlow.h"
+#include "app/envelopes/shake/QNShakeClaimFlow.h"
+#include "app/envelopes/shake/QNShakeIntro.h"
+#include "app/envelopes/shake/QNShakePrizeFlow.h"
+#include "app/envelopes/shake/QNShakeShareFlow.h"
+#include "app/envelopes/shake/QNShakeVerifyFlow.h"
 #include "app/envelopes/shake/QNShakeView.h"
 #include "app/envelopes/shake/QNVerifyCodeView.h"
 #include "app/views/tips/QNToastView.h"
@@ -37,6 +44,13 @@ void registerEnvelopesClasses()
     base::registerClass<QNHomeDealListItem, base::Object>();
     base::registerClass<QNHomeModel, kd::KDModel>([] { return std::static_pointer_cast<base::Object>(QNHomeModel::create()); });
     base::registerClass<QNHomeCenterVCL, QNTableVCL>([] { return std::static_pointer_cast<base::Object>(QNHomeCenterVCL::create()); });
+    base::registerClass<QNShakeBalanceFlow, base::Object>();
+    base::registerClass<QNShakeBindFlow, base::Object>();
+    base::registerClass<QNShakeClaimFlow, base::Object>();
+    base::registerClass<QNShakeIntro, base::Object>();
+    base::registerClass<QNShakePrizeFlow, base::Object>();
+    base::registerClass<QNShakeShareFlow, base::Object>();
+    base::registerClass<QNShakeVerifyFlow, base::Object>();
     base::registerClass<QNShakeView, ui::View>();
     base::registerClass<QNResultView, ui::View>();
     base::registerClass<QNGetFendraView, QNResultView>();

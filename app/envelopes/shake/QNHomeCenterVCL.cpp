@@ -1,85 +1,53 @@
 #include "app/envelopes/shake/QNHomeCenterVCL.h"
 
-#include "app/account/login/QNPersonalLoginViewCTL.h"
-#include "app/core/VelmoDataModelSingleton.h"
-#include "app/core/VelmoFunctions.h"
 #include "app/envelopes/records/QNCouponVo.h"
 #include "app/envelopes/shake/QNHomeModel.h"
+#include "app/envelopes/shake/QNShakeBalanceFlow.h"
+#include "app/envelopes/shake/QNShakeBindFlow.h"
+#include "app/envelopes/shake/QNShakeClaimFlow.h"
+#include "app/envelopes/shake/QNShakeIntro.h"
+#include "app/envelopes/shake/QNShakePrizeFlow.h"
+#include "app/envelopes/shake/QNShakeSounds.h"
 #include "app/envelopes/shake/QNShakeView.h"
-#include "app/envelopes/shake/QNVerifyCodeView.h"
 #include "app/navigation/QNForwardSingleton.h"
-#include "app/navigation/QNLaunchVCL.h"
 #include "app/navigation/VelmoForwardSegue.h"
-#include "app/records/account/KDUserVo.h"
-#include "app/startup/usagelog/QNUGCSingleton.h"
 #include "app/views/alerts/QNEFAlertView.h"
 #include "app/views/tips/QNToastView.h"
-#include "framework/Core/KDURLCache.h"
 #include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/KDUI/KDImageView.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"
-#include "platform/base/Bundle.h"
 #include "platform/base/Format.h"
-#include "platform/base/NotificationCenter.h"
-#include "platform/base/PlatformNotifications.h"
 #include "platform/base/RunLoop.h"
-#include "platform/base/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MarkupLabel.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/SoundPlayer.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/TapGesture.h"
 #include "platform/ui/ViewAnimator.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
-#include <map>
 
 namespace app {
 
 namespace {
 
-constexpr char const* wobbleContext = "QNHomeCenterWobble";
 constexpr char const* slideContext = "QNHomeCenterSlide";
-constexpr char const* logoutNotification = "VelmoSettingsViewCTLLogoutSuccessNotifyCation";
-constexpr char const* whiteText = "<font size=16 color='#FFFFFF'>%@</font>";
-constexpr char const* chancesText
-    = "<font size=16 color='#FFFFFF'>%@</font><font size=16 color='#FFFFFF'>%i</font><font size=16 color='#FFFFFF'>%@</font>";
-
-// Set when the help mask is first made, so it is made at most once per run.
-bool helpMaskMade = false;
-constexpr double helpPictureHeight = 578;
-
-std::shared_ptr<ui::Image> picture(std::string const& url)
-{
-    return kd::KDURLCache::sharedCache()->imageForURL(url);
-}
-
-// The sound ids made so far, by file.
-std::map<std::string, ui::SoundPlayer::SoundId>& soundIds()
-{
-    static std::map<std::string, ui::SoundPlayer::SoundId> ids;
-    return ids;
-}
 
 } // namespace
 
 void QNHomeCenterVCL::resetForTesting()
 {
-    helpMaskMade = false;
-    soundIds().clear();
+    QNShakeIntro::resetForTesting();
+    QNShakeSounds::resetForTesting();
 }
 
 QNHomeCenterVCL::~QNHomeCenterVCL()
 {
-    base::NotificationCenter::defaultCenter().removeObserver(this);
-    if (m_maskView.lock())
-        tapHomeMaskView();
+    if (m_intro && m_intro->maskView())
+        m_intro->tapHomeMaskView();
 }
 
 void QNHomeCenterVCL::initWithParams(base::Value const& params)
@@ -95,6 +63,76 @@ std::weak_ptr<QNHomeCenterVCL> QNHomeCenterVCL::weakSelf()
 std::shared_ptr<QNHomeModel> QNHomeCenterVCL::homeModel() const
 {
     return std::dynamic_pointer_cast<QNHomeModel>(model());
+}
+
+// MARK: Flows
+
+void QNHomeCenterVCL::makeFlows()
+{
+    if (m_claimFlow)
+        return;
+    auto host = std::static_pointer_cast<QNShakeFlowHost>(std::static_pointer_cast<QNHomeCenterVCL>(shared_from_this()));
+    m_verifyFlow = QNShakeVerifyFlow::create(host);
+    m_bindFlow = QNShakeBindFlow::create(host);
+    m_claimFlow = QNShakeClaimFlow::create(host, m_verifyFlow, m_bindFlow);
+    m_shareFlow = QNShakeShareFlow::create(host);
+    m_balanceFlow = QNShakeBalanceFlow::create(host);
+    m_prizeFlow = QNShakePrizeFlow::create(host, m_balanceFlow, m_bindFlow);
+    m_intro = QNShakeIntro::create(host);
+    // The code checked and the phone bound both go on with the claim.
+    std::weak_ptr<QNShakeClaimFlow> claim = m_claimFlow;
+    auto goOn = [claim] {
+        if (auto flow = claim.lock())
+            flow->loadAddFendra();
+    };
+    m_verifyFlow->setCheckCallBack(goOn);
+    m_bindFlow->setBoundCallBack(goOn);
+    m_balanceFlow->setPendingClaimCallBack([claim] {
+        if (auto flow = claim.lock())
+            flow->checkShowCodeView();
+    });
+}
+
+std::shared_ptr<QNShakeClaimFlow> const& QNHomeCenterVCL::claimFlow()
+{
+    makeFlows();
+    return m_claimFlow;
+}
+
+std::shared_ptr<QNShakeVerifyFlow> const& QNHomeCenterVCL::verifyFlow()
+{
+    makeFlows();
+    return m_verifyFlow;
+}
+
+std::shared_ptr<QNShakeBindFlow> const& QNHomeCenterVCL::bindFlow()
+{
+    makeFlows();
+    return m_bindFlow;
+}
+
+std::shared_ptr<QNShakeShareFlow> const& QNHomeCenterVCL::shareFlow()
+{
+    makeFlows();
+    return m_shareFlow;
+}
+
+std::shared_ptr<QNShakeBalanceFlow> const& QNHomeCenterVCL::balanceFlow()
+{
+    makeFlows();
+    return m_balanceFlow;
+}
+
+std::shared_ptr<QNShakePrizeFlow> const& QNHomeCenterVCL::prizeFlow()
+{
+    makeFlows();
+    return m_prizeFlow;
+}
+
+std::shared_ptr<QNShakeIntro> const& QNHomeCenterVCL::intro()
+{
+    makeFlows();
+    return m_intro;
 }
 
 // MARK: Hosting
@@ -200,7 +238,7 @@ void QNHomeCenterVCL::viewDidLoad()
     table->setFrame({ frame.x(), 0, frame.width(), frame.height() });
 
     resetMainView();
-    m_endShaking = false;
+    prizeFlow()->setEndShaking(false);
     freshLoginStateView();
     freshShakeNumberAndFendraCategoryView();
     loadItems();
@@ -218,9 +256,9 @@ void QNHomeCenterVCL::viewDidLoad()
     }
     m_resultMaskView->setHidden(true);
 
-    freshDate();
-    registerNotifications();
-    resetLaunchView();
+    balanceFlow()->freshDate();
+    balanceFlow()->registerNotifications();
+    intro()->resetLaunchView(view()->frame().height() > headerHeight);
 }
 
 void QNHomeCenterVCL::resetMainView()
@@ -235,19 +273,15 @@ void QNHomeCenterVCL::resetMainView()
     auto weak = weakSelf();
     panel->setShareCallBack([weak] {
         if (auto self = weak.lock())
-            self->handleShareFriend(false);
+            self->shareFlow()->handleShareFriend(false);
     });
     panel->setLoginCallBack([weak] {
         if (auto self = weak.lock())
             self->handleLoginHome();
     });
     panel->setShakeClickCallBack([weak] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->m_endShaking = false;
-        self->shakeAnmation();
-        self->playShakeSound();
+        if (auto self = weak.lock())
+            self->prizeFlow()->shake();
     });
     m_shakeView = panel;
     if (auto header = headerView()) {
@@ -257,65 +291,19 @@ void QNHomeCenterVCL::resetMainView()
     }
 }
 
-void QNHomeCenterVCL::resetLaunchView()
-{
-    auto state = VelmoDataModelSingleton::sharedInstance();
-    auto const& seen = state->oldCurrVersion();
-    if (seen && !seen->empty() && seen == state->currentVersion())
-        return;
-    auto weak = weakSelf();
-    if (view()->frame().height() > headerHeight) {
-        m_lRotateVCL = ui::ViewController::make<QNLauchRotateVCL>();
-        std::weak_ptr<QNLauchRotateVCL> intro = m_lRotateVCL;
-        m_lRotateVCL->setCallBack([intro] {
-            if (auto page = intro.lock())
-                page->dismissViewController(true);
-            QNUGCSingleton::sharedInstance()->paramsLog("oobe");
-        });
-        if (auto navigation = navigationController())
-            navigation->presentViewController(m_lRotateVCL, false);
-        return;
-    }
-    showResultMaskView();
-    auto intro = ui::ViewController::make<QNLaunchVCL>();
-    intro->setCloseCallBack([] { QNUGCSingleton::sharedInstance()->paramsLog("oobe"); });
-    presentViewController(intro, false, [weak] {
-        if (auto self = weak.lock())
-            self->hideResultMaskView();
-    });
-}
-
 void QNHomeCenterVCL::showMaskView()
 {
-    if (base::UserDefaults::standard().contains(helpTipKey) || m_maskView.lock() || helpMaskMade)
-        return;
-    helpMaskMade = true;
-    auto host = tabContainerView();
-    if (!host)
-        return;
-    // The mask covers the tab container in points; its picture is cut at the container's bottom.
-    auto const size = host->bounds().size;
-    auto mask = ui::View::create({ 0, 0, size.width, size.height });
-    host->addSubview(mask);
-    auto help = ui::ImageView::create({ 0, 0, size.width, std::min(helpPictureHeight, size.height) });
-    help->setImage(picture("bundle://home_mask@2x.png"));
-    help->setBackgroundColor(ui::Color::clear());
-    mask->addSubview(help);
-    auto tap = ui::TapGesture::create();
-    tap->addTarget(std::static_pointer_cast<QNHomeCenterVCL>(shared_from_this()), &QNHomeCenterVCL::tapHomeMaskView);
-    mask->addGestureRecognizer(tap);
-    mask->setBackgroundColor(ui::Color::black().withAlpha(0.6));
-    m_maskView = mask;
+    intro()->showMaskView();
 }
 
 void QNHomeCenterVCL::tapHomeMaskView()
 {
-    auto& defaults = base::UserDefaults::standard();
-    defaults.set(helpTipKey, std::string());
-    defaults.synchronize();
-    if (auto mask = m_maskView.lock())
-        mask->removeFromSuperview();
-    m_maskView.reset();
+    intro()->tapHomeMaskView();
+}
+
+std::shared_ptr<ui::View> QNHomeCenterVCL::maskView()
+{
+    return intro()->maskView();
 }
 
 void QNHomeCenterVCL::viewWillAppear(bool)
@@ -338,10 +326,10 @@ void QNHomeCenterVCL::viewDidAppear(bool animated)
 {
     QNTableVCL::viewDidAppear(animated);
     becomeFirstResponder();
-    freshDate();
+    balanceFlow()->freshDate();
     showMaskView();
-    if (m_isBidingPhone)
-        finishBidPhone();
+    if (bindFlow()->isBidingPhone())
+        bindFlow()->finishBidPhone();
 }
 
 void QNHomeCenterVCL::viewWillDisappear(bool animated)
@@ -360,8 +348,8 @@ void QNHomeCenterVCL::loadItems()
     auto model = homeModel();
     if (!model || model->pageNumber() != 1)
         return;
-    m_isBidingPhone = false;
-    m_endShaking = false;
+    bindFlow()->setIsBidingPhone(false);
+    prizeFlow()->setEndShaking(false);
     loadFendraConfig();
     loadMyFendra();
 }
@@ -387,7 +375,7 @@ void QNHomeCenterVCL::showFendraHongView(std::shared_ptr<ui::ViewController> con
             model->setCouponItem(nullptr);
         }
         loadFendraConfig();
-        loadAddFendra();
+        claimFlow()->loadAddFendra();
     } else {
         frame = { frame.x(), 1000, frame.width(), frame.height() };
     }
@@ -406,9 +394,7 @@ void QNHomeCenterVCL::endUpAnimation()
 void QNHomeCenterVCL::animationDidStop(std::string const& context, bool)
 {
     auto protector = shared_from_this();
-    if (context == wobbleContext)
-        shakeAnmation();
-    else if (context == slideContext)
+    if (context == slideContext)
         endUpAnimation();
 }
 
@@ -416,76 +402,8 @@ void QNHomeCenterVCL::animationDidStop(std::string const& context, bool)
 
 void QNHomeCenterVCL::motionBegan(ui::EventSubtype, ui::Event const& event)
 {
-    if (event.type != ui::EventType::Motion)
-        return;
-    m_endShaking = false;
-    shakeAnmation();
-    playShakeSound();
-}
-
-void QNHomeCenterVCL::shakeAnmation()
-{
-    if (m_hasShakeResultView) {
-        m_endShaking = true;
-        return;
-    }
-    if (!m_shakeView || m_endShaking)
-        return;
-    auto phone = m_shakeView->phoneImgView();
-    if (!phone)
-        return;
-    ui::ViewAnimator::beginAnimations(wobbleContext);
-    int const step = phone->tag();
-    if (step > 2) {
-        phone->setTransform(ui::Transform::identity());
-        phone->setTag(0);
-        m_endShaking = true;
-        auto model = homeModel();
-        if (model && !model->isShakingRequest())
-            loadShakeFendra();
-    } else {
-        phone->setTag(step + 1);
-        phone->setTransform(ui::Transform::rotation((step + 1) % 2 == 1 ? wobbleAngle : -wobbleAngle));
-        m_endShaking = false;
-    }
-    ui::ViewAnimator::setAnimationDuration(wobbleStep);
-    ui::ViewAnimator::setAnimationCurve(ui::AnimationCurve::EaseInOut);
-    ui::ViewAnimator::setAnimationDelegate(std::static_pointer_cast<QNHomeCenterVCL>(shared_from_this()));
-    ui::ViewAnimator::setAnimationTransition(ui::ViewTransition::None, m_shakeView);
-    ui::ViewAnimator::commitAnimations();
-}
-
-void QNHomeCenterVCL::playSound(char const* name, char const* type)
-{
-    auto path = base::Bundle::main()->pathForResource(name, type);
-    if (!path)
-        return;
-    auto& ids = soundIds();
-    auto found = ids.find(*path);
-    if (found == ids.end())
-        found = ids.emplace(*path, ui::SoundPlayer::create(*path)).first;
-    ui::SoundPlayer::play(found->second);
-}
-
-void QNHomeCenterVCL::playShakeSound()
-{
-    if (!m_hasShakeResultView)
-        playSound("shake_sound", "wav");
-}
-
-void QNHomeCenterVCL::playShakeResultSound(bool won)
-{
-    playSound(won ? "shake_get" : "shake_fail", "caf");
-}
-
-void QNHomeCenterVCL::checkGetFendraPlaySound()
-{
-    auto model = homeModel();
-    if (!model)
-        return;
-    auto const& coupon = model->couponItem();
-    if (model->addPrice() != 0 || model->addPriceNotLogin() != 0 || (coupon && coupon->vo))
-        playShakeResultSound(true);
+    if (event.type == ui::EventType::Motion)
+        prizeFlow()->shake();
 }
 
 bool QNHomeCenterVCL::isCanShake()
@@ -498,65 +416,9 @@ bool QNHomeCenterVCL::isCanShake()
     return model && !model->loading();
 }
 
-bool QNHomeCenterVCL::signedIn()
-{
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
-    return user && user->userId && !user->userId->empty();
-}
-
-bool QNHomeCenterVCL::needLogin()
-{
-    if (signedIn())
-        return false;
-    m_isNotLogin = true;
-    return true;
-}
-
-bool QNHomeCenterVCL::needBidPhone()
-{
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
-    return !(signedIn() && user->phone && !user->phone->empty());
-}
-
 void QNHomeCenterVCL::loadShakeFendra()
 {
-    auto model = homeModel();
-    if (!model || model->isShakingRequest() || !isCanShake())
-        return;
-    m_isNotLogin = needLogin();
-    m_isBidingPhone = false;
-    model->setAddPriceNotLogin(0);
-    model->setAddPrice(0);
-    if (model->totalShake() == 0) {
-        showToastView();
-        isDiffierentDay();
-        return;
-    }
-    showLoading();
-    auto weak = weakSelf();
-    auto completion = [weak](base::Value const&) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->hideLoading();
-        self->checkGetFendraPlaySound();
-        self->showShakeResultView();
-        self->freshShakeNumberAndFendraCategoryView();
-    };
-    auto failure = [weak](kd::KDErrorDescription const&) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->showNetError();
-        self->hideLoading();
-    };
-    if (needLogin()) {
-        m_isNotLogin = true;
-        model->loadShakeResultNotLogin({}, completion, failure);
-        return;
-    }
-    m_isNotLogin = false;
-    model->loadShakeResult({}, completion, failure);
+    prizeFlow()->loadShakeFendra();
 }
 
 // MARK: Counters, login state, configuration
@@ -564,16 +426,8 @@ void QNHomeCenterVCL::loadShakeFendra()
 void QNHomeCenterVCL::freshShakeNumberAndFendraCategoryView()
 {
     auto model = homeModel();
-    int const chances = model ? model->totalShake() : 0;
-    if (m_shakeView) {
-        if (auto count = m_shakeView->shakeCountLabel()) {
-            if (chances >= 1)
-                count->setMarkup(base::format(chancesText, "今天还有", chances, "次机会哦"));
-            else
-                count->setMarkup(base::format(whiteText, "今天不能摇了"));
-        }
-        m_shakeView->freshCountImage(chances);
-    }
+    if (m_shakeView)
+        m_shakeView->showChances(model ? model->totalShake() : 0);
     freshLoginStateView();
 }
 
@@ -582,108 +436,14 @@ void QNHomeCenterVCL::freshLoginStateView()
     if (!m_shakeView)
         return;
     auto model = homeModel();
-    auto tipLabel = m_shakeView->allBaoTipLabel();
-    auto sumLabel = m_shakeView->allBaoSumLabel();
-    auto shareLabel = m_shakeView->shareLabel();
-    auto share = m_shakeView->shareBtn();
-    auto login = m_shakeView->loginBtn();
-    auto loginImage = m_shakeView->loginTitleImg();
-    if (shareLabel)
-        shareLabel->setHidden(true);
-    if (!signedIn()) {
-        for (auto const& label : { tipLabel, sumLabel })
-            if (label)
-                label->setHidden(true);
-        if (share)
-            share->setTitle("告诉好友", ui::ControlState::Normal);
-        if (login) {
-            login->setEnabled(true);
-            login->setTitle(QNShakeView::loginTitle, ui::ControlState::Normal);
-        }
-        if (loginImage)
-            loginImage->setHidden(false);
-        return;
-    }
-    if (login) {
-        login->setTitle(std::string(), ui::ControlState::Normal);
-        login->setEnabled(false);
-    }
-    if (loginImage)
-        loginImage->setHidden(true);
-    for (auto const& label : { tipLabel, sumLabel })
-        if (label)
-            label->setHidden(false);
-    if (sumLabel)
-        sumLabel->setText(!model ? "0" : model->totalPrice() >= 0 ? base::format("%i", model->totalPrice())
-                                                                  : "");
-    if (share)
-        share->setTitle(model && model->hasShare() ? "告诉好友" : "告诉好友+1机会", ui::ControlState::Normal);
+    auto const balance = !model ? "0" : model->totalPrice() >= 0 ? base::format("%i", model->totalPrice())
+                                                                 : "";
+    m_shakeView->showAccount(QNShakeBindFlow::signedIn(), balance, model && model->hasShare());
 }
 
 void QNHomeCenterVCL::loadFendraConfig()
 {
-    auto model = homeModel();
-    if (!model)
-        return;
-    auto weak = weakSelf();
-    model->loadUserFendraInformation(
-        {},
-        [weak](base::Value const&) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            self->hideLoading();
-            self->freshShakeNumberAndFendraCategoryView();
-            self->freshLoginStateView();
-        },
-        [weak](kd::KDErrorDescription const&) {
-            if (auto self = weak.lock())
-                self->hideLoading();
-        });
-}
-
-void QNHomeCenterVCL::freshDate()
-{
-    m_activeDateStr = todayDateText();
-}
-
-bool QNHomeCenterVCL::isDiffierentDay()
-{
-    auto today = todayDateText();
-    if (today == m_activeDateStr)
-        return false;
-    m_activeDateStr = today;
-    loadFendraConfig();
-    return true;
-}
-
-void QNHomeCenterVCL::registerNotifications()
-{
-    if (m_observing)
-        return;
-    m_observing = true;
-    auto& centre = base::NotificationCenter::defaultCenter();
-    auto weak = weakSelf();
-    centre.addObserver(weak, QNPersonalLoginViewCTL::didCheckLoginNotification, nullptr, [weak](base::Notification const&) {
-        if (auto self = weak.lock())
-            self->loginSuccessToast();
-    });
-    centre.addObserver(weak, QNPersonalLoginViewCTL::didCheckLoginNotification, nullptr, [weak](base::Notification const&) {
-        if (auto self = weak.lock())
-            self->loadFendraConfig();
-    });
-    centre.addObserver(weak, logoutNotification, nullptr, [weak](base::Notification const&) {
-        if (auto self = weak.lock())
-            self->loadFendraConfig();
-    });
-    centre.addObserver(weak, logoutNotification, nullptr, [weak](base::Notification const&) {
-        if (auto self = weak.lock())
-            self->freshLoginStateView();
-    });
-    centre.addObserver(weak, base::notifications::applicationWillEnterForeground, nullptr, [weak](base::Notification const&) {
-        if (auto self = weak.lock())
-            self->loadFendraConfig();
-    });
+    balanceFlow()->loadFendraConfig();
 }
 
 // MARK: Toast, alerts, loading
@@ -723,7 +483,7 @@ void QNHomeCenterVCL::EFAlertViewClickedButtonAtIndex(EFAlertView&, int index)
         },
         [weak] {
             if (auto self = weak.lock())
-                self->gotoBidPhone();
+                self->bindFlow()->gotoBidPhone();
         });
 }
 
@@ -762,6 +522,36 @@ void QNHomeCenterVCL::showTextTipAfter(double delay, std::string text)
         if (auto self = weak.lock())
             self->showTextTip(text);
     });
+}
+
+// MARK: The balance and the account
+
+void QNHomeCenterVCL::loginSuccessToast()
+{
+    balanceFlow()->loginSuccessToast();
+}
+
+void QNHomeCenterVCL::loadMyFendra()
+{
+    balanceFlow()->loadMyFendra();
+}
+
+void QNHomeCenterVCL::bidPhoneData()
+{
+    if (QNShakeBindFlow::boundPhone())
+        return;
+    auto alert = QNEFAlertView::create("温馨提示", "绑定手机后才能进行积分消费",
+        std::static_pointer_cast<EFAlertViewDelegate>(std::static_pointer_cast<QNHomeCenterVCL>(shared_from_this())), 0,
+        { "取消", "去绑定手机" });
+    alert->setTag(bindPhoneAlertTag);
+    alert->show();
+}
+
+void QNHomeCenterVCL::handleLoginHome()
+{
+    if (QNShakeBindFlow::signedIn())
+        return;
+    QNForwardSingleton::sharedInstance()->openQNAcountLoginPage({});
 }
 
 // MARK: Unreached helpers

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "app/envelopes/shake/QNShakeFlowHost.h"
+#include "app/envelopes/shake/QNShakeIntro.h"
+#include "app/envelopes/shake/QNShakePrizeFlow.h"
+#include "app/envelopes/shake/QNShakeShareFlow.h"
+#include "app/envelopes/shake/QNShakeVerifyFlow.h"
 #include "app/navigation/QNTableVCL.h"
 #include "app/views/alerts/EFAlertView.h"
 #include "platform/ui/AnimationDelegate.h"
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace ui {
@@ -15,14 +19,12 @@ class View;
 
 namespace app {
 
-struct VelmoShareVo;
-
 class QNEFAlertView;
 class QNHomeModel;
-class QNLauchRotateVCL;
 class QNResultView;
-class QNShakeView;
-class QNVerifyCodeView;
+class QNShakeBalanceFlow;
+class QNShakeBindFlow;
+class QNShakeClaimFlow;
 
 // What the shake screen needs of the tab container that hosts it: the page shown now. The
 // container implements it; the screen finds it through homeTabVCL.
@@ -43,31 +45,37 @@ public:
 //
 // Made by the tab container (scene "QNHomeCenterVCL" of the storyboard "Main"), which holds it
 // and is held weakly back. It owns its model; every request callback holds the screen weakly.
-// The result popups are in QNHomeCenterVCLPopups.cpp; the flows that follow a result (claim,
-// SMS check, phone binding, sharing) in QNHomeCenterVCLFlows.cpp. Main thread only.
+// The result popups are in QNHomeCenterVCLPopups.cpp. The screen's work is done by objects of
+// their own, made together on the screen's first use of them and held by it: the shake and the
+// prize request (QNShakePrizeFlow), the chances and the balance (QNShakeBalanceFlow), the claim
+// of a win made signed out (QNShakeClaimFlow), the SMS check (QNShakeVerifyFlow), the phone
+// binding (QNShakeBindFlow), sharing (QNShakeShareFlow) and the first-run intro and help mask
+// (QNShakeIntro). They reach the screen through QNShakeFlowHost and hold it weakly. Main thread
+// only.
 class QNHomeCenterVCL : public QNTableVCL
     , public ui::AnimationDelegate
-    , public EFAlertViewDelegate {
+    , public EFAlertViewDelegate
+    , public QNShakeFlowHost {
     BASE_CLASS(QNHomeCenterVCL)
 public:
     static constexpr int getFendraTag = 666;
     static constexpr int failFendraTag = 667;
-    static constexpr int verifyCodeTag = 668;
+    static constexpr int verifyCodeTag = QNShakeVerifyFlow::verifyCodeTag;
     static constexpr int couponFendraTag = 669;
-    static constexpr int sharePickerTag = 773;
+    static constexpr int sharePickerTag = QNShakeShareFlow::sharePickerTag;
     static constexpr int netErrorAlertTag = 700;
     static constexpr int bindPhoneAlertTag = 701;
     static constexpr double headerHeight = 500;
-    static constexpr double wobbleStep = 0.05;
-    static constexpr double wobbleAngle = 0.3490658;
+    static constexpr double wobbleStep = QNShakePrizeFlow::wobbleStep;
+    static constexpr double wobbleAngle = QNShakePrizeFlow::wobbleAngle;
     static constexpr double slideDuration = 0.5;
     static constexpr unsigned tableHex = 0xF05044;
-    static constexpr char const* helpTipKey = "QNHomeHelpTip";
+    static constexpr char const* helpTipKey = QNShakeIntro::helpTipKey;
     static constexpr char const* loadingText = "正在加载";
 
     static std::shared_ptr<QNHomeCenterVCL> create(base::Value const& params = {}) { return makeWithParams<QNHomeCenterVCL>(params); }
     ~QNHomeCenterVCL() override;
-    // Forgets that the help mask was made in this run.
+    // Forgets that the help mask was made in this run, and the sounds made.
     static void resetForTesting();
 
     void initWithParams(base::Value const& params) override;
@@ -84,7 +92,8 @@ public:
 
     // Where popups, masks and the toast go: the tab container's view, else the root view of the
     // key window (the screen's navigation), else the screen's own view.
-    std::shared_ptr<ui::View> tabContainerView();
+    std::shared_ptr<ui::View> tabContainerView() override;
+    std::shared_ptr<ui::View> hostedView(int tag) override;
     // Whether the shake tab is the page shown now.
     bool isSelectedTab();
 
@@ -94,39 +103,33 @@ public:
     void endUpAnimation();
 
     void resetMainView();
-    void resetLaunchView();
+    // The help mask (QNShakeIntro): shown once per run until tapped away.
     void showMaskView();
     void tapHomeMaskView();
-    void freshDate();
-    bool isDiffierentDay();
-    void registerNotifications();
-    // One step of the wobble; the next step starts when this one's animation ends.
-    void shakeAnmation();
-    void playShakeSound();
-    void checkGetFendraPlaySound();
-    void playShakeResultSound(bool won);
+    std::shared_ptr<ui::View> maskView();
+    // The prize request, when a shake may send one.
     void loadShakeFendra();
-    bool isCanShake();
-    void loadFendraConfig();
-    void freshShakeNumberAndFendraCategoryView();
-    void freshLoginStateView();
-    void showShakeResultView();
+    // No result popup nor the verify-code popup is up and no request is loading.
+    bool isCanShake() override;
+    void loadFendraConfig() override;
+    void freshShakeNumberAndFendraCategoryView() override;
+    void freshLoginStateView() override;
+    void showShakeResultView() override;
     void showSuccessGetFendraView(int price);
-    void closeSuccessGetFendraView();
+    void closeSuccessGetFendraView() override;
     void showFailFendraView(int ignored);
     void closeFailFendraView();
     void showCouponGetFendraView();
     void closeCouponGetFendraView();
     void useCouponToWebView();
-    void deleteCouponData();
-    void showResultMaskView();
-    void hideResultMaskView();
-    void showToastView();
-    void checkTotalShakeCount();
-    void showNetError();
+    void deleteCouponData() override;
+    void showResultMaskView() override;
+    void hideResultMaskView() override;
+    void attachMaskCallbacks(QNResultView& popup) override;
+    void showToastView() override;
+    void checkTotalShakeCount() override;
+    void showNetError() override;
     void cancelAction();
-    bool needLogin();
-    bool needBidPhone();
     void clearCountData();
     void openDealPage(base::Value const& deal, int sortId);
 
@@ -134,83 +137,54 @@ public:
     void EFAlertViewButtonIndex(int index, std::function<void()> const& first, std::function<void()> const& second);
     void animationDidStop(std::string const& context, bool finished) override;
 
-    // The flows after a result (QNHomeCenterVCLFlows.cpp).
+    // "您已登录成功!" after a sign-in, and the balance, which goes on to a pending claim.
     void loginSuccessToast();
-    void loadMyFendra();
-    void checkShowCodeView();
-    void loadAddFendra();
-    void showVerifyCodeView();
-    void freshVerifyCodeViewStatus(bool checking);
-    void closeVerifyCodeView();
-    void loadGetVerifyCode();
-    void gotoBidPhone();
+    void loadMyFendra() override;
+    // The alert that asks for a bound phone before points are spent.
     void bidPhoneData();
     void handleLoginHome();
-    // The channel sheet over the tab container (tag 773), once; shares go out with shareVo.
-    void handleShareFriend(bool fromPopup);
-    // The share edit page for a channel that needs one, pushed on the screen's navigation.
-    void openSharePage(int channel);
-    // The edit page's parameters: the share record filled for the channel, and the page's route.
-    base::Dictionary getShareContent(int channel);
-    // Fills shareVo for a channel: the download page tagged with the channel, the app's title and
-    // logo, and the slogan (or the won coupon's own share text).
-    void resetShareVoContent(int channel);
-    static std::string outUrlString(std::string const& urlString, int channel);
-    std::shared_ptr<VelmoShareVo> const& shareVo() const { return m_shareVo; }
-    void loadShareResultFendra();
-    // The return from the phone-binding page (viewDidAppear while isBidingPhone).
-    void finishBidPhone();
 
-    std::shared_ptr<QNHomeModel> homeModel() const;
+    // The screen's flows.
+    std::shared_ptr<QNShakeClaimFlow> const& claimFlow();
+    std::shared_ptr<QNShakeVerifyFlow> const& verifyFlow();
+    std::shared_ptr<QNShakeBindFlow> const& bindFlow();
+    std::shared_ptr<QNShakeShareFlow> const& shareFlow();
+    std::shared_ptr<QNShakeBalanceFlow> const& balanceFlow();
+    std::shared_ptr<QNShakePrizeFlow> const& prizeFlow();
+    std::shared_ptr<QNShakeIntro> const& intro();
+
+    // What the flows need of the screen.
+    ui::ViewController& flowScreen() override { return *this; }
+    std::shared_ptr<QNHomeModel> homeModel() const override;
+    void showLoading() override;
+    void hideLoading() override;
+    void showTextTip(std::string const& text) override;
+    void showTextTipAfter(double delay, std::string text) override;
+
     std::shared_ptr<ui::View> hzContainerView() const { return m_hzContainerView.lock(); }
     std::shared_ptr<ui::View> headerView() const { return m_headerView.lock(); }
-    std::shared_ptr<QNShakeView> const& shakeView() const { return m_shakeView; }
+    std::shared_ptr<QNShakeView> const& shakeView() const override { return m_shakeView; }
     std::shared_ptr<ui::View> titleView() const { return m_titleView.lock(); }
-    std::shared_ptr<ui::ViewController> homeTabVCL() const { return m_homeTabVCL.lock(); }
+    std::shared_ptr<ui::ViewController> homeTabVCL() const override { return m_homeTabVCL.lock(); }
     void setHomeTabVCL(std::weak_ptr<ui::ViewController> container) { m_homeTabVCL = std::move(container); }
     using UpAnimation = std::function<void(std::shared_ptr<ui::ViewController> const&)>;
     UpAnimation const& upAnimation() const { return m_upAnimation; }
     void setUpAnimation(UpAnimation callBack) { m_upAnimation = std::move(callBack); }
     std::shared_ptr<ui::View> const& resultMaskView() const { return m_resultMaskView; }
-    bool endShaking() const { return m_endShaking; }
-    void setEndShaking(bool on) { m_endShaking = on; }
-    bool isBidingPhone() const { return m_isBidingPhone; }
-    void setIsBidingPhone(bool on) { m_isBidingPhone = on; }
-    bool isNotLogin() const { return m_isNotLogin; }
-    void setIsNotLogin(bool on) { m_isNotLogin = on; }
-    bool justLogin() const { return m_justLogin; }
-    void setJustLogin(bool on) { m_justLogin = on; }
-    bool hasShakeResultView() const { return m_hasShakeResultView; }
+    bool isNotLogin() const override { return m_isNotLogin; }
+    void setIsNotLogin(bool on) override { m_isNotLogin = on; }
+    bool hasShakeResultView() const override { return m_hasShakeResultView; }
     std::shared_ptr<QNEFAlertView> const& tip() const { return m_tip; }
-    std::string const& activeDateStr() const { return m_activeDateStr; }
-    void setActiveDateStr(std::string day) { m_activeDateStr = std::move(day); }
-    std::shared_ptr<ui::View> maskView() const { return m_maskView.lock(); }
-    std::shared_ptr<QNLauchRotateVCL> const& lRotateVCL() const { return m_lRotateVCL; }
 
 private:
     // The scene's views when the screen is made in code: table, header, title strip, mask.
     void buildSceneViews();
-    void playSound(char const* name, char const* type);
-    // The popup's show-mask and dismiss-mask callbacks: the result mask, screen held weakly.
-    void attachMaskCallbacks(QNResultView& popup);
-    // A signed-in user: one with a user id. Unlike needLogin, it changes nothing.
-    static bool signedIn();
-    // The tab container's subview with the tag, if any.
-    std::shared_ptr<ui::View> hostedView(int tag);
+    // The flows, made together on first use.
+    void makeFlows();
     template<typename T>
     std::shared_ptr<T> hostedView(int tag) { return std::dynamic_pointer_cast<T>(hostedView(tag)); }
     void removeHostedView(int tag);
     std::weak_ptr<QNHomeCenterVCL> weakSelf();
-    // Shows "正在加载" over the screen / removes it.
-    void showLoading();
-    void hideLoading();
-    void showTextTip(std::string const& text);
-    void showTextTipAfter(double delay, std::string text);
-    // What a claim's reply with a status shows, for a coupon and for an envelope.
-    void claimedCoupon(int status);
-    void claimedEnvelope(int status);
-    // Every claim ends here: a signed-in user has no win pending from before the sign-in.
-    void endClaim();
 
     std::weak_ptr<ui::View> m_hzContainerView;
     std::weak_ptr<ui::View> m_headerView;
@@ -219,19 +193,18 @@ private:
     std::weak_ptr<ui::ViewController> m_homeTabVCL;
     UpAnimation m_upAnimation;
     std::shared_ptr<ui::View> m_resultMaskView;
-    bool m_endShaking = false;
-    bool m_isBidingPhone = false;
     bool m_isNotLogin = false;
-    std::shared_ptr<VelmoShareVo> m_shareVo;
-    bool m_justLogin = false;
     bool m_hasShakeResultView = false;
     std::shared_ptr<QNEFAlertView> m_tip;
-    std::string m_activeDateStr;
     // The page leaving for the shake screen's slide; weak, as it may be this screen itself.
     std::weak_ptr<ui::ViewController> m_vcl;
-    std::weak_ptr<ui::View> m_maskView;
-    std::shared_ptr<QNLauchRotateVCL> m_lRotateVCL;
-    bool m_observing = false;
+    std::shared_ptr<QNShakeVerifyFlow> m_verifyFlow;
+    std::shared_ptr<QNShakeBindFlow> m_bindFlow;
+    std::shared_ptr<QNShakeClaimFlow> m_claimFlow;
+    std::shared_ptr<QNShakeShareFlow> m_shareFlow;
+    std::shared_ptr<QNShakeBalanceFlow> m_balanceFlow;
+    std::shared_ptr<QNShakePrizeFlow> m_prizeFlow;
+    std::shared_ptr<QNShakeIntro> m_intro;
 };
 
 } // namespace app

@@ -7,6 +7,9 @@
 #include "app/envelopes/shake/QNGetFendraView.h"
 #include "app/envelopes/shake/QNHomeCenterVCL.h"
 #include "app/envelopes/shake/QNHomeModel.h"
+#include "app/envelopes/shake/QNShakeBindFlow.h"
+#include "app/envelopes/shake/QNShakeClaimFlow.h"
+#include "app/envelopes/shake/QNShakeSounds.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/records/account/KDUserVo.h"
 #include "framework/Core/KDURLCache.h"
@@ -79,13 +82,13 @@ void QNHomeCenterVCL::showSuccessGetFendraView(int price)
         auto self = weak.lock();
         if (!self)
             return;
-        if (!signedIn()) {
+        if (!QNShakeBindFlow::signedIn()) {
             self->hideResultMaskView();
             self->handleLoginHome();
         } else if (self->m_isNotLogin) {
-            self->loadAddFendra();
+            self->claimFlow()->loadAddFendra();
         } else {
-            self->handleShareFriend(true);
+            self->shareFlow()->handleShareFriend(true);
         }
     });
     attachMaskCallbacks(*popup);
@@ -108,7 +111,7 @@ void QNHomeCenterVCL::showFailFendraView(int)
         popup->setTag(failFendraTag);
     }
     popup->setOriginY(0);
-    popup->resetViewButton(signedIn(), model && model->hasShare());
+    popup->resetViewButton(QNShakeBindFlow::signedIn(), model && model->hasShare());
     auto weak = weakSelf();
     popup->setCloseCallBack([weak] {
         if (auto self = weak.lock())
@@ -118,16 +121,16 @@ void QNHomeCenterVCL::showFailFendraView(int)
         auto self = weak.lock();
         if (!self)
             return;
-        if (signedIn()) {
+        if (QNShakeBindFlow::signedIn()) {
             self->closeFailFendraView();
-            self->handleShareFriend(true);
+            self->shareFlow()->handleShareFriend(true);
             return;
         }
         self->handleLoginHome();
     });
     attachMaskCallbacks(*popup);
     popup->readyForShow(tabContainerView());
-    playShakeResultSound(false);
+    QNShakeSounds::playResult(false);
 }
 
 void QNHomeCenterVCL::closeFailFendraView()
@@ -141,7 +144,7 @@ void QNHomeCenterVCL::showCouponGetFendraView()
     auto const size = view()->frame().size;
     auto popup = QNCouponFendraView::create({ 0, 0, size.width, size.height });
     popup->setTag(couponFendraTag);
-    bool const user = signedIn();
+    bool const user = QNShakeBindFlow::signedIn();
     auto close = popup->closeBtn();
     auto main = popup->getOrShareBtn();
     if (close && main) {
@@ -170,7 +173,7 @@ void QNHomeCenterVCL::showCouponGetFendraView()
         auto self = weak.lock();
         if (!self)
             return;
-        if (signedIn())
+        if (QNShakeBindFlow::signedIn())
             self->useCouponToWebView();
         self->deleteCouponData();
     });
@@ -179,8 +182,8 @@ void QNHomeCenterVCL::showCouponGetFendraView()
         if (!self)
             return;
         self->closeCouponGetFendraView();
-        if (signedIn()) {
-            self->handleShareFriend(true);
+        if (QNShakeBindFlow::signedIn()) {
+            self->shareFlow()->handleShareFriend(true);
             return;
         }
         self->hideResultMaskView();

@@ -3,8 +3,10 @@
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDImageView.h"
 #include "framework/KDUI/UIColorHex.h"
+#include "platform/base/Format.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/MarkupLabel.h"
 #include "platform/ui/NibRegistry.h"
 
@@ -184,6 +186,54 @@ void QNShakeView::freshCountImage(int n)
 {
     for (std::size_t i = 0; i < m_countImgArray.size(); ++i)
         m_countImgArray[i]->setDefaultImage(picture(static_cast<int>(i) < n ? goldCoinPicture : coinPicture));
+}
+
+namespace {
+
+constexpr char const* whiteText = "<font size=16 color='#FFFFFF'>%@</font>";
+constexpr char const* chancesText
+    = "<font size=16 color='#FFFFFF'>%@</font><font size=16 color='#FFFFFF'>%i</font><font size=16 color='#FFFFFF'>%@</font>";
+
+} // namespace
+
+void QNShakeView::showChances(int chances)
+{
+    if (auto count = shakeCountLabel()) {
+        if (chances >= 1)
+            count->setMarkup(base::format(chancesText, "今天还有", chances, "次机会哦"));
+        else
+            count->setMarkup(base::format(whiteText, "今天不能摇了"));
+    }
+    freshCountImage(chances);
+}
+
+void QNShakeView::showAccount(bool signedIn, std::string const& balance, bool hasShare)
+{
+    auto tipLabel = allBaoTipLabel();
+    auto sumLabel = allBaoSumLabel();
+    auto share = shareBtn();
+    auto login = loginBtn();
+    auto loginImage = loginTitleImg();
+    if (auto label = shareLabel())
+        label->setHidden(true);
+    for (auto const& label : { tipLabel, sumLabel })
+        if (label)
+            label->setHidden(!signedIn);
+    if (loginImage)
+        loginImage->setHidden(signedIn);
+    if (login) {
+        login->setEnabled(!signedIn);
+        login->setTitle(signedIn ? std::string() : loginTitle, ui::ControlState::Normal);
+    }
+    if (!signedIn) {
+        if (share)
+            share->setTitle("告诉好友", ui::ControlState::Normal);
+        return;
+    }
+    if (sumLabel)
+        sumLabel->setText(balance);
+    if (share)
+        share->setTitle(hasShare ? "告诉好友" : "告诉好友+1机会", ui::ControlState::Normal);
 }
 
 } // namespace app

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace kd {
 class KDImageView;
@@ -21,8 +22,8 @@ namespace app {
 
 // The panel at the top of the shake screen: background, the phone picture that wobbles, the
 // button that shakes by touch, four coins for the chances left today, the chances text, the
-// balance, and the login and share buttons. It has no logic of its own: its buttons run the
-// callbacks the shake screen sets, and the screen fills its texts and coins. The subviews come
+// balance, and the login and share buttons. Its buttons run the callbacks the shake screen sets;
+// it draws the chances and the account state the screen gives it. The subviews come
 // from the nib "QNShakeView" (registerNib, at start-up). The phone picture's tag is the step
 // counter of the screen's wobble. Owned by the screen's header view; main thread only.
 class QNShakeView : public ui::View {
@@ -44,6 +45,12 @@ public:
     void addShakeClicked(ui::Control& sender);
     // The first n coins gold, the others plain.
     void freshCountImage(int n);
+    // The chances text ("今天还有N次机会哦", or "今天不能摇了" with none) and the coins.
+    void showChances(int chances);
+    // Signed out: the balance hidden, the login button and its picture shown, the share button
+    // "告诉好友". Signed in: the balance text, no login button, and the share button offering
+    // the extra chance until the day's share is done (hasShare).
+    void showAccount(bool signedIn, std::string const& balance, bool hasShare);
 
     std::shared_ptr<ui::View> const& customView() const { return m_customView; }
     std::shared_ptr<ui::Button> loginBtn() const { return m_loginBtn.lock(); }

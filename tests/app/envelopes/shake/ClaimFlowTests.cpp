@@ -136,7 +136,7 @@ TEST_F(ClaimFlowTest, TheFirstShareOfTheDayEarnsAChance)
     signIn();
     open();
     model()->setHasShare(false);
-    screen->loadShareResultFendra();
+    screen->shareFlow()->loadShareResultFendra();
     EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/shareprize");
     answerAll("/api/v2/shareprize", R"({"status":1,"firstshare":1,"remaincount":4})");
     EXPECT_EQ(tipText(), "已分享成功，次数+1");
@@ -144,7 +144,7 @@ TEST_F(ClaimFlowTest, TheFirstShareOfTheDayEarnsAChance)
 
     // Shared already today: no request.
     auto const requests = requestCount();
-    screen->loadShareResultFendra();
+    screen->shareFlow()->loadShareResultFendra();
     EXPECT_EQ(tipText(), "您已分享成功 !");
     EXPECT_EQ(requestCount(), requests);
 }
@@ -169,10 +169,10 @@ TEST_F(ClaimFlowTest, SharingFromAWinShowsTheChannelSheetOnceAndReportsTheShare)
     sdk::Wechat::registerApp("WXTEST0001");
     sdk::Wechat::setInstalled(true);
 
-    screen->handleShareFriend(true);
+    screen->shareFlow()->handleShareFriend(true);
     auto sheet = tabs->view()->viewWithTag(QNHomeCenterVCL::sharePickerTag);
     ASSERT_TRUE(sheet);
-    screen->handleShareFriend(false);
+    screen->shareFlow()->handleShareFriend(false);
     int sheets = 0;
     for (auto const& view : tabs->view()->subviews())
         sheets += view->tag() == QNHomeCenterVCL::sharePickerTag;

@@ -2,6 +2,7 @@
 #include "app/envelopes/shake/QNCouponFendraView.h"
 #include "app/envelopes/shake/QNFailFendraView.h"
 #include "app/envelopes/shake/QNGetFendraView.h"
+#include "app/envelopes/shake/QNShakeClaimFlow.h"
 #include "app/envelopes/shake/QNShakeView.h"
 #include "app/envelopes/shake/QNVerifyCodeView.h"
 #include "app/navigation/QNLaunchVCL.h"
@@ -319,8 +320,8 @@ TEST_F(ShakeCycleTest, TheVerifyCodePopupAsksForTheCodeAndClosingItGivesUpTheWin
     open();
     model()->setApikey("k1");
     model()->setAddPriceNotLogin(8);
-    screen->showVerifyCodeView();
-    screen->freshVerifyCodeViewStatus(true);
+    screen->verifyFlow()->showVerifyCodeView();
+    screen->verifyFlow()->freshVerifyCodeViewStatus(true);
     EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/myprize"); // the balance, as the won popup closes
     answer(200, R"({"totalprice":0,"remaincount":3})");
     auto popup = std::dynamic_pointer_cast<QNVerifyCodeView>(hosted(QNHomeCenterVCL::verifyCodeTag));
@@ -487,6 +488,30 @@ TEST_F(ShakeCycleTest, InTheTabContainerPopupsCoverTheTabBarAndTheToastNeedsTheS
     screen->loadShakeFendra();
     clock().advance(0.3);
     EXPECT_FALSE(tabs->view()->findKind<QNToastView>());
+}
+
+// The screen's flows hold it weakly: a closed screen goes with them, and the prize request it
+// left in flight goes too.
+TEST_F(ShakeCycleTest, AClosedScreenGoesWithItsFlowsAndItsRequestInFlight)
+{
+    signIn();
+    open();
+    ui::Input::shake();
+    clock().advance(1);
+    ASSERT_EQ(lastPath(), std::string(host) + "/api/v2/shakeprize");
+    ASSERT_EQ(transport().pending().size(), 1u);
+    std::weak_ptr<QNHomeCenterVCL> closed = screen;
+    std::weak_ptr<QNShakePrizeFlow> prize = screen->prizeFlow();
+    std::weak_ptr<QNShakeClaimFlow> claim = screen->claimFlow();
+    window->setRootViewController(nullptr);
+    window.reset();
+    root.reset();
+    screen.reset();
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(closed.expired());
+    EXPECT_TRUE(prize.expired());
+    EXPECT_TRUE(claim.expired());
+    EXPECT_TRUE(transport().pending().empty());
 }
 
 // The app launched as the phone starts it: the shake tab is first and takes the shake.

@@ -82,7 +82,7 @@ protected:
     // The popup opened from a win, settled.
     std::shared_ptr<VelmoHomeShareSelectVCL> openPopup()
     {
-        screen->handleShareFriend(true);
+        screen->shareFlow()->handleShareFriend(true);
         clock().advance(1);
         return std::dynamic_pointer_cast<VelmoHomeShareSelectVCL>(tabs->childViewControllers().back());
     }

@@ -1,0 +1,150 @@
+#include "app/envelopes/shake/QNShakeClaimFlow.h"
+
+#include "app/envelopes/records/QNCouponVo.h"
+#include "app/envelopes/shake/QNHomeModel.h"
+#include "app/envelopes/shake/QNShakeBindFlow.h"
+#include "app/envelopes/shake/QNShakeFlowHost.h"
+#include "app/envelopes/shake/QNShakeVerifyFlow.h"
+
+namespace app {
+
+QNShakeClaimFlow::QNShakeClaimFlow(std::weak_ptr<QNShakeFlowHost> host, std::shared_ptr<QNShakeVerifyFlow> verify,
+    std::shared_ptr<QNShakeBindFlow> bind)
+    : m_host(std::move(host))
+    , m_verify(std::move(verify))
+    , m_bind(std::move(bind))
+{
+}
+
+std::shared_ptr<QNShakeClaimFlow> QNShakeClaimFlow::create(std::weak_ptr<QNShakeFlowHost> host, std::shared_ptr<QNShakeVerifyFlow> verify,
+    std::shared_ptr<QNShakeBindFlow> bind)
+{
+    return std::shared_ptr<QNShakeClaimFlow>(new QNShakeClaimFlow(std::move(host), std::move(verify), std::move(bind)));
+}
+
+void QNShakeClaimFlow::checkShowCodeView()
+{
+    auto host = m_host.lock();
+    auto model = host ? host->homeModel() : nullptr;
+    if (!model || !QNShakeBindFlow::signedIn())
+        return;
+    if (model->addPriceNotLogin() >= verifyThreshold && model->verifySwitch() && host->isNotLogin() && !QNShakeBindFlow::needBidPhone()
+        && !m_bind->isBidingPhone()) {
+        m_verify->showVerifyCodeView();
+        m_verify->freshVerifyCodeViewStatus(true);
+        return;
+    }
+    loadAddFendra();
+}
+
+void QNShakeClaimFlow::loadAddFendra()
+{
+    auto host = m_host.lock();
+    auto model = host ? host->homeModel() : nullptr;
+    if (!model)
+        return;
+    if (QNShakeBindFlow::needBidPhone() && (model->addPrice() != 0 || model->addPriceNotLogin() != 0)) {
+        if (!m_bind->isBidingPhone())
+            m_bind->gotoBidPhone();
+        else
+            m_bind->setIsBidingPhone(false);
+        return;
+    }
+    m_bind->setIsBidingPhone(false);
+    if (!QNShakeBindFlow::signedIn() || QNShakeBindFlow::needBidPhone())
+        return;
+    bool const coupon = model->couponItem() && model->couponItem()->vo;
+    if (model->addPrice() < 1 && model->addPriceNotLogin() < 1 && !coupon)
+        return;
+    // Only a win made signed out has a claim key; with none there is nothing to claim.
+    if (!model->apikey() || model->apikey()->empty())
+        return;
+    host->showLoading();
+    auto weak = base::weakFrom(this);
+    model->loadAddFendraResult(
+        {},
+        [weak, coupon](base::Value const& reply) {
+            auto self = weak.lock();
+            auto host = self ? self->m_host.lock() : nullptr;
+            if (!host)
+                return;
+            host->hideLoading();
+            if (reply.contains("status")) {
+                int const status = reply["status"].toInt();
+                coupon ? self->claimedCoupon(status) : self->claimedEnvelope(status);
+            }
+            self->endClaim();
+        },
+        [weak, coupon](kd::KDErrorDescription const&) {
+            auto self = weak.lock();
+            auto host = self ? self->m_host.lock() : nullptr;
+            if (!host)
+                return;
+            host->showNetError();
+            host->hideLoading();
+            if (!coupon) {
+                self->m_verify->closeVerifyCodeView();
+                host->closeSuccessGetFendraView();
+            }
+            self->endClaim();
+        });
+}
+
+void QNShakeClaimFlow::claimedCoupon(int status)
+{
+    auto host = m_host.lock();
+    if (!host)
+        return;
+    if (status != 1)
+        return host->showTextTipAfter(2.0, "领取失败");
+    host->loadMyFendra();
+    host->loadFendraConfig();
+    host->showTextTipAfter(2.0, "领取成功");
+}
+
+void QNShakeClaimFlow::claimedEnvelope(int status)
+{
+    auto host = m_host.lock();
+    if (!host)
+        return;
+    auto closeAll = [this, &host] {
+        m_verify->closeVerifyCodeView();
+        host->closeSuccessGetFendraView();
+        host->hideResultMaskView();
+    };
+    switch (status) {
+    case 1:
+        host->showTextTipAfter(2.0, "领取成功");
+        host->loadMyFendra();
+        host->loadFendraConfig();
+        closeAll();
+        break;
+    case -2:
+        m_verify->freshVerifyCodeViewStatus(false);
+        host->showTextTipAfter(2.0, "验证码错误，请检查后重新输入");
+        if (auto model = host->homeModel())
+            model->setAddPriceNotLogin(verifyThreshold);
+        break;
+    case -1:
+        host->loadMyFendra();
+        host->loadFendraConfig();
+        closeAll();
+        host->showToastView();
+        break;
+    default:
+        closeAll();
+        host->showTextTipAfter(2.0, "领取失败");
+        if (auto model = host->homeModel())
+            model->setAddPriceNotLogin(verifyThreshold);
+        break;
+    }
+}
+
+void QNShakeClaimFlow::endClaim()
+{
+    auto host = m_host.lock();
+    if (host && QNShakeBindFlow::signedIn())
+        host->setIsNotLogin(false);
+}
+
+} // namespace app
