@@ -4,6 +4,7 @@
 #include "app/orders/addresses/VelmoAddressBVO.h"
 #include "app/orders/addresses/VelmoAddressCityVo.h"
 #include "app/orders/addresses/VelmoAddressDetailModel.h"
+#include "app/orders/addresses/VelmoAddressForm.h"
 #include "app/orders/addresses/VelmoAddressListCell.h"
 #include "app/orders/addresses/VelmoAddressListDataSource.h"
 #include "app/orders/addresses/VelmoAddressListItems.h"
@@ -57,6 +58,7 @@ void registerOrdersClasses()
     base::registerClass<VelmoAddressDetailModel, kd::KDModel>(
         [] { return std::static_pointer_cast<base::Object>(VelmoAddressDetailModel::create()); });
     base::registerClass<VelmoPersonalAddressDataSource, kd::KDSectionedDataSource>();
+    base::registerClass<VelmoAddressForm, base::Object>();
     base::registerClass<VelmoPersonalAddressViewCTL, QNTableVCL>();
     base::registerClass<KDPaymentApi, kd::KDBaseNetworkApi>();
     base::registerClass<KDPaymentService, kd::KDBaseService>();

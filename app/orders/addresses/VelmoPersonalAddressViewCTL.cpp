@@ -4,6 +4,7 @@
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/orders/addresses/VelmoAddressCityVo.h"
 #include "app/orders/addresses/VelmoAddressDetailModel.h"
+#include "app/orders/addresses/VelmoAddressForm.h"
 #include "app/orders/addresses/VelmoAddressListVo.h"
 #include "app/orders/addresses/VelmoAddressManageService.h"
 #include "app/orders/addresses/VelmoPersonalAddressDataSource.h"
@@ -42,11 +43,6 @@ constexpr char const* editTitle = "修改";
 constexpr char const* goneText = "地址不存在或已删除";
 constexpr char const* serverTroubleText = "工程师们正在抢修，请稍后再试";
 constexpr char const* unstableText = "网络不稳定，请检查网络配置";
-
-std::string trimmed(std::string const& text)
-{
-    return base::trim(text, " \t\r\n");
-}
 
 bool isTall()
 {
@@ -185,42 +181,11 @@ std::shared_ptr<ui::Toolbar> VelmoPersonalAddressViewCTL::keyboardToolbar()
     return m_keyboardToolbar;
 }
 
-std::shared_ptr<ui::View> VelmoPersonalAddressViewCTL::makeRow(char const* title, int tag, std::shared_ptr<ui::TextField>& field)
-{
-    auto row = ui::View::create({ 0, 0, 320, rowHeight });
-    auto label = ui::Label::create({ 12, 15, 74, 15 });
-    label->setText(title);
-    label->setFont(ui::Font::systemFont(14));
-    label->setTextColor(kd::colorWithHex(0x666666));
-    label->setBackgroundColor(ui::Color::clear());
-    row->addSubview(label);
-    field = ui::TextField::create({ 90, 12, 200, 22 });
-    field->setTag(tag);
-    field->setFont(ui::Font::systemFont(14));
-    field->setTextColor(kd::colorWithHex(0x333333));
-    field->setBorderStyle(ui::TextBorderStyle::None);
-    field->setReturnKeyType(ui::ReturnKeyType::Done);
-    field->setClearButtonMode(ui::TextFieldViewMode::WhileEditing);
-    field->setEnablesReturnKeyAutomatically(true);
-    field->setDelegate(std::static_pointer_cast<VelmoPersonalAddressViewCTL>(shared_from_this()));
-    field->setInputAccessoryView(keyboardToolbar());
-    row->addSubview(field);
-    return row;
-}
-
 void VelmoPersonalAddressViewCTL::buildRows()
 {
-    m_rows = {
-        makeRow("收货人姓名", nameTag, m_nameTextField),
-        makeRow("手机号码", phoneTag, m_phoneTextField),
-        makeRow("邮政编码", zipcodeTag, m_zipcodeTextField),
-        makeRow("所在地区", areaTag, m_provinceTextField),
-        makeRow("街道地址", streetTag, m_addressTextField),
-    };
-    m_phoneTextField->setKeyboardType(ui::KeyboardType::NumberPad);
-    m_zipcodeTextField->setKeyboardType(ui::KeyboardType::NumberPad);
+    m_form = VelmoAddressForm::create(std::static_pointer_cast<VelmoPersonalAddressViewCTL>(shared_from_this()), keyboardToolbar());
     base::Array rows;
-    for (auto const& row : m_rows)
+    for (auto const& row : m_form->rows())
         rows.push_back(row);
     setDataSource(VelmoPersonalAddressDataSource::create({ base::Value(std::move(rows)) }, { "" }));
 }
@@ -246,12 +211,12 @@ void VelmoPersonalAddressViewCTL::viewWillAppear(bool animated)
 void VelmoPersonalAddressViewCTL::viewDidAppear(bool animated)
 {
     QNTableVCL::viewDidAppear(animated);
-    if (!isEditable() || !m_nameTextField)
+    if (!isEditable() || !m_form)
         return;
     // The name row must be on screen to take the focus.
     if (auto table = tableView())
         table->layoutIfNeeded();
-    m_nameTextField->becomeFirstResponder();
+    m_form->nameTextField()->becomeFirstResponder();
 }
 
 void VelmoPersonalAddressViewCTL::getAddressDetail()
@@ -294,16 +259,7 @@ void VelmoPersonalAddressViewCTL::reloadAddressInfo(std::shared_ptr<VelmoAddress
 void VelmoPersonalAddressViewCTL::loadAddressInfo()
 {
     auto const& address = *m_addressVo;
-    if (!address.receiverName.empty())
-        m_nameTextField->setText(address.receiverName);
-    if (!address.mobile.empty())
-        m_phoneTextField->setText(address.mobile);
-    if (!address.address.empty())
-        m_addressTextField->setText(address.address);
-    if (!address.postCode.empty())
-        m_zipcodeTextField->setText(address.postCode);
-    if (!address.provinceName.empty())
-        m_provinceTextField->setText(address.provinceName + address.cityName + address.countyName);
+    m_form->showAddress(address);
     if (!address.provinceId.empty())
         m_selectProvinceId = address.provinceId;
     if (!address.provinceName.empty())
@@ -331,21 +287,7 @@ void VelmoPersonalAddressViewCTL::updateButtonState()
     bool const editable = isEditable();
     m_editOrSaveButton->setHidden(false);
     m_editOrSaveButton->setTitle(std::string(editable ? saveTitle : editTitle), ui::ControlState::Normal);
-    for (auto const& field : { m_nameTextField, m_phoneTextField, m_zipcodeTextField, m_provinceTextField, m_addressTextField })
-        field->setEnabled(editable);
-    if (editable)
-        m_addressTextField->setHidden(false);
-    // The region row's arrow shows while the form can be edited.
-    auto areaRow = m_rows[3];
-    auto arrow = areaRow->viewWithTag(areaTag + 1000);
-    if (editable && !arrow) {
-        auto picture = ui::ImageView::create({ 290, 18, 6, 12 });
-        picture->setTag(areaTag + 1000);
-        picture->setImage(kd::KDURLCache::sharedCache()->imageForURL("bundle://personal_home_icon_right_arrow.png"));
-        areaRow->addSubview(picture);
-    } else if (!editable && arrow) {
-        arrow->removeFromSuperview();
-    }
+    m_form->setEditable(editable);
     tableView()->reloadData();
 }
 
@@ -375,16 +317,16 @@ void VelmoPersonalAddressViewCTL::editOrSave()
         return;
     }
     base::Dictionary fields;
-    fields.set("receiver_name", trimmed(m_nameTextField->text()));
+    fields.set("receiver_name", m_form->name());
     fields.set("province_id", m_selectProvinceId);
     fields.set("province_name", m_selectProvinceName);
     fields.set("city_id", m_selectCityId);
     fields.set("city_name", m_selectCityName);
     fields.set("county_id", m_selectAreaId);
     fields.set("county_name", m_selectAreaName);
-    fields.set("address", trimmed(m_addressTextField->text()));
-    fields.set("mobile", trimmed(m_phoneTextField->text()));
-    fields.set("post_code", trimmed(m_zipcodeTextField->text()));
+    fields.set("address", m_form->street());
+    fields.set("mobile", m_form->mobile());
+    fields.set("post_code", m_form->postCode());
     fields.set("Id", m_addressVo->idStr);
     fields.set("isDefault", m_addressVo->isDefault);
     addOrEditAddress(fields);
@@ -392,31 +334,9 @@ void VelmoPersonalAddressViewCTL::editOrSave()
 
 std::optional<std::string> VelmoPersonalAddressViewCTL::validationMessage() const
 {
-    auto const name = trimmed(m_nameTextField->text());
-    auto const mobile = trimmed(m_phoneTextField->text());
-    auto const postCode = trimmed(m_zipcodeTextField->text());
-    auto const street = trimmed(m_addressTextField->text());
-    if (name.empty())
-        return "收货人不能为空";
-    if (mobile.empty())
-        return "手机号码不能为空";
-    if (postCode.empty())
-        return "邮政编码不能为空";
-    if (m_selectProvinceId.empty() || m_selectCityId.empty())
-        return "所在地区不能为空";
     // A city without districts leaves nothing to choose: an empty district then passes.
-    if (m_selectAreaId.empty() && !m_areaList.empty())
-        return "所在地区不能为空";
-    if (street.empty())
-        return "街道地址不能为空";
-    auto const nameLength = base::utf16Length(name);
-    if (nameLength < 2 || nameLength > 16)
-        return "收货人长度2-16字符";
-    if (base::utf16Length(mobile) != 11)
-        return "请填写11位有效手机号";
-    if (base::utf16Length(postCode) != 6)
-        return "填写6位有效邮政编码";
-    return std::nullopt;
+    bool const regionChosen = !m_selectProvinceId.empty() && !m_selectCityId.empty() && (!m_selectAreaId.empty() || m_areaList.empty());
+    return m_form->validationMessage(regionChosen);
 }
 
 void VelmoPersonalAddressViewCTL::runRequest(char const* loadingText, int code, bool hideFirst,
@@ -618,10 +538,7 @@ bool VelmoPersonalAddressViewCTL::hasRomateArea(std::string const& text)
 
 bool VelmoPersonalAddressViewCTL::changeAddressData() const
 {
-    auto const& address = *m_addressVo;
-    return m_nameTextField->text() != address.receiverName || m_addressTextField->text() != address.address
-        || m_phoneTextField->text() != address.mobile || m_zipcodeTextField->text() != address.postCode
-        || m_provinceTextField->text() != address.provinceName + address.cityName + address.countyName;
+    return m_form->differsFrom(*m_addressVo);
 }
 
 void VelmoPersonalAddressViewCTL::showSaveButtonFooterView()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/navigation/QNTableVCL.h"
+#include "app/orders/addresses/VelmoAddressForm.h"
 #include "app/views/alerts/EFAlertView.h"
 #include "platform/ui/Picker.h"
 #include "platform/ui/TextField.h"
@@ -62,15 +63,15 @@ public:
     static constexpr int styleNew = 2;
     static constexpr int styleEdit = 3;
     // Input tags.
-    static constexpr int nameTag = 100;
-    static constexpr int areaTag = 101;
-    static constexpr int streetTag = 104;
-    static constexpr int phoneTag = 105;
-    static constexpr int zipcodeTag = 107;
+    static constexpr int nameTag = VelmoAddressForm::nameTag;
+    static constexpr int areaTag = VelmoAddressForm::areaTag;
+    static constexpr int streetTag = VelmoAddressForm::streetTag;
+    static constexpr int phoneTag = VelmoAddressForm::phoneTag;
+    static constexpr int zipcodeTag = VelmoAddressForm::zipcodeTag;
     static constexpr int pickerTag = 200;
     static constexpr int setDefaultButtonTag = 300;
     static constexpr std::size_t streetMaxLength = 100;
-    static constexpr double rowHeight = 46;
+    static constexpr double rowHeight = VelmoAddressForm::rowHeight;
     static constexpr double pickerHeight = 216;
     static constexpr double toolbarHeight = 44;
     static constexpr char const* route = "VelmoAddress@VelmoAddressDetailCTL";
@@ -142,11 +143,13 @@ public:
     int addressStyle() const { return m_addressStyle; }
     std::shared_ptr<VelmoAddressListVo> const& addressVo() const { return m_addressVo; }
     std::shared_ptr<ui::ViewController> addressListVCL() const { return m_addressListVCL.lock(); }
-    std::shared_ptr<ui::TextField> const& nameTextField() const { return m_nameTextField; }
-    std::shared_ptr<ui::TextField> const& phoneTextField() const { return m_phoneTextField; }
-    std::shared_ptr<ui::TextField> const& zipcodeTextField() const { return m_zipcodeTextField; }
-    std::shared_ptr<ui::TextField> const& provinceTextField() const { return m_provinceTextField; }
-    std::shared_ptr<ui::TextField> const& addressTextField() const { return m_addressTextField; }
+    // The entry rows (made when the view loads) and their fields.
+    std::shared_ptr<VelmoAddressForm> const& form() const { return m_form; }
+    std::shared_ptr<ui::TextField> nameTextField() const { return m_form ? m_form->nameTextField() : nullptr; }
+    std::shared_ptr<ui::TextField> phoneTextField() const { return m_form ? m_form->phoneTextField() : nullptr; }
+    std::shared_ptr<ui::TextField> zipcodeTextField() const { return m_form ? m_form->zipcodeTextField() : nullptr; }
+    std::shared_ptr<ui::TextField> provinceTextField() const { return m_form ? m_form->provinceTextField() : nullptr; }
+    std::shared_ptr<ui::TextField> addressTextField() const { return m_form ? m_form->addressTextField() : nullptr; }
     std::shared_ptr<ui::Button> const& editOrSaveButton() const { return m_editOrSaveButton; }
     std::shared_ptr<ui::Picker> const& provincePickerView() const { return m_provincePickerView; }
     std::shared_ptr<ui::Toolbar> const& provinceToolBar() const { return m_provinceToolBar; }
@@ -169,7 +172,6 @@ private:
     void buildSceneViews();
     void buildRows();
     void buildPicker();
-    std::shared_ptr<ui::View> makeRow(char const* title, int tag, std::shared_ptr<ui::TextField>& field);
     std::shared_ptr<ui::Toolbar> keyboardToolbar();
     void moveTableTop(double y);
     double navigationBarBottom();
@@ -180,12 +182,7 @@ private:
     std::vector<std::shared_ptr<VelmoAddressCityVo>> childrenOf(std::string const& parentId) const;
     void setRowFromDefault(int& row, std::vector<std::shared_ptr<VelmoAddressCityVo>> const& column, std::string const& id);
 
-    std::shared_ptr<ui::TextField> m_nameTextField;
-    std::shared_ptr<ui::TextField> m_phoneTextField;
-    std::shared_ptr<ui::TextField> m_zipcodeTextField;
-    std::shared_ptr<ui::TextField> m_provinceTextField;
-    std::shared_ptr<ui::TextField> m_addressTextField;
-    std::vector<std::shared_ptr<ui::View>> m_rows;
+    std::shared_ptr<VelmoAddressForm> m_form;
     std::shared_ptr<ui::Toolbar> m_keyboardToolbar;
     bool m_isEdit = false;
     std::shared_ptr<ui::Button> m_editOrSaveButton;

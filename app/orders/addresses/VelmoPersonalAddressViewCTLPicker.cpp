@@ -2,6 +2,7 @@
 // district) that cascade from the city list, preselected from the address's own region when the
 // region row is touched.
 #include "app/orders/addresses/VelmoAddressCityVo.h"
+#include "app/orders/addresses/VelmoAddressForm.h"
 #include "app/orders/addresses/VelmoAddressListVo.h"
 #include "app/orders/addresses/VelmoPersonalAddressViewCTL.h"
 #include "framework/KDUI/KDNavigatorView.h"
@@ -106,10 +107,8 @@ bool VelmoPersonalAddressViewCTL::textFieldShouldReturn(ui::TextField&)
 void VelmoPersonalAddressViewCTL::hideKeyboard()
 {
     moveTableTop(navigationBarBottom());
-    for (auto const& field : { m_nameTextField, m_phoneTextField, m_zipcodeTextField, m_provinceTextField, m_addressTextField }) {
-        if (field)
-            field->resignFirstResponder();
-    }
+    if (m_form)
+        m_form->resignFields();
 }
 
 void VelmoPersonalAddressViewCTL::cancelPickerView()
@@ -140,7 +139,7 @@ void VelmoPersonalAddressViewCTL::selectProvince()
     m_addressVo->provinceId = m_selectProvinceId;
     m_addressVo->cityId = m_selectCityId;
     m_addressVo->countyId = m_selectAreaId;
-    m_provinceTextField->setText(m_selectProvinceName + m_selectCityName + m_selectAreaName);
+    m_form->provinceTextField()->setText(m_selectProvinceName + m_selectCityName + m_selectAreaName);
     cancelPickerView();
 }
 
