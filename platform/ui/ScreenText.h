@@ -19,9 +19,13 @@ class View;
 //     button "摇一摇" #12
 //     picture shake_hand 120x120
 //     field #3 "" placeholder "请输入手机号"
-//   alert "提示" "网络不可用" buttons "确定" "取消"
+//   alert "提示" "网络不可用" buttons "确定" "取消" #2 (the tag the app gave it)
 // Used by the program's console and by tests.
-std::string describeScreen();
+struct ScreenTextOptions {
+    // A label set from markup shows it beside its text: "价格" markup "<b>价格</b>".
+    bool markup = false;
+};
+std::string describeScreen(ScreenTextOptions const& options = {});
 std::string describeView(View& root);
 
 // The first view that is shown (not hidden, not transparent, in a visible window; the front-most

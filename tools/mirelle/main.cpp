@@ -1,28 +1,14 @@
-#include "app/startup/crash/KDErrorLog.h"
-#include "framework/Network/HostTable.h"
-#include "platform/base/Bundle.h"
-#include "platform/base/FileManager.h"
-#include "platform/base/RunLoop.h"
-#include "platform/base/Sandbox.h"
-#include "platform/net/CurlTransport.h"
-#include "platform/net/SandboxStorage.h"
-#include "platform/net/Transport.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/ScreenText.h"
-#include "tools/mirelle/AppLog.h"
 #include "tools/mirelle/Boot.h"
 #include "tools/mirelle/Commands.h"
 #include "tools/mirelle/Console.h"
-#include "tools/mirelle/CountingTransport.h"
-#include "tools/mirelle/HostCheck.h"
-#include "tools/standin/Standin.h"
+
+#include "platform/base/Json.h"
+#include "platform/ui/ScreenText.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <future>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -36,6 +22,8 @@ The Mirelle app on a phone simulated in this process, driven from a console.
   --fresh         start as a new install: empty the sandbox first
   --resources DIR the app's resources (else MIRELLE_RESOURCES, else resources/)
   --script FILE   run the commands of FILE, then exit (non-zero when one fails)
+  --device NAME   the phone the app runs on (--device list names them; default phone568-8)
+  --timestamps    start each line of output with the seconds since the program started
   --port N        the embedded stand-in servers listen on N, N+1, ... (else free ports)
   --seed S        the stand-in servers' random seed (default 1)
   --verbose       copy the app's log and the stand-in's requests to stderr
@@ -44,16 +32,6 @@ Without MIRELLE_HOSTS the stand-in servers run in this process on loopback; with
 talks to the servers that file names. With no script and no terminal on stdin, the program
 shows the first screen and exits.
 )";
-
-struct Options {
-    std::optional<std::string> home;
-    std::optional<std::string> resources;
-    std::optional<std::string> script;
-    bool fresh = false;
-    bool verbose = false;
-    int basePort = 0;
-    std::uint64_t seed = 1;
-};
 
 int fail(std::string const& message)
 {
@@ -69,29 +47,13 @@ bool parseNumber(char const* text, long long low, long long high, long long& val
     return errno == 0 && end != text && *end == '\0' && value >= low && value <= high;
 }
 
-struct TemporaryFolder {
-    std::filesystem::path path;
-    ~TemporaryFolder() { remove(); }
-    void remove()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-// Empties the sandbox's folders (not the folder itself, which may be anything the user named).
-void wipeSandbox()
-{
-    std::error_code ignored;
-    for (auto const& folder : { base::Sandbox::documents(), base::Sandbox::library(), base::Sandbox::tmp() })
-        std::filesystem::remove_all(folder, ignored);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    Options options;
+    mirelle::BootOptions options;
+    std::optional<std::string> scriptPath;
+    bool timestamps = false;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
         bool hasValue = i + 1 < argc;
@@ -107,11 +69,19 @@ int main(int argc, char** argv)
         } else if (argument == "--resources" && hasValue) {
             options.resources = argv[++i];
         } else if (argument == "--script" && hasValue) {
-            options.script = argv[++i];
+            scriptPath = argv[++i];
+        } else if (argument == "--device" && hasValue) {
+            options.device = argv[++i];
+            if (options.device == "list") {
+                std::fputs(mirelle::deviceNames().c_str(), stdout);
+                return 0;
+            }
         } else if (argument == "--fresh") {
             options.fresh = true;
         } else if (argument == "--verbose") {
             options.verbose = true;
+        } else if (argument == "--timestamps") {
+            timestamps = true;
         } else if (argument == "--port" && hasValue) {
             if (!parseNumber(argv[++i], 1, 65535, number))
                 return fail(std::string("--port wants a port number, not \"") + argv[i] + "\"");
@@ -128,97 +98,23 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
 
     std::optional<std::ifstream> script;
-    if (options.script) {
-        script.emplace(*options.script);
+    if (scriptPath) {
+        script.emplace(*scriptPath);
         if (!*script)
-            return fail("can't read the script " + *options.script);
+            return fail("can't read the script " + *scriptPath);
     }
+    std::optional<mirelle::TimestampedOutput> stamped;
+    if (timestamps)
+        stamped.emplace(std::cout);
 
-    base::Sandbox::setRoot(base::Sandbox::defaultRoot(options.home));
-    if (options.fresh)
-        wipeSandbox();
-    if (!base::Sandbox::prepare())
-        return fail("can't make the home folder " + base::Sandbox::root());
-    // A crash leaves its report in the sandbox; the app offers it at the next start.
-    app::KDErrorLog::installSignalHandlers();
-    // Run from the build tree, the program finds the source tree's resources.
-    std::string resourcePath = options.resources.value_or(base::Bundle::defaultMainPath());
-    if (!options.resources && !base::FileManager::isDirectory(resourcePath))
-        resourcePath = MIRELLE_RESOURCES_DIR;
-    if (!base::FileManager::isDirectory(resourcePath))
-        return fail("no resources folder at " + resourcePath);
-    base::Bundle::setMainPath(resourcePath);
-    // Cookies and cached replies are kept in the sandbox, as the phone keeps them.
-    net::useSandboxStorage();
-    // libcurl here speaks TLS through OpenSSL; GnuTLS comes in only as a dependency of its
-    // libraries for protocols the app doesn't use (RTMP, LDAP), and would otherwise set itself up
-    // as it loads (most of a megabyte). Set before any thread runs.
-    setenv("GNUTLS_NO_IMPLICIT_INIT", "1", 0);
-
-    mirelle::AppLog log;
-    log.install(options.verbose);
-
-    // The servers: those MIRELLE_HOSTS names (checked now, so a dead one is reported here and
-    // not as a hang later), else the stand-in servers in this process.
-    // One folder per run for the stand-in's CA and hosts files, so two programs on one home
-    // don't swap CA files; removed after the servers stop.
-    TemporaryFolder serverFolder { std::filesystem::path(base::Sandbox::tmp()) / ("standin-" + std::to_string(getpid())) };
-    std::optional<standin::Standin> servers;
-    // The stand-in servers take their ports at once and start serving on their own thread while
-    // the app boots (waited for at the latest when this goes); the app's requests wait until
-    // they serve.
-    std::future<void> serving;
-    if (char const* hostsFile = std::getenv("MIRELLE_HOSTS"); hostsFile && *hostsFile) {
-        std::vector<mirelle::HostEntry> hosts;
-        std::string error;
-        if (!mirelle::readHostsFile(hostsFile, hosts, error) || !mirelle::checkHostsReachable(hosts, 3, error))
-            return fail(error);
-    } else {
-        standin::Standin::Options serverOptions;
-        serverOptions.basePort = options.basePort;
-        serverOptions.seed = options.seed;
-        serverOptions.hostsTemplate = std::filesystem::path(resourcePath) / "hosts.json";
-        serverOptions.workFolder = serverFolder.path;
-        serverOptions.verbose = options.verbose;
-        servers.emplace(serverOptions);
-        try {
-            servers->prepare();
-        } catch (std::exception const& error) {
-            return fail(error.what());
-        }
-        auto path = serverOptions.workFolder / "hosts.json";
-        std::ofstream(path, std::ios::binary) << servers->hostsFile();
-        setenv("MIRELLE_HOSTS", path.c_str(), 1);
-        serving = std::async(std::launch::async, [&servers] { servers->serve(); });
-    }
-    // Requests go out through curl; besides the system's CAs it trusts the CA the host table
-    // names (the stand-in servers' own). Verification is always on. Made once the stand-in's
-    // threads are: the transport loads libcurl on a thread of its own, and while the loader
-    // relocates it no other thread can start. Requests wait until the stand-in serves.
-    auto curl = std::make_shared<net::CurlTransport>();
-    auto transport = std::make_shared<mirelle::CountingTransport>(curl);
-    net::Transport::install(transport);
-    if (servers)
-        transport->hold();
-    curl->setCaFile(kd::HostTable::shared().trustedCaFile());
-
+    mirelle::Boot boot(options);
     std::string error;
-    if (!mirelle::bootApp({}, error))
+    if (!boot.run(error))
         return fail(error);
-    if (serving.valid()) {
-        try {
-            serving.get();
-        } catch (std::exception const& failure) {
-            return fail(failure.what());
-        }
-    }
-    transport->release();
-    // The first screen as it shows once its requests have come back (each has its time-out).
-    base::RunLoop::main().runUntil([&] { return transport->inFlight() == 0; }, 15);
-    base::RunLoop::main().runUntilIdle();
 
     mirelle::Console console(std::cout);
-    mirelle::addBasicCommands(console, log);
+    mirelle::addBasicCommands(console, boot.log());
+    mirelle::addProgramCommands(console, boot);
     mirelle::addFeatureCommands(console);
 
     int status = 0;
@@ -227,18 +123,13 @@ int main(int argc, char** argv)
     } else if (isatty(STDIN_FILENO)) {
         std::cout << "mirelle " << MIRELLE_VERSION << ": type help for the commands\n"
                   << ui::describeScreen();
-        status = console.runInteractive(STDIN_FILENO, std::cin);
+        status = console.runInteractive(STDIN_FILENO);
     } else {
         std::cout << ui::describeScreen();
     }
-    // Leaving is the phone ending the app: it hears it will terminate, then the process ends
-    // without tearing the app's objects down one by one.
-    ui::Application::shared().terminate();
-    base::RunLoop::main().runUntilIdle();
+    boot.finish();
     std::cout.flush();
     std::fflush(nullptr);
-    // The in-process servers end with the process too: stopping them would wait for the app's
-    // kept-alive connections to time out.
-    serverFolder.remove();
+    // The process ends without tearing the app's objects down one by one, as the phone ends it.
     std::_Exit(status);
 }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <httplib.h>
+#include <map>
 #include <mutex>
 #include <netinet/in.h>
 #include <openssl/pem.h>
@@ -163,6 +164,27 @@ int holdPort(int port, int& heldPort)
     return socket;
 }
 
+// The socket of the connection a request came on: the TLS session's, else the one whose two ends
+// are the request's addresses. -1 when none is found.
+int connectionSocket(httplib::Request const& request)
+{
+    if (request.ssl)
+        return SSL_get_fd(request.ssl);
+    for (int fd = 3; fd < 4096; ++fd) {
+        sockaddr_in local {};
+        sockaddr_in remote {};
+        socklen_t length = sizeof(local);
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0 || local.sin_family != AF_INET)
+            continue;
+        length = sizeof(remote);
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &length) != 0)
+            continue;
+        if (ntohs(local.sin_port) == request.local_port && ntohs(remote.sin_port) == request.remote_port)
+            return fd;
+    }
+    return -1;
+}
+
 } // namespace
 
 struct Standin::Impl {
@@ -176,6 +198,8 @@ struct Standin::Impl {
         bool tls = false;
         int port = 0;
         int heldSocket = -1;
+        // The listening socket once bound, shut down to stop the server.
+        int listeningSocket = -1;
     };
 
     Options options;
@@ -198,6 +222,15 @@ struct Standin::Impl {
     std::filesystem::path caFile;
     bool prepared = false;
     bool running = false;
+    std::mutex conditionsMutex;
+    std::map<std::string, RoleCondition> conditions;
+
+    RoleCondition conditionOf(std::string const& role)
+    {
+        std::lock_guard lock(conditionsMutex);
+        auto found = conditions.find(role);
+        return found == conditions.end() ? RoleCondition {} : found->second;
+    }
 
     void releasePorts()
     {
@@ -241,14 +274,16 @@ struct Standin::Impl {
             sentAway = !gateOpen;
         }
         gateChanged.notify_all();
-        // Servers whose threads were sent away never listened.
+        // Servers whose threads were sent away never listened. A listening server is stopped
+        // (its kept-alive connections end after their request); one whose thread has not begun
+        // to accept has its socket shut down instead, so the accept fails at once.
         if (listening) {
-            for (auto& server : servers) {
-                // stop() only reaches a server that is already listening.
-                auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-                while (!server->is_running() && std::chrono::steady_clock::now() < deadline)
-                    std::this_thread::yield();
-                server->stop();
+            for (std::size_t index = 0; index < servers.size(); ++index) {
+                if (servers[index]->is_running())
+                    servers[index]->stop();
+                else if (planned[index].listeningSocket >= 0)
+                    ::shutdown(planned[index].listeningSocket, SHUT_RDWR);
+                planned[index].listeningSocket = -1;
             }
         }
         for (auto& thread : threads)
@@ -435,9 +470,22 @@ void Standin::Impl::serve()
         server->set_tcp_nodelay(true);
         // The library's default also sets SO_REUSEPORT, which would let a second stand-in
         // share a port in use without an error.
-        server->set_socket_options([](socket_t socket) {
+        server->set_socket_options([&plannedServer](socket_t socket) {
             int yes = 1;
             setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+            plannedServer.listeningSocket = socket;
+        });
+        server->set_pre_routing_handler([this, served = plannedServer.served](httplib::Request const& request, httplib::Response&) {
+            auto condition = conditionOf(roleFor(served, request.path));
+            if (condition.delay > 0)
+                std::this_thread::sleep_for(std::chrono::duration<double>(condition.delay));
+            if (!condition.down)
+                return httplib::Server::HandlerResponse::Unhandled;
+            // The connection goes unanswered: its socket is shut down, so the reply can't be
+            // written and the server closes it.
+            if (int socket = connectionSocket(request); socket >= 0)
+                ::shutdown(socket, SHUT_RDWR);
+            return httplib::Server::HandlerResponse::Handled;
         });
         server->set_keep_alive_timeout(2);
         auto limit = static_cast<std::size_t>(options.maxThreadsPerServer);
@@ -484,6 +532,15 @@ void Standin::stop()
 {
     if (m_impl->running || m_impl->prepared || !m_impl->servers.empty())
         m_impl->shutDown();
+}
+
+bool Standin::setRoleCondition(std::string const& role, RoleCondition condition)
+{
+    if (url(role).empty())
+        return false;
+    std::lock_guard lock(m_impl->conditionsMutex);
+    m_impl->conditions[role] = condition;
+    return true;
 }
 
 bool Standin::running() const

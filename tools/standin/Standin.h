@@ -67,6 +67,16 @@ public:
     void stop();
     bool running() const;
 
+    // How a role answers, for trying the app against a server that is away or slow. Down: a
+    // request to the role has its connection closed unanswered (other roles on the same server
+    // still answer). Slow: each reply waits `delay` seconds first. Thread-safe; false for a role
+    // the stand-in doesn't serve.
+    struct RoleCondition {
+        bool down = false;
+        double delay = 0;
+    };
+    bool setRoleCondition(std::string const& role, RoleCondition condition);
+
     std::vector<Host> const& hosts() const;
     // The base URL of a role, "" when it isn't served.
     std::string url(std::string const& role) const;

@@ -2,11 +2,15 @@
 
 #include <arpa/inet.h>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
 #include <sstream>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -248,7 +252,7 @@ TEST_F(ProgramTest, AFailingScriptCommandStopsTheScriptWithOneLine)
     auto script = write("bad.txt", "screen\ntap 没有这个按钮\nscreen\n");
     auto result = run({ "--script", script.string() });
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.out.find("! nothing on the screen is tagged or titled \"没有这个按钮\"\n! the script stops at line 2\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("! nothing on the screen is tagged, titled or pictured \"没有这个按钮\"\n! the script stops at line 2\n"), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("> screen", result.out.find("line 2")), std::string::npos);
 }
 
@@ -483,3 +487,87 @@ TEST_F(ProgramTest, TheOwnShopScriptBuysTheChosenVariant)
         EXPECT_NE(list.find(text), std::string::npos) << text << "\n"
                                                       << list;
 }
+
+namespace {
+
+// The program on a terminal of its own (a pseudo-terminal), typed at as a person would.
+class Terminal {
+public:
+    explicit Terminal(fs::path const& home)
+    {
+        m_child = forkpty(&m_fd, nullptr, nullptr, nullptr);
+        if (m_child == 0) {
+            unsetenv("MIRELLE_HOSTS");
+            execl(MIRELLE_PROGRAM, MIRELLE_PROGRAM, "--fresh", "--home", home.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~Terminal()
+    {
+        if (m_child > 0 && !m_ended)
+            kill(m_child, SIGKILL), waitpid(m_child, nullptr, 0);
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    bool started() const { return m_child > 0; }
+    void type(std::string const& keys) { [[maybe_unused]] auto written = ::write(m_fd, keys.data(), keys.size()); }
+    // Reads until `text` has come after what earlier calls read (a minute at most).
+    bool expect(std::string const& text)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (m_seen.find(text, m_from) == std::string::npos) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+            pollfd entry { m_fd, POLLIN, 0 };
+            if (left <= 0 || poll(&entry, 1, static_cast<int>(left)) <= 0)
+                return false;
+            char buffer[4096];
+            auto count = read(m_fd, buffer, sizeof(buffer));
+            if (count <= 0)
+                return false;
+            m_seen.append(buffer, static_cast<std::size_t>(count));
+        }
+        m_from = m_seen.find(text, m_from) + text.size();
+        return true;
+    }
+    int exitStatus()
+    {
+        int raw = 0;
+        waitpid(m_child, &raw, 0);
+        m_ended = true;
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    std::string const& seen() const { return m_seen; }
+
+private:
+    int m_fd = -1;
+    pid_t m_child = -1;
+    bool m_ended = false;
+    std::string m_seen;
+    std::size_t m_from = 0;
+};
+
+// At the terminal: a command's name completes with Tab, the up arrow brings the last line back,
+// Ctrl-C drops the line typed and ends a command running, and the program goes on to quit.
+TEST_F(ProgramTest, TheTerminalEditsCompletesRemembersAndTakesCtrlC)
+{
+    Terminal terminal(m_folder / "home");
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    terminal.type("dev\t\r");
+    ASSERT_TRUE(terminal.expect("device phone568-8")) << terminal.seen();
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    terminal.type("\x1b[A\r");
+    ASSERT_TRUE(terminal.expect("device phone568-8")) << terminal.seen();
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    terminal.type("tap nothing-at-all\x03");
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    terminal.type("wait 3600\r");
+    terminal.type("\x03");
+    ASSERT_TRUE(terminal.expect("! interrupted")) << terminal.seen();
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    terminal.type("quit\r");
+    EXPECT_EQ(terminal.exitStatus(), 0) << terminal.seen();
+    EXPECT_EQ(terminal.seen().find("nothing-at-all\r\n!"), std::string::npos) << "the dropped line ran: " << terminal.seen();
+}
+
+} // namespace
