@@ -53,11 +53,6 @@ double RealClock::now() const
     return std::chrono::duration<double>(sinceEpoch).count();
 }
 
-double AdjustableClock::now() const
-{
-    return m_real.now() + offset();
-}
-
 ManualClock::ManualClock(double start)
     : m_now(toMicroseconds(start))
 {

@@ -37,19 +37,6 @@ public:
     double now() const override;
 };
 
-// The phone's clock as its owner can set it: real time plus an offset (the date set by hand).
-// Safe on any thread.
-class AdjustableClock final : public Clock {
-public:
-    double now() const override;
-    double offset() const { return fromMicroseconds(m_offset.load()); }
-    void setOffset(double seconds) { m_offset = toMicroseconds(seconds); }
-
-private:
-    RealClock m_real;
-    std::atomic<std::int64_t> m_offset { 0 };
-};
-
 // Test time. advance(s) runs everything on the main run loop that falls due within the window,
 // in due order (work scheduled while advancing included), setting now to each item's due time
 // before running it; it then leaves now at start + s. Reading now() is safe on any thread;

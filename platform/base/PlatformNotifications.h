@@ -10,10 +10,6 @@ inline constexpr char const applicationWillResignActive[] = "ApplicationWillResi
 inline constexpr char const applicationWillEnterForeground[] = "ApplicationWillEnterForeground";
 inline constexpr char const applicationDidEnterBackground[] = "ApplicationDidEnterBackground";
 inline constexpr char const applicationDidReceiveMemoryWarning[] = "ApplicationDidReceiveMemoryWarning";
-// The clock was set (by hand, by the network, at a time-zone change) or midnight passed.
-inline constexpr char const applicationSignificantTimeChange[] = "ApplicationSignificantTimeChange";
-// The calendar day changed (at midnight or as the clock was set); object: none.
-inline constexpr char const calendarDayChanged[] = "CalendarDayChanged";
 
 // The device was turned; object: none.
 inline constexpr char const deviceOrientationDidChange[] = "DeviceOrientationDidChange";

@@ -1,12 +1,10 @@
 #include "platform/base/RunLoop.h"
 
+#include "platform/base/AdjustableClock.h"
 #include "platform/base/Clock.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <limits>
 #include <map>
@@ -16,10 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 namespace base {
 
 namespace {
@@ -28,9 +22,23 @@ std::thread::id s_mainThread;
 // Longer waits are treated as open-ended (and would overflow the steady clock's range).
 constexpr double longestTimedWait = 1e7;
 
+// Due times are on the clock, except that a date set by hand (an AdjustableClock's offset)
+// doesn't move them: timers run on the time since start, as the phone's do.
 std::int64_t nowMicroseconds()
 {
-    return Clock::toMicroseconds(Clock::current()->now());
+    auto clock = Clock::current();
+    if (auto const* adjustable = dynamic_cast<AdjustableClock const*>(clock.get()))
+        return Clock::toMicroseconds(adjustable->realNow());
+    return Clock::toMicroseconds(clock->now());
+}
+
+// A date on the clock as a due time.
+std::int64_t dueOfDate(double date)
+{
+    auto clock = Clock::current();
+    if (auto const* adjustable = dynamic_cast<AdjustableClock const*>(clock.get()))
+        return Clock::toMicroseconds(date - adjustable->offset());
+    return Clock::toMicroseconds(date);
 }
 
 std::shared_ptr<ManualClock> installedManualClock()
@@ -59,32 +67,6 @@ struct RunLoop::State {
     std::uint64_t wakeups = 0;
     bool quit = false;
 
-    // Descriptors watched for input. Once any is, waits go through poll() and every wake-up
-    // also writes the eventfd `wakeFd`.
-    struct Watch {
-        int fd = -1;
-        std::shared_ptr<Task> task;
-        bool pending = false;
-    };
-    std::map<Token, Watch> watches;
-    std::atomic<int> wakeFd { -1 };
-
-    ~State()
-    {
-        if (wakeFd >= 0)
-            close(wakeFd);
-    }
-
-    // Called after the lock is released; safe from any thread.
-    void notify()
-    {
-        wakeCondition.notify_all();
-        if (int fd = wakeFd.load(); fd >= 0) {
-            std::uint64_t one = 1;
-            [[maybe_unused]] auto written = write(fd, &one, sizeof(one));
-        }
-    }
-
     Token insert(std::int64_t due, Task task, void const* owner)
     {
         Token token;
@@ -95,7 +77,7 @@ struct RunLoop::State {
             dueOfToken.emplace(token, due);
             ++wakeups;
         }
-        notify();
+        wakeCondition.notify_all();
         return token;
     }
 
@@ -186,7 +168,7 @@ RunLoop::Token RunLoop::postDelayed(double seconds, Task task, void const* owner
 
 RunLoop::Token RunLoop::postAt(double date, Task task, void const* owner)
 {
-    return m_state->insert(Clock::toMicroseconds(date), std::move(task), owner);
+    return m_state->insert(dueOfDate(date), std::move(task), owner);
 }
 
 bool RunLoop::cancel(Token token)
@@ -286,11 +268,6 @@ void RunLoop::waitForWork(double realSecondsLimit)
         if (!Clock::current()->isManual())
             wait = std::min(wait, untilDue);
     }
-    if (!m_state->watches.empty()) {
-        lock.unlock();
-        waitForInput(wait);
-        return;
-    }
     auto wakeups = m_state->wakeups;
     auto woken = [&] { return m_state->wakeups != wakeups || m_state->quit; };
     if (wait >= longestTimedWait) {
@@ -299,85 +276,6 @@ void RunLoop::waitForWork(double realSecondsLimit)
     }
     auto deadline = start + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(std::max(wait, 0.0)));
     m_state->wakeCondition.wait_until(lock, deadline, woken);
-}
-
-void RunLoop::waitForInput(double seconds)
-{
-    std::vector<pollfd> entries;
-    std::vector<Token> tokens;
-    {
-        // A wake-up after the caller's check and before poll() is still in the eventfd.
-        std::lock_guard lock(m_state->mutex);
-        entries.push_back({ m_state->wakeFd.load(), POLLIN, 0 });
-        for (auto const& [token, watch] : m_state->watches) {
-            if (watch.pending)
-                continue;
-            entries.push_back({ watch.fd, POLLIN, 0 });
-            tokens.push_back(token);
-        }
-    }
-    int timeout = seconds >= longestTimedWait ? -1 : static_cast<int>(std::ceil(std::max(seconds, 0.0) * 1000));
-    int ready = poll(entries.data(), entries.size(), timeout);
-    if (ready <= 0)
-        return;
-    if (entries[0].revents & POLLIN) {
-        std::uint64_t count = 0;
-        [[maybe_unused]] auto read = ::read(entries[0].fd, &count, sizeof(count));
-    }
-    for (std::size_t index = 1; index < entries.size(); ++index) {
-        if (!(entries[index].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)))
-            continue;
-        auto token = tokens[index - 1];
-        {
-            std::lock_guard relock(m_state->mutex);
-            auto found = m_state->watches.find(token);
-            if (found == m_state->watches.end())
-                continue;
-            found->second.pending = true;
-        }
-        post([this, token] {
-            std::shared_ptr<Task> task;
-            {
-                std::lock_guard relock(m_state->mutex);
-                auto found = m_state->watches.find(token);
-                if (found == m_state->watches.end())
-                    return;
-                found->second.pending = false;
-                task = found->second.task;
-            }
-            (*task)();
-        });
-    }
-}
-
-RunLoop::Token RunLoop::watchReadable(int fd, Task task)
-{
-    Token token;
-    {
-        std::lock_guard lock(m_state->mutex);
-        if (m_state->wakeFd < 0)
-            m_state->wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        token = ++m_state->sequence;
-        m_state->watches.emplace(token, State::Watch { fd, std::make_shared<Task>(std::move(task)) });
-        ++m_state->wakeups;
-    }
-    m_state->notify();
-    return token;
-}
-
-bool RunLoop::unwatch(Token token)
-{
-    std::shared_ptr<Task> dropped;
-    {
-        std::lock_guard lock(m_state->mutex);
-        auto found = m_state->watches.find(token);
-        if (found == m_state->watches.end())
-            return false;
-        dropped = std::move(found->second.task);
-        m_state->watches.erase(found);
-    }
-    m_state->notify();
-    return true;
 }
 
 bool RunLoop::runUntil(std::function<bool()> const& done, double realSecondsLimit)
@@ -456,7 +354,7 @@ void RunLoop::quit()
         std::lock_guard lock(m_state->mutex);
         m_state->quit = true;
     }
-    m_state->notify();
+    m_state->wakeCondition.notify_all();
 }
 
 void RunLoop::wake()
@@ -465,7 +363,7 @@ void RunLoop::wake()
         std::lock_guard lock(m_state->mutex);
         ++m_state->wakeups;
     }
-    m_state->notify();
+    m_state->wakeCondition.notify_all();
 }
 
 void RunLoop::wakeAll()
@@ -475,35 +373,10 @@ void RunLoop::wakeAll()
         loop->wake();
 }
 
-void RunLoop::shiftAllDueTimes(double seconds)
-{
-    auto shift = Clock::toMicroseconds(seconds);
-    {
-        std::lock_guard loopsLock(loopsMutex());
-        for (auto* loop : liveLoops()) {
-            auto& state = *loop->m_state;
-            std::lock_guard lock(state.mutex);
-            std::map<State::Key, State::Item> shifted;
-            for (auto& [key, item] : state.items)
-                shifted.emplace(State::Key { key.first + shift, key.second }, std::move(item));
-            state.items.swap(shifted);
-            for (auto& [token, due] : state.dueOfToken)
-                due += shift;
-        }
-    }
-    wakeAll();
-}
-
 std::size_t RunLoop::pendingCount() const
 {
     std::lock_guard lock(m_state->mutex);
     return m_state->items.size();
-}
-
-bool RunLoop::hasPending(void const* owner) const
-{
-    std::lock_guard lock(m_state->mutex);
-    return std::any_of(m_state->items.begin(), m_state->items.end(), [owner](auto const& entry) { return entry.second.owner == owner; });
 }
 
 std::optional<double> RunLoop::nextDueTime() const

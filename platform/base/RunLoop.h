@@ -65,23 +65,9 @@ public:
     void wake();
     // Wakes every loop of the process, so loops of other threads see a ManualClock's move.
     static void wakeAll();
-    // The clock was set by `seconds`: every loop's pending work keeps the time it had left, as
-    // timers run on the time since start and not on the date. Wakes every loop.
-    static void shiftAllDueTimes(double seconds);
 
     std::size_t pendingCount() const;
-    // Whether a delayed task of this owner is still to run.
-    bool hasPending(void const* owner) const;
     std::optional<double> nextDueTime() const;
-    // Runs `task` on this loop whenever the file descriptor `fd` has input to read (or has
-    // reached its end) while the loop waits for work, until unwatch(). The task reads what it
-    // wants; while it is pending the descriptor is not polled again. The loop then waits in
-    // poll() on the descriptors and its own wake-up, so post() and wake() still reach it.
-    // Thread-safe. The descriptor stays the caller's.
-    Token watchReadable(int fd, Task task);
-    // False when the token watches nothing. A pending run of the task is dropped.
-    bool unwatch(Token token);
-
     // Drops every pending task and a pending quit.
     void resetForTesting();
 
@@ -92,8 +78,6 @@ private:
     std::uint64_t nextSequence() const;
     // Waits until work is due, wake() or quit() is called, or the real-time limit passes.
     void waitForWork(double realSecondsLimit);
-    // waitForWork's wait while descriptors are watched: poll() on them and the wake-up eventfd.
-    void waitForInput(double seconds);
 
     std::unique_ptr<State> m_state;
 };

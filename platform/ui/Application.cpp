@@ -116,15 +116,6 @@ void Application::enterForeground()
     becomeActive();
 }
 
-void Application::significantTimeChange(bool dayChanged)
-{
-    if (auto delegate = m_delegate)
-        delegate->applicationSignificantTimeChange(*this);
-    post(base::notifications::applicationSignificantTimeChange);
-    if (dayChanged)
-        post(base::notifications::calendarDayChanged);
-}
-
 void Application::terminate()
 {
     if (auto delegate = m_delegate)

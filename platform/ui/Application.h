@@ -48,9 +48,6 @@ public:
     void enterForeground();
     void terminate();
     void receiveMemoryWarning();
-    // The clock was set or midnight passed: the delegate hears it, then the significant-time-
-    // change notification is posted, and the day-changed one when `dayChanged`.
-    void significantTimeChange(bool dayChanged);
     // Hands an incoming URL to the delegate; answers and records what it said.
     bool openIncomingUrl(std::string const& url, std::string const& sourceApplication, base::Value const& annotation = {});
     void receiveRemoteNotification(base::Dictionary const& payload);

@@ -25,7 +25,6 @@ public:
     virtual void applicationWillEnterForeground(Application&) { }
     virtual void applicationWillTerminate(Application&) { }
     virtual void applicationDidReceiveMemoryWarning(Application&) { }
-    virtual void applicationSignificantTimeChange(Application&) { }
 
     virtual void applicationDidRegisterUserNotificationSettings(Application&, int /*types*/) { }
     virtual void applicationDidRegisterForRemoteNotificationsWithDeviceToken(Application&, base::Data const&) { }

@@ -87,7 +87,7 @@ void Keyboard::hide()
     m_frame = { 0, screen.height(), screen.width(), m_frame.height() };
     auto& center = base::NotificationCenter::defaultCenter();
     center.post(base::notifications::keyboardWillHide, nullptr, userInfo());
-    m_didHideToken = base::RunLoop::main().postDelayed(
+    m_didHideToken = postMotionEnd(
         animationDuration, [] {
             auto& keyboard = shared();
             keyboard.m_didHideToken = 0;
@@ -96,8 +96,7 @@ void Keyboard::hide()
             keyboard.m_accessory.reset();
             keyboard.m_window.reset();
             base::NotificationCenter::defaultCenter().post(base::notifications::keyboardDidHide, nullptr, keyboard.userInfo());
-        },
-        motionOwner());
+        });
 }
 
 Rect Keyboard::endFrame(base::Value const& userInfo)

@@ -1,20 +1,30 @@
 #include "platform/ui/Motion.h"
 
 #include "platform/base/RunLoop.h"
-#include "platform/ui/ViewAnimator.h"
+
+#include <atomic>
 
 namespace ui {
 
-void const* motionOwner()
+namespace {
+// Tokens are dropped with their tasks, which may happen on another thread's loop.
+std::atomic<int> s_motions = 0;
+} // namespace
+
+std::shared_ptr<void const> motion()
 {
-    static char const owner = 0;
-    return &owner;
+    ++s_motions;
+    return std::shared_ptr<void const>(nullptr, [](void const*) { --s_motions; });
 }
 
 bool isInMotion()
 {
-    auto const& loop = base::RunLoop::main();
-    return loop.hasPending(motionOwner()) || loop.hasPending(&ViewAnimator::shared());
+    return s_motions > 0;
+}
+
+std::uint64_t postMotionEnd(double seconds, std::function<void()> task)
+{
+    return base::RunLoop::main().postDelayed(seconds, [task = std::move(task), token = motion()] { task(); });
 }
 
 } // namespace ui

@@ -211,15 +211,14 @@ void NavigationController::transition(std::shared_ptr<ViewController> const& fro
     auto pending = std::make_shared<Pending>();
     pending->finish = std::move(finish);
     m_pending = pending;
-    pending->token = base::RunLoop::main().postDelayed(
+    pending->token = postMotionEnd(
         transitionDuration, [weak = base::weakFrom(this), pending] {
             auto self = weak.lock();
             if (!self || self->m_pending != pending)
                 return;
             self->m_pending.reset();
             pending->finish();
-        },
-        motionOwner());
+        });
 }
 
 void NavigationController::pushViewController(std::shared_ptr<ViewController> const& controller, bool animated)

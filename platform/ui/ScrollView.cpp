@@ -108,7 +108,7 @@ void ScrollView::setContentOffset(Point offset, bool animated)
     setBounds({ offset, bounds().size });
     if (!animated)
         return;
-    m_animationToken = loop.postDelayed(
+    m_animationToken = postMotionEnd(
         scrollAnimationDuration, [weak = base::weakFrom(this)] {
             auto self = weak.lock();
             if (!self)
@@ -116,8 +116,7 @@ void ScrollView::setContentOffset(Point offset, bool animated)
             self->m_animationToken = 0;
             if (auto delegate = self->m_delegate.lock())
                 delegate->scrollViewDidEndScrollingAnimation(*self);
-        },
-        motionOwner());
+        });
 }
 
 void ScrollView::scrollRectToVisible(Rect rect, bool animated)
@@ -345,16 +344,16 @@ void ScrollView::decelerate(Point target, double duration)
         if (index < steps) {
             auto next = weakStep.lock();
             if (next && self->m_decelerating)
-                self->m_decelerationToken = base::RunLoop::main().postDelayed(
-                    decelerationStep, [next, index] { (*next)(index + 1); }, motionOwner());
+                self->m_decelerationToken = postMotionEnd(
+                    decelerationStep, [next, index] { (*next)(index + 1); });
             return;
         }
         self->m_decelerating = false;
         if (auto delegate = self->m_delegate.lock())
             delegate->scrollViewDidEndDecelerating(*self);
     };
-    m_decelerationToken = base::RunLoop::main().postDelayed(
-        decelerationStep, [step] { (*step)(1); }, motionOwner());
+    m_decelerationToken = postMotionEnd(
+        decelerationStep, [step] { (*step)(1); });
 }
 
 void ScrollView::stopDeceleration()

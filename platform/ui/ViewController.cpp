@@ -332,14 +332,13 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> const
     }
     if (!animated)
         return presenter->finishPresentation(controller, animated, completion);
-    base::RunLoop::main().postDelayed(
+    postMotionEnd(
         presentationDuration, [weakPresenter = base::weakFrom(presenter.get()), weakPresented = std::weak_ptr<ViewController>(controller), animated, completion] {
             auto presenter = weakPresenter.lock();
             auto presented = weakPresented.lock();
             if (presenter && presented && presenter->m_presented == presented)
                 presenter->finishPresentation(presented, animated, completion);
-        },
-        motionOwner());
+        });
 }
 
 void ViewController::finishPresentation(std::shared_ptr<ViewController> const& presented, bool animated, std::function<void()> const& completion)
@@ -447,7 +446,7 @@ void ViewController::startDismissal(bool animated, std::function<void()> complet
     };
     if (!animated)
         return finish();
-    base::RunLoop::main().postDelayed(presentationDuration, std::move(finish), motionOwner());
+    postMotionEnd(presentationDuration, std::move(finish));
 }
 
 // Segues, titles, orientation --------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "app/shell/InstallApp.h"
 #include "app/startup/crash/KDErrorLog.h"
 #include "framework/Network/HostTable.h"
+#include "platform/base/AdjustableClock.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/FileManager.h"
@@ -92,6 +93,8 @@ Boot::~Boot() = default;
 
 bool Boot::sandbox(std::string& error)
 {
+    // The phone's clock, which the console can set, is in place before any thread reads one.
+    base::Clock::install(std::make_shared<base::AdjustableClock>());
     // The phone comes first: everything after may ask what it is.
     if (!m_options.device.empty() && !useDevice(m_options.device)) {
         error = "no device \"" + m_options.device + "\"; --device takes:\n" + deviceNames();

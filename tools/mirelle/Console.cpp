@@ -1,6 +1,6 @@
 #include "tools/mirelle/Console.h"
 
-#include "platform/base/Clock.h"
+#include "platform/base/InputWatch.h"
 #include "platform/base/RunLoop.h"
 
 #include <atomic>
@@ -60,8 +60,6 @@ void onLine(char* text)
     if (!trimmed(line).empty())
         add_history(line.c_str());
     s_lines.emplace_back(std::move(line));
-    // The prompt comes back once the command has run.
-    rl_callback_handler_remove();
 }
 
 char* nextCommandName(char const* text, int state)
@@ -240,17 +238,18 @@ int Console::runInteractive(int inputFd)
     rl_catch_signals = 0;
     rl_attempted_completion_function = completeCommand;
     bool atPrompt = false;
+    // The terminal is read only at the prompt: what is typed while a command runs waits there.
+    std::optional<base::InputWatch> inputWatch;
     auto prompt = [&] {
         m_out.flush();
         rl_callback_handler_install("mirelle> ", onLine);
         atPrompt = true;
+        if (!inputWatch)
+            inputWatch.emplace(inputFd, [] { rl_callback_read_char(); });
     };
-    auto inputWatch = loop.watchReadable(inputFd, [&] {
-        if (atPrompt)
-            rl_callback_read_char();
-    });
     // At the prompt Ctrl-C drops the line; during a command the command sees interrupted().
-    auto interruptWatch = loop.watchReadable(interruptPipe[0], [&] {
+    std::optional<base::InputWatch> interruptWatch;
+    interruptWatch.emplace(interruptPipe[0], [&] {
         char bytes[16];
         while (read(interruptPipe[0], bytes, sizeof(bytes)) > 0) { }
         if (!atPrompt)
@@ -267,14 +266,17 @@ int Console::runInteractive(int inputFd)
         loop.runUntil([] { return !s_lines.empty(); }, std::numeric_limits<double>::infinity());
         auto line = std::move(s_lines.front());
         s_lines.pop_front();
+        // The prompt comes back once the command has run; the terminal is as the command found it.
         atPrompt = false;
+        rl_callback_handler_remove();
+        inputWatch.reset();
         if (!line || execute(*line) == Result::Quit)
             break;
         prompt();
     }
     rl_callback_handler_remove();
-    loop.unwatch(inputWatch);
-    loop.unwatch(interruptWatch);
+    inputWatch.reset();
+    interruptWatch.reset();
     sigaction(SIGINT, &previous, nullptr);
     s_interruptPipe = -1;
     close(interruptPipe[0]);

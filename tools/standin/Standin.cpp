@@ -475,14 +475,15 @@ void Standin::Impl::serve()
             setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
             plannedServer.listeningSocket = socket;
         });
-        server->set_pre_routing_handler([this, served = plannedServer.served](httplib::Request const& request, httplib::Response&) {
+        server->set_pre_routing_handler([this, served = plannedServer.served](httplib::Request const& request, httplib::Response& response) {
             auto condition = conditionOf(roleFor(served, request.path));
             if (condition.delay > 0)
                 std::this_thread::sleep_for(std::chrono::duration<double>(condition.delay));
             if (!condition.down)
                 return httplib::Server::HandlerResponse::Unhandled;
             // The connection goes unanswered: its socket is shut down, so the reply can't be
-            // written and the server closes it.
+            // written and the server closes it (the log line says 503).
+            response.status = 503;
             if (int socket = connectionSocket(request); socket >= 0)
                 ::shutdown(socket, SHUT_RDWR);
             return httplib::Server::HandlerResponse::Handled;

@@ -7,7 +7,6 @@
 #include <limits>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -215,53 +214,6 @@ TEST_F(RunLoopTest, WorkFromAnotherThreadWakesAWaitingLoop)
     std::thread quitter([] { RunLoop::main().quit(); });
     loop().run();
     quitter.join();
-}
-
-// A watched descriptor's input runs its task on the loop, once per wait while unread; posts
-// from other threads still wake a loop that waits on descriptors; unwatch stops the task.
-TEST_F(RunLoopTest, AWatchedDescriptorsInputRunsItsTaskOnTheLoop)
-{
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    std::string read;
-    auto token = loop().watchReadable(pipeEnds[0], [&] {
-        char c = 0;
-        if (::read(pipeEnds[0], &c, 1) == 1)
-            read += c;
-    });
-    std::thread writer([&] { [[maybe_unused]] auto written = write(pipeEnds[1], "ab", 2); });
-    EXPECT_TRUE(loop().runUntil([&] { return read.size() == 2; }, 20));
-    writer.join();
-    EXPECT_EQ(read, "ab");
-
-    std::atomic<bool> posted = false;
-    std::thread poster([&] { RunLoop::main().post([&] { posted = true; }); });
-    EXPECT_TRUE(loop().runUntil([&] { return posted.load(); }, 20));
-    poster.join();
-
-    EXPECT_TRUE(loop().unwatch(token));
-    EXPECT_FALSE(loop().unwatch(token));
-    [[maybe_unused]] auto written = write(pipeEnds[1], "c", 1);
-    loop().runUntil([] { return false; }, 0.05);
-    EXPECT_EQ(read, "ab");
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
-}
-
-// The date set forward or back: pending work keeps the time it had left.
-TEST_F(RunLoopTest, ShiftedDueTimesKeepTheTimeLeftAcrossADateChange)
-{
-    for (double jump : { 86400.0, -86400.0 }) {
-        m_log.clear();
-        loop().postDelayed(2, logs("timer"));
-        clock().setNow(clock().now() + jump);
-        RunLoop::shiftAllDueTimes(jump);
-        m_start += jump;
-        clock().advance(1);
-        EXPECT_TRUE(m_log.empty()) << jump;
-        clock().advance(1);
-        EXPECT_EQ(m_log, (std::vector<std::string> { "timer@2.00" })) << jump;
-    }
 }
 
 TEST_F(RunLoopTest, AnotherThreadsLoopSleepsUntilTheManualClockBringsItsWork)

@@ -148,8 +148,7 @@ TEST_F(ConsoleTest, AnInterruptEndsTheCommandNotTheConsole)
 TEST_F(ConsoleTest, ClearTapAtAndDrag)
 {
     run("type 3 13800138000");
-    EXPECT_EQ(run("clear 请输入手机号"), "! no field is tagged or named \"请输入手机号\"\n") << "the placeholder hides behind the text";
-    EXPECT_EQ(run("clear 3"), "emptied TextField #3\n");
+    EXPECT_EQ(run("clear 请输入手机号"), "emptied TextField #3\n");
     EXPECT_EQ(field->text(), "");
 
     auto button = findShownViewWithTag(12);

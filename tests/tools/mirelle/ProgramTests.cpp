@@ -170,7 +170,7 @@ TEST_F(ProgramTest, TheRegistrationScriptSignsUpANewUserWithTheLoggedCode)
     EXPECT_NE(result.err.find("stand-in SMS to 137****5678: 【米瑞乐】您的验证码是123456"), std::string::npos) << result.err;
     auto const form = result.out.find("field #100 \"\" placeholder \"请输入手机号\"\n");
     EXPECT_NE(form, std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("alert \"\" \"恭喜您注册成功！\" buttons \"确定\"\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("alert \"\" \"恭喜您注册成功！\" buttons \"确定\" #666\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("\"我的红包(元)\"\n"), std::string::npos) << result.out;
     auto const signUp = result.err.find("[passport] POST /m/users -> 201");
     ASSERT_NE(signUp, std::string::npos) << result.err;
@@ -488,6 +488,35 @@ TEST_F(ProgramTest, TheOwnShopScriptBuysTheChosenVariant)
                                                       << list;
 }
 
+// The console's own commands on the 320x480 phone on system 6, without a wait: the intro's
+// 480-point help pages by drags, sounds, a field emptied, a picture-only button, a day change
+// on the phone's clock, background and foreground, a screen by route, a server down and slow.
+TEST_F(ProgramTest, TheConsoleReachScriptWalksThe480PointPhoneAndADayChange)
+{
+    auto result = runExample("console-reach.txt", { "--fresh", "--verbose", "--seed", "1", "--device", "phone480-6", "--timestamps" });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    for (auto const* line : {
+             "] device phone480-6 (iPhone, 320x480 points, system 6.1)\n",
+             "]   picture help1@2x.jpg 320x480\n",
+             "] dragged ImageView by -320,0\n",
+             "] played shake_sound.wav\n",
+             "] emptied TextField #100\n",
+             "] the phone's clock reads 2026-03-01 23:59:30 Sun (a new day)\n",
+             "] the phone's clock reads 2026-03-02 00:00:30 Mon (a new day)\n",
+             "] 2026-03-02 00:00:30 Mon\n",
+             "] the app is in the background\n",
+             "] the app is in front\n",
+             "] opened VelmoDealDetail@VelmoDealDetailVCL\n",
+             "] the api server leaves its connections unanswered\n",
+             "] the api server answers 1 s late\n",
+             "] tapped at (160,100): ",
+         })
+        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n"
+                                                            << result.out;
+    EXPECT_EQ(result.out.find("help1-568h@2x.jpg"), std::string::npos) << result.out;
+    EXPECT_NE(result.err.find("[api] GET /v3/deals?ids=42&"), std::string::npos) << result.err;
+}
+
 namespace {
 
 // The program on a terminal of its own (a pseudo-terminal), typed at as a person would.
@@ -512,9 +541,9 @@ public:
     bool started() const { return m_child > 0; }
     void type(std::string const& keys) { [[maybe_unused]] auto written = ::write(m_fd, keys.data(), keys.size()); }
     // Reads until `text` has come after what earlier calls read (a minute at most).
-    bool expect(std::string const& text)
+    bool expect(std::string const& text, double seconds = 60)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
         while (m_seen.find(text, m_from) == std::string::npos) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
             pollfd entry { m_fd, POLLIN, 0 };
@@ -547,7 +576,8 @@ private:
 };
 
 // At the terminal: a command's name completes with Tab, the up arrow brings the last line back,
-// Ctrl-C drops the line typed and ends a command running, and the program goes on to quit.
+// Ctrl-C drops the line typed, and the program goes on to quit. (Ctrl-C during a command is
+// ConsoleTest.AnInterruptEndsTheCommandNotTheConsole.)
 TEST_F(ProgramTest, TheTerminalEditsCompletesRemembersAndTakesCtrlC)
 {
     Terminal terminal(m_folder / "home");
@@ -560,10 +590,6 @@ TEST_F(ProgramTest, TheTerminalEditsCompletesRemembersAndTakesCtrlC)
     ASSERT_TRUE(terminal.expect("device phone568-8")) << terminal.seen();
     ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
     terminal.type("tap nothing-at-all\x03");
-    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
-    terminal.type("wait 3600\r");
-    terminal.type("\x03");
-    ASSERT_TRUE(terminal.expect("! interrupted")) << terminal.seen();
     ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
     terminal.type("quit\r");
     EXPECT_EQ(terminal.exitStatus(), 0) << terminal.seen();

@@ -5,6 +5,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/PanGesture.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -69,10 +70,34 @@ bool clear(Console& console, Line const& line)
     return true;
 }
 
-// A finger put down at `from` (window points), moved to `to` in steps, lifted.
+// A finger put down at `from` (window points), moved to `to` in steps over a quarter second,
+// lifted. The first pan recogniser from the view under the finger outwards follows it (a
+// scroller, a pager, a row's swipe); without one the views get the touches.
 void dragFinger(std::shared_ptr<ui::Window> const& window, ui::Point from, ui::Point to)
 {
     constexpr int steps = 10;
+    constexpr double duration = 0.25;
+    std::shared_ptr<ui::PanGesture> pan;
+    for (auto view = window->hitTest(from, nullptr); view && !pan; view = view->superview()) {
+        for (auto const& recognizer : view->gestureRecognizers()) {
+            auto candidate = std::dynamic_pointer_cast<ui::PanGesture>(recognizer);
+            if (candidate && candidate->isEnabled()) {
+                pan = candidate;
+                break;
+            }
+        }
+    }
+    if (pan) {
+        ui::Point const distance { to.x - from.x, to.y - from.y };
+        ui::Point const velocity { distance.x / duration, distance.y / duration };
+        pan->fire(ui::GestureState::Began, {}, {}, from);
+        for (int step = 1; step <= steps; ++step) {
+            double progress = static_cast<double>(step) / steps;
+            pan->fire(ui::GestureState::Changed, { distance.x * progress, distance.y * progress }, velocity);
+        }
+        pan->fire(ui::GestureState::Ended, distance, velocity);
+        return;
+    }
     auto touch = ui::Input::beginTouch(window, from);
     for (int step = 1; step <= steps; ++step) {
         double progress = static_cast<double>(step) / steps;

@@ -81,8 +81,7 @@ bool endPayment(Console& console, Ending ending)
         console.out() << "WeChat returns to the app: " << url << '\n';
         return true;
     }
-    return console.fail("no payment came to Alipay or WeChat within " + base::formatDouble(paymentWait)
-        + " s (an order page's pay button starts one)");
+    return console.fail("no payment is waiting in Alipay or WeChat (an order page's pay button starts one)");
 }
 
 // Opens the buy host's H5 pay page of a new order in the interaction page, as the mobile site's

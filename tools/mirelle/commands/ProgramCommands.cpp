@@ -4,7 +4,7 @@
 #include "tools/mirelle/CountingTransport.h"
 
 #include "app/navigation/VelmoForwardSegue.h"
-#include "platform/base/Clock.h"
+#include "platform/base/AdjustableClock.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Json.h"
 #include "platform/base/RunLoop.h"
@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SoundPlayer.h"
 #include "platform/ui/StoryboardRegistry.h"
+#include "platform/ui/TimeChange.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tools/standin/Standin.h"
@@ -90,15 +91,10 @@ bool route(Console& console, Line const& line)
     return true;
 }
 
-// The phone's clock, set by the date and clock commands; installed at the program's start.
+// The phone's clock, set by the date and clock commands; Boot installs it.
 std::shared_ptr<base::AdjustableClock> phoneClock()
 {
-    static auto clock = [] {
-        auto made = std::make_shared<base::AdjustableClock>();
-        base::Clock::install(made);
-        return made;
-    }();
-    return clock;
+    return std::dynamic_pointer_cast<base::AdjustableClock>(base::Clock::current());
 }
 
 std::tm localTime(double date)
@@ -135,26 +131,28 @@ void scheduleMidnight()
 {
     base::RunLoop::main().cancel(s_midnight);
     s_midnight = base::RunLoop::main().postAt(nextMidnight(base::Clock::nowSeconds()), [] {
-        ui::Application::shared().significantTimeChange(true);
+        ui::announceTimeChange(true);
         scheduleMidnight();
     });
 }
 
 // Moves the phone's clock by `seconds`; the app hears of it as from the phone's settings.
-void moveClock(Console& console, double seconds)
+bool moveClock(Console& console, double seconds)
 {
     auto clock = phoneClock();
+    if (!clock)
+        return console.fail("the phone's clock can't be set");
     auto before = clock->now();
+    // Timers keep the time they had left: run loops time them on real time.
     clock->setOffset(clock->offset() + seconds);
-    // Timers keep the time they had left: they run on the time since start.
-    base::RunLoop::shiftAllDueTimes(seconds);
     auto after = clock->now();
     auto was = localTime(before);
     auto now = localTime(after);
     bool dayChanged = was.tm_year != now.tm_year || was.tm_yday != now.tm_yday;
     scheduleMidnight();
-    ui::Application::shared().significantTimeChange(dayChanged);
+    ui::announceTimeChange(dayChanged);
     console.out() << "the phone's clock reads " << formatDate(after) << (dayChanged ? " (a new day)" : "") << '\n';
+    return true;
 }
 
 bool date(Console& console, Line const& line)
@@ -186,8 +184,7 @@ bool date(Console& console, Line const& line)
     }
     wanted.tm_isdst = -1;
     auto target = static_cast<double>(std::mktime(&wanted)) + (now - std::floor(now));
-    moveClock(console, target - now);
-    return true;
+    return moveClock(console, target - now);
 }
 
 bool clock(Console& console, Line const& line)
@@ -205,8 +202,7 @@ bool clock(Console& console, Line const& line)
     double amount = std::strtod(text.c_str(), &end);
     if (end == text.c_str() || *end || !std::isfinite(amount) || std::fabs(amount * unit) > 100 * 365 * 86400.0)
         return console.fail("clock: say how far, e.g. +30m or +1d");
-    moveClock(console, amount * unit);
-    return true;
+    return moveClock(console, amount * unit);
 }
 
 bool server(Console& console, Line const& line, Boot& boot)
@@ -268,7 +264,6 @@ std::string describeDevice()
 
 void addProgramCommands(Console& console, Boot& boot)
 {
-    phoneClock();
     scheduleMidnight();
     // After each command: the phone rests when no request is out and nothing is in motion.
     console.setBusy([&boot] { return boot.counting().inFlight() > 0 || ui::isInMotion(); });
