@@ -160,8 +160,9 @@ TEST_F(ProgramTest, ThePersonalCentreScriptSignsInSendsFeedbackAndSignsOut)
     EXPECT_NE(screens[0].find("  \"个人中心\"\n"), std::string::npos) << screens[0];
     EXPECT_NE(screens[0].find("  \"清除缓存\"\n"), std::string::npos) << screens[0];
     EXPECT_EQ(screens[0].find("退出登录"), std::string::npos) << screens[0];
-    // After the sign-in the chosen page opened by itself.
-    EXPECT_NE(screens[1].find("  \"红包余额\"\n"), std::string::npos) << screens[1];
+    // After the sign-in the chosen page opened by itself (with nothing won yet, its no-data tip).
+    EXPECT_NE(screens[1].find("  \"我的红包\" #"), std::string::npos) << screens[1];
+    EXPECT_NE(screens[1].find("  picture message_nodata@2x.png"), std::string::npos) << screens[1];
     EXPECT_NE(screens[2].find("  \"13800138000\"\n"), std::string::npos) << screens[2];
     EXPECT_NE(screens[2].find("  button \"退出登录\"\n"), std::string::npos) << screens[2];
     EXPECT_NE(screens[4].find("  \"个人中心\"\n"), std::string::npos) << screens[4];
