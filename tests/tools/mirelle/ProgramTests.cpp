@@ -521,9 +521,9 @@ TEST_F(ProgramTest, TheAreaScriptPagesTheEnvelopeDealsAndOpensOne)
         EXPECT_NE(result.err.find(request), std::string::npos) << request << "\n"
                                                                << result.err;
     auto const last = result.out.rfind("> screen\n");
-    // The tapped deal's page covers the list.
+    // The tapped deal's page covers the list, with its own back button.
     EXPECT_EQ(result.out.find("红包价", last), std::string::npos) << result.out.substr(last);
-    EXPECT_NE(result.out.find(" back ", last), std::string::npos) << result.out.substr(last);
+    EXPECT_NE(result.out.find("  button [common_goback_btn@2x.png 36x36]\n", last), std::string::npos) << result.out.substr(last);
 }
 
 // A server that keeps refusing page 2: the log shows the pauses before each new try, the row
