@@ -46,8 +46,8 @@ void QNHomeCenterVCL::resetForTesting()
 
 QNHomeCenterVCL::~QNHomeCenterVCL()
 {
-    if (m_intro && m_intro->maskView())
-        m_intro->tapHomeMaskView();
+    if (m_flows.intro && m_flows.intro->maskView())
+        m_flows.intro->tapHomeMaskView();
 }
 
 void QNHomeCenterVCL::initWithParams(base::Value const& params)
@@ -67,72 +67,31 @@ std::shared_ptr<QNHomeModel> QNHomeCenterVCL::homeModel() const
 
 // MARK: Flows
 
-void QNHomeCenterVCL::makeFlows()
+QNHomeCenterVCL::Flows const& QNHomeCenterVCL::flows()
 {
-    if (m_claimFlow)
-        return;
+    if (m_flows.claim)
+        return m_flows;
     auto host = std::static_pointer_cast<QNShakeFlowHost>(std::static_pointer_cast<QNHomeCenterVCL>(shared_from_this()));
-    m_verifyFlow = QNShakeVerifyFlow::create(host);
-    m_bindFlow = QNShakeBindFlow::create(host);
-    m_claimFlow = QNShakeClaimFlow::create(host, m_verifyFlow, m_bindFlow);
-    m_shareFlow = QNShakeShareFlow::create(host);
-    m_balanceFlow = QNShakeBalanceFlow::create(host);
-    m_prizeFlow = QNShakePrizeFlow::create(host, m_balanceFlow, m_bindFlow);
-    m_intro = QNShakeIntro::create(host);
+    m_flows.verify = QNShakeVerifyFlow::create(host);
+    m_flows.bind = QNShakeBindFlow::create(host);
+    m_flows.claim = QNShakeClaimFlow::create(host, m_flows.verify, m_flows.bind);
+    m_flows.share = QNShakeShareFlow::create(host);
+    m_flows.balance = QNShakeBalanceFlow::create(host);
+    m_flows.prize = QNShakePrizeFlow::create(host, m_flows.balance, m_flows.bind);
+    m_flows.intro = QNShakeIntro::create(host);
     // The code checked and the phone bound both go on with the claim.
-    std::weak_ptr<QNShakeClaimFlow> claim = m_claimFlow;
+    std::weak_ptr<QNShakeClaimFlow> claim = m_flows.claim;
     auto goOn = [claim] {
         if (auto flow = claim.lock())
             flow->loadAddFendra();
     };
-    m_verifyFlow->setCheckCallBack(goOn);
-    m_bindFlow->setBoundCallBack(goOn);
-    m_balanceFlow->setPendingClaimCallBack([claim] {
+    m_flows.verify->setCheckCallBack(goOn);
+    m_flows.bind->setBoundCallBack(goOn);
+    m_flows.balance->setPendingClaimCallBack([claim] {
         if (auto flow = claim.lock())
             flow->checkShowCodeView();
     });
-}
-
-std::shared_ptr<QNShakeClaimFlow> const& QNHomeCenterVCL::claimFlow()
-{
-    makeFlows();
-    return m_claimFlow;
-}
-
-std::shared_ptr<QNShakeVerifyFlow> const& QNHomeCenterVCL::verifyFlow()
-{
-    makeFlows();
-    return m_verifyFlow;
-}
-
-std::shared_ptr<QNShakeBindFlow> const& QNHomeCenterVCL::bindFlow()
-{
-    makeFlows();
-    return m_bindFlow;
-}
-
-std::shared_ptr<QNShakeShareFlow> const& QNHomeCenterVCL::shareFlow()
-{
-    makeFlows();
-    return m_shareFlow;
-}
-
-std::shared_ptr<QNShakeBalanceFlow> const& QNHomeCenterVCL::balanceFlow()
-{
-    makeFlows();
-    return m_balanceFlow;
-}
-
-std::shared_ptr<QNShakePrizeFlow> const& QNHomeCenterVCL::prizeFlow()
-{
-    makeFlows();
-    return m_prizeFlow;
-}
-
-std::shared_ptr<QNShakeIntro> const& QNHomeCenterVCL::intro()
-{
-    makeFlows();
-    return m_intro;
+    return m_flows;
 }
 
 // MARK: Hosting

@@ -144,14 +144,24 @@ public:
     void bidPhoneData();
     void handleLoginHome();
 
-    // The screen's flows.
-    std::shared_ptr<QNShakeClaimFlow> const& claimFlow();
-    std::shared_ptr<QNShakeVerifyFlow> const& verifyFlow();
-    std::shared_ptr<QNShakeBindFlow> const& bindFlow();
-    std::shared_ptr<QNShakeShareFlow> const& shareFlow();
-    std::shared_ptr<QNShakeBalanceFlow> const& balanceFlow();
-    std::shared_ptr<QNShakePrizeFlow> const& prizeFlow();
-    std::shared_ptr<QNShakeIntro> const& intro();
+    // The screen's flows, made together on first use and held by the screen.
+    struct Flows {
+        std::shared_ptr<QNShakeVerifyFlow> verify;
+        std::shared_ptr<QNShakeBindFlow> bind;
+        std::shared_ptr<QNShakeClaimFlow> claim;
+        std::shared_ptr<QNShakeShareFlow> share;
+        std::shared_ptr<QNShakeBalanceFlow> balance;
+        std::shared_ptr<QNShakePrizeFlow> prize;
+        std::shared_ptr<QNShakeIntro> intro;
+    };
+    Flows const& flows();
+    std::shared_ptr<QNShakeClaimFlow> const& claimFlow() { return flows().claim; }
+    std::shared_ptr<QNShakeVerifyFlow> const& verifyFlow() { return flows().verify; }
+    std::shared_ptr<QNShakeBindFlow> const& bindFlow() { return flows().bind; }
+    std::shared_ptr<QNShakeShareFlow> const& shareFlow() { return flows().share; }
+    std::shared_ptr<QNShakeBalanceFlow> const& balanceFlow() { return flows().balance; }
+    std::shared_ptr<QNShakePrizeFlow> const& prizeFlow() { return flows().prize; }
+    std::shared_ptr<QNShakeIntro> const& intro() { return flows().intro; }
 
     // What the flows need of the screen.
     ui::ViewController& flowScreen() override { return *this; }
@@ -179,8 +189,6 @@ public:
 private:
     // The scene's views when the screen is made in code: table, header, title strip, mask.
     void buildSceneViews();
-    // The flows, made together on first use.
-    void makeFlows();
     template<typename T>
     std::shared_ptr<T> hostedView(int tag) { return std::dynamic_pointer_cast<T>(hostedView(tag)); }
     void removeHostedView(int tag);
@@ -198,13 +206,7 @@ private:
     std::shared_ptr<QNEFAlertView> m_tip;
     // The page leaving for the shake screen's slide; weak, as it may be this screen itself.
     std::weak_ptr<ui::ViewController> m_vcl;
-    std::shared_ptr<QNShakeVerifyFlow> m_verifyFlow;
-    std::shared_ptr<QNShakeBindFlow> m_bindFlow;
-    std::shared_ptr<QNShakeClaimFlow> m_claimFlow;
-    std::shared_ptr<QNShakeShareFlow> m_shareFlow;
-    std::shared_ptr<QNShakeBalanceFlow> m_balanceFlow;
-    std::shared_ptr<QNShakePrizeFlow> m_prizeFlow;
-    std::shared_ptr<QNShakeIntro> m_intro;
+    Flows m_flows;
 };
 
 } // namespace app
