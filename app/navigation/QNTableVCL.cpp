@@ -12,6 +12,7 @@
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/ThreadCheck.h"
 #include "platform/ui/NavigationController.h"
 
 namespace app {
@@ -40,6 +41,7 @@ void QNTableVCL::viewDidLoad()
 
 void QNTableVCL::doneLoadingHeaderRefresh()
 {
+    BASE_ASSERT_MAIN_THREAD();
     setIsLoading(false);
     if (auto const& screenModel = model())
         screenModel->setLoading(false);
@@ -69,6 +71,7 @@ bool QNTableVCL::modelHasNoRows() const
 
 void QNTableVCL::dealError(kd::KDErrorDescription const& error)
 {
+    BASE_ASSERT_MAIN_THREAD();
     auto protector = base::sharedFrom(this);
     auto const failure = listrows::classify(error, !modelHasNoRows());
     qnShowPageLoading(false);
@@ -113,6 +116,7 @@ void QNTableVCL::tableViewDidSelectRowAtIndexPath(ui::TableView& table, ui::Inde
 
 void QNTableVCL::didNetworkError(base::Dictionary const& userInfo)
 {
+    BASE_ASSERT_MAIN_THREAD();
     auto protector = base::sharedFrom(this);
     resetLoadState();
     qnHideLoadingView();
