@@ -271,6 +271,14 @@ struct RoleSwitches {
             changed.wait_for(lock, std::chrono::duration<double>(delay), [this] { return stopping; });
         return anyDown;
     }
+
+    // Whether the role is down, without waiting (for requests no route of the role answers).
+    bool isDown(std::string const& role)
+    {
+        std::lock_guard lock(mutex);
+        auto found = conditions.find(role);
+        return found != conditions.end() && found->second.down;
+    }
 };
 
 struct Standin::Impl {
@@ -585,7 +593,14 @@ void Standin::Impl::serve()
             plannedServer.listeningSocket = socket;
         });
         server->set_keep_alive_timeout(2);
-        server->set_pre_routing_handler([refusals = refusalsFromEnvironment()](httplib::Request const& request, httplib::Response& response) {
+        server->set_pre_routing_handler([refusals = refusalsFromEnvironment(), switches = switches, served = plannedServer.served](
+                                            httplib::Request const& request, httplib::Response& response) {
+            // A role that is down answers nothing, not even for a path none of its routes serve.
+            if (switches->isDown(roleFor(served, request.path))) {
+                response.status = 503;
+                cutConnection(request);
+                return httplib::Server::HandlerResponse::Handled;
+            }
             for (auto const& refusal : refusals) {
                 if (refusal.matches(request)) {
                     response.status = refusal.status;

@@ -160,8 +160,9 @@ TEST_F(ProgramTest, ThePersonalCentreScriptSignsInSendsFeedbackAndSignsOut)
     EXPECT_NE(screens[0].find("  \"个人中心\"\n"), std::string::npos) << screens[0];
     EXPECT_NE(screens[0].find("  \"清除缓存\"\n"), std::string::npos) << screens[0];
     EXPECT_EQ(screens[0].find("退出登录"), std::string::npos) << screens[0];
-    // After the sign-in the chosen page opened by itself.
-    EXPECT_NE(screens[1].find("  \"红包余额\"\n"), std::string::npos) << screens[1];
+    // After the sign-in the chosen page opened by itself (with nothing won yet, its no-data tip).
+    EXPECT_NE(screens[1].find("  \"我的红包\" #"), std::string::npos) << screens[1];
+    EXPECT_NE(screens[1].find("  picture message_nodata@2x.png"), std::string::npos) << screens[1];
     EXPECT_NE(screens[2].find("  \"13800138000\"\n"), std::string::npos) << screens[2];
     EXPECT_NE(screens[2].find("  button \"退出登录\"\n"), std::string::npos) << screens[2];
     EXPECT_NE(screens[4].find("  \"个人中心\"\n"), std::string::npos) << screens[4];
@@ -348,7 +349,7 @@ TEST_F(ProgramTest, ATapSaysWhenAnotherViewGotTheTouch)
     auto script = write("help.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\nwait 1\ntap 登录领红包\ntap home_login_icon@2x.png\n");
     auto result = run({ "--fresh", "--script", script.string() });
     EXPECT_EQ(result.status, 0) << result.out << result.err;
-    EXPECT_NE(result.out.find("tapped Button \"登录领红包\", but the touch went to View at (0,0) 320x1136\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("tapped Button \"登录领红包\", but the touch went to View at (0,0) 320x568\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("tapped ImageView home_login_icon@2x.png"), std::string::npos) << result.out;
 }
 
@@ -497,14 +498,15 @@ TEST_F(ProgramTest, ACrashIsOfferedAtTheNextStartAndSentOnce)
 }
 
 // `gone` waits for a text to leave the screen: the intro wheel leaves after its last swipe;
-// the shake screen's title never does, and the script stops there.
+// the shake screen's title never does (once the second launch's advert is skipped), and the
+// script stops there.
 TEST_F(ProgramTest, GoneWaitsForATextToLeaveTheScreen)
 {
     auto left = run({ "--fresh", "--script", write("left.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\nscreen\n").string() });
     ASSERT_EQ(left.status, 0) << left.out << left.err;
     EXPECT_EQ(left.out.find("home_wheel@2x.png 280x280", left.out.rfind("> screen\n")), std::string::npos) << left.out;
 
-    auto stays = run({ "--script", write("stays.txt", "gone 摇红包 0.3\nscreen\n").string() });
+    auto stays = run({ "--script", write("stays.txt", "until 跳过\ntap 跳过\ngone 摇红包 0.3\nscreen\n").string() });
     EXPECT_NE(stays.status, 0) << stays.out;
     EXPECT_NE(stays.out.find("\"摇红包\" was still on the screen after 0.3 s"), std::string::npos) << stays.out;
     EXPECT_EQ(stays.out.find("> screen"), std::string::npos) << stays.out;
@@ -519,9 +521,9 @@ TEST_F(ProgramTest, TheAreaScriptPagesTheEnvelopeDealsAndOpensOne)
         EXPECT_NE(result.err.find(request), std::string::npos) << request << "\n"
                                                                << result.err;
     auto const last = result.out.rfind("> screen\n");
-    // The tapped deal's page covers the list.
+    // The tapped deal's page covers the list, with its own back button.
     EXPECT_EQ(result.out.find("红包价", last), std::string::npos) << result.out.substr(last);
-    EXPECT_NE(result.out.find(" back ", last), std::string::npos) << result.out.substr(last);
+    EXPECT_NE(result.out.find("  button [common_goback_btn@2x.png 36x36]\n", last), std::string::npos) << result.out.substr(last);
 }
 
 // A server that keeps refusing page 2: the log shows the pauses before each new try, the row
