@@ -9,6 +9,7 @@
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "framework/Network/KDBaseNetworkApi.h"
 #include "framework/Network/KDNetworkApiAdapter.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
@@ -147,10 +148,9 @@ void QNTableVCL::loadModel(base::Value const& params, std::function<void()> load
             if (weak.lock() && loaded)
                 loaded();
         },
-        [weak](kd::KDErrorDescription const& error) {
-            if (auto self = weak.lock())
-                self->dealError(error);
-        });
+        base::bindWeak(weak, [](auto const& self, kd::KDErrorDescription const& error) {
+            self->dealError(error);
+        }));
 }
 
 void QNTableVCL::finishModelLoad()

@@ -10,6 +10,7 @@
 #include "framework/KDUI/KDButton.h"
 #include "framework/KDUI/KDImageView.h"
 #include "framework/KDUI/UIColorHex.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Value.h"
 
@@ -75,10 +76,8 @@ void followFavoriteChanges(base::Object& row, std::function<void()> reset)
 {
     auto weak = base::weakFrom(&row);
     base::NotificationCenter::defaultCenter().addObserver(weak, VelmoFavoriteDealDidChangeNotification, nullptr,
-        [weak, reset = std::move(reset)](base::Notification const&) {
-            if (auto alive = weak.lock())
-                reset();
-        });
+        // The row itself is not needed, only that it is still there.
+        base::bindWeak(weak, [reset = std::move(reset)](auto const&, base::Notification const&) { reset(); }));
 }
 
 void showBrandRow(ui::View& content, std::vector<base::Value> const& items, std::vector<std::shared_ptr<QNBrandDealListItemBaseView>> const& tiles,
