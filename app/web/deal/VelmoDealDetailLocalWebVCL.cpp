@@ -109,8 +109,12 @@ void VelmoDealDetailLocalWebVCL::viewDidLoad()
     onward->setBackgroundColor(ui::Color::clear());
     onward->setBackgroundImage(VelmoUtil::imageWithColor(ui::Color::hex(tipRed), { 0, 0, 1, 1 }), ui::ControlState::Normal);
     auto frame = onward->frame();
-    frame.size.height = kdNavigatorView()->frame().height();
-    onward->setFrame(frame);
+    auto bar = kdNavigatorView();
+    frame.size.height = bar->frame().height();
+    // The button is one of the bar's: it goes into the bar at the same place, so the bar's
+    // background, brought to the front with the bar, never hides it from a finger.
+    bar->addSubview(onward);
+    onward->setFrame(view()->convertRectToView(frame, bar.get()));
 }
 
 void VelmoDealDetailLocalWebVCL::removeTip()

@@ -556,9 +556,7 @@ TEST_F(ProgramTest, QuittingFromTheCrashReportEndsTheProgram)
 }
 
 // A favourite made off the network is kept; the next start of the program sends it.
-// Disabled while the platform's navigation bar still lies over the own shop's page bar and
-// takes the tap meant for its favourite button: enable it once that bar is hidden there.
-TEST_F(ProgramTest, DISABLED_AFavouriteMadeOfflineReachesTheServerAfterARestart)
+TEST_F(ProgramTest, AFavouriteMadeOfflineReachesTheServerAfterARestart)
 {
     auto offline = runExample("favourite-offline.txt", { "--fresh", "--verbose", "--seed", "1" });
     ASSERT_EQ(offline.status, 0) << offline.out << offline.err;

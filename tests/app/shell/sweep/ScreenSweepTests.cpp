@@ -12,6 +12,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ScreenText.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ScreenTaps.h"
@@ -50,9 +51,11 @@ protected:
         MirelleTest::TearDown();
     }
 
+    // Runs what is due for a few seconds of the clock: replies (failures here: no server answers)
+    // come back and the toasts they bring go, as a person would wait before touching.
     void settle()
     {
-        for (int pass = 0; pass < 2; ++pass) {
+        for (int pass = 0; pass < 5; ++pass) {
             base::drainGlobal();
             base::RunLoop::main().runUntilIdle();
             clock().advance(1);
@@ -90,6 +93,17 @@ bool isInside(ui::View const& view, ui::View const* around)
     return around && (&view == around || view.isDescendantOf(around));
 }
 
+// Whether a scroll view inside the window holds the view: scrolling (or pulling, for a refresh
+// header above the content) brings it out, wherever it lies now.
+bool scrollsIntoView(ui::View const& view)
+{
+    for (auto v = view.superview(); v; v = v->superview()) {
+        if (dynamic_cast<ui::ScrollView const*>(v.get()))
+            return ui::visibilityOf(*v).unseen != ui::Unseen::OutsideWindow;
+    }
+    return false;
+}
+
 bool takesTouches(ui::View const& view)
 {
     for (auto const* v = &view; v; v = v->superview().get()) {
@@ -120,14 +134,15 @@ std::vector<std::string> faultsOf(ui::Window& window, ui::ViewController& screen
             if (underBar)
                 faults.push_back(name + " lies under a bar");
         }
-        // Outside the window: the window, not a clipping view, cuts off what the view shows.
-        if (visibility.unseen == ui::Unseen::OutsideWindow)
+        // Outside the window: the window, not a clipping view, cuts off what the view shows (a view a
+        // scroll view holds comes out as it scrolls; a text or control cut off at the edge doesn't).
+        if (visibility.unseen == ui::Unseen::OutsideWindow && !scrollsIntoView(*view))
             faults.push_back(name + " lies outside the window");
         else if (visibility.seen()) {
             auto const frame = view->convertRectToView(view->bounds(), &window);
             auto const inWindow = frame.intersection(windowBounds);
             bool const cutByWindow = visibility.visibleRect == inWindow;
-            if (cutByWindow
+            if (shows && cutByWindow
                 && (frame.minX() < windowBounds.minX() - 0.5 || frame.minY() < windowBounds.minY() - 0.5
                     || frame.maxX() > windowBounds.maxX() + 0.5 || frame.maxY() > windowBounds.maxY() + 0.5))
                 faults.push_back(name + " reaches outside the window");
@@ -145,27 +160,16 @@ std::vector<std::string> faultsOf(ui::Window& window, ui::ViewController& screen
 // Scenes the sweep can't open this way, with the reason.
 std::set<std::string> const notSweptHere {};
 
-// Faults the sweep has found and that are still being mended, as "Storyboard@Scene: fault":
-// listed when seen, and a note when one has gone (take it off then). Any other fault fails.
-std::set<std::string> const beingMended {
-    "Main@QNHomeLeftVCL: Button: the touch goes to KDProgressHud #103902",
-    "Main@QNHomeLeftVCL: Label \"退出登录\" lies outside the window",
-    "QNAreaContainer@QNAreaMainVCL: ScrollView reaches outside the window",
-    "QNAreaContainer@QNAreaMainVCL: View reaches outside the window",
-    "QNBrand@QNBrandDealListVCL: ImageView lies outside the window",
-    "QNBrand@QNBrandDealListVCL: Label \"下拉可以刷新\" lies outside the window",
-    "QNBrand@QNBrandDealListVCL: VelmoRefreshTableHeaderView lies outside the window",
-    "QNBrand@QNBrandDealListVCL: View lies outside the window",
+// What the sweep finds and is laid out so on purpose, as "Storyboard@Scene: fault", each with why
+// a person loses nothing by it: listed when seen, and a note when one has gone (take it off
+// then). Any other fault fails.
+std::set<std::string> const accepted {
+    // The rules page's storyboard back button lies under the page's own bar, whose back button
+    // does the same; it shows nothing (no title, no picture).
     "QNCouponRule@QNCouponRuleVCL: Button: the touch goes to View",
-    "QNPersonalCenter@QNPersonalCenterVCL: Button: the touch goes to KDProgressHud #103902",
-    "QNPersonalCenter@QNPersonalCenterVCL: Label \"退出登录\" lies outside the window",
-    "VelmoDealDetail@VelmoDealDetailLocalWebVCL: Button \"去购买\" lies under a bar",
-    "VelmoDealDetail@VelmoDealDetailLocalWebVCL: Button lies under a bar",
-    "VelmoDealDetail@VelmoDealDetailLocalWebVCL: Label \"去购买\" lies under a bar",
+    // The marketplace page's own back button lies under the custom bar, whose back button does
+    // the same.
     "VelmoDealDetail@VelmoDealDetailTaoBaoWebVCL: Button lies under a bar",
-    "VelmoDealDetail@VelmoDealDetailVCL: VelmoRectangleBorderButton \"查看详情\": the touch goes to KDProgressHud #103902",
-    "VelmoDealDetail@VelmoDealDetailWebVCL: Button lies under a bar",
-    "VelmoShopDetail@VelmoShopDetailWebVCL: Button lies under a bar",
 };
 
 TEST_F(ScreenSweep, EveryScreenCanBeSeenAndTouched)
@@ -206,8 +210,8 @@ TEST_F(ScreenSweep, EveryScreenCanBeSeenAndTouched)
             for (auto const& fault : faults) {
                 auto const line = name + ": " + fault;
                 seen.insert(line);
-                if (beingMended.contains(line))
-                    std::cout << "being mended: " << line << "\n";
+                if (accepted.contains(line))
+                    std::cout << "accepted: " << line << "\n";
                 else {
                     ADD_FAILURE() << line;
                     fresh = true;
@@ -223,7 +227,7 @@ TEST_F(ScreenSweep, EveryScreenCanBeSeenAndTouched)
     std::string list;
     for (auto const& name : opened)
         list += name + "\n";
-    for (auto const& line : beingMended) {
+    for (auto const& line : accepted) {
         if (!seen.contains(line))
             std::cout << "mended (take it off the list): " << line << "\n";
     }
