@@ -7,6 +7,7 @@
 #include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/KDUI/KDDismissibleMessageView.h"
 #include "framework/Network/KDNetworkApiAdapter.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/DeviceIds.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
@@ -36,10 +37,9 @@ void VelmoNetworkManager::init(std::shared_ptr<VelmoDataModelSingleton> const& s
 
     // NOTE: the observer stays for the manager's life, which is the process's.
     base::NotificationCenter::defaultCenter().addObserver(base::weakFrom(this), base::notifications::reachabilityDidChange,
-        nullptr, [weak = base::weakFrom(this)](base::Notification const& notification) {
-            if (auto self = weak.lock())
-                self->reachabilityChanged(notification);
-        });
+        nullptr, base::bindWeak(this, [](auto const& self, base::Notification const& notification) {
+            self->reachabilityChanged(notification);
+        }));
 }
 
 // A stored id stays for good, except the constant that newer systems answer for every MAC

@@ -4,6 +4,7 @@
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "framework/Network/KDBaseNetworkApi.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/ThreadCheck.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 
@@ -27,6 +28,7 @@ void QNBaseVCL::applyPlainLook(kd::KDBaseViewCTL& screen)
 
 void QNBaseVCL::didNetworkError(base::Dictionary const& userInfo)
 {
+    BASE_ASSERT_MAIN_THREAD();
     auto protector = base::sharedFrom(this);
     showNetworkError(*this, userInfo);
 }
@@ -40,6 +42,7 @@ void QNBaseVCL::showNetworkError(kd::KDBaseViewCTL& screen, base::Dictionary con
 
 void QNBaseVCL::dealError(kd::KDErrorDescription const& error)
 {
+    BASE_ASSERT_MAIN_THREAD();
     qnchrome::dealPlainScreenError(*this, error, enableShowPageTip());
 }
 

@@ -8,6 +8,7 @@
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/records/account/KDUserVo.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/PropertyTable.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/Url.h"
@@ -172,10 +173,9 @@ void VelmoForwardLogin::openLoginPage(base::Value& params, Completion const& com
         if (handedBack.contains("loginOK"))
             return forwardSignedIn(handedBack, weakWeb.lock());
         // Cleared after this callback has returned, not while it runs.
-        base::RunLoop::main().post([weakLogin] {
-            if (auto page = weakLogin.lock())
-                page->setGoBackBlock({});
-        });
+        base::RunLoop::main().post(base::bindWeak(weakLogin, [](auto const& page) {
+            page->setGoBackBlock({});
+        }));
     });
     if (completion)
         completion({});

@@ -3,6 +3,7 @@
 #include "app/core/VelmoDataModelSingleton.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/UIColorHex.h"
+#include "platform/base/BindWeak.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Button.h"
@@ -123,11 +124,10 @@ void QNLaunchVCL::goAction()
     ui::Application::shared().setStatusBarHidden(false);
     if (auto navigation = navigationController())
         navigation->setNavigationBarHidden(false);
-    dismissViewController(true, [weak = base::weakFrom(this)] {
-        auto self = weak.lock();
-        if (self && self->m_closeCallBack)
+    dismissViewController(true, base::bindWeak(this, [](auto const& self) {
+        if (self->m_closeCallBack)
             self->m_closeCallBack();
-    });
+    }));
 }
 
 void QNLauchRotateVCL::viewDidLoad()
@@ -189,10 +189,9 @@ void QNLauchRotateVCL::turnTo(int state, void (QNLauchRotateVCL::*end)())
             if (state < wheelEnd)
                 m_imageView->setTransform(ui::Transform::rotation(state * -std::numbers::pi / 2));
         },
-        [weak = base::weakFrom(this), end](bool) {
-            if (auto self = weak.lock())
-                ((*self).*end)();
-        });
+        base::bindWeak(this, [end](auto const& self, bool) {
+            ((*self).*end)();
+        }));
 }
 
 void QNLauchRotateVCL::roateImageView()

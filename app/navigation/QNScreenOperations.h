@@ -2,6 +2,7 @@
 
 #include "app/navigation/QNScreenChrome.h"
 #include "framework/KDUI/KDNavigatorView.h"
+#include "platform/base/ThreadCheck.h"
 #include "platform/base/Value.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/ViewController.h"
@@ -16,6 +17,8 @@ namespace app {
 // page operations in the screen's look, the page-tip switch, the analytics page view from
 // appearing to disappearing, the router hand-over on every appearance and the page tip's retry.
 // Screens made in code hide the tab bar when pushed; both ways of making one show page tips.
+// Main thread only: the appearance and the loading and tip operations check it, since replies
+// reach them from callbacks.
 template<class Base, qnchrome::Look const& look>
 class QNScreenOperations : public Base {
 public:
@@ -32,6 +35,7 @@ public:
     }
     void viewWillAppear(bool animated) override
     {
+        BASE_ASSERT_MAIN_THREAD();
         Base::viewWillAppear(animated);
         qnViewWillAppearDeal(animated);
     }
@@ -49,6 +53,7 @@ public:
 
     void qnShowPopupLoadingView(std::optional<std::string> const& text, std::optional<std::string> const& subText, bool fullScreen)
     {
+        BASE_ASSERT_MAIN_THREAD();
         qnchrome::showPopupLoadingView(*this, look, text, subText, fullScreen);
     }
     void qnShowPopupLoadingView(std::optional<std::string> const& text, bool fullScreen)
@@ -61,14 +66,27 @@ public:
     void qnAddBackButtonToNavigator() { qnResetNavigatorView(this->kdNavigatorView()); }
     // Adds a new status-bar view on every call (system 7 and later).
     virtual void qnResetStyleForIOS7() { qnchrome::resetStyleForIOS7(*this, look); }
-    void qnHideLoadingView() { qnchrome::hideLoadingView(*this); }
+    void qnHideLoadingView()
+    {
+        BASE_ASSERT_MAIN_THREAD();
+        qnchrome::hideLoadingView(*this);
+    }
     void qnHidePopupLoadingView() { qnHideLoadingView(); }
     void qnShowPageTip(std::optional<std::string> const& title, std::optional<std::string> const& detail, int tipType)
     {
+        BASE_ASSERT_MAIN_THREAD();
         qnchrome::showPageTip(*this, title, detail, tipType);
     }
-    void qnHidePageTip() { qnchrome::hidePageTip(*this); }
-    void qnShowPageLoading(bool show) { qnchrome::showPageLoading(*this, show); }
+    void qnHidePageTip()
+    {
+        BASE_ASSERT_MAIN_THREAD();
+        qnchrome::hidePageTip(*this);
+    }
+    void qnShowPageLoading(bool show)
+    {
+        BASE_ASSERT_MAIN_THREAD();
+        qnchrome::showPageLoading(*this, show);
+    }
     static std::string qnGetNoNetworkHtml(base::Value const& = {}) { return qnchrome::getNoNetworkHtml(); }
     void qnViewWillAppearDeal(bool) { qnchrome::viewWillAppearDeal(*this); }
     void qnAddBackButton() { qnchrome::addBackButton(*this); }

@@ -9,9 +9,11 @@
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "framework/Network/KDBaseNetworkApi.h"
 #include "framework/Network/KDNetworkApiAdapter.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/ThreadCheck.h"
 #include "platform/ui/NavigationController.h"
 
 namespace app {
@@ -40,6 +42,7 @@ void QNTableVCL::viewDidLoad()
 
 void QNTableVCL::doneLoadingHeaderRefresh()
 {
+    BASE_ASSERT_MAIN_THREAD();
     setIsLoading(false);
     if (auto const& screenModel = model())
         screenModel->setLoading(false);
@@ -69,6 +72,7 @@ bool QNTableVCL::modelHasNoRows() const
 
 void QNTableVCL::dealError(kd::KDErrorDescription const& error)
 {
+    BASE_ASSERT_MAIN_THREAD();
     auto protector = base::sharedFrom(this);
     auto const failure = listrows::classify(error, !modelHasNoRows());
     qnShowPageLoading(false);
@@ -113,6 +117,7 @@ void QNTableVCL::tableViewDidSelectRowAtIndexPath(ui::TableView& table, ui::Inde
 
 void QNTableVCL::didNetworkError(base::Dictionary const& userInfo)
 {
+    BASE_ASSERT_MAIN_THREAD();
     auto protector = base::sharedFrom(this);
     resetLoadState();
     qnHideLoadingView();
@@ -143,10 +148,9 @@ void QNTableVCL::loadModel(base::Value const& params, std::function<void()> load
             if (weak.lock() && loaded)
                 loaded();
         },
-        [weak](kd::KDErrorDescription const& error) {
-            if (auto self = weak.lock())
-                self->dealError(error);
-        });
+        base::bindWeak(weak, [](auto const& self, kd::KDErrorDescription const& error) {
+            self->dealError(error);
+        }));
 }
 
 void QNTableVCL::finishModelLoad()

@@ -5,6 +5,7 @@
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/ThreadCheck.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 
@@ -41,6 +42,7 @@ void VelmoVCL::viewWillAppear(bool animated)
 
 void VelmoVCL::dealError(kd::KDErrorDescription const& error)
 {
+    BASE_ASSERT_MAIN_THREAD();
     auto protector = base::sharedFrom(this);
     auto const message = qnchrome::plainScreenFailureMessage(error);
     showPageLoading(false);

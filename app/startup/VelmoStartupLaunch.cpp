@@ -11,6 +11,7 @@
 #include "app/startup/update/KarvoUpdateUtil.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/Core/Utilities/KDUIFunctions.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Log.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
@@ -77,21 +78,19 @@ std::shared_ptr<VelmoStartupLaunch> VelmoStartupLaunch::start(std::shared_ptr<ui
     launch->m_firstRun = firstRun;
     launch->m_loader = VelmoStartManage::create();
     std::weak_ptr<VelmoStartupLaunch> weak = launch;
-    launch->m_loader->setRemoteConfigDidLoad([weak] {
-        if (auto self = weak.lock())
-            self->configurationArrived();
-    });
+    launch->m_loader->setRemoteConfigDidLoad(base::bindWeak(weak, [](auto const& self) {
+        self->configurationArrived();
+    }));
     launch->m_window = window;
-    launch->m_loader->setStartBannersDidLoad([weak](base::Value const& items) {
-        auto self = weak.lock();
-        if (!self || self->m_firstRun)
+    launch->m_loader->setStartBannersDidLoad(base::bindWeak(weak, [](auto const& self, base::Value const& items) {
+        if (self->m_firstRun)
             return;
         self->m_bannersLoaded = true;
         if (!self->m_advertShown)
             self->showAdvertOnceCached(currentAdvert(items));
         if (self->m_updateWaiting && !self->m_advertOnScreen && !self->m_waitingAdvert)
             self->offerUpdate();
-    });
+    }));
     if (!firstRun) {
         // This launch offers the update (once the advert is gone) until the app goes to the
         // background; then the personal centre's check of the next activation may.
@@ -132,17 +131,14 @@ void VelmoStartupLaunch::showAdvertOnceCached(std::shared_ptr<VelmoStartInfoVo> 
     m_waitingAdvert = record;
     std::weak_ptr<VelmoStartupLaunch> weak = base::weakFrom(this);
     m_prefetchObserver = base::NotificationCenter::defaultCenter().addObserver(
-        VelmoBackgroundServiceManage::downImageFinishNotification, nullptr, [weak](base::Notification const&) {
-            if (auto self = weak.lock())
-                self->prefetchEnded();
-        });
-    m_waitLimit = base::Timer::scheduled(VelmoStartSingleton::delayHideSeconds, base::Timer::Repeat::Once, [weak](base::Timer&) {
-        if (auto self = weak.lock()) {
-            self->stopWaitingForPicture();
-            if (self->m_updateWaiting && !self->m_advertOnScreen)
-                self->offerUpdate();
-        }
-    });
+        VelmoBackgroundServiceManage::downImageFinishNotification, nullptr, base::bindWeak(weak, [](auto const& self, base::Notification const&) {
+            self->prefetchEnded();
+        }));
+    m_waitLimit = base::Timer::scheduled(VelmoStartSingleton::delayHideSeconds, base::Timer::Repeat::Once, base::bindWeak(weak, [](auto const& self, base::Timer&) {
+        self->stopWaitingForPicture();
+        if (self->m_updateWaiting && !self->m_advertOnScreen)
+            self->offerUpdate();
+    }));
 }
 
 void VelmoStartupLaunch::prefetchEnded()

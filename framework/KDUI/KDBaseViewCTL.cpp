@@ -4,6 +4,7 @@
 #include "framework/Core/Utilities/KDUIFunctions.h"
 #include "framework/KDUI/KDNavigatorItem.h"
 #include "framework/KDUI/KDNavigatorView.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -44,11 +45,10 @@ std::shared_ptr<ui::ViewController> KDBaseViewCTL::goBack(bool animated)
     base::Value const params = m_goBackParams;
 
     if (m_isModelViewCTL) {
-        dismissViewController(animated, [weak = base::weakFrom(this), params] {
-            auto self = weak.lock();
-            if (self && self->m_goBackBlock)
+        dismissViewController(animated, base::bindWeak(this, [params](auto const& self) {
+            if (self->m_goBackBlock)
                 self->m_goBackBlock(/*modal=*/true, params);
-        });
+        }));
         return nullptr;
     }
 

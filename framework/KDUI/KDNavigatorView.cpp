@@ -3,6 +3,7 @@
 #include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/KDUI/KDNavigatorItem.h"
 #include "framework/KDUI/UIViewKDCategory.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/PropertyTable.h"
 #include "platform/ui/BarItem.h"
 #include "platform/ui/Button.h"
@@ -87,10 +88,9 @@ std::shared_ptr<ui::Button> KDNavigatorView::createButton(ui::BarItem& item, dou
     }
     button->setFrame({ x, y, w, h });
     button->addTarget(
-        nullptr, [weak = std::weak_ptr<ui::BarItem>(base::sharedFrom(&item))](ui::Control&) {
-            if (auto barItem = weak.lock())
-                barItem->actions().send(*barItem);
-        },
+        nullptr, base::bindWeak(std::weak_ptr<ui::BarItem>(base::sharedFrom(&item)), [](auto const& barItem, ui::Control&) {
+            barItem->actions().send(*barItem);
+        }),
         ui::ControlEvent::TouchUpInside);
     return button;
 }

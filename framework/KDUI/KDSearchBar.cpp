@@ -1,6 +1,7 @@
 #include "framework/KDUI/KDSearchBar.h"
 
 #include "framework/Core/KDURLCache.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
 #include "platform/base/RunLoop.h"
@@ -63,10 +64,9 @@ void KDSearchBar::initData()
     cancel->addTarget(self, &KDSearchBar::handleCancelAction, ui::ControlEvent::TouchUpInside);
 
     base::NotificationCenter::defaultCenter().addObserver(base::weakFrom(this), base::notifications::textFieldTextDidChange, field,
-        [weak = base::weakFrom(this)](base::Notification const&) {
-            if (auto bar = weak.lock())
-                bar->textFieldTextDidChange();
-        });
+        base::bindWeak(this, [](auto const& bar, base::Notification const&) {
+            bar->textFieldTextDidChange();
+        }));
 }
 
 double KDSearchBar::cancelX() const
@@ -116,10 +116,9 @@ void KDSearchBar::layoutCancelButton()
     if (m_isAnimating || !m_pNeedLayoutSubviews)
         return;
     m_isAnimating = true;
-    auto slide = [weak = base::weakFrom(this)] {
-        if (auto bar = weak.lock())
-            bar->animateTextField();
-    };
+    auto slide = base::bindWeak(this, [](auto const& bar) {
+        bar->animateTextField();
+    });
     base::RunLoop::main().postDelayed(cancelDelay, slide, this);
 }
 
@@ -129,10 +128,9 @@ void KDSearchBar::animateTextField()
     if (auto first = delegate())
         first->kdResetSubViewSizeByFlag(m_showCancelButton);
     auto weak = base::weakFrom(this);
-    auto changes = [weak] {
-        if (auto bar = weak.lock())
-            bar->layoutSearchBar();
-    };
+    auto changes = base::bindWeak(weak, [](auto const& bar) {
+        bar->layoutSearchBar();
+    });
     // An interrupted slide keeps the bar marked as animating.
     auto done = [weak](bool finished) {
         if (auto bar = weak.lock(); bar && finished)

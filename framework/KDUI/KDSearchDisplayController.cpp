@@ -1,6 +1,7 @@
 #include "framework/KDUI/KDSearchDisplayController.h"
 
 #include "framework/KDUI/KDSearchBar.h"
+#include "platform/base/BindWeak.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TapGesture.h"
@@ -72,10 +73,9 @@ void KDSearchDisplayController::kdSearchBarTextDidBeginEditing(KDSearchBar&)
     m_backgroundView->setHidden(false);
     auto background = m_backgroundView;
     auto dim = [background] { background->setBackgroundColor(ui::Color::black().withAlpha(dimAlpha)); };
-    auto done = [weak = base::weakFrom(this)](bool) {
-        if (auto self = weak.lock())
-            self->showTable(*self->m_searchBar);
-    };
+    auto done = base::bindWeak(this, [](auto const& self, bool) {
+        self->showTable(*self->m_searchBar);
+    });
     ui::View::animate(fadeDuration, dim, done);
 }
 
@@ -130,13 +130,10 @@ void KDSearchDisplayController::kdSearchBarCancelButtonClicked(KDSearchBar&)
         m_searchResultsTableView->setHidden(true);
     auto background = m_backgroundView;
     auto fade = [background] { background->setBackgroundColor(ui::Color::clear()); };
-    auto done = [weak = base::weakFrom(this)](bool) {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    auto done = base::bindWeak(this, [](auto const& self, bool) {
         self->m_backgroundView->setHidden(true);
         self->dropTable();
-    };
+    });
     ui::View::animate(fadeDuration, fade, done);
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/KDUI/KDPageControlExt.h"
 #include "framework/KDUI/KDUICycleScrollSubView.h"
+#include "platform/base/BindWeak.h"
 #include "platform/ui/TapGesture.h"
 
 #include <algorithm>
@@ -157,17 +158,13 @@ void KDUICycleScrollView::setCenterPageIndex(int index, int, bool animated)
     auto weak = base::weakFrom(this);
     View::animate(
         advanceDuration,
-        [weak] {
-            if (auto self = weak.lock())
-                self->m_scrollView->setContentOffset({ 2 * self->m_scrollView->frame().width(), 0 }, /*animated=*/true);
-        },
-        [weak](bool) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        base::bindWeak(weak, [](auto const& self) {
+            self->m_scrollView->setContentOffset({ 2 * self->m_scrollView->frame().width(), 0 }, /*animated=*/true);
+        }),
+        base::bindWeak(weak, [](auto const& self, bool) {
             self->loadData();
             self->m_animating = false;
-        });
+        }));
 }
 
 bool KDUICycleScrollView::isInCurViews(ui::View const* view) const

@@ -2,6 +2,7 @@
 
 #include "framework/Core/Utilities/KDUIFunctions.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Application.h"
@@ -189,13 +190,11 @@ void KDUINavigationController::beginDrag(ui::Point touch)
 void KDUINavigationController::slideBack()
 {
     ui::View::animate(
-        slideDuration, [this] { moveViewWithX(0); }, [weak = base::weakFrom(this)](bool) {
-        auto self = weak.lock();
-        if (!self)
-            return;
+        slideDuration, [this] { moveViewWithX(0); }, base::bindWeak(this, [](auto const& self, bool) {
         self->m_isMoving = false;
         if (self->m_backgroundView)
-            self->m_backgroundView->setHidden(true); });
+            self->m_backgroundView->setHidden(true);
+            self->m_backgroundView->setHidden(true); }));
 }
 
 void KDUINavigationController::endDrag(double dx)
@@ -203,16 +202,14 @@ void KDUINavigationController::endDrag(double dx)
     if (dx <= dragThreshold)
         return slideBack();
     ui::View::animate(
-        slideDuration, [this] { moveViewWithX(slideDistance); }, [weak = base::weakFrom(this)](bool) {
-        auto self = weak.lock();
-        if (!self)
-            return;
+        slideDuration, [this] { moveViewWithX(slideDistance); }, base::bindWeak(this, [](auto const& self, bool) {
         // This class's pop, so the leaving screen's back callback runs; the slide was the animation.
         self->popViewController(/*animated=*/false);
         auto frame = self->view()->frame();
         frame.origin.x = 0;
         self->view()->setFrame(frame);
-        self->m_isMoving = false; });
+        self->m_isMoving = false;
+        self->m_isMoving = false; }));
 }
 
 void KDUINavigationController::paningGestureReceive(ui::PanGesture& pan)

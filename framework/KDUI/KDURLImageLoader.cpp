@@ -2,6 +2,7 @@
 
 #include "framework/Core/KDURLCache.h"
 #include "framework/Core/Utilities/KDUIFunctions.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Object.h"
 #include "platform/net/Url.h"
@@ -72,10 +73,7 @@ void KDURLImageLoader::requestFinished(std::shared_ptr<net::Request> const& requ
     // The key is the URL as requested, before any redirect.
     std::string key = request->url() ? request->url()->absoluteString() : std::string();
     decodeDownloadedImage(std::move(body), key,
-        [weak = std::weak_ptr<KDURLImageLoader>(sharedLoader()), report = noPictureReport(), key](std::shared_ptr<ui::Image> const& image) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        base::bindWeak(std::weak_ptr<KDURLImageLoader>(sharedLoader()), [report = noPictureReport(), key](auto const& self, std::shared_ptr<ui::Image> const& image) {
             if (!image) {
                 report();
                 return;
@@ -83,7 +81,7 @@ void KDURLImageLoader::requestFinished(std::shared_ptr<net::Request> const& requ
             // A picture for a URL the owner no longer has would replace the right one.
             if (self->m_urlPath && *self->m_urlPath == key)
                 self->showPicture(image);
-        });
+        }));
 }
 
 void KDURLImageLoader::reload()

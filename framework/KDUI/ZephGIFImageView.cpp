@@ -1,6 +1,7 @@
 #include "framework/KDUI/ZephGIFImageView.h"
 
 #include "framework/Core/Utilities/KDCoreFunctions.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Timer.h"
@@ -123,10 +124,9 @@ void ZephGIFImageView::setData(std::optional<base::Data> const& data)
         showNextImage();
         return;
     }
-    m_threadStart = base::RunLoop::main().postDelayed(threadStartDelay, [weak = base::weakFrom(this)] {
-        if (auto self = weak.lock())
-            self->createThread();
-    });
+    m_threadStart = base::RunLoop::main().postDelayed(threadStartDelay, base::bindWeak(this, [](auto const& self) {
+        self->createThread();
+    }));
 }
 
 void ZephGIFImageView::setImage(std::shared_ptr<ui::Image> image)
@@ -151,10 +151,9 @@ void ZephGIFImageView::showNextImage()
     advanceFrame();
     auto const& frame = m_imageFrameArray[m_currentImageIndex];
     layer()->setContents(frame->image());
-    m_timer = base::Timer::scheduled(frame->duration(), base::Timer::Repeat::Once, [weak = base::weakFrom(this)](base::Timer&) {
-        if (auto self = weak.lock())
-            self->showNextImage();
-    });
+    m_timer = base::Timer::scheduled(frame->duration(), base::Timer::Repeat::Once, base::bindWeak(this, [](auto const& self, base::Timer&) {
+        self->showNextImage();
+    }));
 }
 
 void ZephGIFImageView::createThread()

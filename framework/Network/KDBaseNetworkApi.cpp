@@ -6,6 +6,7 @@
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Format.h"
 #include "platform/base/Json.h"
+#include "platform/base/ThreadCheck.h"
 
 namespace kd {
 
@@ -49,6 +50,8 @@ std::optional<std::string> KDBaseNetworkApi::userAgent()
 
 void KDBaseNetworkApi::send(RequestPtr const& request)
 {
+    // The client's requests, their delegate calls and callbacks belong to the main thread.
+    BASE_ASSERT_MAIN_THREAD();
     if (!request)
         return;
     if (auto agent = userAgent())

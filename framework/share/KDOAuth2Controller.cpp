@@ -7,6 +7,7 @@
 #include "framework/Network/HostTable.h"
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "framework/share/KDOAuth2Engine.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Json.h"
@@ -387,10 +388,9 @@ void KDOAuth2Controller::fail()
 void KDOAuth2Controller::dismissPageLater()
 {
     auto weak = base::weakFrom(this);
-    base::RunLoop::main().postDelayed(dismissDelay, [weak] {
-        if (auto self = weak.lock())
-            self->dismissPage(/*animated=*/true);
-    });
+    base::RunLoop::main().postDelayed(dismissDelay, base::bindWeak(weak, [](auto const& self) {
+        self->dismissPage(/*animated=*/true);
+    }));
 }
 
 void KDOAuth2Controller::dismissPage(bool animated)

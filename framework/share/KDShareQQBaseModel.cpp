@@ -4,6 +4,7 @@
 #include "framework/share/KDOAuth2Engine.h"
 #include "framework/share/KDShareNotifications.h"
 #include "framework/share/KDShareVo.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
 #include "platform/base/NotificationCenter.h"
@@ -60,10 +61,9 @@ void KDShareQQBaseModel::initWithAppId(std::optional<std::string> appId, std::op
     }
     auto weak = base::weakFrom(this);
     base::NotificationCenter::defaultCenter().addObserver(weak, KDAppQQDidResponseNotification, nullptr,
-        [weak](base::Notification const& notification) {
-            if (auto model = weak.lock())
-                model->qqResponse(notification);
-        });
+        base::bindWeak(weak, [](auto const& model, base::Notification const& notification) {
+            model->qqResponse(notification);
+        }));
 }
 
 bool KDShareQQBaseModel::authorized() const
@@ -240,17 +240,14 @@ bool KDShareQQBaseModel::tooLarge(base::Data const& bytes)
 void KDShareQQBaseModel::sendImageData(std::string const& url, std::function<void(base::Data const&)> callBack)
 {
     auto weak = base::weakFrom(this);
-    auto deliver = [weak, callBack](base::Data const& bytes) {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    auto deliver = base::bindWeak(weak, [callBack](auto const& self, base::Data const& bytes) {
         if (tooLarge(bytes)) {
             self->failureCallBack(messageResult("图片太大，分享图片不能超过100K"));
             return;
         }
         if (callBack)
             callBack(bytes);
-    };
+    });
     if (auto cache = KDURLCache::sharedCache()) {
         if (auto cached = cache->dataForURL(url)) {
             deliver(*cached);
@@ -260,7 +257,7 @@ void KDShareQQBaseModel::sendImageData(std::string const& url, std::function<voi
     // The picture comes over the network without blocking the main thread.
     auto parsed = net::Url::parse(url);
     if (!parsed || !(parsed->isScheme("http") || parsed->isScheme("https"))) {
-        deliver({});
+        deliver(base::Data {});
         return;
     }
     auto download = net::FormRequest::create(parsed);
@@ -270,7 +267,7 @@ void KDShareQQBaseModel::sendImageData(std::string const& url, std::function<voi
         bool const ok = finished->statusCode() >= 200 && finished->statusCode() < 300;
         deliver(ok ? finished->responseData() : base::Data {});
     });
-    download->setFailureCallback([deliver](std::shared_ptr<net::FormRequest> const&) { deliver({}); });
+    download->setFailureCallback([deliver](std::shared_ptr<net::FormRequest> const&) { deliver(base::Data {}); });
     download->startAsynchronous();
 }
 

@@ -3,6 +3,7 @@
 #include "framework/Core/Additions/KDCoreString.h"
 #include "framework/Core/Utilities/KDUIFunctions.h"
 #include "framework/share/KDShareVo.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Format.h"
 #include "platform/sdk/QqApi.h"
 #include "platform/sdk/QqAuthorization.h"
@@ -69,10 +70,7 @@ void KDShareQZoneModel::sendMessage()
     news.url = urlEncoded(record ? record->shareUrl.value_or("") : "");
     auto picture = convertImageUrl(record ? record->imageNormal : std::nullopt, /*needDefaultImage=*/true).value_or("");
     auto weak = base::weakFrom(this);
-    sendImageData(picture, [weak, news, picture](base::Data const& bytes) mutable {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    sendImageData(picture, base::bindWeak(weak, [news, picture](auto const& self, base::Data const& bytes) mutable {
         if (bytes.empty()) {
             news.previewImageUrl = picture;
         } else {
@@ -80,7 +78,7 @@ void KDShareQZoneModel::sendMessage()
             news.previewImageData = bytes;
         }
         self->sendNews(std::move(news));
-    });
+    }));
 }
 
 void KDShareQZoneModel::sendNews(sdk::QqNewsObject news)
@@ -105,10 +103,7 @@ void KDShareQQMicroBlogModel::sendMessage()
     auto text = messageWithUrl(" ");
     auto picture = convertImageUrl(record ? record->imageNormal : std::nullopt, /*needDefaultImage=*/true).value_or("");
     auto weak = base::weakFrom(this);
-    sendImageData(picture, [weak, text](base::Data const& bytes) {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    sendImageData(picture, base::bindWeak(weak, [text](auto const& self, base::Data const& bytes) {
         sdk::QqAddPictureRequest request;
         request.picture = imageFromData(bytes);
         request.content = text;
@@ -121,7 +116,7 @@ void KDShareQQMicroBlogModel::sendMessage()
         auto target = std::static_pointer_cast<sdk::QqApiRequestTarget>(self);
         if (!authorization || !authorization->sendApiRequest(request, target))
             self->loginQQ();
-    });
+    }));
 }
 
 } // namespace kd

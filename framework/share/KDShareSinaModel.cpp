@@ -4,6 +4,7 @@
 #include "framework/share/KDOAuth2Engine.h"
 #include "framework/share/KDShareNotifications.h"
 #include "framework/share/KDShareVo.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Format.h"
 #include "platform/base/Json.h"
 #include "platform/base/Log.h"
@@ -48,10 +49,9 @@ void KDShareSinaModel::initWithAppId(std::optional<std::string> appId, std::opti
     m_engine = KDOAuth2Engine::create(KDOAuth2Engine::sina, this->appKey(), this->appSecretKey(), this->callBackUrl());
     auto weak = base::weakFrom(this);
     base::NotificationCenter::defaultCenter().addObserver(weak, KDAppSinaDidResponseNotification, nullptr,
-        [weak](base::Notification const& notification) {
-            if (auto self = weak.lock())
-                self->didReceiveWeiboResponseNotification(notification);
-        });
+        base::bindWeak(weak, [](auto const& self, base::Notification const& notification) {
+            self->didReceiveWeiboResponseNotification(notification);
+        }));
 }
 
 void KDShareSinaModel::loginSina()

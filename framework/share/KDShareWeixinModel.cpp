@@ -3,6 +3,7 @@
 #include "framework/Core/Utilities/KDUIFunctions.h"
 #include "framework/Network/HostTable.h"
 #include "framework/share/KDShareVo.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PercentEncoding.h"
 #include "platform/net/FormRequest.h"
@@ -42,10 +43,9 @@ void KDShareWeixinModel::initWithAppId(std::optional<std::string> appId, std::op
     KDShareBaseModel::initWithAppId(std::move(appId), std::move(appKey), std::move(appSecretKey), std::move(callBackUrl));
     auto weak = base::weakFrom(this);
     base::NotificationCenter::defaultCenter().addObserver(weak, KDBAppWeixinDidResponseNotification, nullptr,
-        [weak](base::Notification const& notification) {
-            if (auto self = weak.lock())
-                self->onResp(notification);
-        });
+        base::bindWeak(weak, [](auto const& self, base::Notification const& notification) {
+            self->onResp(notification);
+        }));
 }
 
 bool KDShareWeixinModel::isWeixinInstalled()
@@ -107,17 +107,13 @@ void KDShareWeixinModel::sendMessage()
     download->setMethod("GET");
     download->setReplyKind(net::ReplyKind::Picture);
     auto weak = base::weakFrom(this);
-    download->setCompletionCallback([weak, pending](std::shared_ptr<net::FormRequest> const& finished) {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    download->setCompletionCallback(base::bindWeak(weak, [pending](auto const& self, std::shared_ptr<net::FormRequest> const& finished) {
         bool const ok = finished->statusCode() >= 200 && finished->statusCode() < 300;
         self->sendWithThumbnail(pending, ok ? finished->responseData() : base::Data {});
-    });
-    download->setFailureCallback([weak, pending](std::shared_ptr<net::FormRequest> const&) {
-        if (auto self = weak.lock())
-            self->sendWithThumbnail(pending, {});
-    });
+    }));
+    download->setFailureCallback(base::bindWeak(weak, [pending](auto const& self, std::shared_ptr<net::FormRequest> const&) {
+        self->sendWithThumbnail(pending, {});
+    }));
     download->startAsynchronous();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/net/FormRequest.h"
 
+#include "platform/base/BindWeak.h"
 #include "platform/base/Clock.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/CookieStore.h"
@@ -159,10 +160,9 @@ void FormRequest::startAsynchronous()
 void FormRequest::send()
 {
     m_transport = Transport::current();
-    m_exchange = m_transport->start(m_sent, [weak = base::weakFrom(this)](TransportReply reply) {
-        if (auto self = weak.lock())
-            self->onReply(std::move(reply));
-    });
+    m_exchange = m_transport->start(m_sent, base::bindWeak(this, [](auto const& self, TransportReply reply) {
+        self->onReply(std::move(reply));
+    }));
 }
 
 void FormRequest::startSynchronous()

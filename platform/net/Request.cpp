@@ -1,5 +1,6 @@
 #include "platform/net/Request.h"
 
+#include "platform/base/BindWeak.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/InFlight.h"
 #include "platform/net/Url.h"
@@ -42,10 +43,9 @@ void Request::startAsynchronous()
         return;
     }
     m_transport = Transport::current();
-    m_exchange = m_transport->start(request, [weak = base::weakFrom(this)](TransportReply reply) {
-        if (auto self = weak.lock())
-            self->onReply(std::move(reply));
-    });
+    m_exchange = m_transport->start(request, base::bindWeak(this, [](auto const& self, TransportReply reply) {
+        self->onReply(std::move(reply));
+    }));
 }
 
 void Request::onReply(TransportReply reply)

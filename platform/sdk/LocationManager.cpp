@@ -1,5 +1,6 @@
 #include "platform/sdk/LocationManager.h"
 
+#include "platform/base/BindWeak.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/RunLoop.h"
 
@@ -143,14 +144,11 @@ bool LocationManager::injectLocation(Location const& location)
 {
     if (!isUpdating())
         return false;
-    base::RunLoop::main().post([weak = base::weakFrom(this), location] {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    base::RunLoop::main().post(base::bindWeak(this, [location](auto const& self) {
         auto previous = std::exchange(self->m_lastLocation, location);
         if (auto delegate = self->delegate())
             delegate->locationManagerDidUpdateToLocation(*self, location, previous);
-    });
+    }));
     return true;
 }
 
@@ -158,13 +156,10 @@ bool LocationManager::injectError(LocationError const& error)
 {
     if (!isUpdating())
         return false;
-    base::RunLoop::main().post([weak = base::weakFrom(this), error] {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    base::RunLoop::main().post(base::bindWeak(this, [error](auto const& self) {
         if (auto delegate = self->delegate())
             delegate->locationManagerDidFailWithError(*self, error);
-    });
+    }));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/sdk/QqAuthorization.h"
 
+#include "platform/base/BindWeak.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/net/Reachability.h"
@@ -56,13 +57,10 @@ bool QqAuthorization::authorize(std::vector<std::string> const& permissions)
         return false;
     m_authorizeCalls.push_back(permissions);
     if (net::Reachability::forInternet()->status() == net::Reachability::NotReachable) {
-        base::RunLoop::main().post([weak = base::weakFrom(this)] {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        base::RunLoop::main().post(base::bindWeak(this, [](auto const& self) {
             if (auto delegate = self->sessionDelegate())
                 delegate->didNotNetwork();
-        });
+        }));
         return false;
     }
     m_authorizeReplies.arrive([](std::string const& url) {
@@ -85,13 +83,10 @@ bool QqAuthorization::getUserInfo()
     if (!isSessionValid())
         return false;
     ++m_userInfoCalls;
-    m_userInfoAnswers.arrive([weak = base::weakFrom(this)](QqApiResponse const& response) {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    m_userInfoAnswers.arrive(base::bindWeak(this, [](auto const& self, QqApiResponse const& response) {
         if (auto delegate = self->sessionDelegate())
             delegate->userInfoResponse(response);
-    });
+    }));
     return true;
 }
 
@@ -100,10 +95,9 @@ bool QqAuthorization::sendApiRequest(QqAddPictureRequest const& request, std::we
     if (!isSessionValid())
         return false;
     m_apiRequests.push_back(request);
-    m_apiAnswers.arrive([target = std::move(target)](QqApiResponse const& response) {
-        if (auto strong = target.lock())
-            strong->apiRequestDidRespond(response);
-    });
+    m_apiAnswers.arrive(base::bindWeak(std::move(target), [](auto const& strong, QqApiResponse const& response) {
+        strong->apiRequestDidRespond(response);
+    }));
     return true;
 }
 

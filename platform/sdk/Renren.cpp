@@ -1,5 +1,6 @@
 #include "platform/sdk/Renren.h"
 
+#include "platform/base/BindWeak.h"
 #include "platform/base/Text.h"
 #include "platform/net/Url.h"
 #include "platform/sdk/CallbackUrl.h"
@@ -96,15 +97,12 @@ bool Renren::sendAsyncRequest(RenrenRequest const& request, std::weak_ptr<Renren
     if (!isLoggedIn())
         return false;
     s.requests.push_back(request);
-    s.answers.arrive([request, delegate = std::move(delegate)](Answer const& answer) {
-        auto strong = delegate.lock();
-        if (!strong)
-            return;
+    s.answers.arrive(base::bindWeak(std::move(delegate), [request](auto const& strong, Answer const& answer) {
         if (answer.succeeded)
             strong->requestSucceeded(request, answer.response);
         else
             strong->requestFailed(request, answer.error);
-    });
+    }));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/BarItem.h"
 
+#include "platform/base/BindWeak.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -98,10 +99,9 @@ std::shared_ptr<View> BarItem::view()
     m_button = Button::create(ButtonType::System);
     std::weak_ptr<BarItem> weak = base::weakFrom(this);
     m_button->addTarget(
-        nullptr, [weak](Control&) {
-            if (auto item = weak.lock())
-                item->sendAction();
-        },
+        nullptr, base::bindWeak(weak, [](auto const& item, Control&) {
+            item->sendAction();
+        }),
         ControlEvent::TouchUpInside);
     refreshButton();
     return m_button;

@@ -1,5 +1,6 @@
 #include "platform/ui/CopyableLabel.h"
 
+#include "platform/base/BindWeak.h"
 #include "platform/ui/LongPressGesture.h"
 #include "platform/ui/MenuController.h"
 #include "platform/ui/Pasteboard.h"
@@ -24,10 +25,9 @@ void CopyableLabel::pressed(GestureRecognizer& recognizer)
 void CopyableLabel::showCopyMenu()
 {
     std::weak_ptr<CopyableLabel> weak = base::sharedFrom(this);
-    MenuController::shared().showMenu({ { MenuController::copyTitle(), [weak] {
-                                             if (auto label = weak.lock())
-                                                 label->copy();
-                                         } } },
+    MenuController::shared().showMenu({ { MenuController::copyTitle(), base::bindWeak(weak, [](auto const& label) {
+                                             label->copy();
+                                         }) } },
         base::sharedFrom(this), bounds());
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/HttpPageEngine.h"
 
+#include "platform/base/BindWeak.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/PercentEncoding.h"
 #include "platform/base/RunLoop.h"
@@ -77,12 +78,11 @@ void HttpPageEngine::stop()
 
 void HttpPageEngine::post(std::optional<PageDocument> document, std::optional<WebError> error, std::shared_ptr<net::Url> baseUrl)
 {
-    base::RunLoop::main().post([weak = base::weakFrom(this), generation = m_generation, document = std::move(document), error = std::move(error), baseUrl = std::move(baseUrl)]() mutable {
-        auto self = weak.lock();
-        if (!self || self->m_generation != generation)
+    base::RunLoop::main().post(base::bindWeak(this, [generation = m_generation, document = std::move(document), error = std::move(error), baseUrl = std::move(baseUrl)](auto const& self) mutable {
+        if (self->m_generation != generation)
             return;
         self->end(std::move(document), std::move(error), baseUrl);
-    });
+    }));
 }
 
 void HttpPageEngine::end(std::optional<PageDocument> document, std::optional<WebError> error, std::shared_ptr<net::Url> const& baseUrl)
@@ -120,25 +120,21 @@ void HttpPageEngine::load(net::UrlRequest const& request)
         post(std::nullopt, WebError::make(WebError::BadUrl), nullptr);
         return;
     }
-    fetch(request, [weak = base::weakFrom(this), url](std::optional<net::TransportReply> reply, std::optional<WebError> error) {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    fetch(request, base::bindWeak(this, [url](auto const& self, std::optional<net::TransportReply> reply, std::optional<WebError> error) {
         if (error)
             return self->end(std::nullopt, error, nullptr);
         self->onReply(std::move(*reply), url);
-    });
+    }));
 }
 
 void HttpPageEngine::fetch(net::UrlRequest const& request, Done done)
 {
     auto const& url = request.url;
     if (net::Reachability::forInternet()->status() == net::Reachability::NotReachable) {
-        base::RunLoop::main().post([weak = base::weakFrom(this), generation = m_generation, done = std::move(done)] {
-            auto self = weak.lock();
-            if (self && self->m_generation == generation)
+        base::RunLoop::main().post(base::bindWeak(this, [generation = m_generation, done = std::move(done)](auto const& self) {
+            if (self->m_generation == generation)
                 done(std::nullopt, WebError::make(WebError::NotConnectedToInternet));
-        });
+        }));
         return;
     }
     net::TransportRequest sent;
@@ -161,9 +157,8 @@ void HttpPageEngine::fetch(net::UrlRequest const& request, Done done)
     }
     auto transport = net::Transport::current();
     auto id = std::make_shared<net::Transport::Id>(0);
-    *id = transport->start(sent, [weak = base::weakFrom(this), generation = m_generation, url, id, done = std::move(done)](net::TransportReply reply) {
-        auto self = weak.lock();
-        if (!self || self->m_generation != generation)
+    *id = transport->start(sent, base::bindWeak(this, [generation = m_generation, url, id, done = std::move(done)](auto const& self, net::TransportReply reply) {
+        if (self->m_generation != generation)
             return;
         auto& exchanges = self->m_exchanges;
         exchanges.erase(std::remove_if(exchanges.begin(), exchanges.end(), [&](Exchange const& e) { return e.id == *id; }), exchanges.end());
@@ -173,7 +168,7 @@ void HttpPageEngine::fetch(net::UrlRequest const& request, Done done)
         auto replyUrl = reply.finalUrl.empty() ? url : net::Url::parse(reply.finalUrl);
         net::CookieStore::shared().setFromReply(replyUrl ? *replyUrl : *url, reply.headers);
         done(std::move(reply), std::nullopt);
-    });
+    }));
     m_exchanges.push_back({ transport, *id });
 }
 
@@ -211,22 +206,18 @@ void HttpPageEngine::loadResources(std::shared_ptr<net::Url> const& baseUrl)
             bool found = path && base::FileManager::exists(*path);
             if (found && scripts.contains(url->absoluteString()))
                 m_scriptTexts[url->absoluteString()] = base::FileManager::readText(*path).value_or("");
-            base::RunLoop::main().post([weak = base::weakFrom(this), generation, identifier, found] {
-                auto self = weak.lock();
-                if (self && self->m_generation == generation)
+            base::RunLoop::main().post(base::bindWeak(this, [generation, identifier, found](auto const& self) {
+                if (self->m_generation == generation)
                     self->resourceEnded(identifier, found ? std::nullopt : std::optional(WebError::make(WebError::BadUrl)));
-            });
+            }));
             continue;
         }
         bool isScript = scripts.contains(url->absoluteString());
-        fetch(request, [weak = base::weakFrom(this), identifier, isScript, key = url->absoluteString()](std::optional<net::TransportReply> reply, std::optional<WebError> error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        fetch(request, base::bindWeak(this, [identifier, isScript, key = url->absoluteString()](auto const& self, std::optional<net::TransportReply> reply, std::optional<WebError> error) {
             if (reply && isScript && reply->status >= 200 && reply->status < 300)
                 self->m_scriptTexts[key] = std::string(reply->body.begin(), reply->body.end());
             self->resourceEnded(identifier, error);
-        });
+        }));
     }
     if (urls.empty())
         show();
@@ -267,10 +258,9 @@ void HttpPageEngine::runScripts()
         auto listener = self ? self->client() : nullptr;
         return listener ? listener->pageViewportSize() : Size();
     };
-    host.navigate = [weak = base::weakFrom(this)](std::string const& address) {
-        if (auto self = weak.lock())
-            self->scriptNavigate(address);
-    };
+    host.navigate = base::bindWeak(this, [](auto const& self, std::string const& address) {
+        self->scriptNavigate(address);
+    });
     m_script = std::make_unique<PageScript>(m_document, std::move(host));
     for (auto const& script : m_document->scripts()) {
         if (script.src.empty()) {
@@ -296,13 +286,12 @@ void HttpPageEngine::scriptNavigate(std::string const& address)
     if (url->isFileUrl() && !mayReachFiles(m_documentUrl.get()))
         return;
     // Pages navigate after the script that asked has ended, and only while they are shown.
-    base::RunLoop::main().post([weak = base::weakFrom(this), page = m_document, url] {
-        auto self = weak.lock();
-        if (!self || self->m_document != page)
+    base::RunLoop::main().post(base::bindWeak(this, [page = m_document, url](auto const& self) {
+        if (self->m_document != page)
             return;
         if (auto listener = self->client())
             listener->pageNavigate(net::UrlRequest(url), WebNavigationType::Other);
-    });
+    }));
 }
 
 std::shared_ptr<net::Url> HttpPageEngine::resolve(std::shared_ptr<net::Url> const& base, std::string const& address)

@@ -1,5 +1,6 @@
 #include "platform/ui/JsBridge.h"
 
+#include "platform/base/BindWeak.h"
 #include "platform/base/Json.h"
 #include "platform/base/Log.h"
 #include "platform/base/RunLoop.h"
@@ -162,10 +163,9 @@ bool JsBridge::webViewShouldStartLoadWithRequest(WebView& view, net::UrlRequest 
     if (request.url && request.url->isScheme(kScheme)) {
         if (!m_flushPosted) {
             m_flushPosted = true;
-            base::RunLoop::main().post([weak = base::weakFrom(this)] {
-                if (auto self = weak.lock())
-                    self->flush();
-            });
+            base::RunLoop::main().post(base::bindWeak(this, [](auto const& self) {
+                self->flush();
+            }));
         }
         return false;
     }
@@ -221,13 +221,12 @@ void JsBridge::dispatch(base::Value const& message)
     auto callbackId = message.get("callbackId");
     Reply reply = [](std::string const&) {};
     if (!callbackId.isNil()) {
-        reply = [weak = base::weakFrom(this), callbackId, sent = std::make_shared<bool>(false)](std::string const& text) {
-            auto self = weak.lock();
-            if (!self || *sent)
+        reply = base::bindWeak(this, [callbackId, sent = std::make_shared<bool>(false)](auto const& self, std::string const& text) {
+            if (*sent)
                 return;
             *sent = true;
             self->sendReply(callbackId, text);
-        };
+        });
     }
     auto name = message.get("handlerName").text();
     if (gLogging)

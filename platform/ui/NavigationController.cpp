@@ -1,5 +1,6 @@
 #include "platform/ui/NavigationController.h"
 
+#include "platform/base/BindWeak.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Log.h"
 #include "platform/base/ThreadCheck.h"
@@ -59,10 +60,9 @@ std::shared_ptr<NavigationBar> NavigationController::navigationBar()
         // From system 7 the bar is translucent unless told otherwise.
         m_bar->setTranslucent(base::DeviceProfile::current()->systemVersionNumber() >= 7);
         m_bar->setHidden(m_barHidden);
-        m_bar->setBackAction([weak = base::weakFrom(this)] {
-            if (auto self = weak.lock())
-                self->popViewController(/*animated=*/true);
-        });
+        m_bar->setBackAction(base::bindWeak(this, [](auto const& self) {
+            self->popViewController(/*animated=*/true);
+        }));
         syncBarItems();
     }
     return m_bar;
@@ -191,10 +191,7 @@ void NavigationController::transition(std::shared_ptr<ViewController> const& fro
     if (to && from != to)
         install(to);
 
-    auto finish = [weak = base::weakFrom(this), from, to, animated, visible, after = std::move(after)] {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    auto finish = base::bindWeak(this, [from, to, animated, visible, after = std::move(after)](auto const& self) {
         if (from && from != to && from->isViewLoaded() && self->isViewLoaded() && from->view()->isDescendantOf(self->view().get()))
             from->view()->removeFromSuperview();
         if (visible && from != to) {
@@ -205,20 +202,19 @@ void NavigationController::transition(std::shared_ptr<ViewController> const& fro
         }
         if (after)
             after();
-    };
+    });
     if (!animated)
         return finish();
     auto pending = std::make_shared<Pending>();
     pending->finish = std::move(finish);
     m_pending = pending;
     pending->token = postMotionEnd(
-        transitionDuration, [weak = base::weakFrom(this), pending] {
-            auto self = weak.lock();
-            if (!self || self->m_pending != pending)
+        transitionDuration, base::bindWeak(this, [pending](auto const& self) {
+            if (self->m_pending != pending)
                 return;
             self->m_pending.reset();
             pending->finish();
-        });
+        }));
 }
 
 void NavigationController::pushViewController(std::shared_ptr<ViewController> const& controller, bool animated)
@@ -233,10 +229,9 @@ void NavigationController::pushViewController(std::shared_ptr<ViewController> co
     addChildViewController(controller);
     m_stack.push_back(controller);
     recordTransition("push", animated, controller.get());
-    transition(from, controller, animated, [weak = base::weakFrom(this), controller] {
-        if (auto self = weak.lock())
-            controller->notifyDidMoveToParent(self.get());
-    });
+    transition(from, controller, animated, base::bindWeak(this, [controller](auto const& self) {
+        controller->notifyDidMoveToParent(self.get());
+    }));
 }
 
 std::shared_ptr<ViewController> NavigationController::popViewController(bool animated)

@@ -1,5 +1,6 @@
 #include "platform/ui/PageScript.h"
 
+#include "platform/base/BindWeak.h"
 #include "platform/base/Log.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
@@ -291,10 +292,9 @@ duk_ret_t setTimer(duk_context* c)
     if (!(milliseconds > 0) || !std::isfinite(milliseconds))
         milliseconds = 0;
     int id = state.nextTimer++;
-    state.timers[id] = base::RunLoop::main().postDelayed(milliseconds / 1000, [weak = state.self, id] {
-        if (auto self = weak.lock())
-            self->fire(id);
-    });
+    state.timers[id] = base::RunLoop::main().postDelayed(milliseconds / 1000, base::bindWeak(state.self, [id](auto const& self) {
+        self->fire(id);
+    }));
     duk_push_int(c, id);
     return 1;
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/ProgressHud.h"
 
+#include "platform/base/BindWeak.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -134,21 +135,18 @@ void ProgressHud::hide(bool animated)
         return;
     }
     View::animate(
-        animationDuration, [this] { setAlpha(0.02); }, [weak = base::weakFrom(this)](bool) {
-        if (auto self = weak.lock())
-            self->done(); });
+        animationDuration, [this] { setAlpha(0.02); }, base::bindWeak(this, [](auto const& self, bool) {
+        self->done();
+            self->done(); }));
 }
 
 void ProgressHud::hide(bool animated, double delay)
 {
     cancelDelayedHide();
-    m_hideToken = base::RunLoop::main().postDelayed(delay, [weak = base::weakFrom(this), animated] {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    m_hideToken = base::RunLoop::main().postDelayed(delay, base::bindWeak(this, [animated](auto const& self) {
         self->m_hideToken = 0;
         self->hide(animated);
-    });
+    }));
 }
 
 // Ends a hide, unless the HUD was shown again meanwhile.

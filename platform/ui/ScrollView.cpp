@@ -1,5 +1,6 @@
 #include "platform/ui/ScrollView.h"
 
+#include "platform/base/BindWeak.h"
 #include "platform/ui/Motion.h"
 #include "platform/ui/PanGesture.h"
 
@@ -109,14 +110,11 @@ void ScrollView::setContentOffset(Point offset, bool animated)
     if (!animated)
         return;
     m_animationToken = postMotionEnd(
-        scrollAnimationDuration, [weak = base::weakFrom(this)] {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        scrollAnimationDuration, base::bindWeak(this, [](auto const& self) {
             self->m_animationToken = 0;
             if (auto delegate = self->m_delegate.lock())
                 delegate->scrollViewDidEndScrollingAnimation(*self);
-        });
+        }));
 }
 
 void ScrollView::scrollRectToVisible(Rect rect, bool animated)
@@ -332,9 +330,8 @@ void ScrollView::decelerate(Point target, double duration)
     int steps = std::max(1, static_cast<int>(std::lround(duration / decelerationStep)));
     Point start = contentOffset();
     auto step = std::make_shared<std::function<void(int)>>();
-    *step = [weak = base::weakFrom(this), weakStep = std::weak_ptr<std::function<void(int)>>(step), start, target, steps](int index) {
-        auto self = weak.lock();
-        if (!self || !self->m_decelerating)
+    *step = base::bindWeak(this, [weakStep = std::weak_ptr<std::function<void(int)>>(step), start, target, steps](auto const& self, int index) {
+        if (!self->m_decelerating)
             return;
         self->m_decelerationToken = 0;
         double t = static_cast<double>(index) / steps;
@@ -351,7 +348,7 @@ void ScrollView::decelerate(Point target, double duration)
         self->m_decelerating = false;
         if (auto delegate = self->m_delegate.lock())
             delegate->scrollViewDidEndDecelerating(*self);
-    };
+    });
     m_decelerationToken = postMotionEnd(
         decelerationStep, [step] { (*step)(1); });
 }

@@ -3,6 +3,7 @@
 #include "app/account/centre/KDFeedBackApi.h"
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/BindWeak.h"
 #include "platform/net/Url.h"
 
 namespace app {
@@ -12,12 +13,11 @@ void KDWirelessFeedbackService::sendWithCallbacks(std::shared_ptr<kd::KDASIFormD
 {
     request->setDelegate(base::weakFrom(this));
     std::weak_ptr<KDWirelessFeedbackService> weakSelf = std::static_pointer_cast<KDWirelessFeedbackService>(shared_from_this());
-    request->setCompletionCallback([weakSelf, completion = std::move(completion)](auto const& ended) {
-        auto self = weakSelf.lock();
-        if (!self || !completion)
+    request->setCompletionCallback(base::bindWeak(weakSelf, [completion = std::move(completion)](auto const& self, auto const& ended) {
+        if (!completion)
             return;
         completion(self->getResponseJsonResult(ended));
-    });
+    }));
     request->setFailureCallback([weakSelf, failure = std::move(failure)](auto const& ended) {
         if (weakSelf.lock() && failure)
             failure(getErrorDescription(ended));

@@ -17,6 +17,7 @@
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/HostTable.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
@@ -117,10 +118,9 @@ void QNPersonalCenterVCL::setUpParts()
 
     auto& centre = base::NotificationCenter::defaultCenter();
     auto observe = [&](std::string_view name, void (QNPersonalCenterVCL::*operation)()) {
-        centre.addObserver(base::weakFrom(this), name, nullptr, [weak = base::weakFrom(this), operation](base::Notification const&) {
-            if (auto self = weak.lock())
-                ((*self).*operation)();
-        });
+        centre.addObserver(base::weakFrom(this), name, nullptr, base::bindWeak(this, [operation](auto const& self, base::Notification const&) {
+            ((*self).*operation)();
+        }));
     };
     observe(QNPersonalLoginViewCTL::didCheckLoginNotification, &QNPersonalCenterVCL::renewSubviewsIfUserLogsInOrLogsOut);
     observe(QNFeedbackViewCTL::didSubmitSuccessNotification, &QNPersonalCenterVCL::feedbackDidSubmitSuccess);
@@ -267,17 +267,15 @@ void QNPersonalCenterVCL::loadMyFendraBanlance()
     std::weak_ptr<QNPersonalCenterVCL> weak = base::sharedFrom(this);
     m_myFendraModel->loadItems(
         {},
-        [weak](base::Value const&) {
-            auto self = weak.lock();
-            if (!self || !balanceModelHook().balance)
+        base::bindWeak(weak, [](auto const& self, base::Value const&) {
+            if (!balanceModelHook().balance)
                 return;
             if (auto label = self->allMoneyLabel())
                 label->setText("¥" + balanceModelHook().balance(*self->m_myFendraModel));
-        },
-        [weak](kd::KDErrorDescription const& error) {
-            if (auto self = weak.lock())
-                self->dealError(error);
-        });
+        }),
+        base::bindWeak(weak, [](auto const& self, kd::KDErrorDescription const& error) {
+            self->dealError(error);
+        }));
 }
 
 void QNPersonalCenterVCL::goToMyFendraPage()
@@ -332,10 +330,9 @@ void QNPersonalCenterVCL::renewSubviewsIfUserLogsInOrLogsOut()
     std::weak_ptr<QNPersonalCenterVCL> weak = base::sharedFrom(this);
     base::RunLoop::main().postDelayed(
         pendingPageDelay,
-        [weak, selector] {
-            if (auto self = weak.lock())
-                self->performPage(selector);
-        },
+        base::bindWeak(weak, [selector](auto const& self) {
+            self->performPage(selector);
+        }),
         this);
 }
 
@@ -431,14 +428,11 @@ void QNPersonalCenterVCL::measureCacheSize()
     base::dispatchGlobal(
         [weak, folder = cache->cachePath()] {
             auto size = QNPersonalCenterModel::cacheSizeOfFolder(folder);
-            base::RunLoop::main().post([weak, size = std::move(size)] {
-                auto self = weak.lock();
-                if (!self)
-                    return;
+            base::RunLoop::main().post(base::bindWeak(weak, [size = std::move(size)](auto const& self) {
                 if (auto model = self->centerModel())
                     model->setCacheSize(size);
                 self->loadItems();
-            });
+            }));
         },
         base::DispatchPriority::High);
 }
@@ -448,10 +442,9 @@ void QNPersonalCenterVCL::removeCacheData()
     if (auto cache = kd::KDURLCache::sharedCache())
         cache->removeAll(true);
     std::weak_ptr<QNPersonalCenterVCL> weak = base::sharedFrom(this);
-    base::RunLoop::main().post([weak] {
-        if (auto self = weak.lock())
-            self->removeCacheDataFinish();
-    });
+    base::RunLoop::main().post(base::bindWeak(weak, [](auto const& self) {
+        self->removeCacheDataFinish();
+    }));
 }
 
 void QNPersonalCenterVCL::removeCacheDataFinish()

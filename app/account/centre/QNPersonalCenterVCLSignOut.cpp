@@ -13,6 +13,7 @@
 #include "framework/Core/KDCityVo.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
@@ -131,10 +132,9 @@ void QNPersonalCenterVCL::logout()
 {
     qnShowPopupLoadingView("正在退出...", true);
     std::weak_ptr<QNPersonalCenterVCL> weak = base::sharedFrom(this);
-    waitForFavorites([weak] {
-        if (auto self = weak.lock())
-            self->sendLogout();
-    });
+    waitForFavorites(base::bindWeak(weak, [](auto const& self) {
+        self->sendLogout();
+    }));
 }
 
 void QNPersonalCenterVCL::waitForFavorites(std::function<void()> done)
@@ -158,15 +158,12 @@ void QNPersonalCenterVCL::pollFavorites(std::shared_ptr<VelmoFavoriteModel> cons
     std::weak_ptr<QNPersonalCenterVCL> weak = base::sharedFrom(this);
     base::RunLoop::main().postDelayed(
         favoritesPollInterval,
-        [weak, model, waited, done = std::move(done)]() mutable {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        base::bindWeak(weak, [model, waited, done = std::move(done)](auto const& self) mutable {
             double const now = waited + favoritesPollInterval;
             if (model->finishCount() == favoritesFinished || now >= favoritesWaitLimit)
                 return done();
             self->pollFavorites(model, now, std::move(done));
-        },
+        }),
         this);
 }
 
@@ -176,19 +173,15 @@ void QNPersonalCenterVCL::sendLogout()
     std::weak_ptr<QNPersonalCenterVCL> weak = base::sharedFrom(this);
     m_passportService->logout(
         params,
-        [weak](base::Value const& reply) {
-            if (auto self = weak.lock())
-                self->logoutFinish(reply);
-        },
-        [weak](std::shared_ptr<kd::KDErrorDescription> const& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        base::bindWeak(weak, [](auto const& self, base::Value const& reply) {
+            self->logoutFinish(reply);
+        }),
+        base::bindWeak(weak, [](auto const& self, std::shared_ptr<kd::KDErrorDescription> const& error) {
             if (error)
                 self->dealError(*error);
             self->qnHidePopupLoadingView();
             kd::showErrorTip(*self, "退出登录失败，网络连接失败");
-        });
+        }));
 }
 
 void QNPersonalCenterVCL::logoutFinish(base::Value const& reply)

@@ -12,6 +12,7 @@
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/KDASIFormDataRequest.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Json.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Text.h"
@@ -286,10 +287,9 @@ void QNAcountLoginVCL::viewDidLoad()
 {
     QNPersonalLoginViewCTL::viewDidLoad();
     base::NotificationCenter::defaultCenter().addObserver(base::weakFrom(this), didCheckLoginNotification, nullptr,
-        [weak = base::weakFrom(this)](base::Notification const&) {
-            if (auto self = weak.lock())
-                self->dismmissIfLoginSuccessfully();
-        });
+        base::bindWeak(this, [](auto const& self, base::Notification const&) {
+            self->dismmissIfLoginSuccessfully();
+        }));
     auto navigator = kdNavigatorView();
     auto registerButton = textButton("注册", 16, 0x444444, { navigator->frame().width() - 60, 0, 60, 44 });
     registerButton->addTarget(base::sharedFrom(this), &QNAcountLoginVCL::toRegisterPage, ui::ControlEvent::TouchUpInside);

@@ -5,6 +5,7 @@
 #include "app/core/VelmoFunctions.h"
 #include "app/records/account/KDUserVo.h"
 #include "framework/KDUI/UIViewControllerTip.h"
+#include "platform/base/BindWeak.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -81,10 +82,9 @@ void QNPersonalAwakeAcountViewCTL::viewDidLoad()
     smsform::fitBelowNavigator(*this, *table);
 
     std::weak_ptr<ui::TextFieldDelegate> delegate = std::static_pointer_cast<ui::TextFieldDelegate>(selfOf(this));
-    auto hide = [weak = base::weakFrom(this)] {
-        if (auto self = weak.lock())
-            self->hideKeyboard();
-    };
+    auto hide = base::bindWeak(this, [](auto const& self) {
+        self->hideKeyboard();
+    });
     m_phoneField = smsform::makeField({ 15, 0, 200, 44 }, phoneFieldTag, "请输入手机号", ui::KeyboardType::NumberPad, false,
         delegate, smsform::makeToolbar(hide));
     m_phoneCodeField = smsform::makeField({ 15, 0, 290, 44 }, codeFieldTag, "请输入验证码", ui::KeyboardType::NumberPad, false,

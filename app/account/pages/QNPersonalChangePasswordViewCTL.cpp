@@ -8,6 +8,7 @@
 #include "app/records/account/KDUserVo.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Layer.h"
@@ -46,10 +47,9 @@ void QNPersonalChangePasswordViewCTL::initWithParams(base::Value const& params)
     setEnableShowPageTip(false);
     m_userService = KDPassportService::create();
     m_userService->setDelegate(std::static_pointer_cast<kd::KDBaseNetworkDelegate>(selfOf(this)));
-    m_countdown = QNSmsCodeCountdown::create([weak = base::weakFrom(this)] {
-        if (auto self = weak.lock())
-            self->buttonStyleWaitForSend();
-    });
+    m_countdown = QNSmsCodeCountdown::create(base::bindWeak(this, [](auto const& self) {
+        self->buttonStyleWaitForSend();
+    }));
 }
 
 void QNPersonalChangePasswordViewCTL::viewDidLoad()
@@ -62,10 +62,9 @@ void QNPersonalChangePasswordViewCTL::viewDidLoad()
     smsform::fitBelowNavigator(*this, *table);
 
     std::weak_ptr<ui::TextFieldDelegate> delegate = std::static_pointer_cast<ui::TextFieldDelegate>(selfOf(this));
-    auto hide = [weak = base::weakFrom(this)] {
-        if (auto self = weak.lock())
-            self->hideKeyboard();
-    };
+    auto hide = base::bindWeak(this, [](auto const& self) {
+        self->hideKeyboard();
+    });
     m_phoneField = smsform::makeField({ 15, 0, 190, 44 }, phoneFieldTag, "输入您的手机号", ui::KeyboardType::NumberPad, false,
         delegate, smsform::makeToolbar(hide));
     m_phoneCodeField = smsform::makeField({ 15, 0, 270, 44 }, codeFieldTag, "输入手机验证码", ui::KeyboardType::NumberPad, false,
@@ -162,18 +161,14 @@ void QNPersonalChangePasswordViewCTL::getShortMessage()
     std::weak_ptr<QNPersonalChangePasswordViewCTL> weak = selfOf(this);
     m_userService->getSecurityCode(
         params,
-        [weak](base::Value const& reply) {
-            if (auto self = weak.lock())
-                self->sendShortMessageFinish(reply);
-        },
-        [weak](std::shared_ptr<kd::KDErrorDescription> const& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        base::bindWeak(weak, [](auto const& self, base::Value const& reply) {
+            self->sendShortMessageFinish(reply);
+        }),
+        base::bindWeak(weak, [](auto const& self, std::shared_ptr<kd::KDErrorDescription> const& error) {
             if (error)
                 self->dealError(*error);
             self->m_countdown->reset();
-        });
+        }));
 }
 
 void QNPersonalChangePasswordViewCTL::sendShortMessageFinish(base::Value const& reply)
@@ -206,15 +201,13 @@ void QNPersonalChangePasswordViewCTL::modifyPasswdAction()
     std::weak_ptr<QNPersonalChangePasswordViewCTL> weak = selfOf(this);
     m_userService->updatePassword(
         params,
-        [weak](base::Value const& reply) {
-            if (auto self = weak.lock())
-                self->modifyPasswdFinish(reply);
-        },
-        [weak](std::shared_ptr<kd::KDErrorDescription> const& error) {
-            auto self = weak.lock();
-            if (self && error)
+        base::bindWeak(weak, [](auto const& self, base::Value const& reply) {
+            self->modifyPasswdFinish(reply);
+        }),
+        base::bindWeak(weak, [](auto const& self, std::shared_ptr<kd::KDErrorDescription> const& error) {
+            if (error)
                 self->dealError(*error);
-        });
+        }));
 }
 
 void QNPersonalChangePasswordViewCTL::modifyPasswdFinish(base::Value const& reply)
@@ -252,15 +245,13 @@ void QNPersonalChangePasswordViewCTL::logout()
     std::weak_ptr<QNPersonalChangePasswordViewCTL> weak = selfOf(this);
     m_userService->logout(
         params,
-        [weak](base::Value const& reply) {
-            if (auto self = weak.lock())
-                self->logoutFinish(reply);
-        },
-        [weak](std::shared_ptr<kd::KDErrorDescription> const& error) {
-            auto self = weak.lock();
-            if (self && error)
+        base::bindWeak(weak, [](auto const& self, base::Value const& reply) {
+            self->logoutFinish(reply);
+        }),
+        base::bindWeak(weak, [](auto const& self, std::shared_ptr<kd::KDErrorDescription> const& error) {
+            if (error)
                 self->dealError(*error);
-        });
+        }));
 }
 
 void QNPersonalChangePasswordViewCTL::logoutFinish(base::Value const&)

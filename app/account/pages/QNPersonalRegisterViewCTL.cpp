@@ -10,6 +10,7 @@
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Date.h"
@@ -49,10 +50,9 @@ void QNPersonalRegisterViewCTL::initWithParams(base::Value const& params)
     setTableViewStyle(ui::TableViewStyle::Grouped);
     m_userService = KDPassportApi::create();
     m_userService->setDelegate(std::static_pointer_cast<KDPassportApiDelegate>(selfOf(this)));
-    m_countdown = QNSmsCodeCountdown::create([weak = base::weakFrom(this)] {
-        if (auto self = weak.lock())
-            self->buttonStyleWaitForSend();
-    });
+    m_countdown = QNSmsCodeCountdown::create(base::bindWeak(this, [](auto const& self) {
+        self->buttonStyleWaitForSend();
+    }));
     auto const& modal = params["modal"];
     if (modal.isText())
         m_modalVC = modal.text();
@@ -71,10 +71,9 @@ void QNPersonalRegisterViewCTL::viewDidLoad()
     smsform::fitBelowNavigator(*this, *table);
 
     std::weak_ptr<ui::TextFieldDelegate> delegate = std::static_pointer_cast<ui::TextFieldDelegate>(selfOf(this));
-    auto hide = [weak = base::weakFrom(this)] {
-        if (auto self = weak.lock())
-            self->hideKeyboard();
-    };
+    auto hide = base::bindWeak(this, [](auto const& self) {
+        self->hideKeyboard();
+    });
     m_phoneField = smsform::makeField({ 15, 0, 190, 44 }, phoneFieldTag, "请输入手机号", ui::KeyboardType::NumberPad, false,
         delegate, smsform::makeToolbar(hide));
     m_phoneCodeField = smsform::makeField({ 15, 0, 270, 44 }, codeFieldTag, "请输入验证码", ui::KeyboardType::NumberPad, false,

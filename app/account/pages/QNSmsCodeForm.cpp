@@ -4,6 +4,7 @@
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/KDASIFormDataRequest.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
 #include "platform/base/Json.h"
@@ -244,10 +245,9 @@ void QNSmsCodeCountdown::scheduleTimer()
     if (m_timer)
         m_timer->invalidate();
     m_timer = base::Timer::scheduled(1.0, base::Timer::Repeat::Repeating,
-        [weak = base::weakFrom(this)](base::Timer&) {
-            if (auto self = weak.lock())
-                self->refreshCountdown();
-        });
+        base::bindWeak(this, [](auto const& self, base::Timer&) {
+            self->refreshCountdown();
+        }));
     m_timer->fire();
 }
 

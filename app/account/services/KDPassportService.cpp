@@ -3,6 +3,7 @@
 #include "framework/Network/HostTable.h"
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/BindWeak.h"
 #include "platform/net/Url.h"
 
 namespace app {
@@ -24,15 +25,14 @@ void KDPassportService::post(std::string const& url, base::Dictionary const& fie
     wrapperPostRequest(base::Value(fields), request);
 
     std::weak_ptr<KDPassportService> weakSelf = std::static_pointer_cast<KDPassportService>(shared_from_this());
-    request->setCompletionCallback([weakSelf, nil, completion = std::move(completion)](auto const& ended) {
-        auto self = weakSelf.lock();
-        if (!self || !completion)
+    request->setCompletionCallback(base::bindWeak(weakSelf, [nil, completion = std::move(completion)](auto const& self, auto const& ended) {
+        if (!completion)
             return;
         auto result = self->getResponseJsonResult(ended);
         if (result.isNil() && nil == Nil::AsError)
             result = base::Dictionary { { "kd_error", base::Value(getErrorDescription(ended)) } };
         completion(result);
-    });
+    }));
     request->setFailureCallback([failure = std::move(failure)](auto const& ended) {
         // The delegate has heard didNetworkError from the wrapper by now; a cancelled error
         // reaches the caller even when the service is gone.

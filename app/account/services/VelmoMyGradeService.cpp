@@ -5,13 +5,16 @@
 #include "app/records/account/KDUserVo.h"
 #include "app/records/account/VelmoMyGradeVo.h"
 #include "framework/Core/Additions/KDCoreString.h"
-#include "framework/Network/HostTable.h"
 #include "framework/Network/KDASIFormDataRequest.h"
-#include "platform/base/PercentEncoding.h"
-#include "platform/net/DownloadCache.h"
-#include "platform/net/Url.h"
 
 namespace app {
+
+namespace {
+
+// The grade is kept a day.
+constexpr double gradeSecondsToCache = 86400;
+
+} // namespace
 
 std::shared_ptr<VelmoMyGradeService> VelmoMyGradeService::create()
 {
@@ -23,20 +26,12 @@ void VelmoMyGradeService::getMyGrade(base::Value const&)
     std::string userId;
     if (auto state = VelmoDataModelSingleton::sharedInstance(); state && state->user())
         userId = state->user()->userId.value_or("");
-    auto url = base::appendQuery(kd::HostTable::shared().baseUrl("gradeApi") + "/profile/grade",
-        base::Dictionary { { "user_id", userId } });
-    auto request = kd::KDASIFormDataRequest::create(net::Url::parse(url));
-    if (!request->url())
-        return;
-    request->setMethod("GET");
-    request->setServiceMethodFlag(getMyGradeMethod);
-    request->setAllowsCompressedResponse(true);
-    request->setDownloadCache(net::DownloadCache::shared());
-    request->setCachePolicy(net::CachePolicy::UseStoredWhileFresh);
-    request->setSecondsToCache(86400);
-    request->setCacheStorage(net::CacheStorage::Permanent);
-    request->setDelegate(base::weakFrom(this));
-    send(request);
+    Call call("gradeApi", "/profile/grade");
+    call.query = base::Dictionary { { "user_id", userId } };
+    call.serviceMethodFlag = getMyGradeMethod;
+    call.secondsToCache = gradeSecondsToCache;
+    call.cachePolicy = net::CachePolicy::UseStoredWhileFresh;
+    start(std::move(call));
 }
 
 void VelmoMyGradeService::requestFinished(std::shared_ptr<net::FormRequest> const& request)

@@ -31,9 +31,6 @@ struct VelmoShopVo;
 class VelmoDealService : public VelmoBaseService {
     BASE_CLASS(VelmoDealService)
 public:
-    using Completion = std::function<void(base::Value const& result)>;
-    using Failure = std::function<void(kd::KDErrorDescription const& error)>;
-
     // When set, the favourite add and delete requests may run on after the app goes to the
     // background. Off by default.
     bool enableExecuteInBackground() const { return m_enableExecuteInBackground; }
@@ -142,47 +139,6 @@ public:
     static base::Array wrapperMobileRecord(base::Value const& records);
     // The daily-ten records of a list of JSON deals.
     static base::Array wrapperTenDeals(base::Value const& deals);
-
-    // Reads the parsed reply, which it may take apart.
-    using Reading = std::function<base::Value(base::Value& reply)>;
-
-    // One request of an operation: the URL is the role's base URL followed by the path, then
-    // the query (when it is a dictionary). The form's entries make a POST body.
-    struct Call {
-        Call(std::string role, std::string path, std::string method = "GET")
-            : role(std::move(role))
-            , path(std::move(path))
-            , method(std::move(method))
-        {
-        }
-
-        std::string role;
-        std::string path;
-        std::string method = "GET";
-        base::Value query;
-        base::Value form;
-        bool platformHeader = false;
-        bool continuesInBackground = false;
-        // An HTTP 409 reply completes (the favourites' "already done").
-        bool conflictCompletes = false;
-        // Extra request headers.
-        base::Dictionary headers;
-        // When positive, the reply is kept this long in the shared download cache, across
-        // launches, checked with the server each time and used when loading fails.
-        double secondsToCache = 0;
-        // The request's user information.
-        base::Value userInfo;
-        // The reply as it came when none is given.
-        Reading reading;
-    };
-
-protected:
-    // Builds and sends the request on the main thread (carried over to it when called on
-    // another thread), then answers through the reading.
-    void perform(Call call, Completion completion, Failure failure);
-    // A copy of params (a new dictionary when it is none) with the fixed entries set over the
-    // caller's.
-    static base::Value withFixed(base::Value const& params, base::Dictionary const& fixed);
 
 private:
     void favoriteChange(std::string const& path, base::Value form, Completion completion, Failure failure);

@@ -9,14 +9,11 @@
 #include "framework/Core/KDCityVo.h"
 #include "framework/Core/KDLogAnalysisBaseHeader.h"
 #include "framework/Core/Utilities/KDUIFunctions.h"
-#include "framework/Network/HostTable.h"
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
 #include "platform/base/PercentEncoding.h"
-#include "platform/net/DownloadCache.h"
-#include "platform/net/Url.h"
 
 #include <optional>
 
@@ -485,23 +482,15 @@ void VelmoService::sendFlag(Flag flag, base::Dictionary const& query, base::Dict
     auto const* route = routeOf(flag);
     if (!route || !route->role)
         return;
-    auto url = base::appendQuery(kd::HostTable::shared().baseUrl(route->role) + route->path, query);
-    auto request = kd::KDASIFormDataRequest::create(net::Url::parse(url));
-    request->setDelegate(base::weakFrom(this));
-    request->setServiceMethodFlag(flag);
-    request->setServiceData(std::move(serviceData));
-    if (route->method == Method::get)
-        request->setMethod("GET");
-    request->setAllowsCompressedResponse(route->transfer != Transfer::plain);
-    if (route->transfer == Transfer::cached) {
-        request->setDownloadCache(net::DownloadCache::shared());
-        request->setCachePolicy(net::CachePolicy::AskServerFallBackToStored);
-        request->setSecondsToCache(cachedReplySeconds);
-        request->setCacheStorage(net::CacheStorage::Permanent);
-    }
-    for (auto const& [key, value] : form)
-        request->setField(key, value);
-    send(request);
+    Call call(route->role, route->path, route->method == Method::get ? "GET" : "POST");
+    call.query = base::Value(query);
+    call.form = base::Value(form);
+    call.serviceMethodFlag = flag;
+    call.serviceData = std::move(serviceData);
+    call.compressed = route->transfer != Transfer::plain;
+    if (route->transfer == Transfer::cached)
+        call.secondsToCache = cachedReplySeconds;
+    start(std::move(call));
 }
 
 void VelmoService::requestFinished(std::shared_ptr<net::FormRequest> const& request)

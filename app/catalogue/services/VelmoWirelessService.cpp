@@ -125,16 +125,6 @@ std::shared_ptr<VelmoDataModelSingleton> state()
     return VelmoDataModelSingleton::sharedInstance();
 }
 
-// A copy of params (a new dictionary when it is none) with the fixed entries set over the
-// caller's.
-base::Value withFixed(base::Value const& params, base::Dictionary const& fixed)
-{
-    base::Value query = params.isDictionary() ? params : base::Value::emptyDictionary();
-    for (auto const& [key, value] : fixed)
-        query.set(key, value);
-    return query;
-}
-
 // The device header's platform, as "%@" prints it.
 std::string headerPlatform()
 {
@@ -161,72 +151,35 @@ std::vector<std::shared_ptr<net::Certificate>> signOnCertificates()
     return certificates;
 }
 
-void fail(VelmoWirelessService::Failure const& failure, kd::KDErrorDescription const& error)
-{
-    if (failure)
-        failure(error);
-}
-
-kd::KDErrorDescription cancelledError(std::shared_ptr<net::FormRequest> const& request)
-{
-    auto error = kd::KDBaseNetworkApi::getErrorDescription(request);
-    error->isCancelled = true;
-    return *error;
-}
-
-// Builds and sends the GET of an operation: the role's base URL and the path, then the query
-// (when it is a dictionary), and answers through the operation's reading.
-void perform(VelmoWirelessService& service, Op op, base::Value const& query, VelmoWirelessService::Completion completion,
-    VelmoWirelessService::Failure failure)
+// The GET of an operation: the role's base URL and the path, then the query (when it is a
+// dictionary), read through the operation's reading.
+VelmoBaseService::Call callOf(Op op, base::Value query)
 {
     auto const& route = routeOf(op);
-    auto urlText = kd::HostTable::shared().baseUrl(route.role) + route.path;
-    auto request = kd::KDASIFormDataRequest::create(service.wrapperUrlForRequestMethodGet(urlText, query));
-    request->setDelegate(base::weakFrom(&service));
-    request->setAllowsCompressedResponse(route.compressed);
-    request->setMethod("GET");
-    if (route.flag)
-        request->setServiceMethodFlag(route.flag);
+    VelmoBaseService::Call call(route.role, route.path);
+    call.query = std::move(query);
+    call.serviceMethodFlag = route.flag;
+    call.compressed = route.compressed;
     if (route.cached) {
-        request->setDownloadCache(net::DownloadCache::shared());
-        request->setCachePolicy(net::CachePolicy::UseStoredWhileFresh);
-        request->setSecondsToCache(configFreshSeconds);
-        request->setCacheStorage(net::CacheStorage::Permanent);
+        call.secondsToCache = configFreshSeconds;
+        call.cachePolicy = net::CachePolicy::UseStoredWhileFresh;
     }
-    if (route.certificates) {
-        request->setClientCertificates(signOnCertificates());
-        request->setValidatesSecureCertificate(true);
-    }
-
-    std::weak_ptr<VelmoWirelessService> weak = base::weakFrom(&service);
-    request->setCompletionCallback([weak, completion, failure, reading = route.reading](auto const& ended) {
-        auto self = weak.lock();
-        if (!self)
-            return fail(failure, cancelledError(ended));
-        auto reply = self->getResponseJsonResult(ended);
-        if (reply.isNil())
-            return fail(failure, *kd::KDBaseNetworkApi::getErrorDescription(ended));
-        if (completion)
-            completion(reading(reply));
-    });
-    request->setFailureCallback([weak, failure](auto const& ended) {
-        if (!weak.lock())
-            return fail(failure, cancelledError(ended));
-        fail(failure, *kd::KDBaseNetworkApi::getErrorDescription(ended));
-    });
-    service.send(request);
+    if (route.certificates)
+        call.clientCertificates = signOnCertificates();
+    call.reading = route.reading;
+    return call;
 }
 
 } // namespace
 
 void VelmoWirelessService::getConfigs(base::Value const& params, Completion completion, Failure failure)
 {
-    perform(*this, Op::configs, withFixed(params, { { "imgModel", "webp" } }), std::move(completion), std::move(failure));
+    perform(callOf(Op::configs, withFixed(params, { { "imgModel", "webp" } })), std::move(completion), std::move(failure));
 }
 
 void VelmoWirelessService::getTaoBaoURLFilterStrategy(base::Value const& params, Completion completion, Failure failure)
 {
-    perform(*this, Op::urlFilter, params, std::move(completion), std::move(failure));
+    perform(callOf(Op::urlFilter, params), std::move(completion), std::move(failure));
 }
 
 void VelmoWirelessService::getBannersOfStart(base::Value const& params, Completion completion, Failure failure)
@@ -235,12 +188,12 @@ void VelmoWirelessService::getBannersOfStart(base::Value const& params, Completi
     if (kd::isTallPhoneScreen())
         query.set("version", "iphone5");
     query.set("image_model", "webp");
-    perform(*this, Op::startInfo, query, std::move(completion), std::move(failure));
+    perform(callOf(Op::startInfo, query), std::move(completion), std::move(failure));
 }
 
 void VelmoWirelessService::getCheckInRules(base::Value const& params, Completion completion, Failure failure)
 {
-    perform(*this, Op::ruleDesc, base::Dictionary { { "ruletype", params["ruletype"].description() } },
+    perform(callOf(Op::ruleDesc, base::Dictionary { { "ruletype", params["ruletype"].description() } }),
         std::move(completion), std::move(failure));
 }
 
@@ -259,7 +212,7 @@ std::string VelmoWirelessService::wishText(std::string const& wishWord)
 void VelmoWirelessService::uploadWishWord(base::Value const& params, Completion completion, Failure failure)
 {
     // The wish travels as one query value, so nothing the user types can add a parameter.
-    perform(*this, Op::wish, base::Dictionary { { "wish", wishText(params["wishWord"].description()) } },
+    perform(callOf(Op::wish, base::Dictionary { { "wish", wishText(params["wishWord"].description()) } }),
         std::move(completion), std::move(failure));
 }
 
@@ -269,43 +222,44 @@ void VelmoWirelessService::testSSOKarvo(base::Value const&, Completion completio
     if (!ticket) {
         kd::KDErrorDescription error;
         error.errorMessage = "no single-sign-on test ticket is set";
-        return fail(failure, error);
+        if (failure)
+            failure(error);
+        return;
     }
-    perform(*this, Op::signOnTest, base::Dictionary { { "ticket", *ticket } }, std::move(completion), std::move(failure));
+    perform(callOf(Op::signOnTest, base::Dictionary { { "ticket", *ticket } }), std::move(completion), std::move(failure));
 }
 
 void VelmoWirelessService::getPromotionItem(base::Value const& params, Completion completion, Failure failure)
 {
-    perform(*this, Op::promotion, withFixed(params, { { "platform", headerPlatform() } }), std::move(completion),
+    perform(callOf(Op::promotion, withFixed(params, { { "platform", headerPlatform() } })), std::move(completion),
         std::move(failure));
 }
 
 void VelmoWirelessService::getZaoJiuWanBa(base::Value const& params, Completion completion, Failure failure)
 {
-    perform(*this, Op::zaoJiuWanBa, withFixed(params, {}), std::move(completion), std::move(failure));
+    perform(callOf(Op::zaoJiuWanBa, withFixed(params, {})), std::move(completion), std::move(failure));
 }
 
 void VelmoWirelessService::getBanners(base::Value const& params, Completion completion, Failure failure)
 {
-    perform(*this, Op::banners, withFixed(params, { { "platform", headerPlatform() }, { "image_model", "webp" } }),
+    perform(callOf(Op::banners, withFixed(params, { { "platform", headerPlatform() }, { "image_model", "webp" } })),
         std::move(completion), std::move(failure));
 }
 
 void VelmoWirelessService::getSaunterCategory(base::Value const& params, Completion completion, Failure failure)
 {
-    perform(*this, Op::saunter, params, std::move(completion), std::move(failure));
+    perform(callOf(Op::saunter, params), std::move(completion), std::move(failure));
 }
 
 void VelmoWirelessService::getHotActivityList(base::Value const& params, Completion completion, Failure failure)
 {
-    perform(*this, Op::hotActivity, withFixed(params, { { "image_model", "webp" } }), std::move(completion),
+    perform(callOf(Op::hotActivity, withFixed(params, { { "image_model", "webp" } })), std::move(completion),
         std::move(failure));
 }
 
 void VelmoWirelessService::getAppsRecommendedList(base::Value const&, Completion completion, Failure failure)
 {
-    perform(*this, Op::appsRecommended,
-        base::Dictionary { { "format", "json" }, { "platform", headerPlatform() }, { "product", "velmo" } },
+    perform(callOf(Op::appsRecommended, base::Dictionary { { "format", "json" }, { "platform", headerPlatform() }, { "product", "velmo" } }),
         std::move(completion), std::move(failure));
 }
 

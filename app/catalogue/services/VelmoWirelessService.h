@@ -29,9 +29,6 @@ struct VelmoConfigBVO;
 class VelmoWirelessService : public VelmoBaseService {
     BASE_CLASS(VelmoWirelessService)
 public:
-    using Completion = std::function<void(base::Value const& result)>;
-    using Failure = std::function<void(kd::KDErrorDescription const& error)>;
-
     // The service-method codes some requests carry (they reach only a delegate's didNetworkError).
     enum Flag : int {
         appsRecommendedFlag = 109,

@@ -5,6 +5,7 @@
 #include "app/envelopes/services/QNFendraService.h"
 #include "framework/Core/Additions/KDDictionaryAdditions.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/BindWeak.h"
 
 namespace app {
 
@@ -48,14 +49,11 @@ void QNMyCouponModel::loadItems(base::Value const&, Completion completion, Failu
     std::weak_ptr<QNMyCouponModel> weak = std::static_pointer_cast<QNMyCouponModel>(shared_from_this());
     m_fendraService->getUserCouponInformation(
         mylists::deviceQuery(),
-        [weak, completion = std::move(completion)](base::Value const& reply) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        base::bindWeak(weak, [completion = std::move(completion)](auto const& self, base::Value const& reply) {
             self->wrapperEachItems(kd::objectForKey(reply, "prizelist", true));
             if (completion)
                 completion({});
-        },
+        }),
         [failure = std::move(failure)](kd::KDErrorDescription const& error) {
             if (failure)
                 failure(error);

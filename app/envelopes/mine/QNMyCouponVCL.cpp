@@ -6,6 +6,7 @@
 #include "app/navigation/VelmoForwardSegue.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/BindWeak.h"
 #include "platform/ui/TableView.h"
 
 namespace app {
@@ -69,10 +70,9 @@ ui::Rect QNMyCouponVCL::getLoadingRect()
 void QNMyCouponVCL::loadItems()
 {
     std::weak_ptr<QNMyCouponVCL> weak = std::static_pointer_cast<QNMyCouponVCL>(shared_from_this());
-    loadModel(base::Value::emptyDictionary(), [weak] {
-        if (auto self = weak.lock())
-            self->reloadTableAfterLoadItems();
-    });
+    loadModel(base::Value::emptyDictionary(), base::bindWeak(weak, [](auto const& self) {
+        self->reloadTableAfterLoadItems();
+    }));
 }
 
 void QNMyCouponVCL::reloadTableAfterLoadItems()

@@ -5,6 +5,7 @@
 #include "app/envelopes/services/QNFendraService.h"
 #include "framework/Core/Additions/KDDictionaryAdditions.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/BindWeak.h"
 
 namespace app {
 
@@ -33,15 +34,12 @@ void QNMyFendraMdoel::loadItems(base::Value const&, Completion completion, Failu
     std::weak_ptr<QNMyFendraMdoel> weak = std::static_pointer_cast<QNMyFendraMdoel>(shared_from_this());
     m_fendraService->getMyPriceResult(
         query,
-        [weak, completion = std::move(completion)](base::Value const& reply) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        base::bindWeak(weak, [completion = std::move(completion)](auto const& self, base::Value const& reply) {
             self->m_acountbalance = std::to_string(kd::objectForKey(reply, "totalprice", true).toInt64());
             self->wrapperFendraListObjects(kd::objectForKey(reply, "redlist", true));
             if (completion)
                 completion({});
-        },
+        }),
         [failure = std::move(failure)](kd::KDErrorDescription const& error) {
             if (failure)
                 failure(error);

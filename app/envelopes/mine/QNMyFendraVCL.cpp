@@ -6,6 +6,7 @@
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/BindWeak.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
@@ -92,10 +93,9 @@ ui::Rect QNMyFendraVCL::getLoadingRect()
 void QNMyFendraVCL::loadItems()
 {
     std::weak_ptr<QNMyFendraVCL> weak = std::static_pointer_cast<QNMyFendraVCL>(shared_from_this());
-    loadModel(base::Value::emptyDictionary(), [weak] {
-        if (auto self = weak.lock())
-            self->reloadTableAfterLoadItems();
-    });
+    loadModel(base::Value::emptyDictionary(), base::bindWeak(weak, [](auto const& self) {
+        self->reloadTableAfterLoadItems();
+    }));
 }
 
 void QNMyFendraVCL::reloadTableAfterLoadItems()

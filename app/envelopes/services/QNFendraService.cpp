@@ -3,8 +3,6 @@
 #include "app/core/AppSecrets.h"
 #include "app/core/QNUtils.h"
 #include "framework/Core/Additions/KDDictionaryAdditions.h"
-#include "framework/Network/HostTable.h"
-#include "framework/Network/KDASIFormDataRequest.h"
 #include "framework/Network/KDErrorDescription.h"
 
 namespace app {
@@ -65,39 +63,18 @@ bool QNFendraService::passes(StatusRule rule, base::Value const& reply)
 void QNFendraService::request(char const* path, StatusRule rule, base::Value const& params, Completion completion,
     Failure failure)
 {
-    auto url = wrapperUrlForRequestMethodGet(kd::HostTable::shared().baseUrl(hostRole) + path, params);
-    auto request = kd::KDASIFormDataRequest::create(url);
-    request->setMethod("GET");
-    request->setAllowsCompressedResponse(true);
-    request->setUsesCookiePersistence(true);
-    request->setDelegate(base::weakFrom(this));
-    std::weak_ptr<kd::KDASIFormDataRequest> weakRequest = request;
+    Call call(hostRole, path);
+    call.query = params;
+    call.usesCookies = true;
     // A reply that no rule accepts still ends on the failure callback: the callers wait for one
     // of the two.
-    request->setCompletionCallback([weak = base::weakFrom(this), weakRequest, rule, completion, failure](auto const&) {
-        auto self = weak.lock();
-        auto ended = weakRequest.lock();
-        if (!ended)
-            return;
-        auto reply = self ? self->getResponseJsonResult(ended) : base::Value();
-        if (reply.isNil()) {
-            if (failure)
-                failure(*getErrorDescription(ended));
-            return;
-        }
-        if (passes(rule, reply)) {
-            if (completion)
-                completion(reply);
-            return;
-        }
-        if (failure)
-            failure(statusError(reply));
-    });
-    request->setFailureCallback([weakRequest, failure](auto const&) {
-        if (failure)
-            failure(*getErrorDescription(weakRequest.lock()));
-    });
-    send(request);
+    call.check = [rule](base::Value const& reply, kd::KDErrorDescription& error) {
+        if (passes(rule, reply))
+            return true;
+        error = statusError(reply);
+        return false;
+    };
+    perform(std::move(call), std::move(completion), std::move(failure));
 }
 
 void QNFendraService::getUserCouponInformation(base::Value const& params, Completion completion, Failure failure)

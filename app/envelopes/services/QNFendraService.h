@@ -27,9 +27,6 @@ namespace app {
 class QNFendraService : public VelmoBaseService {
     BASE_CLASS(QNFendraService)
 public:
-    using Completion = std::function<void(base::Value const& reply)>;
-    using Failure = std::function<void(kd::KDErrorDescription const& error)>;
-
     // The host role of the envelope server in the host table.
     static constexpr char const* hostRole = "envelope";
     // The "platform" every envelope request names, and hashes into its token.

@@ -10,6 +10,7 @@
 #include "app/views/list/VelmoLoadMoreItem.h"
 #include "framework/Core/Additions/KDDictionaryAdditions.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/DeviceIds.h"
 #include "platform/base/DeviceProfile.h"
 
@@ -226,16 +227,15 @@ void QNHomeModel::shake(bool signedIn, base::Value const& params, Completion com
     // Only the latest shake's answer counts. It is handed on while the shake is still in
     // progress and not given up; the flag is cleared before the caller hears of it, so the
     // caller may start the next shake from its callback.
-    auto settle = [weak = base::weakFrom(this), serial](auto&& store, auto&& tell) {
-        auto self = weak.lock();
-        if (!self || serial != self->m_shakeSerial)
+    auto settle = base::bindWeak(this, [serial](auto const& self, auto&& store, auto&& tell) {
+        if (serial != self->m_shakeSerial)
             return;
         store(*self);
         bool const handOn = self->m_isShakingRequest && !self->m_isShakeOutTime;
         self->m_isShakingRequest = false;
         if (handOn)
             tell();
-    };
+    });
     auto onReply = [settle, signedIn, completion](base::Value const& reply) {
         settle(
             [&](QNHomeModel& self) {

@@ -6,6 +6,7 @@
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDSlidePage.h"
 #include "framework/KDUI/UIColorHex.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -50,10 +51,9 @@ void QNAreaMainVCL::buildSceneViews()
     auto remove = ui::Button::create(ui::ButtonType::Custom, { width - 40, 15, 30, 30 });
     std::weak_ptr<QNAreaMainVCL> weak = std::static_pointer_cast<QNAreaMainVCL>(base::sharedFrom(this));
     remove->addTarget(
-        base::sharedFrom(this), [weak](ui::Control&) {
-            if (auto self = weak.lock())
-                self->removeTipView();
-        },
+        base::sharedFrom(this), base::bindWeak(weak, [](auto const& self, ui::Control&) {
+            self->removeTipView();
+        }),
         ui::ControlEvent::TouchUpInside);
     m_tipView->addSubview(left);
     m_tipView->addSubview(message);

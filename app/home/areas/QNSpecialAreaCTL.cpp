@@ -12,6 +12,7 @@
 #include "framework/KDUI/KDTableViewCell.h"
 #include "framework/KDUI/RefreshTableFooterView.h"
 #include "framework/KDUI/UIColorHex.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
@@ -68,19 +69,15 @@ void QNSpecialAreaCTL::loadItems()
     std::weak_ptr<QNSpecialAreaCTL> weak = std::static_pointer_cast<QNSpecialAreaCTL>(shared_from_this());
     screenModel->loadItems(
         base::Value {},
-        [weak](base::Value const&) {
-            if (auto self = weak.lock())
-                self->reloadTableData();
-        },
-        [weak](kd::KDErrorDescription const& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        base::bindWeak(weak, [](auto const& self, base::Value const&) {
+            self->reloadTableData();
+        }),
+        base::bindWeak(weak, [](auto const& self, kd::KDErrorDescription const& error) {
             ++self->m_failedLoads;
             self->dealError(error);
             self->showPageLoading(false);
             self->resetLoadState();
-        });
+        }));
 }
 
 void QNSpecialAreaCTL::reloadTableData()

@@ -13,6 +13,7 @@
 #include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/RefreshTableHeaderView.h"
 #include "framework/KDUI/UIColorHex.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Format.h"
 #include "platform/base/RunLoop.h"
@@ -96,17 +97,13 @@ void QNBrandDealListVCL::loadItems()
     std::weak_ptr<QNBrandDealListVCL> weak = std::static_pointer_cast<QNBrandDealListVCL>(shared_from_this());
     deals->loadItems(
         params,
-        [weak](base::Value const&) {
-            if (auto self = weak.lock())
-                self->reloadTableData();
-        },
-        [weak](kd::KDErrorDescription const& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        base::bindWeak(weak, [](auto const& self, base::Value const&) {
+            self->reloadTableData();
+        }),
+        base::bindWeak(weak, [](auto const& self, kd::KDErrorDescription const& error) {
             self->dealError(error);
             self->bringNavToFront();
-        });
+        }));
 }
 
 void QNBrandDealListVCL::reloadTableData()
@@ -142,10 +139,9 @@ void QNBrandDealListVCL::doneLoadingHeaderRefresh()
     auto header = refreshHeaderView();
     bool const failed = header && header->finishMessage() == refreshFailedText;
     base::RunLoop::main().postDelayed(failed ? failureCloseDelay : successCloseDelay,
-        [weak = std::weak_ptr<QNBrandDealListVCL>(std::static_pointer_cast<QNBrandDealListVCL>(shared_from_this()))] {
-            if (auto self = weak.lock())
-                self->reloadBrandDatas();
-        });
+        base::bindWeak(std::weak_ptr<QNBrandDealListVCL>(std::static_pointer_cast<QNBrandDealListVCL>(shared_from_this())), [](auto const& self) {
+            self->reloadBrandDatas();
+        }));
 }
 
 void QNBrandDealListVCL::reloadBrandDatas()

@@ -13,6 +13,7 @@
 #include "framework/KDUI/RefreshTableFooterView.h"
 #include "framework/KDUI/RefreshTableHeaderView.h"
 #include "framework/KDUI/UIColorHex.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
@@ -34,10 +35,9 @@ void QNBrandVCL::initWithParams(base::Value const& params)
     VelmoDealListVCL::initWithParams(params);
     auto weak = base::weakFrom(this);
     base::NotificationCenter::defaultCenter().addObserver(weak, QNBrandModel::didChangeNotification, nullptr,
-        [weak](base::Notification const& notification) {
-            if (auto self = weak.lock())
-                self->brandListDidChange(notification.userInfo);
-        });
+        base::bindWeak(weak, [](auto const& self, base::Notification const& notification) {
+            self->brandListDidChange(notification.userInfo);
+        }));
 }
 
 std::shared_ptr<QNBrandModel> QNBrandVCL::brandModel() const
@@ -143,10 +143,9 @@ void QNBrandVCL::loadItems()
     // The rows show when the model posts its change.
     brands->loadItems(
         params, [](base::Value const&) {},
-        [weak](kd::KDErrorDescription const& error) {
-            if (auto self = weak.lock())
-                self->dealError(error);
-        });
+        base::bindWeak(weak, [](auto const& self, kd::KDErrorDescription const& error) {
+            self->dealError(error);
+        }));
 }
 
 void QNBrandVCL::brandListDidChange(base::Value const& userInfo)

@@ -7,6 +7,7 @@
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDButton.h"
 #include "framework/KDUI/KDImageView.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/NotificationCenter.h"
 
 namespace app::dealtiles {
@@ -78,10 +79,8 @@ void followFavoriteChanges(base::Object& row, std::function<void()> reset)
 {
     auto weak = base::weakFrom(&row);
     base::NotificationCenter::defaultCenter().addObserver(weak, VelmoFavoriteDealDidChangeNotification, nullptr,
-        [weak, reset = std::move(reset)](base::Notification const&) {
-            if (auto alive = weak.lock())
-                reset();
-        });
+        // The row itself is not needed, only that it is still there.
+        base::bindWeak(weak, [reset = std::move(reset)](auto const&, base::Notification const&) { reset(); }));
 }
 
 } // namespace app::dealtiles

@@ -6,6 +6,7 @@
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDImageView.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Button.h"
 
@@ -40,10 +41,9 @@ void VelmoDealListCell::initWithStyle(ui::TableCellStyle style, std::optional<st
         content->addSubview(item);
     m_itemView = item;
     base::NotificationCenter::defaultCenter().addObserver(base::weakFrom(this), VelmoFavoriteDealDidChangeNotification, nullptr,
-        [weak = base::weakFrom(this)](base::Notification const&) {
-            if (auto cell = weak.lock())
-                cell->resetMenuButton();
-        });
+        base::bindWeak(this, [](auto const& cell, base::Notification const&) {
+            cell->resetMenuButton();
+        }));
 }
 
 void VelmoDealListCell::setObject(base::Value const& object)

@@ -5,6 +5,7 @@
 #include "app/home/deals/VelmoDealListItem.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/views/list/VelmoLoadMoreItem.h"
+#include "platform/base/BindWeak.h"
 
 #include <algorithm>
 
@@ -112,16 +113,13 @@ void VelmoDealListModel::wrapperLoadMoreItem()
 VelmoDealListModel::Completion VelmoDealListModel::pageReplyHandler(Completion completion)
 {
     std::weak_ptr<VelmoDealListModel> weak = std::static_pointer_cast<VelmoDealListModel>(shared_from_this());
-    return [weak, completion = std::move(completion)](base::Value const& reply) {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    return base::bindWeak(weak, [completion = std::move(completion)](auto const& self, base::Value const& reply) {
         self->wrapperItems(reply);
         self->setHasNext(reply["meta"]["has_next"].toBool());
         self->wrapperLoadMoreItem();
         if (completion)
             completion(base::Value {});
-    };
+    });
 }
 
 VelmoDealListModel::Failure VelmoDealListModel::pageFailureHandler(Failure failure)

@@ -20,6 +20,7 @@
 #include "framework/KDUI/KDTableViewDataSource.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/Button.h"
@@ -69,14 +70,12 @@ void VelmoDealListVCL::initWithCoder(ui::SceneCoder const& coder)
     m_enableAutoLoadItems = true;
     auto& center = base::NotificationCenter::defaultCenter();
     auto weak = base::weakFrom(this);
-    center.addObserver(weak, signInNotification, nullptr, [weak](base::Notification const&) {
-        if (auto self = weak.lock())
-            self->loginNotify();
-    });
-    center.addObserver(weak, signOutNotification, nullptr, [weak](base::Notification const&) {
-        if (auto self = weak.lock())
-            self->logout();
-    });
+    center.addObserver(weak, signInNotification, nullptr, base::bindWeak(weak, [](auto const& self, base::Notification const&) {
+        self->loginNotify();
+    }));
+    center.addObserver(weak, signOutNotification, nullptr, base::bindWeak(weak, [](auto const& self, base::Notification const&) {
+        self->logout();
+    }));
 }
 
 std::shared_ptr<VelmoDealListModel> VelmoDealListVCL::dealListModel() const
@@ -105,10 +104,9 @@ void VelmoDealListVCL::viewDidLoad()
     view()->addSubview(button);
     std::weak_ptr<VelmoDealListVCL> weak = std::static_pointer_cast<VelmoDealListVCL>(base::sharedFrom(this));
     button->addTarget(
-        base::sharedFrom(this), [weak](ui::Control&) {
-            if (auto self = weak.lock())
-                self->handleSwitch();
-        },
+        base::sharedFrom(this), base::bindWeak(weak, [](auto const& self, ui::Control&) {
+            self->handleSwitch();
+        }),
         ui::ControlEvent::TouchUpInside);
     m_switchButton = button;
     if (auto table = tableView()) {

@@ -8,6 +8,7 @@
 #include "framework/KDUI/KDButton.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/TableView.h"
 
@@ -63,18 +64,14 @@ void VelmoDealListVCL::addFavorite()
     std::weak_ptr<VelmoDealListVCL> weak = std::static_pointer_cast<VelmoDealListVCL>(base::sharedFrom(this));
     screenModel->addFavorite(
         base::Dictionary { { "deal", m_selectedDeal } },
-        [weak](base::Value const& reply) {
-            if (auto self = weak.lock())
-                self->favoriteChanged(reply, /*adding=*/true);
-        },
-        [weak](kd::KDErrorDescription const& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        base::bindWeak(weak, [](auto const& self, base::Value const& reply) {
+            self->favoriteChanged(reply, /*adding=*/true);
+        }),
+        base::bindWeak(weak, [](auto const& self, kd::KDErrorDescription const& error) {
             self->dealFavoriteError(error);
             if (error.errorCode != VelmoUserModel::errorSignInNeeded)
                 kd::showTextTip(*self, VelmoUserModel::addFailedText);
-        });
+        }));
 }
 
 void VelmoDealListVCL::deleteFavorite()
@@ -89,18 +86,14 @@ void VelmoDealListVCL::deleteFavorite()
     std::weak_ptr<VelmoDealListVCL> weak = std::static_pointer_cast<VelmoDealListVCL>(base::sharedFrom(this));
     screenModel->deleteFavorite(
         base::Dictionary { { "deal", m_selectedDeal } },
-        [weak](base::Value const& reply) {
-            if (auto self = weak.lock())
-                self->favoriteChanged(reply, /*adding=*/false);
-        },
-        [weak](kd::KDErrorDescription const& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        base::bindWeak(weak, [](auto const& self, base::Value const& reply) {
+            self->favoriteChanged(reply, /*adding=*/false);
+        }),
+        base::bindWeak(weak, [](auto const& self, kd::KDErrorDescription const& error) {
             self->dealFavoriteError(error);
             if (error.errorCode != VelmoUserModel::errorSignInNeeded)
                 kd::showTextTip(*self, VelmoUserModel::deleteFailedText);
-        });
+        }));
 }
 
 void VelmoDealListVCL::favoriteChanged(base::Value const& reply, bool adding)

@@ -7,6 +7,7 @@
 #include "app/records/account/KDUserVo.h"
 #include "app/views/list/VelmoLoadMoreItem.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/BindWeak.h"
 
 namespace app {
 
@@ -31,9 +32,8 @@ void VelmoAddressListModel::loadAddressListItems(base::Value const&, Completion 
     std::weak_ptr<VelmoAddressListModel> weak = std::static_pointer_cast<VelmoAddressListModel>(shared_from_this());
     m_dealService->getAddressList(
         query,
-        [weak, completion = std::move(completion)](base::Value const& result) {
-            auto self = weak.lock();
-            if (!self || !result.contains("items"))
+        base::bindWeak(weak, [completion = std::move(completion)](auto const& self, base::Value const& result) {
+            if (!result.contains("items"))
                 return;
             if (self->pageNumber() < 2)
                 self->items().clear();
@@ -50,7 +50,7 @@ void VelmoAddressListModel::loadAddressListItems(base::Value const&, Completion 
             }
             if (completion)
                 completion(result);
-        },
+        }),
         [failure = std::move(failure)](kd::KDErrorDescription const& error) {
             if (failure)
                 failure(error);

@@ -10,6 +10,7 @@
 #include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -78,10 +79,9 @@ void VelmoAddressListVCL::viewDidLoad()
     auto self = std::static_pointer_cast<VelmoAddressListVCL>(shared_from_this());
     std::weak_ptr<VelmoAddressListVCL> weak = self;
     base::NotificationCenter::defaultCenter().addObserver(weak, VelmoPersonalAddressViewCTL::willListTipNotification, nullptr,
-        [weak](base::Notification const& notification) {
-            if (auto list = weak.lock())
-                list->receiveAddressListTip(notification);
-        });
+        base::bindWeak(weak, [](auto const& list, base::Notification const& notification) {
+            list->receiveAddressListTip(notification);
+        }));
     qnAddBackButton();
     auto navigator = kdNavigatorView();
     m_titleLabel = std::dynamic_pointer_cast<ui::Label>(navigator->viewWithTag(qnchrome::titleLabelTag));
@@ -161,22 +161,16 @@ void VelmoAddressListVCL::loadItems()
     std::weak_ptr<VelmoAddressListVCL> weak = std::static_pointer_cast<VelmoAddressListVCL>(shared_from_this());
     listModel->loadAddressListItems(
         base::Value::emptyDictionary(),
-        [weak](base::Value const& result) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        base::bindWeak(weak, [](auto const& self, base::Value const& result) {
             self->loadMobileAddressListItemsFinish(result);
             self->delayShowListSuccessTip();
-        },
-        [weak](kd::KDErrorDescription const& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        }),
+        base::bindWeak(weak, [](auto const& self, kd::KDErrorDescription const& error) {
             self->m_button->setEnabled(true);
             self->qnHidePopupLoadingView();
             self->dealError(error);
             self->delayShowListSuccessTip();
-        });
+        }));
 }
 
 void VelmoAddressListVCL::loadMobileAddressListItemsFinish(base::Value const&)

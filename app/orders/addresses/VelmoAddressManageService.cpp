@@ -5,7 +5,6 @@
 #include "app/orders/addresses/VelmoAddressCityVo.h"
 #include "app/orders/addresses/VelmoAddressListVo.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
-#include "framework/Network/HostTable.h"
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/base/Dispatch.h"
@@ -81,8 +80,11 @@ void VelmoAddressManageService::request(char const* path, Method method, bool wi
     base::Dictionary fields = params.isDictionary() ? params.dictionary() : base::Dictionary();
     if (withUser)
         VelmoAddressBVO::addUserInfo(fields);
-    sendSecureForm(
-        kd::HostTable::shared().baseUrl(hostRole) + path, method == Method::Post, fields, "address",
+    Call call(hostRole, path, method == Method::Post ? "POST" : "GET");
+    (method == Method::Post ? call.form : call.query) = base::Value(std::move(fields));
+    call.secureHost = "address";
+    perform(
+        std::move(call),
         [reading, completion, failure](base::Value const& reply) { readReply(reading, reply, completion, failure); }, failure);
 }
 

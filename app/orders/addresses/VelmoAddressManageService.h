@@ -31,8 +31,6 @@ struct VelmoAddressCityVo;
 class VelmoAddressManageService : public VelmoBaseService {
     BASE_CLASS(VelmoAddressManageService)
 public:
-    using Completion = std::function<void(base::Value const& result)>;
-    using Failure = std::function<void(kd::KDErrorDescription const& error)>;
     using Regions = std::vector<std::shared_ptr<VelmoAddressCityVo>>;
 
     // The host role of the address API in the host table.

@@ -4,6 +4,7 @@
 #include "app/orders/services/VelmoPointService.h"
 #include "app/records/account/KDUserVo.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/UserDefaults.h"
 
@@ -125,10 +126,9 @@ void VelmoFirstOrderCheckerModel::getOrders()
     std::weak_ptr<VelmoFirstOrderCheckerModel> weak = base::weakFrom(this);
     m_service->getScoreFeedbackOrderList(
         { { "limit", "20" }, { "offset", "0" } },
-        [weak](base::Value const& reply) {
-            if (auto self = weak.lock())
-                self->getScoreFeedbackOrderListFinish(reply);
-        },
+        base::bindWeak(weak, [](auto const& self, base::Value const& reply) {
+            self->getScoreFeedbackOrderListFinish(reply);
+        }),
         [weak](std::shared_ptr<kd::KDErrorDescription> const& error) {
             // The request a newer check cancelled is not a failure: that check answers instead.
             if (error && error->isCancelled)

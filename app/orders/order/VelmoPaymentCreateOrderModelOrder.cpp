@@ -18,6 +18,7 @@
 #include "framework/Core/Utilities/KDCoreUtil.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/Format.h"
 #include "platform/base/Json.h"
@@ -87,10 +88,7 @@ void VelmoPaymentCreateOrderModel::getReceivers(base::Value const&, Completion c
     auto weak = base::weakFrom(this);
     m_addressManageService->getAddressList(
         base::Value(std::move(params)),
-        [weak, completion = std::move(completion)](base::Value const& reply) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        base::bindWeak(weak, [completion = std::move(completion)](auto const& self, base::Value const& reply) {
             self->m_getAddressError = false;
             std::vector<std::shared_ptr<VelmoAddressListVo>> receivers;
             for (auto const& item : reply["items"].array()) {
@@ -101,11 +99,8 @@ void VelmoPaymentCreateOrderModel::getReceivers(base::Value const&, Completion c
             self->wrapperDefaultReceiver();
             if (completion)
                 completion(reply);
-        },
-        [weak, failure = std::move(failure)](kd::KDErrorDescription const& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        }),
+        base::bindWeak(weak, [failure = std::move(failure)](auto const& self, kd::KDErrorDescription const& error) {
             self->m_getAddressError = true;
             auto& rows = self->items();
             auto set = std::find_if(rows.begin(), rows.end(),
@@ -114,7 +109,7 @@ void VelmoPaymentCreateOrderModel::getReceivers(base::Value const&, Completion c
                 *set = base::Value(std::make_shared<VelmoPaymentCreateOrderReceiverErrorItem>());
             if (failure)
                 failure(error);
-        });
+        }));
 }
 
 void VelmoPaymentCreateOrderModel::wrapperDefaultReceiver()
@@ -215,17 +210,14 @@ void VelmoPaymentCreateOrderModel::createOrder(base::Value const&, OrderCompleti
     auto weak = base::weakFrom(this);
     m_paymentService->createOrder(
         base::Value(std::move(form)),
-        [weak, completion, failure](base::Value const& reply) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        base::bindWeak(weak, [completion, failure](auto const& self, base::Value const& reply) {
             self->m_orderFinishBVO = reply["orderFinishBVO"].objectAs<VelmoPaymentCreateOrderFinishBVO>();
             auto const& answer = self->m_orderFinishBVO;
             if (answer && answer->successful)
                 return self->pay(base::Dictionary { { "order_id", answer->orderNo.value_or(std::string {}) } }, completion, failure);
             if (completion)
                 completion(base::Dictionary { { "errorMessage", answer ? answer->errorMessage.value_or(std::string {}) : std::string {} } });
-        },
+        }),
         [weak, failure](kd::KDErrorDescription const& error) {
             if (weak.lock() && failure)
                 failure(error);
@@ -244,10 +236,7 @@ void VelmoPaymentCreateOrderModel::pay(base::Value const& params, OrderCompletio
     auto weak = base::weakFrom(this);
     m_paymentService->pay(
         base::Value(std::move(form)),
-        [weak, completion = std::move(completion)](base::Value const& reply) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        base::bindWeak(weak, [completion = std::move(completion)](auto const& self, base::Value const& reply) {
             self->m_payFinishBVO = reply["payFinishBVO"].objectAs<VelmoPaymentPayFinishBVO>();
             auto const& answer = self->m_payFinishBVO;
             if (!completion)
@@ -255,7 +244,7 @@ void VelmoPaymentCreateOrderModel::pay(base::Value const& params, OrderCompletio
             if (answer && answer->successful)
                 return completion({});
             completion(base::Dictionary { { "errorMessage", answer ? answer->errorMessage.value_or(std::string {}) : std::string {} } });
-        },
+        }),
         [weak, failure = std::move(failure)](kd::KDErrorDescription const& error) {
             if (weak.lock() && failure)
                 failure(error);

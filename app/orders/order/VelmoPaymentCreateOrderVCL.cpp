@@ -15,6 +15,7 @@
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/HostTable.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Decimal.h"
 #include "platform/base/Format.h"
 #include "platform/base/NotificationCenter.h"
@@ -140,21 +141,15 @@ void VelmoPaymentCreateOrderVCL::reloadReceivers()
     auto weak = base::weakFrom(this);
     m_model->getReceivers(
         {},
-        [weak](base::Value const&) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        base::bindWeak(weak, [](auto const& self, base::Value const&) {
             self->loadItems();
             self->qnHidePopupLoadingView();
-        },
-        [weak](kd::KDErrorDescription const&) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        }),
+        base::bindWeak(weak, [](auto const& self, kd::KDErrorDescription const&) {
             self->qnHidePopupLoadingView();
             // The model has put the receiver-error row in place of the set-receiver row.
             self->showRows();
-        });
+        }));
 }
 
 void VelmoPaymentCreateOrderVCL::showRows()
@@ -238,22 +233,16 @@ void VelmoPaymentCreateOrderVCL::submitAction()
     auto weak = base::weakFrom(this);
     m_model->createOrder(
         {},
-        [weak](base::Value const& result) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        base::bindWeak(weak, [](auto const& self, base::Value const& result) {
             self->qnHidePopupLoadingView();
             if (result.isDictionary())
                 return self->showErrorAlert(alertTitle, result["errorMessage"].toText());
             self->callPayApp();
-        },
-        [weak](kd::KDErrorDescription const& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        }),
+        base::bindWeak(weak, [](auto const& self, kd::KDErrorDescription const& error) {
             self->qnHidePopupLoadingView();
             self->dealError(error);
-        });
+        }));
 }
 
 void VelmoPaymentCreateOrderVCL::callPayApp()
@@ -272,26 +261,20 @@ void VelmoPaymentCreateOrderVCL::callAlixPayApp()
 
 std::function<void()> VelmoPaymentCreateOrderVCL::paidBlock(bool postsNotification)
 {
-    return [weak = base::weakFrom(this), postsNotification] {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    return base::bindWeak(this, [postsNotification](auto const& self) {
         self->paySuccessAlert();
         if (postsNotification)
             self->pushPaySuccessNotification();
         self->forwardToPage(true);
-    };
+    });
 }
 
 std::function<void(kd::KDErrorDescription const&)> VelmoPaymentCreateOrderVCL::payFailedBlock()
 {
-    return [weak = base::weakFrom(this)](kd::KDErrorDescription const& error) {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    return base::bindWeak(this, [](auto const& self, kd::KDErrorDescription const& error) {
         kd::showTextTip(*self, error.errorMessage.value_or(std::string {}));
         self->forwardToPage(false);
-    };
+    });
 }
 
 void VelmoPaymentCreateOrderVCL::callWeixinApp()
@@ -366,13 +349,10 @@ void VelmoPaymentCreateOrderVCL::openAddressList()
     if (!list || !navigation)
         return;
     auto weak = base::weakFrom(this);
-    list->setAddressListCallBack([weak](std::shared_ptr<VelmoAddressListVo> const& address) {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    list->setAddressListCallBack(base::bindWeak(weak, [](auto const& self, std::shared_ptr<VelmoAddressListVo> const& address) {
         self->m_model->setReceiver(address);
         self->loadItems();
-    });
+    }));
     auto marked = m_model->receiver();
     if (!marked) {
         marked = std::make_shared<VelmoAddressListVo>();
@@ -392,10 +372,9 @@ void VelmoPaymentCreateOrderVCL::openAddressForm()
     form->setParameters(base::Dictionary {
         { "addressStyle", 2 }, { "addressListVCL", base::Value(std::static_pointer_cast<base::Object>(shared_from_this())) } });
     auto weak = base::weakFrom(this);
-    form->setAddAddressallBack([weak](auto const&...) {
-        if (auto self = weak.lock())
-            self->reloadReceivers();
-    });
+    form->setAddAddressallBack(base::bindWeak(weak, [](auto const& self, auto const&...) {
+        self->reloadReceivers();
+    }));
     navigation->pushViewController(form, /*animated=*/true);
 }
 

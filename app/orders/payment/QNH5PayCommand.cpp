@@ -8,6 +8,7 @@
 #include "framework/Core/KDLogAnalysisBaseHeader.h"
 #include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Value.h"
 #include "platform/net/Url.h"
 #include "platform/sdk/Wechat.h"
@@ -28,10 +29,9 @@ void QNH5PayCommand::registerHandler()
     if (!bridge)
         return;
     auto const route = [weak = base::weakFrom(this)](void (QNH5PayCommand::*operation)(base::Value const&, ui::JsBridge::Reply const&)) {
-        return [weak, operation](base::Value const& data, ui::JsBridge::Reply const& reply) {
-            if (auto self = weak.lock())
-                ((*self).*operation)(data, reply);
-        };
+        return base::bindWeak(weak, [operation](auto const& self, base::Value const& data, ui::JsBridge::Reply const& reply) {
+            ((*self).*operation)(data, reply);
+        });
     };
     bridge->registerHandler("ali_pay", route(&QNH5PayCommand::callAlixPay));
     bridge->registerHandler("weixin_pay", route(&QNH5PayCommand::callWexinPay));

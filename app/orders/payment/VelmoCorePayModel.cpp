@@ -4,6 +4,7 @@
 #include "app/orders/payment/VelmoPaymentCreateOrderModel.h"
 #include "app/records/orders/VelmoPaymentPayFinishBVO.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/BindWeak.h"
 #include "platform/sdk/Alipay.h"
 #include "platform/sdk/Wechat.h"
 #include "platform/ui/AlertView.h"
@@ -18,10 +19,9 @@ void VelmoCorePayModel::simpleAlixPay(PaySuccessBlock success, PayFailBlock fail
     m_payFailBlock = std::move(failure);
     auto const payment = m_paymentInFlight = ++m_lastPayment;
     auto const orderText = m_payFinishBVO->alixPayBVO ? m_payFinishBVO->alixPayBVO->alixStr() : std::string();
-    sdk::Alipay::shared().pay(orderText, payment::alipayReturnScheme(), [weak = base::weakFrom(this), payment](std::string const& resultText) {
-        if (auto self = weak.lock())
-            self->onAlipayResult(payment, resultText);
-    });
+    sdk::Alipay::shared().pay(orderText, payment::alipayReturnScheme(), base::bindWeak(this, [payment](auto const& self, std::string const& resultText) {
+        self->onAlipayResult(payment, resultText);
+    }));
 }
 
 void VelmoCorePayModel::onAlipayResult(std::uint64_t payment, std::string const& resultText)

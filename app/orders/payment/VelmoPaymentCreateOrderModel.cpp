@@ -9,6 +9,7 @@
 #include "app/records/orders/VelmoPaymentProductVo.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "framework/share/KDShareNotifications.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/sdk/Alipay.h"
 #include "platform/sdk/Wechat.h"
@@ -43,10 +44,9 @@ void VelmoPaymentCreateOrderModel::init()
     m_payChannel = "alipay";
     auto weak = base::weakFrom(this);
     base::NotificationCenter::defaultCenter().addObserver(weak, kd::KDBAppWeixinDidResponseNotification, nullptr,
-        [weak](base::Notification const& notification) {
-            if (auto self = weak.lock())
-                self->onWeixinPayResp(notification);
-        });
+        base::bindWeak(weak, [](auto const& self, base::Notification const& notification) {
+            self->onWeixinPayResp(notification);
+        }));
     m_getAddressError = false;
 }
 
@@ -91,10 +91,9 @@ void VelmoPaymentCreateOrderModel::simpleAlixPay(PaySuccessBlock success, PayFai
         return;
     auto const payment = beginPayment(std::move(success), std::move(failure));
     auto const orderText = m_payFinishBVO->alixPayBVO ? m_payFinishBVO->alixPayBVO->alixStr() : std::string();
-    sdk::Alipay::shared().pay(orderText, payment::alipayReturnScheme(), [weak = base::weakFrom(this), payment](std::string const& resultText) {
-        if (auto self = weak.lock())
-            self->onAlipayResult(payment, resultText);
-    });
+    sdk::Alipay::shared().pay(orderText, payment::alipayReturnScheme(), base::bindWeak(this, [payment](auto const& self, std::string const& resultText) {
+        self->onAlipayResult(payment, resultText);
+    }));
 }
 
 void VelmoPaymentCreateOrderModel::onAlipayResult(std::uint64_t payment, std::string const& resultText)

@@ -3,7 +3,6 @@
 #include "app/records/orders/VelmoOrderBVO.h"
 #include "app/records/orders/VelmoPaymentCreateOrderFinishBVO.h"
 #include "app/records/orders/VelmoPaymentPayFinishBVO.h"
-#include "framework/Network/HostTable.h"
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/base/Text.h"
@@ -64,8 +63,11 @@ void VelmoPaymentService::request(char const* path, bool post, Reading reading, 
     Completion completion, Failure failure)
 {
     base::Dictionary const fields = params.isDictionary() ? params.dictionary() : base::Dictionary();
-    sendSecureForm(
-        kd::HostTable::shared().baseUrl(hostRole) + path, post, fields, "order",
+    Call call(hostRole, path, post ? "POST" : "GET");
+    (post ? call.form : call.query) = base::Value(fields);
+    call.secureHost = "order";
+    perform(
+        std::move(call),
         [reading, params, completion, failure](base::Value const& reply) {
             readReply(reading, params, reply.isDictionary() ? reply : base::Value::emptyDictionary(), completion, failure);
         },

@@ -25,9 +25,6 @@ namespace app {
 class VelmoPaymentService : public VelmoBaseService {
     BASE_CLASS(VelmoPaymentService)
 public:
-    using Completion = std::function<void(base::Value const& result)>;
-    using Failure = std::function<void(kd::KDErrorDescription const& error)>;
-
     // The host role of the order API in the host table.
     static constexpr char const* hostRole = "buyApi";
 

@@ -6,6 +6,7 @@
 #include "framework/Core/Additions/KDCoreString.h"
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Format.h"
 #include "platform/net/Url.h"
@@ -75,13 +76,12 @@ void KDWirelessPointService::get(std::string const& path, base::Dictionary const
     std::weak_ptr<KDWirelessPointService> weakSelf
         = std::static_pointer_cast<KDWirelessPointService>(shared_from_this());
     request->setCompletionCallback(
-        [weakSelf, reading = std::move(reading), completion = std::move(completion)](auto const& ended) {
-            auto self = weakSelf.lock();
-            if (!self || !completion)
+        base::bindWeak(weakSelf, [reading = std::move(reading), completion = std::move(completion)](auto const& self, auto const& ended) {
+            if (!completion)
                 return;
             auto result = self->getResponseJsonResult(ended);
             completion(reading ? reading(std::move(result)) : result);
-        });
+        }));
     request->setFailureCallback([failure = std::move(failure)](auto const& ended) {
         if (failure)
             failure(getErrorDescription(ended));

@@ -1,19 +1,16 @@
 #include "app/orders/services/VelmoMypresentService.h"
 
-#include "app/orders/services/PointsCall.h"
 #include "app/records/orders/PointsReading.h"
 #include "app/records/orders/VelmoPointOrderVo.h"
 #include "framework/Network/KDASIFormDataRequest.h"
-#include "platform/net/Url.h"
 
 namespace app {
 
 namespace {
 
-std::string paging(base::Dictionary const& params)
+base::Dictionary paging(base::Dictionary const& params)
 {
-    return "?limit=" + std::to_string(points_reading::integer(params.get("limit")))
-        + "&offset=" + std::to_string(points_reading::integer(params.get("offset")));
+    return { { "limit", points_reading::integer(params.get("limit")) }, { "offset", points_reading::integer(params.get("offset")) } };
 }
 
 } // namespace
@@ -23,30 +20,31 @@ std::shared_ptr<VelmoMypresentService> VelmoMypresentService::create()
     return std::shared_ptr<VelmoMypresentService>(new VelmoMypresentService);
 }
 
-void VelmoMypresentService::get(int code, std::string const& url)
+void VelmoMypresentService::get(int code, std::string path, base::Dictionary query)
 {
-    auto request = kd::KDASIFormDataRequest::create(net::Url::parse(url));
-    if (!request->url())
-        return;
-    request->setMethod("GET");
-    request->setServiceMethodFlag(code);
-    request->setDelegate(base::weakFrom(this));
-    send(request);
+    Call call("userApi", std::move(path));
+    call.query = std::move(query);
+    call.serviceMethodFlag = code;
+    start(std::move(call));
 }
 
 void VelmoMypresentService::getMyPresentList(base::Dictionary const& params)
 {
-    get(rewardListMethod, points_call::host("userApi") + "/profile/orders/raffle" + paging(params) + "&cash_order=1");
+    auto query = paging(params);
+    query.set("cash_order", 1);
+    get(rewardListMethod, "/profile/orders/raffle", std::move(query));
 }
 
 void VelmoMypresentService::getExchangeDealList(base::Dictionary const& params)
 {
-    get(scoreListMethod, points_call::host("userApi") + "/profile/orders/welfare" + paging(params) + "&cash_order=1");
+    auto query = paging(params);
+    query.set("cash_order", 1);
+    get(scoreListMethod, "/profile/orders/welfare", std::move(query));
 }
 
 void VelmoMypresentService::getMyPresentAuctinList(base::Dictionary const&)
 {
-    get(auctionListMethod, points_call::host("userApi") + "/profile/orders/auction");
+    get(auctionListMethod, "/profile/orders/auction", {});
 }
 
 void VelmoMypresentService::requestFinished(std::shared_ptr<net::FormRequest> const& request)

@@ -46,7 +46,7 @@ protected:
     VelmoMypresentService() = default;
 
 private:
-    void get(int code, std::string const& url);
+    void get(int code, std::string path, base::Dictionary query);
 };
 
 } // namespace app

@@ -8,6 +8,7 @@
 #include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/share/KDShareQQModels.h"
 #include "framework/share/KDShareSinaModel.h"
+#include "platform/base/BindWeak.h"
 #include "platform/ui/TableView.h"
 
 namespace app {
@@ -80,10 +81,9 @@ void VelmoShareBindVCL::getUserInfo(std::shared_ptr<kd::KDShareBaseModel> const&
     auto weak = base::weakFrom(this);
     channel->getUserInfo(
         {},
-        [weak](base::Value const&) {
-            if (auto self = weak.lock())
-                self->loadItems();
-        },
+        base::bindWeak(weak, [](auto const& self, base::Value const&) {
+            self->loadItems();
+        }),
         [](base::Value const&) {});
 }
 
@@ -111,13 +111,10 @@ void VelmoShareBindVCL::verify(std::shared_ptr<kd::KDShareBaseModel> const& chan
     std::weak_ptr<kd::KDShareBaseModel> weakChannel = channel;
     channel->login(
         {},
-        [weak, weakChannel](base::Value const&) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        base::bindWeak(weak, [weakChannel](auto const& self, base::Value const&) {
             self->loadItems();
             self->getUserInfo(weakChannel.lock());
-        },
+        }),
         [](base::Value const&) {});
 }
 
@@ -159,10 +156,9 @@ void VelmoShareBindVCL::logout(std::int32_t tag)
     auto weak = base::weakFrom(this);
     channel->logout(
         {},
-        [weak](base::Value const&) {
-            if (auto self = weak.lock())
-                self->loadItems();
-        },
+        base::bindWeak(weak, [](auto const& self, base::Value const&) {
+            self->loadItems();
+        }),
         [](base::Value const&) {});
 }
 

@@ -18,6 +18,7 @@
 #include "framework/share/KDShareQQModels.h"
 #include "framework/share/KDShareSinaModel.h"
 #include "framework/share/KDShareWeixinModel.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Format.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
@@ -81,14 +82,12 @@ void VelmoShareVCL::observe()
     m_observing = true;
     auto weak = base::weakFrom(this);
     auto& center = base::NotificationCenter::defaultCenter();
-    center.addObserver(weak, VelmoAppHandlerQQMessageDidResponseNotification, nullptr, [weak](base::Notification const& notification) {
-        if (auto self = weak.lock())
-            self->qqNote(notification);
-    });
-    center.addObserver(weak, base::notifications::keyboardDidHide, nullptr, [weak](base::Notification const& notification) {
-        if (auto self = weak.lock())
-            self->keyboardDidHide(notification);
-    });
+    center.addObserver(weak, VelmoAppHandlerQQMessageDidResponseNotification, nullptr, base::bindWeak(weak, [](auto const& self, base::Notification const& notification) {
+        self->qqNote(notification);
+    }));
+    center.addObserver(weak, base::notifications::keyboardDidHide, nullptr, base::bindWeak(weak, [](auto const& self, base::Notification const& notification) {
+        self->keyboardDidHide(notification);
+    }));
 }
 
 std::shared_ptr<VelmoShareVo> VelmoShareVCL::shareVo() const
@@ -327,10 +326,9 @@ void VelmoShareVCL::handleShare(std::int32_t tag)
     if (!channel)
         return;
     auto weak = base::weakFrom(this);
-    auto tip = [weak](base::Value const& result) {
-        if (auto self = weak.lock())
-            self->showSendCompletionTip(result);
-    };
+    auto tip = base::bindWeak(weak, [](auto const& self, base::Value const& result) {
+        self->showSendCompletionTip(result);
+    });
     channel->sendContent(base::Value(std::move(params)), tip, tip);
 }
 

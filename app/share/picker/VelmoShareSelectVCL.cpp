@@ -14,6 +14,7 @@
 #include "framework/share/KDShareComposerModels.h"
 #include "framework/share/KDShareQQModels.h"
 #include "framework/share/KDShareWeixinModel.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
@@ -87,10 +88,9 @@ void VelmoShareSelectVCL::observeQQReplies()
     m_observing = true;
     auto weak = base::weakFrom(this);
     base::NotificationCenter::defaultCenter().addObserver(weak, VelmoAppHandlerQQMessageDidResponseNotification, nullptr,
-        [weak](base::Notification const& notification) {
-            if (auto self = weak.lock())
-                self->qqNote(notification);
-        });
+        base::bindWeak(weak, [](auto const& self, base::Notification const& notification) {
+            self->qqNote(notification);
+        }));
 }
 
 void VelmoShareSelectVCL::setParameters(base::Value const& params)
@@ -260,16 +260,12 @@ void VelmoShareSelectVCL::send(base::Value const& params)
     auto weak = base::weakFrom(this);
     auto const tag = m_selectedShareToTag;
     // The finish waits 2 s after the result and keeps the picker alive until then.
-    auto finishLater = [weak](base::Value const& result, bool done) {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    auto finishLater = base::bindWeak(weak, [](auto const& self, base::Value const& result, bool done) {
         base::RunLoop::main().postDelayed(finishDelay, [self, result, done] { self->finishCallback(result, done); });
-    };
-    auto tipOnly = [weak](base::Value const& result) {
-        if (auto self = weak.lock())
-            self->showSendCompletionTip(result);
-    };
+    });
+    auto tipOnly = base::bindWeak(weak, [](auto const& self, base::Value const& result) {
+        self->showSendCompletionTip(result);
+    });
     switch (tag) {
     case VelmoShareChannel::qqFriend:
         m_shareModel->qqModel()->sendContent(
@@ -291,10 +287,9 @@ void VelmoShareSelectVCL::send(base::Value const& params)
         zone->setUseToBind(true);
         zone->login(
             {},
-            [weak](base::Value const&) {
-                if (auto self = weak.lock())
-                    self->callFinish(self->m_selectedShareToTag, VelmoHomeSharePicker::signedIn);
-            },
+            base::bindWeak(weak, [](auto const& self, base::Value const&) {
+                self->callFinish(self->m_selectedShareToTag, VelmoHomeSharePicker::signedIn);
+            }),
             tipOnly);
         return;
     }

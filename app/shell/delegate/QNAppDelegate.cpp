@@ -19,6 +19,7 @@
 #include "app/startup/usagelog/QNUGCSingleton.h"
 #include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/Network/KDBaseNetworkApi.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Log.h"
 #include "platform/base/RunLoop.h"
@@ -154,10 +155,9 @@ bool QNAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application& ap
         application.setApplicationIconBadgeNumber(1);
         application.setApplicationIconBadgeNumber(0);
         base::RunLoop::main().postDelayed(launchNotificationDelay,
-            [weak = base::weakFrom(this), payload = payload.dictionary()] {
-                if (auto self = weak.lock())
-                    self->showNotification(payload);
-            });
+            base::bindWeak(this, [payload = payload.dictionary()](auto const& self) {
+                self->showNotification(payload);
+            }));
     }
     initNotification(application);
     // The start data, the start advert and the update offer; alerts shown below stay on top.

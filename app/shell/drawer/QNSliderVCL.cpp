@@ -1,5 +1,6 @@
 #include "app/shell/drawer/QNSliderVCL.h"
 
+#include "platform/base/BindWeak.h"
 #include "platform/ui/PanGesture.h"
 #include "platform/ui/TapGesture.h"
 #include "platform/ui/View.h"
@@ -137,10 +138,9 @@ void QNSliderVCL::closeSideBar()
             self->m_centerView->setTransform(ui::Transform::identity());
             self->m_blackCoverView->setFrame(self->m_centerView->frame());
         },
-        [weak = std::weak_ptr<QNSliderVCL>(self)](bool) {
-            if (auto slider = weak.lock())
-                slider->showCover(false);
-        });
+        base::bindWeak(std::weak_ptr<QNSliderVCL>(self), [](auto const& slider, bool) {
+            slider->showCover(false);
+        }));
 }
 
 void QNSliderVCL::moveCenterView(double duration, ui::Transform const& transform)
@@ -153,10 +153,9 @@ void QNSliderVCL::moveCenterView(double duration, ui::Transform const& transform
             self->m_blackCoverView->setFrame(self->m_centerView->frame());
             self->m_blackCoverView->setHidden(false);
         },
-        [weak = std::weak_ptr<QNSliderVCL>(self)](bool) {
-            if (auto slider = weak.lock())
-                slider->m_blackCoverTapGesture->setEnabled(true);
-        });
+        base::bindWeak(std::weak_ptr<QNSliderVCL>(self), [](auto const& slider, bool) {
+            slider->m_blackCoverTapGesture->setEnabled(true);
+        }));
 }
 
 void QNSliderVCL::leftItemClick()

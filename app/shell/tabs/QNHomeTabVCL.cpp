@@ -5,6 +5,7 @@
 #include "app/views/buttons/VelmoTabButton.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/UIColorHex.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
@@ -99,14 +100,13 @@ void QNHomeTabVCL::viewDidLoad()
     m_homeVCL = std::dynamic_pointer_cast<QNHomeCenterVCL>(VelmoForwardSegue::LoadViewControllerFromStoryboard("Main", "QNHomeCenterVCL"));
     if (m_homeVCL) {
         m_homeVCL->setHomeTabVCL(std::static_pointer_cast<ui::ViewController>(shared_from_this()));
-        m_homeVCL->setUpAnimation([weak = base::weakFrom(this)](std::shared_ptr<ui::ViewController> const& page) {
-            auto self = weak.lock();
-            if (!self || !page)
+        m_homeVCL->setUpAnimation(base::bindWeak(this, [](auto const& self, std::shared_ptr<ui::ViewController> const& page) {
+            if (!page)
                 return;
             self->hideContentController(page);
             if (auto bar = self->tabView())
                 bar->setUserInteractionEnabled(true);
-        });
+        }));
     }
     m_personalHomeVCL = VelmoForwardSegue::LoadViewControllerFromStoryboard("QNPersonalCenter", "QNPersonalCenterVCL");
     m_fendraMainVCL = VelmoForwardSegue::LoadViewControllerFromStoryboard("QNAreaContainer", std::nullopt);

@@ -7,6 +7,7 @@
 #include "framework/Core/KDURLCache.h"
 #include "framework/Core/Utilities/KDCoreUtil.h"
 #include "framework/Core/Utilities/KDUIFunctions.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Timer.h"
@@ -247,10 +248,9 @@ void VelmoStartSingleton::initWithWindow(std::shared_ptr<ui::Window> const& wind
     window->addSubview(m_buttonView);
 
     std::weak_ptr<VelmoStartSingleton> weak = base::weakFrom(this);
-    base::Timer::scheduled(hintDelay, base::Timer::Repeat::Once, [weak](base::Timer&) {
-        if (auto strong = weak.lock())
-            strong->startDragImageViewEvent();
-    });
+    base::Timer::scheduled(hintDelay, base::Timer::Repeat::Once, base::bindWeak(weak, [](auto const& strong, base::Timer&) {
+        strong->startDragImageViewEvent();
+    }));
     raiseWindow();
 }
 
@@ -362,15 +362,12 @@ void VelmoStartSingleton::detailButtonEvent()
         params.set("d", m_startInfoVo->bannerId);
     QNUGCSingleton::sharedInstance()->paramsLog(usageEvent, params);
     std::weak_ptr<VelmoStartSingleton> weak = base::weakFrom(this);
-    slideAside([weak] {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    slideAside(base::bindWeak(weak, [](auto const& self) {
         self->restoreWindow();
         self->m_detailBannerVo = transitionToBannerVo(self->m_startInfoVo);
         self->m_detailBannerVo->dealDetailFrom = 3;
         self->notifyBannerDetailOpened();
-    });
+    }));
 }
 
 void VelmoStartSingleton::startNewsViewTouchesMoved(double dx)
@@ -393,14 +390,11 @@ void VelmoStartSingleton::startNewsViewClosed()
         return notifyBannerClosed();
     }
     std::weak_ptr<VelmoStartSingleton> weak = base::weakFrom(this);
-    slideAside([weak] {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    slideAside(base::bindWeak(weak, [](auto const& self) {
         self->restoreWindow();
         self->showUpdateNotify();
         self->notifyBannerClosed();
-    });
+    }));
 }
 
 void VelmoStartSingleton::showUpdateNotify()
@@ -443,10 +437,9 @@ void VelmoStartSingleton::startButtonViewOpen()
             news->setFrame(withX(news->frame(), 0));
             tab->setFrame(withX(tab->frame(), w));
         },
-        [weak](bool) {
-            if (auto self = weak.lock())
-                self->raiseWindow();
-        });
+        base::bindWeak(weak, [](auto const& self, bool) {
+            self->raiseWindow();
+        }));
 }
 
 void VelmoStartSingleton::hide()
@@ -469,10 +462,9 @@ void VelmoStartSingleton::show()
 void VelmoStartSingleton::delayHide()
 {
     std::weak_ptr<VelmoStartSingleton> weak = base::weakFrom(this);
-    base::Timer::scheduled(delayHideSeconds, base::Timer::Repeat::Once, [weak](base::Timer&) {
-        if (auto self = weak.lock())
-            self->startNewsViewClosed();
-    });
+    base::Timer::scheduled(delayHideSeconds, base::Timer::Repeat::Once, base::bindWeak(weak, [](auto const& self, base::Timer&) {
+        self->startNewsViewClosed();
+    }));
 }
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include "app/records/startup/KDGpsAddressVo.h"
 #include "app/startup/location/OffsetCoordinate.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Timer.h"
@@ -119,10 +120,9 @@ void KDGpsManager::restartTimer()
     stopTimer();
     m_manual = false;
     std::weak_ptr<KDGpsManager> weak = base::sharedFrom(this);
-    m_timer = base::Timer::scheduled(m_autoGpsTimeInterval, base::Timer::Repeat::Repeating, [weak](base::Timer&) {
-        if (auto self = weak.lock())
-            self->intervalStartGps();
-    });
+    m_timer = base::Timer::scheduled(m_autoGpsTimeInterval, base::Timer::Repeat::Repeating, base::bindWeak(weak, [](auto const& self, base::Timer&) {
+        self->intervalStartGps();
+    }));
 }
 
 void KDGpsManager::stopTimer()

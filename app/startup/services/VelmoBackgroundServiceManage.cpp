@@ -10,6 +10,7 @@
 #include "framework/Core/KDURLCache.h"
 #include "framework/Core/Utilities/KDUIFunctions.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/Url.h"
@@ -303,12 +304,10 @@ void VelmoBackgroundServiceManage::downloadImage(std::string const& url)
         m_imageDict.insert(url);
     }
     std::weak_ptr<VelmoBackgroundServiceManage> weak = base::weakFrom(this);
-    base::performOnMain([weak, url] {
-        if (auto self = weak.lock()) {
-            self->m_waitingImages.push_back(url);
-            self->startDownloads();
-        }
-    });
+    base::performOnMain(base::bindWeak(weak, [url](auto const& self) {
+        self->m_waitingImages.push_back(url);
+        self->startDownloads();
+    }));
 }
 
 void VelmoBackgroundServiceManage::startDownloads()
@@ -353,14 +352,11 @@ void VelmoBackgroundServiceManage::requestFinished(std::shared_ptr<net::Request>
                 cache->storeDataForURL(base::Data(png.begin(), png.end()), url);
             }
         }
-        base::dispatchMain([weak, url, stored = image != nullptr] {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        base::dispatchMain(base::bindWeak(weak, [url, stored = image != nullptr](auto const& self) {
             self->downloadEnded(url);
             if (stored)
                 base::NotificationCenter::defaultCenter().post(downImageFinishNotification);
-        });
+        }));
     });
 }
 

@@ -2,6 +2,7 @@
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/records/startup/VelmoFavoriteModel.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/BindWeak.h"
 
 #include <memory>
 
@@ -89,20 +90,16 @@ void send(VelmoFavoriteModel& model, Kind kind)
         // The service lives as long as the model, and drops its callbacks with it.
         (model.dealService().get()->*half.request)(
             base::Value(base::Dictionary { { half.param, joined(ids) } }),
-            [weak, dictionary, key, finish](base::Value const& reply) {
-                auto self = weak.lock();
-                if (!self)
-                    return;
+            base::bindWeak(weak, [dictionary, key, finish](auto const& self, base::Value const& reply) {
                 if (confirmed(reply) && dictionary->isDictionary()) {
                     dictionary->mutableDictionary().remove(key);
                     self->saveFinishState();
                 }
                 ((*self).*finish)();
-            },
-            [weak, finish](kd::KDErrorDescription const&) {
-                if (auto self = weak.lock())
-                    ((*self).*finish)();
-            });
+            }),
+            base::bindWeak(weak, [finish](auto const& self, kd::KDErrorDescription const&) {
+                ((*self).*finish)();
+            }));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "framework/Core/KDCityVo.h"
 #include "framework/Core/KDLogAnalysisBaseHeader.h"
 #include "framework/Network/HostTable.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Format.h"
 #include "platform/base/Timer.h"
 
@@ -112,10 +113,9 @@ void UsageLogFront::didCommitBaseInfo(std::shared_ptr<net::FormRequest> const&)
 void UsageLogFront::StartLogTimer()
 {
     inValidLogTimer();
-    m_timer = base::Timer::scheduled(commitInterval, base::Timer::Repeat::Repeating, [weak = base::weakFrom(this)](base::Timer&) {
-        if (auto self = weak.lock())
-            self->fireTimer();
-    });
+    m_timer = base::Timer::scheduled(commitInterval, base::Timer::Repeat::Repeating, base::bindWeak(this, [](auto const& self, base::Timer&) {
+        self->fireTimer();
+    }));
 }
 
 void UsageLogFront::inValidLogTimer()

@@ -3,6 +3,7 @@
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/startup/services/VelmoExposureService.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
@@ -235,10 +236,9 @@ void VelmoUGCSingleton::delayThreeMinuteUpInitLog(base::Value const& params)
 {
     std::erase_if(m_initLogTimers, [](std::weak_ptr<base::Timer> const& timer) { return timer.expired(); });
     std::weak_ptr<VelmoUGCSingleton> weak = base::sharedFrom(this);
-    m_initLogTimers.push_back(base::Timer::scheduled(initLogDelay, base::Timer::Repeat::Once, [weak, params](base::Timer&) {
-        if (auto self = weak.lock())
-            self->uploadIntThreeMinuteLog(params);
-    }));
+    m_initLogTimers.push_back(base::Timer::scheduled(initLogDelay, base::Timer::Repeat::Once, base::bindWeak(weak, [params](auto const& self, base::Timer&) {
+        self->uploadIntThreeMinuteLog(params);
+    })));
 }
 
 void VelmoUGCSingleton::uploadIntThreeMinuteLog(base::Value const& params)

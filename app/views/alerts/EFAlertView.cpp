@@ -6,6 +6,7 @@
 #include "framework/Core/Utilities/KDUIFunctions.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewKDCategory.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
 #include "platform/ui/Application.h"
@@ -101,10 +102,9 @@ void EFAlertView::initContent(std::optional<std::string> const& title, std::opti
     auto const buttonCount = static_cast<double>(buttonTitles.size());
 
     base::NotificationCenter::defaultCenter().addObserver(base::weakFrom(this), base::notifications::deviceOrientationDidChange,
-        nullptr, [weak = base::weakFrom(this)](base::Notification const& notification) {
-            if (auto self = weak.lock())
-                self->deviceOrientationDidChange(notification);
-        });
+        nullptr, base::bindWeak(this, [](auto const& self, base::Notification const& notification) {
+            self->deviceOrientationDidChange(notification);
+        }));
     m_delegate = std::move(delegate);
 
     m_contentView = ui::View::create();
@@ -286,11 +286,10 @@ void EFAlertView::disSelf(bool show)
             self->m_contentView->setTransform(ui::Transform::scale(hiddenScale, hiddenScale));
             self->setAlpha(0);
         },
-        [weak = base::weakFrom(this)](bool finished) {
-            auto alert = weak.lock();
-            if (alert && finished)
+        base::bindWeak(this, [](auto const& alert, bool finished) {
+            if (finished)
                 alert->removeFromSuperview();
-        });
+        }));
 }
 
 void EFAlertView::closeSelf()

@@ -1,6 +1,7 @@
 #include "app/views/list/VelmoMenuCell.h"
 
 #include "framework/KDUI/UIColorHex.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/Layer.h"
 
@@ -39,10 +40,9 @@ void VelmoMenuCell::resetContentView()
     scroll->setBackgroundColor(kd::colorWithHex(0xF6F6F6));
     scroll->setScrollsToTop(false);
     scroll->setSlideWidth(menuWidth);
-    scroll->setTouchesBeganCallback([weak = base::weakFrom(this)](ui::Touches const&, ui::Event const&, int phase) {
-        if (auto cell = weak.lock())
-            cell->touchesReported(phase);
-    });
+    scroll->setTouchesBeganCallback(base::bindWeak(this, [](auto const& cell, ui::Touches const&, ui::Event const&, int phase) {
+        cell->touchesReported(phase);
+    }));
     contentView()->addSubview(scroll);
     m_scrollView = scroll;
 
@@ -81,10 +81,9 @@ void VelmoMenuCell::resetContentView()
 
     if (m_hideToken)
         base::NotificationCenter::defaultCenter().removeObserver(*m_hideToken);
-    m_hideToken = base::NotificationCenter::defaultCenter().addObserver(self, VelmoMenuCellShouldHideMenuNotification, nullptr, [weak = base::weakFrom(this)](base::Notification const&) {
-        if (auto cell = weak.lock())
-            cell->hideMenuOptions();
-    });
+    m_hideToken = base::NotificationCenter::defaultCenter().addObserver(self, VelmoMenuCellShouldHideMenuNotification, nullptr, base::bindWeak(this, [](auto const& cell, base::Notification const&) {
+        cell->hideMenuOptions();
+    }));
 }
 
 void VelmoMenuCell::touchesReported(int phase)
@@ -216,10 +215,9 @@ void VelmoMenuCell::scrollViewWillEndDraggingWithVelocityTargetContentOffset(ui:
     target = { 0, 0 };
     if (auto button = menuButton1())
         button->setHidden(true);
-    base::RunLoop::main().post([weak = m_scrollView] {
-        if (auto scroll = weak.lock())
-            scroll->setContentOffset({ 0, 0 }, /*animated=*/true);
-    });
+    base::RunLoop::main().post(base::bindWeak(m_scrollView, [](auto const& scroll) {
+        scroll->setContentOffset({ 0, 0 }, /*animated=*/true);
+    }));
 }
 
 } // namespace app

@@ -5,6 +5,7 @@
 #include "framework/Core/Utilities/KDUIFunctions.h"
 #include "framework/KDUI/KDTableViewCTL.h"
 #include "framework/KDUI/UIColorHex.h"
+#include "platform/base/BindWeak.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
@@ -135,13 +136,12 @@ void VelmoRefreshTableHeaderView::nuvoRefreshScrollViewDataSourceDidFinishedLoad
     if (auto controller = tableViewCTL(); controller && controller->pageNum() > 1)
         return;
     bool showingFinish = state() == kd::RefreshFinished;
-    closeScrollView(scrollView, [weak = base::weakFrom(this)](bool) {
-        auto self = weak.lock();
-        if (!self || self->state() != kd::RefreshFinished)
+    closeScrollView(scrollView, base::bindWeak(this, [](auto const& self, bool) {
+        if (self->state() != kd::RefreshFinished)
             return;
         self->showArrowPicture(upArrowPicture);
         self->setState(kd::RefreshNormal);
-    });
+    }));
     if (!showingFinish)
         setState(kd::RefreshNormal);
 }

@@ -1,5 +1,6 @@
 #include "app/views/loading/VelmoActivityIndicatorView.h"
 
+#include "platform/base/BindWeak.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
 #include "platform/ui/ImageView.h"
@@ -44,14 +45,12 @@ void VelmoActivityIndicatorView::initWithFrame(ui::Rect frame)
 
     auto weak = base::weakFrom(this);
     auto& center = base::NotificationCenter::defaultCenter();
-    center.addObserver(weak, base::notifications::applicationDidBecomeActive, nullptr, [weak](base::Notification const&) {
-        if (auto self = weak.lock())
-            self->appActivate();
-    });
-    center.addObserver(weak, base::notifications::applicationWillResignActive, nullptr, [weak](base::Notification const&) {
-        if (auto self = weak.lock())
-            self->appWillResignActivate();
-    });
+    center.addObserver(weak, base::notifications::applicationDidBecomeActive, nullptr, base::bindWeak(weak, [](auto const& self, base::Notification const&) {
+        self->appActivate();
+    }));
+    center.addObserver(weak, base::notifications::applicationWillResignActive, nullptr, base::bindWeak(weak, [](auto const& self, base::Notification const&) {
+        self->appWillResignActivate();
+    }));
 }
 
 void VelmoActivityIndicatorView::appActivate()

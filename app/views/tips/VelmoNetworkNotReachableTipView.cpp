@@ -3,6 +3,7 @@
 #include "app/core/VelmoFunctions.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/UIColorHex.h"
+#include "platform/base/BindWeak.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -142,18 +143,15 @@ void VelmoNetworkNotReachableTipView::disSelf(bool slideIn)
     auto weak = base::weakFrom(this);
     View::animate(
         slideDuration,
-        [weak, y] {
-            if (auto self = weak.lock()) {
-                auto frame = self->frame();
-                frame.origin.y = y;
-                self->setFrame(frame);
-            }
-        },
-        [weak, slideIn](bool finished) {
-            auto self = weak.lock();
-            if (self && !slideIn && finished)
+        base::bindWeak(weak, [y](auto const& self) {
+            auto frame = self->frame();
+            frame.origin.y = y;
+            self->setFrame(frame);
+        }),
+        base::bindWeak(weak, [slideIn](auto const& self, bool finished) {
+            if (!slideIn && finished)
                 self->removeFromSuperview();
-        });
+        }));
 }
 
 void VelmoNetworkNotReachableTipView::closeSelf()

@@ -1,5 +1,6 @@
 #include "app/web/commands/QNH5FavoriteCommand.h"
 
+#include "platform/base/BindWeak.h"
 #include "platform/base/Value.h"
 
 namespace app {
@@ -10,14 +11,12 @@ void QNH5FavoriteCommand::registerHandler()
     if (!bridge)
         return;
     auto self = std::static_pointer_cast<QNH5FavoriteCommand>(shared_from_this());
-    bridge->registerHandler("favorite", [weak = std::weak_ptr(self)](base::Value const& data, ui::JsBridge::Reply const& reply) {
-        if (auto command = weak.lock())
-            command->favorite(data, reply);
-    });
-    bridge->registerHandler("getfav_status", [weak = std::weak_ptr(self)](base::Value const&, ui::JsBridge::Reply const& reply) {
-        if (auto command = weak.lock())
-            command->favoriteStatus(reply);
-    });
+    bridge->registerHandler("favorite", base::bindWeak(std::weak_ptr(self), [](auto const& command, base::Value const& data, ui::JsBridge::Reply const& reply) {
+        command->favorite(data, reply);
+    }));
+    bridge->registerHandler("getfav_status", base::bindWeak(std::weak_ptr(self), [](auto const& command, base::Value const&, ui::JsBridge::Reply const& reply) {
+        command->favoriteStatus(reply);
+    }));
 }
 
 void QNH5FavoriteCommand::favorite(base::Value const& data, ui::JsBridge::Reply const& reply)

@@ -2,6 +2,7 @@
 
 #include "app/navigation/QNBaseVCL.h"
 #include "framework/KDUI/UIViewControllerTip.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Format.h"
 #include "platform/base/Value.h"
 
@@ -29,10 +30,7 @@ void QNH5TipsCommand::registerAlertHandler()
     auto bridge = javascriptBridge();
     if (!bridge)
         return;
-    bridge->registerHandler("dialog", [weak = base::weakFrom(this)](base::Value const& data, ui::JsBridge::Reply const& reply) {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    bridge->registerHandler("dialog", base::bindWeak(this, [](auto const& self, base::Value const& data, ui::JsBridge::Reply const& reply) {
         auto fields = dataDictionary(data);
         if (fields.contains("content") && fields["btn_txt"].isArray()) {
             std::vector<std::string> titles;
@@ -41,7 +39,7 @@ void QNH5TipsCommand::registerAlertHandler()
             EFAlertView::create2(std::nullopt, fields["content"].toText(), std::static_pointer_cast<EFAlertViewDelegate>(self), 0, titles)->show();
         }
         self->m_alertCallback = reply;
-    });
+    }));
 }
 
 void QNH5TipsCommand::registerLoadingbarHandler(std::shared_ptr<QNBaseVCL> const& controller)
@@ -49,16 +47,13 @@ void QNH5TipsCommand::registerLoadingbarHandler(std::shared_ptr<QNBaseVCL> const
     auto bridge = javascriptBridge();
     if (!bridge)
         return;
-    bridge->registerHandler("loadingbar", [weak = std::weak_ptr(controller)](base::Value const& data, ui::JsBridge::Reply const&) {
-        auto page = weak.lock();
-        if (!page)
-            return;
+    bridge->registerHandler("loadingbar", base::bindWeak(std::weak_ptr(controller), [](auto const& page, base::Value const& data, ui::JsBridge::Reply const&) {
         auto fields = dataDictionary(data);
         if (fields["cmd"].toText() == "show")
             page->qnShowPopupLoadingView(fields["text"].toText(), /*fullScreen=*/true);
         else
             page->qnHidePopupLoadingView();
-    });
+    }));
 }
 
 void QNH5TipsCommand::EFAlertViewClickedButtonAtIndex(EFAlertView&, int index)

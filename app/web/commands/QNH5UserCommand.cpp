@@ -4,6 +4,7 @@
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/records/account/VelmoMyGradeVo.h"
 #include "app/web/pages/QNBaseWebVCL.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Format.h"
 #include "platform/base/Json.h"
 #include "platform/base/NotificationCenter.h"
@@ -43,11 +44,10 @@ QNH5UserCommand::~QNH5UserCommand()
 void QNH5UserCommand::observeAddressForm()
 {
     base::NotificationCenter::defaultCenter().addObserver(base::weakFrom(this), addressTipNotification, nullptr,
-        [weak = base::weakFrom(this)](base::Notification const& notification) {
-            auto self = weak.lock();
-            if (self && notification.userInfo.toInt64() == addressSavedCode)
+        base::bindWeak(this, [](auto const& self, base::Notification const& notification) {
+            if (notification.userInfo.toInt64() == addressSavedCode)
                 self->reloadPage(self->m_reloadUrl);
-        });
+        }));
 }
 
 void QNH5UserCommand::registerHandler()
@@ -61,10 +61,9 @@ void QNH5UserCommand::registerHandler()
         if (auto self = weak.lock())
             self->setUserAddress(data);
     });
-    bridge->registerHandler("get_location", [weak = base::weakFrom(this)](base::Value const&, ui::JsBridge::Reply const& reply) {
-        if (auto self = weak.lock())
-            self->getLocation(reply);
-    });
+    bridge->registerHandler("get_location", base::bindWeak(this, [](auto const& self, base::Value const&, ui::JsBridge::Reply const& reply) {
+        self->getLocation(reply);
+    }));
 }
 
 std::string QNH5UserCommand::userRank()
@@ -98,10 +97,9 @@ void QNH5UserCommand::userAddressRegister(base::Value const& fields)
     if (!open)
         return;
     auto idStr = id.isNilOrNull() ? std::string() : id.toText();
-    open(source, idStr, [weak = base::weakFrom(this)](std::string const& chosen) {
-        if (auto self = weak.lock())
-            self->reloadPage(self->m_reloadUrl + "&address_id=" + chosen);
-    });
+    open(source, idStr, base::bindWeak(this, [](auto const& self, std::string const& chosen) {
+        self->reloadPage(self->m_reloadUrl + "&address_id=" + chosen);
+    }));
 }
 
 namespace {

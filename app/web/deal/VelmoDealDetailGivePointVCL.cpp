@@ -4,6 +4,7 @@
 #include "app/views/buttons/VelmoRectangleBorderButton.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDImageView.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Format.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/MarkupLabel.h"
@@ -95,11 +96,10 @@ void VelmoDealDetailGivePointVCL::viewDidLoad()
 
 void VelmoDealDetailGivePointVCL::getPointAction()
 {
-    dismissViewController(false, [weak = base::weakFrom(this)] {
-        auto self = weak.lock();
-        if (self && self->m_givePointBlock)
+    dismissViewController(false, base::bindWeak(this, [](auto const& self) {
+        if (self->m_givePointBlock)
             self->m_givePointBlock();
-    });
+    }));
 }
 
 void VelmoDealDetailGivePointVCL::cancelAction()

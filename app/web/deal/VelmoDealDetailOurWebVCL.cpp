@@ -20,6 +20,7 @@
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/HostTable.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Format.h"
 #include "platform/base/NotificationCenter.h"
@@ -98,10 +99,9 @@ void VelmoDealDetailOurWebVCL::commonInit()
     m_initialised = true;
     auto weak = std::weak_ptr(std::static_pointer_cast<VelmoDealDetailOurWebVCL>(shared_from_this()));
     base::NotificationCenter::defaultCenter().addObserver(weak, QNPersonalLoginViewCTL::didCheckLoginNotification, nullptr,
-        [weak](base::Notification const&) {
-            if (auto self = weak.lock())
-                self->loginNotify();
-        });
+        base::bindWeak(weak, [](auto const& self, base::Notification const&) {
+            self->loginNotify();
+        }));
     m_dealDic = base::Value::emptyDictionary();
 }
 
@@ -244,14 +244,13 @@ std::shared_ptr<ui::Button> VelmoDealDetailOurWebVCL::makeBarButton(bool share)
         auto cache = kd::KDURLCache::sharedCache();
         auto first = cache->imageForURL(names[0]);
         auto other = cache->imageForURL(names[1]);
-        base::RunLoop::main().post([weakButton, first, other, x, second] {
-            auto shown = weakButton.lock();
-            if (!shown || !other)
+        base::RunLoop::main().post(base::bindWeak(weakButton, [first, other, x, second](auto const& shown) {
+            if (!other)
                 return;
             shown->setImage(first, ui::ControlState::Normal);
             shown->setImage(other, second);
             shown->setFrame({ x, 8, barButtonSize, barButtonSize });
-        });
+        }));
     });
     return button;
 }
@@ -312,10 +311,7 @@ void VelmoDealDetailOurWebVCL::sendFavoriteChange(bool adding)
     auto weak = base::weakFrom(this);
     ((*pageModel).*send)(
         params,
-        [weak, adding, params](base::Value const& reply) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        base::bindWeak(weak, [adding, params](auto const& self, base::Value const& reply) {
             self->qnHidePopupLoadingView();
             if (!VelmoUserModel::favoriteChangeDone(reply, adding)) {
                 kd::showTextTip(*self, VelmoUserModel::favoriteFailureText(reply, adding));
@@ -325,15 +321,12 @@ void VelmoDealDetailOurWebVCL::sendFavoriteChange(bool adding)
                 kd::showTextTip(*self, "收藏成功");
             self->favoriteButton()->setSelected(adding);
             base::NotificationCenter::defaultCenter().post(VelmoFavoriteDealDidChangeNotification, nullptr, params);
-        },
-        [weak, adding](kd::KDErrorDescription const& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        }),
+        base::bindWeak(weak, [adding](auto const& self, kd::KDErrorDescription const& error) {
             self->dealFavoriteError(error);
             if (error.errorCode != 401)
                 kd::showTextTip(*self, adding ? VelmoUserModel::addFailedText : VelmoUserModel::deleteFailedText);
-        });
+        }));
 }
 
 void VelmoDealDetailOurWebVCL::dealFavoriteError(kd::KDErrorDescription const&)
@@ -449,10 +442,7 @@ void VelmoDealDetailOurWebVCL::registerSkuHandler()
     auto const& bridge = javascriptBridge();
     if (!bridge)
         return;
-    bridge->registerHandler("selectSku", [weak = base::weakFrom(this)](base::Value const& data, ui::JsBridge::Reply const& reply) {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    bridge->registerHandler("selectSku", base::bindWeak(this, [](auto const& self, base::Value const& data, ui::JsBridge::Reply const& reply) {
         auto fields = QNH5BaseCommand::dataDictionary(data);
         base::Dictionary params { { "product", fields["product"] }, { "skuInfo", fields["skuInfo"] },
             { VelmoForwardSegue::routeKey, skuChooserRoute } };
@@ -460,7 +450,7 @@ void VelmoDealDetailOurWebVCL::registerSkuHandler()
             params.set("deal", base::Value(deal));
         VelmoForwardSegue::ForwardTo(base::Value(std::move(params)), std::static_pointer_cast<ui::ViewController>(self->shared_from_this()));
         reply(acknowledgement);
-    });
+    }));
 }
 
 } // namespace app

@@ -8,6 +8,7 @@
 #include "app/web/deal/VelmoDealDetailWebModel.h"
 #include "framework/KDUI/KDNavigatorView.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Text.h"
 
 namespace app {
@@ -41,14 +42,12 @@ void VelmoDealDetailVCL::fetchDeal(base::Value const& params)
     std::weak_ptr<VelmoDealDetailVCL> weak = std::static_pointer_cast<VelmoDealDetailVCL>(shared_from_this());
     pageModel->getDealDetails(
         base::Value(std::move(query)),
-        [weak](base::Value const&) {
-            if (auto self = weak.lock())
-                self->getDealDetailFinish();
-        },
-        [weak](kd::KDErrorDescription const& error) {
-            if (auto self = weak.lock())
-                self->dealError(error);
-        });
+        base::bindWeak(weak, [](auto const& self, base::Value const&) {
+            self->getDealDetailFinish();
+        }),
+        base::bindWeak(weak, [](auto const& self, kd::KDErrorDescription const& error) {
+            self->dealError(error);
+        }));
 }
 
 void VelmoDealDetailVCL::viewDidLoad()

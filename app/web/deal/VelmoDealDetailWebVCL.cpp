@@ -20,6 +20,7 @@
 #include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Date.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/net/Url.h"
@@ -89,10 +90,9 @@ void VelmoDealDetailWebVCL::commonInit()
     m_initialised = true;
     auto weak = std::weak_ptr(std::static_pointer_cast<VelmoDealDetailWebVCL>(shared_from_this()));
     base::NotificationCenter::defaultCenter().addObserver(weak, QNPersonalLoginViewCTL::didCheckLoginNotification, nullptr,
-        [weak](base::Notification const&) {
-            if (auto self = weak.lock())
-                self->loginNotify();
-        });
+        base::bindWeak(weak, [](auto const& self, base::Notification const&) {
+            self->loginNotify();
+        }));
     m_dealDic = base::Value::emptyDictionary();
     m_needDisplayGivePoint = false;
 }
@@ -149,15 +149,14 @@ void VelmoDealDetailWebVCL::addModelDealInfo()
 void VelmoDealDetailWebVCL::askBeforeOpeningOtherApps(VelmoDealDetailWebModel& pageModel)
 {
     auto weak = base::weakFrom(this);
-    pageModel.setAskToOpen([weak](std::shared_ptr<net::Url> const& url) {
-        auto self = weak.lock();
-        if (!self || !url)
+    pageModel.setAskToOpen(base::bindWeak(weak, [](auto const& self, std::shared_ptr<net::Url> const& url) {
+        if (!url)
             return;
         self->m_pendingOutsideUrl = url;
         auto alert = ui::AlertView::create("", openOtherAppMessage, std::static_pointer_cast<ui::AlertViewDelegate>(self), "取消", { "打开" });
         alert->setTag(openOtherAppAlertTag);
         alert->show();
-    });
+    }));
 }
 
 void VelmoDealDetailWebVCL::buildSceneViews()
@@ -285,14 +284,12 @@ void VelmoDealDetailWebVCL::getDealDetails()
     params.set("ids", m_dealId ? base::Value(*m_dealId) : base::Value());
     dealModel()->getDealDetails(
         base::Value(std::move(params)),
-        [weak](base::Value const&) {
-            if (auto self = weak.lock())
-                self->getDealDetailFinish();
-        },
-        [weak](kd::KDErrorDescription const& error) {
-            if (auto self = weak.lock())
-                self->dealError(error);
-        });
+        base::bindWeak(weak, [](auto const& self, base::Value const&) {
+            self->getDealDetailFinish();
+        }),
+        base::bindWeak(weak, [](auto const& self, kd::KDErrorDescription const& error) {
+            self->dealError(error);
+        }));
 }
 
 void VelmoDealDetailWebVCL::getDealDetailFinish()
@@ -315,15 +312,14 @@ bool VelmoDealDetailWebVCL::webViewShouldStartLoadWithRequest(ui::WebView& web, 
     if (!pageModel)
         return true;
     auto weak = base::weakFrom(this);
-    return pageModel->canLoadUrl(request.url, [weak](std::shared_ptr<net::Url> const& target) {
-        auto self = weak.lock();
-        if (!self || !target)
+    return pageModel->canLoadUrl(request.url, base::bindWeak(weak, [](auto const& self, std::shared_ptr<net::Url> const& target) {
+        if (!target)
             return;
         base::Dictionary route;
         route.set("urlString", target->absoluteString());
         route.set(VelmoForwardSegue::routeKey, "KDBWebViewCTL@QNSimpleWebVCL");
         VelmoForwardSegue::ForwardTo(base::Value(std::move(route)), self);
-    });
+    }));
 }
 
 void VelmoDealDetailWebVCL::webViewDidFinishLoad(ui::WebView& web)
@@ -479,10 +475,7 @@ void VelmoDealDetailWebVCL::sendFavoriteChange(FavoriteKind kind, bool adding, b
     auto weak = base::weakFrom(this);
     ((*pageModel).*send)(
         params,
-        [weak, adding, params, notification = std::string(notification)](base::Value const& reply) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        base::bindWeak(weak, [adding, params, notification = std::string(notification)](auto const& self, base::Value const& reply) {
             kd::hideLoadingView(*self);
             if (!VelmoUserModel::favoriteChangeDone(reply, adding)) {
                 kd::showTextTip(*self, VelmoUserModel::favoriteFailureText(reply, adding));
@@ -491,15 +484,12 @@ void VelmoDealDetailWebVCL::sendFavoriteChange(FavoriteKind kind, bool adding, b
             if (auto favorite = self->favoriteButton())
                 favorite->setSelected(adding);
             base::NotificationCenter::defaultCenter().post(notification, nullptr, params);
-        },
-        [weak, adding](kd::KDErrorDescription const& error) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        }),
+        base::bindWeak(weak, [adding](auto const& self, kd::KDErrorDescription const& error) {
             self->dealFavoriteError(error);
             if (error.errorCode != 401)
                 kd::showTextTip(*self, adding ? VelmoUserModel::addFailedText : VelmoUserModel::deleteFailedText);
-        });
+        }));
 }
 
 void VelmoDealDetailWebVCL::dealFavoriteError(kd::KDErrorDescription const& error)

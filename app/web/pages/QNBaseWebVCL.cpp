@@ -6,6 +6,7 @@
 #include "framework/Core/Utilities/KDFileUtil.h"
 #include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/Web/KDWebViewProgressBar.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/RunLoop.h"
@@ -175,10 +176,7 @@ void QNBaseWebVCL::loadToolbarImages(std::string const& prefix)
         };
         std::array<std::shared_ptr<ui::Image>, 6> images { image("back", "gray"), image("back", "orange"),
             image("forward", "gray"), image("forward", "orange"), image("refresh", "gray"), image("refresh", "orange") };
-        base::RunLoop::main().post([weak, images] {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        base::RunLoop::main().post(base::bindWeak(weak, [images](auto const& self) {
             std::array buttons { self->backButton(), self->forwardButton(), self->refreshButton() };
             for (std::size_t i = 0; i < buttons.size(); ++i) {
                 if (!buttons[i])
@@ -186,7 +184,7 @@ void QNBaseWebVCL::loadToolbarImages(std::string const& prefix)
                 buttons[i]->setImage(images[2 * i], ui::ControlState::Normal);
                 buttons[i]->setImage(images[2 * i + 1], ui::ControlState::Highlighted);
             }
-        });
+        }));
     });
 }
 
@@ -258,24 +256,20 @@ void QNBaseWebVCL::resetProcessBar()
         return;
     m_progressBar = kd::KDWebViewProgressBar::create({ 0, 0, view()->bounds().width(), progressBarHeight });
     web->addSubview(m_progressBar);
-    base::RunLoop::main().postDelayed(progressBarDelay, [weak = std::weak_ptr(m_progressBar)] {
-        if (auto bar = weak.lock())
-            bar->setProgress2(kd::KDWebViewProgressBar::creepStep);
-    });
+    base::RunLoop::main().postDelayed(progressBarDelay, base::bindWeak(std::weak_ptr(m_progressBar), [](auto const& bar) {
+        bar->setProgress2(kd::KDWebViewProgressBar::creepStep);
+    }));
 }
 
 void QNBaseWebVCL::hideProcessBar()
 {
     if (!m_progressBar)
         return;
-    m_progressBar->hideWithFadeOut([weak = std::weak_ptr(m_progressBar)] {
-        auto bar = weak.lock();
-        if (!bar)
-            return;
+    m_progressBar->hideWithFadeOut(base::bindWeak(std::weak_ptr(m_progressBar), [](auto const& bar) {
         bar->setHidden(true);
         bar->setAlpha(1.0);
         bar->setProgress(0, /*animated=*/true);
-    });
+    }));
 }
 
 std::shared_ptr<net::Url> QNBaseWebVCL::URL() const
@@ -402,10 +396,9 @@ void QNBaseWebVCL::webViewDidReceiveResourceNumberTotalResources(kd::KDProgressB
         return;
     web.setResourceCount(0);
     web.setResourceCompletedCount(0);
-    base::RunLoop::main().postDelayed(progressBarDelay, [weak = base::weakFrom(this)] {
-        if (auto self = weak.lock())
-            self->hideProcessBar();
-    });
+    base::RunLoop::main().postDelayed(progressBarDelay, base::bindWeak(this, [](auto const& self) {
+        self->hideProcessBar();
+    }));
     if (auto refresh = refreshButton())
         refresh->setEnabled(true);
     // A main document that failed completes the count too, yet leaves no page loaded.

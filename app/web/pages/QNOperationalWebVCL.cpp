@@ -4,6 +4,7 @@
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/web/bridge/QNH5BaseCommand.h"
 #include "framework/KDUI/UIViewControllerTip.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Format.h"
 #include "platform/base/NotificationCenter.h"
@@ -50,10 +51,9 @@ void QNOperationalWebVCL::initWithCoder(ui::SceneCoder const& coder)
     QNBaseWebVCL::initWithCoder(coder);
     auto weak = std::weak_ptr(std::static_pointer_cast<QNOperationalWebVCL>(shared_from_this()));
     base::NotificationCenter::defaultCenter().addObserver(weak, QNPersonalLoginViewCTL::didCheckLoginNotification, nullptr,
-        [weak](base::Notification const&) {
-            if (auto self = weak.lock())
-                self->openLoginToUrlPage();
-        });
+        base::bindWeak(weak, [](auto const& self, base::Notification const&) {
+            self->openLoginToUrlPage();
+        }));
 }
 
 void QNOperationalWebVCL::viewDidLoad()
@@ -109,10 +109,7 @@ void QNOperationalWebVCL::registerLocalHandler()
 
 void QNOperationalWebVCL::registerWeiXinHandler()
 {
-    m_javascriptBridge->registerHandler("openWX", [weak = base::weakFrom(this)](base::Value const&, ui::JsBridge::Reply const& reply) {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    m_javascriptBridge->registerHandler("openWX", base::bindWeak(this, [](auto const& self, base::Value const&, ui::JsBridge::Reply const& reply) {
         if (sdk::Wechat::isInstalled()) {
             sdk::Wechat::openApp();
         } else {
@@ -121,27 +118,21 @@ void QNOperationalWebVCL::registerWeiXinHandler()
             alert->show();
         }
         reply("");
-    });
+    }));
 }
 
 void QNOperationalWebVCL::registerToastHandler()
 {
-    m_javascriptBridge->registerHandler("toast", [weak = base::weakFrom(this)](base::Value const& data, ui::JsBridge::Reply const& reply) {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    m_javascriptBridge->registerHandler("toast", base::bindWeak(this, [](auto const& self, base::Value const& data, ui::JsBridge::Reply const& reply) {
         auto fields = QNH5BaseCommand::dataDictionary(data);
         kd::showTextTip(*self, fields["text"].toText());
         reply("");
-    });
+    }));
 }
 
 void QNOperationalWebVCL::registerAlertHandler()
 {
-    m_javascriptBridge->registerHandler("dialog", [weak = base::weakFrom(this)](base::Value const& data, ui::JsBridge::Reply const& reply) {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    m_javascriptBridge->registerHandler("dialog", base::bindWeak(this, [](auto const& self, base::Value const& data, ui::JsBridge::Reply const& reply) {
         auto fields = QNH5BaseCommand::dataDictionary(data);
         std::vector<std::string> titles;
         for (auto const& title : fields["btn_txt"].isArray() ? fields["btn_txt"].array() : base::Array {})
@@ -149,21 +140,18 @@ void QNOperationalWebVCL::registerAlertHandler()
         auto alert = EFAlertView::create2(std::nullopt, fields["content"].toText(), std::static_pointer_cast<EFAlertViewDelegate>(self), 0, titles);
         alert->show();
         self->m_alertCallbacks.emplace_back(alert, reply);
-    });
+    }));
 }
 
 void QNOperationalWebVCL::registerLoadingbarHandler()
 {
-    m_javascriptBridge->registerHandler("loadingbar", [weak = base::weakFrom(this)](base::Value const& data, ui::JsBridge::Reply const&) {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    m_javascriptBridge->registerHandler("loadingbar", base::bindWeak(this, [](auto const& self, base::Value const& data, ui::JsBridge::Reply const&) {
         auto fields = QNH5BaseCommand::dataDictionary(data);
         if (fields["cmd"].toText() == "show")
             self->qnShowPopupLoadingView(fields["text"].toText(), /*fullScreen=*/true);
         else
             self->qnHidePopupLoadingView();
-    });
+    }));
 }
 
 void QNOperationalWebVCL::EFAlertViewClickedButtonAtIndex(EFAlertView& alert, int index)

@@ -7,6 +7,7 @@
 #include "app/web/bridge/QNH5BaseCommand.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/UIViewControllerTip.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Format.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Value.h"
@@ -57,10 +58,7 @@ void QNOperationalWebViewCTL::viewWillDisappear(bool)
 
 void QNOperationalWebViewCTL::registerLocalHandler()
 {
-    m_javascriptBridge->registerHandler("openShareDialog", [weak = base::weakFrom(this)](base::Value const& data, ui::JsBridge::Reply const& reply) {
-        auto self = weak.lock();
-        if (!self)
-            return;
+    m_javascriptBridge->registerHandler("openShareDialog", base::bindWeak(this, [](auto const& self, base::Value const& data, ui::JsBridge::Reply const& reply) {
         auto fields = QNH5BaseCommand::dataDictionary(data);
         auto deal = std::make_shared<VelmoDealVo>();
         deal->dealId = static_cast<std::int32_t>(fields["deal_id"].toInt64());
@@ -71,7 +69,7 @@ void QNOperationalWebViewCTL::registerLocalHandler()
         self->m_deal = deal;
         self->shareAction();
         reply(shareReply);
-    });
+    }));
 }
 
 void QNOperationalWebViewCTL::shareAction()
@@ -164,10 +162,9 @@ void QNOperationalWebViewCTL::cancelShare(std::shared_ptr<base::Object> const&)
                 frame.origin.y += frame.height();
                 window->setFrame(frame);
             },
-            [weak = base::weakFrom(this)](bool) {
-                if (auto self = weak.lock())
-                    self->removeShareWindow();
-            });
+            base::bindWeak(this, [](auto const& self, bool) {
+                self->removeShareWindow();
+            }));
     }
     m_creatingAnimate = false;
 }
@@ -191,10 +188,7 @@ void QNOperationalWebViewCTL::removeShareTipsView()
     auto window = m_shareWindow;
     ui::View::animate(
         slideDuration, [window] { window->setAlpha(0); },
-        [weak = base::weakFrom(this)](bool) {
-            auto self = weak.lock();
-            if (!self)
-                return;
+        base::bindWeak(this, [](auto const& self, bool) {
             if (self->m_shareWindow)
                 self->m_shareWindow->setHidden(true);
             self->m_shareWindow.reset();
@@ -202,7 +196,7 @@ void QNOperationalWebViewCTL::removeShareTipsView()
             if (auto delegate = ui::Application::shared().delegate(); delegate && delegate->window())
                 delegate->window()->makeKeyAndVisible();
             self->m_removingAnimate = false;
-        });
+        }));
 }
 
 void QNOperationalWebViewCTL::closeSheetIfUp()

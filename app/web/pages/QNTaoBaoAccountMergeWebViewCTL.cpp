@@ -3,6 +3,7 @@
 #include "app/web/bridge/QNH5BaseCommand.h"
 #include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/KDUI/KDNavigatorView.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/Format.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
@@ -51,10 +52,9 @@ void QNTaoBaoAccountMergeWebViewCTL::registerLocalTaoBaoAccountMergeHandler()
     auto bridge = ui::JsBridge::bridgeForWebView(webView(), std::static_pointer_cast<ui::WebViewDelegate>(self),
         [](base::Value const&, ui::JsBridge::Reply const& reply) { reply(acknowledgement); });
     setJavascriptBridge(bridge);
-    bridge->registerHandler("feedback", [weak = std::weak_ptr(self)](base::Value const& data, ui::JsBridge::Reply const&) {
-        if (auto page = weak.lock())
-            page->feedback(data);
-    });
+    bridge->registerHandler("feedback", base::bindWeak(std::weak_ptr(self), [](auto const& page, base::Value const& data, ui::JsBridge::Reply const&) {
+        page->feedback(data);
+    }));
 }
 
 void QNTaoBaoAccountMergeWebViewCTL::feedback(base::Value const& data)
@@ -68,10 +68,9 @@ void QNTaoBaoAccountMergeWebViewCTL::feedback(base::Value const& data)
     case 6:
         base::RunLoop::main().postDelayed(
             followUpDelay,
-            [weak, phone = m_lastPhoneNumber] {
-                if (auto page = weak.lock())
-                    page->openLoginPage(base::Dictionary { { "phoneNumber", phone } });
-            },
+            base::bindWeak(weak, [phone = m_lastPhoneNumber](auto const& page) {
+                page->openLoginPage(base::Dictionary { { "phoneNumber", phone } });
+            }),
             this);
         goBack();
         break;
@@ -82,10 +81,9 @@ void QNTaoBaoAccountMergeWebViewCTL::feedback(base::Value const& data)
     case 3:
         base::RunLoop::main().postDelayed(
             followUpDelay,
-            [weak] {
-                if (auto page = weak.lock())
-                    page->gotoUserReg();
-            },
+            base::bindWeak(weak, [](auto const& page) {
+                page->gotoUserReg();
+            }),
             this);
         goBack();
         break;

@@ -6,6 +6,7 @@
 #include "framework/KDUI/UIToolbarKDCategory.h"
 #include "framework/KDUI/UIViewKDCategory.h"
 #include "framework/KDUI/Web/KDWebViewProgressBar.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/Url.h"
 #include "platform/net/UrlRequestObject.h"
@@ -250,25 +251,21 @@ void KDWebController::resetProcessBar()
         return;
     m_progressBar = KDWebViewProgressBar::create({ 0, 0, width(*view()), progressBarHeight });
     m_webView->addSubview(m_progressBar);
-    base::RunLoop::main().postDelayed(progressBarDelay, [weak = std::weak_ptr(m_progressBar)] {
-        if (auto bar = weak.lock())
-            bar->setProgress2(KDWebViewProgressBar::creepStep);
-    });
+    base::RunLoop::main().postDelayed(progressBarDelay, base::bindWeak(std::weak_ptr(m_progressBar), [](auto const& bar) {
+        bar->setProgress2(KDWebViewProgressBar::creepStep);
+    }));
 }
 
 void KDWebController::hideProcessBar()
 {
     if (!m_progressBar)
         return;
-    m_progressBar->hideWithFadeOut([weak = std::weak_ptr(m_progressBar)] {
-        auto bar = weak.lock();
-        if (!bar)
-            return;
+    m_progressBar->hideWithFadeOut(base::bindWeak(std::weak_ptr(m_progressBar), [](auto const& bar) {
         bar->setHidden(true);
         bar->setAlpha(1.0);
         // Straight to the bar: its own setter never moves back, and the next page starts from 0.
         bar->ui::ProgressBar::setProgress(0, /*animated=*/false);
-    });
+    }));
 }
 
 void KDWebController::openURL(std::shared_ptr<net::Url> const& url)
@@ -400,10 +397,9 @@ void KDWebController::webViewDidReceiveResourceNumberTotalResources(KDProgressBa
         return;
     webView.setResourceCount(0);
     webView.setResourceCompletedCount(0);
-    base::RunLoop::main().postDelayed(progressBarDelay, [weak = base::weakFrom(this)] {
-        if (auto self = weak.lock())
-            self->hideProcessBar();
-    });
+    base::RunLoop::main().postDelayed(progressBarDelay, base::bindWeak(this, [](auto const& self) {
+        self->hideProcessBar();
+    }));
     replaceItemWithTag(*m_toolbar, reloadStopTag, m_refreshButton);
 }
 

@@ -1,6 +1,7 @@
 #include "framework/KDUI/Web/KDWebViewProgressBar.h"
 
 #include "framework/Core/Utilities/KDCoreFunctions.h"
+#include "platform/base/BindWeak.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/RecordingContext.h"
 
@@ -31,10 +32,9 @@ void KDWebViewProgressBar::setProgress2(double value)
         return;
     // The creep's values lie below what setProgress takes, so they go to the bar directly.
     ui::ProgressBar::setProgress(value, /*animated=*/false);
-    base::RunLoop::main().postDelayed(creepInterval, [weak = base::weakFrom(this), next = value + creepStep] {
-        if (auto self = weak.lock())
-            self->setProgress2(next);
-    });
+    base::RunLoop::main().postDelayed(creepInterval, base::bindWeak(this, [next = value + creepStep](auto const& self) {
+        self->setProgress2(next);
+    }));
 }
 
 void KDWebViewProgressBar::hideWithFadeOut(std::function<void()> completion)

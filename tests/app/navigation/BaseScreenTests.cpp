@@ -31,10 +31,12 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/ThreadRuleWatch.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 using namespace app;
 
@@ -511,6 +513,31 @@ TEST_F(BaseScreenTest, SharedGridLoadsTheNextPageWhenItsLoadMoreItemShowsOrIsTap
     page->collectionViewDidSelectItemAtIndexPath(*grid, { 0, 1 });
     EXPECT_EQ(page->requestedPages, (std::vector<int> { 2, 2 }));
     EXPECT_EQ(more->text, qnchrome::loadingText);
+}
+
+TEST_F(BaseScreenTest, RepliesReachingAScreenOffTheMainThreadBreakTheRule)
+{
+#ifdef MIRELLE_NO_THREAD_CHECKS
+    GTEST_SKIP() << "release builds leave the checks out";
+#endif
+    auto plain = push<PlainPage>();
+    auto list = push<ListPage>();
+    kd::KDErrorDescription error;
+    error.errorCode = 500;
+    testing_support::ThreadRuleWatch watch;
+    plain->qnHideLoadingView();
+    list->dealError(error);
+    EXPECT_TRUE(watch.broken().empty());
+
+    // The main thread waits for the other one, so nothing races; only the checks are seen.
+    std::thread([&] {
+        plain->dealError(error);
+        plain->qnShowPageTip(std::nullopt, "还没有红包", 5);
+        list->dealError(error);
+        list->doneLoadingHeaderRefresh();
+    }).join();
+    for (auto const* entry : { "dealError", "qnShowPageTip", "doneLoadingHeaderRefresh" })
+        EXPECT_TRUE(watch.saw(entry)) << entry;
 }
 
 } // namespace

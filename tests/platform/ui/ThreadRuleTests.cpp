@@ -4,44 +4,16 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "tests/support/TestFixture.h"
+#include "tests/support/ThreadRuleWatch.h"
 
 #include <algorithm>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
-class ThreadRuleTest : public testing_support::MirelleTest {
-protected:
-    void SetUp() override
-    {
-        MirelleTest::SetUp();
-#ifdef MIRELLE_NO_THREAD_CHECKS
-        GTEST_SKIP() << "release builds leave the checks out";
-#endif
-        m_previous = base::setThreadRuleHandler([this](char const* where) {
-            std::lock_guard lock(m_mutex);
-            m_broken.push_back(where);
-        });
-    }
-    void TearDown() override
-    {
-        base::setThreadRuleHandler(std::move(m_previous));
-        MirelleTest::TearDown();
-    }
-    std::vector<std::string> broken()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_broken;
-    }
-
-private:
-    base::ThreadRuleHandler m_previous;
-    std::mutex m_mutex;
-    std::vector<std::string> m_broken;
-};
+using ThreadRuleTest = testing_support::ThreadRuleTest;
 
 TEST_F(ThreadRuleTest, ViewsControllersAndNotificationsAreCheckedForTheMainThread)
 {
@@ -51,7 +23,7 @@ TEST_F(ThreadRuleTest, ViewsControllersAndNotificationsAreCheckedForTheMainThrea
     auto navigation = ui::NavigationController::create(ui::ViewController::create());
     auto& center = base::NotificationCenter::defaultCenter();
     center.post("kTestNotification");
-    EXPECT_TRUE(broken().empty());
+    EXPECT_TRUE(watch().broken().empty());
 
     std::thread([&] {
         ui::View::create();
@@ -62,7 +34,7 @@ TEST_F(ThreadRuleTest, ViewsControllersAndNotificationsAreCheckedForTheMainThrea
         center.addObserver("kTestNotification", nullptr, [](base::Notification const&) {});
         center.post("kTestNotification");
     }).join();
-    auto const seen = broken();
+    auto const seen = watch().broken();
     for (auto const* entry : { "initWithFrame", "setNeedsLayout", "view", "pushViewController", "post" })
         EXPECT_NE(std::find(seen.begin(), seen.end(), entry), seen.end()) << entry;
     EXPECT_EQ(std::find(seen.begin(), seen.end(), std::string("add")), seen.end());
