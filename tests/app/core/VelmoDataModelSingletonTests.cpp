@@ -23,6 +23,7 @@
 #include "tests/support/TestFixture.h"
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <sys/stat.h>
 #include <thread>
@@ -474,6 +475,48 @@ TEST_F(AppStateTest, AnUnchangedStateIsNotWrittenAgain)
     ASSERT_EQ(::stat(statePath().c_str(), &second), 0);
     EXPECT_NE(first.st_ino, second.st_ino);
     EXPECT_EQ(relaunch()->user()->userId, "1002");
+}
+
+} // namespace
+
+namespace {
+
+base::Data fixtureStateFile()
+{
+    std::ifstream in(std::string(MIRELLE_SOURCE_DIR) + "/tests/support/fixtures/core/velmoiphone.dat", std::ios::binary);
+    return base::Data(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The state file on the phones of today's users was written by an earlier build, with every
+// archived key set (the values of archivedKeys()). It reads back to those values and is written
+// again byte for byte, so an update of the app keeps what the user had.
+TEST_F(AppStateTest, AStateFileOfAnEarlierBuildReadsBackToItsValuesAndIsWrittenUnchanged)
+{
+    auto const stored = fixtureStateFile();
+    ASSERT_FALSE(stored.empty());
+
+    auto expected = State::allocWithZone();
+    ASSERT_TRUE(expected);
+    for (auto const& row : archivedKeys())
+        row.fill(*expected);
+    auto read = base::KeyedUnarchiver::unarchive(stored).objectAs<State>();
+    ASSERT_TRUE(read);
+    for (auto const& row : archivedKeys()) {
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(testing_support::archiveText(row.read(*read)), testing_support::archiveText(row.read(*expected)));
+    }
+    auto written = base::KeyedArchiver::archivedData(read);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(std::string(written->begin(), written->end()), std::string(stored.begin(), stored.end()));
+
+    // Found in its place at start, it is the state the app starts with.
+    ASSERT_TRUE(FileManager::createDirectory(folder()));
+    ASSERT_TRUE(FileManager::writeAtomically(statePath(), stored));
+    auto state = relaunch();
+    EXPECT_EQ(state->user()->userId, "1001");
+    EXPECT_EQ(state->city()->name, "上海");
+    EXPECT_EQ(state->searchKeyWord(), "连衣裙");
+    EXPECT_TRUE(state->favoriteModelDict()["1001"].objectAs<app::VelmoFavoriteModel>());
 }
 
 } // namespace
