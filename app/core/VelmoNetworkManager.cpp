@@ -59,7 +59,7 @@ void VelmoNetworkManager::settleDeviceId(VelmoDataModelSingleton& state)
     }
 
     // The header takes the id when it is built; one built already is brought up to date.
-    if (auto const& header = state.headerVo()) {
+    if (auto const& header = state.versions().headerVo) {
         header->macAddress = deviceId;
         header->deviceId = deviceId;
     }

@@ -21,8 +21,8 @@ std::shared_ptr<VelmoMyGradeService> VelmoMyGradeService::create()
 void VelmoMyGradeService::getMyGrade(base::Value const&)
 {
     std::string userId;
-    if (auto state = VelmoDataModelSingleton::sharedInstance(); state && state->user())
-        userId = state->user()->userId.value_or("");
+    if (auto state = VelmoDataModelSingleton::sharedInstance(); state && state->session().user)
+        userId = state->session().user->userId.value_or("");
     auto url = base::appendQuery(kd::HostTable::shared().baseUrl("gradeApi") + "/profile/grade",
         base::Dictionary { { "user_id", userId } });
     auto request = kd::KDASIFormDataRequest::create(net::Url::parse(url));

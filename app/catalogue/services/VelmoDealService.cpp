@@ -557,7 +557,7 @@ void VelmoDealService::perform(Call call, Completion completion, Failure failure
     if (call.form.isDictionary())
         wrapperPostRequest(call.form, request);
     if (call.platformHeader) {
-        if (auto const& platform = VelmoDataModelSingleton::sharedInstance()->platform())
+        if (auto const& platform = VelmoDataModelSingleton::sharedInstance()->versions().platform)
             request->setHeader("X-Dostra-Platform", *platform);
     }
     for (auto const& [name, value] : call.headers)

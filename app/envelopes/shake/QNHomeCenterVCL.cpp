@@ -12,6 +12,7 @@
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/records/account/KDUserVo.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
+#include "app/views/Picture.h"
 #include "app/views/alerts/QNEFAlertView.h"
 #include "app/views/tips/QNToastView.h"
 #include "framework/Core/KDURLCache.h"
@@ -54,11 +55,6 @@ constexpr char const* chancesText
 // Set when the help mask is first made, so it is made at most once per run.
 bool helpMaskMade = false;
 constexpr double helpPictureHeight = 578;
-
-std::shared_ptr<ui::Image> picture(std::string const& url)
-{
-    return kd::KDURLCache::sharedCache()->imageForURL(url);
-}
 
 // The sound ids made so far, by file.
 std::map<std::string, ui::SoundPlayer::SoundId>& soundIds()
@@ -260,8 +256,8 @@ void QNHomeCenterVCL::resetMainView()
 void QNHomeCenterVCL::resetLaunchView()
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
-    auto const& seen = state->oldCurrVersion();
-    if (seen && !seen->empty() && seen == state->currentVersion())
+    auto const& seen = state->versions().oldCurrVersion;
+    if (seen && !seen->empty() && seen == state->versions().currentVersion)
         return;
     auto weak = weakSelf();
     if (view()->frame().height() > headerHeight) {
@@ -500,7 +496,7 @@ bool QNHomeCenterVCL::isCanShake()
 
 bool QNHomeCenterVCL::signedIn()
 {
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     return user && user->userId && !user->userId->empty();
 }
 
@@ -514,7 +510,7 @@ bool QNHomeCenterVCL::needLogin()
 
 bool QNHomeCenterVCL::needBidPhone()
 {
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     return !(signedIn() && user->phone && !user->phone->empty());
 }
 

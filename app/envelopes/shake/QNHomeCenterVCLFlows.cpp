@@ -29,7 +29,7 @@ constexpr int verifyThreshold = 5;
 
 std::optional<std::string> boundPhone()
 {
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     if (!user || !user->userId || user->userId->empty() || !user->phone || user->phone->empty())
         return std::nullopt;
     return user->phone;
@@ -263,7 +263,7 @@ void QNHomeCenterVCL::closeVerifyCodeView()
 
 void QNHomeCenterVCL::loadGetVerifyCode()
 {
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     auto model = homeModel();
     if (!model || !user || !user->phone || user->phone->empty())
         return;

@@ -19,7 +19,7 @@ namespace {
 
 bool signedIn()
 {
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     return user && user->userId && !user->userId->empty();
 }
 

@@ -4,6 +4,7 @@
 #include "app/startup/location/OffsetCoordinate.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/Singleton.h"
 #include "platform/base/Timer.h"
 
 #include <mutex>
@@ -54,18 +55,6 @@ namespace {
 
 constexpr char const* pendingAddress = "...";
 
-std::recursive_mutex& classLock()
-{
-    static std::recursive_mutex lock;
-    return lock;
-}
-
-std::shared_ptr<KDGpsManager>& shared()
-{
-    static std::shared_ptr<KDGpsManager> manager;
-    return manager;
-}
-
 } // namespace
 
 KDGpsManager::KDGpsManager()
@@ -75,20 +64,12 @@ KDGpsManager::KDGpsManager()
 
 std::shared_ptr<KDGpsManager> KDGpsManager::sharedInstance()
 {
-    std::lock_guard lock(classLock());
-    if (!shared()) {
-        shared() = std::shared_ptr<KDGpsManager>(new KDGpsManager);
-        shared()->setUp();
-    }
-    return shared();
+    return base::Singleton<KDGpsManager>::get([] { return std::shared_ptr<KDGpsManager>(new KDGpsManager); }, [](KDGpsManager& manager) { manager.setUp(); });
 }
 
 void KDGpsManager::resetForTesting()
 {
-    std::lock_guard lock(classLock());
-    if (shared())
-        shared()->stopTimer();
-    shared().reset();
+    base::Singleton<KDGpsManager>::reset([](KDGpsManager& manager) { manager.stopTimer(); });
 }
 
 void KDGpsManager::setUp()
