@@ -183,9 +183,11 @@ void VelmoDealDetailWebVCL::buildSceneViews()
         bubble->addSubview(button);
         return button;
     };
+    // Share above shop: a page without a shop link drops the shop entry from the bubble's foot, so
+    // the share entry stays inside the bubble (where a finger reaches it).
     m_favoriteButton = entry(0, "收藏", &VelmoDealDetailWebVCL::handleFavorite);
-    m_shopButton = entry(entryHeight, "店铺", &VelmoDealDetailWebVCL::handleShop);
-    m_shareButton = entry(2 * entryHeight, "分享", &VelmoDealDetailWebVCL::handleShareEntry);
+    m_shareButton = entry(entryHeight, "分享", &VelmoDealDetailWebVCL::handleShareEntry);
+    m_shopButton = entry(2 * entryHeight, "店铺", &VelmoDealDetailWebVCL::handleShop);
 }
 
 void VelmoDealDetailWebVCL::viewDidLoad()
@@ -194,6 +196,8 @@ void VelmoDealDetailWebVCL::viewDidLoad()
     auto bubble = moreContentView();
     bubble->setAlpha(0);
     addBackButtonToNavigator();
+    // The more button shows in the bar's right corner, in front of the bar's background.
+    view()->bringSubviewToFront(moreButton());
     auto strip = ui::View::create({ 0, 0, view()->bounds().width(), 20 });
     strip->setBackgroundColor(ui::Color::hex(0xF4F4F4));
     view()->addSubview(strip);

@@ -11,6 +11,7 @@
 #include "platform/ui/PageDocument.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
 #include "tests/support/TestServer.h"
 
@@ -376,6 +377,10 @@ TEST_F(HttpPageEngineTest, TheAddressShownIsThePagesAfterItsRedirects)
     });
     server.route("GET", "/new", [](auto const&) { return testing_support::TestServer::Reply { 200, "<title>New</title>", "text/html", {}, 0 }; });
 
+    // On screen, where a person reads the address.
+    auto window = ui::Window::create({ 0, 0, 320, 568 });
+    window->makeKeyAndVisible();
+    window->addSubview(m_view);
     load(server.url("/old"));
     EXPECT_NE(ui::describeView(*m_view).find("web " + server.url("/old")), std::string::npos);
     ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return !m_listener->log.empty() && m_listener->log.back() != "start"; }, 10));

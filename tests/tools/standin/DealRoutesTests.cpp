@@ -7,7 +7,6 @@
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/Clock.h"
-#include "platform/base/DateFormatter.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/CurlTransport.h"
@@ -15,7 +14,10 @@
 #include "tools/standin/Context.h"
 #include "tools/standin/Standin.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,10 +96,18 @@ TEST_F(DealStandinTest, EnvelopeDealsComePageByPageWithPicturesOnTheStaticHost)
     EXPECT_EQ(deal->hd4ImageUrl, deal->hd2ImageUrl);
     ASSERT_TRUE(deal->shopVo);
     EXPECT_EQ(deal->shopVo->name, "韩都衣舍旗舰店");
-    // The catalogue's times are served moved to today: its deal began ten days before its
-    // reference day.
-    base::DateFormatter day("yyyy-MM-dd");
-    EXPECT_EQ(deal->beginTime, day.format(base::Date::now().addingSeconds(-10 * 86400.0)) + " 10:00:00");
+    // The catalogue's times are served moved to today, the servers' day (the machine's, not the
+    // phone's zone the fixture pins): its deal began ten days before its reference day.
+    std::time_t const now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    auto const today = std::chrono::year(local.tm_year + 1900) / std::chrono::month(static_cast<unsigned>(local.tm_mon + 1))
+        / std::chrono::day(static_cast<unsigned>(local.tm_mday));
+    std::chrono::year_month_day const began(std::chrono::sys_days(today) - std::chrono::days(10));
+    char beganText[16];
+    std::snprintf(beganText, sizeof beganText, "%04d-%02u-%02u", static_cast<int>(began.year()), static_cast<unsigned>(began.month()),
+        static_cast<unsigned>(began.day()));
+    EXPECT_EQ(deal->beginTime, std::string(beganText) + " 10:00:00");
 
     auto second = envelopeDeals(2);
     EXPECT_EQ(second["items"].count(), 20u);

@@ -190,9 +190,10 @@ TEST_F(MyCouponsTest, ScreenShowsCouponsInTheirColours)
 
 TEST_F(MyCouponsTest, BothListsStartBelowTheBarWhereTheirFirstRowTakesTheFinger)
 {
-    // My envelopes: the balance at the top of the list shows below the bar.
+    // My envelopes: the balance at the top of the list shows below the bar (with an envelope in
+    // the list, as an empty one lays the no-data tip over the whole table).
     auto envelopes = push<QNMyFendraVCL>();
-    answer(200, R"({"status":1,"totalprice":17,"redlist":[]})");
+    answer(200, R"({"status":1,"totalprice":17,"redlist":[{"createTime":"2015-02-01 10:00:00","endTime":"2015-03-01 23:59:59","price":5}]})");
     auto const barBottom = envelopes->kdNavigatorView()->frame().maxY();
     EXPECT_DOUBLE_EQ(barBottom, 64);
     EXPECT_DOUBLE_EQ(envelopes->tableView()->frame().minY(), barBottom);
@@ -274,7 +275,15 @@ TEST_F(MyCouponsTest, RulesButtonOpensTheRulesPage)
     EXPECT_TRUE(sameColour(text->textColor(), ui::Color::orange()));
     EXPECT_EQ(title(*rules), "使用规则");
 
-    EXPECT_TRUE(ui::Input::tap(rules->goBackButton()));
+    // The back button a person sees is the one in the page's own bar, in front of the empty
+    // outlet button at the same corner.
+    std::shared_ptr<ui::Button> back;
+    for (auto const& view : rules->kdNavigatorView()->subviews()) {
+        if (!back)
+            back = std::dynamic_pointer_cast<ui::Button>(view);
+    }
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(testing_support::tap(back));
     clock().advance(1);
     EXPECT_EQ(navigation->topViewController(), screen);
 

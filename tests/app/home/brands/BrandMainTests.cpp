@@ -15,12 +15,17 @@ namespace {
 
 class BrandMainTest : public home_testing::BrandTest {
 protected:
-    // The page as the area container's pager makes it, on a 320-point wide screen.
+    // The page as the area container's pager makes it, on a 320-point wide screen: a child page
+    // of the pager's size inside the screen that holds it (a navigation controller would size a
+    // screen of its own to the whole window).
     std::shared_ptr<QNBrandMainVCL> open()
     {
         auto page = kd::KDBaseViewCTL::makeWithParams<QNBrandMainVCL>(base::Dictionary { { "pageType", 1 } });
         page->view()->setFrame({ 0, 0, 320, 504 });
-        navigation->pushViewController(page, false);
+        auto host = navigation->topViewController();
+        host->addChildViewController(page);
+        host->view()->addSubview(page->view());
+        page->notifyDidMoveToParent(host.get());
         clock().advance(1);
         return page;
     }

@@ -10,6 +10,8 @@
 #include "app/web/sku/VelmoSKUSelectVCL.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/KDNavigatorView.h"
+#include "platform/base/Bundle.h"
+#include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PropertyTable.h"
 #include "platform/base/RunLoop.h"
@@ -43,6 +45,13 @@ constexpr char const* productPage = R"HTML(<html><head><title>商品</title></he
 
 class OwnShopPageTest : public web_testing::WebPageTest {
 protected:
+    // The app's pictures: the bar's back, share and favourite buttons show (and take up room)
+    // only once theirs are loaded.
+    void SetUp() override
+    {
+        WebPageTest::SetUp();
+        base::Bundle::setMainPath(std::string(MIRELLE_SOURCE_DIR) + "/resources");
+    }
     static std::shared_ptr<app::VelmoDealVo> ownDeal()
     {
         auto deal = std::make_shared<app::VelmoDealVo>();
@@ -60,6 +69,9 @@ protected:
         page->setParameters(params);
         navigation->pushViewController(page, false);
         clock().advance(1);
+        // The bar buttons' pictures are read off the main thread, then placed.
+        base::drainGlobal();
+        base::RunLoop::main().runUntilIdle();
         return page;
     }
 };
@@ -175,6 +187,9 @@ TEST_F(OwnShopPageTest, TheBarShowsOneBackButtonAndItsButtonsTakeTheFinger)
     EXPECT_TRUE(ui::Input::tap(page->shareButton()));
     EXPECT_TRUE(page->sharePicker());
 
+    // The picker's mask takes any touch while it is up: a person closes it first.
+    EXPECT_TRUE(testing_support::tapText("取消"));
+    clock().advance(1);
     EXPECT_TRUE(ui::Input::tap(backButtons[0]));
     clock().advance(1);
     EXPECT_EQ(navigation->topViewController(), before);
