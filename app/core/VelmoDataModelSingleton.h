@@ -29,14 +29,16 @@ class VelmoNetworkManager;
 
 // The central app state: the signed-in user, the account records, the current city, versions,
 // the values of the app's configuration files, the last remote configuration, favourites, the
-// pending usage-log entries, switches, dates and a few in-memory caches. One object for the
-// life of the process, reached through sharedInstance(); it lives on the main thread (only its
-// creation is locked).
+// pending usage-log entries, switches, dates and a few in-memory caches, held in one record per
+// part (AppStateRecords.h). One object for the life of the process, reached through
+// sharedInstance(); it lives on the main thread (only its creation is locked, and the parts are
+// changed through their checked accessors).
 //
-// Part of it is archived to Documents/data/dostra/velmoiphone.dat whenever a caller asks
-// (archive()); the rest is rebuilt at every start by the start-up initialisation, which runs
-// once, inside sharedInstance(), right after the state was read or made. The password the user typed stays in memory
-// for the session: it is never archived. A few values live in the user defaults instead.
+// The fields the state's property table names are archived to Documents/data/dostra/velmoiphone.dat
+// whenever a caller asks (archive()); the rest is rebuilt at every start by the start-up
+// initialisation, which runs once, inside sharedInstance(), right after the state was read or
+// made. The password the user typed stays in memory for the session: it is never archived. A
+// few values live in the user defaults instead.
 class VelmoDataModelSingleton : public base::Object {
     BASE_CLASS(VelmoDataModelSingleton)
 public:
