@@ -66,10 +66,10 @@ std::string QNUtils::dealPageURL(DealPageFlavour const& flavour, std::optional<s
     auto state = VelmoDataModelSingleton::sharedInstance();
     auto deviceId = state->macAddress();
     std::optional<std::string> inviteCode;
-    if (auto const& user = state->user())
+    if (auto const& user = state->session().user)
         inviteCode = user->inviteCode;
     std::optional<std::string> cityId;
-    if (auto const& city = state->city())
+    if (auto const& city = state->place().city)
         cityId = city->cityId;
     auto const& screen = ui::Screen::main();
     auto bounds = screen.bounds();
@@ -81,8 +81,8 @@ std::string QNUtils::dealPageURL(DealPageFlavour const& flavour, std::optional<s
     };
     setWhenPresent(query, "platform", flavour.platform);
     query.set("source", flavour.source);
-    setWhenPresent(query, "version", state->currentVersion());
-    setWhenPresent(query, "channelId", state->partner());
+    setWhenPresent(query, "version", state->versions().currentVersion);
+    setWhenPresent(query, "channelId", state->versions().partner);
     setWhenPresent(query, "deviceId", deviceId);
     setWhenPresent(query, "dealId", dealId);
     if (deviceId)
@@ -97,7 +97,7 @@ std::string QNUtils::dealPageURL(DealPageFlavour const& flavour, std::optional<s
     query.set("return", "velmo_app");
     if (isPresent(sortId))
         query.set("sortId", *sortId);
-    query.set("utype", state->userType());
+    query.set("utype", state->session().userType);
     for (auto const& [key, value] : flavour.trailing)
         query.set(key, value);
 

@@ -68,7 +68,7 @@ std::shared_ptr<kd::KDASIFormDataRequest> VelmoBaseService::requestFor(Call& cal
     if (call.form.isDictionary())
         wrapperPostRequest(call.form, request);
     if (call.platformHeader) {
-        if (auto const& platform = VelmoDataModelSingleton::sharedInstance()->platform())
+        if (auto const& platform = VelmoDataModelSingleton::sharedInstance()->versions().platform)
             request->setHeader("X-Dostra-Platform", *platform);
     }
     for (auto const& [name, value] : call.headers)

@@ -2,6 +2,7 @@
 
 #include "platform/base/FileManager.h"
 #include "platform/base/Sandbox.h"
+#include "platform/base/Singleton.h"
 #include "platform/store/Context.h"
 #include "platform/store/Coordinator.h"
 #include "platform/store/Model.h"
@@ -11,19 +12,6 @@ namespace app {
 namespace {
 
 constexpr char const* storeFileName = "CoreData.sqlite";
-
-std::mutex& classLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-// Guarded by classLock().
-std::shared_ptr<VelmoCoreDataSingleton>& sharedHolder()
-{
-    static std::shared_ptr<VelmoCoreDataSingleton> holder;
-    return holder;
-}
 
 store::Model makeModel()
 {
@@ -63,17 +51,12 @@ store::Model makeModel()
 
 std::shared_ptr<VelmoCoreDataSingleton> VelmoCoreDataSingleton::shareInstance()
 {
-    std::lock_guard lock(classLock());
-    auto& holder = sharedHolder();
-    if (!holder)
-        holder = std::make_shared<VelmoCoreDataSingleton>(Private {});
-    return holder;
+    return base::Singleton<VelmoCoreDataSingleton>::get([] { return std::make_shared<VelmoCoreDataSingleton>(Private {}); });
 }
 
 void VelmoCoreDataSingleton::resetForTesting()
 {
-    std::lock_guard lock(classLock());
-    sharedHolder().reset();
+    base::Singleton<VelmoCoreDataSingleton>::reset();
 }
 
 store::Model const& VelmoCoreDataSingleton::managedObjectModel() const

@@ -21,10 +21,12 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/Singleton.h"
 #include "platform/base/UserDefaults.h"
 
 #include <atomic>
 #include <mutex>
+#include <type_traits>
 
 namespace app {
 
@@ -32,18 +34,7 @@ namespace {
 
 constexpr char const* stateFileName = "velmoiphone.dat";
 
-base::RecursiveMutex& classLock()
-{
-    static base::RecursiveMutex lock;
-    return lock;
-}
-
-// Guarded by classLock().
-std::shared_ptr<VelmoDataModelSingleton>& sharedState()
-{
-    static std::shared_ptr<VelmoDataModelSingleton> state;
-    return state;
-}
+using SharedState = base::Singleton<VelmoDataModelSingleton>;
 
 // The app's values on the screens' feedback page URLs.
 kd::KDBaseViewCTL::PageValues feedbackPageValues()
@@ -52,12 +43,12 @@ kd::KDBaseViewCTL::PageValues feedbackPageValues()
     kd::KDBaseViewCTL::PageValues values;
     if (auto header = state->getHeaderVo())
         values.platform = header->platform;
-    values.version = state->currentVersion();
-    values.channelId = state->partner();
+    values.version = state->versions().currentVersion;
+    values.channelId = state->versions().partner;
     values.deviceId = state->macAddress();
-    if (auto const& user = state->user())
+    if (auto const& user = state->session().user)
         values.inviteCode = user->inviteCode;
-    if (auto const& city = state->city())
+    if (auto const& city = state->place().city)
         values.cityId = city->cityId;
     return values;
 }
@@ -74,6 +65,32 @@ std::optional<std::string> olderStateFolder()
 // The loading tip handed out last, shared by every caller for the life of the process.
 std::atomic<std::size_t> loadingTipIndex { 0 };
 
+// A property of the state file kept in a field of one of the state's parts, converted as a
+// record's field of that type is. The atomic switches convert as the flags they hold.
+template<auto Part, auto Field>
+base::PropertyDeclaration<VelmoDataModelSingleton> stored(std::string name)
+{
+    using T = VelmoDataModelSingleton;
+    using F = std::remove_cvref_t<decltype(std::declval<T&>().*Part.*Field)>;
+    if constexpr (std::is_same_v<F, std::atomic<bool>>) {
+        base::PropertyDeclaration<T> declaration(
+            std::move(name), [](T const& self) { return base::PropertyField<bool>::get((self.*Part.*Field).load()); },
+            [](T& self, base::Value const& value) {
+                bool flag = false;
+                base::PropertyField<bool>::set(flag, value);
+                (self.*Part.*Field) = flag;
+            });
+        declaration.property.sample = &base::PropertyField<bool>::sample;
+        return declaration;
+    } else {
+        base::PropertyDeclaration<T> declaration(
+            std::move(name), [](T const& self) { return base::PropertyField<F>::get(self.*Part.*Field); },
+            [](T& self, base::Value const& value) { base::PropertyField<F>::set(self.*Part.*Field, value); });
+        declaration.property.sample = &base::PropertyField<F>::sample;
+        return declaration;
+    }
+}
+
 std::optional<std::string> defaultsText(char const* key)
 {
     return kd::optionalText(base::UserDefaults::standard().object(key));
@@ -83,10 +100,13 @@ std::optional<std::string> defaultsText(char const* key)
 
 std::shared_ptr<VelmoDataModelSingleton> VelmoDataModelSingleton::sharedInstance()
 {
-    std::lock_guard lock(classLock());
-    if (auto const& state = sharedState())
-        return state;
+    // The state is shared before it is completed, so that whatever the start-up initialisation
+    // reaches finds this state through sharedInstance() (the lock is recursive).
+    return SharedState::get([] { return readOrMake(); }, [](VelmoDataModelSingleton& state) { state.initData(); });
+}
 
+std::shared_ptr<VelmoDataModelSingleton> VelmoDataModelSingleton::readOrMake()
+{
     auto folder = kd::KDFileUtil::getDocumentBaseDir();
     auto path = base::FileManager::join(folder, stateFileName);
     if (auto older = olderStateFolder()) {
@@ -95,13 +115,9 @@ std::shared_ptr<VelmoDataModelSingleton> VelmoDataModelSingleton::sharedInstance
             kd::KDFileUtil::moveFile(olderPath, path, /*forceMove=*/true);
     }
 
-    // The state is shared before it is completed, so that whatever the start-up initialisation
-    // reaches finds this state through sharedInstance() (the lock is recursive).
     auto root = base::KeyedUnarchiver::unarchiveFile(path);
     if (auto state = root.objectAs<VelmoDataModelSingleton>()) {
-        sharedState() = state;
         state->setDocumentDirectory(folder);
-        state->initData();
         return state;
     }
 
@@ -109,26 +125,23 @@ std::shared_ptr<VelmoDataModelSingleton> VelmoDataModelSingleton::sharedInstance
     if (base::FileManager::exists(path))
         base::FileManager::moveAside(path);
     auto state = allocWithZone();
-    sharedState() = state;
-    state->setAcceptNotification(true);
-    state->setAcceptAlertWhenSaleBeginNotification(true);
-    state->setAcceptCommentDailyNotification(true);
-    state->initData();
+    state->m_switches.acceptNotification = true;
+    state->m_switches.acceptAlertWhenSaleBeginNotification = true;
+    state->m_switches.acceptCommentDailyNotification = true;
     return state;
 }
 
 std::shared_ptr<VelmoDataModelSingleton> VelmoDataModelSingleton::allocWithZone()
 {
-    std::lock_guard lock(classLock());
-    if (sharedState())
+    std::lock_guard lock(SharedState::lock());
+    if (SharedState::existing())
         return nullptr;
     return std::shared_ptr<VelmoDataModelSingleton>(new VelmoDataModelSingleton);
 }
 
 void VelmoDataModelSingleton::resetForTesting()
 {
-    std::lock_guard lock(classLock());
-    sharedState().reset();
+    SharedState::reset();
     loadingTipIndex = 0;
 }
 
@@ -147,69 +160,71 @@ bool VelmoDataModelSingleton::archive()
     return base::FileManager::writeAtomically(path, *bytes, base::FileProtection::UserData);
 }
 
+// NOTE: the state file holds these keys in this order; earlier builds wrote it so.
 base::PropertyList<VelmoDataModelSingleton, base::Object> basePropertiesOf(VelmoDataModelSingleton const*)
 {
     using T = VelmoDataModelSingleton;
     return {
-        base::accessorProperty<T, std::shared_ptr<KDUserVo>>("user", &T::user, &T::setUser),
-        base::accessorProperty<T, std::shared_ptr<VelmoTaobaoVo>>("taobaoVo", &T::taobaoVo, &T::setTaobaoVo),
-        base::accessorProperty<T, std::shared_ptr<VelmoTencentVo>>("tencentVo", &T::tencentVo, &T::setTencentVo),
-        base::accessorProperty<T, std::shared_ptr<VelmoSinaWeiboVo>>("sinaWeiboVo", &T::sinaWeiboVo, &T::setSinaWeiboVo),
-        base::accessorProperty<T, std::shared_ptr<VelmoMyGradeVo>>("myGradeVo", &T::myGradeVo, &T::setMyGradeVo),
-        base::accessorProperty<T, std::shared_ptr<VelmoDealVo>>("dailyRecommendDealVo", &T::dailyRecommendDealVo, &T::setDailyRecommendDealVo),
-        base::accessorProperty<T, std::optional<base::Date>>("lastGetDailyRecommendDate", &T::lastGetDailyRecommendDate, &T::setLastGetDailyRecommendDate),
-        base::accessorProperty<T, std::optional<base::Date>>("signDate", &T::signDate, &T::setSignDate),
-        base::accessorProperty<T, std::optional<std::string>>("firstStartDealWeb", &T::firstStartDealWeb, &T::setFirstStartDealWeb),
-        base::accessorProperty<T, bool>("textMode", &T::isTextMode, &T::setTextMode),
-        base::accessorProperty<T, bool>("acceptNotification", &T::isAcceptNotification, &T::setAcceptNotification),
-        base::accessorProperty<T, bool>("acceptCommentDailyNotification", &T::isAcceptCommentDailyNotification, &T::setAcceptCommentDailyNotification),
-        base::accessorProperty<T, bool>("acceptAlertWhenSaleBeginNotification", &T::isAcceptAlertWhenSaleBeginNotification, &T::setAcceptAlertWhenSaleBeginNotification),
-        base::accessorProperty<T, bool>("acceptCheckInNotification", &T::acceptCheckInNotification, &T::setAcceptCheckInNotification),
-        base::accessorProperty<T, bool>("baseLogCommitted", &T::isBaseLogCommitted, &T::setBaseLogCommitted),
-        base::accessorProperty<T, std::int32_t>("currentModel", &T::currentModel, &T::setCurrentModel),
-        base::accessorProperty<T, std::shared_ptr<kd::KDCityVo>>("city", &T::city, &T::setCity),
-        base::accessorProperty<T, std::shared_ptr<kd::KDCityVo>>("gpsCity", &T::gpsCity, &T::setGpsCity),
-        base::accessorProperty<T, base::Value>("shops", &T::shops, &T::setShops),
-        base::accessorProperty<T, base::Value>("goods", &T::goods, &T::setGoods),
-        base::accessorProperty<T, bool>("IKnowButtonClickedFlag", &T::IKnowButtonClickedFlag, &T::setIKnowButtonClickedFlag),
-        base::accessorProperty<T, std::optional<base::Date>>("lastShowFanjifenDate", &T::lastShowFanjifenDate, &T::setLastShowFanjifenDate),
-        base::accessorProperty<T, std::optional<std::string>>("recordedDate", &T::recordedDate, &T::setRecordedDate),
-        base::accessorProperty<T, base::Value>("downloadApps", &T::downloadApps, &T::setDownloadApps),
-        base::accessorProperty<T, base::Value>("urlFilterDict", &T::urlFilterDict, &T::setUrlFilterDict),
-        base::accessorProperty<T, std::optional<std::string>>("oldCurrVersion", &T::oldCurrVersion, &T::setOldCurrVersion),
-        base::accessorProperty<T, std::optional<std::string>>("recommendCid", &T::recommendCid, &T::setRecommendCid),
-        base::accessorProperty<T, std::optional<std::string>>("isShowPhoneRechargeButton", &T::isShowPhoneRechargeButton, &T::setIsShowPhoneRechargeButton),
-        base::accessorProperty<T, std::shared_ptr<VelmoConfigBVO>>("configBVO", &T::configBVO, &T::setConfigBVO),
-        base::accessorProperty<T, std::shared_ptr<VelmoScoreVo>>("userScoreInfoVo", &T::userScoreInfoVo, &T::setUserScoreInfoVo),
-        base::accessorProperty<T, bool>("isClearTaobaoCookie", &T::isClearTaobaoCookie, &T::setIsClearTaobaoCookie),
-        base::accessorProperty<T, std::optional<base::Date>>("lastEnterAppDate", &T::lastEnterAppDate, &T::setLastEnterAppDate),
-        base::accessorProperty<T, bool>("fromNew", &T::fromNew, &T::setFromNew),
-        base::accessorProperty<T, base::Value>("rechargePhones", &T::rechargePhones, &T::setRechargePhones),
-        base::accessorProperty<T, base::Value>("weixinAndQQFollowDic", &T::weixinAndQQFollowDic, &T::setWeixinAndQQFollowDic),
-        base::accessorProperty<T, base::Value>("onceRequestCheckInHistory", &T::onceRequestCheckInHistory, &T::setOnceRequestCheckInHistory),
+        stored<&T::m_session, &AppSession::user>("user"),
+        stored<&T::m_session, &AppSession::taobaoVo>("taobaoVo"),
+        stored<&T::m_session, &AppSession::tencentVo>("tencentVo"),
+        stored<&T::m_session, &AppSession::sinaWeiboVo>("sinaWeiboVo"),
+        stored<&T::m_session, &AppSession::myGradeVo>("myGradeVo"),
+        stored<&T::m_lists, &ListState::dailyRecommendDealVo>("dailyRecommendDealVo"),
+        stored<&T::m_lists, &ListState::lastGetDailyRecommendDate>("lastGetDailyRecommendDate"),
+        stored<&T::m_session, &AppSession::signDate>("signDate"),
+        stored<&T::m_kept, &KeptValues::firstStartDealWeb>("firstStartDealWeb"),
+        stored<&T::m_switches, &AppSwitches::textMode>("textMode"),
+        stored<&T::m_switches, &AppSwitches::acceptNotification>("acceptNotification"),
+        stored<&T::m_switches, &AppSwitches::acceptCommentDailyNotification>("acceptCommentDailyNotification"),
+        stored<&T::m_switches, &AppSwitches::acceptAlertWhenSaleBeginNotification>("acceptAlertWhenSaleBeginNotification"),
+        stored<&T::m_switches, &AppSwitches::acceptCheckInNotification>("acceptCheckInNotification"),
+        stored<&T::m_switches, &AppSwitches::baseLogCommitted>("baseLogCommitted"),
+        stored<&T::m_kept, &KeptValues::currentModel>("currentModel"),
+        stored<&T::m_place, &AppPlace::city>("city"),
+        stored<&T::m_place, &AppPlace::gpsCity>("gpsCity"),
+        stored<&T::m_favorites, &AppFavorites::shops>("shops"),
+        stored<&T::m_favorites, &AppFavorites::goods>("goods"),
+        stored<&T::m_switches, &AppSwitches::IKnowButtonClickedFlag>("IKnowButtonClickedFlag"),
+        stored<&T::m_usageLog, &UsageLogState::lastShowFanjifenDate>("lastShowFanjifenDate"),
+        stored<&T::m_kept, &KeptValues::recordedDate>("recordedDate"),
+        stored<&T::m_kept, &KeptValues::downloadApps>("downloadApps"),
+        stored<&T::m_remote, &RemoteConfiguration::urlFilterDict>("urlFilterDict"),
+        stored<&T::m_versions, &AppVersions::oldCurrVersion>("oldCurrVersion"),
+        stored<&T::m_lists, &ListState::recommendCid>("recommendCid"),
+        stored<&T::m_remote, &RemoteConfiguration::isShowPhoneRechargeButton>("isShowPhoneRechargeButton"),
+        stored<&T::m_remote, &RemoteConfiguration::configBVO>("configBVO"),
+        stored<&T::m_session, &AppSession::userScoreInfoVo>("userScoreInfoVo"),
+        stored<&T::m_remote, &RemoteConfiguration::isClearTaobaoCookie>("isClearTaobaoCookie"),
+        stored<&T::m_usageLog, &UsageLogState::lastEnterAppDate>("lastEnterAppDate"),
+        stored<&T::m_switches, &AppSwitches::fromNew>("fromNew"),
+        stored<&T::m_lists, &ListState::rechargePhones>("rechargePhones"),
+        stored<&T::m_kept, &KeptValues::weixinAndQQFollowDic>("weixinAndQQFollowDic"),
+        stored<&T::m_kept, &KeptValues::onceRequestCheckInHistory>("onceRequestCheckInHistory"),
         // Only entries that are favourites models are kept: anything else can't be synchronised.
         base::PropertyDeclaration<T>(
-            "favoriteModelDict", [](T const& self) { return self.favoriteModelDict(); },
+            "favoriteModelDict", [](T const& self) { return self.m_favorites.favoriteModelDict; },
             [](T& self, base::Value const& value) {
+                auto& models = self.m_favorites.favoriteModelDict;
                 if (!value.isDictionary()) {
-                    self.setFavoriteModelDict(value.isNull() ? base::Value() : value);
+                    models = value.isNull() ? base::Value() : value;
                     return;
                 }
-                base::Dictionary models;
+                base::Dictionary kept;
                 for (auto const& [userId, model] : value.dictionary()) {
                     if (model.objectAs<VelmoFavoriteModel>())
-                        models.set(userId, model);
+                        kept.set(userId, model);
                 }
-                self.setFavoriteModelDict(std::move(models));
+                models = std::move(kept);
             }),
-        base::accessorProperty<T, std::int32_t>("totalScore", &T::totalScore, &T::setTotalScore),
-        base::accessorProperty<T, std::optional<std::string>>("searchKeyWord", &T::searchKeyWord, &T::setSearchKeyWord),
-        base::accessorProperty<T, base::Value>("saveDealLogs", &T::saveDealLogs, &T::setSaveDealLogs),
-        base::accessorProperty<T, base::Value>("uploadingDealLogs", &T::uploadingDealLogs, &T::setUploadingDealLogs),
-        base::accessorProperty<T, std::optional<std::string>>("version", &T::version, &T::setVersion),
-        base::accessorProperty<T, std::optional<base::Date>>("lastEnterDetailDate", &T::lastEnterDetailDate, &T::setLastEnterDetailDate),
-        base::accessorProperty<T, std::optional<std::string>>("listVersion", &T::listVersion, &T::setListVersion),
-        base::accessorProperty<T, std::optional<std::string>>("userPassword", &T::userPassword, &T::setUserPassword),
+        stored<&T::m_session, &AppSession::totalScore>("totalScore"),
+        stored<&T::m_lists, &ListState::searchKeyWord>("searchKeyWord"),
+        stored<&T::m_usageLog, &UsageLogState::saveDealLogs>("saveDealLogs"),
+        stored<&T::m_usageLog, &UsageLogState::uploadingDealLogs>("uploadingDealLogs"),
+        stored<&T::m_versions, &AppVersions::version>("version"),
+        stored<&T::m_usageLog, &UsageLogState::lastEnterDetailDate>("lastEnterDetailDate"),
+        stored<&T::m_lists, &ListState::listVersion>("listVersion"),
+        stored<&T::m_session, &AppSession::userPassword>("userPassword"),
     };
 }
 
@@ -280,24 +295,24 @@ void VelmoDataModelSingleton::locationError()
 
 void VelmoDataModelSingleton::resetLoadingTipArray()
 {
-    m_loadingTipArray = { "", "" };
+    m_lists.loadingTipArray = { "", "" };
 }
 
 std::string VelmoDataModelSingleton::getLoadingTip()
 {
     // With no tips at all there is nothing to hand out: an empty text.
-    if (m_loadingTipArray.empty())
+    if (m_lists.loadingTipArray.empty())
         return {};
     auto index = loadingTipIndex.load() + 1;
-    if (index >= m_loadingTipArray.size())
+    if (index >= m_lists.loadingTipArray.size())
         index = 0;
     loadingTipIndex = index;
-    return m_loadingTipArray[index];
+    return m_lists.loadingTipArray[index];
 }
 
 std::optional<std::string> VelmoDataModelSingleton::getUserRoleName(std::string const& role) const
 {
-    return kd::optionalText(m_userRoleDict[role]);
+    return kd::optionalText(m_session.userRoleDict[role]);
 }
 
 std::optional<std::string> VelmoDataModelSingleton::getUserRole() const
@@ -356,7 +371,7 @@ void VelmoDataModelSingleton::setCurrentCity(base::Notification const& notificat
     auto city = notification.userInfo["city"].objectAs<kd::KDCityVo>();
     if (!city)
         return;
-    setCity(std::move(city));
+    place().city = std::move(city);
     archive();
     base::NotificationCenter::defaultCenter().post("TroskDataModelSingletonCityDidChangeNotification");
 }
@@ -366,9 +381,8 @@ void VelmoDataModelSingleton::installHooks()
     // The navigation controllers ask the state's isSlip before a drag-back starts (no state: no
     // slip), and the screens ask it for their feedback page values.
     kd::KDUINavigationController::setSlipQuery([] {
-        std::lock_guard lock(classLock());
-        auto const& state = sharedState();
-        return state && state->isSlip();
+        auto state = SharedState::existing();
+        return state && state->m_switches.isSlip;
     });
     kd::KDBaseViewCTL::setPageValuesQuery(feedbackPageValues);
 }

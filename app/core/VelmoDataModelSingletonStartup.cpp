@@ -102,23 +102,23 @@ void VelmoDataModelSingleton::initData()
 {
     if (!m_documentDirectory)
         m_documentDirectory = kd::KDFileUtil::getDocumentBaseDir();
-    m_categoryDealsCacheDict = base::Value::emptyDictionary();
-    m_promotionDealsCacheDict = base::Value::emptyDictionary();
-    m_myRewardDealsCacheDict = base::Value::emptyDictionary();
-    m_infoPlistVo = std::make_shared<VelmoInfoPlistVo>();
-    if (!m_myGradeVo)
-        m_myGradeVo = std::make_shared<VelmoMyGradeVo>();
+    m_lists.categoryDealsCacheDict = base::Value::emptyDictionary();
+    m_lists.promotionDealsCacheDict = base::Value::emptyDictionary();
+    m_lists.myRewardDealsCacheDict = base::Value::emptyDictionary();
+    m_versions.infoPlistVo = std::make_shared<VelmoInfoPlistVo>();
+    if (!m_session.myGradeVo)
+        m_session.myGradeVo = std::make_shared<VelmoMyGradeVo>();
     reloadFavoriteModel();
     resetLoadingTipArray();
-    m_userRoleDict = roleTable();
-    if (m_shops.isNil())
-        m_shops = base::Value::emptyArray();
-    if (m_goods.isNil())
-        m_goods = base::Value::emptyArray();
+    m_session.userRoleDict = roleTable();
+    if (m_favorites.shops.isNil())
+        m_favorites.shops = base::Value::emptyArray();
+    if (m_favorites.goods.isNil())
+        m_favorites.goods = base::Value::emptyArray();
     loadCurrentVer();
-    m_isSlip = false;
-    if (!m_city)
-        m_city = defaultCity();
+    m_switches.isSlip = false;
+    if (!m_place.city)
+        m_place.city = defaultCity();
     loadApplicationConfig();
 
     // Both are used from the cache folder: the SQLite database of the start log and the usage
@@ -132,27 +132,27 @@ void VelmoDataModelSingleton::initData()
     m_networkManager = VelmoNetworkManager::create(base::sharedFrom(this));
     m_dateFormatter = std::make_shared<base::DateFormatter const>("yyyy-MM-dd HH:mm:ss");
     gpsConfigSetting();
-    if (m_urlFilterDict.isNil())
-        m_urlFilterDict = bundledUrlFilter();
+    if (m_remote.urlFilterDict.isNil())
+        m_remote.urlFilterDict = bundledUrlFilter();
     resetUserState(true);
     resetFavorites();
-    if (m_rechargePhones.isNil())
-        m_rechargePhones = base::Value::emptyArray();
-    m_acceptAlertWhenSaleBeginNotification = true;
-    if (m_saveDealLogs.isNil())
-        m_saveDealLogs = base::Value::emptyArray();
-    if (m_uploadingDealLogs.isNil())
-        m_uploadingDealLogs = base::Value::emptyArray();
+    if (m_lists.rechargePhones.isNil())
+        m_lists.rechargePhones = base::Value::emptyArray();
+    m_switches.acceptAlertWhenSaleBeginNotification = true;
+    if (m_usageLog.saveDealLogs.isNil())
+        m_usageLog.saveDealLogs = base::Value::emptyArray();
+    if (m_usageLog.uploadingDealLogs.isNil())
+        m_usageLog.uploadingDealLogs = base::Value::emptyArray();
 }
 
 void VelmoDataModelSingleton::loadCurrentVer()
 {
     auto bundle = base::Bundle::main();
     auto const& info = bundle->infoDictionary();
-    m_currentVersion = kd::optionalText(info["CFBundleShortVersionString"]);
-    if (!m_infoPlistVo)
-        m_infoPlistVo = std::make_shared<VelmoInfoPlistVo>();
-    m_infoPlistVo->bundleVersion = kd::optionalText(info["CFBundleVersion"]);
+    m_versions.currentVersion = kd::optionalText(info["CFBundleShortVersionString"]);
+    if (!m_versions.infoPlistVo)
+        m_versions.infoPlistVo = std::make_shared<VelmoInfoPlistVo>();
+    m_versions.infoPlistVo->bundleVersion = kd::optionalText(info["CFBundleVersion"]);
 
     // A later type of the same name replaces an earlier one; types of other names and types
     // without a scheme are skipped.
@@ -161,34 +161,34 @@ void VelmoDataModelSingleton::loadCurrentVer()
             continue;
         if (std::find(urlTypeNames.begin(), urlTypeNames.end(), type.name) == urlTypeNames.end())
             continue;
-        base::setValueForKey(*m_infoPlistVo, type.name, base::lowercase(type.schemes.front()));
+        base::setValueForKey(*m_versions.infoPlistVo, type.name, base::lowercase(type.schemes.front()));
     }
-    m_infoPlistVo->versionShortName = m_currentVersion;
+    m_versions.infoPlistVo->versionShortName = m_versions.currentVersion;
 
     // NOTE: the recorded version is written only by the intro screens when the user finishes
     // them; until then every launch counts as a first run.
-    if (!m_oldCurrVersion || m_oldCurrVersion->empty()) {
-        m_velmoAppState = 2;
-        m_fromNew = true;
+    if (!m_versions.oldCurrVersion || m_versions.oldCurrVersion->empty()) {
+        m_versions.velmoAppState = 2;
+        m_switches.fromNew = true;
         archive();
         return;
     }
-    if (m_currentVersion == m_oldCurrVersion) {
-        m_velmoAppState = 0;
+    if (m_versions.currentVersion == m_versions.oldCurrVersion) {
+        m_versions.velmoAppState = 0;
         return;
     }
-    m_velmoAppState = 1;
-    m_fromNew = false;
+    m_versions.velmoAppState = 1;
+    m_switches.fromNew = false;
     archive();
 }
 
 void VelmoDataModelSingleton::loadApplicationConfig()
 {
     auto const& config = base::Bundle::main()->applicationConfig();
-    m_platform = kd::optionalText(config["platform"]);
-    m_product = kd::optionalText(config["product"]);
-    m_partner = kd::optionalText(config["partner"]);
-    m_weixinAppID = kd::optionalText(config["weixinAppID"]);
+    m_versions.platform = kd::optionalText(config["platform"]);
+    m_versions.product = kd::optionalText(config["product"]);
+    m_versions.partner = kd::optionalText(config["partner"]);
+    m_versions.weixinAppID = kd::optionalText(config["weixinAppID"]);
 }
 
 int VelmoDataModelSingleton::getAppStartCountOfDays(int days)
@@ -204,87 +204,87 @@ void VelmoDataModelSingleton::resetUserState(bool flag)
 {
     VelmoConfigManage config;
     if (auto stored = config.getUserState()) {
-        m_userType = base::Value(*stored).toInt();
+        m_session.userType = base::Value(*stored).toInt();
         return;
     }
 
     auto established = [&] {
-        if (m_velmoAppState == 1)
+        if (m_versions.velmoAppState == 1)
             return true;
-        if (flag && m_user && m_user->userId)
+        if (flag && m_session.user && m_session.user->userId)
             return true;
         return getAppStartCountOfDays(7) >= 2;
     }();
     if (!established) {
-        m_userType = 0;
+        m_session.userType = 0;
         return;
     }
-    m_userType = 1;
-    config.saveUserState(base::format("%d", m_userType));
+    m_session.userType = 1;
+    config.saveUserState(base::format("%d", m_session.userType));
 }
 
 void VelmoDataModelSingleton::resetFavorites()
 {
-    if (!m_user || !m_user->userId) {
-        m_favoriteDealIds = {};
-        m_favoriteShopIds = {};
+    if (!m_session.user || !m_session.user->userId) {
+        m_favorites.favoriteDealIds = {};
+        m_favorites.favoriteShopIds = {};
         return;
     }
     // A list that was never stored leaves the one in memory as it is.
     VelmoConfigManage config;
-    auto dealIds = config.getFavoriteDealIdsOfUser(m_user);
+    auto dealIds = config.getFavoriteDealIdsOfUser(m_session.user);
     if (!dealIds.isNil())
-        m_favoriteDealIds = std::move(dealIds);
-    auto shopIds = config.getFavoriteShopIdsOfUser(m_user);
+        m_favorites.favoriteDealIds = std::move(dealIds);
+    auto shopIds = config.getFavoriteShopIdsOfUser(m_session.user);
     if (!shopIds.isNil())
-        m_favoriteShopIds = std::move(shopIds);
+        m_favorites.favoriteShopIds = std::move(shopIds);
 }
 
 void VelmoDataModelSingleton::reloadFavoriteModel()
 {
-    if (!m_user || !m_user->userId)
+    if (!m_session.user || !m_session.user->userId)
         return;
-    if (m_favoriteModelDict.isNil())
-        m_favoriteModelDict = base::Value::emptyDictionary();
-    if (!m_favoriteModelDict.contains(*m_user->userId))
-        m_favoriteModelDict.set(*m_user->userId, std::make_shared<VelmoFavoriteModel>());
+    if (m_favorites.favoriteModelDict.isNil())
+        m_favorites.favoriteModelDict = base::Value::emptyDictionary();
+    if (!m_favorites.favoriteModelDict.contains(*m_session.user->userId))
+        m_favorites.favoriteModelDict.set(*m_session.user->userId, std::make_shared<VelmoFavoriteModel>());
 }
 
 void VelmoDataModelSingleton::keepPendingFavoriteModels()
 {
-    if (!m_favoriteModelDict.isDictionary())
+    if (!m_favorites.favoriteModelDict.isDictionary())
         return;
     base::Dictionary kept;
-    for (auto const& [userId, model] : m_favoriteModelDict.dictionary()) {
+    for (auto const& [userId, model] : m_favorites.favoriteModelDict.dictionary()) {
         if (auto favorites = model.objectAs<VelmoFavoriteModel>(); favorites && favorites->hasPendingChanges())
             kept.set(userId, model);
     }
-    m_favoriteModelDict = base::Value(std::move(kept));
+    m_favorites.favoriteModelDict = base::Value(std::move(kept));
 }
 
 std::shared_ptr<kd::KDLogAnalysisBaseHeader> VelmoDataModelSingleton::getHeaderVo()
 {
-    if (m_headerVo)
-        return m_headerVo;
+    if (m_versions.headerVo)
+        return m_versions.headerVo;
 
     auto header = std::make_shared<kd::KDLogAnalysisBaseHeader>();
     auto deviceId = macAddress();
     header->deviceId = deviceId;
     header->macAddress = deviceId;
-    header->systemName = m_platform.value_or("iPhone");
-    header->platform = m_platform.value_or("iPhone");
+    header->systemName = m_versions.platform.value_or("iPhone");
+    header->platform = m_versions.platform.value_or("iPhone");
     header->phoneModel = kd::hardwareMachineName();
     auto profile = base::DeviceProfile::current();
     header->phoneVersion = profile->systemVersion;
     auto size = ui::Screen::main().bounds().size;
     header->resolution = base::format("%d*%d", static_cast<int>(size.width), static_cast<int>(size.height));
     header->carrier = profile->carrier;
-    header->appName = m_product;
-    header->appVersion = m_currentVersion;
-    header->partner = m_partner;
-    m_headerVo = header;
+    header->appName = m_versions.product;
+    header->appVersion = m_versions.currentVersion;
+    header->partner = m_versions.partner;
+    m_versions.headerVo = header;
     kd::KDBaseNetworkApi::setLLogAnalysisBaseHeader(header);
-    return m_headerVo;
+    return m_versions.headerVo;
 }
 
 } // namespace app

@@ -73,7 +73,7 @@ int updateCheckCode(std::shared_ptr<VelmoSoftVo> const& record)
 {
     if (!record)
         return updateCodeNone;
-    auto const& current = VelmoDataModelSingleton::sharedInstance()->currentVersion();
+    auto const& current = VelmoDataModelSingleton::sharedInstance()->versions().currentVersion;
     if (current && current == record->version)
         return updateCodeNone;
     // Lexicographic over (major, minor, patch) is exactly "newer".

@@ -15,6 +15,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 
+#include <utility>
+
 namespace app {
 
 std::shared_ptr<VelmoNetworkManager> VelmoNetworkManager::create(std::shared_ptr<VelmoDataModelSingleton> const& state)
@@ -58,8 +60,9 @@ void VelmoNetworkManager::settleDeviceId(VelmoDataModelSingleton& state)
         state.archive();
     }
 
-    // The header takes the id when it is built; one built already is brought up to date.
-    if (auto const& header = state.headerVo()) {
+    // The header takes the id when it is built; one built already is brought up to date. This
+    // runs while the state is made, on whichever thread first asks for it: a read of the parts.
+    if (auto const& header = std::as_const(state).versions().headerVo) {
         header->macAddress = deviceId;
         header->deviceId = deviceId;
     }

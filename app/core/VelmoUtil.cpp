@@ -45,7 +45,7 @@ std::string VelmoUtil::DealDetailURLFormat(std::optional<std::string> const& bas
     QNUtils::DealPageFlavour flavour;
     flavour.platform = kd::isPad() ? "iPad" : state->getHeaderVo()->platform;
     flavour.source = "velmo_app";
-    if (auto const& listVersion = state->listVersion())
+    if (auto const& listVersion = state->lists().listVersion)
         flavour.trailing.emplace_back("listVersion", *listVersion);
     return QNUtils::dealPageURL(flavour, baseUrl, dealId, pageSource, categoryId, sortId);
 }
@@ -176,15 +176,15 @@ base::Dictionary VelmoUtil::requestBannerParams()
     auto state = VelmoDataModelSingleton::sharedInstance();
     base::Dictionary params;
     std::string cityId = "1";
-    if (auto const& city = state->city(); city && city->cityId)
+    if (auto const& city = state->place().city; city && city->cityId)
         cityId = *city->cityId;
     params.set("cityid", cityId);
-    if (auto const& partner = state->partner())
+    if (auto const& partner = state->versions().partner)
         params.set("channelid", *partner);
-    params.set("userType", state->userType());
+    params.set("userType", state->session().userType);
     if (auto role = VelmoConfigManage().getUserIdentity())
         params.set("userRole", *role);
-    if (auto const& product = state->product())
+    if (auto const& product = state->versions().product)
         params.set("productkey", *product);
     return params;
 }

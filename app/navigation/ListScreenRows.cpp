@@ -23,10 +23,6 @@ namespace app::listrows {
 namespace {
 
 constexpr double openHeaderInset = 60.0;
-constexpr double successCloseDelay = 1.2;
-constexpr double failureCloseDelay = 0.2;
-constexpr char const* refreshSucceededText = "刷新成功!";
-constexpr char const* refreshFailedText = "刷新失败!";
 
 } // namespace
 

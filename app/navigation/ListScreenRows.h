@@ -54,7 +54,15 @@ RowShown loadMoreRowShown(kd::KDModel& model, VelmoLoadMoreItem& item);
 // the screen asks for the next page (the row was not loading already).
 bool loadMoreRowTapped(kd::KDModel* model, VelmoLoadMoreItem& item, std::function<void()> const& reload);
 
-// Ends a refresh in the header: "刷新成功!" closing after 1.2 s, or "刷新失败!" after 0.2 s.
+// The header's messages at the end of a refresh, and how long each stays before the header
+// closes. Every list screen ends its refreshes with these.
+constexpr double successCloseDelay = 1.2;
+constexpr double failureCloseDelay = 0.2;
+constexpr char const* refreshSucceededText = "刷新成功!";
+constexpr char const* refreshFailedText = "刷新失败!";
+
+// Ends a refresh in the header: refreshSucceededText closing after successCloseDelay, or
+// refreshFailedText after failureCloseDelay.
 void finishHeaderRefresh(std::shared_ptr<kd::RefreshTableHeaderView> const& header, std::shared_ptr<ui::ScrollView> const& list, bool failed);
 
 // How a list screen tells a failed load: the text to show (none while offline), the page tip's

@@ -12,6 +12,7 @@
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/KDNavigationViewCTL.h"
 #include "platform/base/Log.h"
+#include "platform/base/Singleton.h"
 #include "platform/base/Text.h"
 #include "platform/net/Url.h"
 #include "platform/ui/Application.h"
@@ -21,12 +22,6 @@
 namespace app {
 
 namespace {
-
-std::shared_ptr<QNForwardSingleton>& instance()
-{
-    static std::shared_ptr<QNForwardSingleton> shared;
-    return shared;
-}
 
 QNForwardSingleton::UsageEventLogger& usageEventLogger()
 {
@@ -49,17 +44,13 @@ void QNForwardSingleton::logUsageEvent(std::string const& event)
 
 std::shared_ptr<QNForwardSingleton> QNForwardSingleton::sharedInstance()
 {
-    auto& shared = instance();
-    if (!shared) {
-        shared = std::make_shared<QNForwardSingleton>();
-        shared->initData();
-    }
-    return shared;
+    return base::Singleton<QNForwardSingleton>::get([] { return std::make_shared<QNForwardSingleton>(); },
+        [](QNForwardSingleton& forward) { forward.initData(); });
 }
 
 void QNForwardSingleton::resetForTesting()
 {
-    instance().reset();
+    base::Singleton<QNForwardSingleton>::reset();
 }
 
 std::shared_ptr<ui::NavigationController> QNForwardSingleton::navigationController()
@@ -139,7 +130,7 @@ constexpr char const* marketplaceRoute = "VelmoDealDetail@VelmoDealDetailTaoBaoW
 
 std::shared_ptr<VelmoConfigBVO> configuration()
 {
-    return VelmoDataModelSingleton::sharedInstance()->configBVO();
+    return VelmoDataModelSingleton::sharedInstance()->remote().configBVO;
 }
 
 // The marketplace address the system browser opens instead of the page, when the configuration

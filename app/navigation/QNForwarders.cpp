@@ -154,7 +154,7 @@ void VelmoForwardLogin::openLoginPage(base::Value& params, Completion const& com
         return;
     QNForwardSingleton::logUsageEvent("ologin");
     auto web = topWebPage(navigation);
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     if (user && user->userId && !user->userId->empty())
         return accessForward(params);
 

@@ -1,6 +1,7 @@
 #include "app/navigation/QNLaunchVCL.h"
 
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/views/Picture.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "platform/base/BindWeak.h"
@@ -24,20 +25,15 @@ constexpr double pullToFinish = 5;
 constexpr double bounceFrom = 320;
 constexpr int wheelEnd = 3;
 
-std::shared_ptr<ui::Image> picture(std::string const& url)
-{
-    return kd::KDURLCache::sharedCache()->imageForURL(url);
-}
-
 } // namespace
 
 void recordIntroSeen()
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
-    auto const& current = state->currentVersion();
-    auto const& seen = state->oldCurrVersion();
+    auto const& current = state->versions().currentVersion;
+    auto const& seen = state->versions().oldCurrVersion;
     if (!seen || seen->empty() || seen != current) {
-        state->setOldCurrVersion(current);
+        state->versions().oldCurrVersion = current;
         state->archive();
     }
 }

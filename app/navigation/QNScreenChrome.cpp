@@ -3,6 +3,7 @@
 #include "app/core/VelmoFunctions.h"
 #include "app/core/VelmoUtil.h"
 #include "app/navigation/QNForwardSingleton.h"
+#include "app/views/Picture.h"
 #include "app/views/loading/VelmoLoadingActivityLabel.h"
 #include "app/views/loading/VelmoLoadingView.h"
 #include "app/views/tips/VelmoNetworkNotReachableTipView.h"
@@ -33,11 +34,6 @@ namespace {
 
 constexpr double barHeight = 44;
 constexpr double statusBarHeight = 20;
-
-std::shared_ptr<ui::Image> cachedPicture(char const* url)
-{
-    return kd::KDURLCache::sharedCache()->imageForURL(url);
-}
 
 } // namespace
 
@@ -106,7 +102,7 @@ void resetNavigatorView(kd::KDBaseViewCTL& screen, std::shared_ptr<kd::KDNavigat
     if (!navigator)
         return;
     auto button = ui::Button::create(ui::ButtonType::Custom, { 5, (barHeight - 36) / 2, 36, 36 });
-    button->setImage(cachedPicture("bundle://common_goback_btn@2x.png"), ui::ControlState::Normal);
+    button->setImage(picture("bundle://common_goback_btn@2x.png"), ui::ControlState::Normal);
     button->addTarget(base::sharedFrom(&screen), &kd::KDBaseViewCTL::goBackFromNavigator, ui::ControlEvent::TouchUpInside);
     navigator->addSubview(button);
     navigator->layer()->setContents(VelmoUtil::imageWithColor(kd::colorWithHex(0xF4F4F4), { 0, 0, 1, 1 }));

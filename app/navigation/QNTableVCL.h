@@ -20,10 +20,6 @@ namespace app {
 class QNTableVCL : public QNScreenOperations<kd::KDTableViewCTL, qnchrome::listScreenLook> {
     BASE_CLASS(QNTableVCL)
 public:
-    static constexpr double successCloseDelay = 1.2;
-    static constexpr double failureCloseDelay = 0.2;
-    static constexpr char const* refreshSucceededText = "刷新成功!";
-    static constexpr char const* refreshFailedText = "刷新失败!";
     static constexpr char const* loadMoreFailedText = "加载失败，点击重新加载";
 
     static int loadMorePageSize() { return 1; }

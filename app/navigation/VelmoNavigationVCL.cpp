@@ -1,6 +1,7 @@
 #include "app/navigation/VelmoNavigationVCL.h"
 
 #include "framework/Core/Utilities/KDUIFunctions.h"
+#include "platform/base/Singleton.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -8,12 +9,6 @@
 namespace app {
 
 namespace {
-
-std::shared_ptr<VelmoForwardSingleton>& forwardInstance()
-{
-    static std::shared_ptr<VelmoForwardSingleton> shared;
-    return shared;
-}
 
 std::shared_ptr<ui::ViewController> keyRoot()
 {
@@ -25,17 +20,13 @@ std::shared_ptr<ui::ViewController> keyRoot()
 
 std::shared_ptr<VelmoForwardSingleton> VelmoForwardSingleton::sharedInstance()
 {
-    auto& shared = forwardInstance();
-    if (!shared) {
-        shared = std::make_shared<VelmoForwardSingleton>();
-        shared->initData();
-    }
-    return shared;
+    return base::Singleton<VelmoForwardSingleton>::get([] { return std::make_shared<VelmoForwardSingleton>(); },
+        [](VelmoForwardSingleton& forward) { forward.initData(); });
 }
 
 void VelmoForwardSingleton::resetForTesting()
 {
-    forwardInstance().reset();
+    base::Singleton<VelmoForwardSingleton>::reset();
 }
 
 std::shared_ptr<ui::NavigationController> currentNavigationController(std::weak_ptr<ui::NavigationController>& stored, bool tablet)

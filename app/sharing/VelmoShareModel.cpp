@@ -71,7 +71,7 @@ std::string VelmoShareModel::outUrlString(std::string_view urlString, std::int32
     tagged += sourceWord;
     if (auto type = shareTypeForTag(shareType))
         tagged += "&share_Type=" + std::to_string(*type);
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     if (user && user->inviteCode) {
         // Encoded like any query value, so an odd code can't add parameters of its own.
         tagged += "&mId=" + base::percentEncode(*user->inviteCode, base::UrlKeepSet::unreserved());

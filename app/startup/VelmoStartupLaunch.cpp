@@ -197,7 +197,7 @@ void VelmoStartupLaunch::configurationArrived()
 void VelmoStartupLaunch::offerUpdate()
 {
     m_updateWaiting = false;
-    auto config = VelmoDataModelSingleton::sharedInstance()->configBVO();
+    auto config = VelmoDataModelSingleton::sharedInstance()->remote().configBVO;
     auto soft = config ? config->softVo : nullptr;
     if (!soft)
         return;

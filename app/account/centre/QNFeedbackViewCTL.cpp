@@ -209,13 +209,13 @@ void QNFeedbackViewCTL::submitFeedback()
 
     qnShowPopupLoadingView("提交中...", false);
     auto state = VelmoDataModelSingleton::sharedInstance();
-    auto const& header = state->headerVo();
+    auto const& header = state->versions().headerVo;
     base::Dictionary params {
         { "contact", contact },
         { "content", content },
     };
     params.set("platform", header && header->phoneModel ? base::Value(*header->phoneModel) : base::Value());
-    params.set("version", state->currentVersion() ? base::Value(*state->currentVersion()) : base::Value());
+    params.set("version", state->versions().currentVersion ? base::Value(*state->versions().currentVersion) : base::Value());
     params.set("product", header && header->appName ? base::Value(*header->appName) : base::Value());
     params.set("headervo", header ? base::Value(std::static_pointer_cast<base::Object>(header)) : base::Value());
     if (!m_feedbackApi->feedbackV2(base::Value(std::move(params)))) {

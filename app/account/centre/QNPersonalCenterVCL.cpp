@@ -88,7 +88,7 @@ QNPersonalCenterVCL::~QNPersonalCenterVCL()
 
 bool QNPersonalCenterVCL::isSignedIn()
 {
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     return user && user->userId && !user->userId->empty();
 }
 
@@ -343,7 +343,7 @@ void QNPersonalCenterVCL::showUserState()
     allMoneyLabel()->setHidden(!signedIn);
     clickToLoginInLabel()->setHidden(signedIn);
     if (signedIn) {
-        auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+        auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
         if (user->phone && !user->phone->empty())
             topBarTitleLabel()->setText(*user->phone);
         else if (user->name && !user->name->empty())

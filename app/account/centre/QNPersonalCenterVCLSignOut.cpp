@@ -55,10 +55,10 @@ void QNPersonalCenterVCL::requestFendraVersionInformation()
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
     base::Dictionary params;
-    putWhenPresent(params, "product", state->product());
-    putWhenPresent(params, "platform", state->platform());
-    putWhenPresent(params, "trackid", state->partner());
-    if (auto const& city = state->city())
+    putWhenPresent(params, "product", state->versions().product);
+    putWhenPresent(params, "platform", state->versions().platform);
+    putWhenPresent(params, "trackid", state->versions().partner);
+    if (auto const& city = state->place().city)
         putWhenPresent(params, "cityid", city->cityId);
     m_velmoService->getCheckConfig(base::Value(std::move(params)));
     m_velmoService->setDelegate(std::static_pointer_cast<VelmoServiceDelegate>(base::sharedFrom(this)));
@@ -67,7 +67,7 @@ void QNPersonalCenterVCL::requestFendraVersionInformation()
 void QNPersonalCenterVCL::getCheckConfigFinish(base::Dictionary const& result)
 {
     m_appVersionVo = result.get("soft").objectAs<VelmoSoftVo>();
-    if (!m_appVersionVo || !m_appVersionVo->version || !VelmoDataModelSingleton::sharedInstance()->currentVersion())
+    if (!m_appVersionVo || !m_appVersionVo->version || !VelmoDataModelSingleton::sharedInstance()->versions().currentVersion)
         return;
     // The launch offers the update of its own activation (after the start advert): one prompt.
     if (UpdatePromptTurn::isHeldByLaunch())
@@ -141,8 +141,8 @@ void QNPersonalCenterVCL::waitForFavorites(std::function<void()> done)
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
     std::shared_ptr<VelmoFavoriteModel> model;
-    if (auto const& user = state->user(); user && user->userId && state->favoriteModelDict().isDictionary())
-        model = state->favoriteModelDict()[*user->userId].objectAs<VelmoFavoriteModel>();
+    if (auto const& user = state->session().user; user && user->userId && state->favorites().favoriteModelDict.isDictionary())
+        model = state->favorites().favoriteModelDict[*user->userId].objectAs<VelmoFavoriteModel>();
     auto const& synchronize = favoriteSynchronizerHook();
     if (!model || !synchronize)
         return done();

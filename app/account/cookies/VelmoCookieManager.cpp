@@ -44,7 +44,7 @@ void VelmoCookieManager::removeAllCookie()
 
 void VelmoCookieManager::removeTaobaoCookie()
 {
-    auto const& config = VelmoDataModelSingleton::sharedInstance()->configBVO();
+    auto const& config = VelmoDataModelSingleton::sharedInstance()->remote().configBVO;
     auto switches = config ? config->taoBaoSwitchBVO : nullptr;
     if (!switches) {
         for (char const* role : siteRoles)
@@ -66,12 +66,12 @@ void VelmoCookieManager::removeTaobaoCookie()
 void VelmoCookieManager::autoRemoveCookie()
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
-    auto const previous = state->lastEnterAppDate();
+    auto const previous = state->usageLog().lastEnterAppDate;
     auto const now = base::Date::now();
-    state->setLastEnterAppDate(now);
+    state->usageLog().lastEnterAppDate = now;
     state->archive();
-    auto const& old = state->oldCurrVersion();
-    if (!old || old->empty() || old != state->currentVersion()) {
+    auto const& old = state->versions().oldCurrVersion;
+    if (!old || old->empty() || old != state->versions().currentVersion) {
         didAutoRemoveCookie();
         return;
     }
@@ -79,7 +79,7 @@ void VelmoCookieManager::autoRemoveCookie()
     // compare: it counts as a new day.
     if (previous && isSameDay(*previous, now))
         return;
-    if (state->isClearTaobaoCookie())
+    if (state->remote().isClearTaobaoCookie)
         didAutoRemoveCookie();
 }
 

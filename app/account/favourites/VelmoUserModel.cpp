@@ -29,8 +29,8 @@ template<>
 struct Favorites<VelmoDealVo> {
     static bool isValid(VelmoDealVo const&) { return true; }
     static base::Value idOf(VelmoDealVo const& deal) { return deal.dealId; }
-    static base::Value const& ids(VelmoDataModelSingleton const& state) { return state.favoriteDealIds(); }
-    static void setIds(VelmoDataModelSingleton& state, base::Value ids) { state.setFavoriteDealIds(std::move(ids)); }
+    static base::Value const& ids(VelmoDataModelSingleton const& state) { return state.favorites().favoriteDealIds; }
+    static void setIds(VelmoDataModelSingleton& state, base::Value ids) { state.favorites().favoriteDealIds = std::move(ids); }
     static bool saveRecord(std::shared_ptr<VelmoDealVo> const& deal) { return VelmoDealDao().saveDeal(deal); }
     static bool saveIds(std::shared_ptr<KDUserVo> const& user, base::Value const& ids)
     {
@@ -50,8 +50,8 @@ template<>
 struct Favorites<VelmoShopVo> {
     static bool isValid(VelmoShopVo const& shop) { return !shop.shopId.isNilOrNull(); }
     static base::Value idOf(VelmoShopVo const& shop) { return shop.shopId; }
-    static base::Value const& ids(VelmoDataModelSingleton const& state) { return state.favoriteShopIds(); }
-    static void setIds(VelmoDataModelSingleton& state, base::Value ids) { state.setFavoriteShopIds(std::move(ids)); }
+    static base::Value const& ids(VelmoDataModelSingleton const& state) { return state.favorites().favoriteShopIds; }
+    static void setIds(VelmoDataModelSingleton& state, base::Value ids) { state.favorites().favoriteShopIds = std::move(ids); }
     static bool saveRecord(std::shared_ptr<VelmoShopVo> const& shop) { return VelmoShopDao().saveShop(shop); }
     static bool saveIds(std::shared_ptr<KDUserVo> const& user, base::Value const& ids)
     {
@@ -69,7 +69,7 @@ struct Favorites<VelmoShopVo> {
 
 std::shared_ptr<KDUserVo> signedInUser()
 {
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     if (!user || !user->userId || user->userId->empty())
         return nullptr;
     return user;
@@ -129,7 +129,7 @@ std::shared_ptr<VelmoFavoriteModel> favoriteModelOf(KDUserVo const& user)
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
     state->reloadFavoriteModel();
-    return state->favoriteModelDict().get(*user.userId).objectAs<VelmoFavoriteModel>();
+    return state->favorites().favoriteModelDict.get(*user.userId).objectAs<VelmoFavoriteModel>();
 }
 
 void fail(kd::KDModel::Failure const& failure, int code, char const* message)

@@ -204,11 +204,11 @@ void QNPersonalLoginViewCTL::loginSuccessFinish(base::Dictionary const& reply)
 {
     auto protector = base::sharedFrom(this);
     auto state = VelmoDataModelSingleton::sharedInstance();
-    state->setMyGradeVo(std::make_shared<VelmoMyGradeVo>());
+    state->session().myGradeVo = std::make_shared<VelmoMyGradeVo>();
     auto user = VelmoUtil::convertJSONToUser(base::Value(reply));
     user->password = m_passwordField->text();
-    state->setUser(user);
-    state->setUserPassword(m_passwordField->text());
+    state->session().user = user;
+    state->session().userPassword = m_passwordField->text();
     state->reloadFavoriteModel();
     state->archive();
     qnHideLoadingView();
@@ -251,8 +251,8 @@ void QNPersonalLoginViewCTL::getMyGradeFinish(base::Dictionary const& result)
 {
     auto grade = result.get("items").objectAs<VelmoMyGradeVo>();
     auto state = VelmoDataModelSingleton::sharedInstance();
-    if (grade && grade != state->myGradeVo()) {
-        state->setMyGradeVo(grade);
+    if (grade && grade != state->session().myGradeVo) {
+        state->session().myGradeVo = grade;
         state->archive();
     }
 }

@@ -27,7 +27,7 @@ std::shared_ptr<QNPersonalAwakeAcountViewCTL> selfOf(QNPersonalAwakeAcountViewCT
 // The id of the signed-in user; nothing when nobody is signed in.
 std::optional<std::string> signedInUserId()
 {
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     if (!user || !user->userId || user->userId->empty())
         return std::nullopt;
     return user->userId;
@@ -210,7 +210,7 @@ void QNPersonalAwakeAcountViewCTL::bindPhoneFinish(base::Dictionary const& reply
     if (status.isNilOrNull() || status.toInt() != 0)
         return kd::showFailTip(*this, message.empty() ? bindFailedText : message);
     // The user who asked must still be the one signed in.
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     if (!m_bindingUserId || signedInUserId() != m_bindingUserId)
         return kd::showFailTip(*this, signInFirstText);
     user->phone = m_phoneField->text();

@@ -231,7 +231,7 @@ void QNPersonalChangePasswordViewCTL::alertViewClickedButtonAtIndex(ui::AlertVie
 {
     if (alert.tag() != successAlertTag)
         return;
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     if (user && user->userId && !user->userId->empty())
         return logout();
     if (auto navigation = navigationController())

@@ -248,7 +248,7 @@ void QNPersonalRegisterViewCTL::signUpFinish(base::Dictionary const& reply)
     user->token = text("access_token");
     user->inviteCode = text("invite_code");
     auto state = VelmoDataModelSingleton::sharedInstance();
-    state->setUser(user);
+    state->session().user = user;
     state->archive();
     qnHideLoadingView();
     auto alert = ui::AlertView::create("", successText, std::static_pointer_cast<ui::AlertViewDelegate>(selfOf(this)), "确定");
@@ -278,10 +278,10 @@ void QNPersonalRegisterViewCTL::loginSuccessFinish(base::Dictionary const& reply
     user->name = m_phoneField->text();
     user->password = m_passwordField->text();
     auto state = VelmoDataModelSingleton::sharedInstance();
-    state->setUser(user);
-    state->setUserPassword(m_passwordField->text());
+    state->session().user = user;
+    state->session().userPassword = m_passwordField->text();
     user->lastLoginTime = base::Date::now();
-    state->setUser(user);
+    state->session().user = user;
     state->archive();
     state->reloadFavoriteModel();
     closeAfterSignIn();

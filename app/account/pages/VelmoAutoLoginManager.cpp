@@ -31,11 +31,11 @@ constexpr int phoneLoginTag = 9300;
 std::optional<std::string> partnerType()
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
-    if (state->taobaoVo())
+    if (state->session().taobaoVo)
         return "4";
-    if (state->tencentVo())
+    if (state->session().tencentVo)
         return "1";
-    if (state->sinaWeiboVo())
+    if (state->session().sinaWeiboVo)
         return "0";
     return std::nullopt;
 }
@@ -84,7 +84,7 @@ void VelmoAutoLoginManager::autoLogin()
     auto state = VelmoDataModelSingleton::sharedInstance();
     if (state->networkStatus() == 0)
         return;
-    auto const& user = state->user();
+    auto const& user = state->session().user;
     if (!user || !hasText(user->userId) || !hasText(user->token))
         return;
     // Partner accounts and phone accounts alike renew with the session's access token: no
@@ -95,8 +95,8 @@ void VelmoAutoLoginManager::autoLogin()
 void VelmoAutoLoginManager::taobaoLogin()
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
-    auto const& user = state->user();
-    if (state->networkStatus() == 0 || !state->taobaoVo() || !user || !hasText(user->userId) || !hasText(user->token))
+    auto const& user = state->session().user;
+    if (state->networkStatus() == 0 || !state->session().taobaoVo || !user || !hasText(user->userId) || !hasText(user->token))
         return;
     renew(*user->token, std::string("4"));
 }
@@ -106,7 +106,7 @@ void VelmoAutoLoginManager::loginSuccessFinish(base::Dictionary const& reply)
     auto protector = shared_from_this();
     m_autoLoginParams = base::Value(reply);
     auto state = VelmoDataModelSingleton::sharedInstance();
-    auto const& user = state->user();
+    auto const& user = state->session().user;
     if (!user)
         return;
     auto text = [&](char const* key) -> std::optional<std::string> {
@@ -122,8 +122,8 @@ void VelmoAutoLoginManager::loginSuccessFinish(base::Dictionary const& reply)
     user->userStatus = reply.get("active_status").toInt() != 0 ? 2 : 1;
     state->archive();
     base::NotificationCenter::defaultCenter().post(loginNotification);
-    auto const& previous = state->oldCurrVersion();
-    if (hasText(previous) && previous == state->currentVersion())
+    auto const& previous = state->versions().oldCurrVersion;
+    if (hasText(previous) && previous == state->versions().currentVersion)
         checkTaobaoLogin();
 }
 
@@ -142,13 +142,13 @@ void VelmoAutoLoginManager::forceLogout(int tag, std::string const& message, cha
 void VelmoAutoLoginManager::checkTaobaoLogin()
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
-    if (!m_autoLoginParams.isDictionary() || !state->taobaoVo())
+    if (!m_autoLoginParams.isDictionary() || !state->session().taobaoVo)
         return;
     auto const& info = m_autoLoginParams["partner_login_info"];
     auto const& api = info["partner_api"];
     auto const& merged = info["merged_phone_number"];
     m_mergePhoneNumber = merged.isNilOrNull() ? std::nullopt : std::optional<std::string>(merged.toText());
-    auto const& user = state->user();
+    auto const& user = state->session().user;
     std::string const phone = user && user->phone ? *user->phone : std::string();
 
     if (hasText(m_mergePhoneNumber)) {
@@ -197,11 +197,11 @@ void VelmoAutoLoginManager::logoutFinish(base::Dictionary const& reply)
     if (reply.get("status").toInt() != 200)
         return;
     auto state = VelmoDataModelSingleton::sharedInstance();
-    state->setUser(nullptr);
-    state->setSignDate(std::nullopt);
-    state->setTaobaoVo(nullptr);
-    state->setTencentVo(nullptr);
-    state->setSinaWeiboVo(nullptr);
+    state->session().user = nullptr;
+    state->session().signDate = std::nullopt;
+    state->session().taobaoVo = nullptr;
+    state->session().tencentVo = nullptr;
+    state->session().sinaWeiboVo = nullptr;
     state->archive();
     net::FormRequest::clearSessionCookies();
     resetFirstOrderEntry();

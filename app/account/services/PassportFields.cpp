@@ -12,16 +12,16 @@ namespace app::passport {
 void addClientFields(base::Dictionary& params, DeviceId deviceId)
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
-    if (state->currentVersion())
-        params.set("version", *state->currentVersion());
-    if (state->product())
-        params.set("app", *state->product());
+    if (state->versions().currentVersion)
+        params.set("version", *state->versions().currentVersion);
+    if (state->versions().product)
+        params.set("app", *state->versions().product);
     params.set("platform", "iPhone");
-    if (state->partner())
-        params.set("channel", *state->partner());
+    if (state->versions().partner)
+        params.set("channel", *state->versions().partner);
     if (deviceId == DeviceId::Omitted)
         return;
-    if (auto const& header = state->headerVo(); header && header->deviceId)
+    if (auto const& header = state->versions().headerVo; header && header->deviceId)
         params.set("deviceId", *header->deviceId);
 }
 
@@ -41,10 +41,10 @@ base::Dictionary sessionFields(DeviceId deviceId)
 void forgetSignedInUser()
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
-    state->setUser(nullptr);
-    state->setSignDate(std::nullopt);
-    state->setTaobaoVo(nullptr);
-    state->setMyGradeVo(std::make_shared<VelmoMyGradeVo>());
+    state->session().user = nullptr;
+    state->session().signDate = std::nullopt;
+    state->session().taobaoVo = nullptr;
+    state->session().myGradeVo = std::make_shared<VelmoMyGradeVo>();
     state->resetFavorites();
     state->archive();
     net::FormRequest::clearSessionCookies();

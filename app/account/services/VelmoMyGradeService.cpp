@@ -24,8 +24,8 @@ std::shared_ptr<VelmoMyGradeService> VelmoMyGradeService::create()
 void VelmoMyGradeService::getMyGrade(base::Value const&)
 {
     std::string userId;
-    if (auto state = VelmoDataModelSingleton::sharedInstance(); state && state->user())
-        userId = state->user()->userId.value_or("");
+    if (auto state = VelmoDataModelSingleton::sharedInstance(); state && state->session().user)
+        userId = state->session().user->userId.value_or("");
     Call call("gradeApi", "/profile/grade");
     call.query = base::Dictionary { { "user_id", userId } };
     call.serviceMethodFlag = getMyGradeMethod;

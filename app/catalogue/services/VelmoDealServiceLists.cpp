@@ -151,7 +151,7 @@ void VelmoDealService::getDeals(base::Value const& params, Completion completion
     Call call(mainApi, params.contains("today") ? "/v3/deals/today" : "/v3/deals");
     call.query = withFixed(params, allImagesAsWebp);
     call.query.mutableDictionary().remove("today");
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     call.headers = base::Dictionary {
         { "X-Karvofilter", getUploadingDateString() },
         { "X-Karvoout", getOutDaysString() },
@@ -161,8 +161,8 @@ void VelmoDealService::getDeals(base::Value const& params, Completion completion
         auto const version = kd::objectForKey(kd::objectForKey(reply, "meta", true), "version", true);
         auto result = tolerantListReading(std::move(reply));
         auto state = VelmoDataModelSingleton::sharedInstance();
-        state->setVersion(version.isNil() ? "0" : textOfParam(version));
-        state->setListVersion("0");
+        state->versions().version = version.isNil() ? "0" : textOfParam(version);
+        state->lists().listVersion = "0";
         return result;
     };
     perform(std::move(call), std::move(completion), std::move(failure));

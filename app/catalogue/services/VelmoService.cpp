@@ -234,7 +234,7 @@ std::shared_ptr<VelmoDataModelSingleton> state()
 
 std::string cityId()
 {
-    auto const& city = state()->city();
+    auto const& city = state()->place().city;
     return piece(city ? city->cityId : std::nullopt);
 }
 
@@ -266,7 +266,7 @@ base::Dictionary bannerQuery()
     return base::Dictionary {
         { "platform", headerPlatform() },
         { "cityid", cityId() },
-        { "channelid", piece(state()->partner()) },
+        { "channelid", piece(state()->versions().partner) },
     };
 }
 
@@ -291,7 +291,7 @@ void VelmoService::getDealsTomorrow(base::Value const& params, bool tomorrow)
     };
     if (nonEmpty(params["categoryUrlName"]))
         query.set("url_name", piece(params["categoryUrlName"]));
-    if (auto const& cids = state()->recommendCid(); cids && !cids->empty())
+    if (auto const& cids = state()->lists().recommendCid; cids && !cids->empty())
         query.set("cids", *cids);
     sendFlag(tomorrow ? tomorrowDealsFlag : todayDealsFlag, query);
 }
@@ -326,7 +326,7 @@ void VelmoService::getDealsSellStatus(base::Value const& params, int sellStatus)
     query.set("beginTime", beginTimeOf(params["beginTime"]));
     if (nonEmpty(params["imageType"]))
         query.set("image_type", piece(params["imageType"]));
-    auto const& header = state()->headerVo();
+    auto const& header = state()->versions().headerVo;
     query.set("model", piece(header ? header->phoneModel : std::nullopt));
     query.set("deviceId", piece(header ? header->deviceId : std::nullopt));
     sendFlag(sellStatus == 0 ? sellingDealsFlag : willSellDealsFlag, query);
@@ -385,9 +385,9 @@ void VelmoService::getCheckConfig(base::Value const&)
     auto const app = state();
     sendFlag(checkConfigFlag,
         base::Dictionary {
-            { "product", piece(app->product()) },
-            { "platform", piece(app->platform()) },
-            { "trackid", piece(app->partner()) },
+            { "product", piece(app->versions().product) },
+            { "platform", piece(app->versions().platform) },
+            { "trackid", piece(app->versions().partner) },
             { "cityid", cityId() },
         });
 }
@@ -419,8 +419,8 @@ void VelmoService::checkins(base::Value const& params)
 {
     auto const app = state();
     auto header = app->getHeaderVo();
-    auto const channel = piece(app->product()) + "|" + piece(header ? header->deviceId : std::nullopt) + "|"
-        + piece(app->platform()) + "|" + piece(app->currentVersion()) + "|" + piece(app->partner());
+    auto const channel = piece(app->versions().product) + "|" + piece(header ? header->deviceId : std::nullopt) + "|"
+        + piece(app->versions().platform) + "|" + piece(app->versions().currentVersion) + "|" + piece(app->versions().partner);
     sendFlag(checkinsFlag, {},
         base::Dictionary { { "checkin", piece(params["checkin"]) }, { "check_phone", "1" }, { "channel", channel } });
 }
@@ -466,7 +466,7 @@ void VelmoService::dealSubscibe(base::Value const& params)
 
 void VelmoService::getRecommendCid(base::Value const& params)
 {
-    auto const& header = state()->headerVo();
+    auto const& header = state()->versions().headerVo;
     sendFlag(recommendCidFlag, base::Dictionary { { "device_id", piece(header ? header->deviceId : std::nullopt) } }, {},
         params);
 }

@@ -122,7 +122,7 @@ TipKey const tips[] = {
     { "velmo.closelogin.url",
         [](VelmoDataModelSingleton& state, std::optional<std::string> const& content) {
             if (present(content))
-                state.setVelmoCloseLoginUrl(content);
+                state.remote().velmoCloseLoginUrl = content;
         } },
     { "velmo.out.protocol",
         [](VelmoDataModelSingleton& state, std::optional<std::string> const& content) {
@@ -131,36 +131,36 @@ TipKey const tips[] = {
             base::Dictionary protocols;
             for (auto& name : base::split(*content, ","))
                 protocols.set(std::move(name), true);
-            state.setVelmoOutProtocol(std::move(protocols));
+            state.remote().velmoOutProtocol = std::move(protocols);
         } },
     // NOTE: the flag is set by the content "0" and cleared by any other, "1" included, as the
     // server sends it.
     { "velmo.out.close",
         [](VelmoDataModelSingleton& state, std::optional<std::string> const& content) {
-            state.setVelmoOutClose(content == "0");
+            state.remote().velmoOutClose = content == "0";
         } },
     { "velmo.deals.comingsoon",
         [](VelmoDataModelSingleton& state, std::optional<std::string> const& content) {
-            state.setIsShowPreviewDealButton(content == "true");
+            state.remote().isShowPreviewDealButton = content == "true";
         } },
     { "velmo.deals.begintime",
         [](VelmoDataModelSingleton& state, std::optional<std::string> const& content) {
             if (present(content))
-                state.setShowPreviewDealTime(content);
+                state.remote().showPreviewDealTime = content;
         } },
     { "velmo.weixin.score",
         [](VelmoDataModelSingleton& state, std::optional<std::string> const& content) {
             if (present(content) && content != "0")
-                state.setWeixinScore(content);
+                state.remote().weixinScore = content;
         } },
     { "velmo.rechargelottery.switch",
         [](VelmoDataModelSingleton& state, std::optional<std::string> const& content) {
             if (present(content))
-                state.setIsShowPhoneRechargeButton(content);
+                state.remote().isShowPhoneRechargeButton = content;
         } },
     { "velmo.clear.cookie",
         [](VelmoDataModelSingleton& state, std::optional<std::string> const& content) {
-            state.setIsClearTaobaoCookie(content == "true");
+            state.remote().isClearTaobaoCookie = content == "true";
         } },
 };
 

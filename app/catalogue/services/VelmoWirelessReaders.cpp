@@ -103,7 +103,7 @@ bool present(std::optional<std::string> const& text)
 // The configuration the app runs with now: what a malformed security tip leaves in place.
 std::shared_ptr<VelmoConfigBVO> currentConfig()
 {
-    return VelmoDataModelSingleton::sharedInstance()->configBVO();
+    return VelmoDataModelSingleton::sharedInstance()->remote().configBVO;
 }
 
 void keepCurrentProtocols(VelmoConfigTipBVO& tip, char const* why)
@@ -336,7 +336,7 @@ bool VelmoWirelessService::keepURLFilterStrategy(base::Value const& reply)
         base::logLine("URL filter: the reply is malformed, the current strategy is kept");
         return false;
     }
-    VelmoDataModelSingleton::sharedInstance()->setUrlFilterDict(reply);
+    VelmoDataModelSingleton::sharedInstance()->remote().urlFilterDict = reply;
     return true;
 }
 

@@ -200,11 +200,11 @@ void VelmoWirelessService::getCheckInRules(base::Value const& params, Completion
 std::string VelmoWirelessService::wishText(std::string const& wishWord)
 {
     auto const app = state();
-    auto const& user = app->user();
+    auto const& user = app->session().user;
     std::string const userId = user && user->userId ? *user->userId : "";
     std::string text;
     for (auto const& piece : { getShortDateString(), app->macAddress().value_or("(null)"), userId,
-             base::DeviceProfile::current()->model, app->currentVersion().value_or("(null)"), wishWord })
+             base::DeviceProfile::current()->model, app->versions().currentVersion.value_or("(null)"), wishWord })
         text += "|" + piece;
     return text;
 }

@@ -12,6 +12,7 @@
 #include "app/envelopes/shake/QNShakeSounds.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/records/account/KDUserVo.h"
+#include "app/views/Picture.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDImageView.h"
 #include "platform/base/Format.h"
@@ -26,11 +27,6 @@ namespace {
 
 constexpr char const* priceCaption = "<font size=14 color='#FFFFFF'>%@</font>";
 constexpr char const* couponCaption = "<font size=13 color='#FFFFFF'>%@</font>";
-
-std::shared_ptr<ui::Image> picture(std::string const& url)
-{
-    return kd::KDURLCache::sharedCache()->imageForURL(url);
-}
 
 } // namespace
 

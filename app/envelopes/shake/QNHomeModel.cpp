@@ -164,7 +164,7 @@ void QNHomeModel::addProductParameters(base::Dictionary& query)
 {
     query.set("productkey", productKey);
     query.set("version", productVersion);
-    query.set("channelid", VelmoDataModelSingleton::sharedInstance()->partner().value_or(std::string()));
+    query.set("channelid", VelmoDataModelSingleton::sharedInstance()->versions().partner.value_or(std::string()));
     query.set("source", source);
 }
 

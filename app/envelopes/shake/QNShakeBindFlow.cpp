@@ -15,7 +15,7 @@ std::shared_ptr<QNShakeBindFlow> QNShakeBindFlow::create(std::weak_ptr<QNShakeFl
 
 bool QNShakeBindFlow::signedIn()
 {
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     return user && user->userId && !user->userId->empty();
 }
 
@@ -26,7 +26,7 @@ bool QNShakeBindFlow::needBidPhone()
 
 std::optional<std::string> QNShakeBindFlow::boundPhone()
 {
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     if (!signedIn() || !user->phone || user->phone->empty())
         return std::nullopt;
     return user->phone;

@@ -35,8 +35,8 @@ void QNShakeIntro::resetForTesting()
 void QNShakeIntro::resetLaunchView(bool tallScreen)
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
-    auto const& seen = state->oldCurrVersion();
-    if (seen && !seen->empty() && seen == state->currentVersion())
+    auto const& seen = state->versions().oldCurrVersion;
+    if (seen && !seen->empty() && seen == state->versions().currentVersion)
         return;
     auto host = m_host.lock();
     if (!host)

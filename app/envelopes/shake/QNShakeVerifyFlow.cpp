@@ -95,7 +95,7 @@ void QNShakeVerifyFlow::loadGetVerifyCode()
 {
     auto host = m_host.lock();
     auto model = host ? host->homeModel() : nullptr;
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     if (!model || !user || !user->phone || user->phone->empty())
         return;
     host->showLoading();

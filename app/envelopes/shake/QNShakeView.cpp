@@ -1,5 +1,6 @@
 #include "app/envelopes/shake/QNShakeView.h"
 
+#include "app/views/Picture.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDImageView.h"
 #include "framework/KDUI/UIColorHex.h"
@@ -13,11 +14,6 @@
 namespace app {
 
 namespace {
-
-std::shared_ptr<ui::Image> picture(char const* url)
-{
-    return kd::KDURLCache::sharedCache()->imageForURL(url);
-}
 
 std::shared_ptr<ui::Label> label(ui::Rect frame, std::string text, double size, ui::Color colour)
 {

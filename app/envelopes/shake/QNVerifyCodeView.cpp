@@ -1,5 +1,6 @@
 #include "app/envelopes/shake/QNVerifyCodeView.h"
 
+#include "app/views/Picture.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "platform/base/Format.h"
@@ -11,15 +12,6 @@
 #include "platform/ui/Toolbar.h"
 
 namespace app {
-
-namespace {
-
-std::shared_ptr<ui::Image> picture(char const* url)
-{
-    return kd::KDURLCache::sharedCache()->imageForURL(url);
-}
-
-} // namespace
 
 void QNVerifyCodeView::registerNib()
 {

@@ -3,6 +3,7 @@
 #include "app/home/areas/QNAreaContainerHorizontalBar.h"
 #include "app/home/areas/QNMainModel.h"
 #include "app/home/areas/QNSpecialAreaCTL.h"
+#include "app/views/Picture.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDSlidePage.h"
 #include "framework/KDUI/UIColorHex.h"
@@ -26,11 +27,6 @@ constexpr char const* tipMessageImage = "bundle://fendraarea_tip_message.png";
 constexpr char const* tipRemoveImage = "bundle://fendra_tip_remove_button.png";
 constexpr double moneyIconSize = 20;
 constexpr double tipHeight = 60;
-
-std::shared_ptr<ui::Image> picture(char const* name)
-{
-    return kd::KDURLCache::sharedCache()->imageForURL(name);
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "app/home/areas/QNBrandItem.h"
 #include "app/records/catalogue/QNBrandVo.h"
+#include "app/views/Picture.h"
 #include "app/views/buttons/VelmoTabButton.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDImageView.h"
@@ -25,11 +26,6 @@ constexpr double dealTop = 45;
 constexpr double bottomHeight = 16;
 constexpr double clockSize = 14;
 constexpr double clockY = 13;
-
-std::shared_ptr<ui::Image> picture(char const* name)
-{
-    return kd::KDURLCache::sharedCache()->imageForURL(name);
-}
 
 ui::Size textSize(ui::Label const& label, double height)
 {

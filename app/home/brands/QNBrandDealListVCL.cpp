@@ -6,6 +6,7 @@
 #include "app/home/brands/QNBrandDataSource.h"
 #include "app/home/brands/QNBrandDeaListModel.h"
 #include "app/home/brands/QNBrandTableHeaderView.h"
+#include "app/navigation/ListScreenRows.h"
 #include "app/navigation/QNForwardSingleton.h"
 #include "app/records/catalogue/QNBrandVo.h"
 #include "app/records/catalogue/VelmoDealVo.h"
@@ -137,8 +138,8 @@ void QNBrandDealListVCL::doneLoadingHeaderRefresh()
         return;
     // Systems before 6 don't draw the rows again when the header closes.
     auto header = refreshHeaderView();
-    bool const failed = header && header->finishMessage() == refreshFailedText;
-    base::RunLoop::main().postDelayed(failed ? failureCloseDelay : successCloseDelay,
+    bool const failed = header && header->finishMessage() == listrows::refreshFailedText;
+    base::RunLoop::main().postDelayed(failed ? listrows::failureCloseDelay : listrows::successCloseDelay,
         base::bindWeak(std::weak_ptr<QNBrandDealListVCL>(std::static_pointer_cast<QNBrandDealListVCL>(shared_from_this())), [](auto const& self) {
             self->reloadBrandDatas();
         }));

@@ -80,14 +80,14 @@ void QNBrandVCL::setObject(base::Value const& object)
     m_keyWord = object.isText() ? object.text() : object.toText();
     auto const key = cacheKey();
     auto app = VelmoDataModelSingleton::sharedInstance();
-    auto cache = app->categoryDealsCacheDict();
+    auto cache = app->lists().categoryDealsCacheDict;
     auto brands = cache[key].objectAs<QNBrandModel>();
     if (!brands) {
         brands = QNBrandModel::create();
         if (!cache.isDictionary())
             cache = base::Value::emptyDictionary();
         cache.set(key, base::Value(std::static_pointer_cast<base::Object>(brands)));
-        app->setCategoryDealsCacheDict(std::move(cache));
+        app->lists().categoryDealsCacheDict = std::move(cache);
     }
     setModel(brands);
     auto table = tableView();

@@ -5,24 +5,13 @@
 #include "framework/Core/Additions/KDCoreString.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
 #include "platform/base/FileManager.h"
+#include "platform/base/Singleton.h"
 
 #include <mutex>
 
 namespace app {
 
 namespace {
-
-std::mutex& instanceLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-std::shared_ptr<VelmoCategorySingleton>& instance()
-{
-    static std::shared_ptr<VelmoCategorySingleton> shared;
-    return shared;
-}
 
 std::shared_ptr<VelmoCategoryVo> fixedEntry(std::int32_t id, char const* name)
 {
@@ -37,17 +26,12 @@ std::shared_ptr<VelmoCategoryVo> fixedEntry(std::int32_t id, char const* name)
 
 std::shared_ptr<VelmoCategorySingleton> VelmoCategorySingleton::sharedInstance()
 {
-    std::lock_guard guard(instanceLock());
-    auto& shared = instance();
-    if (!shared)
-        shared = std::make_shared<VelmoCategorySingleton>();
-    return shared;
+    return base::Singleton<VelmoCategorySingleton>::get([] { return std::make_shared<VelmoCategorySingleton>(); });
 }
 
 void VelmoCategorySingleton::resetForTesting()
 {
-    std::lock_guard guard(instanceLock());
-    instance().reset();
+    base::Singleton<VelmoCategorySingleton>::reset();
 }
 
 VelmoCategorySingleton::CategoryList VelmoCategorySingleton::convertJsonToCategory(base::Value const& json)

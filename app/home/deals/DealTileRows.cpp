@@ -4,6 +4,7 @@
 #include "app/home/deals/QNDealListItemBaseView.h"
 #include "app/home/deals/VelmoDealListGridCell.h"
 #include "app/records/catalogue/VelmoDealVo.h"
+#include "app/views/Picture.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDButton.h"
 #include "framework/KDUI/KDImageView.h"
@@ -11,15 +12,6 @@
 #include "platform/base/NotificationCenter.h"
 
 namespace app::dealtiles {
-
-namespace {
-
-std::shared_ptr<ui::Image> picture(char const* name)
-{
-    return kd::KDURLCache::sharedCache()->imageForURL(name);
-}
-
-} // namespace
 
 bool isFiller(VelmoDealVo const& deal)
 {

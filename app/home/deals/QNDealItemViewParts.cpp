@@ -52,7 +52,7 @@ std::optional<std::string> gradePointsText(VelmoDealVo const& deal)
 {
     if (!deal.scores.isDictionary() || deal.scores.dictionary().empty())
         return std::nullopt;
-    auto const& grade = VelmoDataModelSingleton::sharedInstance()->myGradeVo();
+    auto const& grade = VelmoDataModelSingleton::sharedInstance()->session().myGradeVo;
     if (!grade)
         return std::nullopt;
     // Only a whole number of points in range: never an exponent or a made-up figure.

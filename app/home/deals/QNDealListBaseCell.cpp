@@ -12,7 +12,7 @@ void QNDealListBaseCell::resetItemView(QNDealItemViewParts& view, std::shared_pt
 
 bool isFavoriteDeal(int dealId)
 {
-    auto const& ids = VelmoDataModelSingleton::sharedInstance()->favoriteDealIds();
+    auto const& ids = VelmoDataModelSingleton::sharedInstance()->favorites().favoriteDealIds;
     if (!ids.isArray())
         return false;
     for (auto const& id : ids.array()) {

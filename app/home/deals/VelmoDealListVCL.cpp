@@ -12,6 +12,7 @@
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/records/startup/VelmoConfigBVO.h"
 #include "app/records/startup/VelmoConfigTipBVO.h"
+#include "app/views/Picture.h"
 #include "app/views/list/VelmoLoadMoreFinishTipView.h"
 #include "app/views/list/VelmoLoadMoreItem.h"
 #include "framework/Core/KDURLCache.h"
@@ -44,11 +45,6 @@ constexpr char const* localRoute = "VelmoDealDetail@VelmoDealDetailLocalWebVCL";
 
 // Set once the help mask was built in this run of the app.
 bool helpMaskBuilt = false;
-
-std::shared_ptr<ui::Image> picture(char const* name)
-{
-    return kd::KDURLCache::sharedCache()->imageForURL(name);
-}
 
 } // namespace
 
@@ -402,7 +398,7 @@ void VelmoDealListVCL::openDealDetailPage(base::Value const& params)
 {
     std::string route = marketRoute;
     if (!params.contains("_toTaoBao")) {
-        auto const& config = VelmoDataModelSingleton::sharedInstance()->configBVO();
+        auto const& config = VelmoDataModelSingleton::sharedInstance()->remote().configBVO;
         bool const userDefined = config && config->configTipBVO && config->configTipBVO->isUserDefineUrl;
         if (!userDefined) {
             if (!params.get("dealId").isNil())

@@ -20,7 +20,7 @@ namespace {
 
 bool signedIn()
 {
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     return user && user->userId && !user->userId->empty();
 }
 

@@ -3,6 +3,7 @@
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/home/shops/VelmoShopListItem.h"
 #include "app/records/catalogue/VelmoShopVo.h"
+#include "app/views/Picture.h"
 #include "app/views/controls/VelmoRatingView.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDImageView.h"
@@ -21,11 +22,6 @@ std::shared_ptr<VelmoShopVo> shopOf(base::Value const& item)
     return row ? row->shopVo : nullptr;
 }
 
-std::shared_ptr<ui::Image> picture(char const* url)
-{
-    return kd::KDURLCache::sharedCache()->imageForURL(url);
-}
-
 std::shared_ptr<ui::Label> addLabel(ui::View& parent, ui::Rect frame, double fontSize, std::uint32_t rgb)
 {
     auto label = ui::Label::create(frame);
@@ -38,7 +34,7 @@ std::shared_ptr<ui::Label> addLabel(ui::View& parent, ui::Rect frame, double fon
 
 bool isFavoriteShop(base::Value const& shopId)
 {
-    auto const& ids = VelmoDataModelSingleton::sharedInstance()->favoriteShopIds();
+    auto const& ids = VelmoDataModelSingleton::sharedInstance()->favorites().favoriteShopIds;
     if (!ids.isArray() || shopId.isNilOrNull())
         return false;
     for (auto const& id : ids.array()) {

@@ -51,7 +51,7 @@ std::shared_ptr<VelmoAddressListVo> VelmoAddressBVO::wrapperAddressVo(base::Valu
 
 void VelmoAddressBVO::addUserInfo(base::Dictionary& params)
 {
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     params.set("user_id", user && user->userId ? *user->userId : std::string());
     params.set("access_token", user && user->token ? *user->token : std::string());
 }

@@ -24,7 +24,7 @@ void VelmoAddressListModel::loadItems(base::Value const& params, Completion comp
 
 void VelmoAddressListModel::loadAddressListItems(base::Value const&, Completion completion, Failure failure)
 {
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     base::Dictionary query;
     query.set("user_id", user && user->userId ? *user->userId : std::string());
     query.set("access_token", user && user->token ? *user->token : std::string());

@@ -205,7 +205,7 @@ void VelmoAddressManageService::getCitiesList(Completion callback)
 void VelmoAddressManageService::getLocationProvince(Completion callback)
 {
     std::optional<std::string> located;
-    if (auto const& lbs = VelmoDataModelSingleton::sharedInstance()->lbsModel())
+    if (auto const& lbs = VelmoDataModelSingleton::sharedInstance()->place().lbsModel)
         located = lbs->gpsAddressCityName();
     if (!located) {
         if (callback)

@@ -51,12 +51,12 @@ VelmoFirstOrderCheckerModel::~VelmoFirstOrderCheckerModel() = default;
 
 bool VelmoFirstOrderCheckerModel::checkConfigOpen() const
 {
-    return VelmoDataModelSingleton::sharedInstance()->showFirstOrderEntry();
+    return VelmoDataModelSingleton::sharedInstance()->remote().showFirstOrderEntry;
 }
 
 bool VelmoFirstOrderCheckerModel::checkLogin() const
 {
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     return user && user->userId;
 }
 

@@ -56,7 +56,7 @@ struct Credentials {
 
 Credentials credentials()
 {
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     if (!user)
         return {};
     return { user->userId, user->token };

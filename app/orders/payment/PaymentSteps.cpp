@@ -28,7 +28,7 @@ AlipayOutcome readAlipayResult(std::string const& resultText)
 
 std::string alipayReturnScheme()
 {
-    auto const& info = VelmoDataModelSingleton::sharedInstance()->infoPlistVo();
+    auto const& info = VelmoDataModelSingleton::sharedInstance()->versions().infoPlistVo;
     return info && info->alixpay ? *info->alixpay : std::string();
 }
 

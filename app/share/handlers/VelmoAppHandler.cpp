@@ -67,7 +67,7 @@ void VelmoAppHandler::applicationDidBecomeActive(ui::Application&)
 
 std::shared_ptr<VelmoAppHandlerBase> VelmoAppHandler::handlerForScheme(std::string const& scheme) const
 {
-    auto info = VelmoDataModelSingleton::sharedInstance()->infoPlistVo();
+    auto info = VelmoDataModelSingleton::sharedInstance()->versions().infoPlistVo;
     auto matches = [&scheme](std::optional<std::string> const& registered) {
         return registered && *registered == scheme;
     };

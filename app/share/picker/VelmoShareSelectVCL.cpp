@@ -6,6 +6,7 @@
 #include "app/share/handlers/VelmoAppHandlerQQ.h"
 #include "app/sharing/VelmoShareModel.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
+#include "app/views/Picture.h"
 #include "app/views/buttons/VelmoTabButton.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDNavigatorView.h"
@@ -55,11 +56,6 @@ constexpr double cancelHeight = 40;
 bool isInstalled(Installed app)
 {
     return app == Installed::weixin ? kd::KDShareWeixinModel::isWeixinInstalled() : kd::KDShareQQBaseModel::isQQInstalled();
-}
-
-std::shared_ptr<ui::Image> bundlePicture(std::string const& name)
-{
-    return kd::KDURLCache::sharedCache()->imageForURL("bundle://" + name);
 }
 
 } // namespace
@@ -159,10 +155,10 @@ void VelmoShareSelectVCL::createShareButtons()
         button->setVGap(6);
         button->setEnabled(isInstalled(channel.app));
         panel->addSubview(button);
-        std::string const picture = channel.picture;
-        button->setImage(bundlePicture(picture + ".png"), ui::ControlState::Normal);
-        button->setImage(bundlePicture(picture + "_selected.png"), ui::ControlState::Highlighted);
-        button->setImage(bundlePicture(picture + "_disabled@2x.png"), ui::ControlState::Disabled);
+        auto const name = std::string("bundle://") + channel.picture;
+        button->setImage(picture(name + ".png"), ui::ControlState::Normal);
+        button->setImage(picture(name + "_selected.png"), ui::ControlState::Highlighted);
+        button->setImage(picture(name + "_disabled@2x.png"), ui::ControlState::Disabled);
         button->setTag(channel.tag);
         button->setTitleColor(ui::Color::hex(0x444444), ui::ControlState::Normal);
         button->titleLabel()->setFont(ui::Font::systemFont(13));

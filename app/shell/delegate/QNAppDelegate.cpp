@@ -84,7 +84,7 @@ void QNAppDelegate::registerApp()
 #endif
     if (auto key = AppSecrets::shared().value(weiboAppKeySetting))
         sdk::Weibo::registerApp(*key);
-    auto const& info = VelmoDataModelSingleton::sharedInstance()->infoPlistVo();
+    auto const& info = VelmoDataModelSingleton::sharedInstance()->versions().infoPlistVo;
     if (info && info->weixin)
         sdk::Wechat::registerApp(*info->weixin);
 }
@@ -99,7 +99,7 @@ void QNAppDelegate::init()
     VelmoUtil::saveAppStartDate();
     auto state = VelmoDataModelSingleton::sharedInstance();
     state->getHeaderVo();
-    kd::KDBaseNetworkApi::setLLogAnalysisBaseHeader(state->headerVo());
+    kd::KDBaseNetworkApi::setLLogAnalysisBaseHeader(state->versions().headerVo);
     m_pushManage = QNPushManage::create();
 }
 
@@ -112,7 +112,7 @@ void QNAppDelegate::initNotification(ui::Application& application)
 {
     application.setApplicationIconBadgeNumber(0);
     auto state = VelmoDataModelSingleton::sharedInstance();
-    if (state->isAcceptNotification()) {
+    if (state->switches().acceptNotification) {
         if (base::toDouble(base::DeviceProfile::current()->systemVersion) >= 8.0) {
             application.registerUserNotificationSettings(notificationTypes);
             application.registerForRemoteNotifications();
@@ -133,8 +133,8 @@ bool QNAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application& ap
     application.setStatusBarStyle(1);
 
     auto state = VelmoDataModelSingleton::sharedInstance();
-    auto const old = state->oldCurrVersion().value_or("");
-    auto const current = state->currentVersion().value_or("");
+    auto const old = state->versions().oldCurrVersion.value_or("");
+    auto const current = state->versions().currentVersion.value_or("");
     if (old.empty())
         VelmoConfigManage().saveAppInstallUpdateDate(base::Date::now());
     if (old.empty() || current != old) {
@@ -174,10 +174,10 @@ bool QNAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application& ap
 void QNAppDelegate::synchronizePendingFavorites()
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
-    auto const& user = state->user();
-    if (!user || !user->userId || !state->favoriteModelDict().isDictionary())
+    auto const& user = state->session().user;
+    if (!user || !user->userId || !state->favorites().favoriteModelDict.isDictionary())
         return;
-    auto favorites = state->favoriteModelDict().get(*user->userId).objectAs<VelmoFavoriteModel>();
+    auto favorites = state->favorites().favoriteModelDict.get(*user->userId).objectAs<VelmoFavoriteModel>();
     if (favorites && favorites->hasPendingChanges())
         favorites->synchronizationFavorite();
 }

@@ -2,6 +2,7 @@
 
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/navigation/VelmoForwardSegue.h"
+#include "app/views/Picture.h"
 #include "app/views/buttons/VelmoTabButton.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/UIColorHex.h"
@@ -16,11 +17,6 @@
 namespace app {
 
 namespace {
-
-std::shared_ptr<ui::Image> picture(char const* url)
-{
-    return kd::KDURLCache::sharedCache()->imageForURL(url);
-}
 
 std::string today()
 {
@@ -154,8 +150,8 @@ void QNHomeTabVCL::showAreaPoint()
             mark->setHidden(!shown);
     };
     auto state = VelmoDataModelSingleton::sharedInstance();
-    auto const& seen = state->oldCurrVersion();
-    if (!seen || seen->empty() || seen != state->currentVersion()) {
+    auto const& seen = state->versions().oldCurrVersion;
+    if (!seen || seen->empty() || seen != state->versions().currentVersion) {
         show(true);
         defaults.remove(brandMarkKey);
         defaults.remove(brandMarkDateKey);

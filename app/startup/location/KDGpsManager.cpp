@@ -5,6 +5,7 @@
 #include "platform/base/BindWeak.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/Singleton.h"
 #include "platform/base/Timer.h"
 
 #include <mutex>
@@ -55,18 +56,6 @@ namespace {
 
 constexpr char const* pendingAddress = "...";
 
-std::recursive_mutex& classLock()
-{
-    static std::recursive_mutex lock;
-    return lock;
-}
-
-std::shared_ptr<KDGpsManager>& shared()
-{
-    static std::shared_ptr<KDGpsManager> manager;
-    return manager;
-}
-
 } // namespace
 
 KDGpsManager::KDGpsManager()
@@ -76,20 +65,12 @@ KDGpsManager::KDGpsManager()
 
 std::shared_ptr<KDGpsManager> KDGpsManager::sharedInstance()
 {
-    std::lock_guard lock(classLock());
-    if (!shared()) {
-        shared() = std::shared_ptr<KDGpsManager>(new KDGpsManager);
-        shared()->setUp();
-    }
-    return shared();
+    return base::Singleton<KDGpsManager>::get([] { return std::shared_ptr<KDGpsManager>(new KDGpsManager); }, [](KDGpsManager& manager) { manager.setUp(); });
 }
 
 void KDGpsManager::resetForTesting()
 {
-    std::lock_guard lock(classLock());
-    if (shared())
-        shared()->stopTimer();
-    shared().reset();
+    base::Singleton<KDGpsManager>::reset([](KDGpsManager& manager) { manager.stopTimer(); });
 }
 
 void KDGpsManager::setUp()

@@ -3,24 +3,13 @@
 #include "app/records/startup/KDGpsAddressVo.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
+#include "platform/base/Singleton.h"
 
 #include <mutex>
 
 namespace app {
 
 namespace {
-
-std::recursive_mutex& classLock()
-{
-    static std::recursive_mutex lock;
-    return lock;
-}
-
-std::shared_ptr<KDGpsManagerV2>& shared()
-{
-    static std::shared_ptr<KDGpsManagerV2> manager;
-    return manager;
-}
 
 } // namespace
 
@@ -37,18 +26,12 @@ KDGpsManagerV2::~KDGpsManagerV2()
 
 std::shared_ptr<KDGpsManagerV2> KDGpsManagerV2::sharedInstance()
 {
-    std::lock_guard lock(classLock());
-    if (!shared()) {
-        shared() = std::shared_ptr<KDGpsManagerV2>(new KDGpsManagerV2);
-        shared()->setUp();
-    }
-    return shared();
+    return base::Singleton<KDGpsManagerV2>::get([] { return std::shared_ptr<KDGpsManagerV2>(new KDGpsManagerV2); }, [](KDGpsManagerV2& manager) { manager.setUp(); });
 }
 
 void KDGpsManagerV2::resetForTesting()
 {
-    std::lock_guard lock(classLock());
-    shared().reset();
+    base::Singleton<KDGpsManagerV2>::reset();
 }
 
 void KDGpsManagerV2::setUp()

@@ -23,13 +23,13 @@ base::Dictionary deviceTokenFields(std::string const& token, bool declined)
     base::Dictionary values {
         { "macAddress", state->macAddress().value_or(std::string()) },
         { "deviceToken", token },
-        { "product", state->product().value_or(std::string()) },
+        { "product", state->versions().product.value_or(std::string()) },
         { "platform", base::DeviceProfile::current()->model },
         { "recievemsg", declined ? "0" : "1" },
         { "userRole", state->getUserRole().value_or(std::string()) },
-        { "userType", state->userType() },
+        { "userType", state->session().userType },
     };
-    if (auto const& user = state->user(); user && user->userId)
+    if (auto const& user = state->session().user; user && user->userId)
         values.set("userId", *user->userId);
     return values;
 }

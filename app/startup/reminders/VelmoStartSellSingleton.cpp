@@ -7,6 +7,7 @@
 #include "platform/base/FileManager.h"
 #include "platform/base/Format.h"
 #include "platform/base/KeyedArchiver.h"
+#include "platform/base/Singleton.h"
 #include "platform/sdk/LocalNotifications.h"
 
 #include <mutex>
@@ -17,24 +18,6 @@ namespace {
 
 constexpr char const* timePattern = "yyyy-MM-dd HH:mm:ss";
 constexpr char const* alertFormat = "您设置的%d个在%d点开卖的宝贝，将在5分钟后开卖！";
-
-std::recursive_mutex& classLock()
-{
-    static std::recursive_mutex lock;
-    return lock;
-}
-
-std::shared_ptr<VelmoStartSellSingleton>& sharedStartSell()
-{
-    static std::shared_ptr<VelmoStartSellSingleton> instance;
-    return instance;
-}
-
-std::shared_ptr<VelmoOpenGroupRemindSingleton>& sharedOpenGroup()
-{
-    static std::shared_ptr<VelmoOpenGroupRemindSingleton> instance;
-    return instance;
-}
 
 std::string cachePath(char const* name)
 {
@@ -90,16 +73,12 @@ bool isRemindTime(sdk::LocalNotification const& notification, std::string const&
 
 std::shared_ptr<VelmoStartSellSingleton> VelmoStartSellSingleton::sharedInstance()
 {
-    std::lock_guard lock(classLock());
-    if (!sharedStartSell())
-        sharedStartSell() = load<VelmoStartSellSingleton>(fileName);
-    return sharedStartSell();
+    return base::Singleton<VelmoStartSellSingleton>::get([] { return load<VelmoStartSellSingleton>(fileName); });
 }
 
 void VelmoStartSellSingleton::resetForTesting()
 {
-    std::lock_guard lock(classLock());
-    sharedStartSell().reset();
+    base::Singleton<VelmoStartSellSingleton>::reset();
 }
 
 bool VelmoStartSellSingleton::archive() const
@@ -272,16 +251,12 @@ void VelmoStartSellSingleton::createAllNotification()
 
 std::shared_ptr<VelmoOpenGroupRemindSingleton> VelmoOpenGroupRemindSingleton::sharedInstance()
 {
-    std::lock_guard lock(classLock());
-    if (!sharedOpenGroup())
-        sharedOpenGroup() = load<VelmoOpenGroupRemindSingleton>(fileName);
-    return sharedOpenGroup();
+    return base::Singleton<VelmoOpenGroupRemindSingleton>::get([] { return load<VelmoOpenGroupRemindSingleton>(fileName); });
 }
 
 void VelmoOpenGroupRemindSingleton::resetForTesting()
 {
-    std::lock_guard lock(classLock());
-    sharedOpenGroup().reset();
+    base::Singleton<VelmoOpenGroupRemindSingleton>::reset();
 }
 
 bool VelmoOpenGroupRemindSingleton::archive() const

@@ -13,6 +13,7 @@
 #include "platform/base/BindWeak.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/Singleton.h"
 #include "platform/net/Url.h"
 #include "platform/ui/Image.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 std::shared_ptr<KDUserVo> signedInUser()
 {
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     return user && user->userId && !user->userId->empty() ? user : nullptr;
 }
 
@@ -100,7 +101,7 @@ void VelmoBackServiceOperation::loadFavoriteDealIds()
         base::Value(base::Dictionary { { "page", "1" }, { "pageset", "200" } }),
         [weak, user](base::Value const& reply) {
             auto ids = itemsOf(reply);
-            VelmoDataModelSingleton::sharedInstance()->setFavoriteDealIds(ids);
+            VelmoDataModelSingleton::sharedInstance()->favorites().favoriteDealIds = ids;
             VelmoConfigManage().saveFavoriteDealIdsOfUser(user, ids);
             if (auto self = weak.lock())
                 self->setOperationFinish(true);
@@ -118,7 +119,7 @@ void VelmoBackServiceOperation::loadFavoriteShopIds()
         base::Value(base::Dictionary { { "page", "1" }, { "pageset", "200" } }),
         [weak, user](base::Value const& reply) {
             auto ids = itemsOf(reply);
-            VelmoDataModelSingleton::sharedInstance()->setFavoriteShopIds(ids);
+            VelmoDataModelSingleton::sharedInstance()->favorites().favoriteShopIds = ids;
             VelmoConfigManage().saveFavoriteShopIdsOfUser(user, ids);
             if (auto self = weak.lock())
                 self->setOperationFinish(true);
@@ -130,9 +131,9 @@ void VelmoBackServiceOperation::loadTagsOfRecommend()
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
     base::Dictionary params;
-    if (auto const& role = state->userRoleDict(); role.isText() && !role.text().empty())
+    if (auto const& role = state->session().userRoleDict; role.isText() && !role.text().empty())
         params.set("user_role", role.text());
-    params.set("user_type", std::to_string(state->userType()));
+    params.set("user_type", std::to_string(state->session().userType));
     if (auto device = state->macAddress(); device && !device->empty())
         params.set("device_id", *device);
     OPERATION_WEAK_SELF;
@@ -154,8 +155,7 @@ void VelmoBackServiceOperation::loadCid()
         base::Value(base::Dictionary { { "device_id", device.value_or("") } }),
         [weak](base::Value const& reply) {
             auto const& cid = reply["cid"];
-            VelmoDataModelSingleton::sharedInstance()->setRecommendCid(
-                cid.isNilOrNull() ? std::nullopt : std::optional<std::string>(cid.isText() ? cid.text() : cid.toText()));
+            VelmoDataModelSingleton::sharedInstance()->lists().recommendCid = cid.isNilOrNull() ? std::nullopt : std::optional<std::string>(cid.isText() ? cid.text() : cid.toText());
             if (auto self = weak.lock())
                 self->setOperationFinish(true);
         },
@@ -165,7 +165,7 @@ void VelmoBackServiceOperation::loadCid()
 void VelmoBackServiceOperation::addLocalFavoriteDeals()
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
-    auto const& goods = state->goods();
+    auto const& goods = state->favorites().goods;
     if (!signedInUser() || !goods.isArray() || goods.array().empty())
         return dealError();
     std::vector<std::string> texts;
@@ -183,8 +183,8 @@ void VelmoBackServiceOperation::addLocalFavoriteDeals()
         [weak, numbers = base::Value(std::move(numbers))](base::Value const& reply) {
             if (reply["status"].toInt() == 201) {
                 auto state = VelmoDataModelSingleton::sharedInstance();
-                state->setGoods({});
-                state->setFavoriteDealIds(numbers);
+                state->favorites().goods = {};
+                state->favorites().favoriteDealIds = numbers;
                 state->archive();
             }
             if (auto self = weak.lock())
@@ -196,7 +196,7 @@ void VelmoBackServiceOperation::addLocalFavoriteDeals()
 void VelmoBackServiceOperation::addLocalFavoriteShops()
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
-    auto const& shops = state->shops();
+    auto const& shops = state->favorites().shops;
     if (!signedInUser() || !shops.isArray() || shops.array().empty())
         return dealError();
     std::vector<std::string> ids;
@@ -214,8 +214,8 @@ void VelmoBackServiceOperation::addLocalFavoriteShops()
         [weak, texts = base::Value(std::move(texts))](base::Value const& reply) {
             if (reply["status"].toInt() == 201) {
                 auto state = VelmoDataModelSingleton::sharedInstance();
-                state->setShops({});
-                state->setFavoriteShopIds(texts);
+                state->favorites().shops = {};
+                state->favorites().favoriteShopIds = texts;
                 state->archive();
             }
             if (auto self = weak.lock())
@@ -254,25 +254,18 @@ void VelmoBackServiceOperation::operationModelRefresh()
 
 namespace {
 
-base::Mutex sharedLock;
-std::shared_ptr<VelmoBackgroundServiceManage> sharedManager;
-
 } // namespace
 
 VelmoBackgroundServiceManage::VelmoBackgroundServiceManage() = default;
 
 std::shared_ptr<VelmoBackgroundServiceManage> VelmoBackgroundServiceManage::sharedInstance()
 {
-    std::lock_guard guard(sharedLock);
-    if (!sharedManager)
-        sharedManager = std::make_shared<VelmoBackgroundServiceManage>();
-    return sharedManager;
+    return base::Singleton<VelmoBackgroundServiceManage>::get([] { return std::make_shared<VelmoBackgroundServiceManage>(); });
 }
 
 void VelmoBackgroundServiceManage::resetForTesting()
 {
-    std::lock_guard guard(sharedLock);
-    sharedManager.reset();
+    base::Singleton<VelmoBackgroundServiceManage>::reset();
 }
 
 bool VelmoBackgroundServiceManage::isContainOperationFlag(int flag) const

@@ -42,10 +42,10 @@ base::Dictionary commonParams(char const* productKey, char const* platformKey, c
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
     return {
-        { productKey, text(state->product()) },
-        { platformKey, text(state->platform()) },
-        { partnerKey, text(state->partner()) },
-        { "cityid", state->city() ? text(state->city()->cityId) : std::string() },
+        { productKey, text(state->versions().product) },
+        { platformKey, text(state->versions().platform) },
+        { partnerKey, text(state->versions().partner) },
+        { "cityid", state->place().city ? text(state->place().city->cityId) : std::string() },
     };
 }
 
@@ -84,17 +84,17 @@ void VelmoStartManage::loadRemoteConfig()
             auto config = reply["item"].objectAs<VelmoConfigBVO>();
             auto state = VelmoDataModelSingleton::sharedInstance();
             if (config) {
-                state->setConfigBVO(config);
+                state->remote().configBVO = config;
                 auto tips = config->configTipBVO ? config->configTipBVO : std::make_shared<VelmoConfigTipBVO>();
-                state->setVelmoOutClose(tips->velmoOutClose);
-                state->setVelmoCloseLoginUrl(tips->velmoCloseLoginUrl);
-                state->setVelmoOutProtocol(tips->velmoOutProtocol);
-                state->setIsShowPreviewDealButton(tips->isShowPreviewDealButton);
-                state->setShowPreviewDealTime(tips->showPreviewDealTime);
-                state->setWeixinScore(tips->weixinScore);
-                state->setIsShowPhoneRechargeButton(tips->isShowPhoneRechargeButton);
-                state->setShowFirstOrderEntry(tips->showFirstOrderEntry);
-                state->setFirstOrderUrl(tips->firstOrderUrl);
+                state->remote().velmoOutClose = tips->velmoOutClose;
+                state->remote().velmoCloseLoginUrl = tips->velmoCloseLoginUrl;
+                state->remote().velmoOutProtocol = tips->velmoOutProtocol;
+                state->remote().isShowPreviewDealButton = tips->isShowPreviewDealButton;
+                state->remote().showPreviewDealTime = tips->showPreviewDealTime;
+                state->remote().weixinScore = tips->weixinScore;
+                state->remote().isShowPhoneRechargeButton = tips->isShowPhoneRechargeButton;
+                state->remote().showFirstOrderEntry = tips->showFirstOrderEntry;
+                state->remote().firstOrderUrl = tips->firstOrderUrl;
             }
             if (auto const& check = firstOrderCheck())
                 check();

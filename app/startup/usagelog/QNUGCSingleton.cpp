@@ -1,25 +1,13 @@
 #include "app/startup/usagelog/QNUGCSingleton.h"
 
 #include "platform/base/Dispatch.h"
+#include "platform/base/Singleton.h"
 
 #include <mutex>
 
 namespace app {
 
 namespace {
-
-base::RecursiveMutex& classLock()
-{
-    static base::RecursiveMutex lock;
-    return lock;
-}
-
-// Guarded by classLock().
-std::shared_ptr<QNUGCSingleton>& sharedLog()
-{
-    static std::shared_ptr<QNUGCSingleton> log;
-    return log;
-}
 
 } // namespace
 
@@ -30,16 +18,13 @@ QNUGCSingleton::QNUGCSingleton()
 
 std::shared_ptr<QNUGCSingleton> QNUGCSingleton::sharedInstance()
 {
-    std::lock_guard lock(classLock());
-    if (!sharedLog())
-        sharedLog() = allocWithZone();
-    return sharedLog();
+    return base::Singleton<QNUGCSingleton>::get([] { return allocWithZone(); });
 }
 
 std::shared_ptr<QNUGCSingleton> QNUGCSingleton::allocWithZone()
 {
-    std::lock_guard lock(classLock());
-    if (sharedLog())
+    std::lock_guard lock(base::Singleton<QNUGCSingleton>::lock());
+    if (base::Singleton<QNUGCSingleton>::existing())
         return nullptr;
     std::shared_ptr<QNUGCSingleton> log(new QNUGCSingleton);
     log->initLogApi();
@@ -48,10 +33,7 @@ std::shared_ptr<QNUGCSingleton> QNUGCSingleton::allocWithZone()
 
 void QNUGCSingleton::resetForTesting()
 {
-    std::lock_guard lock(classLock());
-    if (auto const& log = sharedLog())
-        log->inValidLogTimer();
-    sharedLog().reset();
+    base::Singleton<QNUGCSingleton>::reset([](QNUGCSingleton& log) { log.inValidLogTimer(); });
 }
 
 } // namespace app

@@ -70,18 +70,18 @@ void UsageLogFront::commitLog(bool immediate)
     if (!macAddress)
         return;
     auto const header = state->getHeaderVo();
-    auto const& city = state->city();
+    auto const& city = state->place().city;
     // The location manager's position, each part empty when it is 0 or there is no manager
     // (this app starts none).
     Coordinate2D position;
-    if (auto const& lbs = state->lbsModel())
+    if (auto const& lbs = state->place().lbsModel)
         position = lbs->coordinate2D();
     auto const coordinate = [](double degrees) { return degrees != 0.0 ? base::format("%f", degrees) : std::string(); };
     base::Dictionary values {
         { "netType", networkTypeText(state->networkStatus()) },
-        { "verstion", optionalText(state->currentVersion()) },
+        { "verstion", optionalText(state->versions().currentVersion) },
         { "appName", optionalText(header ? header->appName : std::nullopt) },
-        { "partner", optionalText(state->partner()) },
+        { "partner", optionalText(state->versions().partner) },
         { "tel", "" },
         { "macAddress", *macAddress },
         { "cityId", optionalText(city ? city->cityId : std::nullopt) },

@@ -7,6 +7,7 @@
 #include "platform/base/Calendar.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/Singleton.h"
 #include "platform/base/Text.h"
 #include "platform/base/Timer.h"
 #include "platform/base/UserDefaults.h"
@@ -22,19 +23,6 @@ namespace {
 constexpr char const* didAppearNotification = "KDBaseViewCTLDidAppearNotifyCation";
 constexpr char const* didDisappearNotification = "KDBaseViewCTLDidDisappearNotifyCation";
 constexpr char const* pageTagKey = "KDNavigationCTLPageTagKey";
-
-base::RecursiveMutex& classLock()
-{
-    static base::RecursiveMutex lock;
-    return lock;
-}
-
-// Guarded by classLock().
-std::shared_ptr<VelmoUGCSingleton>& sharedLog()
-{
-    static std::shared_ptr<VelmoUGCSingleton> log;
-    return log;
-}
 
 // Whole days from the start of the date's day to now; 0 when now is earlier.
 int dayDistance(base::Date date)
@@ -77,16 +65,13 @@ VelmoUGCSingleton::VelmoUGCSingleton()
 
 std::shared_ptr<VelmoUGCSingleton> VelmoUGCSingleton::sharedInstance()
 {
-    std::lock_guard lock(classLock());
-    if (!sharedLog())
-        sharedLog() = allocWithZone();
-    return sharedLog();
+    return base::Singleton<VelmoUGCSingleton>::get([] { return allocWithZone(); });
 }
 
 std::shared_ptr<VelmoUGCSingleton> VelmoUGCSingleton::allocWithZone()
 {
-    std::lock_guard lock(classLock());
-    if (sharedLog())
+    std::lock_guard lock(base::Singleton<VelmoUGCSingleton>::lock());
+    if (base::Singleton<VelmoUGCSingleton>::existing())
         return nullptr;
     std::shared_ptr<VelmoUGCSingleton> log(new VelmoUGCSingleton);
     log->initLogApi();
@@ -97,16 +82,14 @@ std::shared_ptr<VelmoUGCSingleton> VelmoUGCSingleton::allocWithZone()
 
 void VelmoUGCSingleton::resetForTesting()
 {
-    std::lock_guard lock(classLock());
-    if (auto const& log = sharedLog()) {
-        log->inValidLogTimer();
-        for (auto const& timer : log->m_initLogTimers) {
+    base::Singleton<VelmoUGCSingleton>::reset([](VelmoUGCSingleton& log) {
+        log.inValidLogTimer();
+        for (auto const& timer : log.m_initLogTimers) {
             if (auto pending = timer.lock())
                 pending->invalidate();
         }
-        base::NotificationCenter::defaultCenter().removeObserver(log.get());
-    }
-    sharedLog().reset();
+        base::NotificationCenter::defaultCenter().removeObserver(&log);
+    });
 }
 
 void VelmoUGCSingleton::observePages()
@@ -142,8 +125,8 @@ void VelmoUGCSingleton::countEachDayOut()
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
     auto const now = base::Date::now();
-    int const day = dayDistance(state->lastEnterDetailDate().value_or(now));
-    state->setLastEnterDetailDate(now);
+    int const day = dayDistance(state->usageLog().lastEnterDetailDate.value_or(now));
+    state->usageLog().lastEnterDetailDate = now;
     state->archive();
 
     auto counters = base::UserDefaults::standard().object(countEachDayOutKey).toText();
@@ -178,13 +161,13 @@ void VelmoUGCSingleton::updateVisitDate(std::string const& key)
     auto state = VelmoDataModelSingleton::sharedInstance();
     std::optional<base::Date> visited;
     if (key == visitKarvoDateKey) {
-        visited = state->lastEnterAppDate();
+        visited = state->usageLog().lastEnterAppDate;
         if (!visited)
             return;
     } else if (key == visitSaunterDateKey) {
-        visited = state->lastEnterSaunterDate();
+        visited = state->usageLog().lastEnterSaunterDate;
         if (!visited) {
-            state->setLastEnterSaunterDate(base::Date::now());
+            state->usageLog().lastEnterSaunterDate = base::Date::now();
             state->archive();
             return;
         }
@@ -193,7 +176,7 @@ void VelmoUGCSingleton::updateVisitDate(std::string const& key)
     }
     if (base::Calendar::components(*visited).day == base::Calendar::components(base::Date::now()).day)
         return;
-    state->setSaveDealLogs(base::Value::emptyArray());
+    state->usageLog().saveDealLogs = base::Value::emptyArray();
     noteVisitDate(key);
 }
 
@@ -201,15 +184,15 @@ void VelmoUGCSingleton::noteVisitDate(std::string const& key)
 {
     auto const stored = base::UserDefaults::standard().object(key);
     auto state = VelmoDataModelSingleton::sharedInstance();
-    if (!stored.isText() || !state->lastEnterAppDate())
+    if (!stored.isText() || !state->usageLog().lastEnterAppDate)
         return;
     int day = 0;
     if (key == visitKarvoDateKey) {
-        day = dayDistance(*state->lastEnterAppDate());
+        day = dayDistance(*state->usageLog().lastEnterAppDate);
     } else if (key == visitSaunterDateKey) {
-        if (auto const& saunter = state->lastEnterSaunterDate())
+        if (auto const& saunter = state->usageLog().lastEnterSaunterDate)
             day = dayDistance(*saunter);
-        state->setLastEnterSaunterDate(base::Date::now());
+        state->usageLog().lastEnterSaunterDate = base::Date::now();
         state->archive();
     }
     store(key, updateVisitDate(stored.text(), day));
@@ -249,7 +232,7 @@ void VelmoUGCSingleton::uploadIntThreeMinuteLog(base::Value const& params)
 
 std::size_t VelmoUGCSingleton::uploadingExposureLog() const
 {
-    auto const& list = VelmoDataModelSingleton::sharedInstance()->uploadingDealLogs();
+    auto const& list = VelmoDataModelSingleton::sharedInstance()->usageLog().uploadingDealLogs;
     return list.isArray() ? list.count() : 0;
 }
 
@@ -257,7 +240,7 @@ std::optional<base::Dictionary> VelmoUGCSingleton::uploadingExposureLog(int ctyp
 {
     if (uploadingExposureLog() == 0)
         return std::nullopt;
-    return base::Dictionary { { "c_type", ctype }, { "params", VelmoDataModelSingleton::sharedInstance()->uploadingDealLogs() } };
+    return base::Dictionary { { "c_type", ctype }, { "params", VelmoDataModelSingleton::sharedInstance()->usageLog().uploadingDealLogs } };
 }
 
 } // namespace app

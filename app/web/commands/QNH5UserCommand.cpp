@@ -68,7 +68,7 @@ void QNH5UserCommand::registerHandler()
 
 std::string QNH5UserCommand::userRank()
 {
-    auto const& grade = VelmoDataModelSingleton::sharedInstance()->myGradeVo();
+    auto const& grade = VelmoDataModelSingleton::sharedInstance()->session().myGradeVo;
     int g = grade ? grade->grade : 0;
     return base::format("{\"rank\":%i}", g > 0 ? g - 1 : g);
 }

@@ -5,6 +5,7 @@
 #include "app/navigation/QNForwardSingleton.h"
 #include "app/records/account/KDUserVo.h"
 #include "app/records/catalogue/VelmoDealVo.h"
+#include "app/views/Picture.h"
 #include "app/views/buttons/VelmoUnderlinedButton.h"
 #include "app/web/deal/VelmoDealDetailVCL.h"
 #include "app/web/deal/VelmoDealDetailWebModel.h"
@@ -25,11 +26,6 @@ namespace app {
 namespace {
 
 constexpr std::uint32_t tipRed = 0xE63955;
-
-std::shared_ptr<ui::Image> bundleImage(char const* url)
-{
-    return kd::KDURLCache::sharedCache()->imageForURL(url);
-}
 
 } // namespace
 
@@ -89,17 +85,17 @@ void VelmoDealDetailLocalWebVCL::buildSceneViews()
 void VelmoDealDetailLocalWebVCL::viewDidLoad()
 {
     VelmoDealDetailWebVCL::viewDidLoad();
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     auto deal = dealModel() ? dealModel()->deal() : nullptr;
     // The tip is for deals that give points back; one without a points figure shows none.
     auto const& points = deal ? deal->scores["z0"] : base::Value();
     if ((user && user->userId) || !deal || points.isNilOrNull()) {
         removeTip();
     } else {
-        if (auto image = bundleImage("bundle://tip_border_bg@2x.png"))
+        if (auto image = picture("bundle://tip_border_bg@2x.png"))
             tipBackgroundView()->setImage(image->stretchable(10, 10));
-        closePointTipButton()->setImage(bundleImage("bundle://tip_give_point_close_btn@2x.png"), ui::ControlState::Normal);
-        givePointLeftIcon()->setDefaultImage(bundleImage("bundle://tip_give_point_left_octopus@2x.png"));
+        closePointTipButton()->setImage(picture("bundle://tip_give_point_close_btn@2x.png"), ui::ControlState::Normal);
+        givePointLeftIcon()->setDefaultImage(picture("bundle://tip_give_point_left_octopus@2x.png"));
         for (auto const& part : std::initializer_list<std::shared_ptr<ui::View>> { tipView(), givePointLeftIcon(), closePointTipButton(), tipBackgroundView() })
             part->setBackgroundColor(ui::Color::clear());
         getPointButton()->setTitleColor(ui::Color::hex(tipRed), ui::ControlState::Normal);

@@ -112,7 +112,7 @@ std::shared_ptr<VelmoDealDetailWebModel> VelmoDealDetailOurWebVCL::dealModel() c
 
 bool VelmoDealDetailOurWebVCL::signedIn() const
 {
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     return user && user->userId;
 }
 
@@ -144,7 +144,7 @@ void VelmoDealDetailOurWebVCL::viewDidLoad()
         appDelegate->window()->setWindowLevel(0);
     resetButtonStatus();
     if (auto deal = dealModel() ? dealModel()->deal() : nullptr)
-        favoriteButton()->setSelected(listsDeal(VelmoDataModelSingleton::sharedInstance()->favoriteDealIds(), deal->dealId));
+        favoriteButton()->setSelected(listsDeal(VelmoDataModelSingleton::sharedInstance()->favorites().favoriteDealIds, deal->dealId));
     // The bar is rebuilt for this page: the interaction page's back button gives way to the one
     // qnAddBackButton adds, so one back button shows.
     if (auto navigator = kdNavigatorView()) {
@@ -272,7 +272,7 @@ std::shared_ptr<ui::Button> VelmoDealDetailOurWebVCL::shareButton()
 bool VelmoDealDetailOurWebVCL::isAddedToFavorite() const
 {
     auto deal = dealModel() ? dealModel()->deal() : nullptr;
-    return deal && listsDeal(VelmoDataModelSingleton::sharedInstance()->favoriteDealIds(), deal->dealId);
+    return deal && listsDeal(VelmoDataModelSingleton::sharedInstance()->favorites().favoriteDealIds, deal->dealId);
 }
 
 void VelmoDealDetailOurWebVCL::handleFavorite()

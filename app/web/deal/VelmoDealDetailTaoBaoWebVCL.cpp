@@ -6,6 +6,7 @@
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/records/startup/VelmoCheckConfigTaoBaoSwitchBVO.h"
 #include "app/records/startup/VelmoConfigBVO.h"
+#include "app/views/Picture.h"
 #include "app/web/deal/VelmoDealDetailWebModel.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDImageView.h"
@@ -26,13 +27,8 @@ namespace {
 
 std::shared_ptr<VelmoCheckConfigTaoBaoSwitchBVO> marketplaceSwitches()
 {
-    auto const& config = VelmoDataModelSingleton::sharedInstance()->configBVO();
+    auto const& config = VelmoDataModelSingleton::sharedInstance()->remote().configBVO;
     return config ? config->taoBaoSwitchBVO : nullptr;
-}
-
-std::shared_ptr<ui::Image> bundleImage(char const* url)
-{
-    return kd::KDURLCache::sharedCache()->imageForURL(url);
 }
 
 } // namespace
@@ -110,10 +106,10 @@ void VelmoDealDetailTaoBaoWebVCL::displayBottomTips(std::string const& text)
     if (!bar)
         return;
     if (bar->isHidden()) {
-        if (auto image = bundleImage("bundle://tip_border_bg@2x.png"))
+        if (auto image = picture("bundle://tip_border_bg@2x.png"))
             cheapenBGImageView()->setImage(image->stretchable(10, 10));
-        cheapenButton()->setImage(bundleImage("bundle://tip_give_point_close_btn@2x.png"), ui::ControlState::Normal);
-        cheapenIcon()->setDefaultImage(bundleImage("bundle://tip_give_point_left_octopus@2x.png"));
+        cheapenButton()->setImage(picture("bundle://tip_give_point_close_btn@2x.png"), ui::ControlState::Normal);
+        cheapenIcon()->setDefaultImage(picture("bundle://tip_give_point_left_octopus@2x.png"));
         for (auto const& part : std::initializer_list<std::shared_ptr<ui::View>> { bar, cheapenIcon(), cheapenButton() })
             part->setBackgroundColor(ui::Color::clear());
         cheapLabel()->setTextColor(ui::Color::darkGray());
@@ -133,8 +129,8 @@ void VelmoDealDetailTaoBaoWebVCL::setBackButton()
     auto back = goBackButton();
     if (!back)
         return;
-    back->setImage(bundleImage("bundle://wap_backbutton@2x.png"), ui::ControlState::Normal);
-    back->setImage(bundleImage("bundle://wap_backbutton_select@2x.png"), ui::ControlState::Highlighted);
+    back->setImage(picture("bundle://wap_backbutton@2x.png"), ui::ControlState::Normal);
+    back->setImage(picture("bundle://wap_backbutton_select@2x.png"), ui::ControlState::Highlighted);
     back->setBackgroundColor(ui::Color::clear());
 }
 

@@ -65,7 +65,7 @@ ui::Rect VelmoDealDetailVCL::getLoadingRect()
 
 std::string VelmoDealDetailVCL::detailPageClass(VelmoDealVo const& deal)
 {
-    auto const& config = VelmoDataModelSingleton::sharedInstance()->configBVO();
+    auto const& config = VelmoDataModelSingleton::sharedInstance()->remote().configBVO;
     bool const userDefined = config && config->configTipBVO && config->configTipBVO->isUserDefineUrl;
     if (userDefined && base::utf16Length(deal.detailUrl.value_or("")) >= 2)
         return localPage;

@@ -99,7 +99,7 @@ void VelmoDealDetailWebVCL::commonInit()
 
 bool VelmoDealDetailWebVCL::signedIn() const
 {
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     return user && user->userId;
 }
 
@@ -127,7 +127,7 @@ void VelmoDealDetailWebVCL::takeDealParameters(base::Value const& params)
             m_dealDic.set(key, value);
     }
     addModelDealInfo();
-    auto const& last = VelmoDataModelSingleton::sharedInstance()->lastShowFanjifenDate();
+    auto const& last = VelmoDataModelSingleton::sharedInstance()->usageLog().lastShowFanjifenDate;
     if (last && isSameDay(*last, base::Date::now()))
         m_needDisplayGivePoint = false;
 }
@@ -209,7 +209,7 @@ void VelmoDealDetailWebVCL::viewDidLoad()
 
     auto deal = dealModel() ? dealModel()->deal() : nullptr;
     if (deal)
-        favoriteButton()->setSelected(listsDeal(VelmoDataModelSingleton::sharedInstance()->favoriteDealIds(), deal->dealId));
+        favoriteButton()->setSelected(listsDeal(VelmoDataModelSingleton::sharedInstance()->favorites().favoriteDealIds, deal->dealId));
     hideFavoriteButton();
     bool const hasShop = deal && deal->shopVo && deal->shopVo->clickUrl && !deal->shopVo->clickUrl->empty();
     if (!hasShop) {
@@ -258,7 +258,7 @@ void VelmoDealDetailWebVCL::viewDidAppear(bool animated)
     popup->setParameters(base::Value(std::move(params)));
     presentViewController(popup, true, [] {});
     popup->setGivePointBlock([] { QNForwardSingleton::sharedInstance()->openLoginPage(base::Value()); });
-    VelmoDataModelSingleton::sharedInstance()->setLastShowFanjifenDate(base::Date::now());
+    VelmoDataModelSingleton::sharedInstance()->usageLog().lastShowFanjifenDate = base::Date::now();
 }
 
 void VelmoDealDetailWebVCL::reloadUrl()
@@ -327,7 +327,7 @@ void VelmoDealDetailWebVCL::webViewDidFinishLoad(ui::WebView& web)
     QNBaseWebVCL::webViewDidFinishLoad(web);
     auto document = web.documentUrl();
     auto const host = document ? document->host() : std::string();
-    for (auto const& statement : VelmoDealDetailWebModel::siteScripts(VelmoDataModelSingleton::sharedInstance()->urlFilterDict(), host))
+    for (auto const& statement : VelmoDealDetailWebModel::siteScripts(VelmoDataModelSingleton::sharedInstance()->remote().urlFilterDict, host))
         web.evaluateScript(statement);
 }
 
@@ -439,7 +439,7 @@ void VelmoDealDetailWebVCL::handleFavorite()
 {
     displayMoreView(menuDuration);
     auto deal = dealModel() ? dealModel()->deal() : nullptr;
-    if (deal && listsDeal(VelmoDataModelSingleton::sharedInstance()->favoriteDealIds(), deal->dealId))
+    if (deal && listsDeal(VelmoDataModelSingleton::sharedInstance()->favorites().favoriteDealIds, deal->dealId))
         deleteFavorite();
     else
         addFavorite();

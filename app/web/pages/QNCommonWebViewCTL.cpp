@@ -37,15 +37,15 @@ std::string roleUrl(char const* role)
 std::string QNCommonWebViewCTL::addressWithClientParameters(net::Url const& url)
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
-    auto const& header = state->headerVo();
+    auto const& header = state->versions().headerVo;
     base::Dictionary parameters {
         { "platform", "iphone" },
         { "source", "velmo_app" },
-        { "version", base::Value(state->currentVersion().value_or("")) },
-        { "channelId", base::Value(state->partner().value_or("")) },
+        { "version", base::Value(state->versions().currentVersion.value_or("")) },
+        { "channelId", base::Value(state->versions().partner.value_or("")) },
         { "deviceId", base::Value(header && header->deviceId ? *header->deviceId : std::string()) },
     };
-    auto const& user = state->user();
+    auto const& user = state->session().user;
     if (user && user->userId && mayCarryIdentity(url)) {
         parameters.set("userId", *user->userId);
         if (user->inviteCode && !user->inviteCode->empty())

@@ -250,7 +250,7 @@ std::string QNOperationalWebViewCTL::outUrlString(std::string const& url, std::s
         out += "&share_Type=0";
     else if (shareType == "微信朋友圈")
         out += "&share_Type=10";
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     if (user && user->inviteCode && !user->inviteCode->empty())
         out += "&mId=" + *user->inviteCode;
     return out;

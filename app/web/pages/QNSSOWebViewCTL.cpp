@@ -34,7 +34,7 @@ bool QNSSOWebViewCTL::mayCarryIdentity(net::Url const& url)
 
 void QNSSOWebViewCTL::ssoLogin()
 {
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     auto const& target = originalURL();
     if (!user || !target || !mayCarryIdentity(*target)) {
         openURL(target);

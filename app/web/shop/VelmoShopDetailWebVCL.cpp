@@ -36,7 +36,7 @@ std::shared_ptr<VelmoShopDetailWebModel> VelmoShopDetailWebVCL::shopModel() cons
 
 bool VelmoShopDetailWebVCL::signedIn() const
 {
-    auto const& user = VelmoDataModelSingleton::sharedInstance()->user();
+    auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     return user && user->userId;
 }
 
@@ -89,7 +89,7 @@ void VelmoShopDetailWebVCL::viewWillLayoutSubviews()
 bool VelmoShopDetailWebVCL::isFavoriteShop() const
 {
     auto shop = shopModel() ? shopModel()->shopVo() : nullptr;
-    return shop && listsShop(VelmoDataModelSingleton::sharedInstance()->favoriteShopIds(), shop->shopId);
+    return shop && listsShop(VelmoDataModelSingleton::sharedInstance()->favorites().favoriteShopIds, shop->shopId);
 }
 
 void VelmoShopDetailWebVCL::handleFavorite()

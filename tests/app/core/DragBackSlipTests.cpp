@@ -33,7 +33,7 @@ TEST_F(DragBackSlipTest, DragBackNeverBeginsWhileTheAppStateSlips)
         SCOPED_TRACE(c.name);
         app::VelmoDataModelSingleton::resetForTesting();
         if (c.makeState)
-            app::VelmoDataModelSingleton::sharedInstance()->setIsSlip(c.slip);
+            app::VelmoDataModelSingleton::sharedInstance()->switches().isSlip = c.slip;
         EXPECT_EQ(pan->fire(ui::GestureState::Began, { 10, 0 }, { 100, 0 }, ui::Point { 110, 300 }), c.begins);
         pan->fire(ui::GestureState::Cancelled, { 10, 0 });
     }

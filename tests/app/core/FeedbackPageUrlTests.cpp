@@ -36,15 +36,15 @@ protected:
     static std::shared_ptr<VelmoDataModelSingleton> launchedState()
     {
         auto state = VelmoDataModelSingleton::sharedInstance();
-        state->setCurrentVersionForTesting("1.1.0");
-        state->setPartner("AppStore");
+        state->versions().currentVersion = "1.1.0";
+        state->versions().partner = "AppStore";
         state->macAddress("3C0754ABCD");
         auto user = std::make_shared<app::KDUserVo>();
         user->inviteCode = "INV42";
-        state->setUser(user);
+        state->session().user = user;
         auto city = std::make_shared<kd::KDCityVo>();
         city->cityId = "1";
-        state->setCity(city);
+        state->place().city = city;
         return state;
     }
 
@@ -97,11 +97,11 @@ TEST_F(FeedbackPageUrlTest, MissingValuesAreLeftOutAndValuesCannotAddParameters)
         char const* keys;
     } const cases[] = {
         { "everything", [](auto&) {}, "1", "type sjs platform source version channelId deviceId dealId sid mId sche cityId cType cId resolution" },
-        { "signed out, no city, no deal", [](auto& s) { s.setUser(nullptr); s.setCity(nullptr); }, std::nullopt,
+        { "signed out, no city, no deal", [](auto& s) { s.session().user = nullptr; s.place().city = nullptr; }, std::nullopt,
             "type sjs platform source version channelId deviceId sid sche cType cId resolution" },
         { "no version, channel or device id", [](auto& s) {
-             s.setCurrentVersionForTesting(std::nullopt);
-             s.setPartner(std::nullopt);
+             s.versions().currentVersion = std::nullopt;
+             s.versions().partner = std::nullopt;
              base::UserDefaults::standard().remove("macAddress"); },
             "1", "type sjs platform source dealId mId sche cityId cType cId resolution" },
     };
@@ -115,7 +115,7 @@ TEST_F(FeedbackPageUrlTest, MissingValuesAreLeftOutAndValuesCannotAddParameters)
         EXPECT_FALSE(base::contains(url, "(null)"));
     }
 
-    launchedState()->user()->inviteCode = "a&b=c d";
+    launchedState()->session().user->inviteCode = "a&b=c d";
     auto url = screen->serverFeedBackUrlString("http://m.example.com/f", "9&cType=0", 3, "s/1");
     EXPECT_EQ(queryKeys(url), "type sjs platform source version channelId deviceId dealId sid mId sche cityId cType cId resolution");
     EXPECT_TRUE(base::contains(url, "&dealId=9%26cType%3D0&"));

@@ -24,17 +24,17 @@ protected:
     static std::shared_ptr<VelmoDataModelSingleton> launchedState()
     {
         auto state = VelmoDataModelSingleton::sharedInstance();
-        state->setCurrentVersionForTesting("1.1.0");
-        state->setPartner("AppStore");
+        state->versions().currentVersion = "1.1.0";
+        state->versions().partner = "AppStore";
         state->macAddress("3C0754ABCD");
         auto user = std::make_shared<app::KDUserVo>();
         user->userId = "1001";
         user->inviteCode = "INV42";
-        state->setUser(user);
+        state->session().user = user;
         auto city = std::make_shared<kd::KDCityVo>();
         city->cityId = "1";
-        state->setCity(city);
-        state->setUserType(1);
+        state->place().city = city;
+        state->session().userType = 1;
         return state;
     }
 
@@ -108,17 +108,17 @@ TEST_F(QNUtilsTest, DealPageUrlLeavesOutMissingValues)
         char const* keys;
     } const cases[] = {
         { "everything", [](auto&) {}, "7", "2", all },
-        { "signed out, no city", [](auto& s) { s.setUser(nullptr); s.setCity(nullptr); }, "7", "2",
+        { "signed out, no city", [](auto& s) { s.session().user = nullptr; s.place().city = nullptr; }, "7", "2",
             "type sjs platform source version channelId deviceId dealId sid sche cType cId resolution return sortId utype" },
-        { "user without invite code", [](auto& s) { s.user()->inviteCode.reset(); }, "7", "2",
+        { "user without invite code", [](auto& s) { s.session().user->inviteCode.reset(); }, "7", "2",
             "type sjs platform source version channelId deviceId dealId sid sche cityId cType cId resolution return sortId utype" },
         { "empty category and sort", [](auto&) {}, "", "",
             "type sjs platform source version channelId deviceId dealId sid mId sche cityId cType resolution return utype" },
         { "no category or sort", [](auto&) {}, std::nullopt, std::nullopt,
             "type sjs platform source version channelId deviceId dealId sid mId sche cityId cType resolution return utype" },
         { "no version, channel or device id", [](auto& s) {
-             s.setCurrentVersionForTesting(std::nullopt);
-             s.setPartner(std::nullopt);
+             s.versions().currentVersion = std::nullopt;
+             s.versions().partner = std::nullopt;
              base::UserDefaults::standard().remove("macAddress"); },
             "7", "2", "type sjs platform source dealId mId sche cityId cType cId resolution return sortId utype" },
     };
@@ -136,7 +136,7 @@ TEST_F(QNUtilsTest, DealPageUrlLeavesOutMissingValues)
 TEST_F(QNUtilsTest, DealPageValuesCannotAddParameters)
 {
     auto state = launchedState();
-    state->user()->inviteCode = "a&b=c d";
+    state->session().user->inviteCode = "a&b=c d";
     auto url = QNUtils::DealDetailURLFormat("http://m.example.com/d?x=1", "9&utype=0", 3, "%41", "s/1");
     EXPECT_EQ(queryKeys(url), "x type sjs platform source version channelId deviceId dealId sid mId sche cityId cType cId resolution return sortId utype");
     EXPECT_TRUE(base::contains(url, "?x=1&type=web&"));

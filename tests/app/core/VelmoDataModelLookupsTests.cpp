@@ -39,7 +39,7 @@ TEST_F(LookupsTest, LoadingTipsComeInTurnThroughOneIndexForTheProcess)
         SCOPED_TRACE(row.name);
         auto state = relaunch();
         if (!row.tips.empty())
-            state->setLoadingTipArray(row.tips);
+            state->lists().loadingTipArray = row.tips;
         std::vector<std::string> seen;
         for (std::size_t i = 0; i < row.expected.size(); ++i)
             seen.push_back(state->getLoadingTip());
@@ -49,12 +49,12 @@ TEST_F(LookupsTest, LoadingTipsComeInTurnThroughOneIndexForTheProcess)
     // The index is the process's, not the list's: a shorter list picks up from it; no tips at
     // all give an empty text.
     auto state = relaunch();
-    state->setLoadingTipArray({ "A", "B", "C", "D" });
+    state->lists().loadingTipArray = { "A", "B", "C", "D" };
     state->getLoadingTip();
     state->getLoadingTip();
-    state->setLoadingTipArray({ "X", "Y", "Z", "W" });
+    state->lists().loadingTipArray = { "X", "Y", "Z", "W" };
     EXPECT_EQ(state->getLoadingTip(), "W");
-    state->setLoadingTipArray({});
+    state->lists().loadingTipArray = {};
     EXPECT_EQ(state->getLoadingTip(), "");
 }
 
@@ -124,7 +124,7 @@ TEST_F(LookupsTest, CurrentCityChangesOnlyForANotificationThatCarriesOne)
 
         state->setCurrentCity(base::Notification { "CityPicked", nullptr, row.userInfo });
 
-        EXPECT_EQ(state->city()->cityId, row.changes ? "10" : "1");
+        EXPECT_EQ(state->place().city->cityId, row.changes ? "10" : "1");
         auto posts = base::NotificationCenter::defaultCenter().postLog();
         ASSERT_EQ(posts.size(), row.changes ? 1u : 0u);
         if (row.changes) {
@@ -132,7 +132,7 @@ TEST_F(LookupsTest, CurrentCityChangesOnlyForANotificationThatCarriesOne)
             EXPECT_TRUE(posts[0].object.expired());
             EXPECT_TRUE(posts[0].userInfo.isNil());
             // Archived at once.
-            EXPECT_EQ(relaunch()->city()->name, "杭州");
+            EXPECT_EQ(relaunch()->place().city->name, "杭州");
         }
     }
 }
@@ -168,15 +168,15 @@ TEST_F(LookupsTest, ShippedResourcesAreWellFormed)
     auto cities = state->getAllCities();
     ASSERT_FALSE(cities.empty());
     auto beijing = cities.front();
-    EXPECT_EQ(beijing->description(), state->city()->description());
-    EXPECT_DOUBLE_EQ(beijing->latitude, state->city()->latitude);
-    EXPECT_DOUBLE_EQ(beijing->longitude, state->city()->longitude);
+    EXPECT_EQ(beijing->description(), state->place().city->description());
+    EXPECT_DOUBLE_EQ(beijing->latitude, state->place().city->latitude);
+    EXPECT_DOUBLE_EQ(beijing->longitude, state->place().city->longitude);
     EXPECT_EQ(beijing->flag, 1);
     EXPECT_FALSE(state->getHotCities().empty());
     EXPECT_LT(state->getHotCities().size(), cities.size());
 
-    EXPECT_TRUE(state->urlFilterDict()["sites"].isArray());
-    EXPECT_GT(state->urlFilterDict()["sites"].count(), 0u);
+    EXPECT_TRUE(state->remote().urlFilterDict["sites"].isArray());
+    EXPECT_GT(state->remote().urlFilterDict["sites"].count(), 0u);
 
     auto regions = base::parseJson(*base::FileManager::readText(*base::Bundle::main()->pathForResource("addressCity", "txt")));
     ASSERT_TRUE(regions && regions->isArray() && regions->count() > 0);

@@ -23,6 +23,7 @@
 #include "tests/support/TestFixture.h"
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <sys/stat.h>
 #include <thread>
@@ -93,98 +94,98 @@ std::vector<ArchivedKey> const& archivedKeys()
 {
     using namespace app;
     static std::vector<ArchivedKey> const rows = {
-        { "user", [](State const& s) -> Value { return s.user(); },
-            [](State& s) { s.setUser(made<KDUserVo>([](auto& u) { u.userId = "1001"; u.token = "t"; u.userStatus = 2; })); } },
-        { "taobaoVo", [](State const& s) -> Value { return s.taobaoVo(); },
-            [](State& s) { s.setTaobaoVo(made<VelmoTaobaoVo>([](auto& t) { t.nickName = "淘"; t.partnerType = 1; })); } },
-        { "tencentVo", [](State const& s) -> Value { return s.tencentVo(); },
-            [](State& s) { s.setTencentVo(made<VelmoTencentVo>([](auto& t) { t.accessToken = "qq"; })); } },
-        { "sinaWeiboVo", [](State const& s) -> Value { return s.sinaWeiboVo(); },
-            [](State& s) { s.setSinaWeiboVo(made<VelmoSinaWeiboVo>([](auto& t) { t.expiresAt = base::Date { 1.5e9 }; })); } },
-        { "myGradeVo", [](State const& s) -> Value { return s.myGradeVo(); },
-            [](State& s) { s.setMyGradeVo(made<VelmoMyGradeVo>([](auto& g) { g.grade = 3; g.price = 9; })); } },
-        { "dailyRecommendDealVo", [](State const& s) -> Value { return s.dailyRecommendDealVo(); },
-            [](State& s) { s.setDailyRecommendDealVo(made<VelmoDealVo>([](auto& d) { d.dealId = 42; d.title = "推荐"; })); } },
-        { "lastGetDailyRecommendDate", [](State const& s) { return optionalValue(s.lastGetDailyRecommendDate()); },
-            [](State& s) { s.setLastGetDailyRecommendDate(base::Date { 1400000001 }); } },
-        { "signDate", [](State const& s) { return optionalValue(s.signDate()); },
-            [](State& s) { s.setSignDate(base::Date { 1400000002.5 }); } },
-        { "firstStartDealWeb", [](State const& s) { return optionalValue(s.firstStartDealWeb()); },
-            [](State& s) { s.setFirstStartDealWeb("1"); } },
-        { "textMode", [](State const& s) { return Value(s.isTextMode()); }, [](State& s) { s.setTextMode(true); } },
-        { "acceptNotification", [](State const& s) { return Value(s.isAcceptNotification()); },
-            [](State& s) { s.setAcceptNotification(false); } },
-        { "acceptCommentDailyNotification", [](State const& s) { return Value(s.isAcceptCommentDailyNotification()); },
-            [](State& s) { s.setAcceptCommentDailyNotification(false); } },
+        { "user", [](State const& s) -> Value { return s.session().user; },
+            [](State& s) { s.session().user = made<KDUserVo>([](auto& u) { u.userId = "1001"; u.token = "t"; u.userStatus = 2; }); } },
+        { "taobaoVo", [](State const& s) -> Value { return s.session().taobaoVo; },
+            [](State& s) { s.session().taobaoVo = made<VelmoTaobaoVo>([](auto& t) { t.nickName = "淘"; t.partnerType = 1; }); } },
+        { "tencentVo", [](State const& s) -> Value { return s.session().tencentVo; },
+            [](State& s) { s.session().tencentVo = made<VelmoTencentVo>([](auto& t) { t.accessToken = "qq"; }); } },
+        { "sinaWeiboVo", [](State const& s) -> Value { return s.session().sinaWeiboVo; },
+            [](State& s) { s.session().sinaWeiboVo = made<VelmoSinaWeiboVo>([](auto& t) { t.expiresAt = base::Date { 1.5e9 }; }); } },
+        { "myGradeVo", [](State const& s) -> Value { return s.session().myGradeVo; },
+            [](State& s) { s.session().myGradeVo = made<VelmoMyGradeVo>([](auto& g) { g.grade = 3; g.price = 9; }); } },
+        { "dailyRecommendDealVo", [](State const& s) -> Value { return s.lists().dailyRecommendDealVo; },
+            [](State& s) { s.lists().dailyRecommendDealVo = made<VelmoDealVo>([](auto& d) { d.dealId = 42; d.title = "推荐"; }); } },
+        { "lastGetDailyRecommendDate", [](State const& s) { return optionalValue(s.lists().lastGetDailyRecommendDate); },
+            [](State& s) { s.lists().lastGetDailyRecommendDate = base::Date { 1400000001 }; } },
+        { "signDate", [](State const& s) { return optionalValue(s.session().signDate); },
+            [](State& s) { s.session().signDate = base::Date { 1400000002.5 }; } },
+        { "firstStartDealWeb", [](State const& s) { return optionalValue(s.kept().firstStartDealWeb); },
+            [](State& s) { s.kept().firstStartDealWeb = "1"; } },
+        { "textMode", [](State const& s) { return Value(s.switches().textMode); }, [](State& s) { s.switches().textMode = true; } },
+        { "acceptNotification", [](State const& s) { return Value(s.switches().acceptNotification); },
+            [](State& s) { s.switches().acceptNotification = false; } },
+        { "acceptCommentDailyNotification", [](State const& s) { return Value(s.switches().acceptCommentDailyNotification); },
+            [](State& s) { s.switches().acceptCommentDailyNotification = false; } },
         { "acceptAlertWhenSaleBeginNotification",
-            [](State const& s) { return Value(s.isAcceptAlertWhenSaleBeginNotification()); },
-            [](State& s) { s.setAcceptAlertWhenSaleBeginNotification(false); } },
-        { "acceptCheckInNotification", [](State const& s) { return Value(s.acceptCheckInNotification()); },
-            [](State& s) { s.setAcceptCheckInNotification(true); } },
-        { "baseLogCommitted", [](State const& s) { return Value(s.isBaseLogCommitted()); },
-            [](State& s) { s.setBaseLogCommitted(true); } },
-        { "currentModel", [](State const& s) { return Value(s.currentModel()); }, [](State& s) { s.setCurrentModel(-3); } },
-        { "city", [](State const& s) -> Value { return s.city(); },
-            [](State& s) { s.setCity(made<kd::KDCityVo>([](auto& c) { c.cityId = "21"; c.name = "上海"; c.latitude = 31.2; })); } },
-        { "gpsCity", [](State const& s) -> Value { return s.gpsCity(); },
-            [](State& s) { s.setGpsCity(made<kd::KDCityVo>([](auto& c) { c.cityId = "2"; c.flag = 1; })); } },
-        { "shops", [](State const& s) { return s.shops(); }, [](State& s) { s.setShops(json(R"([{"id": 1}])")); } },
-        { "goods", [](State const& s) { return s.goods(); }, [](State& s) { s.setGoods(json(R"([{"id": 2}])")); } },
-        { "IKnowButtonClickedFlag", [](State const& s) { return Value(s.IKnowButtonClickedFlag()); },
-            [](State& s) { s.setIKnowButtonClickedFlag(true); } },
-        { "lastShowFanjifenDate", [](State const& s) { return optionalValue(s.lastShowFanjifenDate()); },
-            [](State& s) { s.setLastShowFanjifenDate(base::Date { 1400000003 }); } },
-        { "recordedDate", [](State const& s) { return optionalValue(s.recordedDate()); },
-            [](State& s) { s.setRecordedDate("20140501"); } },
-        { "downloadApps", [](State const& s) { return s.downloadApps(); },
-            [](State& s) { s.setDownloadApps(json(R"({"app": "1"})")); } },
-        { "urlFilterDict", [](State const& s) { return s.urlFilterDict(); },
-            [](State& s) { s.setUrlFilterDict(json(R"({"sites": [{"appScheme": ["taobao://"], "downloadAppControl": 2}]})")); } },
-        { "oldCurrVersion", [](State const& s) { return optionalValue(s.oldCurrVersion()); },
+            [](State const& s) { return Value(s.switches().acceptAlertWhenSaleBeginNotification); },
+            [](State& s) { s.switches().acceptAlertWhenSaleBeginNotification = false; } },
+        { "acceptCheckInNotification", [](State const& s) { return Value(s.switches().acceptCheckInNotification); },
+            [](State& s) { s.switches().acceptCheckInNotification = true; } },
+        { "baseLogCommitted", [](State const& s) { return Value(s.switches().baseLogCommitted); },
+            [](State& s) { s.switches().baseLogCommitted = true; } },
+        { "currentModel", [](State const& s) { return Value(s.kept().currentModel); }, [](State& s) { s.kept().currentModel = -3; } },
+        { "city", [](State const& s) -> Value { return s.place().city; },
+            [](State& s) { s.place().city = made<kd::KDCityVo>([](auto& c) { c.cityId = "21"; c.name = "上海"; c.latitude = 31.2; }); } },
+        { "gpsCity", [](State const& s) -> Value { return s.place().gpsCity; },
+            [](State& s) { s.place().gpsCity = made<kd::KDCityVo>([](auto& c) { c.cityId = "2"; c.flag = 1; }); } },
+        { "shops", [](State const& s) { return s.favorites().shops; }, [](State& s) { s.favorites().shops = json(R"([{"id": 1}])"); } },
+        { "goods", [](State const& s) { return s.favorites().goods; }, [](State& s) { s.favorites().goods = json(R"([{"id": 2}])"); } },
+        { "IKnowButtonClickedFlag", [](State const& s) { return Value(s.switches().IKnowButtonClickedFlag); },
+            [](State& s) { s.switches().IKnowButtonClickedFlag = true; } },
+        { "lastShowFanjifenDate", [](State const& s) { return optionalValue(s.usageLog().lastShowFanjifenDate); },
+            [](State& s) { s.usageLog().lastShowFanjifenDate = base::Date { 1400000003 }; } },
+        { "recordedDate", [](State const& s) { return optionalValue(s.kept().recordedDate); },
+            [](State& s) { s.kept().recordedDate = "20140501"; } },
+        { "downloadApps", [](State const& s) { return s.kept().downloadApps; },
+            [](State& s) { s.kept().downloadApps = json(R"({"app": "1"})"); } },
+        { "urlFilterDict", [](State const& s) { return s.remote().urlFilterDict; },
+            [](State& s) { s.remote().urlFilterDict = json(R"({"sites": [{"appScheme": ["taobao://"], "downloadAppControl": 2}]})"); } },
+        { "oldCurrVersion", [](State const& s) { return optionalValue(s.versions().oldCurrVersion); },
             // The running version: the next start is an ordinary one, which keeps fromNew.
-            [](State& s) { s.setOldCurrVersion("1.1.0"); } },
-        { "recommendCid", [](State const& s) { return optionalValue(s.recommendCid()); },
-            [](State& s) { s.setRecommendCid("77"); } },
-        { "isShowPhoneRechargeButton", [](State const& s) { return optionalValue(s.isShowPhoneRechargeButton()); },
-            [](State& s) { s.setIsShowPhoneRechargeButton(""); } },
-        { "configBVO", [](State const& s) -> Value { return s.configBVO(); },
+            [](State& s) { s.versions().oldCurrVersion = "1.1.0"; } },
+        { "recommendCid", [](State const& s) { return optionalValue(s.lists().recommendCid); },
+            [](State& s) { s.lists().recommendCid = "77"; } },
+        { "isShowPhoneRechargeButton", [](State const& s) { return optionalValue(s.remote().isShowPhoneRechargeButton); },
+            [](State& s) { s.remote().isShowPhoneRechargeButton = ""; } },
+        { "configBVO", [](State const& s) -> Value { return s.remote().configBVO; },
             [](State& s) {
-                s.setConfigBVO(made<VelmoConfigBVO>([](auto& c) {
+                s.remote().configBVO = made<VelmoConfigBVO>([](auto& c) {
                     c.softVo = made<VelmoSoftVo>([](auto& soft) { soft.version = "1.2.0"; soft.mustUpdate = true; });
                     c.configTipBVO = made<VelmoConfigTipBVO>([](auto& tips) { tips.isUserDefineUrl = true; });
-                }));
+                });
             } },
-        { "userScoreInfoVo", [](State const& s) -> Value { return s.userScoreInfoVo(); },
-            [](State& s) { s.setUserScoreInfoVo(made<VelmoScoreVo>([](auto& score) { score.totalScore = 120; })); } },
-        { "isClearTaobaoCookie", [](State const& s) { return Value(s.isClearTaobaoCookie()); },
-            [](State& s) { s.setIsClearTaobaoCookie(true); } },
-        { "lastEnterAppDate", [](State const& s) { return optionalValue(s.lastEnterAppDate()); },
-            [](State& s) { s.setLastEnterAppDate(base::Date { 1400000004 }); } },
-        { "fromNew", [](State const& s) { return Value(s.fromNew()); }, [](State& s) { s.setFromNew(false); } },
-        { "rechargePhones", [](State const& s) { return s.rechargePhones(); },
-            [](State& s) { s.setRechargePhones(json(R"(["13800000000"])")); } },
-        { "weixinAndQQFollowDic", [](State const& s) { return s.weixinAndQQFollowDic(); },
-            [](State& s) { s.setWeixinAndQQFollowDic(json(R"({"weixin": true})")); } },
-        { "onceRequestCheckInHistory", [](State const& s) { return s.onceRequestCheckInHistory(); },
-            [](State& s) { s.setOnceRequestCheckInHistory(json(R"({"1001": "2014-05-01"})")); } },
-        { "favoriteModelDict", [](State const& s) { return s.favoriteModelDict(); },
+        { "userScoreInfoVo", [](State const& s) -> Value { return s.session().userScoreInfoVo; },
+            [](State& s) { s.session().userScoreInfoVo = made<VelmoScoreVo>([](auto& score) { score.totalScore = 120; }); } },
+        { "isClearTaobaoCookie", [](State const& s) { return Value(s.remote().isClearTaobaoCookie); },
+            [](State& s) { s.remote().isClearTaobaoCookie = true; } },
+        { "lastEnterAppDate", [](State const& s) { return optionalValue(s.usageLog().lastEnterAppDate); },
+            [](State& s) { s.usageLog().lastEnterAppDate = base::Date { 1400000004 }; } },
+        { "fromNew", [](State const& s) { return Value(s.switches().fromNew); }, [](State& s) { s.switches().fromNew = false; } },
+        { "rechargePhones", [](State const& s) { return s.lists().rechargePhones; },
+            [](State& s) { s.lists().rechargePhones = json(R"(["13800000000"])"); } },
+        { "weixinAndQQFollowDic", [](State const& s) { return s.kept().weixinAndQQFollowDic; },
+            [](State& s) { s.kept().weixinAndQQFollowDic = json(R"({"weixin": true})"); } },
+        { "onceRequestCheckInHistory", [](State const& s) { return s.kept().onceRequestCheckInHistory; },
+            [](State& s) { s.kept().onceRequestCheckInHistory = json(R"({"1001": "2014-05-01"})"); } },
+        { "favoriteModelDict", [](State const& s) { return s.favorites().favoriteModelDict; },
             [](State& s) {
                 auto model = std::make_shared<VelmoFavoriteModel>();
                 model->addFavoriteDeal(made<VelmoDealVo>([](auto& d) { d.dealId = 5; }));
-                s.setFavoriteModelDict(base::Dictionary { { "1001", model } });
+                s.favorites().favoriteModelDict = base::Dictionary { { "1001", model } };
             } },
-        { "totalScore", [](State const& s) { return Value(s.totalScore()); }, [](State& s) { s.setTotalScore(300); } },
-        { "searchKeyWord", [](State const& s) { return optionalValue(s.searchKeyWord()); },
-            [](State& s) { s.setSearchKeyWord("连衣裙"); } },
-        { "saveDealLogs", [](State const& s) { return s.saveDealLogs(); },
-            [](State& s) { s.setSaveDealLogs(json(R"([{"id": 5, "t": "2014"}])")); } },
-        { "uploadingDealLogs", [](State const& s) { return s.uploadingDealLogs(); },
-            [](State& s) { s.setUploadingDealLogs(json(R"([{"id": 6}])")); } },
-        { "version", [](State const& s) { return optionalValue(s.version()); }, [](State& s) { s.setVersion("2.0"); } },
-        { "lastEnterDetailDate", [](State const& s) { return optionalValue(s.lastEnterDetailDate()); },
-            [](State& s) { s.setLastEnterDetailDate(base::Date { 1400000005 }); } },
-        { "listVersion", [](State const& s) { return optionalValue(s.listVersion()); },
-            [](State& s) { s.setListVersion("v3"); } },
+        { "totalScore", [](State const& s) { return Value(s.session().totalScore); }, [](State& s) { s.session().totalScore = 300; } },
+        { "searchKeyWord", [](State const& s) { return optionalValue(s.lists().searchKeyWord); },
+            [](State& s) { s.lists().searchKeyWord = "连衣裙"; } },
+        { "saveDealLogs", [](State const& s) { return s.usageLog().saveDealLogs; },
+            [](State& s) { s.usageLog().saveDealLogs = json(R"([{"id": 5, "t": "2014"}])"); } },
+        { "uploadingDealLogs", [](State const& s) { return s.usageLog().uploadingDealLogs; },
+            [](State& s) { s.usageLog().uploadingDealLogs = json(R"([{"id": 6}])"); } },
+        { "version", [](State const& s) { return optionalValue(s.versions().version); }, [](State& s) { s.versions().version = "2.0"; } },
+        { "lastEnterDetailDate", [](State const& s) { return optionalValue(s.usageLog().lastEnterDetailDate); },
+            [](State& s) { s.usageLog().lastEnterDetailDate = base::Date { 1400000005 }; } },
+        { "listVersion", [](State const& s) { return optionalValue(s.lists().listVersion); },
+            [](State& s) { s.lists().listVersion = "v3"; } },
     };
     return rows;
 }
@@ -199,18 +200,18 @@ TEST_F(AppStateTest, ArchiveRoundTripsEveryArchivedKeyAndNothingElse)
         row.fill(*state);
 
     // In memory only: rebuilt at every start.
-    state->setUserPassword("pw");
-    state->setPlatform("android");
-    state->setPartner("appstore");
+    state->session().userPassword = "pw";
+    state->versions().platform = "android";
+    state->versions().partner = "appstore";
     state->setNetworkStatus(2);
-    state->setUserType(5);
-    state->setFavoriteDealIds(json("[1, 2]"));
-    state->setCategoryDealsCacheDict(json(R"({"brand": 1})"));
-    state->setHeaderVo(std::make_shared<kd::KDLogAnalysisBaseHeader>());
-    state->setInfoPlistVo(std::make_shared<app::VelmoInfoPlistVo>());
-    state->setVelmoCloseLoginUrl("http://m.example.com/close");
-    state->setIsSlip(true);
-    state->setLatitude(39.9);
+    state->session().userType = 5;
+    state->favorites().favoriteDealIds = json("[1, 2]");
+    state->lists().categoryDealsCacheDict = json(R"({"brand": 1})");
+    state->versions().headerVo = std::make_shared<kd::KDLogAnalysisBaseHeader>();
+    state->versions().infoPlistVo = std::make_shared<app::VelmoInfoPlistVo>();
+    state->remote().velmoCloseLoginUrl = "http://m.example.com/close";
+    state->switches().isSlip = true;
+    state->place().latitude = 39.9;
 
     ASSERT_TRUE(state->archive());
     struct stat info { };
@@ -235,31 +236,31 @@ TEST_F(AppStateTest, ArchiveRoundTripsEveryArchivedKeyAndNothingElse)
         // Every start turns the sale-start reminders on again, whatever the file says.
         if (std::string_view(row.key) == "acceptAlertWhenSaleBeginNotification") {
             EXPECT_EQ((*document)["$root"]["$fields"][row.key], Value(false));
-            EXPECT_TRUE(reloaded->isAcceptAlertWhenSaleBeginNotification());
+            EXPECT_TRUE(reloaded->switches().acceptAlertWhenSaleBeginNotification);
             continue;
         }
         EXPECT_EQ(testing_support::archiveText(row.read(*reloaded)), written);
     }
-    EXPECT_EQ(reloaded->user()->userId, "1001");
-    EXPECT_EQ(reloaded->city()->name, "上海");
-    EXPECT_TRUE(reloaded->configBVO()->configTipBVO->isUserDefineUrl);
-    EXPECT_TRUE(reloaded->favoriteModelDict()["1001"].objectAs<app::VelmoFavoriteModel>());
+    EXPECT_EQ(reloaded->session().user->userId, "1001");
+    EXPECT_EQ(reloaded->place().city->name, "上海");
+    EXPECT_TRUE(reloaded->remote().configBVO->configTipBVO->isUserDefineUrl);
+    EXPECT_TRUE(reloaded->favorites().favoriteModelDict["1001"].objectAs<app::VelmoFavoriteModel>());
     EXPECT_EQ(reloaded->documentDirectory(), folder());
 
     // The start rebuilds these from the bundle, the network and the settings.
-    EXPECT_EQ(reloaded->userPassword(), std::nullopt);
-    EXPECT_EQ(reloaded->platform(), "iphone");
-    EXPECT_EQ(reloaded->partner(), "test-channel");
+    EXPECT_EQ(reloaded->session().userPassword, std::nullopt);
+    EXPECT_EQ(reloaded->versions().platform, "iphone");
+    EXPECT_EQ(reloaded->versions().partner, "test-channel");
     EXPECT_EQ(reloaded->networkStatus(), 1);
-    EXPECT_EQ(reloaded->userType(), 1);
-    EXPECT_TRUE(reloaded->favoriteDealIds().isNil());
-    EXPECT_EQ(reloaded->categoryDealsCacheDict(), Value::emptyDictionary());
-    EXPECT_FALSE(reloaded->headerVo());
-    ASSERT_TRUE(reloaded->infoPlistVo());
-    EXPECT_EQ(reloaded->infoPlistVo()->weixin, "wxtest0001");
-    EXPECT_EQ(reloaded->velmoCloseLoginUrl(), std::nullopt);
-    EXPECT_FALSE(reloaded->isSlip());
-    EXPECT_EQ(reloaded->latitude(), 0);
+    EXPECT_EQ(reloaded->session().userType, 1);
+    EXPECT_TRUE(reloaded->favorites().favoriteDealIds.isNil());
+    EXPECT_EQ(reloaded->lists().categoryDealsCacheDict, Value::emptyDictionary());
+    EXPECT_FALSE(reloaded->versions().headerVo);
+    ASSERT_TRUE(reloaded->versions().infoPlistVo);
+    EXPECT_EQ(reloaded->versions().infoPlistVo->weixin, "wxtest0001");
+    EXPECT_EQ(reloaded->remote().velmoCloseLoginUrl, std::nullopt);
+    EXPECT_FALSE(reloaded->switches().isSlip);
+    EXPECT_EQ(reloaded->place().latitude, 0);
 }
 
 TEST_F(AppStateTest, TheTypedPasswordNeverReachesTheFile)
@@ -268,8 +269,8 @@ TEST_F(AppStateTest, TheTypedPasswordNeverReachesTheFile)
     auto state = State::sharedInstance();
     auto signedIn = user("1001");
     signedIn->password = password;
-    state->setUser(signedIn);
-    state->setUserPassword(password);
+    state->session().user = signedIn;
+    state->session().userPassword = password;
     ASSERT_TRUE(state->archive());
 
     auto bytes = *FileManager::readData(statePath());
@@ -279,32 +280,32 @@ TEST_F(AppStateTest, TheTypedPasswordNeverReachesTheFile)
     EXPECT_EQ(text.find("\"password\""), std::string::npos);
 
     // The session keeps it; the next launch doesn't.
-    EXPECT_EQ(state->userPassword(), password);
-    EXPECT_EQ(state->user()->password, password);
+    EXPECT_EQ(state->session().userPassword, password);
+    EXPECT_EQ(state->session().user->password, password);
     auto reloaded = relaunch();
-    EXPECT_EQ(reloaded->user()->userId, "1001");
-    EXPECT_EQ(reloaded->user()->password, std::nullopt);
-    EXPECT_EQ(reloaded->userPassword(), std::nullopt);
+    EXPECT_EQ(reloaded->session().user->userId, "1001");
+    EXPECT_EQ(reloaded->session().user->password, std::nullopt);
+    EXPECT_EQ(reloaded->session().userPassword, std::nullopt);
 }
 
 TEST_F(AppStateTest, StateFileInTheOlderFolderIsMovedOnceReplacingTheNewPlace)
 {
     auto state = State::sharedInstance();
-    state->setUser(user("from-older-folder"));
+    state->session().user = user("from-older-folder");
     ASSERT_TRUE(state->archive());
     ASSERT_TRUE(FileManager::createDirectory(olderFolder()));
     ASSERT_TRUE(FileManager::move(statePath(), olderPath()));
-    state->setUser(user("stale"));
+    state->session().user = user("stale");
     ASSERT_TRUE(state->archive());
 
     auto moved = relaunch();
-    EXPECT_EQ(moved->user()->userId, "from-older-folder");
+    EXPECT_EQ(moved->session().user->userId, "from-older-folder");
     EXPECT_FALSE(FileManager::exists(olderPath()));
     EXPECT_TRUE(FileManager::exists(statePath()));
 
-    moved->setUser(user("later"));
+    moved->session().user = user("later");
     ASSERT_TRUE(moved->archive());
-    EXPECT_EQ(relaunch()->user()->userId, "later");
+    EXPECT_EQ(relaunch()->session().user->userId, "later");
 }
 
 TEST_F(AppStateTest, StateFileThatCantBeDecodedIsSetAsideAndTheAppStartsAfresh)
@@ -325,8 +326,8 @@ TEST_F(AppStateTest, StateFileThatCantBeDecodedIsSetAsideAndTheAppStartsAfresh)
         ASSERT_TRUE(FileManager::writeAtomically(statePath(), std::string_view(content)));
 
         auto state = State::sharedInstance();
-        EXPECT_FALSE(state->user());
-        EXPECT_TRUE(state->isAcceptNotification());
+        EXPECT_FALSE(state->session().user);
+        EXPECT_TRUE(state->switches().acceptNotification);
         // Beside the file set aside, the new state's first run has written a file of its own.
         std::vector<std::string> setAside;
         for (auto const& entry : FileManager::list(folder())) {
@@ -337,9 +338,9 @@ TEST_F(AppStateTest, StateFileThatCantBeDecodedIsSetAsideAndTheAppStartsAfresh)
         EXPECT_EQ(setAside[0].rfind("velmoiphone.dat.unreadable-", 0), 0u) << setAside[0];
         EXPECT_EQ(FileManager::readText(FileManager::join(folder(), setAside[0])), content);
 
-        state->setUser(user("1001"));
+        state->session().user = user("1001");
         ASSERT_TRUE(state->archive());
-        EXPECT_EQ(relaunch()->user()->userId, "1001");
+        EXPECT_EQ(relaunch()->session().user->userId, "1001");
     }
 }
 
@@ -358,19 +359,19 @@ TEST_F(AppStateTest, AnythingButAReadableStateFileIsSetAsideWithoutWaiting)
     };
     ASSERT_TRUE(FileManager::createDirectory(folder()));
     ASSERT_EQ(::mkfifo(statePath().c_str(), 0600), 0);
-    EXPECT_FALSE(relaunch()->user());
+    EXPECT_FALSE(relaunch()->session().user);
     EXPECT_EQ(asideNames().size(), 1u);
 
     FileManager::remove(statePath());
     ASSERT_TRUE(FileManager::createDirectory(FileManager::join(statePath(), "inner")));
-    EXPECT_FALSE(relaunch()->user());
+    EXPECT_FALSE(relaunch()->session().user);
     EXPECT_EQ(asideNames().size(), 2u);
 
     // Two damaged files on two starts at the same clock second: both copies are kept.
     for (char const* content : { "first damaged", "second damaged" }) {
         FileManager::remove(statePath());
         ASSERT_TRUE(FileManager::writeAtomically(statePath(), std::string_view(content)));
-        EXPECT_FALSE(relaunch()->user());
+        EXPECT_FALSE(relaunch()->session().user);
     }
     auto names = asideNames();
     ASSERT_EQ(names.size(), 4u);
@@ -384,26 +385,26 @@ TEST_F(AppStateTest, AnythingButAReadableStateFileIsSetAsideWithoutWaiting)
 
     // The fresh state is written where the pipe was and reads back.
     auto state = relaunch();
-    state->setUser(user("1001"));
+    state->session().user = user("1001");
     ASSERT_TRUE(state->archive());
-    EXPECT_EQ(relaunch()->user()->userId, "1001");
+    EXPECT_EQ(relaunch()->session().user->userId, "1001");
 }
 
 TEST_F(AppStateTest, FreshInstallStartsWithNotificationsOnAndNoUserData)
 {
     auto state = State::sharedInstance();
-    EXPECT_TRUE(state->isAcceptNotification());
-    EXPECT_TRUE(state->isAcceptCommentDailyNotification());
-    EXPECT_TRUE(state->isAcceptAlertWhenSaleBeginNotification());
-    EXPECT_FALSE(state->acceptCheckInNotification());
-    EXPECT_FALSE(state->isTextMode());
-    EXPECT_TRUE(state->fromNew());
-    EXPECT_FALSE(state->user());
-    EXPECT_EQ(state->city()->cityId, "1");
-    EXPECT_FALSE(state->configBVO());
-    EXPECT_TRUE(state->favoriteModelDict().isNil());
-    EXPECT_EQ(state->oldCurrVersion(), std::nullopt);
-    EXPECT_EQ(state->totalScore(), 0);
+    EXPECT_TRUE(state->switches().acceptNotification);
+    EXPECT_TRUE(state->switches().acceptCommentDailyNotification);
+    EXPECT_TRUE(state->switches().acceptAlertWhenSaleBeginNotification);
+    EXPECT_FALSE(state->switches().acceptCheckInNotification);
+    EXPECT_FALSE(state->switches().textMode);
+    EXPECT_TRUE(state->switches().fromNew);
+    EXPECT_FALSE(state->session().user);
+    EXPECT_EQ(state->place().city->cityId, "1");
+    EXPECT_FALSE(state->remote().configBVO);
+    EXPECT_TRUE(state->favorites().favoriteModelDict.isNil());
+    EXPECT_EQ(state->versions().oldCurrVersion, std::nullopt);
+    EXPECT_EQ(state->session().totalScore, 0);
     EXPECT_EQ(state->documentDirectory(), folder());
     EXPECT_TRUE(FileManager::isDirectory(folder()));
     EXPECT_TRUE(FileManager::exists(statePath()));
@@ -460,7 +461,7 @@ namespace {
 TEST_F(AppStateTest, AnUnchangedStateIsNotWrittenAgain)
 {
     auto state = State::sharedInstance();
-    state->setUser(user("1001"));
+    state->session().user = user("1001");
     ASSERT_TRUE(state->archive());
     struct stat first {
     }, second {};
@@ -469,11 +470,53 @@ TEST_F(AppStateTest, AnUnchangedStateIsNotWrittenAgain)
     ASSERT_EQ(::stat(statePath().c_str(), &second), 0);
     EXPECT_EQ(first.st_ino, second.st_ino);
 
-    state->setUser(user("1002"));
+    state->session().user = user("1002");
     ASSERT_TRUE(state->archive());
     ASSERT_EQ(::stat(statePath().c_str(), &second), 0);
     EXPECT_NE(first.st_ino, second.st_ino);
-    EXPECT_EQ(relaunch()->user()->userId, "1002");
+    EXPECT_EQ(relaunch()->session().user->userId, "1002");
+}
+
+} // namespace
+
+namespace {
+
+base::Data fixtureStateFile()
+{
+    std::ifstream in(std::string(MIRELLE_SOURCE_DIR) + "/tests/support/fixtures/core/velmoiphone.dat", std::ios::binary);
+    return base::Data(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The state file on the phones of today's users was written by an earlier build, with every
+// archived key set (the values of archivedKeys()). It reads back to those values and is written
+// again byte for byte, so an update of the app keeps what the user had.
+TEST_F(AppStateTest, AStateFileOfAnEarlierBuildReadsBackToItsValuesAndIsWrittenUnchanged)
+{
+    auto const stored = fixtureStateFile();
+    ASSERT_FALSE(stored.empty());
+
+    auto expected = State::allocWithZone();
+    ASSERT_TRUE(expected);
+    for (auto const& row : archivedKeys())
+        row.fill(*expected);
+    auto read = base::KeyedUnarchiver::unarchive(stored).objectAs<State>();
+    ASSERT_TRUE(read);
+    for (auto const& row : archivedKeys()) {
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(testing_support::archiveText(row.read(*read)), testing_support::archiveText(row.read(*expected)));
+    }
+    auto written = base::KeyedArchiver::archivedData(read);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(std::string(written->begin(), written->end()), std::string(stored.begin(), stored.end()));
+
+    // Found in its place at start, it is the state the app starts with.
+    ASSERT_TRUE(FileManager::createDirectory(folder()));
+    ASSERT_TRUE(FileManager::writeAtomically(statePath(), stored));
+    auto state = relaunch();
+    EXPECT_EQ(state->session().user->userId, "1001");
+    EXPECT_EQ(state->place().city->name, "上海");
+    EXPECT_EQ(state->lists().searchKeyWord, "连衣裙");
+    EXPECT_TRUE(state->favorites().favoriteModelDict["1001"].objectAs<app::VelmoFavoriteModel>());
 }
 
 } // namespace

@@ -66,19 +66,19 @@ TEST_F(StartupTest, LaunchIsClassifiedByTheRecordedVersion)
         if (row.stateFile) {
             // The file holds the opposite of the expected fromNew, so a rewrite shows.
             recordState([&row](State& state) {
-                state.setOldCurrVersion(row.recorded);
-                state.setFromNew(!row.fromNew);
+                state.versions().oldCurrVersion = row.recorded;
+                state.switches().fromNew = !row.fromNew;
             });
             if (row.appState == 0)
-                recordState([](State& state) { state.setFromNew(true); });
+                recordState([](State& state) { state.switches().fromNew = true; });
         }
         auto before = fileText(statePath());
 
         auto state = State::sharedInstance();
-        EXPECT_EQ(state->velmoAppState(), row.appState);
-        EXPECT_EQ(state->fromNew(), row.fromNew);
-        EXPECT_EQ(state->currentVersion(), row.bundleHasVersion ? std::optional<std::string>(fixtureVersion) : std::nullopt);
-        EXPECT_EQ(state->oldCurrVersion(), row.recorded);
+        EXPECT_EQ(state->versions().velmoAppState, row.appState);
+        EXPECT_EQ(state->switches().fromNew, row.fromNew);
+        EXPECT_EQ(state->versions().currentVersion, row.bundleHasVersion ? std::optional<std::string>(fixtureVersion) : std::nullopt);
+        EXPECT_EQ(state->versions().oldCurrVersion, row.recorded);
         ASSERT_TRUE(FileManager::exists(statePath()));
         EXPECT_EQ(fileText(statePath()) != before, row.archived);
         EXPECT_EQ(fileJson(statePath())["$root"]["$fields"]["fromNew"].toBool(), row.fromNew);
@@ -118,8 +118,8 @@ TEST_F(StartupTest, UserTypeComesFromTheStoredStateTheLaunchTheUserOrTheStartDay
         FileManager::remove(cacheFolder());
         if (row.recorded) {
             recordState([&row](State& state) {
-                state.setOldCurrVersion(row.recorded);
-                state.setUser(row.signedIn);
+                state.versions().oldCurrVersion = row.recorded;
+                state.session().user = row.signedIn;
             });
         }
         VelmoConfigManage config;
@@ -141,7 +141,7 @@ TEST_F(StartupTest, UserTypeComesFromTheStoredStateTheLaunchTheUserOrTheStartDay
         }
 
         auto state = State::sharedInstance();
-        EXPECT_EQ(state->userType(), row.userType);
+        EXPECT_EQ(state->session().userType, row.userType);
         EXPECT_EQ(VelmoConfigManage().getUserState(), row.storedAfter);
     }
 }
@@ -194,7 +194,7 @@ TEST_F(StartupTest, HeaderDescribesTheDeviceAndTheBuildAndGoesToTheRequestBase)
         EXPECT_EQ(classHeader->platform, row.platform);
 
         // Built once: later changes of the state don't reach it.
-        state->setPlatform("android");
+        state->versions().platform = "android";
         EXPECT_EQ(state->getHeaderVo(), header);
         EXPECT_EQ(header->platform, row.platform);
     }
@@ -215,7 +215,7 @@ TEST_F(StartupTest, InformationRecordTakesEachNamedUrlTypesFirstSchemeLowerCased
             { "CFBundleURLName": "fendra", "CFBundleURLSchemes": ["Fendra"] }
         ]})");
 
-    auto info = State::sharedInstance()->infoPlistVo();
+    auto info = State::sharedInstance()->versions().infoPlistVo;
     ASSERT_TRUE(info);
     EXPECT_EQ(info->weixin, "wxabc123");
     EXPECT_EQ(info->qqId, "tencent2");
@@ -233,10 +233,10 @@ TEST_F(StartupTest, ConfigurationDefaultsAndCachesAreInPlaceAfterEveryLaunch)
     writeResource("addressCity.txt", R"([{"id": "110000", "name": "北京", "parentid": "1", "pinyin": "beijing"}])");
 
     auto state = State::sharedInstance();
-    EXPECT_EQ(state->platform(), "iphone");
-    EXPECT_EQ(state->product(), "fendra");
-    EXPECT_EQ(state->partner(), "test-channel");
-    EXPECT_EQ(state->weixinAppID(), "WXTEST0001");
+    EXPECT_EQ(state->versions().platform, "iphone");
+    EXPECT_EQ(state->versions().product, "fendra");
+    EXPECT_EQ(state->versions().partner, "test-channel");
+    EXPECT_EQ(state->versions().weixinAppID, "WXTEST0001");
     EXPECT_EQ(state->documentDirectory(), FileManager::join(FileManager::join(base::Sandbox::documents(), "data"), "dostra"));
     EXPECT_EQ(FileManager::readText(FileManager::join(cacheFolder(), "kd.sqlite")), "database bytes");
     EXPECT_TRUE(FileManager::exists(FileManager::join(cacheFolder(), "addressCity.txt")));
@@ -249,37 +249,37 @@ TEST_F(StartupTest, ConfigurationDefaultsAndCachesAreInPlaceAfterEveryLaunch)
     state = State::sharedInstance();
     ASSERT_TRUE(state->dateFormatter());
     EXPECT_EQ(state->dateFormatter()->pattern(), "yyyy-MM-dd HH:mm:ss");
-    EXPECT_TRUE(state->categoryDealsCacheDict().isDictionary());
-    EXPECT_TRUE(state->promotionDealsCacheDict().isDictionary());
-    EXPECT_TRUE(state->myRewardDealsCacheDict().isDictionary());
-    EXPECT_TRUE(state->myGradeVo());
-    for (auto const* list : { &state->shops(), &state->goods(), &state->rechargePhones(), &state->saveDealLogs(), &state->uploadingDealLogs() })
+    EXPECT_TRUE(state->lists().categoryDealsCacheDict.isDictionary());
+    EXPECT_TRUE(state->lists().promotionDealsCacheDict.isDictionary());
+    EXPECT_TRUE(state->lists().myRewardDealsCacheDict.isDictionary());
+    EXPECT_TRUE(state->session().myGradeVo);
+    for (auto const* list : { &state->favorites().shops, &state->favorites().goods, &state->lists().rechargePhones, &state->usageLog().saveDealLogs, &state->usageLog().uploadingDealLogs })
         EXPECT_EQ(*list, Value::emptyArray());
-    EXPECT_EQ(state->loadingTipArray(), (std::vector<std::string> { "", "" }));
-    EXPECT_EQ(state->userRoleDict().count(), 6u);
-    EXPECT_FALSE(state->isSlip());
+    EXPECT_EQ(state->lists().loadingTipArray, (std::vector<std::string> { "", "" }));
+    EXPECT_EQ(state->session().userRoleDict.count(), 6u);
+    EXPECT_FALSE(state->switches().isSlip);
 
     // A fresh state starts in Beijing.
-    ASSERT_TRUE(state->city());
-    EXPECT_EQ(state->city()->description(), "<KDCityVo: self.cityId=1, self.name=北京>");
-    EXPECT_EQ(state->city()->pinyin, "beijing");
-    EXPECT_DOUBLE_EQ(state->city()->longitude, 116.394997);
-    EXPECT_DOUBLE_EQ(state->city()->latitude, 39.925487);
-    EXPECT_EQ(state->city()->flag, 1);
+    ASSERT_TRUE(state->place().city);
+    EXPECT_EQ(state->place().city->description(), "<KDCityVo: self.cityId=1, self.name=北京>");
+    EXPECT_EQ(state->place().city->pinyin, "beijing");
+    EXPECT_DOUBLE_EQ(state->place().city->longitude, 116.394997);
+    EXPECT_DOUBLE_EQ(state->place().city->latitude, 39.925487);
+    EXPECT_EQ(state->place().city->flag, 1);
 
     // Archived values stay; the ones of the session are made again.
     auto shanghai = std::make_shared<kd::KDCityVo>();
     shanghai->cityId = "21";
-    state->setCity(shanghai);
-    state->setGoods(*base::parseJson(std::string("[7]")));
-    state->setAcceptAlertWhenSaleBeginNotification(false);
-    state->setIsSlip(true);
+    state->place().city = shanghai;
+    state->favorites().goods = *base::parseJson(std::string("[7]"));
+    state->switches().acceptAlertWhenSaleBeginNotification = false;
+    state->switches().isSlip = true;
     ASSERT_TRUE(state->archive());
     auto reloaded = relaunch();
-    EXPECT_EQ(reloaded->city()->cityId, "21");
-    EXPECT_EQ(reloaded->goods().count(), 1u);
-    EXPECT_TRUE(reloaded->isAcceptAlertWhenSaleBeginNotification());
-    EXPECT_FALSE(reloaded->isSlip());
+    EXPECT_EQ(reloaded->place().city->cityId, "21");
+    EXPECT_EQ(reloaded->favorites().goods.count(), 1u);
+    EXPECT_TRUE(reloaded->switches().acceptAlertWhenSaleBeginNotification);
+    EXPECT_FALSE(reloaded->switches().isSlip);
 }
 
 TEST_F(StartupTest, UrlFilterComesFromTheResourceOnlyWhenTheStateHasNone)
@@ -308,8 +308,8 @@ TEST_F(StartupTest, UrlFilterComesFromTheResourceOnlyWhenTheStateHasNone)
         else
             removeResource("urlFilter.json");
         if (row.archivedFilter)
-            recordState([&archived](State& state) { state.setUrlFilterDict(archived); });
-        EXPECT_EQ(State::sharedInstance()->urlFilterDict(), row.expected);
+            recordState([&archived](State& state) { state.remote().urlFilterDict = archived; });
+        EXPECT_EQ(State::sharedInstance()->remote().urlFilterDict, row.expected);
     }
 }
 
@@ -319,25 +319,25 @@ TEST_F(StartupTest, SignedInUserGetsStoredFavouritesAndASynchroniser)
     auto kept = std::make_shared<app::VelmoFavoriteModel>();
     kept->setDealKeyArray(base::Array { "1700000000000" });
     recordState([&](State& state) {
-        state.setUser(signedIn);
-        state.setFavoriteModelDict(base::Dictionary { { "2002", kept } });
+        state.session().user = signedIn;
+        state.favorites().favoriteModelDict = base::Dictionary { { "2002", kept } };
     });
     ASSERT_TRUE(VelmoConfigManage().saveFavoriteDealIdsOfUser(signedIn, *base::parseJson(std::string("[11, 12]"))));
 
     auto state = relaunch();
-    EXPECT_EQ(state->favoriteDealIds(), *base::parseJson(std::string("[11, 12]")));
-    EXPECT_TRUE(state->favoriteShopIds().isNil());
-    EXPECT_EQ(state->favoriteModelDict().dictionary().keys(), (std::vector<std::string> { "2002", "1001" }));
-    EXPECT_EQ(state->favoriteModelDict()["2002"].objectAs<app::VelmoFavoriteModel>()->dealKeyArray(), base::Array { "1700000000000" });
-    ASSERT_TRUE(state->favoriteModelDict()["1001"].objectAs<app::VelmoFavoriteModel>());
+    EXPECT_EQ(state->favorites().favoriteDealIds, *base::parseJson(std::string("[11, 12]")));
+    EXPECT_TRUE(state->favorites().favoriteShopIds.isNil());
+    EXPECT_EQ(state->favorites().favoriteModelDict.dictionary().keys(), (std::vector<std::string> { "2002", "1001" }));
+    EXPECT_EQ(state->favorites().favoriteModelDict["2002"].objectAs<app::VelmoFavoriteModel>()->dealKeyArray(), base::Array { "1700000000000" });
+    ASSERT_TRUE(state->favorites().favoriteModelDict["1001"].objectAs<app::VelmoFavoriteModel>());
 
     // A second call keeps the synchroniser it has; signed out, the lists go.
-    auto model = state->favoriteModelDict()["1001"];
+    auto model = state->favorites().favoriteModelDict["1001"];
     state->reloadFavoriteModel();
-    EXPECT_EQ(state->favoriteModelDict()["1001"], model);
-    state->setUser(nullptr);
+    EXPECT_EQ(state->favorites().favoriteModelDict["1001"], model);
+    state->session().user = nullptr;
     state->resetFavorites();
-    EXPECT_TRUE(state->favoriteDealIds().isNil());
+    EXPECT_TRUE(state->favorites().favoriteDealIds.isNil());
 }
 
 } // namespace

@@ -184,7 +184,7 @@ TEST_F(VelmoFunctionsTest, UpdateDecision)
     };
     auto state = VelmoDataModelSingleton::sharedInstance();
     for (auto const& c : cases) {
-        state->setCurrentVersionForTesting(c.current);
+        state->versions().currentVersion = c.current;
         auto record = std::make_shared<app::VelmoSoftVo>();
         record->version = c.server;
         record->mustUpdate = c.mustUpdate;

@@ -219,18 +219,18 @@ TEST_F(VelmoUtilTest, PassportReplyBecomesTheSignedInUser)
 TEST_F(VelmoUtilTest, BannerParameters)
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
-    state->setCity(nullptr);
-    state->setPartner(std::nullopt);
-    state->setProduct(std::nullopt);
-    state->setUserType(0);
+    state->place().city = nullptr;
+    state->versions().partner = std::nullopt;
+    state->versions().product = std::nullopt;
+    state->session().userType = 0;
     EXPECT_EQ(Value(VelmoUtil::requestBannerParams()), *base::parseJson(R"({"cityid": "1", "userType": 0})"));
 
     auto city = std::make_shared<kd::KDCityVo>();
     city->cityId = "21";
-    state->setCity(city);
-    state->setPartner("AppStore");
-    state->setUserType(2);
-    state->setProduct("velmo");
+    state->place().city = city;
+    state->versions().partner = "AppStore";
+    state->session().userType = 2;
+    state->versions().product = "velmo";
     app::VelmoConfigManage().saveUserIdentity("5");
     EXPECT_EQ(Value(VelmoUtil::requestBannerParams()),
         *base::parseJson(R"({"cityid": "21", "channelid": "AppStore", "userType": 2, "userRole": "4", "productkey": "velmo"})"));
@@ -248,28 +248,28 @@ TEST_F(VelmoUtilTest, DealPageUrlNamesThisApp)
         { "the header's platform", [](auto& s) {
              auto header = std::make_shared<kd::KDLogAnalysisBaseHeader>();
              header->platform = "iphone";
-             s.setHeaderVo(header); },
+             s.versions().headerVo = header; },
             "iphone", shared },
-        { "before the header, the configured platform", [](auto& s) { s.setPlatform("ipod"); }, "ipod", shared },
-        { "nothing configured", [](auto& s) { s.setPlatform(std::nullopt); }, "iPhone", shared },
-        { "a header without a platform", [](auto& s) { s.setHeaderVo(std::make_shared<kd::KDLogAnalysisBaseHeader>()); },
+        { "before the header, the configured platform", [](auto& s) { s.versions().platform = "ipod"; }, "ipod", shared },
+        { "nothing configured", [](auto& s) { s.versions().platform = std::nullopt; }, "iPhone", shared },
+        { "a header without a platform", [](auto& s) { s.versions().headerVo = std::make_shared<kd::KDLogAnalysisBaseHeader>(); },
             nullptr, "type sjs source version channelId deviceId dealId sid sche cType resolution return utype" },
         { "a tablet", [](auto& s) {
              base::DeviceProfile::setCurrent(base::DeviceProfile::tablet());
-             s.setHeaderVo(std::make_shared<kd::KDLogAnalysisBaseHeader>()); },
+             s.versions().headerVo = std::make_shared<kd::KDLogAnalysisBaseHeader>(); },
             "iPad", shared },
-        { "a list version", [](auto& s) { s.setListVersion("v 2"); }, "iphone", std::string(shared) + " listVersion" },
+        { "a list version", [](auto& s) { s.lists().listVersion = "v 2"; }, "iphone", std::string(shared) + " listVersion" },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
         VelmoDataModelSingleton::resetForTesting();
         base::DeviceProfile::setCurrent(base::DeviceProfile::phone());
         auto state = VelmoDataModelSingleton::sharedInstance();
-        state->setCurrentVersionForTesting("1.1.0");
-        state->setPartner("AppStore");
+        state->versions().currentVersion = "1.1.0";
+        state->versions().partner = "AppStore";
         state->macAddress("3C0754ABCD");
-        state->setCity(nullptr);
-        state->setHeaderVo(nullptr);
+        state->place().city = nullptr;
+        state->versions().headerVo = nullptr;
         c.arrange(*state);
 
         auto url = VelmoUtil::DealDetailURLFormat("http://m.example.com/d", "12345", 3, std::nullopt, "");

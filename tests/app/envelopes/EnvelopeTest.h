@@ -39,7 +39,7 @@ protected:
         base::DeviceIds::setOpenUdid(openudid);
         base::DeviceIds::setAdvertisingId(fdid);
         base::DeviceIds::setAdvertisingTrackingEnabled(true);
-        app::VelmoDataModelSingleton::sharedInstance()->setPartner(partner);
+        app::VelmoDataModelSingleton::sharedInstance()->versions().partner = partner;
     }
 
     void TearDown() override

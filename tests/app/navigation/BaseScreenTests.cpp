@@ -1,3 +1,4 @@
+#include "app/navigation/ListScreenRows.h"
 #include "app/navigation/QNBaseVCL.h"
 #include "app/navigation/QNForwardSingleton.h"
 #include "app/navigation/QNScreenChrome.h"
@@ -261,7 +262,7 @@ TEST_F(BaseScreenTest, RefreshEndsWithItsOwnOutcome)
     kd::KDErrorDescription failure;
     failure.errorCode = 500;
     page->dealError(failure);
-    EXPECT_EQ(header->finishMessage(), QNTableVCL::refreshFailedText);
+    EXPECT_EQ(header->finishMessage(), app::listrows::refreshFailedText);
     EXPECT_TRUE(page->netErrorDescription());
     clock().advance(0.2);
     EXPECT_NE(header->state(), kd::RefreshLoading);
@@ -270,7 +271,7 @@ TEST_F(BaseScreenTest, RefreshEndsWithItsOwnOutcome)
     page->startRefreshHeaderLoading();
     EXPECT_FALSE(page->netErrorDescription());
     page->doneLoadingHeaderRefresh();
-    EXPECT_EQ(header->finishMessage(), QNTableVCL::refreshSucceededText);
+    EXPECT_EQ(header->finishMessage(), app::listrows::refreshSucceededText);
     auto table = page->tableView();
     EXPECT_EQ(table->contentInset().top, 60);
     clock().advance(1.1);

@@ -22,8 +22,8 @@ protected:
     {
         MirelleTest::SetUp();
         state = VelmoDataModelSingleton::sharedInstance();
-        ASSERT_TRUE(state->currentVersion());
-        state->setOldCurrVersion(std::nullopt);
+        ASSERT_TRUE(state->versions().currentVersion);
+        state->versions().oldCurrVersion = std::nullopt;
     }
     void show(std::shared_ptr<ui::ViewController> const& intro)
     {
@@ -64,12 +64,12 @@ TEST_F(IntroPageTest, PullingPastTheLastPictureFinishesOnlyBeyondFivePoints)
 
     scroll->setContentOffset({ last + 5, 0 });
     intro->scrollViewDidEndDecelerating(*scroll);
-    EXPECT_FALSE(state->oldCurrVersion());
+    EXPECT_FALSE(state->versions().oldCurrVersion);
     EXPECT_EQ(root->presentedViewController(), intro);
 
     scroll->setContentOffset({ last + 6, 0 });
     intro->scrollViewDidEndDecelerating(*scroll);
-    EXPECT_EQ(state->oldCurrVersion(), state->currentVersion());
+    EXPECT_EQ(state->versions().oldCurrVersion, state->versions().currentVersion);
     EXPECT_EQ(closed, 0);
     clock().advance(1);
     EXPECT_FALSE(root->presentedViewController());
@@ -83,10 +83,10 @@ TEST_F(IntroPageTest, ATapFinishesOnTheLastPictureOnly)
     show(intro);
     auto const centre = ui::Point { window->frame().midX(), window->frame().midY() };
     ui::Input::tapAt(window, centre);
-    EXPECT_FALSE(state->oldCurrVersion());
+    EXPECT_FALSE(state->versions().oldCurrVersion);
     intro->scrollView()->setContentOffset({ intro->contentoffset(), 0 });
     ui::Input::tapAt(window, centre);
-    EXPECT_EQ(state->oldCurrVersion(), state->currentVersion());
+    EXPECT_EQ(state->versions().oldCurrVersion, state->versions().currentVersion);
 }
 
 TEST_F(IntroPageTest, TheWheelTurnsAQuarterPerSwipeAndEndsOnTheThird)
@@ -119,10 +119,10 @@ TEST_F(IntroPageTest, TheWheelTurnsAQuarterPerSwipeAndEndsOnTheThird)
 
     wheel->roateImageView();
     EXPECT_EQ(wheel->rotateState(), 3);
-    EXPECT_FALSE(state->oldCurrVersion());
+    EXPECT_FALSE(state->versions().oldCurrVersion);
     clock().advance(0.5);
     EXPECT_EQ(ended, 1);
-    EXPECT_EQ(state->oldCurrVersion(), state->currentVersion());
+    EXPECT_EQ(state->versions().oldCurrVersion, state->versions().currentVersion);
 }
 
 } // namespace

@@ -164,7 +164,7 @@ TEST_F(RouterTest, DealPageChoice)
         config->configTipBVO->isUserDefineUrl = c.userDefined;
         config->taoBaoSwitchBVO = std::make_shared<VelmoCheckConfigTaoBaoSwitchBVO>();
         config->taoBaoSwitchBVO->karvoH5Pj = c.karvoH5Pj;
-        VelmoDataModelSingleton::sharedInstance()->setConfigBVO(config);
+        VelmoDataModelSingleton::sharedInstance()->remote().configBVO = config;
         base::Dictionary params;
         if (c.withDeal) {
             auto deal = std::make_shared<VelmoDealVo>();
@@ -198,7 +198,7 @@ TEST_F(RouterTest, SignInForwarderReloadsOrOpensTheCallingWebPage)
     // Signed in: "isreload" opens a new interaction page, otherwise the calling page reloads.
     auto user = std::make_shared<KDUserVo>();
     user->userId = "7";
-    VelmoDataModelSingleton::sharedInstance()->setUser(user);
+    VelmoDataModelSingleton::sharedInstance()->session().user = user;
     base::Value reload = base::Dictionary { { "url", "http://m.test/next" } };
     router->login()->openLoginPage(reload, [](base::Value const&) {});
     EXPECT_EQ(root->loaded, (std::vector<std::string> { "http://m.test/next" }));
@@ -210,7 +210,7 @@ TEST_F(RouterTest, SignInForwarderReloadsOrOpensTheCallingWebPage)
     // Signed out: the sign-in page, modal; after a sign-in the calling page gets its address.
     navigation->popToRootViewController(false);
     clock().advance(1);
-    VelmoDataModelSingleton::sharedInstance()->setUser(nullptr);
+    VelmoDataModelSingleton::sharedInstance()->session().user = nullptr;
     int completions = 0;
     base::Value params = base::Dictionary { { "url", "http://m.test/after" } };
     router->login()->openLoginPage(params, [&](base::Value const&) { ++completions; });

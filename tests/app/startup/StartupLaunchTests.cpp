@@ -21,7 +21,7 @@ protected:
         StartupServicesTest::SetUp();
         window = ui::Window::create({ { 0, 0 }, { 320, 568 } });
         window->makeKeyAndVisible();
-        state()->setCurrentVersionForTesting("1.1.0");
+        state()->versions().currentVersion = "1.1.0";
     }
     void TearDown() override
     {

@@ -32,11 +32,11 @@ protected:
         std::optional<base::Dictionary> reply;
         ASSERT_TRUE(passportSignIn(reply));
         ASSERT_TRUE(reply);
-        app::VelmoDataModelSingleton::sharedInstance()->setUser(app::KDUserVo::convertJSONToUser(base::Value(*reply)));
+        app::VelmoDataModelSingleton::sharedInstance()->session().user = app::KDUserVo::convertJSONToUser(base::Value(*reply));
     }
     base::Dictionary credentials()
     {
-        auto const& user = app::VelmoDataModelSingleton::sharedInstance()->user();
+        auto const& user = app::VelmoDataModelSingleton::sharedInstance()->session().user;
         return { { "user_id", user ? user->userId.value_or("") : "" }, { "access_token", user ? user->token.value_or("") : "" } };
     }
 

@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         StandinTest::SetUp();
-        app::VelmoDataModelSingleton::sharedInstance()->setPlatform("iphone");
+        app::VelmoDataModelSingleton::sharedInstance()->versions().platform = "iphone";
         service = std::make_shared<QNDealService>();
     }
     void TearDown() override

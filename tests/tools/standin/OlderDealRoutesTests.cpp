@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         StandinTest::SetUp();
-        app::VelmoDataModelSingleton::sharedInstance()->setPlatform("iphone");
+        app::VelmoDataModelSingleton::sharedInstance()->versions().platform = "iphone";
         service->setDelegate(listener);
     }
     void TearDown() override
@@ -68,12 +68,12 @@ TEST_F(OlderDealStandinTest, CheckConfigOffersNoUpdateAndSetsTheSwitches)
     waitFor(1);
     auto soft = listener->soft.get("soft").objectAs<app::VelmoSoftVo>();
     ASSERT_TRUE(soft);
-    EXPECT_EQ(soft->version, state->currentVersion());
+    EXPECT_EQ(soft->version, state->versions().currentVersion);
     EXPECT_EQ(app::updateCheckCode(soft), app::updateCodeNone);
     ASSERT_TRUE(soft->url);
     EXPECT_EQ(soft->url->rfind(servers->context().baseUrl("static"), 0), 0u);
-    EXPECT_TRUE(state->isShowPreviewDealButton());
-    EXPECT_EQ(state->velmoOutProtocol()["tmall"], base::Value(true));
+    EXPECT_TRUE(state->remote().isShowPreviewDealButton);
+    EXPECT_EQ(state->remote().velmoOutProtocol["tmall"], base::Value(true));
 }
 
 TEST_F(OlderDealStandinTest, DealListsAndBanners)

@@ -27,7 +27,7 @@ protected:
         std::optional<base::Dictionary> reply;
         ASSERT_TRUE(passportSignIn(reply));
         ASSERT_TRUE(reply);
-        app::VelmoDataModelSingleton::sharedInstance()->setUser(app::KDUserVo::convertJSONToUser(base::Value(*reply)));
+        app::VelmoDataModelSingleton::sharedInstance()->session().user = app::KDUserVo::convertJSONToUser(base::Value(*reply));
         model = app::VelmoPaymentCreateOrderModel::create();
         bool loaded = false;
         model->getReceivers(

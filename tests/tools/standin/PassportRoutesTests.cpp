@@ -209,13 +209,13 @@ TEST_F(PassportStandinTest, ANewUserRegistersOnTheRegistrationPage)
 
     auto state = app::VelmoDataModelSingleton::sharedInstance();
     serveUntil([&] { return !navigation->presentedViewController(); });
-    ASSERT_TRUE(state->user());
-    EXPECT_EQ(state->user()->phone, "13712345678");
-    ASSERT_TRUE(state->user()->token);
-    auto known = standin::passportUserByToken(servers->context(), *state->user()->token);
+    ASSERT_TRUE(state->session().user);
+    EXPECT_EQ(state->session().user->phone, "13712345678");
+    ASSERT_TRUE(state->session().user->token);
+    auto known = standin::passportUserByToken(servers->context(), *state->session().user->token);
     ASSERT_TRUE(known);
     EXPECT_EQ((*known)["phone_number"].text(), "13712345678");
-    EXPECT_EQ((*known)["id"].toText(), *state->user()->userId);
+    EXPECT_EQ((*known)["id"].toText(), *state->session().user->userId);
     app::QNForwardSingleton::resetForTesting();
 }
 

@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         StandinTest::SetUp();
-        app::VelmoDataModelSingleton::sharedInstance()->setPlatform("iphone");
+        app::VelmoDataModelSingleton::sharedInstance()->versions().platform = "iphone";
     }
     void TearDown() override
     {
@@ -108,7 +108,7 @@ TEST_F(WirelessStandinTest, FurtherDealOperations)
 {
     auto today = ask([&](auto c, auto f) { deals->getDeals(base::Dictionary { { "today", "1" }, { "per_page", 5 } }, c, f); });
     EXPECT_EQ(today["items"].count(), 5u);
-    EXPECT_EQ(app::VelmoDataModelSingleton::sharedInstance()->version(), "20140510");
+    EXPECT_EQ(app::VelmoDataModelSingleton::sharedInstance()->versions().version, "20140510");
 
     auto found = ask([&](auto c, auto f) {
         deals->getSearchDeals(base::Dictionary { { "keywords", "连衣裙" }, { "pageNumber", 1 }, { "pageSize", 10 } }, c, f);

@@ -81,7 +81,7 @@ protected:
             user->phone = phone;
         if (*name)
             user->name = name;
-        app::VelmoDataModelSingleton::sharedInstance()->setUser(user);
+        app::VelmoDataModelSingleton::sharedInstance()->session().user = user;
         return user;
     }
 

@@ -33,7 +33,7 @@ protected:
         header->networkStatus = 2;
         header->deviceId = "dev-1";
         header->resolution = "320*568";
-        VelmoDataModelSingleton::sharedInstance()->setHeaderVo(header);
+        VelmoDataModelSingleton::sharedInstance()->versions().headerVo = header;
     }
 
     // The personal centre with the feedback form pushed from its row.
@@ -250,7 +250,7 @@ TEST_F(FeedbackTest, ClientReadsTheAnswersAndSendsJsonReports)
     // The correction report goes as JSON, the device line in place of the header.
     base::Value report = base::Dictionary {
         { "dealId", 7 },
-        { "headervo", base::Value(std::static_pointer_cast<base::Object>(VelmoDataModelSingleton::sharedInstance()->headerVo())) },
+        { "headervo", base::Value(std::static_pointer_cast<base::Object>(VelmoDataModelSingleton::sharedInstance()->versions().headerVo)) },
     };
     api->feedbackCorrection(report);
     auto const& sent = transport().last();
@@ -264,7 +264,7 @@ TEST_F(FeedbackTest, ClientReadsTheAnswersAndSendsJsonReports)
 TEST_F(FeedbackTest, WirelessServiceSendsTheSameFormAndACopyOfTheReport)
 {
     auto service = KDWirelessFeedbackService::create();
-    auto header = base::Value(std::static_pointer_cast<base::Object>(VelmoDataModelSingleton::sharedInstance()->headerVo()));
+    auto header = base::Value(std::static_pointer_cast<base::Object>(VelmoDataModelSingleton::sharedInstance()->versions().headerVo));
     base::Value params = base::Dictionary { { "contact", "10001" }, { "content", "好" }, { "platform", "iPhone" },
         { "product", "fendra" }, { "version", "1.1.0" }, { "headervo", header } };
     base::Value reply;

@@ -111,7 +111,7 @@ TEST_F(PersonalCenterScreenTest, RowsPerSignedInState)
     for (bool signedIn : { false, true }) {
         for (auto const& c : cases) {
             SCOPED_TRACE(std::to_string(c.row.section) + "/" + std::to_string(c.row.row) + (signedIn ? " signed in" : " signed out"));
-            VelmoDataModelSingleton::sharedInstance()->setUser(nullptr);
+            VelmoDataModelSingleton::sharedInstance()->session().user = nullptr;
             if (signedIn)
                 signIn();
             ASSERT_TRUE(openCentre());
@@ -163,7 +163,7 @@ TEST_F(PersonalCenterScreenTest, HeaderAndFooterFollowTheUser)
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.title);
-        VelmoDataModelSingleton::sharedInstance()->setUser(nullptr);
+        VelmoDataModelSingleton::sharedInstance()->session().user = nullptr;
         ASSERT_TRUE(openCentre());
         EXPECT_EQ(screen->topBarTitleLabel()->text(), "个人中心");
         EXPECT_FALSE(screen->tableView()->tableFooterView());
@@ -180,7 +180,7 @@ TEST_F(PersonalCenterScreenTest, HeaderAndFooterFollowTheUser)
         EXPECT_EQ(screen->allMoneyLabel()->text(), "¥28");
     }
     // Signed out, the balance area asks for a sign-in.
-    VelmoDataModelSingleton::sharedInstance()->setUser(nullptr);
+    VelmoDataModelSingleton::sharedInstance()->session().user = nullptr;
     EXPECT_TRUE(testing_support::tap(screen->acountBalanceButton()));
     settle();
     EXPECT_EQ(presentedPage(), "QNAcountLoginVCL");
@@ -202,7 +202,7 @@ TEST_F(PersonalCenterScreenTest, UpdateOfferPerVersionPair)
         { R"({"version":"3","must-update":1})", "升级提醒  [立即升级] tag 2", "升级提醒  [立即升级|知道了] tag 2" },
         { R"({"description":"新版"})", "none", "tip 已经是最新版本" },
     };
-    VelmoDataModelSingleton::sharedInstance()->setCurrentVersionForTesting("2.1.0");
+    VelmoDataModelSingleton::sharedInstance()->versions().currentVersion = "2.1.0";
     for (auto const& c : cases) {
         SCOPED_TRACE(c.soft);
         ASSERT_TRUE(openCentre());
@@ -246,7 +246,7 @@ TEST_F(PersonalCenterScreenTest, UpdateAddressOpensOnlyOverHttpsOrInTheStoreSche
         { "javascript:alert(1)", false },
         { "file:///etc/passwd", false },
     };
-    VelmoDataModelSingleton::sharedInstance()->setCurrentVersionForTesting("2.1.0");
+    VelmoDataModelSingleton::sharedInstance()->versions().currentVersion = "2.1.0";
     ASSERT_TRUE(openCentre());
     for (auto const& c : cases) {
         SCOPED_TRACE(c.url);
@@ -288,7 +288,7 @@ TEST_F(PersonalCenterScreenTest, SignOutWithoutFavouritesAsksThePassportAtOnceAn
 {
     signIn();
     auto state = VelmoDataModelSingleton::sharedInstance();
-    state->setFavoriteModelDict(base::Value::emptyDictionary());
+    state->favorites().favoriteModelDict = base::Value::emptyDictionary();
     ASSERT_TRUE(openCentre());
     confirmLogout();
     auto const& request = transport().requests().back();
@@ -299,8 +299,8 @@ TEST_F(PersonalCenterScreenTest, SignOutWithoutFavouritesAsksThePassportAtOnceAn
     EXPECT_EQ(base::join(fields, "&"), "version=1.1.0&app=fendra&platform=iPhone&channel=AppStore&domain=fendra.mirelle.test&_method=DELETE");
 
     answerLogout(200, R"({"status":200})");
-    EXPECT_FALSE(state->user());
-    EXPECT_TRUE(state->myGradeVo());
+    EXPECT_FALSE(state->session().user);
+    EXPECT_TRUE(state->session().myGradeVo);
     EXPECT_EQ(tipText(), "退出成功");
     EXPECT_EQ(posts(QNPersonalCenterVCL::logoutSuccessNotification), 1);
     EXPECT_EQ(posts(QNPersonalCenterVCL::favoriteDealDidChangeNotification), 1);
@@ -308,7 +308,7 @@ TEST_F(PersonalCenterScreenTest, SignOutWithoutFavouritesAsksThePassportAtOnceAn
     EXPECT_FALSE(screen->tableView()->tableFooterView());
     // The archived state no longer holds the user.
     VelmoDataModelSingleton::resetForTesting();
-    EXPECT_FALSE(VelmoDataModelSingleton::sharedInstance()->user());
+    EXPECT_FALSE(VelmoDataModelSingleton::sharedInstance()->session().user);
 }
 
 // An app state that lacks the product and channel sends the sign-out without them.
@@ -316,9 +316,9 @@ TEST_F(PersonalCenterScreenTest, SignOutLeavesOutAnUnknownProductAndChannel)
 {
     signIn();
     auto state = VelmoDataModelSingleton::sharedInstance();
-    state->setFavoriteModelDict(base::Value::emptyDictionary());
-    state->setProduct(std::nullopt);
-    state->setPartner(std::nullopt);
+    state->favorites().favoriteModelDict = base::Value::emptyDictionary();
+    state->versions().product = std::nullopt;
+    state->versions().partner = std::nullopt;
     ASSERT_TRUE(openCentre());
     confirmLogout();
     std::vector<std::string> fields;
@@ -348,7 +348,7 @@ TEST_F(PersonalCenterScreenTest, SignOutWaitsForASlowSynchronisationAndGivesUpOn
         auto favourites = std::make_shared<VelmoFavoriteModel>();
         favourites->setFinishCount(2);
         auto state = VelmoDataModelSingleton::sharedInstance();
-        state->setFavoriteModelDict(base::Dictionary { { *user->userId, base::Value(std::static_pointer_cast<base::Object>(favourites)) } });
+        state->favorites().favoriteModelDict = base::Dictionary { { *user->userId, base::Value(std::static_pointer_cast<base::Object>(favourites)) } };
         int started = 0;
         QNPersonalCenterVCL::setFavoriteSynchronizer([&, finishes = c.finishesAfter](VelmoFavoriteModel& model) {
             ++started;
@@ -366,7 +366,7 @@ TEST_F(PersonalCenterScreenTest, SignOutWaitsForASlowSynchronisationAndGivesUpOn
         }
         EXPECT_DOUBLE_EQ(waited, c.signsOutAfter);
         answerLogout(200, R"({"status":200})");
-        EXPECT_FALSE(state->user());
+        EXPECT_FALSE(state->session().user);
     }
 }
 
@@ -382,18 +382,18 @@ TEST_F(PersonalCenterScreenTest, SignOutKeepsFavouriteChangesTheServerHasNotConf
     unsent->addFavoriteDeal(deal);
     auto settled = std::make_shared<VelmoFavoriteModel>();
     auto state = VelmoDataModelSingleton::sharedInstance();
-    state->setFavoriteModelDict(base::Dictionary { { *user->userId, base::Value(std::static_pointer_cast<base::Object>(unsent)) },
-        { "20002", base::Value(std::static_pointer_cast<base::Object>(settled)) } });
+    state->favorites().favoriteModelDict = base::Dictionary { { *user->userId, base::Value(std::static_pointer_cast<base::Object>(unsent)) },
+        { "20002", base::Value(std::static_pointer_cast<base::Object>(settled)) } };
     // The synchronisation before the sign-out ends without the server's confirmation.
     QNPersonalCenterVCL::setFavoriteSynchronizer([](VelmoFavoriteModel& model) { model.setFinishCount(4); });
     ASSERT_TRUE(openCentre());
     confirmLogout();
     clock().advance(1);
     answerLogout(200, R"({"status":200})");
-    ASSERT_FALSE(state->user());
+    ASSERT_FALSE(state->session().user);
 
     VelmoDataModelSingleton::resetForTesting();
-    auto const& kept = VelmoDataModelSingleton::sharedInstance()->favoriteModelDict();
+    auto const& kept = VelmoDataModelSingleton::sharedInstance()->favorites().favoriteModelDict;
     EXPECT_FALSE(kept.contains("20002"));
     auto restored = kept.get(*user->userId).objectAs<VelmoFavoriteModel>();
     ASSERT_TRUE(restored);
@@ -429,7 +429,7 @@ TEST_F(PersonalCenterScreenTest, FailedSignOutKeepsTheUser)
         } else {
             answerLogout(c.status, c.body);
         }
-        EXPECT_TRUE(VelmoDataModelSingleton::sharedInstance()->user());
+        EXPECT_TRUE(VelmoDataModelSingleton::sharedInstance()->session().user);
         EXPECT_EQ(tipText(), c.tip);
         EXPECT_EQ(posts(QNPersonalCenterVCL::logoutSuccessNotification), 0);
         EXPECT_EQ(screen->tableView()->tableFooterView(), screen->footerView());

@@ -62,7 +62,7 @@ protected:
             entry->domainUrl = domain;
             config->taoBaoSwitchBVO->cookieBlacklist.push_back(entry);
         }
-        VelmoDataModelSingleton::sharedInstance()->setConfigBVO(config);
+        VelmoDataModelSingleton::sharedInstance()->remote().configBVO = config;
     }
 };
 
@@ -88,7 +88,7 @@ TEST_F(CookieManagerTest, TheBlacklistSaysWhichCookiesOfWhichSitesGo)
         net::CookieStore::shared().clear();
         for (auto const& cookie : saved)
             net::CookieStore::shared().set(cookie);
-        VelmoDataModelSingleton::sharedInstance()->setConfigBVO(nullptr);
+        VelmoDataModelSingleton::sharedInstance()->remote().configBVO = nullptr;
         if (c.withSwitches)
             setBlacklist(c.blacklist);
         VelmoCookieManager::removeTaobaoCookie();
@@ -111,7 +111,7 @@ TEST_F(CookieManagerTest, ManualRemovalAnnouncesItselfEveryTime)
 TEST_F(CookieManagerTest, TheDailyRuleClearsOnANewVersionAndOnANewDayWhenAsked)
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
-    state->setCurrentVersionForTesting("3.2");
+    state->versions().currentVersion = "3.2";
     struct Step {
         char const* what;
         double hoursLater;
@@ -132,12 +132,12 @@ TEST_F(CookieManagerTest, TheDailyRuleClearsOnANewVersionAndOnANewDayWhenAsked)
         SCOPED_TRACE(step.what);
         clock().advance(step.hoursLater * 3600);
         net::CookieStore::shared().set({ .name = "sid", .value = "1", .domain = "www.market.test" });
-        state->setOldCurrVersion(step.oldVersion ? std::optional<std::string>(step.oldVersion) : std::nullopt);
-        state->setIsClearTaobaoCookie(step.clearAsked);
+        state->versions().oldCurrVersion = step.oldVersion ? std::optional<std::string>(step.oldVersion) : std::nullopt;
+        state->remote().isClearTaobaoCookie = step.clearAsked;
         VelmoCookieManager::autoRemoveCookie();
         EXPECT_EQ(left().find("sid@www.market.test") == std::string::npos, step.removes);
-        ASSERT_TRUE(state->lastEnterAppDate());
-        EXPECT_EQ(state->lastEnterAppDate()->seconds, base::Clock::nowSeconds());
+        ASSERT_TRUE(state->usageLog().lastEnterAppDate);
+        EXPECT_EQ(state->usageLog().lastEnterAppDate->seconds, base::Clock::nowSeconds());
     }
 }
 

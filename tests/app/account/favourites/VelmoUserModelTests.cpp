@@ -70,13 +70,13 @@ protected:
     {
         auto user = std::make_shared<KDUserVo>();
         user->userId = std::move(id);
-        VelmoDataModelSingleton::sharedInstance()->setUser(user);
+        VelmoDataModelSingleton::sharedInstance()->session().user = user;
         return user;
     }
 
     static std::shared_ptr<VelmoFavoriteModel> synchroniserOf(std::string const& userId)
     {
-        return VelmoDataModelSingleton::sharedInstance()->favoriteModelDict().get(userId).objectAs<VelmoFavoriteModel>();
+        return VelmoDataModelSingleton::sharedInstance()->favorites().favoriteModelDict.get(userId).objectAs<VelmoFavoriteModel>();
     }
 
 public:
@@ -115,7 +115,7 @@ TEST_F(UserModelTest, AddingADealAnswersAtOnceAndOnlyThenQueuesIt)
 {
     auto user = signIn("u1");
     auto synchroniser = std::make_shared<VelmoFavoriteModel>();
-    VelmoDataModelSingleton::sharedInstance()->setFavoriteModelDict(Value(base::Dictionary { { "u1", synchroniser } }));
+    VelmoDataModelSingleton::sharedInstance()->favorites().favoriteModelDict = Value(base::Dictionary { { "u1", synchroniser } });
 
     bool queuedWhenAnswered = true;
     m_model->addFavorite(
@@ -131,7 +131,7 @@ TEST_F(UserModelTest, AddingADealAnswersAtOnceAndOnlyThenQueuesIt)
     EXPECT_EQ(synchroniser->addDealsFavoriteDict().get(*synchroniser->currentDealKey()), json("[5]"));
 
     // The phone holds the favourite everywhere it is kept.
-    EXPECT_EQ(VelmoDataModelSingleton::sharedInstance()->favoriteDealIds(), json("[5]"));
+    EXPECT_EQ(VelmoDataModelSingleton::sharedInstance()->favorites().favoriteDealIds, json("[5]"));
     EXPECT_EQ(app::VelmoConfigManage().getFavoriteDealIdsOfUser(user), json("[5]"));
     EXPECT_TRUE(app::VelmoDealFavoriteDao().getFavoriteDeal("5", "u1"));
     auto stored = app::VelmoDealDao().getDealVoByDealId("5");
@@ -185,8 +185,8 @@ TEST_F(UserModelTest, FavouritesAddedAndRemovedAreListedStoredAndQueued)
         }
 
         auto state = VelmoDataModelSingleton::sharedInstance();
-        EXPECT_EQ(state->favoriteDealIds(), json(c.dealIds));
-        EXPECT_EQ(state->favoriteShopIds(), json(c.shopIds));
+        EXPECT_EQ(state->favorites().favoriteDealIds, json(c.dealIds));
+        EXPECT_EQ(state->favorites().favoriteShopIds, json(c.shopIds));
         app::VelmoConfigManage settings;
         EXPECT_EQ(settings.getFavoriteDealIdsOfUser(user), json(c.dealIds));
         EXPECT_EQ(settings.getFavoriteShopIdsOfUser(user), json(c.shopIds));
@@ -218,7 +218,7 @@ TEST_F(UserModelTest, EachUserKeepsListsAndAQueueOfTheirOwn)
     auto first = signIn("u1");
     addDeal(1);
     auto second = signIn("u2");
-    VelmoDataModelSingleton::sharedInstance()->setFavoriteDealIds({});
+    VelmoDataModelSingleton::sharedInstance()->favorites().favoriteDealIds = {};
     addDeal(2);
     deleteDeal(1);
 
@@ -242,9 +242,9 @@ TEST_F(UserModelTest, RefusesWhenNobodyIsSignedInOrNothingCanBeStored)
         std::function<Answer(UserModelTest&)> act;
         int errorCode;
     } const cases[] = {
-        { "signed out", [] { VelmoDataModelSingleton::sharedInstance()->setUser(nullptr); },
+        { "signed out", [] { VelmoDataModelSingleton::sharedInstance()->session().user = nullptr; },
             [](UserModelTest& t) { return t.addDeal(5); }, VelmoUserModel::errorSignInNeeded },
-        { "a user without an id", [] { VelmoDataModelSingleton::sharedInstance()->setUser(std::make_shared<KDUserVo>()); },
+        { "a user without an id", [] { VelmoDataModelSingleton::sharedInstance()->session().user = std::make_shared<KDUserVo>(); },
             [](UserModelTest& t) { return t.deleteShop(5); }, VelmoUserModel::errorSignInNeeded },
         { "no deal given", [] { signIn("u1"); },
             [](UserModelTest& t) { return t.call(&VelmoUserModel::addFavorite, Value(base::Dictionary { { "shop", shop(5) } })); },
@@ -263,8 +263,8 @@ TEST_F(UserModelTest, RefusesWhenNobodyIsSignedInOrNothingCanBeStored)
         auto state = VelmoDataModelSingleton::sharedInstance();
         app::VelmoCoreDataSingleton::resetForTesting();
         std::filesystem::remove_all(storePath);
-        state->setFavoriteDealIds(json("[5]"));
-        state->setFavoriteShopIds(json("[5]"));
+        state->favorites().favoriteDealIds = json("[5]");
+        state->favorites().favoriteShopIds = json("[5]");
         c.arrange();
 
         LogCapture log;
@@ -272,9 +272,9 @@ TEST_F(UserModelTest, RefusesWhenNobodyIsSignedInOrNothingCanBeStored)
         EXPECT_EQ(answer.completions, 0);
         EXPECT_EQ(answer.errorCode, c.errorCode);
         EXPECT_TRUE(answer.answeredBeforeReturn);
-        EXPECT_EQ(state->favoriteDealIds(), json("[5]"));
-        EXPECT_EQ(state->favoriteShopIds(), json("[5]"));
-        EXPECT_TRUE(state->favoriteModelDict().isNil()) << "nothing queued";
+        EXPECT_EQ(state->favorites().favoriteDealIds, json("[5]"));
+        EXPECT_EQ(state->favorites().favoriteShopIds, json("[5]"));
+        EXPECT_TRUE(state->favorites().favoriteModelDict.isNil()) << "nothing queued";
         EXPECT_FALSE(app::VelmoDealDao().getDealVoByDealId("5")) << "nothing stored";
         EXPECT_FALSE(app::VelmoDealFavoriteDao().getFavoriteDeal("5", std::nullopt));
     }
@@ -313,7 +313,7 @@ TEST_F(UserModelTest, AWriteThatFailsHalfwayLeavesTheStoresAgreeing)
         auto answer = c.act(*this);
         EXPECT_EQ(answer.completions, 0);
         EXPECT_EQ(answer.errorCode, VelmoUserModel::errorNotSaved);
-        EXPECT_EQ(VelmoDataModelSingleton::sharedInstance()->favoriteDealIds(), json(c.ids));
+        EXPECT_EQ(VelmoDataModelSingleton::sharedInstance()->favorites().favoriteDealIds, json(c.ids));
         EXPECT_EQ(app::VelmoConfigManage().getFavoriteDealIdsOfUser(user), json(c.ids));
         EXPECT_TRUE(app::VelmoDealFavoriteDao().getFavoriteDeal("1", "u1"));
         EXPECT_EQ(app::VelmoDealFavoriteDao().getFavoriteDeal("2", "u1") != nullptr, c.dealTwoLinked);

@@ -134,10 +134,10 @@ TEST_F(LoginPageTest, SignInStoresTheUserWithoutWritingThePasswordAndPostsAfterT
     base::RunLoop::main().runUntilIdle();
 
     auto state = VelmoDataModelSingleton::sharedInstance();
-    ASSERT_TRUE(state->user());
-    EXPECT_EQ(state->user()->userId, "10001");
-    EXPECT_EQ(state->user()->password, "hongbao88");
-    EXPECT_EQ(state->userPassword(), "hongbao88");
+    ASSERT_TRUE(state->session().user);
+    EXPECT_EQ(state->session().user->userId, "10001");
+    EXPECT_EQ(state->session().user->password, "hongbao88");
+    EXPECT_EQ(state->session().userPassword, "hongbao88");
     EXPECT_EQ(tipText(), "登录成功");
     // The notification waits for the end of the dismissal.
     EXPECT_EQ(posts(QNPersonalLoginViewCTL::didCheckLoginNotification), 0);
@@ -186,7 +186,7 @@ TEST_F(LoginPageTest, RefusalsKeepThePageOpen)
     EXPECT_FALSE(window->viewWithTag(103900));
     EXPECT_TRUE(navigation->presentedViewController());
     EXPECT_EQ(page->phoneField()->text(), "13800138000");
-    EXPECT_FALSE(VelmoDataModelSingleton::sharedInstance()->user());
+    EXPECT_FALSE(VelmoDataModelSingleton::sharedInstance()->session().user);
 
     kd::hideTip(*page);
     page->userLoginCheckInput();

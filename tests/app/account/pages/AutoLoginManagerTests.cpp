@@ -33,8 +33,8 @@ protected:
         user->userId = "10001";
         user->token = "tok-1";
         user->password = "hongbao88";
-        state->setUser(user);
-        state->setUserPassword("hongbao88");
+        state->session().user = user;
+        state->session().userPassword = "hongbao88";
         manager = VelmoAutoLoginManager::create();
     }
     void TearDown() override
@@ -62,9 +62,9 @@ protected:
     // A renewal answered for a marketplace account on the same version as last time.
     void renewTaobao(std::string info, std::optional<std::string> phone = std::nullopt)
     {
-        state->setTaobaoVo(std::make_shared<VelmoTaobaoVo>());
-        state->setOldCurrVersion(state->currentVersion().value_or("1.0"));
-        state->setCurrentVersionForTesting(state->oldCurrVersion());
+        state->session().taobaoVo = std::make_shared<VelmoTaobaoVo>();
+        state->versions().oldCurrVersion = state->versions().currentVersion.value_or("1.0");
+        state->versions().currentVersion = state->versions().oldCurrVersion;
         manager->autoLogin();
         std::string phoneText = phone ? "\"" + *phone + "\"" : "null";
         reply(200, R"({"id":10001,"access_token":"tok-2","phone_number":)" + phoneText + R"(,"partner_login_info":)" + info + "}");
@@ -88,8 +88,8 @@ TEST_F(AutoLoginTest, RenewsWithTheStoredTokenNeverThePassword)
         { "marketplace before weibo", true, true, "4" },
     };
     for (auto const& c : cases) {
-        state->setTaobaoVo(c.taobao ? std::make_shared<VelmoTaobaoVo>() : nullptr);
-        state->setSinaWeiboVo(c.weibo ? std::make_shared<VelmoSinaWeiboVo>() : nullptr);
+        state->session().taobaoVo = c.taobao ? std::make_shared<VelmoTaobaoVo>() : nullptr;
+        state->session().sinaWeiboVo = c.weibo ? std::make_shared<VelmoSinaWeiboVo>() : nullptr;
         auto const sent = transport().requests().size();
         manager->autoLogin();
         ASSERT_EQ(transport().requests().size(), sent + 1) << c.what;
@@ -140,7 +140,7 @@ TEST_F(AutoLoginTest, OnlyARealSignInOrSignOutIsAnnounced)
         reply(c.http, c.body);
         EXPECT_EQ(posts(VelmoAutoLoginManager::loginNotification), 1) << c.body;
         EXPECT_EQ(posts(VelmoAutoLoginManager::logoutNotification) - logouts, c.signedOut ? 1 : 0) << c.body;
-        EXPECT_EQ(state->user() == nullptr, c.signedOut) << c.body;
+        EXPECT_EQ(state->session().user == nullptr, c.signedOut) << c.body;
     }
 }
 

@@ -25,7 +25,7 @@ protected:
         auto user = std::make_shared<KDUserVo>();
         user->userId = std::move(id);
         user->userStatus = 1;
-        VelmoDataModelSingleton::sharedInstance()->setUser(user);
+        VelmoDataModelSingleton::sharedInstance()->session().user = user;
         return user;
     }
     void bind(QNPersonalAwakeAcountViewCTL& page)
@@ -154,11 +154,11 @@ TEST_F(AwakeAccountPageTest, NoBindingWithoutTheUserWhoAskedForIt)
         if (*after)
             signIn(after);
         else
-            VelmoDataModelSingleton::sharedInstance()->setUser(nullptr);
+            VelmoDataModelSingleton::sharedInstance()->session().user = nullptr;
         reply(200, R"({"status":0,"message":"绑定成功"})");
         EXPECT_EQ(tipText(), QNPersonalAwakeAcountViewCTL::signInFirstText) << after;
         EXPECT_FALSE(asked->phone) << after;
-        auto const& now = VelmoDataModelSingleton::sharedInstance()->user();
+        auto const& now = VelmoDataModelSingleton::sharedInstance()->session().user;
         EXPECT_TRUE(!now || !now->phone) << after;
     }
 }

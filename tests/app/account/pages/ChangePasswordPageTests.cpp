@@ -50,7 +50,7 @@ protected:
         auto user = std::make_shared<KDUserVo>();
         user->userId = "10001";
         user->token = "tok-1";
-        VelmoDataModelSingleton::sharedInstance()->setUser(user);
+        VelmoDataModelSingleton::sharedInstance()->session().user = user;
     }
 };
 
@@ -165,7 +165,7 @@ TEST_F(ChangePasswordPageTest, ASignedInUserIsSignedOutWhateverTheLogoutReply)
             transport().fail(net::FakeTransport::Failure::NoConnection);
             base::RunLoop::main().runUntilIdle();
         }
-        EXPECT_EQ(!VelmoDataModelSingleton::sharedInstance()->user(), c.signedOut) << c.what;
+        EXPECT_EQ(!VelmoDataModelSingleton::sharedInstance()->session().user, c.signedOut) << c.what;
         EXPECT_EQ(posts(QNPersonalChangePasswordViewCTL::logoutNotification) - postsBefore, c.signedOut ? 1 : 0) << c.what;
         if (c.tip) {
             EXPECT_EQ(tipText(), c.tip) << c.what;
@@ -188,13 +188,13 @@ TEST_F(ChangePasswordPageTest, AReplyWithoutStatus201ChangesNothingAndShowsTheSe
     reply(200, R"({"status":400})");
     EXPECT_TRUE(ui::AlertView::shownAlerts().empty());
     EXPECT_EQ(tipText(), "");
-    EXPECT_TRUE(VelmoDataModelSingleton::sharedInstance()->user());
+    EXPECT_TRUE(VelmoDataModelSingleton::sharedInstance()->session().user);
 
     page->modifyPasswdAction();
     reply(200, R"({"status":400,"message":"验证码错误"})");
     EXPECT_EQ(tipText(), "验证码错误");
     EXPECT_TRUE(ui::AlertView::shownAlerts().empty());
-    EXPECT_TRUE(VelmoDataModelSingleton::sharedInstance()->user());
+    EXPECT_TRUE(VelmoDataModelSingleton::sharedInstance()->session().user);
     clearTip(*page);
 
     page->modifyPasswdAction();

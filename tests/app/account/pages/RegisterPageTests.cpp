@@ -204,9 +204,9 @@ TEST_F(RegisterPageTest, ARegisteredUserIsSignedInAndTheSignInFlowCloses)
     EXPECT_FALSE(loadingShown());
 
     auto state = VelmoDataModelSingleton::sharedInstance();
-    ASSERT_TRUE(state->user());
-    EXPECT_EQ(state->user()->userId, "20001");
-    EXPECT_EQ(state->user()->token, "tok-new");
+    ASSERT_TRUE(state->session().user);
+    EXPECT_EQ(state->session().user->userId, "20001");
+    EXPECT_EQ(state->session().user->token, "tok-new");
     ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
     auto alert = ui::AlertView::visibleAlerts()[0];
     EXPECT_EQ(alert->message(), QNPersonalRegisterViewCTL::successText);
@@ -217,9 +217,9 @@ TEST_F(RegisterPageTest, ARegisteredUserIsSignedInAndTheSignInFlowCloses)
     EXPECT_EQ(field("phone_number"), "13900000000");
     EXPECT_EQ(field("password"), "xinmima88");
     reply(200, R"({"id":20001,"phone_number":"13900000000","access_token":"tok-2","user_name":"13900000000","active_status":1})");
-    EXPECT_EQ(state->user()->token, "tok-2");
-    EXPECT_EQ(state->user()->name, "13900000000");
-    EXPECT_EQ(state->userPassword(), "xinmima88");
+    EXPECT_EQ(state->session().user->token, "tok-2");
+    EXPECT_EQ(state->session().user->name, "13900000000");
+    EXPECT_EQ(state->session().userPassword, "xinmima88");
     // The notification follows the dismissal of the sign-in flow.
     EXPECT_EQ(posts(QNPersonalLoginViewCTL::didCheckLoginNotification), 0);
     clock().advance(1);

@@ -148,7 +148,7 @@ TEST_F(PersonalCenterServiceTest, MyGradeAsksForTheSignedInUserAndReadsAnyReply)
 {
     auto user = std::make_shared<KDUserVo>();
     user->userId = "77";
-    VelmoDataModelSingleton::sharedInstance()->setUser(user);
+    VelmoDataModelSingleton::sharedInstance()->session().user = user;
     auto service = VelmoMyGradeService::create();
     auto listener = std::make_shared<GradeListener>();
     service->setDelegate(listener);

@@ -28,7 +28,7 @@ protected:
             R"({"hosts":{"api":"http://main.test","userApi":"http://user.test","envelope":"http://envelope.test",)"
             R"("companyApi":"http://company.test","mainWeb":"http://www.test","buyApi":"http://buy.test",)"
             R"("sso":"https://sso.test"}})"));
-        app::VelmoDataModelSingleton::sharedInstance()->setPlatform("iphone");
+        app::VelmoDataModelSingleton::sharedInstance()->versions().platform = "iphone";
     }
 
     void TearDown() override

@@ -116,20 +116,20 @@ TEST_F(DealListOperationTest, TheDaysDealsCarryTheUsageHeadersAndSetTheListVersi
     EXPECT_EQ(header("X-Karvoout"), thirtyZeros);
     EXPECT_FALSE(defaults.contains("countEachDayOut"));
     EXPECT_EQ(header("X-Karvouserid"), "");
-    state->setListVersion("7");
+    state->lists().listVersion = "7";
     answer(200, R"([{"id": 1}, {"id": 2}])");
     ASSERT_EQ(outcome.completions, 1);
     EXPECT_EQ(outcome.result["items"].count(), 2u);
     EXPECT_EQ(outcome.result["meta"], base::Value(base::Dictionary { { "has_next", 0 } }));
-    EXPECT_EQ(state->version(), "0");
-    EXPECT_EQ(state->listVersion(), "0");
+    EXPECT_EQ(state->versions().version, "0");
+    EXPECT_EQ(state->lists().listVersion, "0");
 
     // Stored marks and counters go out as they are; the user's id once signed in.
     defaults.set("noteVisetDate", "110");
     defaults.set("countEachDayOut", "3,1,0");
     auto user = std::make_shared<app::KDUserVo>();
     user->userId = "u42";
-    state->setUser(user);
+    state->session().user = user;
     service->getDeals(base::Dictionary { { "page", 2 } }, completion(outcome), failure(outcome));
     EXPECT_EQ(lastUrl(), "http://main.test/v3/deals?page=2&image_type=all&image_model=webp");
     EXPECT_EQ(header("X-Karvofilter"), "110");
@@ -137,7 +137,7 @@ TEST_F(DealListOperationTest, TheDaysDealsCarryTheUsageHeadersAndSetTheListVersi
     EXPECT_EQ(header("X-Karvouserid"), "u42");
     answer(200, R"({"meta": {"has_next": 1, "version": "v9"}, "objects": [{"id": 3}]})");
     EXPECT_EQ(outcome.result["meta"]["has_next"], base::Value(1));
-    EXPECT_EQ(state->version(), "v9");
+    EXPECT_EQ(state->versions().version, "v9");
 }
 
 TEST_F(DealListOperationTest, SearchMapsItsParameters)

@@ -48,7 +48,7 @@ std::string const fullReply = R"({
 
 TEST_F(CheckConfigTest, AsksWithTheAppStateAndEncodesEachValue)
 {
-    state->setPartner("渠道&trackid=9");
+    state->versions().partner = "渠道&trackid=9";
     service->getCheckConfig(base::Value());
     ASSERT_EQ(transport().requests().size(), 1u);
     EXPECT_EQ(lastUrl(), "http://main.test/api/checkconfig/v3?product=velmo&platform=iphone"
@@ -59,7 +59,7 @@ TEST_F(CheckConfigTest, AsksWithTheAppStateAndEncodesEachValue)
     EXPECT_TRUE(service->requestArray()[0]->allowsCompressedResponse());
 
     // An absent value goes as "(null)".
-    state->setCity(nullptr);
+    state->place().city = nullptr;
     service->getCheckConfig(base::Value());
     EXPECT_EQ(lastUrl().substr(lastUrl().rfind('&')), "&cityid=%28null%29");
 }
@@ -81,14 +81,14 @@ TEST_F(CheckConfigTest, ReadsTheSoftwareRecordAndWritesTheTips)
     EXPECT_EQ(app::updateCheckCode(soft), app::updateCodeNone);
     EXPECT_TRUE(service->requestArray().empty());
 
-    EXPECT_EQ(state->velmoCloseLoginUrl(), "http://m.test/close");
-    EXPECT_EQ(state->velmoOutProtocol(), base::Value(base::Dictionary { { "taobao", true }, { "tmall", true } }));
-    EXPECT_TRUE(state->velmoOutClose());
-    EXPECT_TRUE(state->isShowPreviewDealButton());
-    EXPECT_EQ(state->showPreviewDealTime(), "10");
-    EXPECT_EQ(state->weixinScore(), "5");
-    EXPECT_EQ(state->isShowPhoneRechargeButton(), "1");
-    EXPECT_TRUE(state->isClearTaobaoCookie());
+    EXPECT_EQ(state->remote().velmoCloseLoginUrl, "http://m.test/close");
+    EXPECT_EQ(state->remote().velmoOutProtocol, base::Value(base::Dictionary { { "taobao", true }, { "tmall", true } }));
+    EXPECT_TRUE(state->remote().velmoOutClose);
+    EXPECT_TRUE(state->remote().isShowPreviewDealButton);
+    EXPECT_EQ(state->remote().showPreviewDealTime, "10");
+    EXPECT_EQ(state->remote().weixinScore, "5");
+    EXPECT_EQ(state->remote().isShowPhoneRechargeButton, "1");
+    EXPECT_TRUE(state->remote().isClearTaobaoCookie);
 }
 
 TEST_F(CheckConfigTest, MustUpdateTakesTextNumbersAndTruthValues)
@@ -111,12 +111,12 @@ TEST_F(CheckConfigTest, MustUpdateTakesTextNumbersAndTruthValues)
 
 TEST_F(CheckConfigTest, TipsWhoseConditionFailsKeepThePreviousValue)
 {
-    state->setVelmoCloseLoginUrl("http://m.test/old");
-    state->setVelmoOutProtocol(base::Dictionary { { "jd", true } });
-    state->setWeixinScore("8");
-    state->setShowPreviewDealTime("9");
-    state->setVelmoOutClose(true);
-    state->setIsClearTaobaoCookie(true);
+    state->remote().velmoCloseLoginUrl = "http://m.test/old";
+    state->remote().velmoOutProtocol = base::Dictionary { { "jd", true } };
+    state->remote().weixinScore = "8";
+    state->remote().showPreviewDealTime = "9";
+    state->remote().velmoOutClose = true;
+    state->remote().isClearTaobaoCookie = true;
     checkConfig(200, R"({"tips": [
         {"key": "velmo.closelogin.url", "content": ""},
         {"key": "velmo.out.protocol", "content": ""},
@@ -130,14 +130,14 @@ TEST_F(CheckConfigTest, TipsWhoseConditionFailsKeepThePreviousValue)
         {"content": "keyless"}
     ]})");
 
-    EXPECT_EQ(state->velmoCloseLoginUrl(), "http://m.test/old");
-    EXPECT_EQ(state->velmoOutProtocol(), base::Value(base::Dictionary { { "jd", true } }));
-    EXPECT_EQ(state->weixinScore(), "8");
-    EXPECT_EQ(state->showPreviewDealTime(), "9");
+    EXPECT_EQ(state->remote().velmoCloseLoginUrl, "http://m.test/old");
+    EXPECT_EQ(state->remote().velmoOutProtocol, base::Value(base::Dictionary { { "jd", true } }));
+    EXPECT_EQ(state->remote().weixinScore, "8");
+    EXPECT_EQ(state->remote().showPreviewDealTime, "9");
     // The truth-valued tips always write; the later of two equal keys wins.
-    EXPECT_FALSE(state->velmoOutClose());
-    EXPECT_FALSE(state->isClearTaobaoCookie());
-    EXPECT_FALSE(state->isShowPreviewDealButton());
+    EXPECT_FALSE(state->remote().velmoOutClose);
+    EXPECT_FALSE(state->remote().isClearTaobaoCookie);
+    EXPECT_FALSE(state->remote().isShowPreviewDealButton);
     // No "soft": an empty record.
     auto soft = heardSoft();
     ASSERT_TRUE(soft);
@@ -154,13 +154,13 @@ TEST_F(CheckConfigTest, WhoHearsTheReplyAndWhetherTheTipsAreWritten)
     service->setDelegate(failuresOnly);
     checkConfig(200, tip);
     EXPECT_EQ(failuresOnly->errors, 0);
-    EXPECT_EQ(state->velmoCloseLoginUrl(), "http://m.test/new");
+    EXPECT_EQ(state->remote().velmoCloseLoginUrl, "http://m.test/new");
 
     // No delegate at all: the reply is dropped unread.
-    state->setVelmoCloseLoginUrl("http://m.test/kept");
+    state->remote().velmoCloseLoginUrl = "http://m.test/kept";
     service->setDelegate({});
     checkConfig(200, tip);
-    EXPECT_EQ(state->velmoCloseLoginUrl(), "http://m.test/kept");
+    EXPECT_EQ(state->remote().velmoCloseLoginUrl, "http://m.test/kept");
 
     // A status outside 2xx: didNetworkError with the flag, and no tip.
     service->setDelegate(delegate);
@@ -168,7 +168,7 @@ TEST_F(CheckConfigTest, WhoHearsTheReplyAndWhetherTheTipsAreWritten)
     ASSERT_EQ(delegate->heard.size(), 1u);
     EXPECT_EQ(delegate->heard[0].operation, "didNetworkError");
     EXPECT_EQ(delegate->heard[0].argument.get("serviceMethod"), base::Value(112));
-    EXPECT_EQ(state->velmoCloseLoginUrl(), "http://m.test/kept");
+    EXPECT_EQ(state->remote().velmoCloseLoginUrl, "http://m.test/kept");
     EXPECT_TRUE(service->requestArray().empty());
 }
 

@@ -27,7 +27,7 @@ protected:
     {
         VelmoServiceTest::SetUp();
         base::DeviceProfile::setCurrent(base::DeviceProfile::phone(568));
-        state->setRecommendCid("3,5");
+        state->lists().recommendCid = "3,5";
         state->apnsDeviceToken("tok");
     }
 

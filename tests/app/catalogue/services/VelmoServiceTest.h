@@ -74,17 +74,17 @@ protected:
             R"("mobileWeb":"http://m.test/m"}})"));
 
         state = app::VelmoDataModelSingleton::sharedInstance();
-        state->setProduct("velmo");
-        state->setPartner("AppStore");
-        state->setCurrentVersionForTesting("4.2.0");
+        state->versions().product = "velmo";
+        state->versions().partner = "AppStore";
+        state->versions().currentVersion = "4.2.0";
         auto city = std::make_shared<kd::KDCityVo>();
         city->cityId = "1";
-        state->setCity(city);
+        state->place().city = city;
         auto header = std::make_shared<kd::KDLogAnalysisBaseHeader>();
         header->platform = "iPhone";
         header->phoneModel = "iPhone5,2";
         header->deviceId = "DEV1";
-        state->setHeaderVo(header);
+        state->versions().headerVo = header;
         service->setDelegate(delegate);
     }
 

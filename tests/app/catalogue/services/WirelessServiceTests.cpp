@@ -290,7 +290,7 @@ TEST_F(WirelessServiceTest, MalformedSecurityTipsKeepTheCurrentConfiguration)
         {"key": "velmo.shangcheng.checkconfig", "content": "{\"url_blacklist\": [\"http://login.taobao.com\"]}"}])");
     ASSERT_TRUE(current->taoBaoSwitchBVO);
     auto const protocols = current->configTipBVO->velmoOutProtocol;
-    app::VelmoDataModelSingleton::sharedInstance()->setConfigBVO(current);
+    app::VelmoDataModelSingleton::sharedInstance()->remote().configBVO = current;
 
     for (char const* content : { R"("no json")", R"("[1, 2]")", R"("{\"url_blacklist\": \"http://x\"}")",
              R"("{\"cookie_blacklist\": [\"_tb_token_\"]}")", R"("{\"cookie_cet\": {}}")", "null" }) {
@@ -307,7 +307,7 @@ TEST_F(WirelessServiceTest, MalformedSecurityTipsKeepTheCurrentConfiguration)
 
     // Without a configuration yet, a malformed switch reply gives no switches, so every reader
     // sees them off.
-    app::VelmoDataModelSingleton::sharedInstance()->setConfigBVO(nullptr);
+    app::VelmoDataModelSingleton::sharedInstance()->remote().configBVO = nullptr;
     EXPECT_FALSE(configOfTips(R"([{"key": "velmo.shangcheng.checkconfig", "content": "x"}])")->taoBaoSwitchBVO);
     // A well-formed reply replaces them.
     auto fresh = configOfTips(R"([{"key": "velmo.shangcheng.checkconfig", "content": "{\"karvo_h5_pj\": \"1\"}"}])");
@@ -319,7 +319,7 @@ TEST_F(WirelessServiceTest, AMalformedUrlFilterLeavesTheStoredFilterAsItWas)
 {
     auto state = app::VelmoDataModelSingleton::sharedInstance();
     auto const stored = json(R"({"sites": [{"appScheme": ["tmall://"]}]})");
-    state->setUrlFilterDict(stored);
+    state->remote().urlFilterDict = stored;
 
     Outcome outcome;
     service->getTaoBaoURLFilterStrategy(base::Value(), completion(outcome), failure(outcome));
@@ -344,12 +344,12 @@ TEST_F(WirelessServiceTest, AMalformedUrlFilterLeavesTheStoredFilterAsItWas)
         SCOPED_TRACE(reply);
         LogCapture log;
         EXPECT_FALSE(VelmoWirelessService::keepURLFilterStrategy(json(reply)));
-        EXPECT_EQ(state->urlFilterDict(), stored);
+        EXPECT_EQ(state->remote().urlFilterDict, stored);
         EXPECT_TRUE(log.contains("URL filter"));
     }
 
     EXPECT_TRUE(VelmoWirelessService::keepURLFilterStrategy(outcome.result));
-    EXPECT_EQ(state->urlFilterDict(), outcome.result);
+    EXPECT_EQ(state->remote().urlFilterDict, outcome.result);
     // The filter the app ships passes too.
     auto shipped = base::FileManager::readText(std::string(testing_support::sourceDir()) + "/resources/urlFilter.json");
     ASSERT_TRUE(shipped);
@@ -474,14 +474,14 @@ TEST_F(WirelessServiceTest, TheWishTravelsAsOneValue)
 {
     auto state = app::VelmoDataModelSingleton::sharedInstance();
     state->macAddress("dev-1");
-    state->setCurrentVersionForTesting("1.2.0");
+    state->versions().currentVersion = "1.2.0";
 
     // Signed out: the user-id slot is empty.
     EXPECT_EQ(VelmoWirelessService::wishText("想要&a=b"), "|2023-11-15|dev-1||iPhone|1.2.0|想要&a=b");
 
     auto user = std::make_shared<app::KDUserVo>();
     user->userId = "u42";
-    state->setUser(user);
+    state->session().user = user;
     service->uploadWishWord(base::Dictionary { { "wishWord", "想要&a=b" } }, {}, {});
     auto url = net::Url::parse(lastUrl());
     ASSERT_TRUE(url);

@@ -38,7 +38,7 @@ protected:
         fs::copy_file(fixturePath("images/rgba.png"), bundle / "home_coin_gold@2x.png");
         base::Bundle::setMainPath(bundle.string());
         state = app::VelmoDataModelSingleton::sharedInstance();
-        state->setOldCurrVersion(state->currentVersion());
+        state->versions().oldCurrVersion = state->versions().currentVersion;
         base::UserDefaults::standard().set(app::QNHomeCenterVCL::helpTipKey, std::string());
     }
 
@@ -67,7 +67,7 @@ protected:
         auto const first = transport().requests().front().urlText();
         ASSERT_EQ(first.substr(0, first.find('?')), std::string(host) + "/api/v2/prizeconfig");
         answer(200, config);
-        if (state->user())
+        if (state->session().user)
             answer(200, balance);
     }
 
@@ -76,7 +76,7 @@ protected:
         auto user = std::make_shared<app::KDUserVo>();
         user->userId = "88";
         user->phone = std::move(phone);
-        state->setUser(user);
+        state->session().user = user;
     }
 
     std::shared_ptr<app::QNHomeModel> model() { return screen->homeModel(); }

@@ -411,7 +411,7 @@ TEST_F(ShakeCycleTest, TheIntroFollowsTheVersionAndTheScreenHeight)
         TearDown();
         SetUp();
         base::DeviceProfile::setCurrent(base::DeviceProfile::phone(height));
-        state->setOldCurrVersion(std::nullopt);
+        state->versions().oldCurrVersion = std::nullopt;
         open();
         clock().advance(1);
         if (height > 500) {

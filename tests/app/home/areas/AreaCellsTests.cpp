@@ -74,7 +74,7 @@ protected:
         base::Array list;
         for (auto id : ids)
             list.emplace_back(id);
-        VelmoDataModelSingleton::sharedInstance()->setFavoriteDealIds(list);
+        VelmoDataModelSingleton::sharedInstance()->favorites().favoriteDealIds = list;
     }
 
     std::shared_ptr<ui::TableView> table;

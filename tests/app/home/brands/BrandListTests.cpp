@@ -33,7 +33,7 @@ protected:
     }
     static std::shared_ptr<QNBrandModel> cached(std::string const& key)
     {
-        return VelmoDataModelSingleton::sharedInstance()->categoryDealsCacheDict()[key].objectAs<QNBrandModel>();
+        return VelmoDataModelSingleton::sharedInstance()->lists().categoryDealsCacheDict[key].objectAs<QNBrandModel>();
     }
     static std::vector<int> range(int first, int count) { return DealListTest::range(first, count); }
 };

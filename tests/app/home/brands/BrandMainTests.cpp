@@ -57,7 +57,7 @@ TEST_F(BrandMainTest, OneCategoryPageUnderTheBarFedFromTheCache)
     ASSERT_TRUE(brands);
     EXPECT_EQ(brands->keyWord(), "");
     EXPECT_EQ(brands->parentViewController(), page);
-    EXPECT_EQ(brands->model(), VelmoDataModelSingleton::sharedInstance()->categoryDealsCacheDict()["cat"].objectAs<QNBrandModel>());
+    EXPECT_EQ(brands->model(), VelmoDataModelSingleton::sharedInstance()->lists().categoryDealsCacheDict["cat"].objectAs<QNBrandModel>());
     EXPECT_EQ(apiRequests(), 1u);
     EXPECT_EQ(lastParameter("tag"), "");
 

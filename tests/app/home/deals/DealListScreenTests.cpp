@@ -83,7 +83,7 @@ protected:
     {
         auto user = std::make_shared<KDUserVo>();
         user->userId = "u1";
-        VelmoDataModelSingleton::sharedInstance()->setUser(user);
+        VelmoDataModelSingleton::sharedInstance()->session().user = user;
     }
 };
 
@@ -303,7 +303,7 @@ TEST_F(DealListScreenTest, AFavouriteThatNeedsASignInRunsAfterIt)
     EXPECT_FALSE(isFavoriteDeal(2));
 
     // A pending change is forgotten when the page appears again.
-    VelmoDataModelSingleton::sharedInstance()->setUser(nullptr);
+    VelmoDataModelSingleton::sharedInstance()->session().user = nullptr;
     page->saveFavoriteState(deal);
     page->viewDidAppear(false);
     EXPECT_EQ(page->favoriteSelector5(), VelmoDealListVCL::FavoriteAction::None);
@@ -358,7 +358,7 @@ TEST_F(DealListScreenTest, TheDealPageFollowsTheParametersAndTheUserDefinedUrlSw
         auto config = std::make_shared<VelmoConfigBVO>();
         config->configTipBVO = std::make_shared<VelmoConfigTipBVO>();
         config->configTipBVO->isUserDefineUrl = c.userDefined;
-        VelmoDataModelSingleton::sharedInstance()->setConfigBVO(config);
+        VelmoDataModelSingleton::sharedInstance()->remote().configBVO = config;
         page->openDealDetailPage(c.params);
         clock().advance(1);
         auto top = navigation->topViewController();

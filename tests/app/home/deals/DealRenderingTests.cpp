@@ -159,7 +159,7 @@ TEST_F(DealRenderingTest, PointsForTheUsersGrade)
             grade = std::make_shared<app::VelmoMyGradeVo>();
             grade->grade = *c.grade;
         }
-        app::VelmoDataModelSingleton::sharedInstance()->setMyGradeVo(grade);
+        app::VelmoDataModelSingleton::sharedInstance()->session().myGradeVo = grade;
         auto deal = sampleDeal();
         deal->isFanjifen = true;
         deal->scores = *base::parseJson(c.scores);

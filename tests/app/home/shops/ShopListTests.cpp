@@ -133,7 +133,7 @@ TEST_F(ShopListTest, EachShopOfTheReplyShowsItsPictureCountRateAndStars)
 
 TEST_F(ShopListTest, TheSwipeOptionShowsWhetherTheShopIsAFavourite)
 {
-    VelmoDataModelSingleton::sharedInstance()->setFavoriteShopIds(base::Array { 7001, 7003 });
+    VelmoDataModelSingleton::sharedInstance()->favorites().favoriteShopIds = base::Array { 7001, 7003 };
     open();
     auto const marks = [&] {
         std::vector<bool> favoured;
@@ -148,7 +148,7 @@ TEST_F(ShopListTest, TheSwipeOptionShowsWhetherTheShopIsAFavourite)
     EXPECT_EQ(marks(), (std::vector<bool> { true, false, true, false }));
     EXPECT_EQ(shopCellAt(1)->menuButton1()->imageForState(ui::ControlState::Normal), picture(VelmoShopListCell::notFavoriteImage));
 
-    VelmoDataModelSingleton::sharedInstance()->setFavoriteShopIds(base::Array { 7003 });
+    VelmoDataModelSingleton::sharedInstance()->favorites().favoriteShopIds = base::Array { 7003 };
     EXPECT_EQ(marks(), (std::vector<bool> { false, false, true, false }));
 }
 

@@ -73,7 +73,7 @@ TEST_F(AddressServiceTest, CredentialsAreTheSignedInUsersOrEmpty)
     VelmoAddressBVO::addUserInfo(params);
     EXPECT_EQ(params["user_id"].text(), userId);
     EXPECT_EQ(params["access_token"].text(), token);
-    VelmoDataModelSingleton::sharedInstance()->setUser(nullptr);
+    VelmoDataModelSingleton::sharedInstance()->session().user = nullptr;
     VelmoAddressBVO::addUserInfo(params);
     EXPECT_TRUE(params["user_id"].isText() && params["user_id"].text().empty());
     EXPECT_TRUE(params["access_token"].isText() && params["access_token"].text().empty());
@@ -251,7 +251,7 @@ TEST_F(AddressServiceTest, TheLocatedProvinceComesAtOnceWithoutALocationElseFrom
 
     auto located = std::make_shared<LocatedCity>();
     located->name = "深圳";
-    VelmoDataModelSingleton::sharedInstance()->setLbsModel(located);
+    VelmoDataModelSingleton::sharedInstance()->place().lbsModel = located;
     Outcome found;
     service->getLocationProvince(found.completion());
     EXPECT_EQ(found.completions, 0);
@@ -267,7 +267,7 @@ TEST_F(AddressServiceTest, TheLocatedProvinceComesAtOnceWithoutALocationElseFrom
     EXPECT_EQ(empty.completions, 0);
     settle();
     EXPECT_EQ(empty.result["locationProvince"].objectAs<VelmoAddressCityVo>()->name, "北京");
-    VelmoDataModelSingleton::sharedInstance()->setLbsModel(nullptr);
+    VelmoDataModelSingleton::sharedInstance()->place().lbsModel = nullptr;
 }
 
 } // namespace

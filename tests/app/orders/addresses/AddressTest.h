@@ -64,7 +64,7 @@ protected:
         auto user = std::make_shared<app::KDUserVo>();
         user->userId = userId;
         user->token = token;
-        app::VelmoDataModelSingleton::sharedInstance()->setUser(user);
+        app::VelmoDataModelSingleton::sharedInstance()->session().user = user;
     }
 
     // Answers the oldest pending request and lets its callbacks run.

@@ -54,7 +54,7 @@ protected:
     {
         auto user = std::make_shared<app::KDUserVo>();
         user->userId = "10001";
-        app::VelmoDataModelSingleton::sharedInstance()->setUser(user);
+        app::VelmoDataModelSingleton::sharedInstance()->session().user = user;
     }
 
     base::NotificationCenter::Token token {};
@@ -87,8 +87,8 @@ TEST_F(FirstOrderCheckerTest, OutcomesBySwitchUserStoredAnswersAndTradeList)
         SCOPED_TRACE(c.name);
         base::UserDefaults::standard().remove(VelmoFirstOrderCheckerModel::firstOrderKey);
         auto state = app::VelmoDataModelSingleton::sharedInstance();
-        state->setShowFirstOrderEntry(c.switchOn);
-        state->setUser(nullptr);
+        state->remote().showFirstOrderEntry = c.switchOn;
+        state->session().user = nullptr;
         if (c.signedIn)
             signIn();
         if (c.stored)
@@ -112,7 +112,7 @@ TEST_F(FirstOrderCheckerTest, OutcomesBySwitchUserStoredAnswersAndTradeList)
 
 TEST_F(FirstOrderCheckerTest, ASecondCheckCancelsTheFirstAndAReleasedCheckerDropsItsReply)
 {
-    app::VelmoDataModelSingleton::sharedInstance()->setShowFirstOrderEntry(true);
+    app::VelmoDataModelSingleton::sharedInstance()->remote().showFirstOrderEntry = true;
     signIn();
     auto checker = VelmoFirstOrderCheckerModel::create();
     checker->checkFirstOrderState();
@@ -138,7 +138,7 @@ TEST_F(FirstOrderCheckerTest, TheStartUpLoaderChecksAfterTheConfiguration)
     auto loader = app::VelmoStartManage::create();
     loader->loadRemoteConfig();
     answer(200, *base::FileManager::readText(fixturePath("catalogue/wireless_checkconfig.json").string()));
-    ASSERT_TRUE(app::VelmoDataModelSingleton::sharedInstance()->showFirstOrderEntry());
+    ASSERT_TRUE(app::VelmoDataModelSingleton::sharedInstance()->remote().showFirstOrderEntry);
     EXPECT_EQ(lastUrl(), "https://user.test/trade/list?limit=20&offset=0");
     answer(200, oneTrade);
     EXPECT_EQ(posted, std::vector<std::string> { "NO/NO" });

@@ -29,7 +29,7 @@ protected:
         auto user = std::make_shared<app::KDUserVo>();
         user->userId = "1001";
         user->inviteCode = std::move(inviteCode);
-        app::VelmoDataModelSingleton::sharedInstance()->setUser(user);
+        app::VelmoDataModelSingleton::sharedInstance()->session().user = user;
     }
 };
 
@@ -64,7 +64,7 @@ TEST_F(VelmoShareModelTest, LinksAreTaggedWithSourceChannelAndInviteCode)
         if (c.signedIn)
             signIn(c.inviteCode);
         else
-            app::VelmoDataModelSingleton::sharedInstance()->setUser(nullptr);
+            app::VelmoDataModelSingleton::sharedInstance()->session().user = nullptr;
         EXPECT_EQ(VelmoShareModel::outUrlString(c.link, c.tag), c.expected);
     }
 }

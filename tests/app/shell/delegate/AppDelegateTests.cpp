@@ -48,8 +48,8 @@ TEST_F(AppDelegateTest, StartsWithTheTabContainerInTheDragBackNavigation)
     auto delegate = launch();
     ASSERT_TRUE(delegate);
     EXPECT_EQ(sdk::Weibo::registeredAppKey(), "0000000001");
-    ASSERT_TRUE(state()->infoPlistVo());
-    EXPECT_EQ(sdk::Wechat::registeredAppId(), state()->infoPlistVo()->weixin.value_or(""));
+    ASSERT_TRUE(state()->versions().infoPlistVo);
+    EXPECT_EQ(sdk::Wechat::registeredAppId(), state()->versions().infoPlistVo->weixin.value_or(""));
     EXPECT_TRUE(kd::KDBaseNetworkApi::logAnalysisBaseHeader());
     EXPECT_TRUE(delegate->appHandler());
     EXPECT_TRUE(delegate->pushManage());
@@ -69,9 +69,9 @@ TEST_F(AppDelegateTest, StartsWithTheTabContainerInTheDragBackNavigation)
 TEST_F(AppDelegateTest, VersionBookkeepingAcrossLaunches)
 {
     auto& defaults = base::UserDefaults::standard();
-    state()->setCurrentVersionForTesting("1.1.0");
+    state()->versions().currentVersion = "1.1.0";
     // First install.
-    state()->setOldCurrVersion(std::nullopt);
+    state()->versions().oldCurrVersion = std::nullopt;
     launch();
     auto const installed = VelmoConfigManage().getAppInstallUpdateDate();
     ASSERT_TRUE(installed);
@@ -79,7 +79,7 @@ TEST_F(AppDelegateTest, VersionBookkeepingAcrossLaunches)
     EXPECT_EQ(defaults.integer("launchCount"), 0);
 
     // Same version: nothing is written.
-    state()->setOldCurrVersion("1.1.0");
+    state()->versions().oldCurrVersion = "1.1.0";
     defaults.set("launchCount", 5);
     VelmoConfigManage().saveUpdateNeverAsk(true);
     clock().advance(60);
@@ -88,7 +88,7 @@ TEST_F(AppDelegateTest, VersionBookkeepingAcrossLaunches)
     EXPECT_TRUE(VelmoConfigManage().getUpdateNeverAsk());
 
     // A new version: the prompt may ask again and the count restarts; the install date stays.
-    state()->setOldCurrVersion("1.0.0");
+    state()->versions().oldCurrVersion = "1.0.0";
     launch();
     EXPECT_EQ(defaults.integer("launchCount"), 0);
     EXPECT_FALSE(VelmoConfigManage().getUpdateNeverAsk());
@@ -109,7 +109,7 @@ TEST_F(AppDelegateTest, RemoteNotificationRegistrationBySystemVersion)
     };
     for (auto const& c : cases) {
         base::DeviceProfile::setCurrent(base::DeviceProfile::phone(568, c.system));
-        state()->setAcceptNotification(c.accept);
+        state()->switches().acceptNotification = c.accept;
         launch();
         EXPECT_EQ(ui::Application::shared().registrationCalls(), c.calls) << c.system;
     }
@@ -123,11 +123,11 @@ TEST_F(AppDelegateTest, UnsentFavouritesGoOutWheneverTheAppBecomesActive)
     auto user = std::make_shared<KDUserVo>();
     user->userId = "10001";
     user->token = "t0k3n";
-    state()->setUser(user);
+    state()->session().user = user;
     state()->reloadFavoriteModel();
     auto deal = std::make_shared<VelmoDealVo>();
     deal->dealId = 4242;
-    state()->favoriteModelDict().get("10001").objectAs<VelmoFavoriteModel>()->addFavoriteDeal(deal);
+    state()->favorites().favoriteModelDict.get("10001").objectAs<VelmoFavoriteModel>()->addFavoriteDeal(deal);
     ASSERT_TRUE(state()->archive());
     VelmoDataModelSingleton::resetForTesting();
 
@@ -154,7 +154,7 @@ TEST_F(AppDelegateTest, UnsentFavouritesGoOutWheneverTheAppBecomesActive)
     ASSERT_EQ(sent.size(), 2u);
     ASSERT_TRUE(transport().respondTo(sent[1]->id, 201, R"({"status":201})"));
     base::RunLoop::main().runUntilIdle();
-    EXPECT_FALSE(state()->favoriteModelDict().get("10001").objectAs<VelmoFavoriteModel>()->hasPendingChanges());
+    EXPECT_FALSE(state()->favorites().favoriteModelDict.get("10001").objectAs<VelmoFavoriteModel>()->hasPendingChanges());
 }
 
 TEST_F(AppDelegateTest, ActivationClearsTheBadgeAndTheTokenIsStoredBare)
@@ -203,7 +203,7 @@ TEST_F(AppDelegateTest, TheLaunchedAppPresentsTheAccountSignInPageOnceTheIntroWa
     clock().advance(1);
     EXPECT_FALSE(std::dynamic_pointer_cast<ui::NavigationController>(root->presentedViewController()));
 
-    state()->setOldCurrVersion(state()->currentVersion());
+    state()->versions().oldCurrVersion = state()->versions().currentVersion;
     delegate = launch();
     root = std::dynamic_pointer_cast<ui::NavigationController>(delegate->getAppWindow()->rootViewController());
     ASSERT_FALSE(root->presentedViewController());

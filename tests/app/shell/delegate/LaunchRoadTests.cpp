@@ -45,7 +45,7 @@ protected:
                  "gradeApi", "mainWeb", "buyApi", "beacon" })
             hosts += std::string(hosts.back() == '{' ? "" : ",") + "\"" + role + "\": \"http://" + role + ".test\"";
         ASSERT_TRUE(testing_support::useHosts(tempRoot(), hosts + "}}"));
-        state()->setCurrentVersionForTesting("1.1.0");
+        state()->versions().currentVersion = "1.1.0";
     }
     void TearDown() override
     {
@@ -159,7 +159,7 @@ TEST_F(LaunchRoadTest, TheAdvertShowsOnTheSecondLaunchFromDiskOpensItsPageAndOne
     EXPECT_EQ(picturesRequested(), 2);
 
     restart();
-    state()->setOldCurrVersion(state()->currentVersion()); // the intro was seen
+    state()->versions().oldCurrVersion = state()->versions().currentVersion; // the intro was seen
     answerLaunches("1.2.0");
     launch();
     EXPECT_EQ(picturesRequested(), 0);

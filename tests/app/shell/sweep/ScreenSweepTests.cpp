@@ -43,7 +43,7 @@ protected:
         user->userId = "20001";
         user->phone = "13800138000";
         user->name = "小红";
-        app::VelmoDataModelSingleton::sharedInstance()->setUser(user);
+        app::VelmoDataModelSingleton::sharedInstance()->session().user = user;
     }
     void TearDown() override
     {

@@ -26,7 +26,7 @@ protected:
         MirelleTest::SetUp();
         state = VelmoDataModelSingleton::sharedInstance();
         // The intro was seen, so the shake screen shows none.
-        state->setOldCurrVersion(state->currentVersion());
+        state->versions().oldCurrVersion = state->versions().currentVersion;
     }
     std::shared_ptr<QNHomeTabVCL> launch()
     {
@@ -105,7 +105,7 @@ TEST_F(TabContainerTest, TheBrandMarkShowsUntilTheDealAreaIsOpenedThatDay)
 
     // A version not yet seen shows it and clears both keys, even after an opening today.
     tabs->handleBrand();
-    state->setOldCurrVersion("0.9.0");
+    state->versions().oldCurrVersion = "0.9.0";
     tabs->showAreaPoint();
     EXPECT_FALSE(tabs->brandMark()->isHidden());
     EXPECT_FALSE(defaults.contains(QNHomeTabVCL::brandMarkKey));

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         StartupServicesTest::SetUp();
-        state()->setProduct("fendra");
+        state()->versions().product = "fendra";
         manager = QNPushManage::create();
     }
 
@@ -56,7 +56,7 @@ TEST_F(PushManageTest, RegistersTheTokenWithDeviceAppAndUser)
         { "declined", base::DeviceProfile::tablet(), QNPushManage::pushTypeDeclined, std::nullopt, std::nullopt, "iPad", "0",
             "&user_role=&user_type=1" },
     };
-    state()->setUserType(1);
+    state()->session().userType = 1;
     for (auto const& c : cases) {
         base::DeviceProfile::setCurrent(c.device);
         app::VelmoConfigManage().saveUserIdentity(c.role.value_or(""));
@@ -65,7 +65,7 @@ TEST_F(PushManageTest, RegistersTheTokenWithDeviceAppAndUser)
             user = std::make_shared<app::KDUserVo>();
             user->userId = c.userId;
         }
-        state()->setUser(user);
+        state()->session().user = user;
 
         manager->sendToken(token, c.pushType);
         ASSERT_FALSE(transport().requests().empty()) << c.name;

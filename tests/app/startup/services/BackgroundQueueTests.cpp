@@ -22,7 +22,7 @@ protected:
     {
         auto user = std::make_shared<KDUserVo>();
         user->userId = "u1";
-        state()->setUser(user);
+        state()->session().user = user;
     }
     static Value goodsOf(std::vector<std::int32_t> ids)
     {
@@ -59,8 +59,8 @@ TEST_F(BackgroundQueueTest, ATaskIsQueuedOnceUntilItHasFinished)
 
     base::drainGlobal(); // the tasks run: the request answers, the wait ends
     EXPECT_EQ(manager()->taskCount(), 0u);
-    EXPECT_EQ(state()->favoriteDealIds(), *base::parseJson(std::string("[5, 6]")));
-    EXPECT_EQ(VelmoConfigManage().getFavoriteDealIdsOfUser(state()->user()), state()->favoriteDealIds());
+    EXPECT_EQ(state()->favorites().favoriteDealIds, *base::parseJson(std::string("[5, 6]")));
+    EXPECT_EQ(VelmoConfigManage().getFavoriteDealIdsOfUser(state()->session().user), state()->favorites().favoriteDealIds);
 
     manager()->loadFavoriteDealIds();
     EXPECT_EQ(manager()->taskCount(), 1u);
@@ -69,21 +69,21 @@ TEST_F(BackgroundQueueTest, ATaskIsQueuedOnceUntilItHasFinished)
 TEST_F(BackgroundQueueTest, LocalFavouritesLeaveThePhoneOnlyWhenTheServerCreatedThem)
 {
     signIn();
-    state()->setGoods(Value::emptyArray());
+    state()->favorites().goods = Value::emptyArray();
     EXPECT_TRUE(start(5)->operationFinish());
     EXPECT_EQ(requestCount(), 0u);
 
-    state()->setGoods(goodsOf({ 11, 12 }));
+    state()->favorites().goods = goodsOf({ 11, 12 });
     auto refused = start(5);
     EXPECT_EQ(transport().last().bodyText(), "dealId=11%2C12");
     answer(409, R"({"status": 409})");
     EXPECT_TRUE(refused->operationFinish());
-    EXPECT_EQ(state()->goods().count(), 2u);
+    EXPECT_EQ(state()->favorites().goods.count(), 2u);
 
     auto created = start(5);
     answer(201, R"({"status": 201})");
-    EXPECT_TRUE(state()->goods().isNil());
-    EXPECT_EQ(state()->favoriteDealIds(), *base::parseJson(std::string("[11, 12]")));
+    EXPECT_TRUE(state()->favorites().goods.isNil());
+    EXPECT_EQ(state()->favorites().favoriteDealIds, *base::parseJson(std::string("[11, 12]")));
 }
 
 TEST_F(BackgroundQueueTest, LocalShopsAreNamedByTheEndOfTheirClickUrl)
@@ -97,12 +97,12 @@ TEST_F(BackgroundQueueTest, LocalShopsAreNamedByTheEndOfTheirClickUrl)
         item->dealVo()->shopVo->clickUrl = url;
         shops.push_back(Value(item));
     }
-    state()->setShops(Value(std::move(shops)));
+    state()->favorites().shops = Value(std::move(shops));
     auto operation = start(6);
     EXPECT_EQ(transport().last().bodyText(), "shopId=778%2C");
     answer(201, R"({"status": 201})");
-    EXPECT_TRUE(state()->shops().isNil());
-    EXPECT_EQ(state()->favoriteShopIds(), *base::parseJson(std::string(R"(["778", ""])")));
+    EXPECT_TRUE(state()->favorites().shops.isNil());
+    EXPECT_EQ(state()->favorites().favoriteShopIds, *base::parseJson(std::string(R"(["778", ""])")));
 }
 
 TEST_F(BackgroundQueueTest, HomeSettingsAreStoredAndAnnouncedWhenThereAreAny)

@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         StartupServicesTest::SetUp();
-        state()->setPlatform("iphone");
+        state()->versions().platform = "iphone";
         model = std::make_shared<VelmoFavoriteModel>();
     }
     void addDeal(std::int32_t id)

@@ -56,15 +56,15 @@ TEST_F(StartLoaderTest, StartsItsThreeRequestsInOrderAndTakesEachReply)
     EXPECT_NE(targets[2].find("startType=1"), std::string::npos);
 
     answer(200, fixture("wireless_checkconfig.json"));
-    ASSERT_TRUE(state()->configBVO());
-    EXPECT_EQ(state()->firstOrderUrl(), "http://m.test/first");
-    EXPECT_EQ(state()->velmoCloseLoginUrl(), "http://m.test/close");
-    EXPECT_TRUE(state()->showFirstOrderEntry());
+    ASSERT_TRUE(state()->remote().configBVO);
+    EXPECT_EQ(state()->remote().firstOrderUrl, "http://m.test/first");
+    EXPECT_EQ(state()->remote().velmoCloseLoginUrl, "http://m.test/close");
+    EXPECT_TRUE(state()->remote().showFirstOrderEntry);
     EXPECT_EQ(firstOrderChecks, 1);
 
     auto filter = fixture("wireless_url_filter.json");
     answer(200, filter);
-    EXPECT_EQ(state()->urlFilterDict(), *base::parseJson(filter));
+    EXPECT_EQ(state()->remote().urlFilterDict, *base::parseJson(filter));
 
     answer(200, adverts);
     auto stored = VelmoConfigManage().getStartBigBannerData();
@@ -76,12 +76,12 @@ TEST_F(StartLoaderTest, StartsItsThreeRequestsInOrderAndTakesEachReply)
 
 TEST_F(StartLoaderTest, RepliesThatCarryNothingUsableChangeNothing)
 {
-    auto const filterBefore = state()->urlFilterDict();
+    auto const filterBefore = state()->remote().urlFilterDict;
     loader->loadStartData();
     answer(200, R"({"tips": "not a list"})"); // read as an empty configuration: still checked
     EXPECT_EQ(firstOrderChecks, 1);
     answer(200, R"({"sites": "not a list", "other": 1})");
-    EXPECT_EQ(state()->urlFilterDict(), filterBefore);
+    EXPECT_EQ(state()->remote().urlFilterDict, filterBefore);
     answer(200, "[]");
     EXPECT_TRUE(VelmoConfigManage().getStartBigBannerData().isNil());
 

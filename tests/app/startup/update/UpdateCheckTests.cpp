@@ -123,7 +123,7 @@ protected:
         MirelleTest::SetUp();
         window = ui::Window::create(ui::Screen::main().bounds());
         window->makeKeyAndVisible();
-        VelmoDataModelSingleton::sharedInstance()->setCurrentVersionForTesting("2.3.0");
+        VelmoDataModelSingleton::sharedInstance()->versions().currentVersion = "2.3.0";
         util = KarvoUpdateUtil::create();
     }
     void TearDown() override

@@ -83,7 +83,7 @@ TEST_F(ExposureTest, TheExposureListIsCountedAndFormedButNotSent)
     EXPECT_FALSE(log->uploadingExposureLog(2));
 
     base::Array deals { base::Dictionary { { "dealId", 12 } }, base::Dictionary { { "dealId", 15 } } };
-    state()->setUploadingDealLogs(deals);
+    state()->usageLog().uploadingDealLogs = deals;
     auto const before = transport().requests().size();
     EXPECT_EQ(log->uploadingExposureLog(), 2u);
     EXPECT_EQ(log->uploadingExposureLog(2), (base::Dictionary { { "c_type", 2 }, { "params", deals } }));

@@ -120,14 +120,14 @@ TEST_F(UsageLogTest, UploadsTheOldestTwentyThenTheRestOnTheNextCommit)
 TEST_F(UsageLogTest, LaunchIsUploadedAtOnceEveryTime)
 {
     state()->setNetworkStatus(2);
-    state()->setCurrentVersionForTesting("1.1.0");
-    state()->setPartner("test-channel");
+    state()->versions().currentVersion = "1.1.0";
+    state()->versions().partner = "test-channel";
     auto header = std::make_shared<kd::KDLogAnalysisBaseHeader>();
     header->appName = "fendra";
-    state()->setHeaderVo(header);
+    state()->versions().headerVo = header;
     auto city = std::make_shared<kd::KDCityVo>();
     city->cityId = "1";
-    state()->setCity(city);
+    state()->place().city = city;
 
     for (int launch = 0; launch < 2; ++launch) {
         usageLog()->paramsLog("r", base::Dictionary { { "n", "launch" } });
@@ -196,14 +196,14 @@ TEST_F(UsageLogTest, TheHeaderTakesTheCoordinatesFromTheLocationManager)
         { "on the equator", app::Coordinate2D { 0, 116.5 }, "", "116.500000" },
     };
     state()->macAddress("M");
-    EXPECT_FALSE(state()->lbsModel());
+    EXPECT_FALSE(state()->place().lbsModel);
     for (auto const& c : cases) {
         std::shared_ptr<FixedPosition> manager;
         if (c.position) {
             manager = std::make_shared<FixedPosition>();
             manager->position = *c.position;
         }
-        state()->setLbsModel(manager);
+        state()->place().lbsModel = manager;
         QNUGCSingleton::resetForTesting();
         usageLog()->commitLog(true);
         ASSERT_FALSE(transport().requests().empty()) << c.name;
@@ -392,7 +392,7 @@ TEST_F(UsageLogTest, DetailVisitsAreCountedPerDayTodayFirst)
         clock().advance(step.advance);
         log->countEachDayOut();
         EXPECT_EQ(base::UserDefaults::standard().object("countEachDayOut").toText(), step.counters) << step.advance / day;
-        EXPECT_EQ(state()->lastEnterDetailDate(), base::Date::now());
+        EXPECT_EQ(state()->usageLog().lastEnterDetailDate, base::Date::now());
     }
 }
 
@@ -415,27 +415,27 @@ TEST_F(UsageLogTest, VisitMasksMarkTodayShiftedByTheDaysAway)
     };
     for (auto const& c : cases) {
         base::UserDefaults::standard().set(key, older);
-        state()->setLastEnterAppDate(base::Date { clock().now() - c.daysAway * day });
+        state()->usageLog().lastEnterAppDate = base::Date { clock().now() - c.daysAway * day };
         log->noteVisitDate(key);
         EXPECT_EQ(mask(), c.mask) << c.daysAway;
     }
 
     // A new day of the month empties the saved deal logs; the same day changes nothing.
     base::UserDefaults::standard().set(key, older);
-    state()->setSaveDealLogs(base::Array { "deal" });
-    state()->setLastEnterAppDate(base::Date { clock().now() - 3600 });
+    state()->usageLog().saveDealLogs = base::Array { "deal" };
+    state()->usageLog().lastEnterAppDate = base::Date { clock().now() - 3600 };
     log->updateVisitDate(key);
     EXPECT_EQ(mask(), older);
-    EXPECT_EQ(state()->saveDealLogs().count(), 1u);
-    state()->setLastEnterAppDate(base::Date { clock().now() - day });
+    EXPECT_EQ(state()->usageLog().saveDealLogs.count(), 1u);
+    state()->usageLog().lastEnterAppDate = base::Date { clock().now() - day };
     log->updateVisitDate(key);
     EXPECT_EQ(mask(), "1" + older.substr(0, 89));
-    EXPECT_EQ(state()->saveDealLogs().count(), 0u);
+    EXPECT_EQ(state()->usageLog().saveDealLogs.count(), 0u);
 
     // The first saunter visit only stamps its date.
     auto const saunterKey = VelmoUGCSingleton::visitSaunterDateKey;
     base::UserDefaults::standard().set(saunterKey, older);
     log->updateVisitDate(saunterKey);
-    EXPECT_EQ(state()->lastEnterSaunterDate(), base::Date::now());
+    EXPECT_EQ(state()->usageLog().lastEnterSaunterDate, base::Date::now());
     EXPECT_EQ(base::UserDefaults::standard().object(saunterKey).toText(), older);
 }

@@ -170,7 +170,7 @@ TEST_F(PageTipAndLoadingViewsTest, LoadingLabelCentresItsRowAndTheSubTextBelow)
 TEST_F(PageTipAndLoadingViewsTest, LoadingBoxIsADarkRoundedLabelInTheMiddle)
 {
     auto state = app::VelmoDataModelSingleton::sharedInstance();
-    state->setLoadingTipArray({ "第一条", "第二条" });
+    state->lists().loadingTipArray = { "第一条", "第二条" };
     struct Case {
         std::optional<std::string> subText;
         char const* shown;
@@ -337,7 +337,7 @@ TEST_F(PageChromeTest, ScreensShowTheAppsTipsAndRetryFromThem)
 
 TEST_F(PageChromeTest, LoadingViewsAreTheAppsWithTheLoadingTip)
 {
-    app::VelmoDataModelSingleton::sharedInstance()->setLoadingTipArray({ "第一条", "第二条" });
+    app::VelmoDataModelSingleton::sharedInstance()->lists().loadingTipArray = { "第一条", "第二条" };
     page->showPageLoading(true);
     auto label = std::dynamic_pointer_cast<app::VelmoLoadingActivityLabel>(page->view()->viewWithTag(kd::pageLoadingTag));
     ASSERT_TRUE(label);

@@ -76,12 +76,12 @@ TEST_F(CommandTest, ReadingHandlersAnswerFromTheAppState)
 {
     auto page = open(pageUrl());
     auto& state = *app::VelmoDataModelSingleton::sharedInstance();
-    state.setMyGradeVo(nullptr);
+    state.session().myGradeVo = nullptr;
     state.setNetworkStatus(1);
     EXPECT_EQ(ask(page, "user_rank"), "user_rank:{\"rank\":0}");
     auto grade = std::make_shared<app::VelmoMyGradeVo>();
     grade->grade = 3;
-    state.setMyGradeVo(grade);
+    state.session().myGradeVo = grade;
     EXPECT_EQ(ask(page, "user_rank"), "user_rank:{\"rank\":0}|user_rank:{\"rank\":2}");
     page->webView()->evaluateScript("window.replies = []");
     EXPECT_EQ(ask(page, "network_status"), "network_status:1");
@@ -151,7 +151,7 @@ TEST_F(CommandTest, LoginForASignedInUserFollowsAnAllowedUrlOnly)
 {
     auto user = std::make_shared<app::KDUserVo>();
     user->userId = "1001";
-    app::VelmoDataModelSingleton::sharedInstance()->setUser(user);
+    app::VelmoDataModelSingleton::sharedInstance()->session().user = user;
     auto page = open(pageUrl());
 
     EXPECT_EQ(ask(page, "login", "{\"url\":\"https://evil.example/x\",\"isreload\":true}"), "login:");

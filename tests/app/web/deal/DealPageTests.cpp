@@ -54,7 +54,7 @@ void signIn()
 {
     auto user = std::make_shared<app::KDUserVo>();
     user->userId = "77";
-    app::VelmoDataModelSingleton::sharedInstance()->setUser(user);
+    app::VelmoDataModelSingleton::sharedInstance()->session().user = user;
 }
 
 void setUserDefinedUrls(bool on)
@@ -62,7 +62,7 @@ void setUserDefinedUrls(bool on)
     auto config = std::make_shared<app::VelmoConfigBVO>();
     config->configTipBVO = std::make_shared<app::VelmoConfigTipBVO>();
     config->configTipBVO->isUserDefineUrl = on;
-    app::VelmoDataModelSingleton::sharedInstance()->setConfigBVO(config);
+    app::VelmoDataModelSingleton::sharedInstance()->remote().configBVO = config;
 }
 
 class DealPageTest : public web_testing::WebPageTest {
@@ -82,7 +82,7 @@ protected:
         kd::HostTable::resetForTesting();
         WebPageTest::TearDown();
     }
-    static void setFilter(std::string const& text) { app::VelmoDataModelSingleton::sharedInstance()->setUrlFilterDict(json(text)); }
+    static void setFilter(std::string const& text) { app::VelmoDataModelSingleton::sharedInstance()->remote().urlFilterDict = json(text); }
 };
 
 // URL, filter and installed apps -> what the page does and what is handed to other apps.
@@ -377,7 +377,7 @@ TEST_F(DealPageTest, TheMoreMenuClosesOnATapOutsideAndASignedOutFavouriteWaitsFo
     base::NotificationCenter::defaultCenter().post("VelmoSettingLoginCTLDidCheckLoginNotifyCation");
     clock().advance(1);
     EXPECT_TRUE(page->favoriteButton()->isSelected());
-    EXPECT_EQ(app::VelmoDataModelSingleton::sharedInstance()->favoriteDealIds().count(), 1u);
+    EXPECT_EQ(app::VelmoDataModelSingleton::sharedInstance()->favorites().favoriteDealIds.count(), 1u);
 }
 
 } // namespace

@@ -72,7 +72,7 @@ protected:
     {
         auto config = std::make_shared<app::VelmoConfigBVO>();
         config->taoBaoSwitchBVO = std::make_shared<app::VelmoCheckConfigTaoBaoSwitchBVO>();
-        app::VelmoDataModelSingleton::sharedInstance()->setConfigBVO(config);
+        app::VelmoDataModelSingleton::sharedInstance()->remote().configBVO = config;
         return config->taoBaoSwitchBVO;
     }
 
@@ -187,7 +187,7 @@ TEST_F(MarketplacePageTest, TheLocalPageShowsThePointsTipUntilTheUserSignsInAndG
 
     auto user = std::make_shared<app::KDUserVo>();
     user->userId = "77";
-    app::VelmoDataModelSingleton::sharedInstance()->setUser(user);
+    app::VelmoDataModelSingleton::sharedInstance()->session().user = user;
     base::NotificationCenter::defaultCenter().post("VelmoSettingLoginCTLDidCheckLoginNotifyCation");
     EXPECT_FALSE(page->tipView() && page->tipView()->superview());
 
@@ -209,7 +209,7 @@ TEST_F(MarketplacePageTest, TheLocalPageShowsNoPointsTipToSignedInUsersOrForDeal
 
     auto user = std::make_shared<app::KDUserVo>();
     user->userId = "77";
-    app::VelmoDataModelSingleton::sharedInstance()->setUser(user);
+    app::VelmoDataModelSingleton::sharedInstance()->session().user = user;
     auto withPoints = deal();
     withPoints->scores = base::Value(base::Dictionary { { "z0", 50 } });
     auto signedIn = open<VelmoDealDetailLocalWebVCL>("VelmoDealDetailLocalWebVCL", withPoints);
@@ -243,7 +243,7 @@ TEST_F(DispatchedLocalPageTest, BackFromALocalPageInsideTheDispatcherLeavesBoth)
     auto config = std::make_shared<app::VelmoConfigBVO>();
     config->configTipBVO = std::make_shared<app::VelmoConfigTipBVO>();
     config->configTipBVO->isUserDefineUrl = true;
-    app::VelmoDataModelSingleton::sharedInstance()->setConfigBVO(config);
+    app::VelmoDataModelSingleton::sharedInstance()->remote().configBVO = config;
     auto opener = navigation->topViewController();
     auto dispatcher = push<app::VelmoDealDetailVCL>(base::Value(base::Dictionary { { "dealId", "1" } }));
     ASSERT_FALSE(transport().requests().empty());

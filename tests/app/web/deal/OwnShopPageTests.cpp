@@ -249,7 +249,7 @@ TEST_F(OwnShopPageTest, ASignedOutFavouriteWaitsForASignInMadeElsewhere)
 
     auto user = std::make_shared<app::KDUserVo>();
     user->userId = "77";
-    app::VelmoDataModelSingleton::sharedInstance()->setUser(user);
+    app::VelmoDataModelSingleton::sharedInstance()->session().user = user;
     base::NotificationCenter::defaultCenter().post("VelmoSettingLoginCTLDidCheckLoginNotifyCation");
     clock().advance(1);
     EXPECT_TRUE(page->favoriteButton()->isSelected());

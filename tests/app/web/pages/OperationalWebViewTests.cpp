@@ -68,7 +68,7 @@ TEST_F(OperationalWebViewTest, APageHandsOverADealWhoseSmsShareIsTrackedAndLogge
     auto user = std::make_shared<app::KDUserVo>();
     user->userId = "1001";
     user->inviteCode = "m88";
-    app::VelmoDataModelSingleton::sharedInstance()->setUser(user);
+    app::VelmoDataModelSingleton::sharedInstance()->session().user = user;
     sdk::SmsComposer::setCanSendText(true);
     serveSitePage();
     auto page = openPage<QNOperationalWebViewCTL>();
@@ -117,7 +117,7 @@ TEST_F(OperationalWebViewTest, OutUrlsCarryTheSourceTheShareTypeAndTheInviteCode
         auto user = std::make_shared<app::KDUserVo>();
         if (c.invite)
             user->inviteCode = c.invite;
-        app::VelmoDataModelSingleton::sharedInstance()->setUser(user);
+        app::VelmoDataModelSingleton::sharedInstance()->session().user = user;
         EXPECT_EQ(QNOperationalWebViewCTL::outUrlString(c.url, "1", c.type), c.expected) << c.type;
     }
 }

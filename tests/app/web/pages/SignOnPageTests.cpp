@@ -21,7 +21,7 @@ void signIn(std::optional<std::string> inviteCode)
     auto user = std::make_shared<app::KDUserVo>();
     user->userId = "42";
     user->inviteCode = std::move(inviteCode);
-    app::VelmoDataModelSingleton::sharedInstance()->setUser(user);
+    app::VelmoDataModelSingleton::sharedInstance()->session().user = user;
 }
 
 class SignOnPageTest : public web_testing::WebPageTest {
@@ -30,11 +30,11 @@ protected:
     {
         WebPageTest::SetUp();
         auto state = app::VelmoDataModelSingleton::sharedInstance();
-        state->setCurrentVersionForTesting("3.2");
-        state->setPartner("App Store");
+        state->versions().currentVersion = "3.2";
+        state->versions().partner = "App Store";
         auto header = std::make_shared<kd::KDLogAnalysisBaseHeader>();
         header->deviceId = "D1";
-        state->setHeaderVo(header);
+        state->versions().headerVo = header;
     }
 };
 
@@ -59,7 +59,7 @@ TEST_F(SignOnPageTest, TheAddressCarriesTheClientParametersAndTheUserOnlyToListe
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);
-        app::VelmoDataModelSingleton::sharedInstance()->setUser(nullptr);
+        app::VelmoDataModelSingleton::sharedInstance()->session().user = nullptr;
         if (c.user)
             signIn(c.user->empty() ? std::nullopt : c.user);
         auto page = QNCommonWebViewCTL::makeWithParams<QNCommonWebViewCTL>(urlParams(c.url));

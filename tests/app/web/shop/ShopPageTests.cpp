@@ -114,13 +114,13 @@ TEST_F(ShopPageTest, FavouriteShopsNeedASignInAndAreAnnounced)
 
     auto user = std::make_shared<app::KDUserVo>();
     user->userId = "77";
-    app::VelmoDataModelSingleton::sharedInstance()->setUser(user);
+    app::VelmoDataModelSingleton::sharedInstance()->session().user = user;
     base::NotificationCenter::defaultCenter().post("VelmoSettingLoginCTLDidCheckLoginNotifyCation");
     login->dismissViewController(false);
     clock().advance(1);
     EXPECT_TRUE(page->favoriteButton()->isSelected());
     EXPECT_EQ(announced, 1);
-    EXPECT_EQ(app::VelmoDataModelSingleton::sharedInstance()->favoriteShopIds().count(), 1u);
+    EXPECT_EQ(app::VelmoDataModelSingleton::sharedInstance()->favorites().favoriteShopIds.count(), 1u);
 
     page->handleFavorite();
     clock().advance(1);

@@ -1,1 +1,0 @@
-#include "app/records/share/VelmoShareVo.h"
