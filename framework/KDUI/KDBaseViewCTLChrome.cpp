@@ -252,6 +252,10 @@ void KDBaseViewCTL::showPageTip(std::optional<std::string> const& title, std::op
     content->addSubview(tip);
     tip->layoutSubviews();
     bringBubbleViewToFront();
+    // A tip over the whole page leaves the page's own bar (its back button) in front, so the
+    // page can still be left.
+    if (auto bar = existingNavigatorView(); bar && bar->superview() == content)
+        content->bringSubviewToFront(bar);
 }
 
 void KDBaseViewCTL::hidePageTip()
@@ -312,6 +316,8 @@ void KDBaseViewCTL::showPageLoading(bool show)
     label->setTag(pageLoadingTag);
     content->addSubview(label);
     bringBubbleViewToFront();
+    if (auto bar = existingNavigatorView(); bar && bar->superview() == content)
+        content->bringSubviewToFront(bar);
 }
 
 void KDBaseViewCTL::dealError(KDErrorDescription const&)

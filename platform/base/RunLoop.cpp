@@ -1,5 +1,6 @@
 #include "platform/base/RunLoop.h"
 
+#include "platform/base/AdjustableClock.h"
 #include "platform/base/Clock.h"
 
 #include <algorithm>
@@ -21,9 +22,23 @@ std::thread::id s_mainThread;
 // Longer waits are treated as open-ended (and would overflow the steady clock's range).
 constexpr double longestTimedWait = 1e7;
 
+// Due times are on the clock, except that a date set by hand (an AdjustableClock's offset)
+// doesn't move them: timers run on the time since start, as the phone's do.
 std::int64_t nowMicroseconds()
 {
-    return Clock::toMicroseconds(Clock::current()->now());
+    auto clock = Clock::current();
+    if (auto const* adjustable = dynamic_cast<AdjustableClock const*>(clock.get()))
+        return Clock::toMicroseconds(adjustable->realNow());
+    return Clock::toMicroseconds(clock->now());
+}
+
+// A date on the clock as a due time.
+std::int64_t dueOfDate(double date)
+{
+    auto clock = Clock::current();
+    if (auto const* adjustable = dynamic_cast<AdjustableClock const*>(clock.get()))
+        return Clock::toMicroseconds(date - adjustable->offset());
+    return Clock::toMicroseconds(date);
 }
 
 std::shared_ptr<ManualClock> installedManualClock()
@@ -153,7 +168,7 @@ RunLoop::Token RunLoop::postDelayed(double seconds, Task task, void const* owner
 
 RunLoop::Token RunLoop::postAt(double date, Task task, void const* owner)
 {
-    return m_state->insert(Clock::toMicroseconds(date), std::move(task), owner);
+    return m_state->insert(dueOfDate(date), std::move(task), owner);
 }
 
 bool RunLoop::cancel(Token token)

@@ -3,6 +3,7 @@
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
+#include "platform/ui/Motion.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -86,15 +87,16 @@ void Keyboard::hide()
     m_frame = { 0, screen.height(), screen.width(), m_frame.height() };
     auto& center = base::NotificationCenter::defaultCenter();
     center.post(base::notifications::keyboardWillHide, nullptr, userInfo());
-    m_didHideToken = base::RunLoop::main().postDelayed(animationDuration, [] {
-        auto& keyboard = shared();
-        keyboard.m_didHideToken = 0;
-        if (keyboard.m_accessory)
-            keyboard.m_accessory->removeFromSuperview();
-        keyboard.m_accessory.reset();
-        keyboard.m_window.reset();
-        base::NotificationCenter::defaultCenter().post(base::notifications::keyboardDidHide, nullptr, keyboard.userInfo());
-    });
+    m_didHideToken = postMotionEnd(
+        animationDuration, [] {
+            auto& keyboard = shared();
+            keyboard.m_didHideToken = 0;
+            if (keyboard.m_accessory)
+                keyboard.m_accessory->removeFromSuperview();
+            keyboard.m_accessory.reset();
+            keyboard.m_window.reset();
+            base::NotificationCenter::defaultCenter().post(base::notifications::keyboardDidHide, nullptr, keyboard.userInfo());
+        });
 }
 
 Rect Keyboard::endFrame(base::Value const& userInfo)

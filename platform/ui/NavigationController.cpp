@@ -4,6 +4,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/ThreadCheck.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Motion.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
@@ -210,13 +211,14 @@ void NavigationController::transition(std::shared_ptr<ViewController> const& fro
     auto pending = std::make_shared<Pending>();
     pending->finish = std::move(finish);
     m_pending = pending;
-    pending->token = base::RunLoop::main().postDelayed(transitionDuration, [weak = base::weakFrom(this), pending] {
-        auto self = weak.lock();
-        if (!self || self->m_pending != pending)
-            return;
-        self->m_pending.reset();
-        pending->finish();
-    });
+    pending->token = postMotionEnd(
+        transitionDuration, [weak = base::weakFrom(this), pending] {
+            auto self = weak.lock();
+            if (!self || self->m_pending != pending)
+                return;
+            self->m_pending.reset();
+            pending->finish();
+        });
 }
 
 void NavigationController::pushViewController(std::shared_ptr<ViewController> const& controller, bool animated)

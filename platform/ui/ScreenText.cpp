@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MarkupLabel.h"
 #include "platform/ui/MenuController.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
@@ -38,6 +39,9 @@ std::string pictureText(std::shared_ptr<Image> const& image)
     std::string name = image->resourceName().empty() ? std::string("(picture)") : image->resourceName();
     return name + " " + base::formatDouble(size.width) + "x" + base::formatDouble(size.height);
 }
+
+// The options of the describeScreen call under way.
+ScreenTextOptions s_options;
 
 bool isShown(View const& view)
 {
@@ -292,7 +296,12 @@ std::string describeOne(View& view, Survey const& survey)
     }
     if (dynamic_cast<Label*>(&view)) {
         auto text = view.displayedText();
-        return text && !text->empty() ? quotedText(*text) + tagText(view) : std::string();
+        if (!text || text->empty())
+            return {};
+        auto line = quotedText(*text) + tagText(view);
+        if (auto* marked = dynamic_cast<MarkupLabel*>(&view); marked && s_options.markup && marked->markup() != *text)
+            line += " markup " + quotedText(marked->markup());
+        return line;
     }
     if (auto text = view.displayedText(); text && !text->empty())
         return std::string(view.className()) + " " + quotedText(*text) + tagText(view);
@@ -391,9 +400,13 @@ std::vector<std::string> namesOf(View& view)
         names.push_back(field->placeholder());
     if (auto text = view.displayedText())
         names.push_back(*text);
-    if (auto* button = dynamic_cast<Button*>(&view); button && button->currentImage())
-        names.push_back(button->currentImage()->resourceName());
-    else if (auto picture = view.displayedImage())
+    if (auto* button = dynamic_cast<Button*>(&view); button && (button->currentImage() || button->currentBackgroundImage())) {
+        // A picture-only button is named by its picture, or by its background's.
+        for (auto const& picture : { button->currentImage(), button->currentBackgroundImage() }) {
+            if (picture)
+                names.push_back(picture->resourceName());
+        }
+    } else if (auto picture = view.displayedImage())
         names.push_back(picture->resourceName());
     return names;
 }
@@ -453,6 +466,13 @@ std::string describeView(View& root, ScreenTextMode mode)
 
 std::string describeScreen(ScreenTextMode mode)
 {
+    return describeScreen(ScreenTextOptions { .mode = mode });
+}
+
+std::string describeScreen(ScreenTextOptions const& options)
+{
+    s_options = options;
+    auto const mode = options.mode;
     std::string out;
     Survey const survey;
     auto windows = frontFirstWindows();
@@ -465,7 +485,7 @@ std::string describeScreen(ScreenTextMode mode)
         out += " buttons";
         for (auto const& title : alert->buttonTitles())
             out += " " + quotedText(title);
-        out += '\n';
+        out += tagText(*alert) + '\n';
     }
     for (auto const& sheet : ActionSheet::shownSheets()) {
         if (!sheet->isVisible())
@@ -476,7 +496,7 @@ std::string describeScreen(ScreenTextMode mode)
         out += " buttons";
         for (auto const& title : sheet->buttonTitles())
             out += " " + quotedText(title);
-        out += '\n';
+        out += tagText(*sheet) + '\n';
     }
     if (auto const titles = MenuController::shared().itemTitles(); !titles.empty()) {
         out += "menu";
@@ -484,6 +504,7 @@ std::string describeScreen(ScreenTextMode mode)
             out += " " + quotedText(title);
         out += '\n';
     }
+    s_options = {};
     if (out.empty())
         out = "(nothing on the screen)\n";
     return out;

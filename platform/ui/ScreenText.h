@@ -79,11 +79,17 @@ enum class ScreenTextMode {
 //     button "摇一摇" #12
 //     picture shake_hand 120x120
 //     field #3 "" placeholder "请输入手机号"
-//   alert "提示" "网络不可用" buttons "确定" "取消"
+//   alert "提示" "网络不可用" buttons "确定" "取消" #2 (the tag the app gave it)
 //   menu "拷贝"
 // WithUnseen, a line reads e.g. `  button "使用规则" #7 at 230,118 60x20 (unseen: covered by View #2)`.
 // Used by the program's console and by tests.
-std::string describeScreen(ScreenTextMode mode = ScreenTextMode::Seen);
+struct ScreenTextOptions {
+    ScreenTextMode mode = ScreenTextMode::Seen;
+    // A label set from markup shows it beside its text: "价格" markup "<b>价格</b>".
+    bool markup = false;
+};
+std::string describeScreen(ScreenTextOptions const& options = {});
+std::string describeScreen(ScreenTextMode mode);
 std::string describeView(View& root, ScreenTextMode mode = ScreenTextMode::Seen);
 
 // The first view that is shown (not hidden, not transparent, in a visible window; the front-most

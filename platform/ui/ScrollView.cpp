@@ -1,5 +1,6 @@
 #include "platform/ui/ScrollView.h"
 
+#include "platform/ui/Motion.h"
 #include "platform/ui/PanGesture.h"
 
 #include <algorithm>
@@ -107,14 +108,15 @@ void ScrollView::setContentOffset(Point offset, bool animated)
     setBounds({ offset, bounds().size });
     if (!animated)
         return;
-    m_animationToken = loop.postDelayed(scrollAnimationDuration, [weak = base::weakFrom(this)] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->m_animationToken = 0;
-        if (auto delegate = self->m_delegate.lock())
-            delegate->scrollViewDidEndScrollingAnimation(*self);
-    });
+    m_animationToken = postMotionEnd(
+        scrollAnimationDuration, [weak = base::weakFrom(this)] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_animationToken = 0;
+            if (auto delegate = self->m_delegate.lock())
+                delegate->scrollViewDidEndScrollingAnimation(*self);
+        });
 }
 
 void ScrollView::scrollRectToVisible(Rect rect, bool animated)
@@ -342,14 +344,16 @@ void ScrollView::decelerate(Point target, double duration)
         if (index < steps) {
             auto next = weakStep.lock();
             if (next && self->m_decelerating)
-                self->m_decelerationToken = base::RunLoop::main().postDelayed(decelerationStep, [next, index] { (*next)(index + 1); });
+                self->m_decelerationToken = postMotionEnd(
+                    decelerationStep, [next, index] { (*next)(index + 1); });
             return;
         }
         self->m_decelerating = false;
         if (auto delegate = self->m_delegate.lock())
             delegate->scrollViewDidEndDecelerating(*self);
     };
-    m_decelerationToken = base::RunLoop::main().postDelayed(decelerationStep, [step] { (*step)(1); });
+    m_decelerationToken = postMotionEnd(
+        decelerationStep, [step] { (*step)(1); });
 }
 
 void ScrollView::stopDeceleration()

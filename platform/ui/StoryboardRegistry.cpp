@@ -51,6 +51,16 @@ bool StoryboardRegistry::hasScene(std::string const& storyboard, std::string con
     return it != m_storyboards.end() && it->second.scenes.count(sceneId);
 }
 
+std::vector<std::string> StoryboardRegistry::routes() const
+{
+    std::vector<std::string> names;
+    for (auto const& [name, storyboard] : m_storyboards) {
+        for (auto const& [sceneId, factory] : storyboard.scenes)
+            names.push_back(name + "@" + sceneId);
+    }
+    return names;
+}
+
 std::shared_ptr<ViewController> StoryboardRegistry::instantiate(std::string const& storyboard, std::string const& sceneId)
 {
     m_instantiations.push_back({ storyboard, sceneId, false });

@@ -25,6 +25,8 @@ public:
     void registerStoryboard(std::string const& name, std::string const& initialSceneId);
     void registerScene(std::string const& storyboard, std::string const& sceneId, Factory factory);
     bool hasScene(std::string const& storyboard, std::string const& sceneId) const;
+    // Every scene as "Storyboard@Scene", in name order.
+    std::vector<std::string> routes() const;
 
     std::shared_ptr<ViewController> instantiate(std::string const& storyboard, std::string const& sceneId);
     std::shared_ptr<ViewController> instantiateInitial(std::string const& storyboard);

@@ -3,6 +3,7 @@
 #include "platform/base/Clock.h"
 #include "platform/ui/AnimationDelegate.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/Motion.h"
 #include "platform/ui/View.h"
 
 #include <algorithm>
@@ -170,7 +171,7 @@ void ViewAnimator::commit(Open open)
         delegate->animationWillStart(running.context);
     if (!repeats)
         running.token = base::RunLoop::main().postDelayed(
-            total, [id] { shared().stop(id, true); }, this);
+            total, [id, token = motion()] { shared().stop(id, true); }, this);
     m_running.emplace(id, std::move(running));
 
     for (int otherId : interrupted)
@@ -188,7 +189,7 @@ void ViewAnimator::interrupt(int id)
     running.due = base::Clock::nowSeconds();
     // Like every end, the interruption is reported on the run loop, never from inside the call.
     running.token = base::RunLoop::main().postDelayed(
-        0, [id] { shared().stop(id, false); }, this);
+        0, [id, token = motion()] { shared().stop(id, false); }, this);
 }
 
 void ViewAnimator::interruptLayer(Layer const& layer)

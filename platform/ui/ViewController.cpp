@@ -6,6 +6,7 @@
 #include "platform/base/PlatformNotifications.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/ThreadCheck.h"
+#include "platform/ui/Motion.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/NibRegistry.h"
@@ -331,12 +332,13 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> const
     }
     if (!animated)
         return presenter->finishPresentation(controller, animated, completion);
-    base::RunLoop::main().postDelayed(presentationDuration, [weakPresenter = base::weakFrom(presenter.get()), weakPresented = std::weak_ptr<ViewController>(controller), animated, completion] {
-        auto presenter = weakPresenter.lock();
-        auto presented = weakPresented.lock();
-        if (presenter && presented && presenter->m_presented == presented)
-            presenter->finishPresentation(presented, animated, completion);
-    });
+    postMotionEnd(
+        presentationDuration, [weakPresenter = base::weakFrom(presenter.get()), weakPresented = std::weak_ptr<ViewController>(controller), animated, completion] {
+            auto presenter = weakPresenter.lock();
+            auto presented = weakPresented.lock();
+            if (presenter && presented && presenter->m_presented == presented)
+                presenter->finishPresentation(presented, animated, completion);
+        });
 }
 
 void ViewController::finishPresentation(std::shared_ptr<ViewController> const& presented, bool animated, std::function<void()> const& completion)
@@ -444,7 +446,7 @@ void ViewController::startDismissal(bool animated, std::function<void()> complet
     };
     if (!animated)
         return finish();
-    base::RunLoop::main().postDelayed(presentationDuration, std::move(finish));
+    postMotionEnd(presentationDuration, std::move(finish));
 }
 
 // Segues, titles, orientation --------------------------------------------------------------------

@@ -99,8 +99,8 @@ bool tapPopupButton(Console& console, std::string const& name)
         return true;
     }
     auto alerts = ui::AlertView::visibleAlerts();
-    if (!alerts.empty()) {
-        auto alert = alerts.back();
+    for (auto it = alerts.rbegin(); it != alerts.rend(); ++it) {
+        auto alert = *it;
         auto const& titles = alert->buttonTitles();
         for (int index = 0; index < static_cast<int>(titles.size()); ++index) {
             if (titles[index] == name) {
@@ -151,11 +151,12 @@ bool tap(Console& console, Line const& line)
     auto name = line.arguments.size() == 1 ? line.arguments[0] : line.rest;
     if (tapPopupButton(console, name))
         return true;
+    // A system alert takes every touch while it is up (an alert the app draws is views).
     if (!ui::AlertView::visibleAlerts().empty())
         return console.fail("an alert is up and has no button \"" + name + "\"");
     auto view = findTarget(name);
     if (!view)
-        return console.fail("nothing on the screen is tagged or titled \"" + name + "\"");
+        return console.fail("nothing on the screen is tagged, titled or pictured \"" + name + "\"");
     // The touch goes to the view that hit testing finds where the view shows, as a finger's would.
     touchTarget(console, *view, ui::Input::tapAt, "tapped ");
     return true;
@@ -285,7 +286,7 @@ bool wait(Console& console, Line const& line)
     auto limit = line.arguments.empty() ? std::optional<double>(1) : seconds(line.arguments[0]);
     if (!limit)
         return console.fail("wait how long? (seconds, up to 3600)");
-    base::RunLoop::main().runUntil([] { return false; }, *limit);
+    console.runUntil([] { return false; }, *limit);
     return true;
 }
 
@@ -300,7 +301,7 @@ bool waitForText(Console& console, Line const& line, bool shows)
     if (!limit)
         return console.fail(std::string(name) + " how long? (seconds, up to 3600)");
     auto done = [&] { return (ui::describeScreen().find(text) != std::string::npos) == shows; };
-    if (!base::RunLoop::main().runUntil(done, *limit))
+    if (!console.runUntil(done, *limit))
         return console.fail("\"" + text + (shows ? "\" did not show within " : "\" was still on the screen after ") + base::formatDouble(*limit) + " s");
     return true;
 }
@@ -329,9 +330,12 @@ bool push(Console& console, Line const& line)
 
 void addBasicCommands(Console& console, AppLog& log)
 {
-    console.addCommand({ "screen", "screen", "show what the phone shows",
-        [](Console& c, Line const&) {
-            c.out() << ui::describeScreen();
+    console.addCommand({ "screen", "screen [--markup]", "show what the phone shows (--markup: labels' markup too)",
+        [](Console& c, Line const& line) {
+            if (!line.rest.empty() && line.rest != "--markup")
+                return c.fail("usage: screen [--markup]");
+            c.out() << ui::describeScreen(line.rest == "--markup" ? ui::ScreenTextOptions { .markup = true } : ui::ScreenTextOptions {}) << describeDevice()
+                    << '\n';
             return true;
         },
         { "s", "show" } });

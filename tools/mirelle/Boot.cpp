@@ -1,16 +1,258 @@
 #include "tools/mirelle/Boot.h"
 
 #include "app/shell/InstallApp.h"
+#include "app/startup/crash/KDErrorLog.h"
+#include "framework/Network/HostTable.h"
+#include "platform/base/AdjustableClock.h"
+#include "platform/base/Bundle.h"
+#include "platform/base/DeviceProfile.h"
+#include "platform/base/FileManager.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/Sandbox.h"
+#include "platform/net/CurlTransport.h"
+#include "platform/net/SandboxStorage.h"
+#include "platform/net/Transport.h"
+#include "platform/ui/Application.h"
+#include "tools/mirelle/AppLog.h"
+#include "tools/mirelle/CountingTransport.h"
+#include "tools/mirelle/HostCheck.h"
+#include "tools/standin/Standin.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <unistd.h>
 
 namespace mirelle {
 
-bool bootApp(BootOptions const& options, std::string& error)
+namespace {
+
+// The first screen waits for the app's first requests only while they move: once no request has
+// started or ended for this long (in seconds), it shows.
+constexpr double kFirstScreenQuiet = 0.75;
+
+struct Device {
+    char const* name;
+    char const* what;
+    base::DeviceProfile (*make)();
+};
+
+Device const devices[] = {
+    { "phone568-8", "320x568 phone, system 8.0 (the default)", [] { return base::DeviceProfile::phone(568, "8.0"); } },
+    { "phone568-7", "320x568 phone, system 7.1", [] { return base::DeviceProfile::phone(568, "7.1"); } },
+    { "phone480-7", "320x480 phone, system 7.1", [] { return base::DeviceProfile::phone(480, "7.1"); } },
+    { "phone480-6", "320x480 phone, system 6.1", [] { return base::DeviceProfile::phone(480, "6.1"); } },
+    { "ipod-8", "320x568 music player without a carrier, system 8.0", [] { return base::DeviceProfile::ipod("8.0"); } },
+    { "tablet-8", "768x1024 tablet, system 8.0", [] { return base::DeviceProfile::tablet("8.0"); } },
+    { "tablet-7", "768x1024 tablet, system 7.1", [] { return base::DeviceProfile::tablet("7.1"); } },
+};
+
+std::string& currentDeviceName()
 {
-    if (!app::launchApp(options.launchOptions)) {
+    static std::string name = devices[0].name;
+    return name;
+}
+
+// Empties the sandbox's folders (not the folder itself, which may be anything the user named).
+void wipeSandbox()
+{
+    std::error_code ignored;
+    for (auto const& folder : { base::Sandbox::documents(), base::Sandbox::library(), base::Sandbox::tmp() })
+        std::filesystem::remove_all(folder, ignored);
+}
+
+} // namespace
+
+std::string deviceNames()
+{
+    std::string text;
+    for (auto const& device : devices)
+        text += std::string("  ") + device.name + std::string(14 - std::string(device.name).size(), ' ') + device.what + "\n";
+    return text;
+}
+
+bool useDevice(std::string const& name)
+{
+    for (auto const& device : devices) {
+        if (name == device.name) {
+            base::DeviceProfile::setCurrent(device.make());
+            currentDeviceName() = name;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string const& deviceName()
+{
+    return currentDeviceName();
+}
+
+Boot::Boot(BootOptions options)
+    : m_options(std::move(options))
+    , m_log(std::make_unique<AppLog>())
+{
+}
+
+Boot::~Boot() = default;
+
+bool Boot::sandbox(std::string& error)
+{
+    // The phone's clock, which the console can set, is in place before any thread reads one.
+    base::Clock::install(std::make_shared<base::AdjustableClock>());
+    // The phone comes first: everything after may ask what it is.
+    if (!m_options.device.empty() && !useDevice(m_options.device)) {
+        error = "no device \"" + m_options.device + "\"; --device takes:\n" + deviceNames();
+        return false;
+    }
+    base::Sandbox::setRoot(base::Sandbox::defaultRoot(m_options.home));
+    if (m_options.fresh)
+        wipeSandbox();
+    if (!base::Sandbox::prepare()) {
+        error = "can't make the home folder " + base::Sandbox::root();
+        return false;
+    }
+    // A crash leaves its report in the sandbox; the app offers it at the next start.
+    app::KDErrorLog::installSignalHandlers();
+    // Run from the build tree, the program finds the source tree's resources.
+    m_resourcePath = m_options.resources.value_or(base::Bundle::defaultMainPath());
+    if (!m_options.resources && !base::FileManager::isDirectory(m_resourcePath))
+        m_resourcePath = MIRELLE_RESOURCES_DIR;
+    if (!base::FileManager::isDirectory(m_resourcePath)) {
+        error = "no resources folder at " + m_resourcePath;
+        return false;
+    }
+    base::Bundle::setMainPath(m_resourcePath);
+    // Cookies and cached replies are kept in the sandbox, as the phone keeps them.
+    net::useSandboxStorage();
+    // libcurl here speaks TLS through OpenSSL; GnuTLS comes in only as a dependency of its
+    // libraries for protocols the app doesn't use (RTMP, LDAP), and would otherwise set itself up
+    // as it loads (most of a megabyte). Set before any thread runs.
+    setenv("GNUTLS_NO_IMPLICIT_INIT", "1", 0);
+    m_log->install(m_options.verbose);
+    return true;
+}
+
+bool Boot::servers(std::string& error)
+{
+    // The servers: those MIRELLE_HOSTS names (checked now, so a dead one is reported here and not
+    // as a hang later), and the stand-in servers in this process for the roles it doesn't name
+    // (the hosts file the app then reads names both, and its CA file trusts both).
+    // One folder per run for the stand-in's CA and hosts files, so two programs on one home
+    // don't swap CA files; removed when the program leaves.
+    m_serverFolder = std::filesystem::path(base::Sandbox::tmp()) / ("standin-" + std::to_string(getpid()));
+    standin::Standin::Options serverOptions;
+    if (char const* hostsFile = std::getenv("MIRELLE_HOSTS"); hostsFile && *hostsFile) {
+        std::vector<HostEntry> hosts;
+        std::string caFile;
+        if (!readHostsFile(hostsFile, hosts, caFile, error) || !checkHostsReachable(hosts, 3, error))
+            return false;
+        for (auto const& host : hosts)
+            serverOptions.elsewhere[host.role] = host.url;
+        serverOptions.extraCaFile = caFile;
+    }
+    serverOptions.basePort = m_options.basePort;
+    serverOptions.seed = m_options.seed;
+    serverOptions.hostsTemplate = std::filesystem::path(m_resourcePath) / "hosts.json";
+    serverOptions.workFolder = m_serverFolder;
+    serverOptions.verbose = m_options.verbose;
+    m_servers = std::make_unique<standin::Standin>(serverOptions);
+    try {
+        m_servers->prepare();
+    } catch (std::exception const& failure) {
+        error = failure.what();
+        return false;
+    }
+    if (m_servers->hosts().empty()) {
+        // MIRELLE_HOSTS names every role: the app talks to those servers alone.
+        m_servers.reset();
+        return true;
+    }
+    auto path = m_serverFolder / "hosts.json";
+    std::ofstream(path, std::ios::binary) << m_servers->hostsFile();
+    setenv("MIRELLE_HOSTS", path.c_str(), 1);
+    // The servers take their ports at once and start serving on their own thread while the app
+    // boots; the app's requests wait until they serve.
+    m_serving = std::async(std::launch::async, [servers = m_servers.get()] { servers->serve(); });
+    return true;
+}
+
+bool Boot::transport(std::string&)
+{
+    // Requests go out through curl; besides the system's CAs it trusts the CA the host table
+    // names (the stand-in servers' own). Verification is always on.
+    m_curl = std::make_shared<net::CurlTransport>();
+    m_transport = std::make_shared<CountingTransport>(m_curl);
+    net::Transport::install(m_transport);
+    if (m_servers)
+        m_transport->hold();
+    m_curl->setCaFile(kd::HostTable::shared().trustedCaFile());
+    return true;
+}
+
+bool Boot::launch(std::string& error)
+{
+    if (!app::launchApp(m_options.launchOptions)) {
         error = "can't make the app delegate QNAppDelegate";
         return false;
     }
     return true;
+}
+
+bool Boot::settle(std::string& error)
+{
+    if (m_serving.valid()) {
+        try {
+            m_serving.get();
+        } catch (std::exception const& failure) {
+            error = failure.what();
+            return false;
+        }
+    }
+    m_transport->release();
+    // The first screen never waits on the network: it shows what the app has stored, with what its
+    // first requests bring while replies keep coming (servers on loopback answer in milliseconds).
+    // A server that doesn't answer holds it back no longer than a quiet moment; what comes later
+    // shows on the next screen.
+    auto const giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    for (auto waiting = m_transport->inFlight(); waiting > 0 && std::chrono::steady_clock::now() < giveUp; waiting = m_transport->inFlight()) {
+        base::RunLoop::main().runUntil([&] { return m_transport->inFlight() != waiting; }, kFirstScreenQuiet);
+        if (m_transport->inFlight() == waiting)
+            break;
+    }
+    base::RunLoop::main().runUntilIdle();
+    // The app may end itself (the crash report's "退出"): on the phone that ends the process, and
+    // so it does here, whatever the script had left to do.
+    ui::Application::shared().setTerminationHandler([folder = m_serverFolder] {
+        std::cout << "the app has ended: the program exits\n";
+        std::cout.flush();
+        std::fflush(nullptr);
+        std::error_code ignored;
+        if (!folder.empty())
+            std::filesystem::remove_all(folder, ignored);
+        std::_Exit(0);
+    });
+    return true;
+}
+
+bool Boot::run(std::string& error)
+{
+    return sandbox(error) && servers(error) && transport(error) && launch(error) && settle(error);
+}
+
+void Boot::finish()
+{
+    ui::Application::shared().setTerminationHandler(nullptr);
+    ui::Application::shared().terminate();
+    base::RunLoop::main().runUntilIdle();
+    // The in-process servers end with the process: stopping them would wait for the app's
+    // kept-alive connections to time out. Only their folder goes.
+    if (!m_serverFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_serverFolder, ignored);
+    }
 }
 
 } // namespace mirelle

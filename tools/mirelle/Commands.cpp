@@ -9,6 +9,7 @@ namespace {
 // One line per file of commands/: void addXxxCommands(Console&).
 void (*const featureCommands[])(Console&) = {
     nullptr,
+    addInputCommands,
     addDealListCommands,
     addShareCommands,
     addWebCommands,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace standin {
 class Standin;
 }
@@ -7,14 +9,24 @@ class Standin;
 namespace mirelle {
 
 class AppLog;
+class Boot;
 class Console;
 
 // screen, tree, shake, tap, press, pasteboard, type, back, wait, until, gone, open, push, log, help (BasicCommands.cpp).
 void addBasicCommands(Console& console, AppLog& log);
 
+// route, date, clock, background, foreground, server, sounds, device, and the settle step
+// after every command (commands/ProgramCommands.cpp).
+void addProgramCommands(Console& console, Boot& boot);
+// "device phone568-8 (iPhone, 320x568 points, system 8.0)".
+std::string describeDevice();
+
 // The commands of features, one function per file of commands/, called in the order of the
 // table in Commands.cpp.
 void addFeatureCommands(Console& console);
+
+// clear, drag, tapat (commands/InputCommands.cpp).
+void addInputCommands(Console& console);
 
 // deals, scroll, refresh (commands/DealListCommands.cpp).
 void addDealListCommands(Console& console);

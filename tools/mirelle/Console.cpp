@@ -1,10 +1,22 @@
 #include "tools/mirelle/Console.h"
 
+#include "platform/base/InputWatch.h"
 #include "platform/base/RunLoop.h"
 
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <editline/readline.h>
+#include <fcntl.h>
 #include <istream>
+#include <limits>
+#include <optional>
 #include <ostream>
-#include <poll.h>
 #include <unistd.h>
 
 namespace mirelle {
@@ -20,13 +32,89 @@ std::string trimmed(std::string const& text)
     return text.substr(first, last - first + 1);
 }
 
-bool inputReady(int fd)
+std::atomic<bool> s_interrupted = false;
+// The write end of the pipe the SIGINT handler writes to, so the waiting run loop wakes.
+std::atomic<int> s_interruptPipe = -1;
+
+void onInterrupt(int)
 {
-    pollfd entry { fd, POLLIN, 0 };
-    return poll(&entry, 1, 0) > 0;
+    s_interrupted = true;
+    if (int fd = s_interruptPipe.load(); fd >= 0) {
+        char byte = 1;
+        [[maybe_unused]] auto written = write(fd, &byte, 1);
+    }
+}
+
+// The line editor's state: it calls plain functions.
+Console const* s_completing = nullptr;
+std::deque<std::optional<std::string>> s_lines;
+
+void onLine(char* text)
+{
+    if (!text) {
+        s_lines.emplace_back(std::nullopt);
+        return;
+    }
+    std::string line(text);
+    std::free(text);
+    if (!trimmed(line).empty())
+        add_history(line.c_str());
+    s_lines.emplace_back(std::move(line));
+}
+
+char* nextCommandName(char const* text, int state)
+{
+    static std::size_t index = 0;
+    if (state == 0)
+        index = 0;
+    if (!s_completing)
+        return nullptr;
+    auto const& commands = s_completing->commands();
+    std::size_t length = std::strlen(text);
+    while (index < commands.size()) {
+        auto const& name = commands[index++].name;
+        if (name.compare(0, length, text) == 0)
+            return strdup(name.c_str());
+    }
+    return nullptr;
+}
+
+// Completes the command's name (the first word) only.
+char** completeCommand(char const* text, int start, int)
+{
+    rl_attempted_completion_over = 1;
+    if (start != 0)
+        return nullptr;
+    return rl_completion_matches(text, nextCommandName);
 }
 
 } // namespace
+
+bool Console::interrupted()
+{
+    return s_interrupted;
+}
+
+void Console::interrupt()
+{
+    s_interrupted = true;
+    base::RunLoop::main().wake();
+}
+
+bool Console::runUntil(std::function<bool()> const& done, double seconds)
+{
+    return base::RunLoop::main().runUntil([&] { return s_interrupted || done(); }, seconds) && !s_interrupted && done();
+}
+
+void Console::settle()
+{
+    base::RunLoop::main().runUntilIdle();
+    if (!m_busy)
+        return;
+    // Each step runs what is due; a busy phone gets the loop until it rests.
+    base::RunLoop::main().runUntil([this] { return s_interrupted || !m_busy(); }, settleLimit);
+    base::RunLoop::main().runUntilIdle();
+}
 
 Console::Console(std::ostream& out)
     : m_out(out)
@@ -111,8 +199,13 @@ Console::Result Console::execute(std::string const& text)
         fail("unknown command \"" + name + "\" (help lists them)");
         return Result::Failed;
     }
+    s_interrupted = false;
     bool ok = command->run(*this, parsed);
-    base::RunLoop::main().runUntilIdle();
+    settle();
+    if (s_interrupted) {
+        s_interrupted = false;
+        m_out << "! interrupted\n";
+    }
     m_out.flush();
     return ok ? Result::Done : Result::Failed;
 }
@@ -139,23 +232,114 @@ int Console::runScript(std::istream& script)
     return 0;
 }
 
-int Console::runInteractive(int inputFd, std::istream& input)
+int Console::runInteractive(int inputFd)
 {
-    std::string line;
-    while (true) {
-        m_out << "mirelle> ";
+    auto& loop = base::RunLoop::main();
+    int interruptPipe[2];
+    if (pipe2(interruptPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return 1;
+    s_interruptPipe = interruptPipe[1];
+    struct sigaction action { };
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    struct sigaction previous { };
+    sigaction(SIGINT, &action, &previous);
+
+    s_completing = this;
+    rl_catch_signals = 0;
+    rl_attempted_completion_function = completeCommand;
+    bool atPrompt = false;
+    // The terminal is read only at the prompt: what is typed while a command runs waits there.
+    std::optional<base::InputWatch> inputWatch;
+    auto prompt = [&] {
         m_out.flush();
-        // Timers, replies and animations go on while the person types.
-        auto ready = [&] { return input.rdbuf()->in_avail() > 0 || inputReady(inputFd); };
-        while (!ready())
-            base::RunLoop::main().runUntil(ready, 0.05);
-        if (!std::getline(input, line))
+        rl_callback_handler_install("mirelle> ", onLine);
+        atPrompt = true;
+        if (!inputWatch)
+            inputWatch.emplace(inputFd, [] { rl_callback_read_char(); });
+    };
+    // At the prompt Ctrl-C drops the line; during a command the command sees interrupted().
+    std::optional<base::InputWatch> interruptWatch;
+    interruptWatch.emplace(interruptPipe[0], [&] {
+        char bytes[16];
+        while (read(interruptPipe[0], bytes, sizeof(bytes)) > 0) { }
+        if (!atPrompt)
+            return;
+        s_interrupted = false;
+        rl_callback_handler_remove();
+        std::fputs("^C\n", stdout);
+        std::fflush(stdout);
+        prompt();
+    });
+
+    prompt();
+    while (true) {
+        loop.runUntil([] { return !s_lines.empty(); }, std::numeric_limits<double>::infinity());
+        auto line = std::move(s_lines.front());
+        s_lines.pop_front();
+        // The prompt comes back once the command has run; the terminal is as the command found it.
+        atPrompt = false;
+        rl_callback_handler_remove();
+        inputWatch.reset();
+        if (!line || execute(*line) == Result::Quit)
             break;
-        if (execute(line) == Result::Quit)
-            break;
+        prompt();
     }
+    rl_callback_handler_remove();
+    inputWatch.reset();
+    interruptWatch.reset();
+    sigaction(SIGINT, &previous, nullptr);
+    s_interruptPipe = -1;
+    close(interruptPipe[0]);
+    close(interruptPipe[1]);
+    s_completing = nullptr;
     m_out << '\n';
     return 0;
+}
+
+class TimestampedOutput::Buffer : public std::streambuf {
+public:
+    explicit Buffer(std::streambuf* inner)
+        : m_inner(inner)
+        , m_start(std::chrono::steady_clock::now())
+    {
+    }
+
+protected:
+    int overflow(int c) override
+    {
+        if (c == traits_type::eof())
+            return traits_type::not_eof(c);
+        if (m_atLineStart) {
+            double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+            char stamp[32];
+            int length = std::snprintf(stamp, sizeof(stamp), "[%8.3f] ", seconds);
+            m_inner->sputn(stamp, length);
+        }
+        m_atLineStart = c == '\n';
+        return m_inner->sputc(static_cast<char>(c));
+    }
+    int sync() override { return m_inner->pubsync(); }
+
+private:
+    std::streambuf* m_inner;
+    std::chrono::steady_clock::time_point m_start;
+    bool m_atLineStart = true;
+};
+
+TimestampedOutput::TimestampedOutput(std::ostream& out)
+    : m_out(out)
+    , m_original(out.rdbuf())
+    , m_buffer(std::make_unique<Buffer>(m_original))
+{
+    out.rdbuf(m_buffer.get());
+}
+
+TimestampedOutput::~TimestampedOutput()
+{
+    m_out.flush();
+    m_out.rdbuf(m_original);
 }
 
 } // namespace mirelle

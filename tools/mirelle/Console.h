@@ -3,6 +3,8 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,8 @@ namespace mirelle {
 // The console that drives the simulated phone: reads commands (a line each, words split on
 // spaces, "double quotes" keep spaces), runs them on the main thread and prints what they say.
 // Commands are added by name; the basic ones (screen, shake, tap, type, back, wait, open, push,
-// log, help, quit) are in BasicCommands.cpp, a feature's own in commands/ (see Commands.h).
+// log, help, quit) are in BasicCommands.cpp, the program's (device, clock, servers) in
+// ProgramCommands.cpp, a feature's own in commands/ (see Commands.h).
 class Console {
 public:
     struct Line {
@@ -44,16 +47,30 @@ public:
     enum class Result { Done,
         Failed,
         Quit };
-    // Runs one line (blank lines and lines starting with "#" do nothing), then lets the main run
-    // loop do what is due at once.
+    // Runs one line (blank lines and lines starting with "#" do nothing), then the settle step:
+    // the main run loop runs until nothing is busy (see setBusy) or settleLimit passes.
     Result execute(std::string const& line);
+    // What keeps the phone busy after a command (requests in flight, something in motion).
+    // Without it, the settle step only runs what is due at once.
+    void setBusy(std::function<bool()> busy) { m_busy = std::move(busy); }
+    static constexpr double settleLimit = 10;
     // Runs the lines of a script, echoing each as "> line" (through the command's echo, if it
     // has one); stops at the first that fails.
     // Answers the exit status: 0, or 1 after a failure.
     int runScript(std::istream& script);
-    // Prompts and runs lines from a terminal until quit or end of input; the run loop runs
-    // while it waits for a line.
-    int runInteractive(int inputFd, std::istream& input);
+    // Prompts and runs lines from a terminal until quit or end of input, with line editing,
+    // history and completion of command names; the run loop serves the terminal's input, so
+    // timers, replies and animations go on while the person types. Ctrl-C drops the line being
+    // typed, or ends the command running, not the program.
+    int runInteractive(int inputFd);
+
+    // Runs the main loop until `done` answers true, `seconds` (real time) pass or Ctrl-C ends the
+    // command; answers done's last answer.
+    bool runUntil(std::function<bool()> const& done, double seconds);
+    // Whether Ctrl-C ended the command running; cleared as the next command starts.
+    static bool interrupted();
+    // As Ctrl-C does (for tests and the signal handler).
+    static void interrupt();
 
     std::ostream& out() { return m_out; }
     // Prints the one line of a failure; answers false for `return console.fail(...)`.
@@ -65,8 +82,27 @@ private:
     Command const* find(std::string const& name) const;
     std::string echoed(std::string const& line) const;
 
+    void settle();
+
     std::ostream& m_out;
     std::vector<Command> m_commands;
+    std::function<bool()> m_busy;
+};
+
+// Starts each line written to `out` with the seconds since it was made ("[  12.345] "), until
+// destroyed.
+class TimestampedOutput {
+public:
+    explicit TimestampedOutput(std::ostream& out);
+    ~TimestampedOutput();
+    TimestampedOutput(TimestampedOutput const&) = delete;
+    TimestampedOutput& operator=(TimestampedOutput const&) = delete;
+
+private:
+    class Buffer;
+    std::ostream& m_out;
+    std::streambuf* m_original;
+    std::unique_ptr<Buffer> m_buffer;
 };
 
 } // namespace mirelle

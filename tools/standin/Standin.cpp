@@ -215,31 +215,33 @@ int holdPort(int port, int& heldPort)
     return socket;
 }
 
+// The socket of the connection a request came on: the TLS session's, else the one whose two ends
+// are the request's addresses. -1 when none is found.
+int connectionSocket(httplib::Request const& request)
+{
+    if (request.ssl)
+        return SSL_get_fd(request.ssl);
+    for (int fd = 3; fd < 4096; ++fd) {
+        sockaddr_in local {};
+        sockaddr_in remote {};
+        socklen_t length = sizeof(local);
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0 || local.sin_family != AF_INET)
+            continue;
+        length = sizeof(remote);
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &length) != 0)
+            continue;
+        if (ntohs(local.sin_port) == request.local_port && ntohs(remote.sin_port) == request.remote_port)
+            return fd;
+    }
+    return -1;
+}
+
 // Ends the connection a request came in on before any reply, as a server that died would: the
-// socket of this process whose ends are the request's is shut down, so the reply written to it
-// goes nowhere and the client reads the end of the connection.
+// reply written to it goes nowhere and the client reads the end of the connection.
 void cutConnection(httplib::Request const& request)
 {
-    std::error_code error;
-    for (auto const& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
-        int fd = -1;
-        try {
-            fd = std::stoi(entry.path().filename().string());
-        } catch (std::exception const&) {
-            continue;
-        }
-        sockaddr_in local {};
-        sockaddr_in peer {};
-        socklen_t localLength = sizeof(local);
-        socklen_t peerLength = sizeof(peer);
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 || local.sin_family != AF_INET
-            || getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0)
-            continue;
-        if (ntohs(local.sin_port) == request.local_port && ntohs(peer.sin_port) == request.remote_port) {
-            shutdown(fd, SHUT_RDWR);
-            return;
-        }
-    }
+    if (int socket = connectionSocket(request); socket >= 0)
+        ::shutdown(socket, SHUT_RDWR);
 }
 
 } // namespace
@@ -269,6 +271,14 @@ struct RoleSwitches {
             changed.wait_for(lock, std::chrono::duration<double>(delay), [this] { return stopping; });
         return anyDown;
     }
+
+    // Whether the role is down, without waiting (for requests no route of the role answers).
+    bool isDown(std::string const& role)
+    {
+        std::lock_guard lock(mutex);
+        auto found = conditions.find(role);
+        return found != conditions.end() && found->second.down;
+    }
 };
 
 struct Standin::Impl {
@@ -284,6 +294,8 @@ struct Standin::Impl {
         bool tls = false;
         int port = 0;
         int heldSocket = -1;
+        // The listening socket once bound, shut down to stop the server.
+        int listeningSocket = -1;
     };
 
     Options options;
@@ -355,14 +367,16 @@ struct Standin::Impl {
             sentAway = !gateOpen;
         }
         gateChanged.notify_all();
-        // Servers whose threads were sent away never listened.
+        // Servers whose threads were sent away never listened. A listening server is stopped
+        // (its kept-alive connections end after their request); one whose thread has not begun
+        // to accept has its socket shut down instead, so the accept fails at once.
         if (listening) {
-            for (auto& server : servers) {
-                // stop() only reaches a server that is already listening.
-                auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-                while (!server->is_running() && std::chrono::steady_clock::now() < deadline)
-                    std::this_thread::yield();
-                server->stop();
+            for (std::size_t index = 0; index < servers.size(); ++index) {
+                if (servers[index]->is_running())
+                    servers[index]->stop();
+                else if (planned[index].listeningSocket >= 0)
+                    ::shutdown(planned[index].listeningSocket, SHUT_RDWR);
+                planned[index].listeningSocket = -1;
             }
         }
         for (auto& thread : threads)
@@ -573,23 +587,29 @@ void Standin::Impl::serve()
         server->set_tcp_nodelay(true);
         // The library's default also sets SO_REUSEPORT, which would let a second stand-in
         // share a port in use without an error.
-        server->set_socket_options([](socket_t socket) {
+        server->set_socket_options([&plannedServer](socket_t socket) {
             int yes = 1;
             setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+            plannedServer.listeningSocket = socket;
         });
         server->set_keep_alive_timeout(2);
-        if (auto refusals = refusalsFromEnvironment(); !refusals.empty()) {
-            server->set_pre_routing_handler([refusals = std::move(refusals)](httplib::Request const& request, httplib::Response& response) {
-                for (auto const& refusal : refusals) {
-                    if (refusal.matches(request)) {
-                        response.status = refusal.status;
-                        response.set_content(R"({"message":"refused by MIRELLE_STANDIN_FAIL"})", "application/json");
-                        return httplib::Server::HandlerResponse::Handled;
-                    }
+        server->set_pre_routing_handler([refusals = refusalsFromEnvironment(), switches = switches, served = plannedServer.served](
+                                            httplib::Request const& request, httplib::Response& response) {
+            // A role that is down answers nothing, not even for a path none of its routes serve.
+            if (switches->isDown(roleFor(served, request.path))) {
+                response.status = 503;
+                cutConnection(request);
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            for (auto const& refusal : refusals) {
+                if (refusal.matches(request)) {
+                    response.status = refusal.status;
+                    response.set_content(R"({"message":"refused by MIRELLE_STANDIN_FAIL"})", "application/json");
+                    return httplib::Server::HandlerResponse::Handled;
                 }
-                return httplib::Server::HandlerResponse::Unhandled;
-            });
-        }
+            }
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
         auto limit = static_cast<std::size_t>(options.maxThreadsPerServer);
         server->new_task_queue = [limit] { return new ConnectionThreads(limit); };
         if (options.verbose) {

@@ -46,8 +46,8 @@ void VelmoSKUSelectVCL::viewDidLoad()
     QNBaseVCL::viewDidLoad();
     if (!m_manager)
         m_manager = VelmoSKUManager::create();
-    setTitle("选择规格");
-    qnAddBackButtonToNavigator();
+    qnAddBackButton();
+    qnNaviTitleTextLabel("选择规格");
     auto root = view();
     root->setBackgroundColor(ui::Color::whiteColor());
     double const width = root->bounds().width();

@@ -22,6 +22,7 @@
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "tests/support/ScreenTaps.h"
 #include "tests/support/TestFixture.h"
 
 #include <filesystem>
@@ -307,6 +308,28 @@ TEST_F(KDBaseViewCTLChromeTest, PageTipShowsOneTextAndItsPictureByType)
     auto plain = KDBaseViewCTL::create();
     plain->showPageTip("t", std::nullopt, 4);
     EXPECT_EQ(plain->view()->viewWithTag(KDBaseViewCTL::pageTipTag)->frame(), ui::Rect {});
+}
+
+// A page whose tips and loading view cover the whole page, its bar included: the bar stays in
+// front, so a finger still finds the back button and the page can be left.
+TEST_F(KDBaseViewCTLChromeTest, TipsAndLoadingOverTheWholePageLeaveTheBackButtonToTheFinger)
+{
+    auto root = KDBaseViewCTL::create();
+    auto navigation = kd::KDUINavigationController::create(root);
+    navigation->setNavigationBarHidden(true);
+    window->setRootViewController(navigation);
+    auto screen = ui::ViewController::make<ChromedPage>();
+    screen->loadingRect = ui::Screen::main().bounds();
+    navigation->pushViewController(screen, /*animated=*/false);
+    auto back = screen->kdNavigatorView()->viewWithTag(KDBaseViewCTL::backButtonTag);
+    ASSERT_TRUE(back);
+
+    EXPECT_TRUE(testing_support::isVisible(*back));
+    screen->showPageLoading(true);
+    EXPECT_TRUE(testing_support::isVisible(*back));
+    screen->showPageTip("网络连接错误", std::nullopt, 4);
+    EXPECT_TRUE(testing_support::isVisible(*back));
+    EXPECT_TRUE(testing_support::tap(back));
 }
 
 TEST_F(KDBaseViewCTLChromeTest, RetryFromTheTipStartsTheListAgainAtPageOne)

@@ -3,6 +3,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MarkupLabel.h"
 #include "platform/ui/Picker.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/TextField.h"
@@ -83,6 +84,27 @@ TEST_F(ScreenTextTest, ShowsWhatAPersonSeesWithTagsPicturesAndAlerts)
                                 "  button \"立即领取\" (disabled)\n"
                                 "  field #3 \"138\" placeholder \"请输入手机号\"\n"
                                 "alert \"提示\" \"网络不可用\" buttons \"取消\" \"重试\"\n");
+}
+
+// A label set from markup shows the markup only when asked; an alert and a sheet show the
+// tag the app gave them; a picture-only button is found by its background picture.
+TEST_F(ScreenTextTest, MarkupOnRequestPopupTagsAndBackgroundPictures)
+{
+    auto price = MarkupLabel::create({ 10, 400, 200, 20 });
+    price->setMarkup("<font color=red>¥9.9</font>");
+    window->addSubview(price);
+    auto arrow = Button::create(ButtonType::Custom, { 280, 420, 30, 30 });
+    arrow->setBackgroundImage(Image::contentsOfFile(tempRoot() / "shake_hand.png")->withResourceName("pager_arrow.png"), ControlState::Normal);
+    window->addSubview(arrow);
+    auto alert = AlertView::create("发现新版本", "", {}, "取消", { "不再提示" });
+    alert->setTag(7);
+    alert->show();
+
+    EXPECT_NE(describeScreen().find("  \"¥9.9\"\n"), std::string::npos) << describeScreen();
+    EXPECT_NE(describeScreen({ .markup = true }).find("  \"¥9.9\" markup \"<font color=red>¥9.9</font>\"\n"), std::string::npos)
+        << describeScreen({ .markup = true });
+    EXPECT_NE(describeScreen().find("alert \"发现新版本\" buttons \"取消\" \"不再提示\" #7\n"), std::string::npos) << describeScreen();
+    EXPECT_EQ(findShownViewWithText("pager_arrow.png"), arrow);
 }
 
 // Two wheels of cities by province; the second is empty for a province without cities.

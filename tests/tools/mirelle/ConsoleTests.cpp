@@ -4,6 +4,8 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/Text.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
@@ -11,10 +13,13 @@
 #include "platform/ui/CopyableLabel.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenText.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
 
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -45,6 +50,7 @@ protected:
         MirelleTest::SetUp();
         log.install(false);
         mirelle::addBasicCommands(console, log);
+        mirelle::addInputCommands(console);
         recorder = std::make_shared<Recorder>();
         Application::shared().setDelegate(recorder);
 
@@ -158,6 +164,62 @@ TEST_F(ConsoleTest, AnAlertTakesTheTapsWhileItIsUp)
     EXPECT_EQ(run("tap 确定"), "tapped \"确定\" on the alert\n");
     EXPECT_FALSE(alert->isVisible());
     EXPECT_EQ(run("tap 12"), "tapped Button #12 \"登录\"\n");
+
+    // Any button of any alert up, the one behind included.
+    auto behind = AlertView::create("发现新版本", "", {}, "取消", { "不再提示" });
+    behind->show();
+    AlertView::create("提示", "网络不可用", {}, "确定", {})->show();
+    EXPECT_EQ(run("tap 不再提示"), "tapped \"不再提示\" on the alert\n");
+    EXPECT_FALSE(behind->isVisible());
+}
+
+// Ctrl-C ends the command running (here a long wait) and the console goes on.
+TEST_F(ConsoleTest, AnInterruptEndsTheCommandNotTheConsole)
+{
+    base::RunLoop::main().post([] { Console::interrupt(); });
+    EXPECT_EQ(run("wait 3600"), "! interrupted\n");
+    EXPECT_FALSE(Console::interrupted());
+    EXPECT_EQ(run("tap 12"), "tapped Button #12 \"登录\"\n");
+}
+
+TEST_F(ConsoleTest, ClearTapAtAndDrag)
+{
+    run("type 3 13800138000");
+    EXPECT_EQ(run("clear 请输入手机号"), "emptied TextField #3\n");
+    EXPECT_EQ(field->text(), "");
+
+    auto button = findShownViewWithTag(12);
+    auto centre = button->convertPointToView({ 50, 20 }, window.get());
+    EXPECT_EQ(run("tapat " + base::formatDouble(centre.x) + " " + base::formatDouble(centre.y)),
+        "tapped at (" + base::formatDouble(centre.x) + "," + base::formatDouble(centre.y) + "): Button #12 \"登录\"\n");
+    EXPECT_EQ(taps, 1);
+
+    auto scroller = ScrollView::create({ 0, 200, 320, 200 });
+    scroller->setContentSize({ 320, 1000 });
+    scroller->setTag(40);
+    page->view()->addSubview(scroller);
+    EXPECT_EQ(run("drag 40 0 -120"), "dragged ScrollView by 0,-120\n");
+    EXPECT_GT(scroller->contentOffset().y, 0);
+
+    for (auto const& [line, says] : std::initializer_list<std::pair<char const*, char const*>> {
+             { "clear", "! usage: clear FIELD (a tag, the placeholder or the text)\n" },
+             { "tapat 1", "! usage: tapat X Y (points on the screen)\n" },
+             { "drag 40 x 1", "! drag: say the distance as DX DY in points\n" },
+             { "drag 没有 1 1", "! nothing on the screen is tagged, titled or pictured \"没有\"\n" },
+         })
+        EXPECT_EQ(run(line), says) << line;
+}
+
+TEST_F(ConsoleTest, TimestampsStartEachLine)
+{
+    std::ostringstream stamped;
+    {
+        mirelle::TimestampedOutput timestamps(stamped);
+        stamped << "one\ntwo";
+        stamped << " more\n";
+    }
+    stamped << "after\n";
+    EXPECT_TRUE(std::regex_match(stamped.str(), std::regex(R"(\[ *\d+\.\d{3}\] one\n\[ *\d+\.\d{3}\] two more\nafter\n)"))) << stamped.str();
 }
 
 TEST_F(ConsoleTest, OpenPushLogAndBadInput)
@@ -177,7 +239,7 @@ TEST_F(ConsoleTest, OpenPushLogAndBadInput)
     for (auto const& c : std::initializer_list<Case> {
              { "fly", "! unknown command \"fly\" (help lists them)\n" },
              { "tap", "! tap what? (a tag or a text)\n" },
-             { "tap 没有", "! nothing on the screen is tagged or titled \"没有\"\n" },
+             { "tap 没有", "! nothing on the screen is tagged, titled or pictured \"没有\"\n" },
              { "type 99 x", "! no field is tagged or named \"99\"\n" },
              { "push [1]", "! usage: push {JSON payload}, e.g. push {\"aps\":{\"alert\":\"...\"}}\n" },
              { "wait -1", "! wait how long? (seconds, up to 3600)\n" },

@@ -11,6 +11,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
 #include <sstream>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -157,8 +160,9 @@ TEST_F(ProgramTest, ThePersonalCentreScriptSignsInSendsFeedbackAndSignsOut)
     EXPECT_NE(screens[0].find("  \"个人中心\"\n"), std::string::npos) << screens[0];
     EXPECT_NE(screens[0].find("  \"清除缓存\"\n"), std::string::npos) << screens[0];
     EXPECT_EQ(screens[0].find("退出登录"), std::string::npos) << screens[0];
-    // After the sign-in the chosen page opened by itself.
-    EXPECT_NE(screens[1].find("  \"红包余额\"\n"), std::string::npos) << screens[1];
+    // After the sign-in the chosen page opened by itself (with nothing won yet, its no-data tip).
+    EXPECT_NE(screens[1].find("  \"我的红包\" #"), std::string::npos) << screens[1];
+    EXPECT_NE(screens[1].find("  picture message_nodata@2x.png"), std::string::npos) << screens[1];
     EXPECT_NE(screens[2].find("  \"13800138000\"\n"), std::string::npos) << screens[2];
     EXPECT_NE(screens[2].find("  button \"退出登录\"\n"), std::string::npos) << screens[2];
     EXPECT_NE(screens[4].find("  \"个人中心\"\n"), std::string::npos) << screens[4];
@@ -175,7 +179,7 @@ TEST_F(ProgramTest, TheRegistrationScriptSignsUpANewUserWithTheLoggedCode)
     EXPECT_NE(result.err.find("stand-in SMS to 137****5678: 【米瑞乐】您的验证码是123456"), std::string::npos) << result.err;
     auto const form = result.out.find("field #100 \"\" placeholder \"请输入手机号\"\n");
     EXPECT_NE(form, std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("alert \"\" \"恭喜您注册成功！\" buttons \"确定\"\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("alert \"\" \"恭喜您注册成功！\" buttons \"确定\" #666\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("\"我的红包(元)\"\n"), std::string::npos) << result.out;
     auto const signUp = result.err.find("[passport] POST /m/users -> 201");
     ASSERT_NE(signUp, std::string::npos) << result.err;
@@ -334,7 +338,7 @@ TEST_F(ProgramTest, AFailingScriptCommandStopsTheScriptWithOneLine)
     auto script = write("bad.txt", "screen\ntap 没有这个按钮\nscreen\n");
     auto result = run({ "--script", script.string() });
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.out.find("! nothing on the screen is tagged or titled \"没有这个按钮\"\n! the script stops at line 2\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("! nothing on the screen is tagged, titled or pictured \"没有这个按钮\"\n! the script stops at line 2\n"), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("> screen", result.out.find("line 2")), std::string::npos);
 }
 
@@ -345,7 +349,7 @@ TEST_F(ProgramTest, ATapSaysWhenAnotherViewGotTheTouch)
     auto script = write("help.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\nwait 1\ntap 登录领红包\ntap home_login_icon@2x.png\n");
     auto result = run({ "--fresh", "--script", script.string() });
     EXPECT_EQ(result.status, 0) << result.out << result.err;
-    EXPECT_NE(result.out.find("tapped Button \"登录领红包\", but the touch went to View at (0,0) 320x1136\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("tapped Button \"登录领红包\", but the touch went to View at (0,0) 320x568\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("tapped ImageView home_login_icon@2x.png"), std::string::npos) << result.out;
 }
 
@@ -494,14 +498,15 @@ TEST_F(ProgramTest, ACrashIsOfferedAtTheNextStartAndSentOnce)
 }
 
 // `gone` waits for a text to leave the screen: the intro wheel leaves after its last swipe;
-// the shake screen's title never does, and the script stops there.
+// the shake screen's title never does (once the second launch's advert is skipped), and the
+// script stops there.
 TEST_F(ProgramTest, GoneWaitsForATextToLeaveTheScreen)
 {
     auto left = run({ "--fresh", "--script", write("left.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\nscreen\n").string() });
     ASSERT_EQ(left.status, 0) << left.out << left.err;
     EXPECT_EQ(left.out.find("home_wheel@2x.png 280x280", left.out.rfind("> screen\n")), std::string::npos) << left.out;
 
-    auto stays = run({ "--script", write("stays.txt", "gone 摇红包 0.3\nscreen\n").string() });
+    auto stays = run({ "--script", write("stays.txt", "until 跳过\ntap 跳过\ngone 摇红包 0.3\nscreen\n").string() });
     EXPECT_NE(stays.status, 0) << stays.out;
     EXPECT_NE(stays.out.find("\"摇红包\" was still on the screen after 0.3 s"), std::string::npos) << stays.out;
     EXPECT_EQ(stays.out.find("> screen"), std::string::npos) << stays.out;
@@ -516,9 +521,9 @@ TEST_F(ProgramTest, TheAreaScriptPagesTheEnvelopeDealsAndOpensOne)
         EXPECT_NE(result.err.find(request), std::string::npos) << request << "\n"
                                                                << result.err;
     auto const last = result.out.rfind("> screen\n");
-    // The tapped deal's page covers the list.
+    // The tapped deal's page covers the list, with its own back button.
     EXPECT_EQ(result.out.find("红包价", last), std::string::npos) << result.out.substr(last);
-    EXPECT_NE(result.out.find(" back ", last), std::string::npos) << result.out.substr(last);
+    EXPECT_NE(result.out.find("  button [common_goback_btn@2x.png 36x36]\n", last), std::string::npos) << result.out.substr(last);
 }
 
 // A server that keeps refusing page 2: the log shows the pauses before each new try, the row
@@ -671,3 +676,113 @@ TEST_F(ProgramTest, TheOwnShopScriptBuysTheChosenVariant)
         EXPECT_NE(list.find(text), std::string::npos) << text << "\n"
                                                       << list;
 }
+
+// The console's own commands on the 320x480 phone on system 6, without a wait: the intro's
+// 480-point help pages by drags, sounds, a field emptied, a picture-only button, a day change
+// on the phone's clock, background and foreground, a screen by route, a server down and slow.
+TEST_F(ProgramTest, TheConsoleReachScriptWalksThe480PointPhoneAndADayChange)
+{
+    auto result = runExample("console-reach.txt", { "--fresh", "--verbose", "--seed", "1", "--device", "phone480-6", "--timestamps" });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    for (auto const* line : {
+             "] device phone480-6 (iPhone, 320x480 points, system 6.1)\n",
+             "]   picture help1@2x.jpg 320x480\n",
+             "] dragged ImageView by -320,0\n",
+             "] played shake_sound.wav\n",
+             "] emptied TextField #100\n",
+             "] the phone's clock reads 2026-03-01 23:59:30 Sun (a new day)\n",
+             "] the phone's clock reads 2026-03-02 00:00:30 Mon (a new day)\n",
+             "] 2026-03-02 00:00:30 Mon\n",
+             "] the app is in the background\n",
+             "] the app is in front\n",
+             "] opened VelmoDealDetail@VelmoDealDetailVCL\n",
+             "] the api server leaves its connections unanswered\n",
+             "] the api server answers 1 s late\n",
+             "] tapped at (160,100): ",
+         })
+        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n"
+                                                            << result.out;
+    EXPECT_EQ(result.out.find("help1-568h@2x.jpg"), std::string::npos) << result.out;
+    EXPECT_NE(result.err.find("[api] GET /v3/deals?ids=42&"), std::string::npos) << result.err;
+}
+
+namespace {
+
+// The program on a terminal of its own (a pseudo-terminal), typed at as a person would.
+class Terminal {
+public:
+    explicit Terminal(fs::path const& home)
+    {
+        m_child = forkpty(&m_fd, nullptr, nullptr, nullptr);
+        if (m_child == 0) {
+            unsetenv("MIRELLE_HOSTS");
+            execl(MIRELLE_PROGRAM, MIRELLE_PROGRAM, "--fresh", "--home", home.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~Terminal()
+    {
+        if (m_child > 0 && !m_ended)
+            kill(m_child, SIGKILL), waitpid(m_child, nullptr, 0);
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    bool started() const { return m_child > 0; }
+    void type(std::string const& keys) { [[maybe_unused]] auto written = ::write(m_fd, keys.data(), keys.size()); }
+    // Reads until `text` has come after what earlier calls read (a minute at most).
+    bool expect(std::string const& text, double seconds = 60)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+        while (m_seen.find(text, m_from) == std::string::npos) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+            pollfd entry { m_fd, POLLIN, 0 };
+            if (left <= 0 || poll(&entry, 1, static_cast<int>(left)) <= 0)
+                return false;
+            char buffer[4096];
+            auto count = read(m_fd, buffer, sizeof(buffer));
+            if (count <= 0)
+                return false;
+            m_seen.append(buffer, static_cast<std::size_t>(count));
+        }
+        m_from = m_seen.find(text, m_from) + text.size();
+        return true;
+    }
+    int exitStatus()
+    {
+        int raw = 0;
+        waitpid(m_child, &raw, 0);
+        m_ended = true;
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    std::string const& seen() const { return m_seen; }
+
+private:
+    int m_fd = -1;
+    pid_t m_child = -1;
+    bool m_ended = false;
+    std::string m_seen;
+    std::size_t m_from = 0;
+};
+
+// At the terminal: a command's name completes with Tab, the up arrow brings the last line back,
+// Ctrl-C drops the line typed, and the program goes on to quit. (Ctrl-C during a command is
+// ConsoleTest.AnInterruptEndsTheCommandNotTheConsole.)
+TEST_F(ProgramTest, TheTerminalEditsCompletesRemembersAndTakesCtrlC)
+{
+    Terminal terminal(m_folder / "home");
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    terminal.type("dev\t\r");
+    ASSERT_TRUE(terminal.expect("device phone568-8")) << terminal.seen();
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    terminal.type("\x1b[A\r");
+    ASSERT_TRUE(terminal.expect("device phone568-8")) << terminal.seen();
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    terminal.type("tap nothing-at-all\x03");
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    terminal.type("quit\r");
+    EXPECT_EQ(terminal.exitStatus(), 0) << terminal.seen();
+    EXPECT_EQ(terminal.seen().find("nothing-at-all\r\n!"), std::string::npos) << "the dropped line ran: " << terminal.seen();
+}
+
+} // namespace

@@ -117,6 +117,50 @@ TEST_F(StandinTest, RolesOnOneHostAndPortShareAServer)
     EXPECT_EQ(file->body, R"({"ok":true})");
 }
 
+// A role set down leaves its requests unanswered while another role of the same server still
+// answers (over HTTP and over TLS); up answers again; slow answers after the delay.
+TEST_F(StandinTest, ARoleCanBeDownOrSlowWhileItsServerServesTheOthers)
+{
+    auto settings = options();
+    writeFile(settings.hostsTemplate,
+        R"({"hosts": {"static": "http://127.0.0.1:1/static", "passport": "https://127.0.0.1:2", "appStore": "http://127.0.0.1:1/appstore"}})");
+    writeFile(settings.dataFolder / "static" / "note.json", R"({"ok":true})");
+    Standin servers(settings);
+    servers.start();
+    auto port = servers.hosts()[0].port;
+    auto get = [&](char const* path) {
+        httplib::Client client("127.0.0.1", port);
+        return client.Get(path);
+    };
+    auto passport = [&] {
+        httplib::SSLClient secure("127.0.0.1", servers.hosts()[1].port);
+        secure.set_ca_cert_path(servers.caFile().c_str());
+        secure.enable_server_certificate_verification(true);
+        return secure.Get("/nothing-here");
+    };
+
+    EXPECT_FALSE(servers.setRoleCondition("nobody", { .down = true }));
+    ASSERT_TRUE(servers.setRoleCondition("static", { .down = true }));
+    ASSERT_TRUE(servers.setRoleCondition("passport", { .down = true }));
+    EXPECT_FALSE(get("/static/note.json"));
+    EXPECT_FALSE(passport());
+    auto other = get("/appstore/nothing-here");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->status, 404);
+
+    servers.setRoleCondition("static", {});
+    servers.setRoleCondition("passport", {});
+    auto again = get("/static/note.json");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->body, R"({"ok":true})");
+    EXPECT_TRUE(passport());
+
+    servers.setRoleCondition("static", { .delaySeconds = 0.3 });
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(get("/static/note.json"));
+    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.3);
+}
+
 TEST_F(StandinTest, StartErrorsAreOneLineAndLeaveNothingRunning)
 {
     auto settings = options();

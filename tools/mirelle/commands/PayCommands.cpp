@@ -1,7 +1,6 @@
 #include "app/navigation/QNForwardSingleton.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "framework/Network/HostTable.h"
-#include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/base/Value.h"
 #include "platform/net/FormRequest.h"
@@ -54,19 +53,10 @@ void noticePaid(Console& console, base::Dictionary fields)
     console.out() << "the order's server was told: " << (request->responseText() == "success" ? "paid" : "no such unpaid order") << '\n';
 }
 
-// Whether Alipay or WeChat has a payment the app handed over and the person hasn't answered.
-bool paymentWaiting()
-{
-    return sdk::Alipay::shared().unansweredCount() > 0 || (sdk::Wechat::unansweredCount() > 0 && !sdk::Wechat::sentPayments().empty());
-}
-
-// The app hands a payment over once its order request has come back: a script's pay right
-// after the pay button waits for it a while.
-constexpr double paymentWait = 5;
-
+// The app hands a payment over once its order request has come back; the settle step after
+// the pay button has waited for that.
 bool endPayment(Console& console, Ending ending)
 {
-    base::RunLoop::main().runUntil(paymentWaiting, paymentWait);
     auto& alipay = sdk::Alipay::shared();
     if (alipay.unansweredCount() > 0) {
         auto const& payment = alipay.payments()[alipay.payments().size() - alipay.unansweredCount()];
@@ -91,8 +81,7 @@ bool endPayment(Console& console, Ending ending)
         console.out() << "WeChat returns to the app: " << url << '\n';
         return true;
     }
-    return console.fail("no payment came to Alipay or WeChat within " + base::formatDouble(paymentWait)
-        + " s (an order page's pay button starts one)");
+    return console.fail("no payment is waiting in Alipay or WeChat (an order page's pay button starts one)");
 }
 
 // Opens the buy host's H5 pay page of a new order in the interaction page, as the mobile site's

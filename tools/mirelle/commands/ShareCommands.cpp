@@ -91,12 +91,7 @@ void addShareCommands(Console& console)
             auto network = networks.find(line.arguments.empty() ? std::string("sina") : line.arguments[0]);
             if (network == networks.end())
                 return c.fail("authorize which network? (sina, renren, tencent, qzone)");
-            // As a person would, wait for a screen that is going away (the first-run wheel) to go.
-            base::RunLoop::main().runUntil([] {
-                auto shown = topController();
-                return !shown || !shown->isBeingDismissed();
-            },
-                5);
+            // A screen going away (the first-run wheel) has gone in the settle step before.
             auto top = topController();
             if (!top)
                 return c.fail("nothing is on the screen");

@@ -72,7 +72,7 @@ protected:
         transport().autoAnswer([](auto const& r) { return pathIs(r, "/velmo/startinfo.json"); },
             { 200, "[" + banner(40, 2, "nvzhuang", "start/40", "2014-01-01 00:00:00", "2014-02-01 00:00:00") + "," + banner(42, 22, "880101", "start/42", "2014-01-01 00:00:00", "2030-12-31 23:59:59") + "]" });
         for (auto const& [size, png] : pictures())
-            transport().autoAnswer([size](auto const& r) { return pathIs(r, "_" + size + ".jpg"); }, { 200, png });
+            transport().autoAnswer([size = size](auto const& r) { return pathIs(r, "_" + size + ".jpg"); }, { 200, png });
     }
 
     static std::string banner(int id, int type, std::string const& value, std::string const& picture, std::string const& begin,

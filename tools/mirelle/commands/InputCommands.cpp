@@ -1,0 +1,163 @@
+#include "tools/mirelle/Commands.h"
+#include "tools/mirelle/Console.h"
+
+#include "platform/base/Text.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/PanGesture.h"
+#include "platform/ui/ScreenText.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
+
+#include <charconv>
+#include <ostream>
+
+namespace mirelle {
+
+namespace {
+
+using Line = Console::Line;
+
+std::optional<double> number(std::string const& text)
+{
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::shared_ptr<ui::View> findView(std::string const& name)
+{
+    if (auto tag = number(name); tag && *tag == static_cast<int>(*tag)) {
+        if (auto view = ui::findShownViewWithTag(static_cast<int>(*tag)))
+            return view;
+    }
+    return ui::findShownViewWithText(name);
+}
+
+std::shared_ptr<ui::View> findField(std::string const& name)
+{
+    auto isInput = [](ui::View& view) { return dynamic_cast<ui::TextField*>(&view) || dynamic_cast<ui::TextView*>(&view); };
+    if (auto tag = number(name); tag && *tag == static_cast<int>(*tag)) {
+        if (auto view = ui::findShownView([&](ui::View& candidate) { return candidate.tag() == static_cast<int>(*tag) && isInput(candidate); }))
+            return view;
+    }
+    return ui::findShownView([&](ui::View& candidate) {
+        auto* field = dynamic_cast<ui::TextField*>(&candidate);
+        return field && (field->placeholder() == name || field->text() == name);
+    });
+}
+
+bool clear(Console& console, Line const& line)
+{
+    if (line.arguments.size() != 1)
+        return console.fail("usage: clear FIELD (a tag, the placeholder or the text)");
+    auto view = findField(line.arguments[0]);
+    if (!view)
+        return console.fail("no field is tagged or named \"" + line.arguments[0] + "\"");
+    // As a person does: the field takes the focus, then all of its text is deleted.
+    if (auto* field = dynamic_cast<ui::TextField*>(view.get())) {
+        field->becomeFirstResponder();
+        field->replace({ 0, base::utf16Length(field->text()) }, "");
+    } else if (auto* area = dynamic_cast<ui::TextView*>(view.get())) {
+        area->becomeFirstResponder();
+        area->replace({ 0, base::utf16Length(area->text()) }, "");
+    }
+    console.out() << "emptied " << view->className() << (view->tag() ? " #" + std::to_string(view->tag()) : std::string()) << '\n';
+    return true;
+}
+
+// A finger put down at `from` (window points), moved to `to` in steps over a quarter second,
+// lifted. The first pan recogniser from the view under the finger outwards follows it (a
+// scroller, a pager, a row's swipe); without one the views get the touches.
+void dragFinger(std::shared_ptr<ui::Window> const& window, ui::Point from, ui::Point to)
+{
+    constexpr int steps = 10;
+    constexpr double duration = 0.25;
+    std::shared_ptr<ui::PanGesture> pan;
+    for (auto view = window->hitTest(from, nullptr); view && !pan; view = view->superview()) {
+        for (auto const& recognizer : view->gestureRecognizers()) {
+            auto candidate = std::dynamic_pointer_cast<ui::PanGesture>(recognizer);
+            if (candidate && candidate->isEnabled()) {
+                pan = candidate;
+                break;
+            }
+        }
+    }
+    if (pan) {
+        ui::Point const distance { to.x - from.x, to.y - from.y };
+        ui::Point const velocity { distance.x / duration, distance.y / duration };
+        pan->fire(ui::GestureState::Began, {}, {}, from);
+        for (int step = 1; step <= steps; ++step) {
+            double progress = static_cast<double>(step) / steps;
+            pan->fire(ui::GestureState::Changed, { distance.x * progress, distance.y * progress }, velocity);
+        }
+        pan->fire(ui::GestureState::Ended, distance, velocity);
+        return;
+    }
+    auto touch = ui::Input::beginTouch(window, from);
+    for (int step = 1; step <= steps; ++step) {
+        double progress = static_cast<double>(step) / steps;
+        ui::Input::moveTouch(touch, { from.x + (to.x - from.x) * progress, from.y + (to.y - from.y) * progress });
+    }
+    ui::Input::endTouch(touch);
+}
+
+bool drag(Console& console, Line const& line)
+{
+    if (line.arguments.size() != 3)
+        return console.fail("usage: drag TAG|TEXT DX DY (points; drag 行 -80 0 swipes a row left)");
+    auto dx = number(line.arguments[1]);
+    auto dy = number(line.arguments[2]);
+    if (!dx || !dy)
+        return console.fail("drag: say the distance as DX DY in points");
+    if (!ui::AlertView::visibleAlerts().empty())
+        return console.fail("an alert is up and takes the touch");
+    auto view = findView(line.arguments[0]);
+    if (!view)
+        return console.fail("nothing on the screen is tagged, titled or pictured \"" + line.arguments[0] + "\"");
+    auto window = view->window();
+    auto const bounds = view->bounds();
+    auto from = view->convertPointToView({ bounds.midX(), bounds.midY() }, window.get());
+    dragFinger(window, from, { from.x + *dx, from.y + *dy });
+    console.out() << "dragged " << view->className() << " by " << base::formatDouble(*dx) << "," << base::formatDouble(*dy) << '\n';
+    return true;
+}
+
+bool tapAt(Console& console, Line const& line)
+{
+    if (line.arguments.size() != 2)
+        return console.fail("usage: tapat X Y (points on the screen)");
+    auto x = number(line.arguments[0]);
+    auto y = number(line.arguments[1]);
+    if (!x || !y)
+        return console.fail("tapat: say the point as X Y");
+    auto window = ui::Application::shared().keyWindow();
+    if (!window)
+        return console.fail("no key window");
+    auto hit = ui::Input::tapAt(window, { *x, *y });
+    console.out() << "tapped at (" << base::formatDouble(*x) << "," << base::formatDouble(*y) << ")";
+    if (hit) {
+        console.out() << ": " << hit->className();
+        if (hit->tag())
+            console.out() << " #" << hit->tag();
+        if (auto text = hit->displayedText(); text && !text->empty())
+            console.out() << " \"" << *text << "\"";
+    }
+    console.out() << '\n';
+    return true;
+}
+
+} // namespace
+
+void addInputCommands(Console& console)
+{
+    console.addCommand({ "clear", "clear FIELD", "empty a field (type only adds)", clear });
+    console.addCommand({ "drag", "drag TAG|TEXT DX DY", "drag a finger from a view's centre (row menus, pagers, scrollers)", drag });
+    console.addCommand({ "tapat", "tapat X Y", "tap the screen at a point", tapAt });
+}
+
+} // namespace mirelle

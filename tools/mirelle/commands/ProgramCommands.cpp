@@ -1,0 +1,307 @@
+#include "tools/mirelle/Boot.h"
+#include "tools/mirelle/Commands.h"
+#include "tools/mirelle/Console.h"
+#include "tools/mirelle/CountingTransport.h"
+
+#include "app/navigation/VelmoForwardSegue.h"
+#include "platform/base/AdjustableClock.h"
+#include "platform/base/DeviceProfile.h"
+#include "platform/base/Json.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/Text.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Motion.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SoundPlayer.h"
+#include "platform/ui/StoryboardRegistry.h"
+#include "platform/ui/TimeChange.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "tools/standin/Standin.h"
+
+#include <cmath>
+#include <ctime>
+#include <ostream>
+
+namespace mirelle {
+
+namespace {
+
+using Line = Console::Line;
+
+// The controller in front: presented ones first, then a navigation's top, then the last child
+// whose view is on the screen.
+std::shared_ptr<ui::ViewController> frontController()
+{
+    auto window = ui::Application::shared().keyWindow();
+    auto controller = window ? window->rootViewController() : nullptr;
+    while (controller) {
+        if (auto presented = controller->presentedViewController()) {
+            controller = presented;
+            continue;
+        }
+        if (auto* navigation = dynamic_cast<ui::NavigationController*>(controller.get()); navigation && navigation->topViewController()) {
+            controller = navigation->topViewController();
+            continue;
+        }
+        std::shared_ptr<ui::ViewController> shown;
+        auto const& children = controller->childViewControllers();
+        for (auto it = children.rbegin(); it != children.rend() && !shown; ++it) {
+            if ((*it)->isViewLoaded() && (*it)->view()->window() && !(*it)->view()->isHidden())
+                shown = *it;
+        }
+        if (!shown)
+            break;
+        controller = shown;
+    }
+    return controller;
+}
+
+// "key=value": a value that reads as JSON (42, true, {"a":1}) is that value, else the text.
+base::Value parameterValue(std::string const& text)
+{
+    if (auto parsed = base::parseJson(text); parsed && !parsed->isNull())
+        return *parsed;
+    return base::Value(text);
+}
+
+bool route(Console& console, Line const& line)
+{
+    if (line.arguments.empty()) {
+        for (auto const& name : ui::StoryboardRegistry::shared().routes())
+            console.out() << name << '\n';
+        return true;
+    }
+    base::Dictionary params;
+    params.set(app::VelmoForwardSegue::routeKey, line.arguments[0]);
+    for (std::size_t index = 1; index < line.arguments.size(); ++index) {
+        auto const& argument = line.arguments[index];
+        auto equals = argument.find('=');
+        if (equals == std::string::npos || equals == 0)
+            return console.fail("route: \"" + argument + "\" is not key=value");
+        params.set(argument.substr(0, equals), parameterValue(argument.substr(equals + 1)));
+    }
+    base::Value value(std::move(params));
+    if (!app::VelmoForwardSegue::LoadViewController(value))
+        return console.fail("route: \"" + line.arguments[0] + "\" names no screen");
+    auto source = frontController();
+    if (!source || !app::VelmoForwardSegue::ForwardTo(value, source))
+        return console.fail("route: nothing on the screen can open a page");
+    console.out() << "opened " << line.arguments[0] << '\n';
+    return true;
+}
+
+// The phone's clock, set by the date and clock commands; Boot installs it.
+std::shared_ptr<base::AdjustableClock> phoneClock()
+{
+    return std::dynamic_pointer_cast<base::AdjustableClock>(base::Clock::current());
+}
+
+std::tm localTime(double date)
+{
+    auto seconds = static_cast<std::time_t>(std::floor(date));
+    std::tm local {};
+    localtime_r(&seconds, &local);
+    return local;
+}
+
+std::string formatDate(double date)
+{
+    auto local = localTime(date);
+    char text[64];
+    std::strftime(text, sizeof(text), "%Y-%m-%d %H:%M:%S %a", &local);
+    return text;
+}
+
+double nextMidnight(double date)
+{
+    auto local = localTime(date);
+    local.tm_hour = 0;
+    local.tm_min = 0;
+    local.tm_sec = 0;
+    local.tm_mday += 1;
+    local.tm_isdst = -1;
+    return static_cast<double>(std::mktime(&local));
+}
+
+// Midnight on the phone's clock is a significant time change and a day change, as the phone
+// tells the app. One task at a time; the clock commands schedule it again.
+base::RunLoop::Token s_midnight = 0;
+void scheduleMidnight()
+{
+    base::RunLoop::main().cancel(s_midnight);
+    s_midnight = base::RunLoop::main().postAt(nextMidnight(base::Clock::nowSeconds()), [] {
+        ui::announceTimeChange(true);
+        scheduleMidnight();
+    });
+}
+
+// Moves the phone's clock by `seconds`; the app hears of it as from the phone's settings.
+bool moveClock(Console& console, double seconds)
+{
+    auto clock = phoneClock();
+    if (!clock)
+        return console.fail("the phone's clock can't be set");
+    auto before = clock->now();
+    // Timers keep the time they had left: run loops time them on real time.
+    clock->setOffset(clock->offset() + seconds);
+    auto after = clock->now();
+    auto was = localTime(before);
+    auto now = localTime(after);
+    bool dayChanged = was.tm_year != now.tm_year || was.tm_yday != now.tm_yday;
+    scheduleMidnight();
+    ui::announceTimeChange(dayChanged);
+    console.out() << "the phone's clock reads " << formatDate(after) << (dayChanged ? " (a new day)" : "") << '\n';
+    return true;
+}
+
+bool date(Console& console, Line const& line)
+{
+    if (line.arguments.empty()) {
+        console.out() << formatDate(base::Clock::nowSeconds()) << '\n';
+        return true;
+    }
+    if (line.arguments.size() > 2)
+        return console.fail("usage: date [YYYY-MM-DD [HH:MM:SS]]");
+    auto now = base::Clock::nowSeconds();
+    auto wanted = localTime(now);
+    int year = 0, month = 0, day = 0;
+    char end = 0;
+    if (std::sscanf(line.arguments[0].c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &end) != 3 || month < 1 || month > 12 || day < 1 || day > 31 || year < 1971
+        || year > 2100)
+        return console.fail("date: say the day as YYYY-MM-DD");
+    wanted.tm_year = year - 1900;
+    wanted.tm_mon = month - 1;
+    wanted.tm_mday = day;
+    if (line.arguments.size() == 2) {
+        int hour = 0, minute = 0, second = 0;
+        if (std::sscanf(line.arguments[1].c_str(), "%2d:%2d:%2d%c", &hour, &minute, &second, &end) != 3 || hour > 23 || minute > 59 || second > 59 || hour < 0
+            || minute < 0 || second < 0)
+            return console.fail("date: say the time as HH:MM:SS");
+        wanted.tm_hour = hour;
+        wanted.tm_min = minute;
+        wanted.tm_sec = second;
+    }
+    wanted.tm_isdst = -1;
+    auto target = static_cast<double>(std::mktime(&wanted)) + (now - std::floor(now));
+    return moveClock(console, target - now);
+}
+
+bool clock(Console& console, Line const& line)
+{
+    static std::map<char, double> const units { { 's', 1 }, { 'm', 60 }, { 'h', 3600 }, { 'd', 86400 } };
+    auto text = line.rest;
+    if (text.size() < 2 || (text[0] != '+' && text[0] != '-'))
+        return console.fail("usage: clock +N[s|m|h|d] (or -N...)");
+    double unit = 1;
+    if (auto found = units.find(text.back()); found != units.end()) {
+        unit = found->second;
+        text.pop_back();
+    }
+    char* end = nullptr;
+    double amount = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end || !std::isfinite(amount) || std::fabs(amount * unit) > 100 * 365 * 86400.0)
+        return console.fail("clock: say how far, e.g. +30m or +1d");
+    return moveClock(console, amount * unit);
+}
+
+bool server(Console& console, Line const& line, Boot& boot)
+{
+    auto* standin = boot.standin();
+    if (!standin)
+        return console.fail("server: the servers are those MIRELLE_HOSTS names, not the embedded stand-in");
+    if (line.arguments.size() < 2)
+        return console.fail("usage: server ROLE down|up|slow SECONDS");
+    auto const& role = line.arguments[0];
+    auto const& state = line.arguments[1];
+    standin::Standin::RoleCondition condition;
+    if (state == "down" && line.arguments.size() == 2) {
+        condition.down = true;
+    } else if (state == "slow" && line.arguments.size() == 3) {
+        char* end = nullptr;
+        condition.delaySeconds = std::strtod(line.arguments[2].c_str(), &end);
+        if (*end || !(condition.delaySeconds >= 0 && condition.delaySeconds <= 600))
+            return console.fail("server: slow by how many seconds (up to 600)?");
+    } else if (state != "up" || line.arguments.size() != 2) {
+        return console.fail("usage: server ROLE down|up|slow SECONDS");
+    }
+    if (!standin->setRoleCondition(role, condition)) {
+        std::string roles;
+        for (auto const& host : standin->hosts())
+            roles += (roles.empty() ? "" : " ") + host.role;
+        return console.fail("server: no role \"" + role + "\" (roles: " + roles + ")");
+    }
+    if (condition.down)
+        console.out() << "the " << role << " server leaves its connections unanswered\n";
+    else if (condition.delaySeconds > 0)
+        console.out() << "the " << role << " server answers " << base::formatDouble(condition.delaySeconds) << " s late\n";
+    else
+        console.out() << "the " << role << " server answers\n";
+    return true;
+}
+
+bool sounds(Console& console, Line const&)
+{
+    static std::size_t heard = 0;
+    auto const& played = ui::SoundPlayer::played();
+    if (heard > played.size())
+        heard = 0;
+    if (heard == played.size())
+        console.out() << "no sound since the last call\n";
+    for (; heard < played.size(); ++heard)
+        console.out() << "played " << played[heard] << '\n';
+    return true;
+}
+
+} // namespace
+
+std::string describeDevice()
+{
+    auto device = base::DeviceProfile::current();
+    return "device " + deviceName() + " (" + device->model + ", " + base::formatDouble(device->screenWidth) + "x"
+        + base::formatDouble(device->screenHeight) + " points, system " + device->systemVersion + ")";
+}
+
+void addProgramCommands(Console& console, Boot& boot)
+{
+    scheduleMidnight();
+    // After each command: the phone rests when no request is out and nothing is in motion.
+    console.setBusy([&boot] { return boot.counting().inFlight() > 0 || ui::isInMotion(); });
+
+    console.addCommand({ "route", "route [STRING [key=value ...]]", "open a screen by its route (Storyboard@Scene) with parameters; alone, list the routes", route });
+    console.addCommand({ "date", "date [YYYY-MM-DD [HH:MM:SS]]", "show or set the phone's date and time", date });
+    console.addCommand({ "clock", "clock +N[s|m|h|d]", "move the phone's clock on (or back with -N)", clock });
+    console.addCommand({ "background", "background", "the app goes to the background (the home button)",
+        [](Console& c, Line const&) {
+            ui::Application::shared().enterBackground();
+            c.out() << "the app is in the background\n";
+            return true;
+        } });
+    console.addCommand({ "foreground", "foreground", "the app comes back to the front",
+        [](Console& c, Line const&) {
+            ui::Application::shared().enterForeground();
+            c.out() << "the app is in front\n";
+            return true;
+        } });
+    console.addCommand({ "server", "server ROLE down|up|slow SECONDS", "a stand-in role stops answering, answers again or answers late",
+        [&boot](Console& c, Line const& line) { return server(c, line, boot); } });
+    console.addCommand({ "network", "network on|off", "take the phone off the network (requests fail as with no connection), or back on",
+        [&boot](Console& c, Line const& line) {
+            if (line.rest != "on" && line.rest != "off")
+                return c.fail("network: say on or off");
+            bool const offline = line.rest == "off";
+            boot.counting().setOffline(offline);
+            net::Reachability::setStatus(offline ? net::Reachability::NotReachable : net::Reachability::ReachableViaWiFi);
+            c.out() << (offline ? "the phone is off the network\n" : "the phone is on the network\n");
+            return true;
+        } });
+    console.addCommand({ "sounds", "sounds", "the sounds the app played since the last call", sounds });
+    console.addCommand({ "device", "device", "the phone the app runs on (--device chooses it)",
+        [](Console& c, Line const&) {
+            c.out() << describeDevice() << '\n';
+            return true;
+        } });
+}
+
+} // namespace mirelle
