@@ -10,13 +10,19 @@
 namespace bench_support {
 
 // A console reporter that keeps each benchmark's real time per iteration (the median when
-// repeated) and prints, after the run, the ratio of each app path to its raw baseline.
+// repeated) and prints, after the run, the ratio of each app path to its raw baseline, and
+// whether it is within the pair's goal when one is set.
+//
+// Figures only mean something on an idle machine: pin the program to a couple of cores
+// (taskset -c 0-1) and repeat (--benchmark_repetitions=5), so the medians are compared.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     struct Pair {
         std::string app;
         std::string raw;
         std::string label;
+        // The ratio the path should stay within; 0 for none.
+        double goal = 0;
     };
 
     explicit RatioReporter(std::vector<Pair> pairs)
@@ -41,7 +47,12 @@ public:
             auto raw = m_times.find(pair.raw);
             if (app == m_times.end() || raw == m_times.end() || raw->second <= 0)
                 continue;
-            std::printf("%s: %.2fx\n", pair.label.c_str(), app->second / raw->second);
+            double ratio = app->second / raw->second;
+            if (pair.goal > 0)
+                std::printf("%s: %.2fx (goal <= %.2fx: %s)\n", pair.label.c_str(), ratio, pair.goal,
+                    ratio <= pair.goal ? "met" : "NOT met");
+            else
+                std::printf("%s: %.2fx\n", pair.label.c_str(), ratio);
         }
     }
 

@@ -158,6 +158,6 @@ int main(int argc, char** argv)
             { "recordsFromReply/20", "bareParseIntoValue/20", "20 deals: records / bare parse into Value" },
             { "recordsFromReply/200", "bareParseIntoValue/200", "200 deals: records / bare parse into Value" },
             { "recordsFromReply/20", "bareSimdjsonDom/20", "20 deals: records / bare simdjson DOM parse" },
-            { "recordsFromReply/200", "bareSimdjsonDom/200", "200 deals: records / bare simdjson DOM parse" },
+            { "recordsFromReply/200", "bareSimdjsonDom/200", "200 deals: records / bare simdjson DOM parse", 2.5 },
         });
 }

@@ -121,6 +121,6 @@ int main(int argc, char** argv)
 {
     std::printf("deal list: %zu bytes, 200 deals\n", dealListJson().size());
     return bench_support::runWithRatios(argc, argv,
-        { { "parseIntoValue", "bareSimdjsonDom", "parseJson into Value / bare simdjson DOM parse" },
-            { "wideObject200k", "wideObject100k", "200,000-key object / 100,000-key object (linear time: about 2)" } });
+        { { "parseIntoValue", "bareSimdjsonDom", "parseJson into Value / bare simdjson DOM parse", 1.5 },
+            { "wideObject200k", "wideObject100k", "200,000-key object / 100,000-key object (linear time: about 2)", 2.3 } });
 }

@@ -119,7 +119,7 @@ int main(int argc, char** argv)
     curl_global_init(CURL_GLOBAL_DEFAULT);
     base::RunLoop::main();
     int result = bench_support::runWithRatios(argc, argv,
-        { { "ThroughWrapper", "BareCurl", "KDNetworkWrapper GET over curl / bare libcurl, loopback keep-alive" } });
+        { { "ThroughWrapper", "BareCurl", "KDNetworkWrapper GET over curl / bare libcurl, loopback keep-alive", 1.2 } });
     curl_global_cleanup();
     return result;
 }

@@ -20,23 +20,12 @@ Value convert(simdjson::dom::element element);
 
 Dictionary convertObject(simdjson::dom::object object)
 {
-    Dictionary dictionary;
-    dictionary.reserve(object.size());
-    // A cheap signature of each key seen so far: a key whose bit is clear is surely new and
-    // skips the lookup; the rare repeated key (the last value wins, in the first one's place)
-    // and look-alikes go through set().
-    std::uint64_t seen = 0;
-    for (auto field : object) {
-        std::string_view key = field.key;
-        std::uint64_t bit = std::uint64_t(1) << ((key.size() * 7 + (key.empty() ? 0u : unsigned(key.front()) * 3 + unsigned(key.back()))) & 63);
-        if (seen & bit) {
-            dictionary.set(std::string(key), convert(field.value));
-        } else {
-            seen |= bit;
-            dictionary.appendNew(std::string(key), convert(field.value));
-        }
-    }
-    return dictionary;
+    // The members are collected first and indexed once, as a whole.
+    std::vector<Dictionary::Entry> entries;
+    entries.reserve(object.size());
+    for (auto field : object)
+        entries.emplace_back(std::string(field.key), convert(field.value));
+    return Dictionary::fromEntries(std::move(entries));
 }
 
 Value convert(simdjson::dom::element element)

@@ -3,8 +3,9 @@
 #include "platform/base/Object.h"
 #include "platform/base/Text.h"
 
+#include <algorithm>
 #include <cmath>
-#include <functional>
+#include <cstring>
 
 namespace base {
 
@@ -101,11 +102,11 @@ Value::Value(char const* s)
 }
 
 Value::Value(base::Array a)
-    : m_v(Boxed<base::Array>(std::move(a)))
+    : m_v(std::move(a))
 {
 }
 Value::Value(base::Dictionary d)
-    : m_v(Boxed<base::Dictionary>(std::move(d)))
+    : m_v(std::move(d))
 {
 }
 Value::Value(std::shared_ptr<base::Object> o)
@@ -267,16 +268,16 @@ base::Date Value::date() const
 base::Array const& Value::array() const
 {
     static base::Array const empty;
-    if (auto const* a = std::get_if<Boxed<base::Array>>(&m_v))
-        return a->get();
+    if (auto const* a = std::get_if<base::Array>(&m_v))
+        return *a;
     return empty;
 }
 
 base::Dictionary const& Value::dictionary() const
 {
     static base::Dictionary const empty;
-    if (auto const* d = std::get_if<Boxed<base::Dictionary>>(&m_v))
-        return d->get();
+    if (auto const* d = std::get_if<base::Dictionary>(&m_v))
+        return *d;
     return empty;
 }
 
@@ -291,15 +292,15 @@ std::shared_ptr<base::Object> const& Value::object() const
 base::Array& Value::mutableArray()
 {
     if (!isArray())
-        m_v = Boxed<base::Array>();
-    return std::get<Boxed<base::Array>>(m_v).get();
+        m_v = base::Array();
+    return std::get<base::Array>(m_v);
 }
 
 base::Dictionary& Value::mutableDictionary()
 {
     if (!isDictionary())
-        m_v = Boxed<base::Dictionary>();
-    return std::get<Boxed<base::Dictionary>>(m_v).get();
+        m_v = base::Dictionary();
+    return std::get<base::Dictionary>(m_v);
 }
 
 Value const& Value::operator[](std::string_view key) const
@@ -381,31 +382,109 @@ Dictionary::Dictionary(std::initializer_list<Entry> entries)
         set(key, value);
 }
 
+Dictionary::Dictionary(Dictionary const& other)
+    : m_entries(other.m_entries)
+{
+    if (other.m_index) {
+        std::size_t words = other.slotCount() + 1;
+        m_index = std::make_unique_for_overwrite<std::uint64_t[]>(words);
+        std::copy_n(other.m_index.get(), words, m_index.get());
+    }
+}
+
+Dictionary& Dictionary::operator=(Dictionary const& other)
+{
+    if (this != &other)
+        *this = Dictionary(other);
+    return *this;
+}
+
+Dictionary::~Dictionary() = default;
+
+void Dictionary::reserve(std::size_t count)
+{
+    m_entries.reserve(count);
+}
+
 namespace {
 
 // Up to this many keys a scan is as quick as hashing and costs no index.
 constexpr std::size_t scanLimit = 16;
 
-std::size_t hashKey(std::string_view key)
+std::uint64_t mix(std::uint64_t h)
 {
-    return std::hash<std::string_view> {}(key);
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
+    return h;
+}
+
+std::uint64_t load8(char const* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+std::uint64_t load4(char const* p)
+{
+    std::uint32_t word;
+    std::memcpy(&word, p, 4);
+    return word;
+}
+
+// The index's hash: eight bytes at a time (the last eight overlapping the ones before), then a
+// full mix, so both the slot (low bits) and the tag (high half) vary with every byte. Keys are
+// short, so this stays a few fixed-size loads and multiplies.
+std::uint64_t hashKey(std::string_view key)
+{
+    constexpr std::uint64_t k = 0x9e3779b97f4a7c15ULL;
+    std::uint64_t h = k ^ key.size();
+    char const* p = key.data();
+    std::size_t n = key.size();
+    if (n >= 8) {
+        for (std::size_t at = 0; at + 8 < n; at += 8) {
+            h = (h ^ load8(p + at)) * k;
+            h ^= h >> 29;
+        }
+        h = (h ^ load8(p + n - 8)) * k;
+    } else if (n >= 4) {
+        h = (h ^ (load4(p) << 32 | load4(p + n - 4))) * k;
+    } else if (n > 0) {
+        auto byte = [p](std::size_t at) { return static_cast<std::uint64_t>(static_cast<unsigned char>(p[at])); };
+        h = (h ^ (byte(0) << 16 | byte(n / 2) << 8 | byte(n - 1))) * k;
+    }
+    return mix(h);
+}
+
+// A cheap signature bit of a key, for telling keys apart in an object too small to index: keys
+// with different bits surely differ.
+std::uint64_t signatureBit(std::string_view key)
+{
+    std::size_t mixed = key.size() * 7;
+    if (!key.empty())
+        mixed += static_cast<unsigned char>(key.front()) * 3u + static_cast<unsigned char>(key.back()) + static_cast<unsigned char>(key[key.size() / 2]) * 5u;
+    return std::uint64_t(1) << (mixed & 63);
 }
 
 } // namespace
 
-std::ptrdiff_t Dictionary::position(std::string_view key, std::size_t hash) const
+std::ptrdiff_t Dictionary::position(std::string_view key, std::uint64_t hash) const
 {
-    if (m_index.empty()) {
+    if (!m_index) {
         for (std::size_t i = 0; i < m_entries.size(); ++i) {
             if (m_entries[i].first == key)
                 return static_cast<std::ptrdiff_t>(i);
         }
         return -1;
     }
-    std::size_t mask = m_index.size() - 1;
+    std::size_t mask = slotCount() - 1;
+    std::uint64_t const* slots = m_index.get() + 1;
     auto tag = static_cast<std::uint32_t>(hash >> 32);
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        std::uint64_t stored = m_index[slot];
+        std::uint64_t stored = slots[slot];
         auto position = static_cast<std::uint32_t>(stored);
         if (!position)
             return -1;
@@ -414,40 +493,97 @@ std::ptrdiff_t Dictionary::position(std::string_view key, std::size_t hash) cons
     }
 }
 
-void Dictionary::indexEntry(std::size_t position, std::size_t hash)
+void Dictionary::indexEntry(std::size_t position, std::uint64_t hash)
 {
-    std::size_t mask = m_index.size() - 1;
+    std::size_t mask = slotCount() - 1;
+    std::uint64_t* slots = m_index.get() + 1;
     std::size_t slot = hash & mask;
-    while (m_index[slot])
+    while (slots[slot])
         slot = (slot + 1) & mask;
-    m_index[slot] = (static_cast<std::uint64_t>(hash >> 32) << 32) | static_cast<std::uint32_t>(position + 1);
+    slots[slot] = (static_cast<std::uint64_t>(hash >> 32) << 32) | static_cast<std::uint32_t>(position + 1);
 }
 
 void Dictionary::rebuildIndex()
 {
-    m_index.clear();
-    if (m_entries.size() <= scanLimit) {
-        m_index.shrink_to_fit();
+    m_index.reset();
+    if (m_entries.size() <= scanLimit)
         return;
-    }
     // At most half full, with room to double before the next rebuild.
     std::size_t slots = 64;
     while (slots < m_entries.size() * 4)
         slots *= 2;
-    m_index.assign(slots, 0);
+    m_index = std::make_unique<std::uint64_t[]>(slots + 1);
+    m_index[0] = slots;
     for (std::size_t i = 0; i < m_entries.size(); ++i)
         indexEntry(i, hashKey(m_entries[i].first));
 }
 
+Dictionary Dictionary::fromEntries(std::vector<Entry> entries)
+{
+    Dictionary dictionary;
+    dictionary.m_entries = std::move(entries);
+    auto& items = dictionary.m_entries;
+    bool repeated = false;
+    if (items.size() <= scanLimit) {
+        // A signature bit per key: a key whose bit is clear is surely new; only the rare
+        // look-alike is compared with the keys before it.
+        std::uint64_t seen = 0;
+        for (std::size_t i = 0; i < items.size() && !repeated; ++i) {
+            std::uint64_t bit = signatureBit(items[i].first);
+            if (seen & bit) {
+                for (std::size_t j = 0; j < i && !repeated; ++j)
+                    repeated = items[j].first == items[i].first;
+            }
+            seen |= bit;
+        }
+    } else {
+        // At most half full, with room for a quarter more before the next rebuild.
+        std::size_t slots = 64;
+        while (slots < items.size() * 5 / 2)
+            slots *= 2;
+        dictionary.m_index = std::make_unique<std::uint64_t[]>(slots + 1);
+        dictionary.m_index[0] = slots;
+        // A wide object's index is larger than the caches: each key's slot is fetched a few keys
+        // ahead, so the lookups wait on memory together rather than one after another.
+        constexpr std::size_t ahead = 8;
+        std::uint64_t hashes[ahead];
+        std::uint64_t const* slotsStart = dictionary.m_index.get() + 1;
+        std::size_t mask = slots - 1;
+        for (std::size_t i = 0; i < std::min(ahead, items.size()); ++i) {
+            hashes[i] = hashKey(items[i].first);
+            __builtin_prefetch(slotsStart + (hashes[i] & mask));
+        }
+        for (std::size_t i = 0; i < items.size() && !repeated; ++i) {
+            auto hash = hashes[i % ahead];
+            if (i + ahead < items.size()) {
+                hashes[i % ahead] = hashKey(items[i + ahead].first);
+                __builtin_prefetch(slotsStart + (hashes[i % ahead] & mask));
+            }
+            if (dictionary.position(items[i].first, hash) >= 0)
+                repeated = true;
+            else
+                dictionary.indexEntry(i, hash);
+        }
+    }
+    if (!repeated)
+        return dictionary;
+    // The rare object with a repeated key: set one by one.
+    Dictionary merged;
+    merged.reserve(items.size());
+    for (auto& [key, value] : items)
+        merged.set(std::move(key), std::move(value));
+    return merged;
+}
+
 Value const* Dictionary::find(std::string_view key) const
 {
-    auto at = position(key, m_index.empty() ? 0 : hashKey(key));
+    auto at = position(key, m_index ? hashKey(key) : 0);
     return at < 0 ? nullptr : &m_entries[static_cast<std::size_t>(at)].second;
 }
 
 Value* Dictionary::find(std::string_view key)
 {
-    auto at = position(key, m_index.empty() ? 0 : hashKey(key));
+    auto at = position(key, m_index ? hashKey(key) : 0);
     return at < 0 ? nullptr : &m_entries[static_cast<std::size_t>(at)].second;
 }
 
@@ -459,7 +595,7 @@ Value const& Dictionary::get(std::string_view key) const
 
 void Dictionary::set(std::string key, Value value)
 {
-    std::size_t hash = m_index.empty() ? 0 : hashKey(key);
+    std::uint64_t hash = m_index ? hashKey(key) : 0;
     auto at = position(key, hash);
     if (at >= 0) {
         m_entries[static_cast<std::size_t>(at)].second = std::move(value);
@@ -475,11 +611,11 @@ void Dictionary::appendNew(std::string key, Value value)
     indexLastEntry(0);
 }
 
-void Dictionary::indexLastEntry(std::size_t hash)
+void Dictionary::indexLastEntry(std::uint64_t hash)
 {
     if (m_entries.size() <= scanLimit)
         return;
-    if (m_index.empty() || m_entries.size() * 2 > m_index.size())
+    if (!m_index || m_entries.size() * 2 > slotCount())
         rebuildIndex();
     else
         indexEntry(m_entries.size() - 1, hash ? hash : hashKey(m_entries.back().first));
@@ -487,12 +623,12 @@ void Dictionary::indexLastEntry(std::size_t hash)
 
 bool Dictionary::remove(std::string_view key)
 {
-    auto at = position(key, m_index.empty() ? 0 : hashKey(key));
+    auto at = position(key, m_index ? hashKey(key) : 0);
     if (at < 0)
         return false;
     m_entries.erase(m_entries.begin() + at);
     // Later entries moved down one place.
-    if (!m_index.empty())
+    if (m_index)
         rebuildIndex();
     return true;
 }
@@ -500,7 +636,7 @@ bool Dictionary::remove(std::string_view key)
 void Dictionary::clear()
 {
     m_entries.clear();
-    m_index.clear();
+    m_index.reset();
 }
 
 std::vector<std::string> Dictionary::keys() const

@@ -25,22 +25,65 @@ struct Null {
     friend bool operator==(Null, Null) { return true; }
 };
 
-// Holds a container on the heap so that Value can contain itself; copies are deep.
-template<typename T>
-class Boxed {
+// A dictionary that keeps insertion order; setting an existing key replaces its value in place.
+// Lookups take constant time: beyond a handful of keys an index of positions by hash sits beside
+// the ordered entries. Keys must not be changed through the mutable iterators. A value holds its
+// dictionary in place (the entries are the one allocation), so the class comes before Value and
+// its members that need a whole Value are defined after it.
+class Dictionary {
 public:
-    Boxed();
-    Boxed(T value);
-    Boxed(Boxed const& other);
-    Boxed(Boxed&&) noexcept = default;
-    Boxed& operator=(Boxed const& other);
-    Boxed& operator=(Boxed&&) noexcept = default;
-    ~Boxed();
-    T& get() { return *m_ptr; }
-    T const& get() const { return *m_ptr; }
+    using Entry = std::pair<std::string, Value>;
+
+    Dictionary() = default;
+    Dictionary(std::initializer_list<Entry> entries);
+    Dictionary(Dictionary const& other);
+    Dictionary(Dictionary&& other) noexcept = default;
+    Dictionary& operator=(Dictionary const& other);
+    Dictionary& operator=(Dictionary&& other) noexcept = default;
+    ~Dictionary();
+
+    // The entries in the order given; a repeated key keeps its first place and the last value
+    // given for it (as set() one by one would), with one pass to index them. For readers that
+    // collect a whole object before making its dictionary.
+    static Dictionary fromEntries(std::vector<Entry> entries);
+
+    Value const* find(std::string_view key) const;
+    Value* find(std::string_view key);
+    bool contains(std::string_view key) const { return find(key) != nullptr; }
+    // The value for the key, nil when absent.
+    Value const& get(std::string_view key) const;
+    Value const& operator[](std::string_view key) const { return get(key); }
+    void set(std::string key, Value value);
+    // set() for a key the caller knows is not there yet (a reader that has checked): no lookup.
+    void appendNew(std::string key, Value value);
+    bool remove(std::string_view key);
+    void clear();
+    void reserve(std::size_t count);
+
+    std::size_t size() const;
+    bool empty() const;
+    std::vector<std::string> keys() const;
+    auto begin() const { return m_entries.begin(); }
+    auto end() const { return m_entries.end(); }
+    auto begin() { return m_entries.begin(); }
+    auto end() { return m_entries.end(); }
+
+    friend bool operator==(Dictionary const& a, Dictionary const& b);
 
 private:
-    std::unique_ptr<T> m_ptr;
+    // Position of the entry with the key, or -1.
+    std::ptrdiff_t position(std::string_view key, std::uint64_t hash) const;
+    std::size_t slotCount() const { return m_index ? static_cast<std::size_t>(m_index[0]) : 0; }
+    void indexEntry(std::size_t position, std::uint64_t hash);
+    // Indexes the entry just appended; `hash` is its key's when already known (0 otherwise).
+    void indexLastEntry(std::uint64_t hash);
+    void rebuildIndex();
+
+    std::vector<Entry> m_entries;
+    // Open-addressed slots after a first word holding their count; each holds the key's hash in
+    // the high half (so a probe rarely needs to look at the entry) and entry position + 1 in the
+    // low half (0 = free). None while the dictionary is small enough for a scan.
+    std::unique_ptr<std::uint64_t[]> m_index;
 };
 
 // The dynamic value of the app: what replies, page parameters, user defaults and archives hold.
@@ -147,81 +190,17 @@ public:
 
 private:
     std::variant<std::monostate, Null, bool, std::int64_t, double, std::string, base::Data, base::Date,
-        Boxed<base::Array>, Boxed<base::Dictionary>, std::shared_ptr<base::Object>>
+        base::Array, base::Dictionary, std::shared_ptr<base::Object>>
         m_v;
 };
 
-// A dictionary that keeps insertion order; setting an existing key replaces its value in place.
-// Lookups take constant time: beyond a handful of keys an index of positions by hash sits beside
-// the ordered entries. Keys must not be changed through the mutable iterators.
-class Dictionary {
-public:
-    using Entry = std::pair<std::string, Value>;
-
-    Dictionary() = default;
-    Dictionary(std::initializer_list<Entry> entries);
-
-    Value const* find(std::string_view key) const;
-    Value* find(std::string_view key);
-    bool contains(std::string_view key) const { return find(key) != nullptr; }
-    // The value for the key, nil when absent.
-    Value const& get(std::string_view key) const;
-    Value const& operator[](std::string_view key) const { return get(key); }
-    void set(std::string key, Value value);
-    // set() for a key the caller knows is not there yet (a reader that has checked): no lookup.
-    void appendNew(std::string key, Value value);
-    bool remove(std::string_view key);
-    void clear();
-    void reserve(std::size_t count) { m_entries.reserve(count); }
-
-    std::size_t size() const { return m_entries.size(); }
-    bool empty() const { return m_entries.empty(); }
-    std::vector<std::string> keys() const;
-    auto begin() const { return m_entries.begin(); }
-    auto end() const { return m_entries.end(); }
-    auto begin() { return m_entries.begin(); }
-    auto end() { return m_entries.end(); }
-
-    friend bool operator==(Dictionary const& a, Dictionary const& b);
-
-private:
-    // Position of the entry with the key, or -1.
-    std::ptrdiff_t position(std::string_view key, std::size_t hash) const;
-    void indexEntry(std::size_t position, std::size_t hash);
-    // Indexes the entry just appended; `hash` is its key's when already known (0 otherwise).
-    void indexLastEntry(std::size_t hash);
-    void rebuildIndex();
-
-    std::vector<Entry> m_entries;
-    // Open-addressed slots holding the key's hash in the high half (so a probe rarely needs to
-    // look at the entry) and entry position + 1 in the low half (0 = free); empty while the
-    // dictionary is small enough for a scan.
-    std::vector<std::uint64_t> m_index;
-};
-
-template<typename T>
-Boxed<T>::Boxed()
-    : m_ptr(std::make_unique<T>())
+inline std::size_t Dictionary::size() const
 {
+    return m_entries.size();
 }
-template<typename T>
-Boxed<T>::Boxed(T value)
-    : m_ptr(std::make_unique<T>(std::move(value)))
+inline bool Dictionary::empty() const
 {
+    return m_entries.empty();
 }
-template<typename T>
-Boxed<T>::Boxed(Boxed const& other)
-    : m_ptr(other.m_ptr ? std::make_unique<T>(*other.m_ptr) : std::make_unique<T>())
-{
-}
-template<typename T>
-Boxed<T>& Boxed<T>::operator=(Boxed const& other)
-{
-    if (this != &other)
-        m_ptr = other.m_ptr ? std::make_unique<T>(*other.m_ptr) : std::make_unique<T>();
-    return *this;
-}
-template<typename T>
-Boxed<T>::~Boxed() = default;
 
 } // namespace base

@@ -127,6 +127,62 @@ TEST(Json, ARepeatedKeyKeepsItsFirstPlaceAndTheLastValue)
     }
 }
 
+// Objects read whole are indexed in one pass; whatever their size and wherever a key repeats,
+// they must come out as setting the members one by one would make them.
+TEST(Json, ObjectsOfAnySizeReadAsSettingTheirMembersOneByOne)
+{
+    struct Case {
+        char const* name;
+        std::vector<std::string> keys;
+    };
+    auto numbered = [](int count, std::vector<std::string> extra) {
+        std::vector<std::string> keys;
+        for (int i = 0; i < count; ++i)
+            keys.push_back("key" + std::to_string(i));
+        keys.insert(keys.end(), extra.begin(), extra.end());
+        return keys;
+    };
+    Case const cases[] = {
+        { "empty", {} },
+        { "small, no repeat", { "id", "title", "price", "pic_url" } },
+        // Same length, first, middle and last letters: alike to a cheap signature.
+        { "small look-alikes", { "abXcd", "abYcd", "abZcd", "a", "" } },
+        { "small, repeated at the end", { "id", "title", "id" } },
+        { "small, empty key repeated", { "", "a", "" } },
+        { "at the index threshold", numbered(16, {}) },
+        { "just past it", numbered(17, {}) },
+        { "wide, repeated first key last", numbered(40, { "key0" }) },
+        { "wide, repeated in the middle", numbered(300, { "key150", "key299", "key150" }) },
+    };
+    for (auto const& c : cases) {
+        std::string text = "{";
+        base::Dictionary expected;
+        for (std::size_t i = 0; i < c.keys.size(); ++i) {
+            text += (i ? ",\"" : "\"") + c.keys[i] + "\":" + std::to_string(i);
+            expected.set(c.keys[i], static_cast<int>(i));
+        }
+        text += "}";
+        auto parsed = base::parseJson(text);
+        ASSERT_TRUE(parsed) << c.name;
+        EXPECT_EQ(parsed->dictionary().keys(), expected.keys()) << c.name;
+        for (auto const& key : c.keys)
+            EXPECT_EQ((*parsed)[key].toInt(), expected[key].toInt()) << c.name << ": " << key;
+        EXPECT_FALSE(parsed->contains("missing")) << c.name;
+        // The index made in one pass keeps working as the dictionary grows and shrinks.
+        auto grown = parsed->dictionary();
+        grown.set("added", -1);
+        if (!c.keys.empty()) {
+            EXPECT_TRUE(grown.remove(c.keys.front())) << c.name;
+        }
+        EXPECT_EQ(grown["added"].toInt(), -1) << c.name;
+        for (auto const& key : c.keys) {
+            if (key != c.keys.front()) {
+                EXPECT_EQ(grown[key].toInt(), expected[key].toInt()) << c.name << ": " << key;
+            }
+        }
+    }
+}
+
 TEST(Json, AByteOrderMarkIsSkippedAndNumbersBeyondRangeReadAsDoubles)
 {
     auto marked = base::parseJson("\xEF\xBB\xBF{\"status\":200}");
