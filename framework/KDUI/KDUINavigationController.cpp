@@ -193,7 +193,6 @@ void KDUINavigationController::slideBack()
         slideDuration, [this] { moveViewWithX(0); }, base::bindWeak(this, [](auto const& self, bool) {
         self->m_isMoving = false;
         if (self->m_backgroundView)
-            self->m_backgroundView->setHidden(true);
             self->m_backgroundView->setHidden(true); }));
 }
 
@@ -208,7 +207,6 @@ void KDUINavigationController::endDrag(double dx)
         auto frame = self->view()->frame();
         frame.origin.x = 0;
         self->view()->setFrame(frame);
-        self->m_isMoving = false;
         self->m_isMoving = false; }));
 }
 

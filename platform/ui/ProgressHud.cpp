@@ -135,9 +135,7 @@ void ProgressHud::hide(bool animated)
         return;
     }
     View::animate(
-        animationDuration, [this] { setAlpha(0.02); }, base::bindWeak(this, [](auto const& self, bool) {
-        self->done();
-            self->done(); }));
+        animationDuration, [this] { setAlpha(0.02); }, base::bindWeak(this, [](auto const& self, bool) { self->done(); }));
 }
 
 void ProgressHud::hide(bool animated, double delay)

@@ -71,7 +71,7 @@ void moveDates(base::Value& value, long long days)
             unsigned month = 0;
             unsigned dayOfMonth = 0;
             civilFromDays(*day + days, year, month, dayOfMonth);
-            char date[16];
+            char date[32];
             std::snprintf(date, sizeof date, "%04lld-%02u-%02u", year, month, dayOfMonth);
             value = std::string(date) + text.substr(10);
         }

@@ -261,8 +261,9 @@ TEST_F(DatabaseTest, DamageFoundPastTheFirstPageSetsTheFileAsideToo)
         auto db = Database::open(path.string());
         ASSERT_TRUE(db->isOpen());
         EXPECT_EQ(asideCount(), c.atOpen ? 1 : 0);
-        if (!c.atOpen)
+        if (!c.atOpen) {
             EXPECT_EQ(rowCount(*db, "t"), -1) << "the damaged page is read";
+        }
         // Saves work again, in this run and the next.
         ASSERT_TRUE(db->executeUpdate(startLogTable));
         EXPECT_EQ(asideCount(), 1);
