@@ -24,6 +24,14 @@ namespace kd {
 
 namespace {
 
+// Brings the screen's own bar, when it has one in `container`, in front of what was just added
+// there (a tip, a loading view), so its back button still takes the finger.
+void keepBarInFront(ui::View& container, std::shared_ptr<ui::View> const& bar)
+{
+    if (bar && bar->superview().get() == &container)
+        container.bringSubviewToFront(bar);
+}
+
 constexpr double barHeight = 44;
 constexpr double statusBarHeight = 20;
 constexpr char const* networkErrorText = "网络连接错误";
@@ -254,8 +262,7 @@ void KDBaseViewCTL::showPageTip(std::optional<std::string> const& title, std::op
     bringBubbleViewToFront();
     // A tip over the whole page leaves the page's own bar (its back button) in front, so the
     // page can still be left.
-    if (auto bar = existingNavigatorView(); bar && bar->superview() == content)
-        content->bringSubviewToFront(bar);
+    keepBarInFront(*content, existingNavigatorView());
 }
 
 void KDBaseViewCTL::hidePageTip()
@@ -281,8 +288,7 @@ void KDBaseViewCTL::showPopupLoadingView(std::optional<std::string> const& text,
     // leave a new, empty bar over the top of a screen that has none.
     if (fullScreen)
         return;
-    if (auto bar = existingNavigatorView(); bar && bar->superview() == container)
-        container->bringSubviewToFront(bar);
+    keepBarInFront(*container, existingNavigatorView());
 }
 
 void KDBaseViewCTL::showPopupLoadingView(std::optional<std::string> const& text, bool fullScreen)
@@ -316,8 +322,7 @@ void KDBaseViewCTL::showPageLoading(bool show)
     label->setTag(pageLoadingTag);
     content->addSubview(label);
     bringBubbleViewToFront();
-    if (auto bar = existingNavigatorView(); bar && bar->superview() == content)
-        content->bringSubviewToFront(bar);
+    keepBarInFront(*content, existingNavigatorView());
 }
 
 void KDBaseViewCTL::dealError(KDErrorDescription const&)
