@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/base/Value.h"
+#include "platform/base/Forward.h"
 #include "platform/ui/TableCell.h"
 
 #include <optional>
@@ -29,7 +29,7 @@ public:
     // The nib path: the platform's plain set-up in the default style, without initWithStyle.
     virtual void initWithCoder(std::optional<std::string> reuseIdentifier);
 
-    virtual base::Value object() const { return {}; }
+    virtual base::Value object() const;
     virtual void setObject(base::Value const&) { }
     // Drops the row object, then the platform's reuse.
     void prepareForReuse() override;

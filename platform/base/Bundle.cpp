@@ -3,6 +3,7 @@
 #include "platform/base/FileManager.h"
 #include "platform/base/Json.h"
 #include "platform/base/StringsTable.h"
+#include "platform/base/Value.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -103,7 +104,7 @@ Value const& Bundle::infoDictionary() const
     std::lock_guard lock(m_mutex);
     if (!m_info) {
         Value info = jsonResource("Info");
-        m_info = info.isDictionary() ? std::move(info) : Value();
+        m_info = std::make_unique<Value const>(info.isDictionary() ? std::move(info) : Value());
     }
     return *m_info;
 }
@@ -149,7 +150,7 @@ Value const& Bundle::applicationConfig() const
     std::lock_guard lock(m_mutex);
     if (!m_config) {
         Value config = jsonResource("ApplicationConfig");
-        m_config = config.isDictionary() ? std::move(config) : Value();
+        m_config = std::make_unique<Value const>(config.isDictionary() ? std::move(config) : Value());
     }
     return *m_config;
 }

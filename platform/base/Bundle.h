@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/base/Value.h"
+#include "platform/base/Forward.h"
 
 #include <memory>
 #include <mutex>
@@ -66,8 +66,9 @@ public:
 private:
     std::string m_path;
     mutable std::mutex m_mutex;
-    mutable std::optional<Value> m_info;
-    mutable std::optional<Value> m_config;
+    // Read on first use; held apart so that this header needs only Value's name.
+    mutable std::unique_ptr<Value const> m_info;
+    mutable std::unique_ptr<Value const> m_config;
     mutable std::unordered_map<std::string, std::shared_ptr<StringsTable const>> m_tables;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/base/NotificationCenter.h"
 
+#include "platform/base/Notification.h"
 #include "platform/base/Object.h"
 #include "platform/base/ThreadCheck.h"
 
@@ -130,6 +131,11 @@ void NotificationCenter::removeObserver(Token token)
     std::vector<std::shared_ptr<Registration>> removed;
     std::lock_guard lock(m_state->mutex);
     removed = m_state->unlink([token](Registration const& registration) { return registration.token == token; });
+}
+
+void NotificationCenter::post(std::string_view name, std::shared_ptr<Object> const& object)
+{
+    post(name, object, Value());
 }
 
 void NotificationCenter::post(std::string_view name, std::shared_ptr<Object> const& object, Value userInfo)

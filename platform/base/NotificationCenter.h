@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/base/Value.h"
+#include "platform/base/Forward.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,13 +12,9 @@
 
 namespace base {
 
-class Object;
-
-struct Notification {
-    std::string name;
-    std::shared_ptr<Object> object;
-    Value userInfo;
-};
+// What an observer receives; defined in platform/base/Notification.h with the log's records, so
+// that registering and posting don't need the whole Value.
+struct Notification;
 
 // The process's broadcast of named events. An observer is registered for a name (or every
 // name) and optionally one sender, and belongs either to an owner held weakly (a destroyed owner
@@ -35,11 +31,7 @@ public:
     // A name that observes every notification.
     static constexpr std::string_view anyName = "";
 
-    struct PostRecord {
-        std::string name;
-        std::weak_ptr<Object> object;
-        Value userInfo;
-    };
+    struct PostRecord;
 
     NotificationCenter();
     ~NotificationCenter();
@@ -71,7 +63,8 @@ public:
     void removeObserver(void const* owner, std::string_view name, std::shared_ptr<Object> const& object = nullptr);
     void removeObserver(Token token);
 
-    void post(std::string_view name, std::shared_ptr<Object> const& object = nullptr, Value userInfo = {});
+    void post(std::string_view name, std::shared_ptr<Object> const& object = nullptr);
+    void post(std::string_view name, std::shared_ptr<Object> const& object, Value userInfo);
 
     // Live registrations for `name` (registrations for every name not counted).
     std::size_t observerCount(std::string_view name) const;

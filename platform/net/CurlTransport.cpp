@@ -4,6 +4,7 @@
 #include "platform/net/Certificate.h"
 #include "platform/net/CookieStore.h"
 #include "platform/net/Identity.h"
+#include "platform/net/TransportRequest.h"
 #include "platform/net/Url.h"
 
 #include <curl/curl.h>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/net/Transport.h"
+#include "platform/net/TransportRequest.h"
 
 #include <functional>
 #include <memory>

@@ -4,6 +4,7 @@
 #include "platform/base/Value.h"
 #include "platform/net/Http.h"
 #include "platform/net/Transport.h"
+#include "platform/net/TransportRequest.h"
 
 #include <functional>
 #include <memory>

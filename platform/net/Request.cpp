@@ -3,6 +3,7 @@
 #include "platform/base/BindWeak.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/InFlight.h"
+#include "platform/net/TransportRequest.h"
 #include "platform/net/Url.h"
 
 namespace net {
@@ -12,9 +13,22 @@ Request::Request(std::shared_ptr<Url> url)
 {
 }
 
+Request::~Request() = default;
+
 std::shared_ptr<Request> Request::create(std::shared_ptr<Url> url)
 {
     return std::make_shared<Request>(std::move(url));
+}
+
+base::Value const& Request::userInfo() const
+{
+    static base::Value const nil;
+    return m_userInfo ? *m_userInfo : nil;
+}
+
+void Request::setUserInfo(base::Value info)
+{
+    m_userInfo = std::make_unique<base::Value>(std::move(info));
 }
 
 void Request::startAsynchronous()
@@ -35,7 +49,7 @@ void Request::startAsynchronous()
     request.url = m_url;
     request.timeout = kDefaultTimeout;
     request.maxReplyBytes = replyLimit(ReplyKind::Picture);
-    request.userInfo = m_userInfo;
+    request.userInfo = userInfo();
     if (!m_url || !m_url->isHttp()) {
         TransportReply reply;
         reply.error = Error::make(ErrorCode::BadUrl);

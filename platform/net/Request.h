@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/base/Object.h"
-#include "platform/base/Value.h"
+#include "platform/base/Forward.h"
 #include "platform/net/Http.h"
 #include "platform/net/Transport.h"
 
@@ -32,13 +32,15 @@ public:
     static constexpr double kDefaultTimeout = 10.0;
 
     explicit Request(std::shared_ptr<Url> url);
+    ~Request() override;
     static std::shared_ptr<Request> create(std::shared_ptr<Url> url);
 
     std::shared_ptr<Url> const& url() const { return m_url; }
     std::shared_ptr<RequestDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<RequestDelegate> delegate) { m_delegate = std::move(delegate); }
-    base::Value const& userInfo() const { return m_userInfo; }
-    void setUserInfo(base::Value info) { m_userInfo = std::move(info); }
+    // nil until set.
+    base::Value const& userInfo() const;
+    void setUserInfo(base::Value info);
 
     // Starting twice does nothing.
     void startAsynchronous();
@@ -62,7 +64,8 @@ private:
 
     std::shared_ptr<Url> m_url;
     std::weak_ptr<RequestDelegate> m_delegate;
-    base::Value m_userInfo;
+    // Kept apart so that this header needs only Value's name; null is nil.
+    std::unique_ptr<base::Value> m_userInfo;
     State m_state = State::Ready;
     bool m_cancelled = false;
     std::shared_ptr<Transport> m_transport;

@@ -6,6 +6,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/Value.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -57,6 +58,11 @@ int Application::main(int, char**, std::string const& delegateClassName)
         return 1;
     base::RunLoop::main().run();
     return 0;
+}
+
+bool Application::launch(std::string const& delegateClassName)
+{
+    return launch(delegateClassName, base::Dictionary());
 }
 
 bool Application::launch(std::string const& delegateClassName, base::Dictionary const& options)
@@ -141,6 +147,11 @@ void Application::receiveMemoryWarning()
     if (auto delegate = m_delegate)
         delegate->applicationDidReceiveMemoryWarning(*this);
     post(base::notifications::applicationDidReceiveMemoryWarning);
+}
+
+bool Application::openIncomingUrl(std::string const& url, std::string const& sourceApplication)
+{
+    return openIncomingUrl(url, sourceApplication, base::Value());
 }
 
 bool Application::openIncomingUrl(std::string const& url, std::string const& sourceApplication, base::Value const& annotation)

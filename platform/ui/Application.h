@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/base/Value.h"
+#include "platform/base/Forward.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Responder.h"
 
@@ -37,7 +37,8 @@ public:
     // Launches, then serves the main run loop until it quits; 1 when the delegate cannot be made.
     static int main(int argc, char** argv, std::string const& delegateClassName);
     // Makes the delegate from the class registry and runs did-finish-launching then did-become-active.
-    bool launch(std::string const& delegateClassName, base::Dictionary const& options = {});
+    bool launch(std::string const& delegateClassName);
+    bool launch(std::string const& delegateClassName, base::Dictionary const& options);
     std::shared_ptr<ApplicationDelegate> delegate() const { return m_delegate; }
     void setDelegate(std::shared_ptr<ApplicationDelegate> delegate) { m_delegate = std::move(delegate); }
     ApplicationState applicationState() const { return m_state; }
@@ -56,7 +57,8 @@ public:
     void setTerminationHandler(std::function<void()> handler) { m_terminationHandler = std::move(handler); }
     void receiveMemoryWarning();
     // Hands an incoming URL to the delegate; answers and records what it said.
-    bool openIncomingUrl(std::string const& url, std::string const& sourceApplication, base::Value const& annotation = {});
+    bool openIncomingUrl(std::string const& url, std::string const& sourceApplication);
+    bool openIncomingUrl(std::string const& url, std::string const& sourceApplication, base::Value const& annotation);
     void receiveRemoteNotification(base::Dictionary const& payload);
     void completeRemoteRegistration(base::Data const& deviceToken);
     void failRemoteRegistration(std::string const& error);

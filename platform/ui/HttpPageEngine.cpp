@@ -7,6 +7,7 @@
 #include "platform/base/Text.h"
 #include "platform/net/CookieStore.h"
 #include "platform/net/Reachability.h"
+#include "platform/net/TransportRequest.h"
 #include "platform/net/Url.h"
 #include "platform/net/UrlRequest.h"
 #include "platform/ui/PageScript.h"

@@ -5,6 +5,7 @@
 #include "platform/net/CurlTransport.h"
 #include "platform/net/FormRequest.h"
 #include "platform/net/Identity.h"
+#include "platform/net/TransportRequest.h"
 #include "platform/net/Url.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestFixture.h"
