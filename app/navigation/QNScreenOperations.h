@@ -3,7 +3,7 @@
 #include "app/navigation/QNScreenChrome.h"
 #include "framework/KDUI/KDNavigatorView.h"
 #include "platform/base/ThreadCheck.h"
-#include "platform/base/Value.h"
+#include "platform/base/Forward.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/ViewController.h"
 
@@ -87,7 +87,8 @@ public:
         BASE_ASSERT_MAIN_THREAD();
         qnchrome::showPageLoading(*this, show);
     }
-    static std::string qnGetNoNetworkHtml(base::Value const& = {}) { return qnchrome::getNoNetworkHtml(); }
+    static std::string qnGetNoNetworkHtml() { return qnchrome::getNoNetworkHtml(); }
+    static std::string qnGetNoNetworkHtml(base::Value const&) { return qnchrome::getNoNetworkHtml(); }
     void qnViewWillAppearDeal(bool) { qnchrome::viewWillAppearDeal(*this); }
     void qnAddBackButton() { qnchrome::addBackButton(*this); }
     void qnAddNaviTextLabel() { qnchrome::addNaviTextLabel(*this); }

@@ -5,6 +5,7 @@
 #include "platform/base/Date.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Log.h"
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/StoryboardRegistry.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/KDUI/KDUINavigationController.h"
-#include "platform/base/Value.h"
+#include "platform/base/Forward.h"
 
 #include <map>
 #include <string>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/KDUI/KDTableViewBaseCell.h"
+#include "platform/base/Value.h"
 
 namespace kd {
 

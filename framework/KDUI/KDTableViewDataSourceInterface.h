@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/base/Value.h"
+#include "platform/base/Forward.h"
 #include "platform/ui/TableView.h"
 
 #include <optional>

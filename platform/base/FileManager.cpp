@@ -1,6 +1,7 @@
 #include "platform/base/FileManager.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/Date.h"
 #include "platform/base/Text.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "platform/base/Object.h"
 #include "platform/base/Text.h"
+#include "platform/base/Value.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,5 +1,7 @@
 #include "platform/base/Json.h"
 
+#include "platform/base/Value.h"
+
 #include <rapidjson/memorystream.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/reader.h>

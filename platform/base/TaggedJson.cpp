@@ -1,6 +1,7 @@
 #include "platform/base/TaggedJson.h"
 
 #include "platform/base/Digest.h"
+#include "platform/base/Value.h"
 
 #include <cmath>
 

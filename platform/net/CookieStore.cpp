@@ -3,6 +3,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/Json.h"
+#include "platform/base/Value.h"
 #include "platform/net/Url.h"
 
 #include <algorithm>

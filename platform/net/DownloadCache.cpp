@@ -4,6 +4,7 @@
 #include "platform/base/Digest.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/Json.h"
+#include "platform/base/Value.h"
 #include "platform/net/Url.h"
 
 #include <algorithm>

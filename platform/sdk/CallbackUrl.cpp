@@ -2,6 +2,7 @@
 
 #include "platform/base/PercentEncoding.h"
 #include "platform/base/Text.h"
+#include "platform/base/Value.h"
 #include "platform/net/Url.h"
 
 #include <algorithm>

@@ -1,6 +1,8 @@
 #include "platform/store/ResultSet.h"
 
+#include "platform/base/Date.h"
 #include "platform/base/Log.h"
+#include "platform/base/Value.h"
 #include "platform/store/Connection.h"
 
 #include <sqlite3.h>

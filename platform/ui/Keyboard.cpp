@@ -3,6 +3,7 @@
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
+#include "platform/base/Value.h"
 #include "platform/ui/Motion.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"

@@ -1,5 +1,6 @@
 #include "platform/ui/ScriptedPageEngine.h"
 
+#include "platform/base/Value.h"
 #include "platform/net/Url.h"
 #include "platform/ui/WebError.h"
 #include "platform/ui/WebView.h"

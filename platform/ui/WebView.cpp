@@ -2,6 +2,7 @@
 
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Text.h"
+#include "platform/base/Value.h"
 #include "platform/net/Url.h"
 #include "platform/ui/HttpPageEngine.h"
 #include "platform/ui/ScrollView.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Value.h"
 #include "platform/net/UrlRequest.h"
 #include "platform/ui/PageEngine.h"
 #include "platform/ui/View.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/base/Value.h"
+#include "platform/base/Date.h"
+#include "platform/base/Forward.h"
 
 #include <optional>
 #include <string>
