@@ -20,6 +20,7 @@
 #include "platform/base/Bundle.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/FileManager.h"
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Singleton.h"
 #include "platform/base/UserDefaults.h"

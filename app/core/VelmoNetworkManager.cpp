@@ -9,6 +9,7 @@
 #include "framework/Network/KDNetworkApiAdapter.h"
 #include "platform/base/BindWeak.h"
 #include "platform/base/DeviceIds.h"
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
 #include "platform/net/Reachability.h"

@@ -2,8 +2,8 @@
 
 #include "app/navigation/QNScreenChrome.h"
 #include "framework/KDUI/KDNavigatorView.h"
-#include "platform/base/ThreadCheck.h"
 #include "platform/base/Forward.h"
+#include "platform/base/ThreadCheck.h"
 #include "platform/sdk/Analytics.h"
 #include "platform/ui/ViewController.h"
 

@@ -3,6 +3,7 @@
 #include "framework/Core/Additions/KDCoreString.h"
 #include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Date.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PercentEncoding.h"

@@ -2,6 +2,7 @@
 
 #include "framework/KDUI/KDTableViewBorderCell.h"
 #include "framework/KDUI/KDUICellBackgroundView.h"
+#include "platform/base/Value.h"
 
 #include <algorithm>
 

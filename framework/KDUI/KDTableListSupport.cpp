@@ -2,6 +2,7 @@
 
 #include "framework/KDUI/KDCellClass.h"
 #include "framework/KDUI/KDTableViewDataSource.h"
+#include "platform/base/Value.h"
 #include "platform/ui/TableView.h"
 
 namespace kd::tablelist {

@@ -6,6 +6,7 @@
 #include "framework/KDUI/KDTableViewCell.h"
 #include "platform/base/Log.h"
 #include "platform/base/Text.h"
+#include "platform/base/Value.h"
 #include "platform/ui/NibRegistry.h"
 
 namespace kd {

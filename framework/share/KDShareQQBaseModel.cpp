@@ -7,6 +7,7 @@
 #include "platform/base/BindWeak.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/net/FormRequest.h"
 #include "platform/net/Url.h"

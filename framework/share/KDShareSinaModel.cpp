@@ -8,6 +8,7 @@
 #include "platform/base/Format.h"
 #include "platform/base/Json.h"
 #include "platform/base/Log.h"
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/sdk/Weibo.h"
 #include "platform/sdk/WeiboMessages.h"

@@ -4,6 +4,7 @@
 #include "framework/Network/HostTable.h"
 #include "framework/share/KDShareVo.h"
 #include "platform/base/BindWeak.h"
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PercentEncoding.h"
 #include "platform/net/FormRequest.h"

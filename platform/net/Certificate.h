@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/base/Object.h"
 #include "platform/base/Forward.h"
+#include "platform/base/Object.h"
 
 #include <memory>
 #include <string>

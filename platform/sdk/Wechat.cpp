@@ -1,6 +1,7 @@
 #include "platform/sdk/Wechat.h"
 
 #include "platform/base/Text.h"
+#include "platform/base/Value.h"
 #include "platform/net/Url.h"
 #include "platform/sdk/CallbackUrl.h"
 #include "platform/sdk/ScriptedAnswers.h"

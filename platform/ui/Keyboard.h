@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/base/RunLoop.h"
 #include "platform/base/Forward.h"
+#include "platform/base/RunLoop.h"
 #include "platform/ui/Geometry.h"
 
 #include <memory>

@@ -3,6 +3,7 @@
 #include "app/account/centre/QNPersonalCenterCell.h"
 #include "app/account/centre/QNPersonalCenterItem.h"
 #include "framework/KDUI/KDCellClass.h"
+#include "platform/base/Value.h"
 
 namespace app {
 

@@ -1,5 +1,6 @@
 #include "app/views/controls/VelmoKeyboardController.h"
 
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
 #include "platform/ui/BarItem.h"

@@ -5,6 +5,7 @@
 #include "platform/base/Json.h"
 #include "platform/base/PercentEncoding.h"
 #include "platform/base/Text.h"
+#include "platform/base/Value.h"
 
 #include <cstdlib>
 #include <optional>

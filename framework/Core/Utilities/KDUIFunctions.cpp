@@ -1,5 +1,6 @@
 #include "framework/Core/Utilities/KDUIFunctions.h"
 
+#include "platform/base/Value.h"
 #include "platform/ui/AlertView.h"
 
 #include "platform/base/Bundle.h"
