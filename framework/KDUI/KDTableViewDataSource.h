@@ -2,6 +2,7 @@
 
 #include "framework/KDUI/KDTableViewDataSourceInterface.h"
 #include "platform/base/Object.h"
+#include "platform/base/Value.h"
 
 #include <memory>
 #include <string>

@@ -3,6 +3,7 @@
 #include "app/envelopes/mine/QNMyFendraCell.h"
 #include "app/envelopes/mine/QNMyFendraItem.h"
 #include "framework/KDUI/KDCellClass.h"
+#include "platform/base/Value.h"
 
 namespace app {
 

@@ -3,6 +3,7 @@
 #include "app/home/areas/QNSpecialAreaItem.h"
 #include "app/home/areas/QNSpecialAreaListCell.h"
 #include "framework/KDUI/KDCellClass.h"
+#include "platform/base/Value.h"
 
 namespace app {
 

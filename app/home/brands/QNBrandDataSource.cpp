@@ -6,6 +6,7 @@
 #include "app/views/list/VelmoLoadMoreCell.h"
 #include "app/views/list/VelmoLoadMoreItem.h"
 #include "framework/KDUI/KDCellClass.h"
+#include "platform/base/Value.h"
 
 namespace app {
 

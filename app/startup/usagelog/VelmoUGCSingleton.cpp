@@ -6,6 +6,7 @@
 #include "platform/base/BindWeak.h"
 #include "platform/base/Calendar.h"
 #include "platform/base/Dispatch.h"
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Singleton.h"
 #include "platform/base/Text.h"
