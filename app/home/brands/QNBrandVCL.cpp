@@ -15,6 +15,7 @@
 #include "framework/KDUI/UIColorHex.h"
 #include "platform/base/BindWeak.h"
 #include "platform/base/ClassRegistry.h"
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"

@@ -7,6 +7,7 @@
 #include "platform/base/BindWeak.h"
 #include "platform/base/Format.h"
 #include "platform/base/Json.h"
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Value.h"
 #include "platform/net/Url.h"
