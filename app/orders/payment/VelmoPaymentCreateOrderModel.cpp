@@ -10,6 +10,7 @@
 #include "framework/Network/KDErrorDescription.h"
 #include "framework/share/KDShareNotifications.h"
 #include "platform/base/BindWeak.h"
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/sdk/Alipay.h"
 #include "platform/sdk/Wechat.h"

@@ -20,6 +20,7 @@
 #include "framework/share/KDShareWeixinModel.h"
 #include "platform/base/BindWeak.h"
 #include "platform/base/Format.h"
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
 #include "platform/base/Text.h"

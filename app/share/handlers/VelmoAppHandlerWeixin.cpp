@@ -1,6 +1,7 @@
 #include "app/share/handlers/VelmoAppHandlerWeixin.h"
 
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/Value.h"
 #include "platform/sdk/Wechat.h"
 
 namespace app {

@@ -17,6 +17,7 @@
 #include "framework/share/KDShareWeixinModel.h"
 #include "platform/base/BindWeak.h"
 #include "platform/base/DeviceProfile.h"
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/Url.h"

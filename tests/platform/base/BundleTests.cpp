@@ -1,5 +1,6 @@
 #include "platform/base/Bundle.h"
 #include "platform/base/StringsTable.h"
+#include "platform/base/Value.h"
 #include "tests/support/TestFixture.h"
 
 using base::Bundle;

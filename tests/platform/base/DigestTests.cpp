@@ -1,5 +1,6 @@
 #include "platform/base/Digest.h"
 #include "platform/base/PercentEncoding.h"
+#include "platform/base/Value.h"
 
 #include <gtest/gtest.h>
 

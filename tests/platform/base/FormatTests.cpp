@@ -1,5 +1,6 @@
 #include "platform/base/Format.h"
 #include "platform/base/Object.h"
+#include "platform/base/Value.h"
 
 #include <gtest/gtest.h>
 

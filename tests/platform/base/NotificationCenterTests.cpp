@@ -1,5 +1,7 @@
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Object.h"
+#include "platform/base/Value.h"
 #include "tests/support/TestFixture.h"
 
 #include <string>

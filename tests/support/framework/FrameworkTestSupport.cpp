@@ -21,6 +21,7 @@
 #include "framework/share/KDShareQQBaseModel.h"
 #include "framework/share/ShareClasses.h"
 #include "platform/base/FileManager.h"
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
