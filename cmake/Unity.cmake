@@ -14,6 +14,13 @@ set(MIRELLE_UNITY_BATCH 12 CACHE STRING "Sources per unity batch")
 # checkout). A new clash shows as a redefinition in a unity build; giving one of the two names a
 # more telling name is better than a line here.
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/unity-apart.txt MIRELLE_UNITY_APART REGEX "^[^#]")
+# A line that names no file (one moved or renamed) would let its clash back into a batch unseen.
+foreach(apart ${MIRELLE_UNITY_APART})
+    if(NOT EXISTS "${PROJECT_SOURCE_DIR}/${apart}")
+        message(FATAL_ERROR "cmake/unity-apart.txt names ${apart}, which is not in the checkout: "
+            "give its new path, or drop the line if the file is gone")
+    endif()
+endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/unity-apart.txt)
 
 # mirelle_unity(target): batches the target's .cpp sources at the end of the current folder's

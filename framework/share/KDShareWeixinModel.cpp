@@ -20,7 +20,7 @@ base::Value messageResult(char const* text)
     return base::Dictionary { { KDShareBaseModel::messageKey, text } };
 }
 
-bool hasText(std::optional<std::string> const& text)
+bool hasMessageText(std::optional<std::string> const& text)
 {
     return text && !text->empty();
 }
@@ -73,11 +73,11 @@ void KDShareWeixinModel::sendMessage()
     auto const& record = shareVo();
     auto message = record ? record->message : std::nullopt;
     auto shareUrl = record ? record->shareUrl : std::nullopt;
-    if (!hasText(message)) {
+    if (!hasMessageText(message)) {
         failureCallBack(messageResult("分享内容不能为空"));
         return;
     }
-    if (!hasText(shareUrl)) {
+    if (!hasMessageText(shareUrl)) {
         failureCallBack(messageResult("分享url不能为空"));
         return;
     }

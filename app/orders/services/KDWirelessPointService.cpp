@@ -17,7 +17,7 @@ namespace app {
 
 namespace {
 
-bool present(base::Dictionary const& params, std::string_view key)
+bool hasParameter(base::Dictionary const& params, std::string_view key)
 {
     auto const* value = params.find(key);
     return value && !value->isNilOrNull();
@@ -100,7 +100,7 @@ void KDWirelessPointService::getPointRules(base::Dictionary const& params, Compl
 void KDWirelessPointService::addPoint(base::Dictionary const& params, Completion completion, Failure failure)
 {
     auto apiKey = AppSecrets::shared().value(apiKeySetting);
-    if (!apiKey || !present(params, "user_id") || !present(params, "point_key")) {
+    if (!apiKey || !hasParameter(params, "user_id") || !hasParameter(params, "point_key")) {
         if (failure)
             failure(refusal(apiKey ? "user_id and point_key are required" : "the points API key is not set"));
         return;

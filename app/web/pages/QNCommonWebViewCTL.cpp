@@ -17,7 +17,7 @@ namespace app {
 
 namespace {
 
-std::shared_ptr<net::Url> urlOf(base::Value const& value)
+std::shared_ptr<net::Url> pageUrlOf(base::Value const& value)
 {
     if (auto url = value.objectAs<net::Url>())
         return url;
@@ -63,7 +63,7 @@ void QNCommonWebViewCTL::initWithParams(base::Value const& params)
         openRequest(request->request());
         return;
     }
-    setUrl(urlOf(params["url"]));
+    setUrl(pageUrlOf(params["url"]));
     if (auto given = url())
         setOriginalURL(net::Url::parse(addressWithClientParameters(*given)));
 }

@@ -33,7 +33,7 @@ long long number(httplib::Request const& request, char const* name, long long fa
     return std::stoll(text);
 }
 
-std::string picture(Context& context, base::Value const& name, char const* size)
+std::string pictureUrl(Context& context, base::Value const& name, char const* size)
 {
     return context.baseUrl("static") + "/" + name.toText() + "_" + size + ".jpg";
 }
@@ -103,9 +103,9 @@ base::Array startInfo(Context& context, httplib::Request const& request)
             { "value", start["value"] },
             { "deal_url", "" },
             { "wap_url", page(context, start["page"]) },
-            { "image_largest_ios_url", picture(context, start["picture"], tall ? "640x1136" : "640x960") },
-            { "image_middle_ios_url", picture(context, start["picture"], "480x720") },
-            { "image_little_ios_url", picture(context, start["picture"], "320x480") },
+            { "image_largest_ios_url", pictureUrl(context, start["picture"], tall ? "640x1136" : "640x960") },
+            { "image_middle_ios_url", pictureUrl(context, start["picture"], "480x720") },
+            { "image_little_ios_url", pictureUrl(context, start["picture"], "320x480") },
             { "update_time", start["update_time"] },
             { "begin_time", start["begin_time"] },
             { "expire_time", start["expire_time"] },
@@ -128,7 +128,7 @@ base::Array promotions(Context& context)
             { "wap_url", page(context, entrance["page"]) },
             { "detail", entrance["detail"] },
             { "show_model", entrance["show_model"] },
-            { "image_ios_url", picture(context, entrance["picture"], "150x150") },
+            { "image_ios_url", pictureUrl(context, entrance["picture"], "150x150") },
             { "image_middle_url", context.baseUrl("static") + "/" + entrance["picture"].toText() + "_150x150.gif" },
         });
     }
@@ -336,7 +336,7 @@ void addWirelessCompanyRoutes(Server& server, Context& context)
                 { "title", topic["title"] },
                 { "message", topic["message"] },
                 { "data", topic["id"] },
-                { "imgurl", picture(context, topic["picture"], "640x240") },
+                { "imgurl", pictureUrl(context, topic["picture"], "640x240") },
                 { "show_model", 0 },
                 { "meta", base::Dictionary { { "has_next", 0 } } },
                 { "objects", std::move(deals) },
