@@ -209,13 +209,13 @@ std::string Wechat::sendMessageReplyUrl(int errCode, std::string const& errStr)
     return callback::makeUrl(wechatState().appId, kMessageHost, resultParameters(errCode, errStr));
 }
 
-std::string Wechat::authReplyUrl(std::string const& code, std::string const& wechatState)
+std::string Wechat::authReplyUrl(std::string const& code, std::string const& state)
 {
     base::Dictionary parameters;
     if (!code.empty())
         parameters.set("code", code);
-    parameters.set("state", wechatState);
-    return callback::makeUrl(sdk::state().appId, kAuthHost, parameters);
+    parameters.set("state", state);
+    return callback::makeUrl(wechatState().appId, kAuthHost, parameters);
 }
 
 std::string Wechat::payReplyUrl(int errCode, std::string const& errStr, std::string const& returnKey)

@@ -23,7 +23,7 @@ bool hasParameter(base::Dictionary const& params, std::string_view key)
     return value && !value->isNilOrNull();
 }
 
-std::shared_ptr<kd::KDErrorDescription> refusal(std::string message)
+std::shared_ptr<kd::KDErrorDescription> pointRefusal(std::string message)
 {
     auto error = std::make_shared<kd::KDErrorDescription>();
     error->errorMessage = std::move(message);
@@ -102,7 +102,7 @@ void KDWirelessPointService::addPoint(base::Dictionary const& params, Completion
     auto apiKey = AppSecrets::shared().value(apiKeySetting);
     if (!apiKey || !hasParameter(params, "user_id") || !hasParameter(params, "point_key")) {
         if (failure)
-            failure(refusal(apiKey ? "user_id and point_key are required" : "the points API key is not set"));
+            failure(pointRefusal(apiKey ? "user_id and point_key are required" : "the points API key is not set"));
         return;
     }
     auto const timestamp = base::format("%.2f", base::Clock::nowSeconds());

@@ -51,7 +51,7 @@ private:
 class Gatekeeper : public SearchBarListener
     , public kd::KDSearchBarShouldBeginEditing {
 public:
-    using SearchBarListener::Listener;
+    using SearchBarListener::SearchBarListener;
     bool answer = true;
     bool kdSearchBarShouldBeginEditing(KDSearchBar&) override { return answer; }
 };

@@ -55,7 +55,7 @@ std::optional<base::Value> productOf(Context& context, std::string const& id)
     return std::nullopt;
 }
 
-std::string now()
+std::string paymentTimeText()
 {
     std::time_t const seconds = std::time(nullptr) + 8 * 3600;
     std::tm time {};
@@ -67,7 +67,7 @@ std::string now()
 
 std::string compactDate()
 {
-    auto text = now();
+    auto text = paymentTimeText();
     return text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2);
 }
 
@@ -159,7 +159,7 @@ base::Value makeOrder(Context& context, PaymentState& state, std::string const& 
     auto const postage = givenPostage ? *givenPostage : postageOf(product, count);
     base::Value order = base::Dictionary {
         { "orderId", "CR" + compactDate() + std::to_string(1000 + ++state.nextSequence) },
-        { "createTime", now() },
+        { "createTime", paymentTimeText() },
         { "cancelTime", "" },
         { "amount", (price * base::Decimal(count) + postage).text() },
         { "score", (base::Decimal::fromText(product["score"].toText()) * base::Decimal(count)).text() },
@@ -427,7 +427,7 @@ void addPaymentRoutes(Server& server, Context& context)
         if ((*order)["orderState"].toText() != "1")
             return reply("4", "订单已支付，不能取消");
         setState(*order, "5", "已取消");
-        order->set("cancelTime", now());
+        order->set("cancelTime", paymentTimeText());
         return reply("0", "成功");
     }));
     server.Post("/orders/credits/delete", signedIn([](PaymentState& state, std::string const& user, httplib::Request const& request) {
