@@ -13,7 +13,7 @@
 # Configuring with -DMIRELLE_UNITY_BATCH=1000 makes each target one batch, which tries every pair of
 # its sources at once: what builds so builds in batches of any size.
 option(MIRELLE_UNITY "Compile each target's sources in batches (unity build)" OFF)
-set(MIRELLE_UNITY_BATCH 12 CACHE STRING "Sources per unity batch")
+set(MIRELLE_UNITY_BATCH 24 CACHE STRING "Sources per unity batch")
 
 # Sources that can't share a batch compile alone (one a line in cmake/unity-apart.txt, relative to
 # the checkout). A new clash shows as a redefinition in the instrumented build; giving one of the
