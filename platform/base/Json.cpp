@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace base {
@@ -298,6 +300,252 @@ bool write(Writer& writer, Value const& value)
 
 } // namespace
 
+// Builds a Value straight from the document's structural positions (simdjson's first stage,
+// which also checks UTF-8 and the strings' bounds): no tape, each text copied once into its
+// value, each container made at its final size from a stack of finished members. It reads the
+// documents replies are (an object or array at the root); on anything else, or any fault, it
+// gives up and the caller parses with the full DOM parser, whose verdict then stands.
+class JsonReader {
+public:
+    // Deeper documents are left to the DOM parser, which has its own limit.
+    static constexpr std::size_t depthLimit = 1024;
+
+    JsonReader(std::uint8_t const* text, std::size_t length, simdjson::internal::dom_parser_implementation const& stage1)
+        : m_text(text)
+        , m_length(length)
+        , m_structurals(stage1.structural_indexes.get())
+        , m_count(stage1.n_structural_indexes)
+        , m_stage1(stage1)
+    {
+    }
+
+    bool read(Value& root)
+    {
+        if (m_count == 0)
+            return false;
+        auto first = m_text[m_structurals[0]];
+        if (first != '{' && first != '[')
+            return false;
+        if (!readValue(root, 0))
+            return false;
+        return m_next == m_count;
+    }
+
+private:
+    static bool isSpace(std::uint8_t c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+    // Keys and most texts are short: a loop beats a call there.
+    static bool hasBackslash(std::uint8_t const* text, std::size_t size)
+    {
+        if (size > 24)
+            return std::memchr(text, '\\', size) != nullptr;
+        bool found = false;
+        for (std::size_t i = 0; i < size; ++i)
+            found |= text[i] == '\\';
+        return found;
+    }
+
+    // The text of the string whose opening quote is at `at`; the next structural is the first
+    // one after its closing quote.
+    bool readText(std::uint32_t at, std::string& out)
+    {
+        std::uint32_t after = m_next < m_count ? m_structurals[m_next] : static_cast<std::uint32_t>(m_length);
+        std::uint32_t close = after;
+        while (close > at + 1 && isSpace(m_text[close - 1]))
+            --close;
+        --close;
+        if (close <= at || m_text[close] != '"')
+            return false;
+        auto const* start = m_text + at + 1;
+        std::size_t size = close - at - 1;
+        if (!hasBackslash(start, size)) {
+            out.assign(reinterpret_cast<char const*>(start), size);
+            return true;
+        }
+        auto& unescaped = scratchText();
+        if (unescaped.size() < size + simdjson::SIMDJSON_PADDING)
+            unescaped.resize(size + simdjson::SIMDJSON_PADDING);
+        auto* to = reinterpret_cast<std::uint8_t*>(unescaped.data());
+        auto* end = m_stage1.parse_string(start, to);
+        if (!end)
+            return false;
+        out.assign(unescaped.data(), static_cast<std::size_t>(end - to));
+        return true;
+    }
+
+    struct NumberWriter {
+        Value& value;
+        void append_s64(std::int64_t i) { value.m_v.emplace<std::int64_t>(i); }
+        // Beyond the signed range: kept as a double, as the platform's parser does.
+        void append_u64(std::uint64_t u) { value.m_v.emplace<double>(static_cast<double>(u)); }
+        void append_double(double d) { value.m_v.emplace<double>(d); }
+        // The slow path writes through a copy of the writer, which holds the same value.
+        void skip_double() { }
+    };
+
+    bool readValue(Value& out, std::size_t depth)
+    {
+        if (m_next >= m_count)
+            return false;
+        std::uint32_t at = m_structurals[m_next++];
+        std::uint8_t const* p = m_text + at;
+        switch (*p) {
+        case '{': {
+            Dictionary dictionary;
+            if (!readObject(dictionary, depth + 1))
+                return false;
+            out.m_v.emplace<Dictionary>(std::move(dictionary));
+            return true;
+        }
+        case '[': {
+            Array array;
+            if (!readArray(array, depth + 1))
+                return false;
+            out.m_v.emplace<Array>(std::move(array));
+            return true;
+        }
+        case '"':
+            return readText(at, out.m_v.emplace<std::string>());
+        case 't':
+            if (!simdjson::fallback::atomparsing::is_valid_true_atom(p))
+                return false;
+            out.m_v.emplace<bool>(true);
+            return true;
+        case 'f':
+            if (!simdjson::fallback::atomparsing::is_valid_false_atom(p))
+                return false;
+            out.m_v.emplace<bool>(false);
+            return true;
+        case 'n':
+            if (!simdjson::fallback::atomparsing::is_valid_null_atom(p))
+                return false;
+            out.m_v.emplace<Null>();
+            return true;
+        default: {
+            NumberWriter writer { out };
+            return simdjson::fallback::numberparsing::parse_number(p, writer) == simdjson::SUCCESS;
+        }
+        }
+    }
+
+    std::uint8_t peek() const { return m_text[m_structurals[m_next]]; }
+
+    bool readObject(Dictionary& dictionary, std::size_t depth)
+    {
+        if (depth > depthLimit || m_next >= m_count)
+            return false;
+        if (peek() == '}') {
+            ++m_next;
+            return true;
+        }
+        auto& members = scratchEntries();
+        std::size_t base = members.size();
+        for (;;) {
+            if (m_next + 2 >= m_count)
+                return unwind(members, base);
+            std::uint32_t at = m_structurals[m_next++];
+            if (m_text[at] != '"')
+                return unwind(members, base);
+            members.emplace_back();
+            if (!readText(at, members.back().first) || m_text[m_structurals[m_next++]] != ':')
+                return unwind(members, base);
+            std::size_t member = members.size() - 1;
+            std::uint8_t c = peek();
+            bool ok;
+            if (c == '{' || c == '[') {
+                // A container's members go on the same stack, which may move: it is read apart.
+                Value nested;
+                ok = readValue(nested, depth);
+                if (ok)
+                    members[member].second = std::move(nested);
+            } else {
+                ok = readValue(members[member].second, depth);
+            }
+            if (!ok || m_next >= m_count)
+                return unwind(members, base);
+            std::uint8_t next = m_text[m_structurals[m_next++]];
+            if (next == '}')
+                break;
+            if (next != ',')
+                return unwind(members, base);
+        }
+        std::vector<Dictionary::Entry> entries;
+        entries.reserve(members.size() - base);
+        for (std::size_t i = base; i < members.size(); ++i)
+            entries.emplace_back(std::move(members[i]));
+        members.resize(base);
+        dictionary = Dictionary::fromEntries(std::move(entries));
+        return true;
+    }
+
+    bool readArray(Array& array, std::size_t depth)
+    {
+        if (depth > depthLimit || m_next >= m_count)
+            return false;
+        if (peek() == ']') {
+            ++m_next;
+            return true;
+        }
+        auto& items = scratchValues();
+        std::size_t base = items.size();
+        for (;;) {
+            std::uint8_t c = m_next < m_count ? peek() : 0;
+            bool ok;
+            if (c == '{' || c == '[') {
+                Value nested;
+                ok = readValue(nested, depth);
+                if (ok)
+                    items.push_back(std::move(nested));
+            } else {
+                ok = readValue(items.emplace_back(), depth);
+            }
+            if (!ok || m_next >= m_count)
+                return unwind(items, base);
+            std::uint8_t next = m_text[m_structurals[m_next++]];
+            if (next == ']')
+                break;
+            if (next != ',')
+                return unwind(items, base);
+        }
+        array.reserve(items.size() - base);
+        for (std::size_t i = base; i < items.size(); ++i)
+            array.push_back(std::move(items[i]));
+        items.resize(base);
+        return true;
+    }
+
+    template<typename Stack>
+    static bool unwind(Stack& stack, std::size_t base)
+    {
+        stack.resize(base);
+        return false;
+    }
+
+    // Stacks of members read but not yet in their container, kept between documents.
+    static std::vector<Dictionary::Entry>& scratchEntries()
+    {
+        thread_local std::vector<Dictionary::Entry> entries;
+        return entries;
+    }
+    static Array& scratchValues()
+    {
+        thread_local Array values;
+        return values;
+    }
+    static std::string& scratchText()
+    {
+        thread_local std::string text;
+        return text;
+    }
+
+    std::uint8_t const* m_text;
+    std::size_t m_length;
+    std::uint32_t const* m_structurals;
+    std::uint32_t m_count;
+    std::uint32_t m_next = 0;
+    simdjson::internal::dom_parser_implementation const& m_stage1;
+};
+
 std::optional<Value> parseJson(std::string_view text)
 {
     // A UTF-8 byte-order mark before the document is skipped.
@@ -321,6 +569,19 @@ std::optional<Value> parseJson(std::string_view text)
     } else {
         large = simdjson::padded_string(text);
         padded = large.data();
+    }
+    // The structural positions of the document, for the reader above; the DOM parser when the
+    // reader gives up.
+    thread_local std::unique_ptr<simdjson::internal::dom_parser_implementation> stage1;
+    if (!stage1 || stage1->capacity() < text.size()) {
+        stage1.reset();
+        if (simdjson::get_active_implementation()->create_dom_parser_implementation(text.size(), JsonReader::depthLimit, stage1))
+            stage1.reset();
+    }
+    if (stage1 && stage1->stage1(reinterpret_cast<std::uint8_t const*>(padded), text.size(), simdjson::stage1_mode::regular) == simdjson::SUCCESS) {
+        Value root;
+        if (JsonReader(reinterpret_cast<std::uint8_t const*>(padded), text.size(), *stage1).read(root))
+            return root;
     }
     simdjson::dom::element root;
     auto error = parser.parse(padded, text.size(), false).get(root);
