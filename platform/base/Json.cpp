@@ -521,7 +521,9 @@ private:
         return false;
     }
 
-    // Stacks of members read but not yet in their container, kept between documents.
+    // Stacks of members read but not yet in their container, kept between documents: like the
+    // parser's own buffers they keep the room of the widest document the thread has read (a
+    // wide object would otherwise pay for fresh pages on every read).
     static std::vector<Dictionary::Entry>& scratchEntries()
     {
         thread_local std::vector<Dictionary::Entry> entries;
