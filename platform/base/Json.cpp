@@ -298,8 +298,6 @@ bool write(Writer& writer, Value const& value)
     }
 }
 
-} // namespace
-
 // Builds a Value straight from the document's structural positions (simdjson's first stage,
 // which also checks UTF-8 and the strings' bounds): no tape, each text copied once into its
 // value, each container made at its final size from a stack of finished members. It reads the
@@ -375,10 +373,10 @@ private:
 
     struct NumberWriter {
         Value& value;
-        void append_s64(std::int64_t i) { value.m_v.emplace<std::int64_t>(i); }
+        void append_s64(std::int64_t i) { value = Value(i); }
         // Beyond the signed range: kept as a double, as the platform's parser does.
-        void append_u64(std::uint64_t u) { value.m_v.emplace<double>(static_cast<double>(u)); }
-        void append_double(double d) { value.m_v.emplace<double>(d); }
+        void append_u64(std::uint64_t u) { value = Value(static_cast<double>(u)); }
+        void append_double(double d) { value = Value(d); }
         // The slow path writes through a copy of the writer, which holds the same value.
         void skip_double() { }
     };
@@ -390,36 +388,31 @@ private:
         std::uint32_t at = m_structurals[m_next++];
         std::uint8_t const* p = m_text + at;
         switch (*p) {
-        case '{': {
-            Dictionary dictionary;
-            if (!readObject(dictionary, depth + 1))
+        case '{':
+            return readObject(out.mutableDictionary(), depth + 1);
+        case '[':
+            return readArray(out.mutableArray(), depth + 1);
+        case '"': {
+            std::string text;
+            if (!readText(at, text))
                 return false;
-            out.m_v.emplace<Dictionary>(std::move(dictionary));
+            out = Value(std::move(text));
             return true;
         }
-        case '[': {
-            Array array;
-            if (!readArray(array, depth + 1))
-                return false;
-            out.m_v.emplace<Array>(std::move(array));
-            return true;
-        }
-        case '"':
-            return readText(at, out.m_v.emplace<std::string>());
         case 't':
             if (!simdjson::fallback::atomparsing::is_valid_true_atom(p))
                 return false;
-            out.m_v.emplace<bool>(true);
+            out = Value(true);
             return true;
         case 'f':
             if (!simdjson::fallback::atomparsing::is_valid_false_atom(p))
                 return false;
-            out.m_v.emplace<bool>(false);
+            out = Value(false);
             return true;
         case 'n':
             if (!simdjson::fallback::atomparsing::is_valid_null_atom(p))
                 return false;
-            out.m_v.emplace<Null>();
+            out = Value::null();
             return true;
         default: {
             NumberWriter writer { out };
@@ -547,6 +540,8 @@ private:
     std::uint32_t m_next = 0;
     simdjson::internal::dom_parser_implementation const& m_stage1;
 };
+
+} // namespace
 
 std::optional<Value> parseJson(std::string_view text)
 {

@@ -189,9 +189,6 @@ public:
     friend bool operator==(Value const& a, Value const& b);
 
 private:
-    // The JSON reader builds values in place.
-    friend class JsonReader;
-
     std::variant<std::monostate, Null, bool, std::int64_t, double, std::string, base::Data, base::Date,
         base::Array, base::Dictionary, std::shared_ptr<base::Object>>
         m_v;
