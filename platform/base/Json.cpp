@@ -12,6 +12,9 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace base {
@@ -324,7 +327,7 @@ public:
         auto first = m_text[m_structurals[0]];
         if (first != '{' && first != '[')
             return false;
-        if (!readValue(root, 0))
+        if (!readValue([&root](auto&& value) { root = Value(std::forward<decltype(value)>(value)); }, 0))
             return false;
         return m_next == m_count;
     }
@@ -371,51 +374,65 @@ private:
         return true;
     }
 
+    // Numbers go to their place through `put`, as the other values do.
+    template<typename Put>
     struct NumberWriter {
-        Value& value;
-        void append_s64(std::int64_t i) { value = Value(i); }
+        Put* put;
+        void append_s64(std::int64_t i) { (*put)(i); }
         // Beyond the signed range: kept as a double, as the platform's parser does.
-        void append_u64(std::uint64_t u) { value = Value(static_cast<double>(u)); }
-        void append_double(double d) { value = Value(d); }
-        // The slow path writes through a copy of the writer, which holds the same value.
+        void append_u64(std::uint64_t u) { (*put)(static_cast<double>(u)); }
+        void append_double(double d) { (*put)(d); }
+        // The slow path writes through a copy of the writer, which puts to the same place.
         void skip_double() { }
     };
 
-    bool readValue(Value& out, std::size_t depth)
+    // Reads the next value and makes it in its place with put(arguments of a Value constructor).
+    template<typename Put>
+    bool readValue(Put&& put, std::size_t depth)
     {
         if (m_next >= m_count)
             return false;
         std::uint32_t at = m_structurals[m_next++];
         std::uint8_t const* p = m_text + at;
         switch (*p) {
-        case '{':
-            return readObject(out.mutableDictionary(), depth + 1);
-        case '[':
-            return readArray(out.mutableArray(), depth + 1);
+        case '{': {
+            Dictionary dictionary;
+            if (!readObject(dictionary, depth + 1))
+                return false;
+            put(std::move(dictionary));
+            return true;
+        }
+        case '[': {
+            Array array;
+            if (!readArray(array, depth + 1))
+                return false;
+            put(std::move(array));
+            return true;
+        }
         case '"': {
             std::string text;
             if (!readText(at, text))
                 return false;
-            out = Value(std::move(text));
+            put(std::move(text));
             return true;
         }
         case 't':
             if (!simdjson::fallback::atomparsing::is_valid_true_atom(p))
                 return false;
-            out = Value(true);
+            put(true);
             return true;
         case 'f':
             if (!simdjson::fallback::atomparsing::is_valid_false_atom(p))
                 return false;
-            out = Value(false);
+            put(false);
             return true;
         case 'n':
             if (!simdjson::fallback::atomparsing::is_valid_null_atom(p))
                 return false;
-            out = Value::null();
+            put(Null {});
             return true;
         default: {
-            NumberWriter writer { out };
+            NumberWriter<std::remove_reference_t<Put>> writer { &put };
             return simdjson::fallback::numberparsing::parse_number(p, writer) == simdjson::SUCCESS;
         }
         }
@@ -433,28 +450,24 @@ private:
         }
         auto& members = scratchEntries();
         std::size_t base = members.size();
+        std::string key;
         for (;;) {
             if (m_next + 2 >= m_count)
                 return unwind(members, base);
             std::uint32_t at = m_structurals[m_next++];
             if (m_text[at] != '"')
                 return unwind(members, base);
-            members.emplace_back();
-            if (!readText(at, members.back().first) || m_text[m_structurals[m_next++]] != ':')
+            if (!readText(at, key) || m_text[m_structurals[m_next++]] != ':')
                 return unwind(members, base);
-            std::size_t member = members.size() - 1;
-            std::uint8_t c = peek();
-            bool ok;
-            if (c == '{' || c == '[') {
-                // A container's members go on the same stack, which may move: it is read apart.
-                Value nested;
-                ok = readValue(nested, depth);
-                if (ok)
-                    members[member].second = std::move(nested);
-            } else {
-                ok = readValue(members[member].second, depth);
-            }
-            if (!ok || m_next >= m_count)
+            std::size_t before = members.size();
+            // A nested container is finished (its members taken off the stack) before it is put.
+            bool ok = readValue(
+                [&](auto&& value) {
+                    members.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(key)),
+                        std::forward_as_tuple(std::forward<decltype(value)>(value)));
+                },
+                depth);
+            if (!ok || members.size() != before + 1 || m_next >= m_count)
                 return unwind(members, base);
             std::uint8_t next = m_text[m_structurals[m_next++]];
             if (next == '}')
@@ -482,17 +495,9 @@ private:
         auto& items = scratchValues();
         std::size_t base = items.size();
         for (;;) {
-            std::uint8_t c = m_next < m_count ? peek() : 0;
-            bool ok;
-            if (c == '{' || c == '[') {
-                Value nested;
-                ok = readValue(nested, depth);
-                if (ok)
-                    items.push_back(std::move(nested));
-            } else {
-                ok = readValue(items.emplace_back(), depth);
-            }
-            if (!ok || m_next >= m_count)
+            std::size_t before = items.size();
+            bool ok = readValue([&](auto&& value) { items.emplace_back(std::forward<decltype(value)>(value)); }, depth);
+            if (!ok || items.size() != before + 1 || m_next >= m_count)
                 return unwind(items, base);
             std::uint8_t next = m_text[m_structurals[m_next++]];
             if (next == ']')
