@@ -225,7 +225,7 @@ TEST(Json, AByteOrderMarkIsSkippedAndNumbersBeyondRangeReadAsDoubles)
 
 TEST(Json, SpacingEscapesAndNestingReadAsTheWholeDocumentParserReadsThem)
 {
-    // Each document is read by the reader and by simdjson's DOM parser: they must agree on
+    // Each document is read by parseJson and by simdjson's DOM parser: they must agree on
     // whether it is JSON, and the value must be the expected one.
     struct Case {
         char const* text;
