@@ -235,8 +235,9 @@ TEST(Json, SpacingEscapesAndNestingReadAsTheWholeDocumentParserReadsThem)
             Value(base::Dictionary { { "a", base::Array { 1, "x", Value::emptyDictionary(), Value::emptyArray() } },
                 { "b\"c", "d\\e\u00e9" }, { "", "" } }) },
         { R"([[[[{"k":[true,false,null,-0.5,1E2,-7]}]]]])",
-            Value(base::Array { base::Array { base::Array { base::Array { base::Dictionary {
-                { "k", base::Array { true, false, Value::null(), -0.5, 100.0, -7 } } } } } } }) },
+            // Each level a Value: a braced list of one array would copy that array instead.
+            Value(base::Array { Value(base::Array { Value(base::Array { Value(base::Array { Value(base::Dictionary {
+                { "k", base::Array { true, false, Value::null(), -0.5, 100.0, -7 } } }) }) }) }) }) },
         { R"({"long text with an escape at its end, beyond a short scan\n":"and a value just as long, ending in \/"})",
             Value(base::Dictionary { { "long text with an escape at its end, beyond a short scan\n",
                 "and a value just as long, ending in /" } }) },
