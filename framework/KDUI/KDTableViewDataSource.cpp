@@ -7,6 +7,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Text.h"
 #include "platform/ui/NibRegistry.h"
+#include "platform/ui/TableView.h"
 
 namespace kd {
 

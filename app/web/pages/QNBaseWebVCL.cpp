@@ -5,6 +5,7 @@
 #include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
 #include "framework/KDUI/KDNavigatorView.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "framework/KDUI/Web/KDWebViewProgressBar.h"
 #include "platform/base/BindWeak.h"
 #include "platform/base/DeviceProfile.h"

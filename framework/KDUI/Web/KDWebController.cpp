@@ -5,6 +5,7 @@
 #include "framework/Core/Utilities/KDUIFunctions.h"
 #include "framework/KDUI/UIToolbarKDCategory.h"
 #include "framework/KDUI/UIViewKDCategory.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "framework/KDUI/Web/KDWebViewProgressBar.h"
 #include "platform/base/BindWeak.h"
 #include "platform/base/RunLoop.h"
