@@ -11,6 +11,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/net/Url.h"
 #include "platform/net/UrlRequestObject.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarItem.h"
 #include "platform/ui/Screen.h"
