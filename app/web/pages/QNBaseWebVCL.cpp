@@ -15,6 +15,7 @@
 #include "platform/net/Url.h"
 #include "platform/net/UrlRequestObject.h"
 #include "platform/sdk/Wechat.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Button.h"
