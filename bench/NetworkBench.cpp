@@ -1,7 +1,15 @@
 // One GET of a small JSON reply from a loopback server, again and again: through the app's
 // request stack (KDNetworkWrapper with a KDASIFormDataRequest on the curl transport, completion
 // delivered through the main run loop) against bare libcurl with one reused easy handle. Both
-// keep their connection alive (the baseline drives a multi handle by hand on one thread); the ratio of their times is printed at the end.
+// keep their connection alive (the baseline drives a multi handle by hand on one thread); the
+// server ends a connection after five requests, as cpp-httplib does by default, so both open a
+// new one every fifth request. Both ask for gzip and get it. The ratio of their times is printed
+// at the end.
+//
+// How it is measured: on an idle machine, pinned to two cores, five repetitions, medians
+// compared (taskset -c 0-1 NetworkBench --benchmark_repetitions=5
+// --benchmark_report_aggregates_only=true). On a loaded machine the figures mean little: the
+// path's cost is mostly threads waking, and how long that takes depends on what else runs.
 
 #include "bench/BenchRatio.h"
 #include "framework/Network/KDASIFormDataRequest.h"
@@ -17,9 +25,14 @@ namespace {
 
 testing_support::TestServer& server()
 {
-    static testing_support::TestServer instance = [] {
-        return testing_support::TestServer();
+    static testing_support::TestServer instance;
+    static bool const quiet = [] {
+        // Nothing here waits on the main loop for a request to arrive: a wake-up of a main loop
+        // waiting for the reply would be the server's cost, paid by one side only.
+        instance.setWakesMainLoop(false);
+        return true;
     }();
+    (void)quiet;
     return instance;
 }
 

@@ -22,11 +22,12 @@ function(mirelle_library name folder)
     endif()
 endfunction()
 
-# mirelle_test(name folder MAIN main DEPS ...): one test executable of every .cpp under
-# tests/<folder>, with the main of its layer (test_main_platform, test_main_framework or
-# test_main_app: what it registers and resets around each test).
+# mirelle_test(name folder MAIN main DEPS ... [WAITING suite...]): one test executable of every .cpp
+# under tests/<folder>, with the main of its layer (test_main_platform, test_main_framework or
+# test_main_app: what it registers and resets around each test). CTest runs it a suite to a
+# process, the WAITING suites a test to a process (cmake/TestGroups.cmake).
 function(mirelle_test name folder)
-    cmake_parse_arguments(ARG "" "MAIN" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "MAIN" "DEPS;WAITING" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
     if(NOT sources)
         return()
@@ -36,8 +37,16 @@ function(mirelle_test name folder)
     mirelle_precompile(${name} TEST)
     mirelle_unity(${name})
     mirelle_fast_link(${name})
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "MIRELLE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_groups_include.cmake")
+    file(GENERATE OUTPUT "${include_file}" CONTENT
+"include([==[${PROJECT_SOURCE_DIR}/cmake/TestGroups.cmake]==])
+mirelle_add_test_groups(EXECUTABLE [==[$<TARGET_FILE:${name}>]==]
+    LIST_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_groups.txt]==]
+    WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==]
+    ENVIRONMENT [==[MIRELLE_SOURCE_DIR=${PROJECT_SOURCE_DIR}]==]
+    WAITING ${ARG_WAITING})
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
 # mirelle_fast_link(target): links a test program with lld where the build would use the default

@@ -1,19 +1,31 @@
 # Unity (jumbo) builds: with MIRELLE_UNITY a target's sources are compiled in batches, each batch
 # one translation unit that includes MIRELLE_UNITY_BATCH of them in folder order, so the headers
-# they share are parsed and their templates instantiated once a batch instead of once a file. The
-# instrumented build (CI's) turns it on: from an empty compiler cache on 2 cores it builds in well
-# under half the time. CMake's own unity files include each source by its absolute path, which
-# ties a cached object to the checkout's folder; these name the sources relative to the checkout
-# (found through its include directory), so a clone in another folder gets the same batches and
-# hits the same cached objects.
+# they share are parsed and their templates instantiated once a batch instead of once a file.
+# scripts/build turns it on for the instrumented build (CI's, from an empty compiler cache) and
+# leaves it off for the default build, where an edit should recompile one file. CMake's own unity
+# files include each source by its absolute path, which ties a cached object to the checkout's
+# folder; these name the sources relative to the checkout (found through its include directory),
+# so a clone in another folder gets the same batches and hits the same cached objects.
+#
+# In a batch the sources share one scope: a file-local name (anonymous namespace or static) that two
+# sources of a target both define is a redefinition, a using-declaration or overload of one is seen
+# by the sources after it. File-local names here say what they are (shopEntity, not entity).
+# Configuring with -DMIRELLE_UNITY_BATCH=1000 makes each target one batch, which tries every pair of
+# its sources at once: what builds so builds in batches of any size.
 option(MIRELLE_UNITY "Compile each target's sources in batches (unity build)" OFF)
-set(MIRELLE_UNITY_BATCH 12 CACHE STRING "Sources per unity batch")
+set(MIRELLE_UNITY_BATCH 24 CACHE STRING "Sources per unity batch")
 
-# Sources that define, in an anonymous namespace or as static, a name that another source of the
-# same target defines too, compile alone (one a line in cmake/unity-apart.txt, relative to the
-# checkout). A new clash shows as a redefinition in a unity build; giving one of the two names a
-# more telling name is better than a line here.
+# Sources that can't share a batch compile alone (one a line in cmake/unity-apart.txt, relative to
+# the checkout). A new clash shows as a redefinition in the instrumented build; giving one of the
+# two names a more telling name is better than a line there.
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/unity-apart.txt MIRELLE_UNITY_APART REGEX "^[^#]")
+# A line that names no file (one moved or renamed) would let its clash back into a batch unseen.
+foreach(apart ${MIRELLE_UNITY_APART})
+    if(NOT EXISTS "${PROJECT_SOURCE_DIR}/${apart}")
+        message(FATAL_ERROR "cmake/unity-apart.txt names ${apart}, which is not in the checkout: "
+            "give its new path, or drop the line if the file is gone")
+    endif()
+endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/unity-apart.txt)
 
 # mirelle_unity(target): batches the target's .cpp sources at the end of the current folder's

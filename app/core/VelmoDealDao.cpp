@@ -10,8 +10,8 @@ namespace app {
 
 namespace {
 
-constexpr char const* entity = "VelmoDeal";
-constexpr char const* keyAttribute = "dealId";
+constexpr char const* dealEntity = "VelmoDeal";
+constexpr char const* dealKeyAttribute = "dealId";
 
 std::string keyOf(VelmoDealVo const& deal)
 {
@@ -27,14 +27,14 @@ VelmoDealDao::VelmoDealDao()
 
 std::shared_ptr<store::ManagedObject> VelmoDealDao::getDealByDealId(std::string const& dealId)
 {
-    return coredata::first(m_managedObjectContext.get(), entity, keyAttribute, dealId);
+    return coredata::first(m_managedObjectContext.get(), dealEntity, dealKeyAttribute, dealId);
 }
 
 bool VelmoDealDao::saveDeal(std::shared_ptr<VelmoDealVo> const& deal)
 {
     if (!deal)
         return false;
-    return coredata::replaceContent(m_managedObjectContext, entity, keyAttribute, keyOf(*deal),
+    return coredata::replaceContent(m_managedObjectContext, dealEntity, dealKeyAttribute, keyOf(*deal),
         coredata::archived(deal, "a deal"), "a deal");
 }
 
@@ -42,7 +42,7 @@ bool VelmoDealDao::deleteDeal(std::shared_ptr<VelmoDealVo> const& deal)
 {
     if (!deal)
         return false;
-    return coredata::deleteAll(m_managedObjectContext, entity, keyAttribute, keyOf(*deal), "the deletion of a deal");
+    return coredata::deleteAll(m_managedObjectContext, dealEntity, dealKeyAttribute, keyOf(*deal), "the deletion of a deal");
 }
 
 std::shared_ptr<VelmoDealVo> VelmoDealDao::getDealVoByDealId(std::string const& dealId)

@@ -12,7 +12,7 @@ namespace app {
 
 namespace {
 
-constexpr char const* entity = "VelmoDealFavorite";
+constexpr char const* dealFavoriteEntity = "VelmoDealFavorite";
 
 } // namespace
 
@@ -25,20 +25,20 @@ bool VelmoDealFavoriteDao::insertFavoriteDeal(std::shared_ptr<VelmoDealVo> const
 {
     if (!deal || !m_managedObjectContext)
         return false;
-    return coredata::markFavorite(m_managedObjectContext, entity, "dealId", std::to_string(deal->dealId), coredata::userIdOf(user), "a favourite deal");
+    return coredata::markFavorite(m_managedObjectContext, dealFavoriteEntity, "dealId", std::to_string(deal->dealId), coredata::userIdOf(user), "a favourite deal");
 }
 
 std::shared_ptr<store::ManagedObject> VelmoDealFavoriteDao::getFavoriteDeal(std::string const& dealId,
     std::optional<std::string> const& userId)
 {
-    return coredata::first(m_managedObjectContext.get(), entity, "dealId", dealId, "userId", kd::optionalValue(userId));
+    return coredata::first(m_managedObjectContext.get(), dealFavoriteEntity, "dealId", dealId, "userId", kd::optionalValue(userId));
 }
 
 bool VelmoDealFavoriteDao::deleteFavoriteDeal(std::shared_ptr<VelmoDealVo> const& deal, std::shared_ptr<KDUserVo> const& user)
 {
     if (!deal || !m_managedObjectContext)
         return false;
-    return coredata::unmarkFavorite(m_managedObjectContext, entity, "dealId", std::to_string(deal->dealId), coredata::userIdOf(user),
+    return coredata::unmarkFavorite(m_managedObjectContext, dealFavoriteEntity, "dealId", std::to_string(deal->dealId), coredata::userIdOf(user),
         "the removal of a favourite deal");
 }
 

@@ -10,8 +10,8 @@ namespace app {
 
 namespace {
 
-constexpr char const* entity = "VelmoShop";
-constexpr char const* keyAttribute = "shopId";
+constexpr char const* shopEntity = "VelmoShop";
+constexpr char const* shopKeyAttribute = "shopId";
 
 // The shop's id as its server sent it (a number) in decimal; nil for a shop without an id.
 base::Value keyOf(VelmoShopVo const& shop)
@@ -28,14 +28,14 @@ VelmoShopDao::VelmoShopDao()
 
 std::shared_ptr<store::ManagedObject> VelmoShopDao::getShopByShopId(std::string const& shopId)
 {
-    return coredata::first(m_managedObjectContext.get(), entity, keyAttribute, shopId);
+    return coredata::first(m_managedObjectContext.get(), shopEntity, shopKeyAttribute, shopId);
 }
 
 bool VelmoShopDao::saveShop(std::shared_ptr<VelmoShopVo> const& shop)
 {
     if (!shop)
         return false;
-    return coredata::replaceContent(m_managedObjectContext, entity, keyAttribute, keyOf(*shop),
+    return coredata::replaceContent(m_managedObjectContext, shopEntity, shopKeyAttribute, keyOf(*shop),
         coredata::archived(shop, "a shop"), "a shop");
 }
 
@@ -43,7 +43,7 @@ bool VelmoShopDao::deleteShop(std::shared_ptr<VelmoShopVo> const& shop)
 {
     if (!shop)
         return false;
-    return coredata::deleteAll(m_managedObjectContext, entity, keyAttribute, keyOf(*shop), "the deletion of a shop");
+    return coredata::deleteAll(m_managedObjectContext, shopEntity, shopKeyAttribute, keyOf(*shop), "the deletion of a shop");
 }
 
 std::shared_ptr<VelmoShopVo> VelmoShopDao::getShopVoByShopId(std::string const& shopId)

@@ -12,7 +12,7 @@ namespace app {
 
 namespace {
 
-constexpr char const* entity = "VelmoShopFavorite";
+constexpr char const* shopFavoriteEntity = "VelmoShopFavorite";
 
 } // namespace
 
@@ -25,20 +25,20 @@ bool VelmoShopFavoriteDao::insertFavoriteShop(std::shared_ptr<VelmoShopVo> const
 {
     if (!shop || !m_managedObjectContext)
         return false;
-    return coredata::markFavorite(m_managedObjectContext, entity, "shopId", coredata::keyText(shop->shopId), coredata::userIdOf(user), "a favourite shop");
+    return coredata::markFavorite(m_managedObjectContext, shopFavoriteEntity, "shopId", coredata::keyText(shop->shopId), coredata::userIdOf(user), "a favourite shop");
 }
 
 std::shared_ptr<store::ManagedObject> VelmoShopFavoriteDao::getShopFavorite(std::string const& shopId,
     std::optional<std::string> const& userId)
 {
-    return coredata::first(m_managedObjectContext.get(), entity, "shopId", shopId, "userId", kd::optionalValue(userId));
+    return coredata::first(m_managedObjectContext.get(), shopFavoriteEntity, "shopId", shopId, "userId", kd::optionalValue(userId));
 }
 
 bool VelmoShopFavoriteDao::deleteFavoriteShop(std::shared_ptr<VelmoShopVo> const& shop, std::shared_ptr<KDUserVo> const& user)
 {
     if (!shop || !m_managedObjectContext)
         return false;
-    return coredata::unmarkFavorite(m_managedObjectContext, entity, "shopId", coredata::keyText(shop->shopId), coredata::userIdOf(user),
+    return coredata::unmarkFavorite(m_managedObjectContext, shopFavoriteEntity, "shopId", coredata::keyText(shop->shopId), coredata::userIdOf(user),
         "the removal of a favourite shop");
 }
 

@@ -12,7 +12,7 @@ namespace app {
 
 namespace {
 
-constexpr double hidingBarDistance = 44;
+constexpr double scrollToHideBarDistance = 44;
 
 } // namespace
 
@@ -164,7 +164,7 @@ void VelmoTableVCL::hideAction(double current, double with)
 {
     if (m_previousContentOffset.y > current)
         displayNavBar(true);
-    else if (m_previousContentOffset.y + hidingBarDistance < with)
+    else if (m_previousContentOffset.y + scrollToHideBarDistance < with)
         displayNavBar(false);
 }
 

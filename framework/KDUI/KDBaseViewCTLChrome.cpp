@@ -33,7 +33,7 @@ void keepBarInFront(ui::View& container, std::shared_ptr<ui::View> const& bar)
 }
 
 constexpr double barHeight = 44;
-constexpr double statusBarHeight = 20;
+constexpr double chromeStatusBarHeight = 20;
 constexpr char const* networkErrorText = "网络连接错误";
 constexpr int networkErrorTipType = 4;
 
@@ -178,7 +178,7 @@ void KDBaseViewCTL::resetStyleForIOS7()
     double const width = isPad() ? orientedWidth(size.width, size.height) : size.width;
     if (content->viewWithTag(statusViewTag))
         return;
-    auto status = ui::View::create({ 0, 0, width, statusBarHeight });
+    auto status = ui::View::create({ 0, 0, width, chromeStatusBarHeight });
     status->setTag(statusViewTag);
     if (isFendraApp())
         status->setBackgroundColor(colorWithHex(0xF05044));
@@ -377,7 +377,7 @@ void KDBaseViewCTL::addBackButton()
     auto bar = kdNavigatorView();
     auto frame = bar->frame();
     frame.size.height = barHeight;
-    frame.origin.y = view()->frame().height() - barHeight - (isIOS7OrLater() ? 0 : statusBarHeight);
+    frame.origin.y = view()->frame().height() - barHeight - (isIOS7OrLater() ? 0 : chromeStatusBarHeight);
     bar->setFrame(frame);
 }
 

@@ -8,7 +8,7 @@ namespace kd {
 
 namespace {
 // The status bar's height, which the bar's place leaves out.
-constexpr double statusBarHeight = 20;
+constexpr double tabBarStatusBarHeight = 20;
 }
 
 void KDCustomTabBarViewCTL::setSelectedIndex(int index)
@@ -69,7 +69,7 @@ void KDCustomTabBarViewCTL::customOrientation(ui::InterfaceOrientation orientati
     if (ui::isLandscape(orientation))
         std::swap(width, height);
     double const h = KDCustomTabBar::tabBarHeight();
-    ui::View::animate(duration, [bar, width, height, h] { bar->setFrame({ 0, height - h - statusBarHeight, width, h }); });
+    ui::View::animate(duration, [bar, width, height, h] { bar->setFrame({ 0, height - h - tabBarStatusBarHeight, width, h }); });
 }
 
 void KDCustomTabBarViewCTL::tabBarDidSelectItemAtIndex(KDCustomTabBar&, std::shared_ptr<ui::View> const&, int index)

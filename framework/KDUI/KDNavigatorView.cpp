@@ -15,7 +15,7 @@ namespace kd {
 
 namespace {
 
-constexpr double statusBarHeight = 20;
+constexpr double navigatorStatusBarHeight = 20;
 
 void empty(ui::View* view)
 {
@@ -74,7 +74,7 @@ std::shared_ptr<ui::Button> KDNavigatorView::createButton(ui::BarItem& item, dou
     if (image && image->size().height < barHeight)
         h = image->size().height;
     // From system 7 the bar runs under the status bar: centre in the part below it.
-    double y = isIOS7OrLater() ? statusBarHeight + (barHeight - h - statusBarHeight) / 2 : (barHeight - h) / 2;
+    double y = isIOS7OrLater() ? navigatorStatusBarHeight + (barHeight - h - navigatorStatusBarHeight) / 2 : (barHeight - h) / 2;
 
     auto button = ui::Button::create(ui::ButtonType::Custom);
     if (!image) {

@@ -15,9 +15,9 @@ namespace kd {
 
 namespace {
 
-constexpr char const* arrowPicture = "bundle://blueArrow_custom.png";
-constexpr double labelHeight = 20;
-constexpr double spinnerSide = 20;
+constexpr char const* refreshArrowPicture = "bundle://blueArrow_custom.png";
+constexpr double refreshLabelHeight = 20;
+constexpr double refreshSpinnerSide = 20;
 constexpr char const* spinKey = "shakeAnimation";
 constexpr double fullTurn = 6.2831855;
 constexpr double spinDuration = 0.8;
@@ -53,7 +53,7 @@ void RefreshTableHeaderView::initWithFrame(ui::Rect frame, std::shared_ptr<Refre
     setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
     setBackgroundColor(ui::Color::clear());
 
-    m_statusLabel = ui::Label::create({ 0, height - 48, width, labelHeight });
+    m_statusLabel = ui::Label::create({ 0, height - 48, width, refreshLabelHeight });
     m_statusLabel->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
     m_statusLabel->setFont(ui::Font::boldSystemFont(13));
     m_statusLabel->setTextColor(refresh::labelGrey());
@@ -63,7 +63,7 @@ void RefreshTableHeaderView::initWithFrame(ui::Rect frame, std::shared_ptr<Refre
 
     m_style = m_param ? m_param->style : 0;
     if (m_style == 0) {
-        m_lastUpdatedLabel = ui::Label::create({ 0, height - 30, width, labelHeight });
+        m_lastUpdatedLabel = ui::Label::create({ 0, height - 30, width, refreshLabelHeight });
         m_lastUpdatedLabel->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
         m_lastUpdatedLabel->setFont(ui::Font::systemFont(12));
         m_lastUpdatedLabel->setTextColor(refresh::labelGrey());
@@ -71,11 +71,11 @@ void RefreshTableHeaderView::initWithFrame(ui::Rect frame, std::shared_ptr<Refre
         m_lastUpdatedLabel->setTextAlignment(ui::TextAlignment::Center);
         addSubview(m_lastUpdatedLabel);
 
-        m_arrowImage = refresh::makeArrowLayer({ 25, 20, 15, 30 }, arrowPicture);
+        m_arrowImage = refresh::makeArrowLayer({ 25, 20, 15, 30 }, refreshArrowPicture);
         addSublayerWithoutAnimation(layer(), m_arrowImage);
 
         auto spinner = ui::ActivityIndicator::create(ui::ActivityIndicatorStyle::White);
-        spinner->setFrame({ 25, height - 38, spinnerSide, spinnerSide });
+        spinner->setFrame({ 25, height - 38, refreshSpinnerSide, refreshSpinnerSide });
         addSubview(spinner);
         m_activityView = spinner;
     } else if (m_style == 1) {
@@ -89,7 +89,7 @@ void RefreshTableHeaderView::initWithFrame(ui::Rect frame, std::shared_ptr<Refre
 
         auto status = m_statusLabel->frame();
         m_statusLabel->setFrame({ status.minX() + 30, 15, status.width(), status.height() });
-        m_lastUpdatedLabel = ui::Label::create({ 120, 15 + labelHeight + 3, width, 16 });
+        m_lastUpdatedLabel = ui::Label::create({ 120, 15 + refreshLabelHeight + 3, width, 16 });
         m_lastUpdatedLabel->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
         m_lastUpdatedLabel->setFont(ui::Font::systemFont(12));
         m_lastUpdatedLabel->setTextColor(refresh::labelGrey());

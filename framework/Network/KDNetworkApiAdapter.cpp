@@ -9,29 +9,29 @@ namespace kd {
 
 namespace {
 base::RecursiveMutex classLock;
-std::unique_ptr<KDNetworkApiAdapter> instance;
+std::unique_ptr<KDNetworkApiAdapter> sharedApiAdapter;
 } // namespace
 
 KDNetworkApiAdapter& KDNetworkApiAdapter::sharedInstance()
 {
     std::lock_guard lock(classLock);
-    if (!instance) {
-        instance.reset(new KDNetworkApiAdapter());
-        instance->setRequestTimeOut(15);
+    if (!sharedApiAdapter) {
+        sharedApiAdapter.reset(new KDNetworkApiAdapter());
+        sharedApiAdapter->setRequestTimeOut(15);
     }
-    return *instance;
+    return *sharedApiAdapter;
 }
 
 bool KDNetworkApiAdapter::exists()
 {
     std::lock_guard lock(classLock);
-    return instance != nullptr;
+    return sharedApiAdapter != nullptr;
 }
 
 void KDNetworkApiAdapter::resetForTesting()
 {
     std::lock_guard lock(classLock);
-    instance.reset();
+    sharedApiAdapter.reset();
 }
 
 void KDNetworkApiAdapter::setRequestTimeOut(int seconds)

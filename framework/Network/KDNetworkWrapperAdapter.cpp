@@ -3,7 +3,7 @@
 namespace kd {
 
 namespace {
-KDNetworkWrapperAdapter& instance()
+KDNetworkWrapperAdapter& sharedWrapperAdapter()
 {
     static KDNetworkWrapperAdapter adapter;
     return adapter;
@@ -12,12 +12,12 @@ KDNetworkWrapperAdapter& instance()
 
 KDNetworkWrapperAdapter& KDNetworkWrapperAdapter::sharedInstance()
 {
-    return instance();
+    return sharedWrapperAdapter();
 }
 
 void KDNetworkWrapperAdapter::resetForTesting()
 {
-    instance() = KDNetworkWrapperAdapter();
+    sharedWrapperAdapter() = KDNetworkWrapperAdapter();
 }
 
 } // namespace kd

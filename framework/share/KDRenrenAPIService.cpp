@@ -12,7 +12,7 @@ namespace kd {
 
 namespace {
 
-std::string lowerAscii(std::string text)
+std::string lowerAsciiKey(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
     return text;
@@ -52,7 +52,7 @@ std::string KDRenrenAPIService::generateSig(base::Dictionary const& params, std:
     std::vector<std::string> keys;
     for (auto const& [key, value] : params)
         keys.push_back(key);
-    std::stable_sort(keys.begin(), keys.end(), [](std::string const& a, std::string const& b) { return lowerAscii(a) < lowerAscii(b); });
+    std::stable_sort(keys.begin(), keys.end(), [](std::string const& a, std::string const& b) { return lowerAsciiKey(a) < lowerAsciiKey(b); });
     std::string text;
     for (auto const& key : keys) {
         auto const& value = params[key];

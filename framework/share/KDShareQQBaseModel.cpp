@@ -32,7 +32,7 @@ SharedSession& session()
     return shared;
 }
 
-base::Value messageResult(char const* text)
+base::Value qqShareResult(char const* text)
 {
     return base::Dictionary { { KDShareBaseModel::messageKey, text } };
 }
@@ -173,12 +173,12 @@ void KDShareQQBaseModel::didLogin()
 
 void KDShareQQBaseModel::didNotLogin(bool)
 {
-    routeFailure(messageResult("未登录"));
+    routeFailure(qqShareResult("未登录"));
 }
 
 void KDShareQQBaseModel::didNotNetwork()
 {
-    routeFailure(messageResult("网络错误"));
+    routeFailure(qqShareResult("网络错误"));
 }
 
 void KDShareQQBaseModel::didLogout()
@@ -224,12 +224,12 @@ void KDShareQQBaseModel::apiRequestDidRespond(sdk::QqApiResponse const& response
 void KDShareQQBaseModel::shareReposeCheck(sdk::QqApiResponse const& response)
 {
     if (response.retCode == 0 && response.detailRetCode == 0) {
-        completionCallBack(messageResult("分享成功"));
+        completionCallBack(qqShareResult("分享成功"));
         return;
     }
     // The library's own words stay in the log; the user gets a fixed text.
     base::logLine("QQ: share refused, code " + std::to_string(response.retCode) + "/" + std::to_string(response.detailRetCode));
-    failureCallBack(messageResult("分享失败：请稍后重试"));
+    failureCallBack(qqShareResult("分享失败：请稍后重试"));
 }
 
 bool KDShareQQBaseModel::tooLarge(base::Data const& bytes)
@@ -242,7 +242,7 @@ void KDShareQQBaseModel::sendImageData(std::string const& url, std::function<voi
     auto weak = base::weakFrom(this);
     auto deliver = base::bindWeak(weak, [callBack](auto const& self, base::Data const& bytes) {
         if (tooLarge(bytes)) {
-            self->failureCallBack(messageResult("图片太大，分享图片不能超过100K"));
+            self->failureCallBack(qqShareResult("图片太大，分享图片不能超过100K"));
             return;
         }
         if (callBack)

@@ -12,7 +12,7 @@ namespace kd {
 
 namespace {
 
-base::Value messageResult(char const* text)
+base::Value qqMessageResult(char const* text)
 {
     return base::Dictionary { { KDShareBaseModel::messageKey, text } };
 }
@@ -58,7 +58,7 @@ void KDShareQQModel::handleSendResult(int code)
     default:
         break;
     }
-    failureCallBack(messageResult(text));
+    failureCallBack(qqMessageResult(text));
 }
 
 void KDShareQZoneModel::sendMessage()

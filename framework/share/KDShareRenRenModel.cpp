@@ -8,7 +8,7 @@ namespace kd {
 
 namespace {
 
-base::Value messageResult(char const* text)
+base::Value renrenShareResult(char const* text)
 {
     return base::Dictionary { { KDShareBaseModel::messageKey, text } };
 }
@@ -80,22 +80,22 @@ void KDShareRenRenModel::logoutSucceeded()
     if (useToBind())
         logoutCompletionCallBack({});
     else
-        failureCallBack(messageResult("已注销登录状态"));
+        failureCallBack(renrenShareResult("已注销登录状态"));
 }
 
 void KDShareRenRenModel::loginCancelled()
 {
-    routeFailure(messageResult("未登录"));
+    routeFailure(renrenShareResult("未登录"));
 }
 
 void KDShareRenRenModel::loginFailed(std::string const&)
 {
-    routeFailure(messageResult("登录失败"));
+    routeFailure(renrenShareResult("登录失败"));
 }
 
 void KDShareRenRenModel::accessTokenInvalidOrExpired(std::string const&)
 {
-    routeFailure(messageResult("登录失败, token授权已过期"));
+    routeFailure(renrenShareResult("登录失败, token授权已过期"));
 }
 
 void KDShareRenRenModel::sendMessage()
@@ -119,7 +119,7 @@ void KDShareRenRenModel::requestSucceeded(sdk::RenrenRequest const&, base::Value
         callback(getUserInfoCompletionKey, record);
         return;
     }
-    completionCallBack(messageResult("分享成功"));
+    completionCallBack(renrenShareResult("分享成功"));
 }
 
 void KDShareRenRenModel::requestFailed(sdk::RenrenRequest const&, std::string const&)
@@ -128,7 +128,7 @@ void KDShareRenRenModel::requestFailed(sdk::RenrenRequest const&, std::string co
         callback(getUserInfoFailureKey, {});
         return;
     }
-    failureCallBack(messageResult("请求失败"));
+    failureCallBack(renrenShareResult("请求失败"));
 }
 
 void KDShareRenRenModel::getUserInfo(base::Value const&, Callback completion, Callback failure)
@@ -147,12 +147,12 @@ void KDShareRenRenModel::getUserInfo(base::Value const&, Callback completion, Ca
 
 void KDShareRenRenModel::sendRenRenFeedFinish()
 {
-    completionCallBack(messageResult("人人分享成功"));
+    completionCallBack(renrenShareResult("人人分享成功"));
 }
 
 void KDShareRenRenModel::sendRenRenFeedError(base::Value const&)
 {
-    failureCallBack(messageResult("分享失败"));
+    failureCallBack(renrenShareResult("分享失败"));
 }
 
 } // namespace kd

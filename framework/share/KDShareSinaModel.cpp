@@ -16,7 +16,7 @@ namespace kd {
 
 namespace {
 
-base::Value messageResult(std::string text)
+base::Value sinaShareResult(std::string text)
 {
     return base::Dictionary { { KDShareBaseModel::messageKey, std::move(text) } };
 }
@@ -76,14 +76,14 @@ void KDShareSinaModel::didReceiveWeiboResponse(std::shared_ptr<sdk::WeiboRespons
     if (std::dynamic_pointer_cast<sdk::WeiboSendMessageResponse>(response)) {
         // Weibo's own dictionaries stay in the log; the user gets a fixed text.
         base::logLine(base::format("Weibo: message answer, status %d", response->statusCode));
-        routeFailure(messageResult("新浪微博分享失败"));
+        routeFailure(sinaShareResult("新浪微博分享失败"));
         return;
     }
     auto authorize = std::dynamic_pointer_cast<sdk::WeiboAuthorizeResponse>(response);
     if (!authorize)
         return;
     if (authorize->accessToken.empty()) {
-        routeFailure(messageResult("用户授权失败，请稍后重试!"));
+        routeFailure(sinaShareResult("用户授权失败，请稍后重试!"));
         return;
     }
     base::Dictionary record;
@@ -157,17 +157,17 @@ void KDShareSinaModel::sendMessage()
 
 void KDShareSinaModel::sendSinaWeiBoFinish()
 {
-    completionCallBack(messageResult("新浪微博分享成功"));
+    completionCallBack(sinaShareResult("新浪微博分享成功"));
 }
 
 void KDShareSinaModel::sendSinaWeiBoError(base::Value const& reply)
 {
     if (reply.isDictionary() && !reply["error_code"].isNilOrNull() && reply["error_code"].toInt64() == 20019) {
-        failureCallBack(messageResult("新浪微博分享失败，相同内容15分钟内不能重复分享"));
+        failureCallBack(sinaShareResult("新浪微博分享失败，相同内容15分钟内不能重复分享"));
         return;
     }
     KDOAuth2Engine::deleteAuthorizeData(KDOAuth2Engine::sina);
-    failureCallBack(messageResult("新浪微博分享失败"));
+    failureCallBack(sinaShareResult("新浪微博分享失败"));
 }
 
 void KDShareSinaModel::didNetworkError(base::Dictionary const& error)

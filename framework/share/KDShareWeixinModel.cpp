@@ -16,12 +16,12 @@ namespace kd {
 
 namespace {
 
-base::Value messageResult(char const* text)
+base::Value weixinShareResult(char const* text)
 {
     return base::Dictionary { { KDShareBaseModel::messageKey, text } };
 }
 
-bool hasText(std::optional<std::string> const& text)
+bool hasMessageText(std::optional<std::string> const& text)
 {
     return text && !text->empty();
 }
@@ -74,12 +74,12 @@ void KDShareWeixinModel::sendMessage()
     auto const& record = shareVo();
     auto message = record ? record->message : std::nullopt;
     auto shareUrl = record ? record->shareUrl : std::nullopt;
-    if (!hasText(message)) {
-        failureCallBack(messageResult("分享内容不能为空"));
+    if (!hasMessageText(message)) {
+        failureCallBack(weixinShareResult("分享内容不能为空"));
         return;
     }
-    if (!hasText(shareUrl)) {
-        failureCallBack(messageResult("分享url不能为空"));
+    if (!hasMessageText(shareUrl)) {
+        failureCallBack(weixinShareResult("分享url不能为空"));
         return;
     }
     auto pending = std::make_shared<Pending>();
@@ -123,14 +123,14 @@ void KDShareWeixinModel::sendWithThumbnail(std::shared_ptr<Pending> const& pendi
     auto protector = shared_from_this();
     double const kilobytes = static_cast<double>(bytes.size()) / 1024.0;
     if (kilobytes > maxThumbKilobytes) {
-        failureCallBack(messageResult("图片太大，分享图片不能超过32K"));
+        failureCallBack(weixinShareResult("图片太大，分享图片不能超过32K"));
         return;
     }
     if (!bytes.empty() && imageFromData(bytes))
         pending->request.message.thumbData = bytes;
     failureCallBack(base::Dictionary { { hideLoadingKey, "" } });
     if (!sdk::Wechat::sendRequest(pending->request))
-        failureCallBack(messageResult("微信调用失败"));
+        failureCallBack(weixinShareResult("微信调用失败"));
 }
 
 void KDShareWeixinModel::onResp(base::Notification const& notification)
@@ -139,15 +139,15 @@ void KDShareWeixinModel::onResp(base::Notification const& notification)
     auto object = response.isObject() ? response.object() : nullptr;
     if (auto sent = std::dynamic_pointer_cast<sdk::WechatSendMessageResponse>(object)) {
         if (sent->errCode == sdk::WechatErrorCode::success)
-            completionCallBack(messageResult("发送成功"));
+            completionCallBack(weixinShareResult("发送成功"));
         else if (sent->errCode == sdk::WechatErrorCode::userCancel)
             failureCallBack({});
         else
-            failureCallBack(messageResult("发送失败"));
+            failureCallBack(weixinShareResult("发送失败"));
         return;
     }
     if (std::dynamic_pointer_cast<sdk::WechatAuthResponse>(object))
-        failureCallBack(messageResult("发送失败"));
+        failureCallBack(weixinShareResult("发送失败"));
 }
 
 void KDShareWeixinModel::alertViewClickedButtonAtIndex(ui::AlertView&, int index)

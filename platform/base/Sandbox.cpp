@@ -10,15 +10,15 @@ namespace base {
 
 namespace {
 
-struct State {
+struct SandboxState {
     std::mutex mutex;
     std::optional<std::string> root;
     bool prepared = false;
 };
 
-State& state()
+SandboxState& sandboxState()
 {
-    static State shared;
+    static SandboxState shared;
     return shared;
 }
 
@@ -35,7 +35,7 @@ bool makeFolders(std::string const& root)
 }
 
 // The root, made ready on first use. Called with the state locked.
-std::string const& preparedRoot(State& shared)
+std::string const& preparedRoot(SandboxState& shared)
 {
     if (!shared.root)
         shared.root = Sandbox::defaultRoot();
@@ -66,7 +66,7 @@ std::string Sandbox::defaultRoot(std::optional<std::string> const& homeArgument)
 
 void Sandbox::setRoot(std::string const& root)
 {
-    auto& shared = state();
+    auto& shared = sandboxState();
     std::lock_guard lock(shared.mutex);
     shared.root = root;
     shared.prepared = false;
@@ -74,7 +74,7 @@ void Sandbox::setRoot(std::string const& root)
 
 bool Sandbox::prepare()
 {
-    auto& shared = state();
+    auto& shared = sandboxState();
     std::lock_guard lock(shared.mutex);
     preparedRoot(shared);
     return shared.prepared;
@@ -82,7 +82,7 @@ bool Sandbox::prepare()
 
 std::string Sandbox::root()
 {
-    auto& shared = state();
+    auto& shared = sandboxState();
     std::lock_guard lock(shared.mutex);
     return preparedRoot(shared);
 }

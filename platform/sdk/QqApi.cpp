@@ -14,16 +14,16 @@ namespace {
 
 constexpr char const* kReplyHost = "response_from_qq";
 
-struct State {
+struct QqState {
     bool installed = false;
     std::deque<int> results;
     std::vector<QqApi::Sent> sent;
     ScriptedAnswers<std::string> replies;
 };
 
-State& state()
+QqState& qqState()
 {
-    static State s;
+    static QqState s;
     return s;
 }
 
@@ -37,7 +37,7 @@ std::string currentScheme()
 
 int send(QqSendMessageRequest const& request, bool toQZone)
 {
-    auto& s = state();
+    auto& s = qqState();
     if (!s.installed)
         return QqSendResult::qqNotInstalled;
     int code = QqSendResult::sent;
@@ -58,7 +58,7 @@ int send(QqSendMessageRequest const& request, bool toQZone)
 
 bool QqApi::isQqInstalled()
 {
-    return state().installed;
+    return qqState().installed;
 }
 
 int QqApi::sendToQq(QqSendMessageRequest const& request)
@@ -101,22 +101,22 @@ bool QqApi::isExpectedSender(std::string_view sourceApplication)
 
 void QqApi::setQqInstalled(bool installed)
 {
-    state().installed = installed;
+    qqState().installed = installed;
 }
 
 void QqApi::scriptResult(int code)
 {
-    state().results.push_back(code);
+    qqState().results.push_back(code);
 }
 
 std::vector<QqApi::Sent> const& QqApi::sent()
 {
-    return state().sent;
+    return qqState().sent;
 }
 
 void QqApi::scriptReply(std::string url)
 {
-    state().replies.script(std::move(url));
+    qqState().replies.script(std::move(url));
 }
 
 std::string QqApi::shareReplyUrl(std::string const& error, std::string const& errorDescription)
@@ -129,7 +129,7 @@ std::string QqApi::shareReplyUrl(std::string const& error, std::string const& er
 
 void QqApi::resetForTesting()
 {
-    state() = State {};
+    qqState() = QqState {};
 }
 
 } // namespace sdk

@@ -9,7 +9,7 @@ namespace sdk {
 
 namespace {
 
-struct State {
+struct RenrenState {
     Renren::Setup setup;
     std::weak_ptr<RenrenLoginDelegate> loginDelegate;
     std::string accessToken;
@@ -20,20 +20,20 @@ struct State {
     ScriptedAnswers<Renren::Answer> answers;
 };
 
-State& state()
+RenrenState& renrenState()
 {
-    static State s;
+    static RenrenState s;
     return s;
 }
 
-std::string scheme()
+std::string renrenScheme()
 {
-    return "rm" + state().setup.appId;
+    return "rm" + renrenState().setup.appId;
 }
 
 void takeLoginReply(net::Url const& url)
 {
-    auto& s = state();
+    auto& s = renrenState();
     auto parameters = callback::queryParameters(url);
     auto delegate = s.loginDelegate.lock();
     auto const& error = parameters.get("error").text();
@@ -59,12 +59,12 @@ void takeLoginReply(net::Url const& url)
 
 void Renren::setUp(Setup setup)
 {
-    state().setup = std::move(setup);
+    renrenState().setup = std::move(setup);
 }
 
 void Renren::login(std::weak_ptr<RenrenLoginDelegate> delegate)
 {
-    auto& s = state();
+    auto& s = renrenState();
     s.loginDelegate = std::move(delegate);
     ++s.loginCount;
     s.loginReplies.arrive([](std::string const& url) {
@@ -74,7 +74,7 @@ void Renren::login(std::weak_ptr<RenrenLoginDelegate> delegate)
 
 void Renren::logout(std::weak_ptr<RenrenLoginDelegate> delegate)
 {
-    auto& s = state();
+    auto& s = renrenState();
     s.accessToken.clear();
     s.userId.clear();
     if (auto strong = delegate.lock())
@@ -83,17 +83,17 @@ void Renren::logout(std::weak_ptr<RenrenLoginDelegate> delegate)
 
 bool Renren::isLoggedIn()
 {
-    return !state().accessToken.empty();
+    return !renrenState().accessToken.empty();
 }
 
 std::string const& Renren::userId()
 {
-    return state().userId;
+    return renrenState().userId;
 }
 
 bool Renren::sendAsyncRequest(RenrenRequest const& request, std::weak_ptr<RenrenServiceDelegate> delegate)
 {
-    auto& s = state();
+    auto& s = renrenState();
     if (!isLoggedIn())
         return false;
     s.requests.push_back(request);
@@ -108,7 +108,7 @@ bool Renren::sendAsyncRequest(RenrenRequest const& request, std::weak_ptr<Renren
 
 bool Renren::handleOpenUrl(std::shared_ptr<net::Url> const& url)
 {
-    if (!url || state().setup.appId.empty() || base::asciiLower(url->scheme()) != base::asciiLower(scheme()))
+    if (!url || renrenState().setup.appId.empty() || base::asciiLower(url->scheme()) != base::asciiLower(renrenScheme()))
         return false;
     takeLoginReply(*url);
     return true;
@@ -127,42 +127,42 @@ bool Renren::isExpectedSender(std::string_view sourceApplication)
 
 Renren::Setup const& Renren::setup()
 {
-    return state().setup;
+    return renrenState().setup;
 }
 
 int Renren::loginCount()
 {
-    return state().loginCount;
+    return renrenState().loginCount;
 }
 
 std::vector<RenrenRequest> const& Renren::requests()
 {
-    return state().requests;
+    return renrenState().requests;
 }
 
 void Renren::scriptLoginReply(std::string url)
 {
-    state().loginReplies.script(std::move(url));
+    renrenState().loginReplies.script(std::move(url));
 }
 
 void Renren::scriptAnswer(Answer answer)
 {
-    state().answers.script(std::move(answer));
+    renrenState().answers.script(std::move(answer));
 }
 
 std::string Renren::loginReplyUrl(std::string const& accessToken, std::string const& userId)
 {
-    return callback::makeUrl(scheme(), "login", { { "access_token", accessToken }, { "user_id", userId } });
+    return callback::makeUrl(renrenScheme(), "login", { { "access_token", accessToken }, { "user_id", userId } });
 }
 
 std::string Renren::loginErrorReplyUrl(std::string const& error)
 {
-    return callback::makeUrl(scheme(), "login", { { "error", error } });
+    return callback::makeUrl(renrenScheme(), "login", { { "error", error } });
 }
 
 void Renren::resetForTesting()
 {
-    state() = State {};
+    renrenState() = RenrenState {};
 }
 
 } // namespace sdk

@@ -13,7 +13,7 @@ constexpr char const* kMessageHost = "platformId=wechat";
 constexpr char const* kAuthHost = "oauth";
 constexpr char const* kPayHost = "pay";
 
-struct State {
+struct WechatState {
     std::string appId;
     bool installed = false;
     bool refuses = false;
@@ -24,16 +24,16 @@ struct State {
     ScriptedAnswers<std::string> replies;
 };
 
-State& state()
+WechatState& wechatState()
 {
-    static State s;
+    static WechatState s;
     return s;
 }
 
 // WeChat takes a request only from a registered app, when it is there and willing.
 bool handOver()
 {
-    auto& s = state();
+    auto& s = wechatState();
     if (s.appId.empty() || !s.installed || s.refuses)
         return false;
     s.replies.arrive([](std::string const& url) {
@@ -54,7 +54,7 @@ void fillCommon(WechatResponse& response, base::Dictionary const& parameters)
     response.errStr = parameters.get("errStr").text();
 }
 
-std::shared_ptr<WechatResponse> responseFor(net::Url const& url)
+std::shared_ptr<WechatResponse> wechatResponseFor(net::Url const& url)
 {
     auto parameters = callback::queryParameters(url);
     auto const& host = url.host();
@@ -97,25 +97,25 @@ bool Wechat::registerApp(std::string const& appId)
 {
     if (appId.empty())
         return false;
-    state().appId = appId;
+    wechatState().appId = appId;
     return true;
 }
 
 bool Wechat::isInstalled()
 {
-    return state().installed;
+    return wechatState().installed;
 }
 
 std::string const& Wechat::installUrl()
 {
-    return state().installUrl;
+    return wechatState().installUrl;
 }
 
 bool Wechat::openApp()
 {
-    if (!state().installed)
+    if (!wechatState().installed)
         return false;
-    ++state().openAppCount;
+    ++wechatState().openAppCount;
     return true;
 }
 
@@ -123,7 +123,7 @@ bool Wechat::sendRequest(WechatSendMessageRequest const& request)
 {
     if (!handOver())
         return false;
-    state().messages.push_back(request);
+    wechatState().messages.push_back(request);
     return true;
 }
 
@@ -131,16 +131,16 @@ bool Wechat::sendRequest(WechatPayRequest const& request)
 {
     if (!handOver())
         return false;
-    state().payments.push_back(request);
+    wechatState().payments.push_back(request);
     return true;
 }
 
 bool Wechat::handleOpenUrl(std::shared_ptr<net::Url> const& url, std::shared_ptr<WechatDelegate> const& delegate)
 {
-    auto const& appId = state().appId;
+    auto const& appId = wechatState().appId;
     if (!url || appId.empty() || base::asciiLower(url->scheme()) != base::asciiLower(appId))
         return false;
-    auto response = responseFor(*url);
+    auto response = wechatResponseFor(*url);
     if (!response)
         return false;
     if (delegate)
@@ -161,52 +161,52 @@ bool Wechat::isExpectedSender(std::string_view sourceApplication)
 
 std::string const& Wechat::registeredAppId()
 {
-    return state().appId;
+    return wechatState().appId;
 }
 
 void Wechat::setInstalled(bool installed)
 {
-    state().installed = installed;
+    wechatState().installed = installed;
 }
 
 void Wechat::setInstallUrl(std::string url)
 {
-    state().installUrl = std::move(url);
+    wechatState().installUrl = std::move(url);
 }
 
 void Wechat::setRefusesRequests(bool refuses)
 {
-    state().refuses = refuses;
+    wechatState().refuses = refuses;
 }
 
 int Wechat::openAppCount()
 {
-    return state().openAppCount;
+    return wechatState().openAppCount;
 }
 
 std::vector<WechatSendMessageRequest> const& Wechat::sentMessages()
 {
-    return state().messages;
+    return wechatState().messages;
 }
 
 std::vector<WechatPayRequest> const& Wechat::sentPayments()
 {
-    return state().payments;
+    return wechatState().payments;
 }
 
 void Wechat::scriptReply(std::string url)
 {
-    state().replies.script(std::move(url));
+    wechatState().replies.script(std::move(url));
 }
 
 std::size_t Wechat::unansweredCount()
 {
-    return state().replies.waitingCount();
+    return wechatState().replies.waitingCount();
 }
 
 std::string Wechat::sendMessageReplyUrl(int errCode, std::string const& errStr)
 {
-    return callback::makeUrl(state().appId, kMessageHost, resultParameters(errCode, errStr));
+    return callback::makeUrl(wechatState().appId, kMessageHost, resultParameters(errCode, errStr));
 }
 
 std::string Wechat::authReplyUrl(std::string const& code, std::string const& state)
@@ -215,7 +215,7 @@ std::string Wechat::authReplyUrl(std::string const& code, std::string const& sta
     if (!code.empty())
         parameters.set("code", code);
     parameters.set("state", state);
-    return callback::makeUrl(sdk::state().appId, kAuthHost, parameters);
+    return callback::makeUrl(wechatState().appId, kAuthHost, parameters);
 }
 
 std::string Wechat::payReplyUrl(int errCode, std::string const& errStr, std::string const& returnKey)
@@ -223,12 +223,12 @@ std::string Wechat::payReplyUrl(int errCode, std::string const& errStr, std::str
     base::Dictionary parameters { { "returnKey", returnKey } };
     for (auto const& [key, value] : resultParameters(errCode, errStr))
         parameters.set(key, value);
-    return callback::makeUrl(state().appId, std::string(kPayHost) + "/", parameters);
+    return callback::makeUrl(wechatState().appId, std::string(kPayHost) + "/", parameters);
 }
 
 void Wechat::resetForTesting()
 {
-    state() = State {};
+    wechatState() = WechatState {};
 }
 
 } // namespace sdk

@@ -11,10 +11,10 @@ namespace sdk {
 
 namespace {
 
-constexpr char const* kReplyHost = "response";
+constexpr char const* kWeiboReplyHost = "response";
 constexpr char const* kRevokePath = "/oauth2/revokeoauth2";
 
-struct State {
+struct WeiboState {
     bool debugMode = false;
     std::string appKey;
     std::string apiBaseUrl;
@@ -23,20 +23,20 @@ struct State {
     ScriptedAnswers<std::string> replies;
 };
 
-State& state()
+WeiboState& weiboState()
 {
-    static State s;
+    static WeiboState s;
     return s;
 }
 
-std::string scheme()
+std::string weiboScheme()
 {
-    return "wb" + state().appKey;
+    return "wb" + weiboState().appKey;
 }
 
 base::Value requestUserInfo(std::string const& requestId)
 {
-    for (auto const& sent : state().requests) {
+    for (auto const& sent : weiboState().requests) {
         if (sent.requestId == requestId)
             return sent.request.userInfo;
     }
@@ -45,12 +45,12 @@ base::Value requestUserInfo(std::string const& requestId)
 
 std::string requestIdOrLatest(std::string const& requestId)
 {
-    if (!requestId.empty() || state().requests.empty())
+    if (!requestId.empty() || weiboState().requests.empty())
         return requestId;
-    return state().requests.back().requestId;
+    return weiboState().requests.back().requestId;
 }
 
-std::shared_ptr<WeiboResponse> responseFor(net::Url const& url)
+std::shared_ptr<WeiboResponse> weiboResponseFor(net::Url const& url)
 {
     auto parameters = callback::queryParameters(url);
     auto const& type = parameters.get("type").text();
@@ -79,30 +79,30 @@ std::shared_ptr<WeiboResponse> responseFor(net::Url const& url)
 
 void Weibo::enableDebugMode(bool on)
 {
-    state().debugMode = on;
+    weiboState().debugMode = on;
 }
 
 bool Weibo::isDebugMode()
 {
-    return state().debugMode;
+    return weiboState().debugMode;
 }
 
 bool Weibo::registerApp(std::string const& appKey)
 {
     if (appKey.empty())
         return false;
-    state().appKey = appKey;
+    weiboState().appKey = appKey;
     return true;
 }
 
 void Weibo::setApiBaseUrl(std::string baseUrl)
 {
-    state().apiBaseUrl = std::move(baseUrl);
+    weiboState().apiBaseUrl = std::move(baseUrl);
 }
 
 bool Weibo::sendRequest(WeiboAuthorizeRequest const& request)
 {
-    auto& s = state();
+    auto& s = weiboState();
     if (s.appKey.empty())
         return false;
     s.requests.push_back({ std::to_string(++s.lastRequestId), request });
@@ -114,11 +114,11 @@ bool Weibo::sendRequest(WeiboAuthorizeRequest const& request)
 
 bool Weibo::handleOpenUrl(std::shared_ptr<net::Url> const& url, std::shared_ptr<WeiboDelegate> const& delegate)
 {
-    if (!url || state().appKey.empty() || base::asciiLower(url->scheme()) != base::asciiLower(scheme()))
+    if (!url || weiboState().appKey.empty() || base::asciiLower(url->scheme()) != base::asciiLower(weiboScheme()))
         return false;
-    if (url->host() != kReplyHost)
+    if (url->host() != kWeiboReplyHost)
         return false;
-    auto response = responseFor(*url);
+    auto response = weiboResponseFor(*url);
     if (!response)
         return false;
     if (delegate)
@@ -129,7 +129,7 @@ bool Weibo::handleOpenUrl(std::shared_ptr<net::Url> const& url, std::shared_ptr<
 std::shared_ptr<WeiboHttpRequest> Weibo::logOut(std::string const& accessToken,
     std::weak_ptr<WeiboHttpRequestDelegate> delegate, std::string const& tag)
 {
-    auto const& base = state().apiBaseUrl;
+    auto const& base = weiboState().apiBaseUrl;
     if (accessToken.empty() || base.empty())
         return nullptr;
     return WeiboHttpRequest::create(base + kRevokePath, "GET", { { "access_token", accessToken } }, std::move(delegate), tag);
@@ -148,17 +148,17 @@ bool Weibo::isExpectedSender(std::string_view sourceApplication)
 
 std::string const& Weibo::registeredAppKey()
 {
-    return state().appKey;
+    return weiboState().appKey;
 }
 
 std::vector<Weibo::SentRequest> const& Weibo::sentRequests()
 {
-    return state().requests;
+    return weiboState().requests;
 }
 
 void Weibo::scriptReply(std::string url)
 {
-    state().replies.script(std::move(url));
+    weiboState().replies.script(std::move(url));
 }
 
 std::string Weibo::authorizeReplyUrl(int statusCode, std::string const& userId, std::string const& accessToken,
@@ -172,7 +172,7 @@ std::string Weibo::authorizeReplyUrl(int statusCode, std::string const& userId, 
         parameters.set("access_token", accessToken);
         parameters.set("expires_in", base::formatDouble(expiresIn));
     }
-    return callback::makeUrl(scheme(), kReplyHost, parameters);
+    return callback::makeUrl(weiboScheme(), kWeiboReplyHost, parameters);
 }
 
 std::string Weibo::sendMessageReplyUrl(int statusCode, base::Value const& userInfo, std::string const& requestId)
@@ -181,12 +181,12 @@ std::string Weibo::sendMessageReplyUrl(int statusCode, base::Value const& userIn
         { "requestId", requestIdOrLatest(requestId) } };
     if (auto json = base::writeJson(userInfo); json && !userInfo.isNil())
         parameters.set("userInfo", *json);
-    return callback::makeUrl(scheme(), kReplyHost, parameters);
+    return callback::makeUrl(weiboScheme(), kWeiboReplyHost, parameters);
 }
 
 void Weibo::resetForTesting()
 {
-    state() = State {};
+    weiboState() = WeiboState {};
 }
 
 } // namespace sdk

@@ -4,7 +4,7 @@ namespace ui {
 
 namespace {
 
-std::vector<std::shared_ptr<AlertView>>& shownList()
+std::vector<std::shared_ptr<AlertView>>& alertsOnScreen()
 {
     static std::vector<std::shared_ptr<AlertView>> alerts;
     return alerts;
@@ -52,7 +52,7 @@ void AlertView::show()
     if (m_visible)
         return;
     m_visible = true;
-    shownList().push_back(base::sharedFrom(this));
+    alertsOnScreen().push_back(base::sharedFrom(this));
 }
 
 void AlertView::dismissWithClickedButtonIndex(int index, bool)
@@ -77,13 +77,13 @@ void AlertView::tapButton(int index)
 
 std::vector<std::shared_ptr<AlertView>> const& AlertView::shownAlerts()
 {
-    return shownList();
+    return alertsOnScreen();
 }
 
 std::vector<std::shared_ptr<AlertView>> AlertView::visibleAlerts()
 {
     std::vector<std::shared_ptr<AlertView>> visible;
-    for (auto const& alert : shownList()) {
+    for (auto const& alert : alertsOnScreen()) {
         if (alert->isVisible())
             visible.push_back(alert);
     }
@@ -92,7 +92,7 @@ std::vector<std::shared_ptr<AlertView>> AlertView::visibleAlerts()
 
 void AlertView::resetForTesting()
 {
-    shownList().clear();
+    alertsOnScreen().clear();
 }
 
 } // namespace ui

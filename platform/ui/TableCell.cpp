@@ -10,7 +10,7 @@ namespace ui {
 
 namespace {
 
-constexpr double padding = 10;
+constexpr double cellPadding = 10;
 constexpr double value2TitleWidth = 67;
 
 } // namespace
@@ -101,24 +101,24 @@ void TableCell::layoutSubviews()
     double accessory = 0;
     if (m_accessoryView) {
         Size size = m_accessoryView->frame().size;
-        m_accessoryView->setFrame({ b.width() - padding - size.width, (b.height() - size.height) / 2, size.width, size.height });
-        accessory = size.width + padding;
+        m_accessoryView->setFrame({ b.width() - cellPadding - size.width, (b.height() - size.height) / 2, size.width, size.height });
+        accessory = size.width + cellPadding;
     } else if (m_accessory != TableCellAccessory::None) {
-        accessory = accessoryWidth + padding;
+        accessory = accessoryWidth + cellPadding;
     }
     m_contentView->setFrame({ 0, 0, b.width() - accessory, b.height() });
 
     double width = m_contentView->bounds().width();
     double height = b.height();
-    double x = padding;
+    double x = cellPadding;
     if (auto const& image = m_imageView->image()) {
         Size size = image->size();
-        m_imageView->setFrame({ padding, (height - size.height) / 2, size.width, size.height });
-        x += size.width + padding;
+        m_imageView->setFrame({ cellPadding, (height - size.height) / 2, size.width, size.height });
+        x += size.width + cellPadding;
     } else {
         m_imageView->setFrame({});
     }
-    double available = std::max(0.0, width - x - padding);
+    double available = std::max(0.0, width - x - cellPadding);
     switch (m_style) {
     case TableCellStyle::Default:
         m_textLabel->setFrame({ x, 0, available, height });
@@ -137,7 +137,7 @@ void TableCell::layoutSubviews()
         return;
     case TableCellStyle::Value2:
         m_textLabel->setFrame({ x, 0, value2TitleWidth, height });
-        m_detailLabel->setFrame({ x + value2TitleWidth + padding, 0, std::max(0.0, available - value2TitleWidth - padding), height });
+        m_detailLabel->setFrame({ x + value2TitleWidth + cellPadding, 0, std::max(0.0, available - value2TitleWidth - cellPadding), height });
         return;
     }
 }

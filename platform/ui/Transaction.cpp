@@ -4,14 +4,14 @@ namespace ui {
 
 namespace {
 
-struct State {
+struct TransactionState {
     std::vector<Transaction::Record> open;
     std::vector<Transaction::Record> commits;
 };
 
-State& state()
+TransactionState& transactionState()
 {
-    static State s;
+    static TransactionState s;
     return s;
 }
 
@@ -19,29 +19,29 @@ State& state()
 
 void Transaction::begin()
 {
-    state().open.push_back({});
+    transactionState().open.push_back({});
 }
 
 void Transaction::setDisableActions(bool disable)
 {
-    if (!state().open.empty())
-        state().open.back().disableActions = disable;
+    if (!transactionState().open.empty())
+        transactionState().open.back().disableActions = disable;
 }
 
 bool Transaction::disableActions()
 {
-    return !state().open.empty() && state().open.back().disableActions;
+    return !transactionState().open.empty() && transactionState().open.back().disableActions;
 }
 
 void Transaction::setAnimationDuration(double seconds)
 {
-    if (!state().open.empty())
-        state().open.back().animationDuration = seconds;
+    if (!transactionState().open.empty())
+        transactionState().open.back().animationDuration = seconds;
 }
 
 void Transaction::commit()
 {
-    auto& s = state();
+    auto& s = transactionState();
     if (s.open.empty())
         return;
     s.commits.push_back(s.open.back());
@@ -50,12 +50,12 @@ void Transaction::commit()
 
 std::vector<Transaction::Record> const& Transaction::commits()
 {
-    return state().commits;
+    return transactionState().commits;
 }
 
 void Transaction::resetForTesting()
 {
-    state() = {};
+    transactionState() = {};
 }
 
 } // namespace ui

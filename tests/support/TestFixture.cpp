@@ -203,11 +203,6 @@ void MirelleTest::TearDown()
     base::DeviceLocale::resetForTesting();
 }
 
-char const* sourceDir()
-{
-    return MIRELLE_SOURCE_ROOT;
-}
-
 std::filesystem::path MirelleTest::fixturePath(std::string const& name)
 {
     return std::filesystem::path(MIRELLE_SOURCE_DIR) / "tests" / "support" / "fixtures" / name;

@@ -3,6 +3,7 @@
 #include "platform/base/RunLoop.h"
 #include "tests/support/TestCertificates.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <httplib.h>
@@ -91,6 +92,7 @@ struct TestServer::Impl {
     mutable std::mutex mutex;
     std::condition_variable stopping;
     bool stopped = false;
+    std::atomic<bool> wakesMainLoop = true;
     std::vector<RouteEntry> routes;
     std::vector<Received> received;
 
@@ -115,7 +117,8 @@ struct TestServer::Impl {
             }
         }
         // A test serving the main loop until a request arrived looks again.
-        base::RunLoop::main().wake();
+        if (wakesMainLoop)
+            base::RunLoop::main().wake();
         if (!route) {
             response.status = 404;
             response.set_content("no route", "text/plain");
@@ -210,6 +213,11 @@ std::vector<TestServer::Received> TestServer::received() const
 {
     std::lock_guard lock(m_impl->mutex);
     return m_impl->received;
+}
+
+void TestServer::setWakesMainLoop(bool on)
+{
+    m_impl->wakesMainLoop = on;
 }
 
 std::string TestServer::Received::header(std::string_view name) const

@@ -65,6 +65,9 @@ public:
     std::string url(std::string_view path) const;
     int port() const;
     std::vector<Received> received() const;
+    // On by default. A benchmark whose main thread never waits for a request to arrive turns it
+    // off, so that its main loop isn't woken for nothing on every request.
+    void setWakesMainLoop(bool on);
 
 private:
     struct Impl;

@@ -16,6 +16,7 @@
 #include "tools/mirelle/AppLog.h"
 #include "tools/mirelle/CountingTransport.h"
 #include "tools/mirelle/HostCheck.h"
+#include "tools/standin/CheckoutPaths.h"
 #include "tools/standin/Standin.h"
 
 #include <chrono>
@@ -119,7 +120,7 @@ bool Boot::sandbox(std::string& error)
     // Run from the build tree, the program finds the source tree's resources.
     m_resourcePath = m_options.resources.value_or(base::Bundle::defaultMainPath());
     if (!m_options.resources && !base::FileManager::isDirectory(m_resourcePath))
-        m_resourcePath = MIRELLE_RESOURCES_DIR;
+        m_resourcePath = standin::checkoutResourcesDir();
     if (!base::FileManager::isDirectory(m_resourcePath)) {
         error = "no resources folder at " + m_resourcePath;
         return false;

@@ -1,6 +1,7 @@
 #include "tools/standin/Standin.h"
 
 #include "platform/base/Json.h"
+#include "tools/standin/CheckoutPaths.h"
 #include "tools/standin/ConnectionThreads.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/ServerPlan.h"
@@ -748,12 +749,12 @@ std::filesystem::path Standin::defaultDataFolder()
 {
     if (char const* folder = std::getenv("MIRELLE_STANDIN_DATA"))
         return folder;
-    return MIRELLE_STANDIN_DATA_DIR;
+    return checkoutDataDir();
 }
 
 std::filesystem::path Standin::defaultHostsTemplate()
 {
-    return std::filesystem::path(MIRELLE_RESOURCES_DIR) / "hosts.json";
+    return std::filesystem::path(checkoutResourcesDir()) / "hosts.json";
 }
 
 } // namespace standin

@@ -29,7 +29,7 @@ namespace app {
 
 namespace {
 
-constexpr double footerHeight = 160;
+constexpr double loginFooterHeight = 160;
 
 void post(char const* name)
 {
@@ -105,7 +105,7 @@ void QNPersonalLoginViewCTL::viewDidLoad()
         m_phoneField->setText(*m_phoneNumber);
     m_passwordField = makeField(passwordFieldTag, "请输入密码", true);
 
-    m_footerView = ui::View::create({ 0, 0, 320, footerHeight });
+    m_footerView = ui::View::create({ 0, 0, 320, loginFooterHeight });
     auto login = ui::Button::create(ui::ButtonType::Custom, { 10, 20, 300, 40 });
     login->setTitle("登录", ui::ControlState::Normal);
     login->setBackgroundColor(kd::colorWithHex(0xF9464A));
@@ -161,7 +161,7 @@ void QNPersonalLoginViewCTL::tableViewDidSelectRowAtIndexPath(ui::TableView& tab
 
 std::optional<double> QNPersonalLoginViewCTL::tableViewHeightForFooterInSection(ui::TableView&, int)
 {
-    return footerHeight;
+    return loginFooterHeight;
 }
 
 void QNPersonalLoginViewCTL::hideKeyboard()

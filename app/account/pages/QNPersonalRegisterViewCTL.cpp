@@ -33,7 +33,7 @@ namespace app {
 
 namespace {
 
-constexpr double footerHeight = 120;
+constexpr double registerFooterHeight = 120;
 
 std::shared_ptr<QNPersonalRegisterViewCTL> selfOf(QNPersonalRegisterViewCTL* page)
 {
@@ -90,7 +90,7 @@ void QNPersonalRegisterViewCTL::viewDidLoad()
     m_btnGetCode->setTitle(smsform::getCodeTitle, ui::ControlState::Normal);
     buttonStyleWaitForSend();
 
-    m_footerView = ui::View::create({ 0, 0, 320, footerHeight });
+    m_footerView = ui::View::create({ 0, 0, 320, registerFooterHeight });
     m_agreementButton = ui::Button::create(ui::ButtonType::Custom, { 10, 10, 24, 24 });
     m_agreementButton->setImage(kd::KDURLCache::sharedCache()->imageForURL(agreePicture), ui::ControlState::Normal);
     m_agreementButton->addTarget(selfOf(this), &QNPersonalRegisterViewCTL::changetheButtonImage, ui::ControlEvent::TouchUpInside);
@@ -131,7 +131,7 @@ void QNPersonalRegisterViewCTL::viewWillDisappear(bool animated)
 
 std::optional<double> QNPersonalRegisterViewCTL::tableViewHeightForFooterInSection(ui::TableView&, int)
 {
-    return footerHeight;
+    return registerFooterHeight;
 }
 
 std::shared_ptr<ui::TableCell> QNPersonalRegisterViewCTL::tableViewCellForRowAtIndexPath(ui::TableView& table, ui::IndexPath path)

@@ -8,7 +8,7 @@ namespace app {
 namespace {
 
 // Text members may come as numbers; anything else (objects, arrays, null) reads as absent.
-std::optional<std::string> textOf(base::Value const& object, char const* key)
+std::optional<std::string> couponTextOf(base::Value const& object, char const* key)
 {
     auto value = kd::objectForKey(object, key, true);
     if (value.isText() || value.isNumber())
@@ -23,12 +23,12 @@ std::shared_ptr<QNCouponVo> QNCouponVo::fromShopPrize(base::Value const& shopPri
     if (!shopPrize.isDictionary() || kd::objectForKey(shopPrize, "id", true).isNil())
         return nullptr;
     auto vo = std::make_shared<QNCouponVo>();
-    vo->shopPriceId = textOf(shopPrize, "id");
-    vo->prizeImageString = textOf(shopPrize, "prize_image");
-    vo->ticketIdString = textOf(shopPrize, "ticket_id");
-    vo->ticketName = textOf(shopPrize, "ticket_name");
-    vo->descriptUrl = textOf(shopPrize, "descript_url");
-    vo->shareString = textOf(shopPrize, "share_text");
+    vo->shopPriceId = couponTextOf(shopPrize, "id");
+    vo->prizeImageString = couponTextOf(shopPrize, "prize_image");
+    vo->ticketIdString = couponTextOf(shopPrize, "ticket_id");
+    vo->ticketName = couponTextOf(shopPrize, "ticket_name");
+    vo->descriptUrl = couponTextOf(shopPrize, "descript_url");
+    vo->shareString = couponTextOf(shopPrize, "share_text");
     kd::resetNullProperty(*vo);
     return vo;
 }

@@ -9,7 +9,7 @@ namespace app {
 
 namespace {
 
-constexpr double favoriteSize = 34;
+constexpr double gridFavoriteSize = 34;
 
 } // namespace
 
@@ -37,7 +37,7 @@ void VelmoDealListGridItemView::initWithFrame(ui::Rect frame)
     if (auto points = pointLabel())
         points->setFrame({ width - 62, width + 30, 60, 14 });
 
-    auto favorite = kd::KDButton::create({ width - favoriteSize, 0, favoriteSize, favoriteSize });
+    auto favorite = kd::KDButton::create({ width - gridFavoriteSize, 0, gridFavoriteSize, gridFavoriteSize });
     addSubview(favorite);
     m_favoriteButton = favorite;
     auto mask = ui::Button::create(ui::ButtonType::Custom, bounds());

@@ -11,7 +11,7 @@ namespace app {
 
 namespace {
 
-std::shared_ptr<kd::KDErrorDescription> refusal(char const* message)
+std::shared_ptr<kd::KDErrorDescription> paymentRefusal(char const* message)
 {
     auto error = std::make_shared<kd::KDErrorDescription>();
     error->errorMessage = message;
@@ -81,7 +81,7 @@ void KDPaymentService::getCouponsOfDeal(base::Dictionary const& params, Completi
     auto url = wrapperUrlForRequestMethodGet(baseUrlString() + "/coupons-api/get-valid-coupons.json", params);
     if (!url || inhouse_params::exposesToken(url->absoluteString(), params)) {
         if (failure)
-            failure(refusal("the user's token would travel in the clear"));
+            failure(paymentRefusal("the user's token would travel in the clear"));
         return;
     }
     auto request = kd::KDASIFormDataRequest::create(url);
@@ -95,7 +95,7 @@ void KDPaymentService::createOrder(base::Dictionary const& params, Completion co
     if (!info.isDictionary() || !inhouse_params::present(info.dictionary(), "partner")
         || !inhouse_params::present(info.dictionary(), "currVer")) {
         if (failure)
-            failure(refusal("clientInfo with partner and currVer is required"));
+            failure(paymentRefusal("clientInfo with partner and currVer is required"));
         return;
     }
     base::Dictionary fields;

@@ -13,7 +13,7 @@ namespace {
 
 constexpr double iconSize = 40;
 constexpr double checkSize = 20;
-constexpr double textX = 60;
+constexpr double payMethodTextX = 60;
 
 } // namespace
 
@@ -25,8 +25,8 @@ void VelmoPaymentCreateOrderPayMethodCell::initView()
     auto icon = kd::KDImageView::create({ cardInset, (rowHeight - iconSize) / 2, iconSize, iconSize });
     contentView()->addSubview(icon);
     m_iconView = icon;
-    m_titleLabel = addLabel({ textX, 14, 200, 20 }, 15);
-    m_subTitleLabel = addLabel({ textX, 36, 200, 18 }, 13, subTitleHex);
+    m_titleLabel = addLabel({ payMethodTextX, 14, 200, 20 }, 15);
+    m_subTitleLabel = addLabel({ payMethodTextX, 36, 200, 18 }, 13, subTitleHex);
     auto check = ui::ImageView::create({ 0, (rowHeight - checkSize) / 2, checkSize, checkSize });
     check->setImage(kd::KDURLCache::sharedCache()->imageForURL(checkPicture));
     contentView()->addSubview(check);

@@ -10,7 +10,7 @@ namespace app {
 
 namespace {
 
-constexpr double fontSize = 14;
+constexpr double receiverFontSize = 14;
 // The title's width and the margins around the text: the text gets the rest of the screen.
 constexpr double textMargins = 34;
 
@@ -23,7 +23,7 @@ struct Measures {
 Measures measure(VelmoPaymentCreateOrderReceiverItem const& item)
 {
     auto const& metrics = ui::TextMetrics::shared();
-    auto const font = ui::Font::systemFont(fontSize);
+    auto const font = ui::Font::systemFont(receiverFontSize);
     Measures result;
     result.title = metrics.measure(item.title, font, { 200, 30 }, ui::LineBreakMode::WordWrap);
     result.contentWidth = ui::Screen::main().bounds().width() - result.title.width - textMargins;
@@ -50,8 +50,8 @@ void VelmoPaymentCreateOrderReceiverCell::initView()
     contentView()->setBackgroundColor(kd::colorWithHex(groundHex));
     hideBottomLine();
     setCardEdges(LeftEdge | RightEdge);
-    m_titleLabel = addLabel({ titleX, 0, 0, lineHeight }, fontSize);
-    auto content = addLabel({ titleX, 0, 0, lineHeight }, fontSize);
+    m_titleLabel = addLabel({ titleX, 0, 0, lineHeight }, receiverFontSize);
+    auto content = addLabel({ titleX, 0, 0, lineHeight }, receiverFontSize);
     content->setNumberOfLines(0);
     m_contentLabel = content;
 }

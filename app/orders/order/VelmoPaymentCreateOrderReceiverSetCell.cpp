@@ -10,8 +10,8 @@ namespace app {
 
 namespace {
 
-constexpr double buttonWidth = 160;
-constexpr double buttonHeight = 36;
+constexpr double setButtonWidth = 160;
+constexpr double setButtonHeight = 36;
 constexpr int capInset = 6;
 
 } // namespace
@@ -21,7 +21,7 @@ void VelmoPaymentCreateOrderReceiverSetCell::initView()
     VelmoPaymentCreateOrderBaseCell::initView();
     contentView()->setBackgroundColor(kd::colorWithHex(groundHex));
     hideBottomLine();
-    auto button = ui::Button::create(ui::ButtonType::Custom, { 0, 0, buttonWidth, buttonHeight });
+    auto button = ui::Button::create(ui::ButtonType::Custom, { 0, 0, setButtonWidth, setButtonHeight });
     if (auto picture = kd::KDURLCache::sharedCache()->imageForURL("bundle://tip_red_bg_btn@2x.png"))
         button->setBackgroundImage(picture->resizable({ capInset, capInset, capInset, capInset }), ui::ControlState::Normal);
     button->setTitle(buttonTitle, ui::ControlState::Normal);
@@ -37,7 +37,7 @@ void VelmoPaymentCreateOrderReceiverSetCell::layoutSubviews()
 {
     VelmoPaymentCreateOrderBaseCell::layoutSubviews();
     auto const size = bounds().size;
-    button()->setFrame({ (size.width - buttonWidth) / 2, (size.height - buttonHeight) / 2, buttonWidth, buttonHeight });
+    button()->setFrame({ (size.width - setButtonWidth) / 2, (size.height - setButtonHeight) / 2, setButtonWidth, setButtonHeight });
 }
 
 void VelmoPaymentCreateOrderReceiverSetCell::buttonAction()

@@ -10,8 +10,8 @@ namespace app {
 
 namespace {
 
-constexpr double fontSize = 15;
-constexpr double textHeight = 18;
+constexpr double titleFontSize = 15;
+constexpr double titleTextHeight = 18;
 constexpr double bottomGap = 4;
 
 } // namespace
@@ -19,7 +19,7 @@ constexpr double bottomGap = 4;
 void VelmoPaymentCreateOrderTitleCell::initView()
 {
     VelmoPaymentCreateOrderBaseCell::initView();
-    m_label = addLabel({ cardInset, rowHeight - bottomGap - textHeight, 300, textHeight }, fontSize);
+    m_label = addLabel({ cardInset, rowHeight - bottomGap - titleTextHeight, 300, titleTextHeight }, titleFontSize);
 }
 
 void VelmoPaymentCreateOrderTitleCell::setObject(base::Value const& object)
@@ -34,7 +34,7 @@ void VelmoPaymentCreateOrderTitleCell::layoutSubviews()
 {
     VelmoPaymentCreateOrderBaseCell::layoutSubviews();
     auto const size = bounds().size;
-    textLabelView()->setFrame({ cardInset, size.height - bottomGap - textHeight, size.width - 2 * cardInset, textHeight });
+    textLabelView()->setFrame({ cardInset, size.height - bottomGap - titleTextHeight, size.width - 2 * cardInset, titleTextHeight });
     if (auto line = lineLayer()) {
         double const h = hairlineWidth();
         ui::Transaction::begin();

@@ -39,7 +39,7 @@ namespace app {
 namespace {
 
 // A decimal text's whole part, as the totals line reads the price.
-int integerOf(std::string const& text)
+int priceCentsOf(std::string const& text)
 {
     return static_cast<int>(std::trunc(base::Decimal::fromText(text).toDouble()));
 }
@@ -172,7 +172,7 @@ void VelmoPaymentCreateOrderVCL::resetPrice()
     auto label = bottomPriceLabel();
     if (!label)
         return;
-    label->setText(base::format(totalsFormat, m_model->totalScore(), centsToPriceText(integerOf(m_model->totalPrice()))));
+    label->setText(base::format(totalsFormat, m_model->totalScore(), centsToPriceText(priceCentsOf(m_model->totalPrice()))));
 }
 
 void VelmoPaymentCreateOrderVCL::resetOrderViews()

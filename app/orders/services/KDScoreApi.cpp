@@ -87,7 +87,7 @@ base::Value piece(base::Dictionary const& params, std::string_view key)
     return base::Value(params.get(key).description());
 }
 
-bool present(base::Dictionary const& params, std::string_view key)
+bool hasScoreParameter(base::Dictionary const& params, std::string_view key)
 {
     auto const* value = params.find(key);
     return value && !value->isNilOrNull();
@@ -95,7 +95,7 @@ bool present(base::Dictionary const& params, std::string_view key)
 
 bool nonEmpty(base::Dictionary const& params, std::string_view key)
 {
-    return present(params, key) && !params.get(key).description().empty();
+    return hasScoreParameter(params, key) && !params.get(key).description().empty();
 }
 
 // A path segment: everything but letters, digits, "-", "_" and "." escaped.
@@ -152,7 +152,7 @@ base::Dictionary withPresent(base::Dictionary dictionary, base::Value const& rep
     return dictionary;
 }
 
-bool hasEntries(base::Value const& reply)
+bool replyHasEntries(base::Value const& reply)
 {
     return (reply.isDictionary() && !reply.dictionary().empty()) || (reply.isArray() && !reply.array().empty());
 }
@@ -247,13 +247,13 @@ void KDScoreApi::billScore(base::Dictionary const& params)
         { "user_id", piece(params, "userId") },
         { "query_type", queryTypeText(params.get("queryType")) },
     };
-    if (present(params, "pageNum"))
+    if (hasScoreParameter(params, "pageNum"))
         query.set("page", piece(params, "pageNum"));
-    if (present(params, "pageSize"))
+    if (hasScoreParameter(params, "pageSize"))
         query.set("per_page", piece(params, "pageSize"));
-    if (present(params, "startTime"))
+    if (hasScoreParameter(params, "startTime"))
         query.set("start_time", dayText(params.get("startTime")));
-    if (present(params, "endTime"))
+    if (hasScoreParameter(params, "endTime"))
         query.set("end_time", dayText(params.get("endTime")));
     // The path ends in "?", so the parameters follow "?&".
     get(billScoreMethod, base::appendQuery(m_baseUrl + "/integral/bill?", query), params);
@@ -278,7 +278,7 @@ void KDScoreApi::voucherAll(base::Dictionary const& params)
 
 void KDScoreApi::recordList(int code, std::string const& firstPage, base::Dictionary const& params)
 {
-    if (!present(params, "nextUrl")) {
+    if (!hasScoreParameter(params, "nextUrl")) {
         get(code, base::appendQuery(firstPage, { { "user_id", piece(params, "userId") } }), params);
         return;
     }
@@ -309,13 +309,13 @@ void KDScoreApi::awardExchangeRecordAddReceiverInfo(base::Dictionary const& para
     request->setMethod("PUT");
     request->setHeader("Content-Type", "application/json");
     base::Dictionary body;
-    if (present(params, "enable")) {
+    if (hasScoreParameter(params, "enable")) {
         body.set("enable", base::Dictionary { { "enable", params.get("enable") } });
     } else {
         // A receiver value the caller doesn't give is left out rather than sent empty.
         base::Dictionary receiver;
         for (char const* key : { "mobile", "receiver_postcode", "receiver_address", "receiver_name" }) {
-            if (present(params, key))
+            if (hasScoreParameter(params, key))
                 receiver.set(key, params.get(key));
         }
         body.set("receiver_info", std::move(receiver));
@@ -464,7 +464,7 @@ base::Value KDScoreApi::readReply(int code, base::Value const& reply, base::Valu
     case scoreExchangeRecordDetailMethod:
     case awardExchangeRecordAddReceiverInfoMethod:
     case awardExchangeRecordDetailMethod:
-        if (!hasEntries(reply))
+        if (!replyHasEntries(reply))
             return reply;
         return base::Dictionary { { "items", convertToScoreExchangeVoDetail(reply) } };
     case getScoreHistoryMethod:

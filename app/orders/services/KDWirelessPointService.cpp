@@ -17,13 +17,13 @@ namespace app {
 
 namespace {
 
-bool present(base::Dictionary const& params, std::string_view key)
+bool hasParameter(base::Dictionary const& params, std::string_view key)
 {
     auto const* value = params.find(key);
     return value && !value->isNilOrNull();
 }
 
-std::shared_ptr<kd::KDErrorDescription> refusal(std::string message)
+std::shared_ptr<kd::KDErrorDescription> pointRefusal(std::string message)
 {
     auto error = std::make_shared<kd::KDErrorDescription>();
     error->errorMessage = std::move(message);
@@ -100,9 +100,9 @@ void KDWirelessPointService::getPointRules(base::Dictionary const& params, Compl
 void KDWirelessPointService::addPoint(base::Dictionary const& params, Completion completion, Failure failure)
 {
     auto apiKey = AppSecrets::shared().value(apiKeySetting);
-    if (!apiKey || !present(params, "user_id") || !present(params, "point_key")) {
+    if (!apiKey || !hasParameter(params, "user_id") || !hasParameter(params, "point_key")) {
         if (failure)
-            failure(refusal(apiKey ? "user_id and point_key are required" : "the points API key is not set"));
+            failure(pointRefusal(apiKey ? "user_id and point_key are required" : "the points API key is not set"));
         return;
     }
     auto const timestamp = base::format("%.2f", base::Clock::nowSeconds());

@@ -13,7 +13,7 @@ base::Value const& paymentInfo(base::Value const& reply)
     return reply["payment_info"];
 }
 
-std::string withoutLineBreakPairs(std::string const& text)
+std::string signatureWithoutLineBreakPairs(std::string const& text)
 {
     std::string result;
     result.reserve(text.size());
@@ -55,7 +55,7 @@ std::string VelmoPaymentPayFinishAlixPayBVO::encodeString(std::string const& tex
 std::string VelmoPaymentPayFinishAlixPayBVO::alixStr() const
 {
     auto const quoted = [](char const* name, std::string const& value) { return std::string(name) + "=\"" + value + "\""; };
-    auto const signature = encodeString(withoutLineBreakPairs(sign.value_or("")));
+    auto const signature = encodeString(signatureWithoutLineBreakPairs(sign.value_or("")));
     return quoted("partner", partner.value_or("")) + "&" + quoted("seller", seller.value_or("")) + "&"
         + quoted("out_trade_no", outTradeNo.value_or("")) + "&" + quoted("subject", subject.value_or("")) + "&"
         + quoted("body", body.value_or("")) + "&" + quoted("total_fee", totalFee.value_or("")) + "&"

@@ -5,9 +5,6 @@
 
 namespace app {
 
-using points_reading::integer;
-using points_reading::text;
-
 namespace {
 
 base::Value sent(base::Value const& value)
@@ -27,8 +24,8 @@ void setAuctionImages(VelmoPointDetailCommonDealVo& deal, base::Value const& hol
 
 void VelmoPointDetailCommonDealVo::setImages(base::Value const& small, base::Value const& big)
 {
-    smallImgUrl = text(small);
-    bigImgUrl = text(big);
+    smallImgUrl = points_reading::text(small);
+    bigImgUrl = points_reading::text(big);
     base::Array urls;
     if (bigImgUrl)
         urls.push_back(*bigImgUrl);
@@ -39,19 +36,19 @@ void VelmoPointDetailCommonDealVo::fillCommon(base::Value const& deal)
 {
     if (!deal.isDictionary())
         return;
-    dealId = integer(deal["id"]);
-    needScore = integer(deal["required_jifen"]);
-    urlName = text(deal["url_name"]);
-    title = text(deal["title"]);
-    description = text(deal["description"]);
-    price = integer(deal["price"]);
-    beginTime = text(deal["begun_at"]);
-    endTime = text(deal["ended_at"]);
-    joinCount = integer(deal["join_count"]);
-    dealCount = integer(deal["total_count"]);
-    grade = integer(deal["required_user_rank"]);
-    dealType = integer(deal["deal_type"]);
-    currentPrice = integer(deal["cur_price"]);
+    dealId = points_reading::integer(deal["id"]);
+    needScore = points_reading::integer(deal["required_jifen"]);
+    urlName = points_reading::text(deal["url_name"]);
+    title = points_reading::text(deal["title"]);
+    description = points_reading::text(deal["description"]);
+    price = points_reading::integer(deal["price"]);
+    beginTime = points_reading::text(deal["begun_at"]);
+    endTime = points_reading::text(deal["ended_at"]);
+    joinCount = points_reading::integer(deal["join_count"]);
+    dealCount = points_reading::integer(deal["total_count"]);
+    grade = points_reading::integer(deal["required_user_rank"]);
+    dealType = points_reading::integer(deal["deal_type"]);
+    currentPrice = points_reading::integer(deal["cur_price"]);
 
     // Sold out unless one of the variants is in stock.
     oos = 1;
@@ -75,7 +72,7 @@ void VelmoPointDetailExchangeDealVo::fillExchange(base::Value const& deal)
         return;
     fillCommon(deal);
     dealProperty = sent(deal["sku"]);
-    exchangeStatus = integer(deal["status"]);
+    exchangeStatus = points_reading::integer(deal["status"]);
     kd::resetNullProperty(*this);
 }
 
@@ -84,13 +81,13 @@ void VelmoPointDetailExchangeDealVo::fillScoreCash(base::Value const& deal)
     if (!deal.isDictionary())
         return;
     fillExchange(deal);
-    htmlString = text(deal["desc"]);
+    htmlString = points_reading::text(deal["desc"]);
     auto const& seller = deal["seller_info"];
     if (seller.isDictionary())
         sellerId = sent(seller["seller_id"]);
-    maxLimit = integer(deal["max_buy_limit"]);
+    maxLimit = points_reading::integer(deal["max_buy_limit"]);
     postInfo = sent(deal["post"]);
-    zId = text(deal["zid"]);
+    zId = points_reading::text(deal["zid"]);
     kd::resetNullProperty(*this);
 }
 
@@ -100,17 +97,17 @@ void VelmoPointDetailRewardDealVo::fillReward(base::Value const& deal)
         return;
     fillCommon(deal);
     winners = sent(deal["users"]);
-    rewardStatus = integer(deal["status"]);
-    beginTime = text(deal["begun_at"]);
-    endTime = text(deal["ended_at"]);
+    rewardStatus = points_reading::integer(deal["status"]);
+    beginTime = points_reading::text(deal["begun_at"]);
+    endTime = points_reading::text(deal["ended_at"]);
     kd::resetNullProperty(*this);
 }
 
 void VelmoPointDetailAuctionLastBiderVo::fill(base::Value const& bider)
 {
-    userId = text(bider["user_id"]);
-    consumeScore = text(bider["consume_jifen"]);
-    createTime = text(bider["create_time"]);
+    userId = points_reading::text(bider["user_id"]);
+    consumeScore = points_reading::text(bider["consume_jifen"]);
+    createTime = points_reading::text(bider["create_time"]);
 }
 
 void VelmoPointDetailAuctionVo::fillAuction(base::Value const& item)
@@ -121,24 +118,24 @@ void VelmoPointDetailAuctionVo::fillAuction(base::Value const& item)
     if (item.contains("deal")) {
         auto const& inner = item["deal"];
         fillCommon(inner);
-        minAddedScore = integer(inner["min_added_jifen"]);
-        maxConsumeScore = integer(inner["max_consume_jifen"]);
-        endTime = text(inner["auction_end_time"]);
-        if (integer(inner["join_count"]) >= 1 && hasBider) {
+        minAddedScore = points_reading::integer(inner["min_added_jifen"]);
+        maxConsumeScore = points_reading::integer(inner["max_consume_jifen"]);
+        endTime = points_reading::text(inner["auction_end_time"]);
+        if (points_reading::integer(inner["join_count"]) >= 1 && hasBider) {
             lastBider = std::make_shared<VelmoPointDetailAuctionLastBiderVo>();
             lastBider->fill(item["last_bider"]);
         }
         setAuctionImages(*this, inner);
     } else {
         fillCommon(item);
-        maxConsumeScore = integer(item["max_consume_jifen"]);
-        minAddedScore = integer(item["min_added_jifen"]);
+        maxConsumeScore = points_reading::integer(item["max_consume_jifen"]);
+        minAddedScore = points_reading::integer(item["min_added_jifen"]);
         setAuctionImages(*this, item);
     }
     dealProperty = sent(item["sku"]);
-    status = integer(item["status"]);
+    status = points_reading::integer(item["status"]);
     exchangeStatus = status;
-    if (integer(item["join_count"]) >= 1 && hasBider && lastBider)
+    if (points_reading::integer(item["join_count"]) >= 1 && hasBider && lastBider)
         lastBider->fill(item["last_bider"]);
     kd::resetNullProperty(*this);
 }

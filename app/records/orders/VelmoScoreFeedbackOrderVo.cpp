@@ -5,9 +5,6 @@
 
 namespace app {
 
-using points_reading::integer;
-using points_reading::text;
-
 void VelmoScoreFeedbackOrderVo::fill(base::Value const& order)
 {
     if (!order.isDictionary())
@@ -15,11 +12,11 @@ void VelmoScoreFeedbackOrderVo::fill(base::Value const& order)
     auto const& entry = order.dictionary();
     auto textOf = [&entry](char const* key, std::optional<std::string>& field) {
         if (auto const* value = entry.find(key))
-            field = text(*value);
+            field = points_reading::text(*value);
     };
     auto integerOf = [&entry](char const* key, int& field) {
         if (auto const* value = entry.find(key))
-            field = integer(*value);
+            field = points_reading::integer(*value);
     };
     textOf("deal", dealId);
     textOf("score", earnScore);
@@ -35,7 +32,7 @@ void VelmoScoreFeedbackOrderVo::fill(base::Value const& order)
     if (auto const* topics = entry.find("topics"))
         topic = *topics;
     if (auto const* image = entry.find("image_url"))
-        imgUrl = text((*image)["big"]);
+        imgUrl = points_reading::text((*image)["big"]);
     if (auto const* topics = entry.find("topics"))
         hasPosted = (*topics)["has_posted"].toBool();
 }

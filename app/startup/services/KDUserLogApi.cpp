@@ -24,7 +24,7 @@ namespace {
 
 constexpr char const* databaseName = "kd.sqlite";
 
-std::string text(std::optional<std::string> const& value)
+std::string headerText(std::optional<std::string> const& value)
 {
     return value.value_or(std::string());
 }
@@ -153,7 +153,7 @@ std::string KDUserLogApi::getActionHeader(base::Dictionary const& values) const
         valueText(values, "macAddress"),
         valueText(values, "netType"),
         valueText(values, "verstion"),
-        text(header.phoneVersion),
+        headerText(header.phoneVersion),
         valueText(values, "userid"),
         valueText(values, "latitude"),
         valueText(values, "longitude"),
@@ -215,9 +215,9 @@ bool KDUserLogApi::startSend(std::string const& header)
 bool KDUserLogApi::commitBaseInfoLog()
 {
     auto const& header = *m_baseHeader;
-    auto data = base::join({ text(header.phoneModel), text(header.systemName), header.carrier ? header.carrier->carrierName : std::string(),
-                               text(header.resolution), text(header.telNum), text(header.macAddress), text(header.partner),
-                               text(header.appName), text(header.appVersion), text(header.macAddress) },
+    auto data = base::join({ headerText(header.phoneModel), headerText(header.systemName), header.carrier ? header.carrier->carrierName : std::string(),
+                               headerText(header.resolution), headerText(header.telNum), headerText(header.macAddress), headerText(header.partner),
+                               headerText(header.appName), headerText(header.appVersion), headerText(header.macAddress) },
         "|");
     auto key = getKey(data);
     auto url = net::Url::parse(m_mobileInfoUrl);

@@ -33,7 +33,7 @@ std::function<void()>& firstOrderCheck()
     return check;
 }
 
-std::string text(std::optional<std::string> const& value)
+std::string startHeaderText(std::optional<std::string> const& value)
 {
     return value.value_or(std::string());
 }
@@ -42,10 +42,10 @@ base::Dictionary commonParams(char const* productKey, char const* platformKey, c
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
     return {
-        { productKey, text(state->versions().product) },
-        { platformKey, text(state->versions().platform) },
-        { partnerKey, text(state->versions().partner) },
-        { "cityid", state->place().city ? text(state->place().city->cityId) : std::string() },
+        { productKey, startHeaderText(state->versions().product) },
+        { platformKey, startHeaderText(state->versions().platform) },
+        { partnerKey, startHeaderText(state->versions().partner) },
+        { "cityid", state->place().city ? startHeaderText(state->place().city->cityId) : std::string() },
     };
 }
 

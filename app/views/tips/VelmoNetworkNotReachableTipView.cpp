@@ -19,7 +19,7 @@ namespace {
 
 constexpr double baseHeight = 40;
 constexpr double fontSize = 14;
-constexpr double pictureSide = 22;
+constexpr double warningPictureSide = 22;
 constexpr double pictureLeft = 28;
 constexpr double rightMargin = 10;
 constexpr double textGap = 10;
@@ -180,12 +180,12 @@ void VelmoNetworkNotReachableTipView::layoutSubviews()
     auto right = rightImageView();
     auto label = messageLabel();
     if (left)
-        left->setFrame({ pictureLeft, (size.height - pictureSide) / 2, pictureSide, pictureSide });
+        left->setFrame({ pictureLeft, (size.height - warningPictureSide) / 2, warningPictureSide, warningPictureSide });
     if (right && !m_containRightButton)
         right->setHidden(true);
     auto text = getTextSize(label ? std::optional<std::string>(label->text()) : std::nullopt, textWidth());
     if (right)
-        right->setFrame({ size.width - rightMargin - pictureSide, (size.height - pictureSide) / 2, pictureSide, pictureSide });
+        right->setFrame({ size.width - rightMargin - warningPictureSide, (size.height - warningPictureSide) / 2, warningPictureSide, warningPictureSide });
     if (label)
         label->setFrame({ (left ? left->frame().maxX() : 0) + textGap, textTop, text.width, text.height });
     if (auto line = bottomLineLayer()) {

@@ -18,7 +18,7 @@ constexpr double subtitleWidth = 280;
 constexpr double pictureToTitle = 20;
 constexpr double titleToSubtitle = 10;
 constexpr double textToButton = 20;
-constexpr double buttonHeight = 35;
+constexpr double tipButtonHeight = 35;
 constexpr double buttonTitleMargin = 20;
 
 // The size of a label's text wrapped within the width; no text has no size.
@@ -138,14 +138,14 @@ void VelmoScreenTipView::layoutSubviews()
     if (button) {
         auto const titleText = button->currentTitle().value_or("");
         auto const textWidth = ui::TextMetrics::shared().measure(titleText, button->titleLabel()->font(), { size.width, 0 }, ui::LineBreakMode::WordWrap).width;
-        buttonSize = { textWidth + buttonTitleMargin, buttonHeight };
+        buttonSize = { textWidth + buttonTitleMargin, tipButtonHeight };
     }
 
     double block = pictureHeight + pictureToTitle + titleSize.height;
     if (subtitle)
         block += titleToSubtitle + subtitleSize.height;
     if (button)
-        block += textToButton + buttonHeight;
+        block += textToButton + tipButtonHeight;
     double const top = std::max(0.0, (size.height - block) / 2);
 
     if (auto picture = centerImageView())

@@ -55,7 +55,7 @@ void resetMoreButtonStyle(ui::Button& button, char const* normal, char const* se
     button.setImage(cache->imageForURL(selected), ui::ControlState::Selected);
 }
 
-bool listsDeal(base::Value const& ids, std::int32_t dealId)
+bool favoritesListDeal(base::Value const& ids, std::int32_t dealId)
 {
     for (std::size_t i = 0; i < ids.count(); ++i) {
         if (ids.at(i).toInt() == dealId)
@@ -209,7 +209,7 @@ void VelmoDealDetailWebVCL::viewDidLoad()
 
     auto deal = dealModel() ? dealModel()->deal() : nullptr;
     if (deal)
-        favoriteButton()->setSelected(listsDeal(VelmoDataModelSingleton::sharedInstance()->favorites().favoriteDealIds, deal->dealId));
+        favoriteButton()->setSelected(favoritesListDeal(VelmoDataModelSingleton::sharedInstance()->favorites().favoriteDealIds, deal->dealId));
     hideFavoriteButton();
     bool const hasShop = deal && deal->shopVo && deal->shopVo->clickUrl && !deal->shopVo->clickUrl->empty();
     if (!hasShop) {
@@ -439,7 +439,7 @@ void VelmoDealDetailWebVCL::handleFavorite()
 {
     displayMoreView(menuDuration);
     auto deal = dealModel() ? dealModel()->deal() : nullptr;
-    if (deal && listsDeal(VelmoDataModelSingleton::sharedInstance()->favorites().favoriteDealIds, deal->dealId))
+    if (deal && favoritesListDeal(VelmoDataModelSingleton::sharedInstance()->favorites().favoriteDealIds, deal->dealId))
         deleteFavorite();
     else
         addFavorite();

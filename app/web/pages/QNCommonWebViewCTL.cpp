@@ -17,7 +17,7 @@ namespace app {
 
 namespace {
 
-std::shared_ptr<net::Url> urlOf(base::Value const& value)
+std::shared_ptr<net::Url> pageUrlOf(base::Value const& value)
 {
     if (auto url = value.objectAs<net::Url>())
         return url;
@@ -26,7 +26,7 @@ std::shared_ptr<net::Url> urlOf(base::Value const& value)
     return nullptr;
 }
 
-std::string roleUrl(char const* role)
+std::string pageRoleUrl(char const* role)
 {
     auto& hosts = kd::HostTable::shared();
     return hosts.hasRole(role) ? hosts.baseUrl(role) : std::string();
@@ -63,7 +63,7 @@ void QNCommonWebViewCTL::initWithParams(base::Value const& params)
         openRequest(request->request());
         return;
     }
-    setUrl(urlOf(params["url"]));
+    setUrl(pageUrlOf(params["url"]));
     if (auto given = url())
         setOriginalURL(net::Url::parse(addressWithClientParameters(*given)));
 }
@@ -71,7 +71,7 @@ void QNCommonWebViewCTL::initWithParams(base::Value const& params)
 void QNCommonWebViewCTL::viewDidLoad()
 {
     QNSSOWebViewCTL::viewDidLoad();
-    auto const saleActivities = roleUrl("mobileWeb") + "/hd/sale_acts";
+    auto const saleActivities = pageRoleUrl("mobileWeb") + "/hd/sale_acts";
     bool const sso = m_fromParams.contains("sso") || (url() && url()->absoluteString() == saleActivities);
     if (sso)
         ssoLogin();
@@ -89,7 +89,7 @@ void QNCommonWebViewCTL::viewWillAppear(bool animated)
 bool QNCommonWebViewCTL::webViewShouldStartLoadWithRequest(ui::WebView& web, net::UrlRequest const& request, ui::WebNavigationType)
 {
     auto const text = request.url ? request.url->absoluteString() : std::string();
-    auto const appStore = roleUrl("appStore");
+    auto const appStore = pageRoleUrl("appStore");
     if (!appStore.empty() && text.starts_with(appStore)) {
         web.stopLoading();
         ui::Application::shared().openExternal(text);

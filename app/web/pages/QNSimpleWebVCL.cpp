@@ -17,7 +17,7 @@ namespace app {
 
 namespace {
 
-std::optional<std::string> textOf(base::Value const& value)
+std::optional<std::string> pageTextOf(base::Value const& value)
 {
     if (value.isNilOrNull())
         return std::nullopt;
@@ -29,8 +29,8 @@ std::optional<std::string> textOf(base::Value const& value)
 void QNSimpleWebVCL::setParameters(base::Value const& params)
 {
     QNBaseVCL::setParameters(params);
-    m_urlString = textOf(params.get("urlString"));
-    m_htmlFileName = textOf(params.get("htmlFileName"));
+    m_urlString = pageTextOf(params.get("urlString"));
+    m_htmlFileName = pageTextOf(params.get("htmlFileName"));
 }
 
 void QNSimpleWebVCL::viewDidLoad()

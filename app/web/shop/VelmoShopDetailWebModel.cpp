@@ -10,7 +10,7 @@ namespace app {
 
 namespace {
 
-std::string roleUrl(char const* role)
+std::string shopRoleUrl(char const* role)
 {
     auto& hosts = kd::HostTable::shared();
     return hosts.hasRole(role) ? hosts.baseUrl(role) : std::string();
@@ -34,7 +34,7 @@ void VelmoShopDetailWebModel::resetShareVoContent(std::int32_t)
     auto const link = m_shopVo->clickUrl.value_or("");
     share->shareUrl = link;
     share->title = base::format(shareTitleFormat, name, link);
-    share->message = base::format(shareMessageFormat, name, link, roleUrl("mobileWeb") + "/download");
+    share->message = base::format(shareMessageFormat, name, link, shopRoleUrl("mobileWeb") + "/download");
     share->imageNormal = m_shopVo->picUrl;
 }
 
@@ -48,7 +48,7 @@ base::Value VelmoShopDetailWebModel::getShareContent(std::int32_t tag)
     share->needAppendDostraDownload = false;
     auto const name = m_shopVo ? m_shopVo->name.value_or("") : std::string();
     auto const link = m_shopVo ? m_shopVo->clickUrl.value_or("") : std::string();
-    auto const third = tag == sinaWeiboTag ? roleUrl("makerWeibo") : roleUrl("mobileWeb") + "/download";
+    auto const third = tag == sinaWeiboTag ? shopRoleUrl("makerWeibo") : shopRoleUrl("mobileWeb") + "/download";
     share->previewText = base::format(shareMessageFormat, name, link, third);
     share->messageSuffix = base::format("推荐个不错的店:%@，他们的宝贝都很不错，店铺地址：.....，点击.....下载手机Karvo。@Karvo", name);
     return base::Value(std::move(content));

@@ -9,7 +9,7 @@ namespace app {
 
 namespace {
 
-std::optional<std::string> textOf(base::Value const& value)
+std::optional<std::string> skuTextOf(base::Value const& value)
 {
     if (value.isNilOrNull())
         return std::nullopt;
@@ -20,10 +20,10 @@ std::optional<std::string> textOf(base::Value const& value)
 std::shared_ptr<VelmoSKUPropertyVo> propertyFrom(base::Value const& fields)
 {
     auto value = std::make_shared<VelmoSKUPropertyVo>();
-    value->pId = textOf(fields["pId"]);
-    value->pName = textOf(fields["pName"]);
-    value->vId = textOf(fields["vId"]);
-    value->vName = textOf(fields["vName"]);
+    value->pId = skuTextOf(fields["pId"]);
+    value->pName = skuTextOf(fields["pName"]);
+    value->vId = skuTextOf(fields["vId"]);
+    value->vName = skuTextOf(fields["vName"]);
     if (!value->pId || value->pId->empty() || !value->vId || value->vId->empty())
         return nullptr;
     return value;
@@ -111,8 +111,8 @@ void VelmoSKUManager::updateSKUInfo(base::Value const& info)
             auto const& stock = element["property"];
             auto combination = std::make_shared<VelmoSKUCombinationVo>();
             combination->availableCount = stock["activeProductCount"].toInt();
-            combination->curPrice = textOf(stock["curPrice"]);
-            combination->orgPrice = textOf(stock["orgPrice"]);
+            combination->curPrice = skuTextOf(stock["curPrice"]);
+            combination->orgPrice = skuTextOf(stock["orgPrice"]);
             if (combination->availableCount < 1)
                 continue;
             VelmoSKURelation relation { combination, {}, {} };

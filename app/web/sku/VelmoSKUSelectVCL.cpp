@@ -26,7 +26,7 @@ std::string yuanText(base::Value const& fen)
     return base::format("%g", static_cast<double>(fen.toInt64()) / 100.0);
 }
 
-std::string textOf(base::Value const& value)
+std::string skuSelectTextOf(base::Value const& value)
 {
     return value.isNilOrNull() ? std::string() : value.toText();
 }
@@ -54,7 +54,7 @@ void VelmoSKUSelectVCL::viewDidLoad()
     double const height = root->bounds().height();
     auto title = ui::Label::create({ 20, headerTop, width - 40, headerHeight / 2 });
     title->setFont(ui::Font::systemFont(15));
-    title->setText(textOf(m_product["title"]));
+    title->setText(skuSelectTextOf(m_product["title"]));
     auto price = ui::Label::create({ 20, headerTop + headerHeight / 2, width - 40, headerHeight / 2 });
     price->setFont(ui::Font::systemFont(15));
     price->setTextColor(ui::Color::hex(buyRed));
@@ -111,7 +111,7 @@ void VelmoSKUSelectVCL::updatePrice()
     auto const& matching = m_manager->querySKUCombinationList();
     auto chosen = chosenProperty();
     if (!chosen.isNil()) {
-        label->setText(base::format("¥%@  库存%@件", yuanText(chosen["curPrice"]), textOf(chosen["activeProductCount"])));
+        label->setText(base::format("¥%@  库存%@件", yuanText(chosen["curPrice"]), skuSelectTextOf(chosen["activeProductCount"])));
         return;
     }
     label->setText(matching.size() == 1 || m_product["price"].isNilOrNull() ? std::string()
@@ -140,12 +140,12 @@ base::Value VelmoSKUSelectVCL::chosenProperty() const
     if (!m_skuInfo.isDictionary())
         return base::Value();
     for (auto const& [key, entry] : m_skuInfo.dictionary()) {
-        if (textOf(entry["prop_1"]["vId"]) != chosenIn(0))
+        if (skuSelectTextOf(entry["prop_1"]["vId"]) != chosenIn(0))
             continue;
         auto const& seconds = entry["prop_2"];
         for (std::size_t i = 0; i < seconds.count(); ++i) {
             auto const& element = seconds.at(i);
-            bool const matches = m_manager->queryDimensionCount() < 2 || textOf(element["vId"]) == chosenIn(1);
+            bool const matches = m_manager->queryDimensionCount() < 2 || skuSelectTextOf(element["vId"]) == chosenIn(1);
             if (matches && element["property"]["activeProductCount"].toInt64() >= 1)
                 return element["property"];
         }
@@ -170,22 +170,22 @@ std::shared_ptr<VelmoPaymentProductVo> VelmoSKUSelectVCL::productForChoice() con
     }
     auto nameAt = [&](std::size_t i) { return i < names.size() ? names[i] : std::string(); };
     auto product = std::make_shared<VelmoPaymentProductVo>();
-    product->sellerId = textOf(m_product["sellerId"]);
-    product->tradeCode = textOf(m_product["tradeCode"]);
-    product->productId = textOf(m_product["productId"]);
-    product->skuNum = textOf(chosen["skuNum"]);
+    product->sellerId = skuSelectTextOf(m_product["sellerId"]);
+    product->tradeCode = skuSelectTextOf(m_product["tradeCode"]);
+    product->productId = skuSelectTextOf(m_product["productId"]);
+    product->skuNum = skuSelectTextOf(chosen["skuNum"]);
     product->sku1 = nameAt(0);
     product->sku2 = nameAt(1);
-    product->score = textOf(chosen["score"].isNilOrNull() ? m_product["score"] : chosen["score"]);
-    product->price = textOf(chosen["curPrice"]);
-    product->title = textOf(m_product["title"]);
-    product->imageUrl = textOf(m_product["imageUrl"]);
+    product->score = skuSelectTextOf(chosen["score"].isNilOrNull() ? m_product["score"] : chosen["score"]);
+    product->price = skuSelectTextOf(chosen["curPrice"]);
+    product->title = skuSelectTextOf(m_product["title"]);
+    product->imageUrl = skuSelectTextOf(m_product["imageUrl"]);
     product->maxBuyLimit = m_product["maxBuyLimit"].toInt();
     product->stockCount = chosen["activeProductCount"].toInt();
     product->postType = m_product["postType"].toInt();
-    product->noFree = textOf(m_product["noFree"]);
-    product->firstPostPrice = textOf(m_product["firstPostPrice"]);
-    product->addPostPrice = textOf(m_product["addPostPrice"]);
+    product->noFree = skuSelectTextOf(m_product["noFree"]);
+    product->firstPostPrice = skuSelectTextOf(m_product["firstPostPrice"]);
+    product->addPostPrice = skuSelectTextOf(m_product["addPostPrice"]);
     return product;
 }
 

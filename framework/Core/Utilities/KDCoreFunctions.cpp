@@ -15,8 +15,8 @@ namespace kd {
 
 namespace {
 
-constexpr std::string_view bundleScheme = "bundle://";
-constexpr std::string_view documentsScheme = "documents://";
+constexpr std::string_view bundleUrlScheme = "bundle://";
+constexpr std::string_view documentsUrlScheme = "documents://";
 
 } // namespace
 
@@ -75,12 +75,12 @@ std::shared_ptr<ui::Image> cachedImageForURL(std::string const& url)
 
 bool isBundleURL(std::string_view url)
 {
-    return url.starts_with(bundleScheme);
+    return url.starts_with(bundleUrlScheme);
 }
 
 bool isDocumentsURL(std::string_view url)
 {
-    return url.starts_with(documentsScheme);
+    return url.starts_with(documentsUrlScheme);
 }
 
 std::shared_ptr<base::Bundle> resourceBundle()

@@ -18,21 +18,21 @@ namespace {
 constexpr char const defaultBaseName[] = "dostra";
 constexpr char const sourceBundleName[] = "source.bundle";
 
-struct ClassState {
+struct FileUtilState {
     std::mutex mutex;
     std::string baseName = defaultBaseName;
     std::shared_ptr<base::Bundle> sourceBundle;
 };
 
-ClassState& classState()
+FileUtilState& fileUtilState()
 {
-    static ClassState state;
+    static FileUtilState state;
     return state;
 }
 
 std::string baseName()
 {
-    auto& state = classState();
+    auto& state = fileUtilState();
     std::lock_guard lock(state.mutex);
     return state.baseName;
 }
@@ -53,7 +53,7 @@ std::string lowered(std::string text)
 
 void KDFileUtil::setBaseDir(std::string const& name)
 {
-    auto& state = classState();
+    auto& state = fileUtilState();
     std::lock_guard lock(state.mutex);
     state.baseName = name;
 }
@@ -158,7 +158,7 @@ std::shared_ptr<ui::Image> KDFileUtil::kdImage(std::string const& url)
 
 void KDFileUtil::resetForTesting()
 {
-    auto& state = classState();
+    auto& state = fileUtilState();
     std::lock_guard lock(state.mutex);
     state.baseName = defaultBaseName;
     state.sourceBundle = nullptr;
@@ -174,7 +174,7 @@ std::string sourceBundleLocalizedString(std::string const& key, std::string cons
 {
     std::shared_ptr<base::Bundle> bundle;
     {
-        auto& state = classState();
+        auto& state = fileUtilState();
         std::lock_guard lock(state.mutex);
         if (!state.sourceBundle)
             state.sourceBundle = base::Bundle::main()->subBundle(bundleName);

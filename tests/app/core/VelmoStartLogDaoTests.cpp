@@ -40,7 +40,7 @@ protected:
 };
 
 constexpr double hour = 3600;
-constexpr double day = 24 * hour;
+constexpr double oneDay = 24 * hour;
 
 } // namespace
 
@@ -51,10 +51,10 @@ TEST_F(StartLogTest, KeepsOneRowPerDayStampedWithItsFirstStart)
     recordStart();
     clock().advance(10 * hour);
     recordStart();
-    clock().advance(day);
+    clock().advance(oneDay);
     double const second = clock().now();
     recordStart();
-    clock().advance(3 * day);
+    clock().advance(3 * oneDay);
     recordStart();
 
     auto today = VelmoStartLogDao(path()).getLogById("20231115");
@@ -70,7 +70,7 @@ TEST_F(StartLogTest, KeepsOneRowPerDayStampedWithItsFirstStart)
     Case const cases[] = {
         { first - 1, 0 },
         { first, 1 },
-        { first + 7 * day, 3 },
+        { first + 7 * oneDay, 3 },
         { second - 1, 1 },
         { second, 2 },
         { base::Date::distantFuture().seconds, 3 },

@@ -18,10 +18,10 @@ using kd::KDSearchBar;
 using kd::KDSearchDisplayController;
 
 // Notes every notice it gets, as "name" or "name:argument".
-class Listener : public base::Object
+class SearchBarListener : public base::Object
     , public kd::KDSearchBarDelegate {
 public:
-    explicit Listener(std::string name)
+    explicit SearchBarListener(std::string name)
         : m_name(std::move(name))
     {
     }
@@ -48,10 +48,10 @@ private:
     std::string m_name;
 };
 
-class Gatekeeper : public Listener
+class Gatekeeper : public SearchBarListener
     , public kd::KDSearchBarShouldBeginEditing {
 public:
-    using Listener::Listener;
+    using SearchBarListener::SearchBarListener;
     bool answer = true;
     bool kdSearchBarShouldBeginEditing(KDSearchBar&) override { return answer; }
 };
@@ -105,7 +105,7 @@ TEST_F(KDSearchBarTest, CancelButtonSlidesInWhileEditingAndOutAfterACancel)
     EXPECT_EQ(bar->searchTextField()->returnKeyType(), ui::ReturnKeyType::Search);
     EXPECT_EQ(bar->searchTextField()->leftView()->frame().size, (ui::Size { 30, 44 }));
 
-    auto screenDelegate = std::make_shared<Listener>("screen");
+    auto screenDelegate = std::make_shared<SearchBarListener>("screen");
     screenDelegate->log = &log;
     bar->setDelegate(screenDelegate);
     ASSERT_TRUE(bar->searchTextField()->becomeFirstResponder());
@@ -139,8 +139,8 @@ TEST_F(KDSearchBarTest, CancelButtonSlidesInWhileEditingAndOutAfterACancel)
 
 TEST_F(KDSearchBarTest, BothDelegatesHearEachEventScreenFirst)
 {
-    auto screenDelegate = std::make_shared<Listener>("screen");
-    auto display = std::make_shared<Listener>("display");
+    auto screenDelegate = std::make_shared<SearchBarListener>("screen");
+    auto display = std::make_shared<SearchBarListener>("display");
     screenDelegate->log = display->log = &log;
     bar->setDelegate(screenDelegate);
     bar->setSearchDisplayDelegate(display);
@@ -174,7 +174,7 @@ TEST_F(KDSearchBarTest, TheFirstDelegateThatAnswersDecidesWhetherEditingBegins)
         SCOPED_TRACE(c.name);
         auto make = [](std::optional<bool> answer) -> std::shared_ptr<kd::KDSearchBarDelegate> {
             if (!answer)
-                return std::make_shared<Listener>("plain");
+                return std::make_shared<SearchBarListener>("plain");
             auto gate = std::make_shared<Gatekeeper>("gate");
             gate->answer = *answer;
             return gate;
@@ -274,7 +274,7 @@ TEST_F(KDSearchDisplayTest, TypingShowsResultsAndClearingGivesTheBackgroundBack)
 
 TEST_F(KDSearchDisplayTest, TappingTheBackgroundCancelsWithoutTellingTheScreen)
 {
-    auto screenDelegate = std::make_shared<Listener>("screen");
+    auto screenDelegate = std::make_shared<SearchBarListener>("screen");
     screenDelegate->log = &log;
     bar->setDelegate(screenDelegate);
     auto field = bar->searchTextField();

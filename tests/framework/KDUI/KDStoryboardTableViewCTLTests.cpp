@@ -30,8 +30,8 @@ public:
     void loadItems() override { requestedPages.push_back(pageNum()); }
 };
 
-class PlainScreen : public ui::ViewController {
-    BASE_CLASS(PlainScreen)
+class PlainStoryboardScreen : public ui::ViewController {
+    BASE_CLASS(PlainStoryboardScreen)
 };
 
 base::Array rows(int count)
@@ -154,7 +154,7 @@ TEST_F(KDStoryboardTableViewCTLTest, ThePullOfAPageIsTheSameFromAStoryboardAndFr
         EXPECT_EQ(page->requestedPages, (std::vector<int> { 1, 1 }));
 
         // Leaving the page while it loads clears loading and closes the header at once.
-        navigation->pushViewController(ui::ViewController::make<PlainScreen>(), /*animated=*/false);
+        navigation->pushViewController(ui::ViewController::make<PlainStoryboardScreen>(), /*animated=*/false);
         EXPECT_FALSE(page->isLoading());
         EXPECT_EQ(header->state(), kd::RefreshNormal);
     }

@@ -47,7 +47,7 @@ public:
 
 // A list screen as the app writes them: its table made in code with the controller as delegate,
 // the header added, and loadItems asking the model for the page (or only noting the page).
-class ListScreen : public KDTableViewCTL {
+class TableListScreen : public KDTableViewCTL {
 public:
     std::vector<int> requestedPages;
 
@@ -78,8 +78,8 @@ public:
 };
 
 // Another screen, for pushing over the list.
-class OtherScreen : public kd::KDBaseViewCTL {
-    BASE_CLASS(OtherScreen)
+class TableOtherScreen : public kd::KDBaseViewCTL {
+    BASE_CLASS(TableOtherScreen)
 };
 
 // A row eighty points high.
@@ -104,7 +104,7 @@ public:
     }
 };
 
-base::Array rows(int count)
+base::Array listRows(int count)
 {
     base::Array list;
     for (int i = 0; i < count; ++i)
@@ -122,18 +122,18 @@ protected:
     }
 
     // The list screen shown as the window's root, with a model or without one.
-    std::shared_ptr<ListScreen> showList(std::shared_ptr<kd::KDModel> model)
+    std::shared_ptr<TableListScreen> showList(std::shared_ptr<kd::KDModel> model)
     {
-        auto screen = KDTableViewCTL::makeWithParams<ListScreen>({});
+        auto screen = KDTableViewCTL::makeWithParams<TableListScreen>({});
         screen->setModel(std::move(model));
         window->setRootViewController(screen);
         return screen;
     }
 
     // The list screen at the root of a navigation controller shown in the window.
-    std::shared_ptr<ListScreen> showListInNavigation(std::shared_ptr<kd::KDModel> model)
+    std::shared_ptr<TableListScreen> showListInNavigation(std::shared_ptr<kd::KDModel> model)
     {
-        auto screen = KDTableViewCTL::makeWithParams<ListScreen>({});
+        auto screen = KDTableViewCTL::makeWithParams<TableListScreen>({});
         screen->setModel(std::move(model));
         navigation = ui::NavigationController::create(screen);
         window->setRootViewController(navigation);
@@ -265,7 +265,7 @@ TEST_F(KDTableViewCTLTest, TheFooterAsksForTheNextPageOnlyWhileThereIsOneAndNeve
             screen->setIsNoMoreData(!c.more);
         }
         screen->addFooterRefreshView();
-        screen->setDataSource(kd::KDTableViewDataSource::create(rows(20)));
+        screen->setDataSource(kd::KDTableViewDataSource::create(listRows(20)));
         auto table = screen->tableView();
         auto footer = screen->refreshFooterView();
         double pastBottom = table->contentSize().height - table->frame().height() + 51;
@@ -298,11 +298,11 @@ TEST_F(KDTableViewCTLTest, TheFooterIsPlacedBelowTheTallerOfContentAndTable)
     auto footer = screen->refreshFooterView();
     EXPECT_EQ(footer->frame(), (ui::Rect { 0, 3320, 320, 65 }));
 
-    screen->setDataSource(kd::KDTableViewDataSource::create(rows(3)));
+    screen->setDataSource(kd::KDTableViewDataSource::create(listRows(3)));
     table->setContentOffset({ 0, 10 });
     EXPECT_EQ(footer->frame(), (ui::Rect { 0, table->frame().height(), 320, 65 }));
 
-    screen->setDataSource(kd::KDTableViewDataSource::create(rows(20)));
+    screen->setDataSource(kd::KDTableViewDataSource::create(listRows(20)));
     table->setContentOffset({ 0, table->contentSize().height - table->frame().height() + 10 });
     EXPECT_EQ(footer->frame(), (ui::Rect { 0, 880, 320, 65 }));
 }
@@ -311,7 +311,7 @@ TEST_F(KDTableViewCTLTest, TheHeaderAndTheFooterAreNeverFedWhileTheOtherLoads)
 {
     auto screen = showList(kd::KDModel::create());
     screen->addFooterRefreshView();
-    screen->setDataSource(kd::KDTableViewDataSource::create(rows(3)));
+    screen->setDataSource(kd::KDTableViewDataSource::create(listRows(3)));
     auto table = screen->tableView();
     auto header = screen->refreshHeaderView();
     auto footer = screen->refreshFooterView();
@@ -340,7 +340,7 @@ TEST_F(KDTableViewCTLTest, LeavingTheScreenClosesTheHeaderAtOnceAndClearsLoading
     pull(*table, -80);
     ASSERT_TRUE(model->loading());
 
-    navigation->pushViewController(kd::KDBaseViewCTL::makeWithParams<OtherScreen>({}), /*animated=*/false);
+    navigation->pushViewController(kd::KDBaseViewCTL::makeWithParams<TableOtherScreen>({}), /*animated=*/false);
     EXPECT_EQ(header->state(), kd::RefreshNormal);
     EXPECT_EQ(table->contentInset(), ui::EdgeInsets {});
     EXPECT_FALSE(model->loading());
@@ -368,7 +368,7 @@ TEST_F(KDTableViewCTLTest, AResetOnTopEndsTheRunningLoadAsFinished)
         auto footer = screen->refreshFooterView();
         if (c.footerLoad) {
             model->setHasNext(true);
-            screen->setDataSource(kd::KDTableViewDataSource::create(rows(20)));
+            screen->setDataSource(kd::KDTableViewDataSource::create(listRows(20)));
             pull(*table, table->contentSize().height - table->frame().height() + 60);
             ASSERT_TRUE(footer->IsLoading());
         } else {
@@ -427,7 +427,7 @@ TEST_F(KDTableViewCTLTest, RowHeightsComeFromTheCellClassOfAToolkitDataSource)
 {
     auto screen = showList(nullptr);
     auto table = screen->tableView();
-    screen->setDataSource(TallSource::make<TallSource>(rows(3)));
+    screen->setDataSource(TallSource::make<TallSource>(listRows(3)));
     EXPECT_EQ(table->rectForRowAtIndexPath({ 0, 1 }), (ui::Rect { 0, 80, 320, 80 }));
 
     auto plain = std::make_shared<PlainSource>();
@@ -452,7 +452,7 @@ TEST_F(KDTableViewCTLTest, ScrollingToTheFirstRowNeedsTwoRowsAndNoPull)
         SCOPED_TRACE(c.name);
         auto screen = showList(nullptr);
         auto table = screen->tableView();
-        screen->setDataSource(kd::KDTableViewDataSource::create(rows(c.rowCount)));
+        screen->setDataSource(kd::KDTableViewDataSource::create(listRows(c.rowCount)));
         table->setContentOffset({ 0, c.offset });
         screen->scrollToFirstRow();
         EXPECT_EQ(table->contentOffset().y, c.offsetAfter);
@@ -464,7 +464,7 @@ TEST_F(KDTableViewCTLTest, AControllerWithoutATableIgnoresEverything)
     auto screen = KDTableViewCTL::create();
     screen->addHeaderRefreshView();
     screen->addFooterRefreshView();
-    screen->setDataSource(kd::KDTableViewDataSource::create(rows(3)));
+    screen->setDataSource(kd::KDTableViewDataSource::create(listRows(3)));
     screen->startRefreshHeaderLoading();
     screen->doneLoadingHeaderRefresh();
     screen->doneLoadingFooterRefresh();

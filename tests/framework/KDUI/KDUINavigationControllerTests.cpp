@@ -13,7 +13,7 @@ namespace {
 using kd::KDBaseViewCTL;
 using kd::KDUINavigationController;
 
-struct BackCall {
+struct NavigationBackCall {
     bool modal = false;
     base::Value params;
 };
@@ -53,7 +53,7 @@ protected:
     std::shared_ptr<KDBaseViewCTL> root;
     std::shared_ptr<KDUINavigationController> navigation;
     std::shared_ptr<KDBaseViewCTL> screen;
-    std::shared_ptr<std::vector<BackCall>> calls = std::make_shared<std::vector<BackCall>>();
+    std::shared_ptr<std::vector<NavigationBackCall>> calls = std::make_shared<std::vector<NavigationBackCall>>();
 };
 
 TEST_F(DragBackTest, ReleasedPastTheThresholdTheScreenSlidesOutAndPops)

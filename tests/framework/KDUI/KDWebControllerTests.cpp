@@ -34,7 +34,7 @@ std::string text(std::shared_ptr<net::Url> const& url)
     return url ? url->absoluteString() : "(none)";
 }
 
-class Listener : public kd::WexoWebControllerDelegate {
+class WebControllerListener : public kd::WexoWebControllerDelegate {
 public:
     bool webControllerWebViewShouldStartLoadWithRequestNavigationType(KDWebController&, ui::WebView&,
         net::UrlRequest const& request, ui::WebNavigationType) override
@@ -78,7 +78,7 @@ protected:
     Changes const& barChanges() const { return screen->progressBar()->progressChanges(); }
 
     std::shared_ptr<ui::Window> window;
-    std::shared_ptr<Listener> listener = std::make_shared<Listener>();
+    std::shared_ptr<WebControllerListener> listener = std::make_shared<WebControllerListener>();
     std::shared_ptr<KDWebController> screen;
     std::shared_ptr<ui::ScriptedPageEngine> engine;
 };

@@ -14,7 +14,7 @@
 
 namespace {
 
-class ListScreen : public kd::KDTableViewCTL {
+class UnderBarsListScreen : public kd::KDTableViewCTL {
 public:
     bool ownLayout = false;
     std::vector<int> requestedPages;
@@ -36,12 +36,12 @@ public:
 
 class ListUnderTheBarsTest : public testing_support::MirelleTest {
 protected:
-    std::shared_ptr<ListScreen> show(char const* system, bool ownLayout)
+    std::shared_ptr<UnderBarsListScreen> show(char const* system, bool ownLayout)
     {
         base::DeviceProfile::setCurrent(base::DeviceProfile::phone(568, system));
         window = ui::Window::create(ui::Screen::main().bounds());
         window->makeKeyAndVisible();
-        auto screen = kd::KDTableViewCTL::makeWithParams<ListScreen>({});
+        auto screen = kd::KDTableViewCTL::makeWithParams<UnderBarsListScreen>({});
         screen->ownLayout = ownLayout;
         window->setRootViewController(ui::NavigationController::create(screen));
         return screen;

@@ -22,7 +22,7 @@ using kd::RefreshTableHeaderView;
 
 // The header's owner as a list screen is: it counts the refreshes it is asked for and answers
 // whether one runs.
-class Owner : public kd::RefreshTableHeaderDelegate {
+class HeaderOwner : public kd::RefreshTableHeaderDelegate {
 public:
     int triggers = 0;
     bool loading = false;
@@ -31,7 +31,7 @@ public:
 };
 
 // An owner that also knows when the list was last updated.
-class DatingOwner : public Owner
+class DatingOwner : public HeaderOwner
     , public kd::RefreshTableHeaderLastUpdatedSource {
 public:
     base::Date date;
@@ -39,7 +39,7 @@ public:
 };
 
 // Feeds the header the scroll view's events, as the list controllers do.
-class Feeder : public ui::ScrollViewDelegate {
+class ScrollFeeder : public ui::ScrollViewDelegate {
 public:
     std::weak_ptr<RefreshTableHeaderView> header;
     void scrollViewDidScroll(ui::ScrollView& scrollView) override
@@ -75,7 +75,7 @@ protected:
     {
         if (scroll)
             scroll->removeFromSuperview();
-        owner = std::make_shared<Owner>();
+        owner = std::make_shared<HeaderOwner>();
         scroll = ui::ScrollView::create({ 0, 0, 320, 480 });
         scroll->setContentSize({ 320, 1000 });
         window->addSubview(scroll);
@@ -100,8 +100,8 @@ protected:
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::ScrollView> scroll;
     std::shared_ptr<RefreshTableHeaderView> header;
-    std::shared_ptr<Owner> owner = std::make_shared<Owner>();
-    std::shared_ptr<Feeder> feeder = std::make_shared<Feeder>();
+    std::shared_ptr<HeaderOwner> owner = std::make_shared<HeaderOwner>();
+    std::shared_ptr<ScrollFeeder> feeder = std::make_shared<ScrollFeeder>();
 };
 
 TEST_F(RefreshTableHeaderViewTest, AReleaseAtSixtyFivePointsOrMoreTriggersAndHoldsTheHeaderOpen)

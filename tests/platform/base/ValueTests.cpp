@@ -2,6 +2,7 @@
 #include "platform/base/Value.h"
 
 #include <gtest/gtest.h>
+#include <simdjson.h>
 
 #include <limits>
 
@@ -220,6 +221,72 @@ TEST(Json, AByteOrderMarkIsSkippedAndNumbersBeyondRangeReadAsDoubles)
     auto pair = base::parseJson(R"(["\ud83e\udde7", 1e400])");
     ASSERT_TRUE(pair);
     EXPECT_EQ(pair->at(0).text(), "\U0001F9E7");
+}
+
+TEST(Json, SpacingEscapesAndNestingReadAsTheWholeDocumentParserReadsThem)
+{
+    // Each document is read by parseJson and by simdjson's DOM parser: they must agree on
+    // whether it is JSON, and the value must be the expected one.
+    struct Case {
+        char const* text;
+        Value expected; // nil: not JSON
+    } const cases[] = {
+        { " {\r\n\t\"a\" :\t[ 1 , \"x\" ,\n{ } , [ ] ] ,\"b\\\"c\" : \"d\\\\e\\u00e9\" , \"\" : \"\" }\n ",
+            Value(base::Dictionary { { "a", base::Array { 1, "x", Value::emptyDictionary(), Value::emptyArray() } },
+                { "b\"c", "d\\e\u00e9" }, { "", "" } }) },
+        { R"([[[[{"k":[true,false,null,-0.5,1E2,-7]}]]]])",
+            // Each level a Value: a braced list of one array would copy that array instead.
+            Value(base::Array { Value(base::Array { Value(base::Array { Value(base::Array { Value(base::Dictionary {
+                { "k", base::Array { true, false, Value::null(), -0.5, 100.0, -7 } } }) }) }) }) }) },
+        { R"({"long text with an escape at its end, beyond a short scan\n":"and a value just as long, ending in \/"})",
+            Value(base::Dictionary { { "long text with an escape at its end, beyond a short scan\n",
+                "and a value just as long, ending in /" } }) },
+        { R"([9223372036854775807,9223372036854775808,-9223372036854775808])",
+            Value(base::Array { INT64_MAX, 9223372036854775808.0, INT64_MIN }) },
+        { "{\"a\" \"b\"}", Value() },
+        { "{\"a\":1 \"b\":2}", Value() },
+        { "[1 2]", Value() },
+        { "{\"a\":1,}", Value() },
+        { "[1]]", Value() },
+        { "{}}", Value() },
+        { "[1] [2]", Value() },
+        { "[tru]", Value() },
+        { "[truex]", Value() },
+        { "[nulll]", Value() },
+        { "{\"a\":1}x", Value() },
+        { "[[[", Value() },
+        { "{\"a\":[1,{\"b\":}]}", Value() },
+        { "[\"a\"x]", Value() },
+        { "[\"a\" \"b\"]", Value() },
+        { "{1:2}", Value() },
+        { "{\"a\":1,\"b\"}", Value() },
+        { "{\"a\"}", Value() },
+        { "[\"\\x\"]", Value() },
+        { "[\"a\tb\"]", Value() },
+        { "[-]", Value() },
+        { "[1.e5]", Value() },
+        { "[,1]", Value() },
+        { "{:1}", Value() },
+    };
+    simdjson::dom::parser dom;
+    for (auto const& c : cases) {
+        simdjson::padded_string padded(std::string_view(c.text));
+        simdjson::dom::element root;
+        bool domReads = dom.parse(padded).get(root) == simdjson::SUCCESS;
+        EXPECT_EQ(domReads, !c.expected.isNil()) << c.text;
+        auto parsed = base::parseJson(c.text);
+        ASSERT_EQ(parsed.has_value(), !c.expected.isNil()) << c.text;
+        if (parsed) {
+            EXPECT_EQ(*parsed, c.expected) << c.text;
+            EXPECT_EQ(parsed->type(), c.expected.type()) << c.text;
+        }
+    }
+    // Deeper than the parser allows, and just within.
+    auto nested = [](int depth) { return std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']'); };
+    EXPECT_FALSE(base::parseJson(nested(1025)));
+    auto deep = base::parseJson(nested(1024));
+    ASSERT_TRUE(deep);
+    EXPECT_EQ(deep->count(), 1u);
 }
 
 TEST(Json, InvalidInputGivesNoValueAndUnwritableValuesGiveNoText)

@@ -8,7 +8,7 @@ namespace {
 
 using namespace sdk;
 
-class Recorder : public RenrenLoginDelegate
+class RenrenRecorder : public RenrenLoginDelegate
     , public RenrenServiceDelegate {
 public:
     void loginSucceeded() override { log.push_back("login"); }
@@ -31,7 +31,7 @@ protected:
         MirelleTest::SetUp();
         Renren::setUp({ "168802", "api-key", "secret", "publish_feed publish_blog", "mac" });
     }
-    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    std::shared_ptr<RenrenRecorder> recorder = std::make_shared<RenrenRecorder>();
 };
 
 TEST_F(RenrenTest, SignInReturnsBecomeTheirEvents)

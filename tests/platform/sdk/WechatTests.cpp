@@ -8,7 +8,7 @@ namespace {
 
 using namespace sdk;
 
-class Recorder : public WechatDelegate {
+class WechatRecorder : public WechatDelegate {
 public:
     void onResp(std::shared_ptr<WechatResponse> const& response) override { responses.push_back(response); }
     std::vector<std::shared_ptr<WechatResponse>> responses;
@@ -26,7 +26,7 @@ protected:
     // What the library made of the URL: its kind, code and text, or "not handled".
     std::string handled(std::string const& text)
     {
-        auto recorder = std::make_shared<Recorder>();
+        auto recorder = std::make_shared<WechatRecorder>();
         if (!Wechat::handleOpenUrl(net::Url::parse(text), recorder))
             return "not handled";
         if (recorder->responses.size() != 1)
@@ -64,7 +64,7 @@ TEST_F(WechatTest, ReturnUrlsBecomeTheirAnswers)
     };
     for (auto const& c : cases)
         EXPECT_EQ(handled(c.url), c.expected) << c.url;
-    EXPECT_FALSE(Wechat::handleOpenUrl(nullptr, std::make_shared<Recorder>()));
+    EXPECT_FALSE(Wechat::handleOpenUrl(nullptr, std::make_shared<WechatRecorder>()));
 }
 
 TEST_F(WechatTest, RequestsAreHandedOverOnlyToAnInstalledWillingWechat)

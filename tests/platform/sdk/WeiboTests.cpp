@@ -11,7 +11,7 @@ namespace {
 
 using namespace sdk;
 
-class Recorder : public WeiboDelegate
+class WeiboRecorder : public WeiboDelegate
     , public WeiboHttpRequestDelegate {
 public:
     void didReceiveWeiboResponse(std::shared_ptr<WeiboResponse> const& response) override { responses.push_back(response); }
@@ -39,7 +39,7 @@ protected:
         Weibo::registerApp("2045436852");
         Weibo::setApiBaseUrl("https://weibo-api.test");
     }
-    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    std::shared_ptr<WeiboRecorder> recorder = std::make_shared<WeiboRecorder>();
 };
 
 TEST_F(WeiboTest, ReturnUrlsBecomeSendMessageOrAuthorizeResponses)

@@ -16,8 +16,8 @@ using ui::ImageContext;
 using ui::Pixel;
 using ui::Size;
 
-Pixel const red { 255, 0, 0, 255 };
-Pixel const blue { 0, 0, 255, 255 };
+Pixel const redPixel { 255, 0, 0, 255 };
+Pixel const bluePixel { 0, 0, 255, 255 };
 
 class ImageTest : public testing_support::MirelleTest {
 protected:
@@ -50,7 +50,7 @@ TEST_F(ImageTest, ColourImagesHoldTheColourAtTheirSizeAndScale)
         Pixel pixel;
         bool hasAlpha;
     } const cases[] = {
-        { Color::redColor(), { 1, 1 }, 1, 1, 1, red, false },
+        { Color::redColor(), { 1, 1 }, 1, 1, 1, redPixel, false },
         { Color::rgba(1, 0.5, 0, 0.5), { 2, 3 }, 2, 4, 6, { 255, 128, 0, 128 }, true },
         { Color::white(1.0 / 3.0), { 1.5, 1 }, 2, 3, 2, { 85, 85, 85, 255 }, false },
         { Color::clear(), { 1, 1 }, 1, 1, 1, { 0, 0, 0, 0 }, true },
@@ -94,7 +94,7 @@ TEST_F(ImageTest, AnimatedImageSharesItsDurationAmongItsFrames)
     EXPECT_EQ(animated->frameDelays(), (std::vector<double> { 0.3, 0.3, 0.3 }));
     EXPECT_EQ(animated->duration(), 0.9);
     EXPECT_EQ(animated->size(), (Size { 2, 2 }));
-    EXPECT_EQ(animated->pixelAt(0, 0), red);
+    EXPECT_EQ(animated->pixelAt(0, 0), redPixel);
     EXPECT_FALSE(Image::animated({}, 1));
 }
 
@@ -104,7 +104,7 @@ TEST_F(ImageTest, ResizedCopiesBlendWithoutBleedingTransparentColour)
     auto image = Image::create(2, 1, { 255, 0, 0, 255, 0, 255, 0, 0 });
     auto wide = image->resized({ 4, 1 });
     ASSERT_TRUE(wide);
-    EXPECT_EQ(wide->pixelAt(0, 0), red);
+    EXPECT_EQ(wide->pixelAt(0, 0), redPixel);
     EXPECT_EQ(wide->pixelAt(1, 0), (Pixel { 255, 0, 0, 191 }));
     EXPECT_EQ(wide->pixelAt(2, 0), (Pixel { 255, 0, 0, 64 }));
     EXPECT_EQ(wide->pixelAt(3, 0).a, 0);
@@ -112,7 +112,7 @@ TEST_F(ImageTest, ResizedCopiesBlendWithoutBleedingTransparentColour)
     auto sharp = Image::withColor(Color::blueColor(), { 3, 3 })->resized({ 2, 1 }, 2);
     EXPECT_EQ(sharp->size(), (Size { 2, 1 }));
     EXPECT_EQ(sharp->pixelWidth(), 4);
-    EXPECT_EQ(sharp->pixelAt(3, 1), blue);
+    EXPECT_EQ(sharp->pixelAt(3, 1), bluePixel);
 }
 
 TEST_F(ImageTest, CroppedCopiesKeepThePartInsideTheImage)
@@ -121,7 +121,7 @@ TEST_F(ImageTest, CroppedCopiesKeepThePartInsideTheImage)
     Image::Pixels pixels;
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x) {
-            auto p = x < 2 ? red : blue;
+            auto p = x < 2 ? redPixel : bluePixel;
             pixels.insert(pixels.end(), { p.r, p.g, p.b, p.a });
         }
     }
@@ -131,8 +131,8 @@ TEST_F(ImageTest, CroppedCopiesKeepThePartInsideTheImage)
         Size size;
         Pixel topLeft;
     } const cases[] = {
-        { { 1, 0, 1, 2 }, { 1, 2 }, blue },
-        { { 0.5, 1, 5, 5 }, { 1.5, 1 }, red },
+        { { 1, 0, 1, 2 }, { 1, 2 }, bluePixel },
+        { { 0.5, 1, 5, 5 }, { 1.5, 1 }, redPixel },
     };
     for (auto const& c : cases) {
         auto part = image->cropped(c.rect);
@@ -170,7 +170,7 @@ TEST_F(ImageTest, NamedImagesPickTheVariantOfTheScreensScale)
     base::Bundle::setMainPath(tempRoot().string());
     auto image = Image::named("icon");
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->pixelAt(0, 0), blue);
+    EXPECT_EQ(image->pixelAt(0, 0), bluePixel);
     auto profile = base::DeviceProfile::phone(480);
     profile.scale = 1;
     base::DeviceProfile::setCurrent(profile);
@@ -178,7 +178,7 @@ TEST_F(ImageTest, NamedImagesPickTheVariantOfTheScreensScale)
     EXPECT_EQ(Image::mainScreenScale(), 1);
     image = Image::named("icon");
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->pixelAt(0, 0), red);
+    EXPECT_EQ(image->pixelAt(0, 0), redPixel);
 
     struct Case {
         double screenScale;
@@ -186,12 +186,12 @@ TEST_F(ImageTest, NamedImagesPickTheVariantOfTheScreensScale)
         std::optional<Pixel> pixel;
         double scale;
     } const cases[] = {
-        { 2, "icon", blue, 2 },
-        { 2, "icon.png", blue, 2 },
-        { 3, "icon", blue, 2 },
-        { 1, "icon", red, 1 },
-        { 2, "plain", red, 1 },
-        { 2, "only", blue, 2 },
+        { 2, "icon", bluePixel, 2 },
+        { 2, "icon.png", bluePixel, 2 },
+        { 3, "icon", bluePixel, 2 },
+        { 1, "icon", redPixel, 1 },
+        { 2, "plain", redPixel, 1 },
+        { 2, "only", bluePixel, 2 },
         { 1, "only", std::nullopt, 0 },
         { 2, "missing", std::nullopt, 0 },
     };

@@ -14,7 +14,7 @@ namespace {
 using namespace ui;
 
 // Logs what reaches it; handles touches and motions only when asked to, passing them on otherwise.
-class Listener : public View {
+class InputListener : public View {
 public:
     std::string name;
     std::vector<std::string>* log = nullptr;
@@ -89,9 +89,9 @@ protected:
         window = Window::create({ 0, 0, 320, 568 });
         window->makeKeyAndVisible();
     }
-    std::shared_ptr<Listener> listener(std::string name, std::shared_ptr<View> const& parent, Rect frame)
+    std::shared_ptr<InputListener> listener(std::string name, std::shared_ptr<View> const& parent, Rect frame)
     {
-        auto view = View::make<Listener>(frame);
+        auto view = View::make<InputListener>(frame);
         view->name = std::move(name);
         view->log = &log;
         parent->addSubview(view);
@@ -253,7 +253,7 @@ TEST_F(InputTest, OneFirstResponderPerWindow)
     auto b = listener("b", window, { 0, 0, 10, 10 });
     auto other = Window::create({ 0, 0, 320, 568 });
     auto c = listener("c", other, { 0, 0, 10, 10 });
-    auto loose = View::make<Listener>();
+    auto loose = View::make<InputListener>();
     for (auto const& v : { a, b, c, loose })
         v->canBecome = true;
 

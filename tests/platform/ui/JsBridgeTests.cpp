@@ -22,7 +22,7 @@ public:
 };
 
 // A page that talks to the app once the bridge is in, writing each reply into the document.
-std::string const kPage = R"(<html><head><title>桥</title></head><body>
+std::string const kBridgePage = R"(<html><head><title>桥</title></head><body>
 <p id=echo></p><p id=ack></p><p id=unknown>none</p>
 <script>
 window.onMirelleBridgeReady = function (bridge) {
@@ -43,7 +43,7 @@ protected:
         WebView::setPageEngineFactory(nullptr);
         m_server.route("GET", "/page", [](auto const&) {
             TestServer::Reply reply;
-            reply.body = kPage;
+            reply.body = kBridgePage;
             reply.contentType = "text/html";
             return reply;
         });
@@ -110,7 +110,7 @@ TEST_F(JsBridgeTest, APageOnAForeignHostIsNotHeard)
 TEST_F(JsBridgeTest, APageOnAnotherPortOfAnAllowedHostIsNotHeard)
 {
     TestServer foreign;
-    foreign.route("GET", "/page", [](auto const&) { return TestServer::Reply { 200, kPage, "text/html", {}, 0 }; });
+    foreign.route("GET", "/page", [](auto const&) { return TestServer::Reply { 200, kBridgePage, "text/html", {}, 0 }; });
     LogCapture log;
     openAndWait(foreign.url("/page"));
     EXPECT_TRUE(m_log.empty());

@@ -22,7 +22,7 @@ public:
 };
 
 // Rows "section.row" with one reuse identifier; logs the table's questions and calls.
-class Rows : public base::Object
+class TableRows : public base::Object
     , public TableViewDataSource
     , public TableViewDelegate {
 public:
@@ -73,7 +73,7 @@ public:
 class TableFixture : public TableViewTest {
 protected:
     std::shared_ptr<TableView> table = TableView::create({ 0, 0, 320, 132 });
-    std::shared_ptr<Rows> rows = std::make_shared<Rows>();
+    std::shared_ptr<TableRows> rows = std::make_shared<TableRows>();
     void SetUp() override
     {
         TableViewTest::SetUp();

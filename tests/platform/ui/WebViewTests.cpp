@@ -61,9 +61,9 @@ protected:
     }
 };
 
-class Listener : public ui::WebViewDelegate {
+class WebViewListener : public ui::WebViewDelegate {
 public:
-    explicit Listener(Log& log)
+    explicit WebViewListener(Log& log)
         : m_log(log)
     {
     }
@@ -103,7 +103,7 @@ protected:
         m_log.clear();
         m_view = WebView::make<LoggingWebView>({ 0, 0, 320, 460 });
         m_view->log = &m_log;
-        m_listener = std::make_shared<Listener>(m_log);
+        m_listener = std::make_shared<WebViewListener>(m_log);
         m_view->setDelegate(m_listener);
         m_engine = ScriptedPageEngine::of(*m_view);
         ASSERT_TRUE(m_engine);
@@ -124,7 +124,7 @@ protected:
 
     Log m_log;
     std::shared_ptr<LoggingWebView> m_view;
-    std::shared_ptr<Listener> m_listener;
+    std::shared_ptr<WebViewListener> m_listener;
     std::shared_ptr<ScriptedPageEngine> m_engine;
 };
 

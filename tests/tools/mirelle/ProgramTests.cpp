@@ -1,5 +1,6 @@
 #include "platform/base/Json.h"
 #include "platform/base/Value.h"
+#include "tests/tools/mirelle/ProgramPath.h"
 #include "tools/standin/Standin.h"
 
 #include <arpa/inet.h>
@@ -83,7 +84,7 @@ protected:
         command += hostsFile.empty() ? "env -u MIRELLE_HOSTS " : "MIRELLE_HOSTS=" + shellQuoted(hostsFile) + " ";
         for (auto const& setting : m_environment)
             command += shellQuoted(setting) + " ";
-        command += "timeout 60 " + shellQuoted(MIRELLE_PROGRAM) + " --home " + shellQuoted((m_folder / "home").string());
+        command += "timeout 60 " + shellQuoted(mirelle_testing::programPath()) + " --home " + shellQuoted((m_folder / "home").string());
         for (auto const& argument : arguments)
             command += " " + shellQuoted(argument);
         command += " < /dev/null > out.txt 2> err.txt";
@@ -714,7 +715,7 @@ public:
         m_child = forkpty(&m_fd, nullptr, nullptr, nullptr);
         if (m_child == 0) {
             unsetenv("MIRELLE_HOSTS");
-            execl(MIRELLE_PROGRAM, MIRELLE_PROGRAM, "--fresh", "--home", home.c_str(), static_cast<char*>(nullptr));
+            execl(mirelle_testing::programPath(), mirelle_testing::programPath(), "--fresh", "--home", home.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
     }

@@ -27,7 +27,7 @@
 
 namespace {
 
-class Listener : public app::KDPassportApiDelegate {
+class PassportListener : public app::KDPassportApiDelegate {
 public:
     std::optional<base::Dictionary> signedIn;
     std::optional<base::Dictionary> sms;
@@ -47,7 +47,7 @@ protected:
     {
         StandinTest::SetUp();
         api = app::KDPassportApi::create();
-        listener = std::make_shared<Listener>();
+        listener = std::make_shared<PassportListener>();
         api->setDelegate(listener);
     }
     void TearDown() override
@@ -58,7 +58,7 @@ protected:
     void serveUntil(std::function<bool()> done) { EXPECT_TRUE(base::RunLoop::main().runUntil(std::move(done), 10.0)); }
 
     std::shared_ptr<app::KDPassportApi> api;
-    std::shared_ptr<Listener> listener;
+    std::shared_ptr<PassportListener> listener;
 };
 
 TEST_F(PassportStandinTest, SignsInOverTlsAndTheSessionIsKnown)

@@ -16,7 +16,7 @@ namespace {
 using app::KDScoreApi;
 using app::KDWirelessPointService;
 
-class Listener : public app::KDScoreApiDelegate {
+class ScoreListener : public app::KDScoreApiDelegate {
 public:
     int heard = 0;
     int errors = 0;
@@ -59,7 +59,7 @@ protected:
     }
 
     std::shared_ptr<KDScoreApi> api;
-    std::shared_ptr<Listener> listener = std::make_shared<Listener>();
+    std::shared_ptr<ScoreListener> listener = std::make_shared<ScoreListener>();
 };
 
 } // namespace

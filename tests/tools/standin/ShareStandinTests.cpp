@@ -16,7 +16,7 @@ namespace {
 
 using kd::KDOAuth2Engine;
 
-struct Listener : kd::KDBaseNetworkDelegate
+struct ShareListener : kd::KDBaseNetworkDelegate
     , kd::KDKaixinAPIServiceDelegate
     , kd::KDTencentAPIServiceDelegate
     , kd::KDQzoneAPIServiceDelegate
@@ -67,7 +67,7 @@ TEST_F(ShareStandinTest, NetworkPostsAreAccepted)
     KDOAuth2Engine::saveAuthorizeData(KDOAuth2Engine::qzone, base::Dictionary { { "access_token", "QT" }, { "openid", "QO" } });
     KDOAuth2Engine::saveAuthorizeData(KDOAuth2Engine::renren, base::Dictionary { { "access_token", "RT" } });
     KDOAuth2Engine::saveAuthorizeData(KDOAuth2Engine::kaixin, base::Dictionary { { "access_token", "KT" } });
-    auto listener = std::make_shared<Listener>();
+    auto listener = std::make_shared<ShareListener>();
     auto engine = KDOAuth2Engine::create(KDOAuth2Engine::tencent, "APPKEY", "SECRET", {});
     auto tencent = std::make_shared<kd::KDTencentAPIService>();
     auto qzone = std::make_shared<kd::KDQzoneAPIService>();

@@ -34,7 +34,7 @@ void writeFile(std::filesystem::path const& path, std::string const& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-class StandinTest : public ::testing::Test {
+class StandinServersTest : public ::testing::Test {
 protected:
     void SetUp() override { m_folder = temporaryFolder(); }
     void TearDown() override { std::filesystem::remove_all(m_folder); }
@@ -52,7 +52,7 @@ protected:
     std::filesystem::path m_folder;
 };
 
-TEST_F(StandinTest, ServesEachRoleOnItsOwnPortOverHttpAndHttps)
+TEST_F(StandinServersTest, ServesEachRoleOnItsOwnPortOverHttpAndHttps)
 {
     auto settings = options();
     writeFile(settings.dataFolder / "static" / "note.json", R"({"ok":true})");
@@ -95,7 +95,7 @@ TEST_F(StandinTest, ServesEachRoleOnItsOwnPortOverHttpAndHttps)
     EXPECT_FALSE(client.Get("/static/note.json"));
 }
 
-TEST_F(StandinTest, RolesOnOneHostAndPortShareAServer)
+TEST_F(StandinServersTest, RolesOnOneHostAndPortShareAServer)
 {
     auto settings = options();
     writeFile(settings.hostsTemplate,
@@ -119,7 +119,7 @@ TEST_F(StandinTest, RolesOnOneHostAndPortShareAServer)
 
 // A role set down leaves its requests unanswered while another role of the same server still
 // answers (over HTTP and over TLS); up answers again; slow answers after the delay.
-TEST_F(StandinTest, ARoleCanBeDownOrSlowWhileItsServerServesTheOthers)
+TEST_F(StandinServersTest, ARoleCanBeDownOrSlowWhileItsServerServesTheOthers)
 {
     auto settings = options();
     writeFile(settings.hostsTemplate,
@@ -161,7 +161,7 @@ TEST_F(StandinTest, ARoleCanBeDownOrSlowWhileItsServerServesTheOthers)
     EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.3);
 }
 
-TEST_F(StandinTest, StartErrorsAreOneLineAndLeaveNothingRunning)
+TEST_F(StandinServersTest, StartErrorsAreOneLineAndLeaveNothingRunning)
 {
     auto settings = options();
     Standin first(settings);
@@ -180,7 +180,7 @@ TEST_F(StandinTest, StartErrorsAreOneLineAndLeaveNothingRunning)
     EXPECT_THROW(Standin(settings).start(), Standin::StartError);
 }
 
-TEST_F(StandinTest, PreparedServersHoldTheirPortsUntilTheyServe)
+TEST_F(StandinServersTest, PreparedServersHoldTheirPortsUntilTheyServe)
 {
     auto settings = options();
     writeFile(settings.dataFolder / "static" / "note.json", R"({"ok":true})");
@@ -211,7 +211,7 @@ TEST_F(StandinTest, PreparedServersHoldTheirPortsUntilTheyServe)
 }
 
 // Prepared but never serving: its waiting threads leave at once and its ports are free again.
-TEST_F(StandinTest, AStandinStoppedBeforeServingLetsGoAtOnce)
+TEST_F(StandinServersTest, AStandinStoppedBeforeServingLetsGoAtOnce)
 {
     auto settings = options();
     int port = 0;
@@ -230,7 +230,7 @@ TEST_F(StandinTest, AStandinStoppedBeforeServingLetsGoAtOnce)
 
 // A run that served a kept-alive connection leaves its port in TIME_WAIT on the server's side
 // once the server closes first; the next run on that port starts at once all the same.
-TEST_F(StandinTest, APortIsUsableAgainRightAfterARun)
+TEST_F(StandinServersTest, APortIsUsableAgainRightAfterARun)
 {
     auto settings = options();
     writeFile(settings.hostsTemplate, R"({"hosts": {"static": "http://127.0.0.1:1/static"}})");
@@ -267,7 +267,7 @@ TEST_F(StandinTest, APortIsUsableAgainRightAfterARun)
 
 // A sample file of a reference day is served as if that day were today: each date and time moves
 // by the same whole days, the time of day kept; other texts stay as they are.
-TEST_F(StandinTest, SampleDatesMoveSoTheReferenceDayIsToday)
+TEST_F(StandinServersTest, SampleDatesMoveSoTheReferenceDayIsToday)
 {
     using namespace std::chrono;
     std::time_t const now = std::time(nullptr);
@@ -312,7 +312,7 @@ TEST_F(StandinTest, SampleDatesMoveSoTheReferenceDayIsToday)
 // The switch a console command turns: a role down cuts its requests off before any reply (the
 // client reads no status), a slow one answers late, and up brings it back; other roles on the
 // same server answer throughout.
-TEST_F(StandinTest, ARoleCanBeTakenDownSlowedAndBroughtBack)
+TEST_F(StandinServersTest, ARoleCanBeTakenDownSlowedAndBroughtBack)
 {
     auto settings = options();
     writeFile(settings.hostsTemplate,
@@ -358,7 +358,7 @@ TEST_F(StandinTest, ARoleCanBeTakenDownSlowedAndBroughtBack)
 
 // Roles served elsewhere get no server: the hosts file names them where they are, replies link
 // to them there, and the CA file holds the other servers' CA after the stand-in's own.
-TEST_F(StandinTest, RolesServedElsewhereAreLeftToThoseServers)
+TEST_F(StandinServersTest, RolesServedElsewhereAreLeftToThoseServers)
 {
     auto settings = options();
     auto const theirCa = standin::ServerCertificates::generate("Their CA").caPem;
@@ -395,7 +395,7 @@ TEST_F(StandinTest, RolesServedElsewhereAreLeftToThoseServers)
 
 // The configuration reply's tips with the switches over them: a switch replaces its tip's content
 // or is added after the others.
-TEST_F(StandinTest, SwitchesSetTheConfigurationTips)
+TEST_F(StandinServersTest, SwitchesSetTheConfigurationTips)
 {
     EXPECT_EQ(Standin::parseSwitches("velmo.firstorder.rebate=false;velmo.shangcheng.checkconfig={\"karvo_h5_pj\":2}\nnot a switch\nempty="),
         (std::map<std::string, std::string> {
@@ -426,7 +426,7 @@ struct Counter {
     int count = 0;
 };
 
-TEST_F(StandinTest, ContextIsDeterministicAndKeepsStatePerUser)
+TEST_F(StandinServersTest, ContextIsDeterministicAndKeepsStatePerUser)
 {
     writeFile(m_folder / "deals.json", R"({"deals":[{"title":"夏季连衣裙"}]})");
     standin::Context first(m_folder, 42);

@@ -205,7 +205,7 @@ std::string claimKey(Context& context)
     return key;
 }
 
-using Handler = std::function<void(httplib::Request const&, httplib::Response&)>;
+using EnvelopeHandler = std::function<void(httplib::Request const&, httplib::Response&)>;
 
 } // namespace
 
@@ -230,7 +230,7 @@ void addEnvelopeRoutes(Server& server, Context& context)
         replyJson(response, reply);
     });
 
-    auto shake = [&context, data](bool signedIn) -> Handler {
+    auto shake = [&context, data](bool signedIn) -> EnvelopeHandler {
         return [&context, data, signedIn](httplib::Request const& request, httplib::Response& response) {
             auto device = signedDevice(request, response);
             if (!device)

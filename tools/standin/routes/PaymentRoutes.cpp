@@ -32,7 +32,7 @@ namespace standin {
 
 namespace {
 
-constexpr char const* kHtml = "text/html; charset=utf-8";
+constexpr char const* kPaymentHtml = "text/html; charset=utf-8";
 // The orders of the H5 pages belong to this pseudo user.
 constexpr char const* pageUser = "h5";
 
@@ -55,7 +55,7 @@ std::optional<base::Value> productOf(Context& context, std::string const& id)
     return std::nullopt;
 }
 
-std::string now()
+std::string paymentTimeText()
 {
     std::time_t const seconds = std::time(nullptr) + 8 * 3600;
     std::tm time {};
@@ -67,7 +67,7 @@ std::string now()
 
 std::string compactDate()
 {
-    auto text = now();
+    auto text = paymentTimeText();
     return text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2);
 }
 
@@ -159,7 +159,7 @@ base::Value makeOrder(Context& context, PaymentState& state, std::string const& 
     auto const postage = givenPostage ? *givenPostage : postageOf(product, count);
     base::Value order = base::Dictionary {
         { "orderId", "CR" + compactDate() + std::to_string(1000 + ++state.nextSequence) },
-        { "createTime", now() },
+        { "createTime", paymentTimeText() },
         { "cancelTime", "" },
         { "amount", (price * base::Decimal(count) + postage).text() },
         { "score", (base::Decimal::fromText(product["score"].toText()) * base::Decimal(count)).text() },
@@ -225,7 +225,7 @@ base::Value payRecord(Context& context, base::Value& order, bool weixin)
 }
 
 // The signed-in user a request names, when its token is that user's session.
-std::optional<std::string> userOf(Context& context, httplib::Request const& request)
+std::optional<std::string> paymentUserOf(Context& context, httplib::Request const& request)
 {
     auto user = passportUserByToken(context, parameter(request, "access_token"));
     if (!user)
@@ -341,7 +341,7 @@ void addPaymentRoutes(Server& server, Context& context)
     auto withOrders = [&context](auto use) { return context.withUser<PaymentState>("orders", use); };
     auto signedIn = [&context, withOrders](auto handler) {
         return [&context, withOrders, handler](httplib::Request const& request, httplib::Response& response) {
-            auto user = userOf(context, request);
+            auto user = paymentUserOf(context, request);
             if (!user) {
                 replyJson(response, reply("401", "请先登录"));
                 return;
@@ -354,7 +354,7 @@ void addPaymentRoutes(Server& server, Context& context)
     // out the postage (by the address's province) and the totals itself, and refuses an order
     // whose amount or points differ from its own.
     server.Post("/orders/credits/create", [&context, withOrders](httplib::Request const& request, httplib::Response& response) {
-        auto user = userOf(context, request);
+        auto user = paymentUserOf(context, request);
         if (!user)
             return replyJson(response, reply("401", "请先登录"));
         // Looked up before the orders are: the address book keeps its own state.
@@ -427,7 +427,7 @@ void addPaymentRoutes(Server& server, Context& context)
         if ((*order)["orderState"].toText() != "1")
             return reply("4", "订单已支付，不能取消");
         setState(*order, "5", "已取消");
-        order->set("cancelTime", now());
+        order->set("cancelTime", paymentTimeText());
         return reply("0", "成功");
     }));
     server.Post("/orders/credits/delete", signedIn([](PaymentState& state, std::string const& user, httplib::Request const& request) {
@@ -475,24 +475,24 @@ void addPaymentRoutes(Server& server, Context& context)
             body += "<li><a href=\"confirm.html?product_id=" + product["productId"].toText() + "\">" + base::escapeMarkup(product["title"].toText())
                 + " ¥" + yuan(product["price"].toText()) + "</a></li>";
         }
-        response.set_content(page("积分商城", body + "</ul>"), kHtml);
+        response.set_content(page("积分商城", body + "</ul>"), kPaymentHtml);
     });
     server.Get("/h5/order/confirm.html", [&context](httplib::Request const& request, httplib::Response& response) {
         auto product = productOf(context, parameter(request, "product_id"));
         int const count = std::max(1, base::Value(parameter(request, "count")).toInt());
         if (!product) {
             response.status = 404;
-            response.set_content(page("商品不存在", "<p>商品不存在</p>"), kHtml);
+            response.set_content(page("商品不存在", "<p>商品不存在</p>"), kPaymentHtml);
             return;
         }
-        response.set_content(confirmPage(context, *product, count), kHtml);
+        response.set_content(confirmPage(context, *product, count), kPaymentHtml);
     });
     server.Get("/h5/order/pay.html", [&context, withOrders](httplib::Request const& request, httplib::Response& response) {
         auto product = productOf(context, parameter(request, "product_id"));
         int const count = std::max(1, base::Value(parameter(request, "count")).toInt());
         if (!product) {
             response.status = 404;
-            response.set_content(page("商品不存在", "<p>商品不存在</p>"), kHtml);
+            response.set_content(page("商品不存在", "<p>商品不存在</p>"), kPaymentHtml);
             return;
         }
         bool const weixin = parameter(request, "channel") == "weixin";
@@ -504,7 +504,7 @@ void addPaymentRoutes(Server& server, Context& context)
             auto record = payRecord(context, *kept, weixin);
             return payPage(*kept, record, weixin);
         });
-        response.set_content(text, kHtml);
+        response.set_content(text, kPaymentHtml);
     });
     server.Get("/h5/order/order.html", [withOrders](httplib::Request const& request, httplib::Response& response) {
         auto text = withOrders([&](PaymentState& state) -> std::optional<std::string> {
@@ -515,10 +515,10 @@ void addPaymentRoutes(Server& server, Context& context)
         });
         if (!text) {
             response.status = 404;
-            response.set_content(page("订单不存在", "<p>订单不存在</p>"), kHtml);
+            response.set_content(page("订单不存在", "<p>订单不存在</p>"), kPaymentHtml);
             return;
         }
-        response.set_content(*text, kHtml);
+        response.set_content(*text, kPaymentHtml);
     });
 }
 

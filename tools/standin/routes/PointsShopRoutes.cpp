@@ -21,7 +21,7 @@ base::Value const& shop(Context& context)
     return context.data("points");
 }
 
-std::string now()
+std::string nowText()
 {
     auto const time = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm parts {};
@@ -156,7 +156,7 @@ base::Value newOrder(Context& context, Shop& state, base::Value const& deal, lon
         { "shipped_status", 0 },
         { "tao_jifen_deal_id", deal["id"] },
         { "topic_id", 0 },
-        { "created_at", now() },
+        { "created_at", nowText() },
         { "memo", memo },
         { "no", base::format("JF%lld", id) },
         { "sku_attr", "" },
@@ -291,7 +291,7 @@ void addPointsShopUserRoutes(Server& server, Context& context)
             return refuse(response, "出价不在范围内");
         withShop(context, *session, [&](Shop& state) {
             state.bids[id].insert(state.bids[id].begin(),
-                base::Dictionary { { "user_id", 1001 }, { "user_name", "我" }, { "consume_jifen", bid }, { "create_time", now() } });
+                base::Dictionary { { "user_id", 1001 }, { "user_name", "我" }, { "consume_jifen", bid }, { "create_time", nowText() } });
             return 0;
         });
         replyJson(response, base::Dictionary { { "status", 1 }, { "msg", "出价成功" }, { "bid", bid } });

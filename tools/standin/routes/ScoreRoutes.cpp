@@ -36,7 +36,7 @@ struct Points {
     long long nextId = 1000;
 };
 
-base::Value const& data(Context& context)
+base::Value const& scoreData(Context& context)
 {
     return context.data("score");
 }
@@ -87,7 +87,7 @@ void load(Points& points, Context& context)
     if (points.loaded)
         return;
     points.loaded = true;
-    auto const& sample = data(context);
+    auto const& sample = scoreData(context);
     points.score = sample["startScore"].toInt64();
     long long id = 900;
     for (auto const& row : sample["history"].array()) {
@@ -111,7 +111,7 @@ auto withPoints(Context& context, std::string const& user, Use&& use)
 }
 
 // The user the request names, or none (after a 400 reply).
-std::optional<std::string> userOf(httplib::Request const& request, httplib::Response& response, char const* key = "user_id")
+std::optional<std::string> scoreUserOf(httplib::Request const& request, httplib::Response& response, char const* key = "user_id")
 {
     auto user = parameter(request, key);
     if (user.empty() || user.size() > 20 || user.find_first_not_of("0123456789") != std::string::npos) {
@@ -121,7 +121,7 @@ std::optional<std::string> userOf(httplib::Request const& request, httplib::Resp
     return user;
 }
 
-long long number(httplib::Request const& request, char const* name, long long fallback, long long low, long long high)
+long long numberParameter(httplib::Request const& request, char const* name, long long fallback, long long low, long long high)
 {
     auto text = parameter(request, name);
     if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
@@ -131,7 +131,7 @@ long long number(httplib::Request const& request, char const* name, long long fa
 
 base::Value const* ruleOfKey(Context& context, std::string const& key)
 {
-    for (auto const& rule : data(context)["rules"].array()) {
+    for (auto const& rule : scoreData(context)["rules"].array()) {
         if (rule["key"].toText() == key)
             return &rule;
     }
@@ -167,8 +167,8 @@ base::Value billRow(base::Value const& row, std::string const& user)
 base::Value recordPage(base::Array const& records, httplib::Request const& request, std::string const& path,
     std::string const& user)
 {
-    auto const limit = number(request, "limit", 10, 1, 50);
-    auto const offset = number(request, "offset", 0, 0, 100000);
+    auto const limit = numberParameter(request, "limit", 10, 1, 50);
+    auto const offset = numberParameter(request, "offset", 0, 0, 100000);
     base::Array objects;
     for (auto i = static_cast<std::size_t>(offset); i < records.size() && objects.size() < static_cast<std::size_t>(limit); ++i) {
         auto brief = records[i].dictionary();
@@ -208,7 +208,7 @@ base::Value* recordOfId(base::Array& records, std::string const& id)
 void addRecordRoutes(Server& server, Context& context, std::string const& path, base::Array Points::*records, bool writable)
 {
     server.Get(path, [&context, path, records](httplib::Request const& request, httplib::Response& response) {
-        auto user = userOf(request, response);
+        auto user = scoreUserOf(request, response);
         if (!user)
             return;
         replyJson(response,
@@ -216,7 +216,7 @@ void addRecordRoutes(Server& server, Context& context, std::string const& path, 
     });
     auto const one = path + R"((\d{1,12})/)";
     server.Get(one, [&context, records](httplib::Request const& request, httplib::Response& response) {
-        auto user = userOf(request, response);
+        auto user = scoreUserOf(request, response);
         if (!user)
             return;
         auto record = withPoints(context, *user, [&](Points& points) {
@@ -230,7 +230,7 @@ void addRecordRoutes(Server& server, Context& context, std::string const& path, 
     if (!writable)
         return;
     server.Put(one, [&context, records](httplib::Request const& request, httplib::Response& response) {
-        auto user = userOf(request, response);
+        auto user = scoreUserOf(request, response);
         if (!user)
             return;
         auto body = base::parseJson(request.body);
@@ -268,7 +268,7 @@ void addRecordRoutes(Server& server, Context& context, std::string const& path, 
 void addScoreRoutes(Server& server, Context& context)
 {
     server.Get("/integral/user", [&context](httplib::Request const& request, httplib::Response& response) {
-        auto user = userOf(request, response);
+        auto user = scoreUserOf(request, response);
         if (!user)
             return;
         auto score = withPoints(context, *user, [](Points& points) { return points.score; });
@@ -277,7 +277,7 @@ void addScoreRoutes(Server& server, Context& context)
 
     server.Get("/integral/rule", [&context](httplib::Request const&, httplib::Response& response) {
         base::Array rules;
-        for (auto const& rule : data(context)["rules"].array()) {
+        for (auto const& rule : scoreData(context)["rules"].array()) {
             auto entry = rule.dictionary();
             entry.set("create_at", "2014-11-01 00:00:00");
             rules.push_back(std::move(entry));
@@ -286,13 +286,13 @@ void addScoreRoutes(Server& server, Context& context)
     });
 
     server.Get("/integral/today", [&context](httplib::Request const& request, httplib::Response& response) {
-        auto user = userOf(request, response);
+        auto user = scoreUserOf(request, response);
         if (!user)
             return;
         auto const day = timeText("%Y-%m-%d");
         replyJson(response, withPoints(context, *user, [&](Points& points) {
             base::Array tasks;
-            for (auto const& rule : data(context)["rules"].array()) {
+            for (auto const& rule : scoreData(context)["rules"].array()) {
                 auto entry = rule.dictionary();
                 entry.set("status", points.awarded.count("task:" + rule["key"].toText() + ":" + day) ? 1 : 0);
                 tasks.push_back(std::move(entry));
@@ -302,14 +302,14 @@ void addScoreRoutes(Server& server, Context& context)
     });
 
     server.Get("/integral/bill", [&context](httplib::Request const& request, httplib::Response& response) {
-        auto user = userOf(request, response);
+        auto user = scoreUserOf(request, response);
         if (!user)
             return;
         auto const type = parameter(request, "query_type");
         auto const start = parameter(request, "start_time");
         auto const end = parameter(request, "end_time");
-        auto const page = number(request, "page", 1, 1, 1000);
-        auto const perPage = number(request, "per_page", 20, 1, 50);
+        auto const page = numberParameter(request, "page", 1, 1, 1000);
+        auto const perPage = numberParameter(request, "per_page", 20, 1, 50);
         replyJson(response, withPoints(context, *user, [&](Points& points) {
             base::Array matching;
             for (auto const& row : points.history) {
@@ -335,23 +335,23 @@ void addScoreRoutes(Server& server, Context& context)
 
     server.Get("/voucher/all", [&context](httplib::Request const&, httplib::Response& response) {
         base::Array vouchers;
-        for (auto const& voucher : data(context)["vouchers"].array())
+        for (auto const& voucher : scoreData(context)["vouchers"].array())
             vouchers.push_back(withPicture(voucher, "image", context));
         replyJson(response, vouchers);
     });
 
     server.Get("/voucher/redeem", [&context](httplib::Request const& request, httplib::Response& response) {
-        auto user = userOf(request, response);
+        auto user = scoreUserOf(request, response);
         if (!user)
             return;
         base::Value const* voucher = nullptr;
-        for (auto const& candidate : data(context)["vouchers"].array()) {
+        for (auto const& candidate : scoreData(context)["vouchers"].array()) {
             if (candidate["id"].description() == parameter(request, "id"))
                 voucher = &candidate;
         }
         if (!voucher)
             return replyJson(response, base::Dictionary { { "status", 0 }, { "result", "优惠券不存在" } });
-        auto const count = number(request, "num", 1, 1, 1000);
+        auto const count = numberParameter(request, "num", 1, 1, 1000);
         if (count > (*voucher)["max_count"].toInt64())
             return replyJson(response, base::Dictionary { { "status", 0 }, { "result", "超过兑换上限" } });
         auto const cost = count * (*voucher)["point_count"].toInt64();
@@ -393,7 +393,7 @@ void addScoreRoutes(Server& server, Context& context)
     addRecordRoutes(server, context, "/integral/api/lottery/LotteryWinRecord/", &Points::wins, true);
 
     server.Get("/recommendv2/downloadApp", [&context](httplib::Request const& request, httplib::Response& response) {
-        auto user = userOf(request, response);
+        auto user = scoreUserOf(request, response);
         if (!user)
             return;
         auto const app = parameter(request, "id");
@@ -406,7 +406,7 @@ void addScoreRoutes(Server& server, Context& context)
     });
 
     server.Get("/integral/invite_award", [&context](httplib::Request const& request, httplib::Response& response) {
-        auto inviter = userOf(request, response, "inviter_uid");
+        auto inviter = scoreUserOf(request, response, "inviter_uid");
         if (!inviter)
             return;
         auto const invitee = parameter(request, "invitee_uid");
@@ -419,7 +419,7 @@ void addScoreRoutes(Server& server, Context& context)
     });
 
     server.Get("/integral/pointv2", [&context](httplib::Request const& request, httplib::Response& response) {
-        auto user = userOf(request, response);
+        auto user = scoreUserOf(request, response);
         if (!user)
             return;
         auto const key = parameter(request, "point_key");
@@ -442,9 +442,9 @@ void addScoreRoutes(Server& server, Context& context)
 
     // The personal centre's points pages name no user: they show the sample user's.
     server.Get("/mobile_api/v3/score_histories", [&context](httplib::Request const& request, httplib::Response& response) {
-        auto const page = number(request, "page", 1, 1, 1000);
-        auto const perPage = number(request, "per_page", 20, 1, 50);
-        replyJson(response, withPoints(context, data(context)["sampleUser"].toText(), [&](Points& points) {
+        auto const page = numberParameter(request, "page", 1, 1, 1000);
+        auto const perPage = numberParameter(request, "per_page", 20, 1, 50);
+        replyJson(response, withPoints(context, scoreData(context)["sampleUser"].toText(), [&](Points& points) {
             base::Array rows;
             auto const first = static_cast<std::size_t>((page - 1) * perPage);
             for (auto i = first; i < points.history.size() && rows.size() < static_cast<std::size_t>(perPage); ++i)
@@ -457,8 +457,8 @@ void addScoreRoutes(Server& server, Context& context)
         }));
     });
     server.Get("/mobile_api/v3/score_accounts", [&context](httplib::Request const&, httplib::Response& response) {
-        auto accounts = data(context)["accounts"].dictionary();
-        accounts.set("score", withPoints(context, data(context)["sampleUser"].toText(), [](Points& points) { return points.score; }));
+        auto accounts = scoreData(context)["accounts"].dictionary();
+        accounts.set("score", withPoints(context, scoreData(context)["sampleUser"].toText(), [](Points& points) { return points.score; }));
         replyJson(response, accounts);
     });
 }

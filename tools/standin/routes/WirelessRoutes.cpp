@@ -25,7 +25,7 @@ base::Array const& sampleDeals(Context& context)
 }
 
 // A whole-number parameter of at most six digits, else the fallback.
-long long number(httplib::Request const& request, char const* name, long long fallback)
+long long queryNumber(httplib::Request const& request, char const* name, long long fallback)
 {
     auto text = parameter(request, name);
     if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
@@ -33,7 +33,7 @@ long long number(httplib::Request const& request, char const* name, long long fa
     return std::stoll(text);
 }
 
-std::string picture(Context& context, base::Value const& name, char const* size)
+std::string sizedPictureUrl(Context& context, base::Value const& name, char const* size)
 {
     return context.baseUrl("static") + "/" + name.toText() + "_" + size + ".jpg";
 }
@@ -56,10 +56,10 @@ base::Array dealsWhere(Context& context, httplib::Request const& request, Test t
 }
 
 // One page by "page" (from 1) and "per_page", as {"meta", "objects"}.
-base::Value pageOf(base::Array const& all, httplib::Request const& request)
+base::Value wirelessPageOf(base::Array const& all, httplib::Request const& request)
 {
-    auto const perPage = std::max(1LL, number(request, "per_page", 20));
-    auto const index = std::max(1LL, number(request, "page", 1));
+    auto const perPage = std::max(1LL, queryNumber(request, "per_page", 20));
+    auto const index = std::max(1LL, queryNumber(request, "page", 1));
     auto const first = std::min<std::size_t>(all.size(), static_cast<std::size_t>((index - 1) * perPage));
     auto const last = std::min<std::size_t>(all.size(), first + static_cast<std::size_t>(perPage));
     return base::Dictionary {
@@ -76,7 +76,7 @@ base::Value pageOf(base::Array const& all, httplib::Request const& request)
 
 void pagedDeals(httplib::Request const& request, httplib::Response& response, base::Array const& deals)
 {
-    replyJson(response, pageOf(deals, request));
+    replyJson(response, wirelessPageOf(deals, request));
 }
 
 bool hasId(base::Value const& list, long long id)
@@ -103,9 +103,9 @@ base::Array startInfo(Context& context, httplib::Request const& request)
             { "value", start["value"] },
             { "deal_url", "" },
             { "wap_url", page(context, start["page"]) },
-            { "image_largest_ios_url", picture(context, start["picture"], tall ? "640x1136" : "640x960") },
-            { "image_middle_ios_url", picture(context, start["picture"], "480x720") },
-            { "image_little_ios_url", picture(context, start["picture"], "320x480") },
+            { "image_largest_ios_url", sizedPictureUrl(context, start["picture"], tall ? "640x1136" : "640x960") },
+            { "image_middle_ios_url", sizedPictureUrl(context, start["picture"], "480x720") },
+            { "image_little_ios_url", sizedPictureUrl(context, start["picture"], "320x480") },
             { "update_time", start["update_time"] },
             { "begin_time", start["begin_time"] },
             { "expire_time", start["expire_time"] },
@@ -128,7 +128,7 @@ base::Array promotions(Context& context)
             { "wap_url", page(context, entrance["page"]) },
             { "detail", entrance["detail"] },
             { "show_model", entrance["show_model"] },
-            { "image_ios_url", picture(context, entrance["picture"], "150x150") },
+            { "image_ios_url", sizedPictureUrl(context, entrance["picture"], "150x150") },
             { "image_middle_url", context.baseUrl("static") + "/" + entrance["picture"].toText() + "_150x150.gif" },
         });
     }
@@ -189,14 +189,14 @@ base::Array brandSections(Context& context, httplib::Request const& request)
 void search(Context& context, httplib::Request const& request, httplib::Response& response)
 {
     auto const words = parameter(request, "q");
-    auto const from = number(request, "from_price", 0);
-    auto const to = number(request, "to_price", 999999);
+    auto const from = queryNumber(request, "from_price", 0);
+    auto const to = queryNumber(request, "to_price", 999999);
     auto all = dealsWhere(context, request, [&](base::Value const& deal) {
         auto const price = deal["price"].toInt64();
         return deal["title"].toText().find(words) != std::string::npos && price >= from && price <= to;
     });
-    auto const offset = std::min<std::size_t>(all.size(), static_cast<std::size_t>(number(request, "offset", 0)));
-    auto const limit = static_cast<std::size_t>(std::max(1LL, number(request, "limit", 20)));
+    auto const offset = std::min<std::size_t>(all.size(), static_cast<std::size_t>(queryNumber(request, "offset", 0)));
+    auto const limit = static_cast<std::size_t>(std::max(1LL, queryNumber(request, "limit", 20)));
     auto const last = std::min(all.size(), offset + limit);
     replyJson(response,
         base::Dictionary {
@@ -241,7 +241,7 @@ void addWirelessRoutes(Server& server, Context& context)
         replyJson(response, base::Dictionary { { "meta", base::Dictionary { { "has_next", 0 } } }, { "objects", dailyTen(context, request) } });
     });
     server.Get("/v3/deals/today", [&context](httplib::Request const& request, httplib::Response& response) {
-        auto page = pageOf(dealsWhere(context, request, [](base::Value const& deal) { return deal["today"].toBool(); }), request);
+        auto page = wirelessPageOf(dealsWhere(context, request, [](base::Value const& deal) { return deal["today"].toBool(); }), request);
         auto meta = page["meta"];
         meta.set("version", "20140510");
         page.set("meta", std::move(meta));
@@ -260,7 +260,7 @@ void addWirelessRoutes(Server& server, Context& context)
         pagedDeals(request, response, dealsWhere(context, request, [](base::Value const& deal) { return deal["sales_count"].toInt64() >= 5000; }));
     });
     server.Get("/v2/guang/deals", [&context](httplib::Request const& request, httplib::Response& response) {
-        auto const tag = number(request, "tag_id", 0);
+        auto const tag = queryNumber(request, "tag_id", 0);
         pagedDeals(request, response, dealsWhere(context, request, [tag](base::Value const& deal) {
             return tag == 0 || deal["tao_tag_id"].toInt64() == tag;
         }));
@@ -336,7 +336,7 @@ void addWirelessCompanyRoutes(Server& server, Context& context)
                 { "title", topic["title"] },
                 { "message", topic["message"] },
                 { "data", topic["id"] },
-                { "imgurl", picture(context, topic["picture"], "640x240") },
+                { "imgurl", sizedPictureUrl(context, topic["picture"], "640x240") },
                 { "show_model", 0 },
                 { "meta", base::Dictionary { { "has_next", 0 } } },
                 { "objects", std::move(deals) },

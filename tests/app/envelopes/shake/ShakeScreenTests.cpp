@@ -38,8 +38,8 @@ namespace {
 
 class ShakeCycleTest : public envelope_testing::ShakeScreenTest { };
 
-constexpr char const* couponPrize = R"("shopprize":{"id":301,"prize_image":"http://img.test/c.png","ticket_id":"T9",)"
-                                    R"("ticket_name":"满100减20","descript_url":"http://shop.test/use"})";
+constexpr char const* shakenCouponPrize = R"("shopprize":{"id":301,"prize_image":"http://img.test/c.png","ticket_id":"T9",)"
+                                          R"("ticket_name":"满100减20","descript_url":"http://shop.test/use"})";
 
 // The alert on screen, if any.
 std::shared_ptr<EFAlertView> shownAlert()
@@ -134,7 +134,7 @@ TEST_F(ShakeCycleTest, TheReplyChoosesThePopup)
         char const* mainTitle;
         char const* sound;
     };
-    std::string const coupon = couponPrize;
+    std::string const coupon = shakenCouponPrize;
     Case const cases[] = {
         { "win signed out", false, 200, R"({"status":1,"price":8,"apikey":"k1","remaincount":2})", 666, "下次再说",
             "领取红包", "shake_get.caf" },
@@ -296,7 +296,7 @@ TEST_F(ShakeCycleTest, UsingAWonCouponOpensItsPageModallyAndForgetsIt)
     open();
     ui::Input::shake();
     clock().advance(1);
-    answer(200, std::string(R"({"status":1,"addprice":0,"remaincount":2,)") + couponPrize + "}");
+    answer(200, std::string(R"({"status":1,"addprice":0,"remaincount":2,)") + shakenCouponPrize + "}");
     auto popup = std::dynamic_pointer_cast<QNCouponFendraView>(hosted(QNHomeCenterVCL::couponFendraTag));
     ASSERT_TRUE(popup);
     clock().advance(1);

@@ -24,7 +24,7 @@ using namespace app;
 
 namespace {
 
-std::shared_ptr<VelmoDealVo> deal(int id)
+std::shared_ptr<VelmoDealVo> cellDeal(int id)
 {
     auto made = std::make_shared<VelmoDealVo>();
     made->dealId = id;
@@ -37,7 +37,7 @@ std::shared_ptr<VelmoDealVo> deal(int id)
     return made;
 }
 
-std::shared_ptr<ui::Image> picture(char const* url)
+std::shared_ptr<ui::Image> dealPicture(char const* url)
 {
     return kd::KDURLCache::sharedCache()->imageForURL(url);
 }
@@ -79,9 +79,9 @@ protected:
 TEST_F(DealListCellsTest, EachRowKindHasItsCellAndHeight)
 {
     auto single = std::make_shared<VelmoDealListItem>();
-    single->dealVo = deal(1);
+    single->dealVo = cellDeal(1);
     auto pair = std::make_shared<VelmoDealListGridItem>();
-    pair->items = { deal(2), deal(3) };
+    pair->items = { cellDeal(2), cellDeal(3) };
     auto more = std::make_shared<VelmoLoadMoreItem>();
     auto other = std::make_shared<base::Object>();
     auto cells = show({ single, pair, more, other });
@@ -96,13 +96,13 @@ TEST_F(DealListCellsTest, EachRowKindHasItsCellAndHeight)
 
 TEST_F(DealListCellsTest, GridRowNumbersItsDealsAndShowsTheirPictures)
 {
-    auto noHd5 = deal(12);
+    auto noHd5 = cellDeal(12);
     noHd5->hd5ImageUrl = "";
     auto full = std::make_shared<VelmoDealListGridItem>();
-    full->items = { deal(11), noHd5 };
+    full->items = { cellDeal(11), noHd5 };
     full->sortId = 4;
     auto half = std::make_shared<VelmoDealListGridItem>();
-    half->items = { deal(13) };
+    half->items = { cellDeal(13) };
     half->sortId = 6;
     auto cells = show({ full, half });
 
@@ -115,7 +115,7 @@ TEST_F(DealListCellsTest, GridRowNumbersItsDealsAndShowsTheirPictures)
     EXPECT_EQ(second->maskButton()->tag(), 5);
     EXPECT_EQ(first->imageView()->urlPath(), "http://img.test/11_hd5.jpg");
     EXPECT_EQ(second->imageView()->urlPath(), "http://img.test/12_hd2.jpg");
-    EXPECT_EQ(first->imageView()->defaultImage(), picture(VelmoDealListGridItemView::defaultPictureUrl));
+    EXPECT_EQ(first->imageView()->defaultImage(), dealPicture(VelmoDealListGridItemView::defaultPictureUrl));
     EXPECT_EQ(second->titleLabel()->text(), "好物12");
     EXPECT_EQ(second->priceLabel()->text(), "¥9.9");
     // The favourite button sits in the cell at the item's right edge and carries the deal.
@@ -134,9 +134,9 @@ TEST_F(DealListCellsTest, GridRowNumbersItsDealsAndShowsTheirPictures)
 
 TEST_F(DealListCellsTest, ListRowShowsItsDealWithTheListPicture)
 {
-    auto withHd4 = deal(21);
+    auto withHd4 = cellDeal(21);
     withHd4->hd4ImageUrl = "http://img.test/21_hd4.jpg";
-    auto without = deal(22);
+    auto without = cellDeal(22);
     auto first = std::make_shared<VelmoDealListItem>();
     first->dealVo = withHd4;
     auto second = std::make_shared<VelmoDealListItem>();
@@ -146,7 +146,7 @@ TEST_F(DealListCellsTest, ListRowShowsItsDealWithTheListPicture)
     ASSERT_TRUE(cell);
     auto view = cell->itemView();
     EXPECT_EQ(view->imageView()->urlPath(), "http://img.test/21_hd4.jpg");
-    EXPECT_EQ(view->imageView()->defaultImage(), picture(VelmoDealListItemView::defaultPictureUrl));
+    EXPECT_EQ(view->imageView()->defaultImage(), dealPicture(VelmoDealListItemView::defaultPictureUrl));
     // The shop badge rides on the picture.
     EXPECT_EQ(view->tianMaoImageView()->superview(), view->imageView());
     EXPECT_EQ(view->titleLabel()->text(), "好物21");
@@ -167,18 +167,18 @@ TEST_F(DealListCellsTest, ListRowShowsItsDealWithTheListPicture)
 TEST_F(DealListCellsTest, FavouriteMarksFollowTheFavouritesOnEveryChange)
 {
     auto single = std::make_shared<VelmoDealListItem>();
-    single->dealVo = deal(31);
+    single->dealVo = cellDeal(31);
     auto pair = std::make_shared<VelmoDealListGridItem>();
-    pair->items = { deal(32), deal(33) };
+    pair->items = { cellDeal(32), cellDeal(33) };
     auto cells = show({ single, pair });
     auto list = std::dynamic_pointer_cast<VelmoDealListCell>(cells[0]);
     auto grid = std::dynamic_pointer_cast<VelmoDealListGridCell>(cells[1]);
     auto marks = [&] {
-        std::string text = list->menuButton1()->imageForState(ui::ControlState::Normal) == picture(VelmoDealListCell::favoriteImage) ? "on" : "off";
+        std::string text = list->menuButton1()->imageForState(ui::ControlState::Normal) == dealPicture(VelmoDealListCell::favoriteImage) ? "on" : "off";
         for (auto const& view : grid->itemViews()) {
             auto normal = view->favoriteButton()->imageForState(ui::ControlState::Normal);
-            text += normal == picture(VelmoDealListGridCell::favoriteImage) ? " on" : normal == picture(VelmoDealListGridCell::notFavoriteImage) ? " off"
-                                                                                                                                                 : " ?";
+            text += normal == dealPicture(VelmoDealListGridCell::favoriteImage) ? " on" : normal == dealPicture(VelmoDealListGridCell::notFavoriteImage) ? " off"
+                                                                                                                                                         : " ?";
         }
         return text;
     };
@@ -189,8 +189,8 @@ TEST_F(DealListCellsTest, FavouriteMarksFollowTheFavouritesOnEveryChange)
     EXPECT_EQ(marks(), "off off off");
     base::NotificationCenter::defaultCenter().post(VelmoFavoriteDealDidChangeNotification);
     EXPECT_EQ(marks(), "on off on");
-    EXPECT_EQ(grid->itemViews()[1]->favoriteButton()->imageForState(ui::ControlState::Highlighted), picture(VelmoDealListGridCell::favoriteSelectImage));
-    EXPECT_EQ(grid->itemViews()[0]->favoriteButton()->imageForState(ui::ControlState::Highlighted), picture(VelmoDealListGridCell::notFavoriteSelectImage));
+    EXPECT_EQ(grid->itemViews()[1]->favoriteButton()->imageForState(ui::ControlState::Highlighted), dealPicture(VelmoDealListGridCell::favoriteSelectImage));
+    EXPECT_EQ(grid->itemViews()[0]->favoriteButton()->imageForState(ui::ControlState::Highlighted), dealPicture(VelmoDealListGridCell::notFavoriteSelectImage));
 
     favour({});
     base::NotificationCenter::defaultCenter().post(VelmoFavoriteDealDidChangeNotification);

@@ -14,7 +14,7 @@ using app::VelmoLoadMoreItem;
 
 namespace {
 
-std::shared_ptr<VelmoDealVo> deal(int id, std::string title = {})
+std::shared_ptr<VelmoDealVo> listedDeal(int id, std::string title = {})
 {
     auto made = std::make_shared<VelmoDealVo>();
     made->dealId = id;
@@ -78,21 +78,21 @@ TEST_F(DealListModelTest, StartsOnPageOneOfTwenty)
 
 TEST_F(DealListModelTest, ListPagesAppendNewDealsAndKeepTheLoadMoreRowLast)
 {
-    model->wrapperItems(page({ deal(1), deal(2), deal(3) }, 1));
+    model->wrapperItems(page({ listedDeal(1), listedDeal(2), listedDeal(3) }, 1));
     EXPECT_EQ(rowsOf(*model), "1 2 3 more");
     EXPECT_TRUE(model->hasNext());
 
     // A repeat is recognised by its id alone; a deal twice in one new page is kept twice.
-    model->wrapperItems(page({ deal(3, "another title"), deal(4), deal(4), deal(5) }, 1));
+    model->wrapperItems(page({ listedDeal(3, "another title"), listedDeal(4), listedDeal(4), listedDeal(5) }, 1));
     EXPECT_EQ(rowsOf(*model), "1 2 3 4 4 5 more");
     EXPECT_EQ(model->deals().size(), 6u);
 
     // A page of repeats only adds nothing; without "meta" a page with deals means more.
-    model->wrapperItems(page({ deal(1), deal(2) }, -1));
+    model->wrapperItems(page({ listedDeal(1), listedDeal(2) }, -1));
     EXPECT_EQ(rowsOf(*model), "1 2 3 4 4 5 more");
     EXPECT_TRUE(model->hasNext());
 
-    model->wrapperItems(page({ deal(6) }, 0));
+    model->wrapperItems(page({ listedDeal(6) }, 0));
     EXPECT_EQ(rowsOf(*model), "1 2 3 4 4 5 6");
     EXPECT_FALSE(model->hasNext());
 }
@@ -105,10 +105,10 @@ TEST_F(DealListModelTest, HasNextFollowsTheMetaElseWhetherThePageHadDeals)
         bool hasNext;
     };
     Case const cases[] = {
-        { "has_next 1", page({ deal(1) }, 1), true },
-        { "has_next 0 with deals", page({ deal(1) }, 0), false },
+        { "has_next 1", page({ listedDeal(1) }, 1), true },
+        { "has_next 0 with deals", page({ listedDeal(1) }, 0), false },
         { "has_next 1 without deals", page({}, 1), true },
-        { "no meta, deals", page({ deal(1) }, -1), true },
+        { "no meta, deals", page({ listedDeal(1) }, -1), true },
         { "no meta, no deals", page({}, -1), false },
         { "no items, no meta", base::Dictionary {}, false },
         { "has_next as text", base::Dictionary { { "meta", base::Dictionary { { "has_next", "true" } } } }, true },
@@ -129,17 +129,17 @@ TEST_F(DealListModelTest, GridPairsAreBuiltAgainFromAllDealsAtEveryPage)
     model->setDisplayAsGrid(true);
     // A row of another kind keeps its place.
     model->items().emplace_back(std::make_shared<base::Object>());
-    model->wrapperItems(page({ deal(1), deal(2), deal(3) }, 1));
+    model->wrapperItems(page({ listedDeal(1), listedDeal(2), listedDeal(3) }, 1));
     EXPECT_EQ(rowsOf(*model), "other [1 2]@0 [3]@2 more");
 
     // The last single deal of the previous page pairs with the first new one.
-    model->wrapperItems(page({ deal(2), deal(4), deal(5) }, 0));
+    model->wrapperItems(page({ listedDeal(2), listedDeal(4), listedDeal(5) }, 0));
     EXPECT_EQ(rowsOf(*model), "other [1 2]@0 [3 4]@2 [5]@4");
 }
 
 TEST_F(DealListModelTest, SwitchingTheLookRebuildsFromTheDeals)
 {
-    model->wrapperItems(page({ deal(1), deal(2), deal(3) }, 1));
+    model->wrapperItems(page({ listedDeal(1), listedDeal(2), listedDeal(3) }, 1));
     model->items().clear();
     model->setDisplayAsGrid(true);
     model->reloadItems();

@@ -24,7 +24,7 @@ using namespace app;
 
 namespace {
 
-std::shared_ptr<ui::Image> picture(char const* url)
+std::shared_ptr<ui::Image> shopPicture(char const* url)
 {
     return kd::KDURLCache::sharedCache()->imageForURL(url);
 }
@@ -108,7 +108,7 @@ TEST_F(ShopListTest, EachShopOfTheReplyShowsItsPictureCountRateAndStars)
         EXPECT_EQ(table->rectForRowAtIndexPath({ 0, row }).height(), 88);
         EXPECT_EQ(cell->shopTitleLabel()->text(), c.name);
         EXPECT_EQ(cell->shopImageView()->urlPath(), std::optional<std::string>(c.pictureUrl));
-        EXPECT_EQ(cell->shopImageView()->defaultImage(), picture(VelmoShopListCell::defaultPictureUrl));
+        EXPECT_EQ(cell->shopImageView()->defaultImage(), shopPicture(VelmoShopListCell::defaultPictureUrl));
         EXPECT_EQ(cell->countLabel()->isHidden(), c.count == nullptr);
         if (c.count) {
             EXPECT_EQ(cell->countLabel()->text(), c.count);
@@ -118,7 +118,7 @@ TEST_F(ShopListTest, EachShopOfTheReplyShowsItsPictureCountRateAndStars)
             EXPECT_EQ(cell->rateLabel()->text(), c.rate);
         }
         EXPECT_EQ(cell->rateView()->rating(), c.rating);
-        EXPECT_EQ(cell->rateView()->foregroundImageView()->image(), picture(VelmoShopListCell::starsForegroundUrl));
+        EXPECT_EQ(cell->rateView()->foregroundImageView()->image(), shopPicture(VelmoShopListCell::starsForegroundUrl));
         EXPECT_TRUE(cell->tianMaoImageView()->isHidden());
     }
 
@@ -141,12 +141,12 @@ TEST_F(ShopListTest, TheSwipeOptionShowsWhetherTheShopIsAFavourite)
             auto cell = shopCellAt(row);
             cell->setNeedsLayout();
             cell->layoutIfNeeded();
-            favoured.push_back(cell->menuButton1()->imageForState(ui::ControlState::Normal) == picture(VelmoShopListCell::favoriteImage));
+            favoured.push_back(cell->menuButton1()->imageForState(ui::ControlState::Normal) == shopPicture(VelmoShopListCell::favoriteImage));
         }
         return favoured;
     };
     EXPECT_EQ(marks(), (std::vector<bool> { true, false, true, false }));
-    EXPECT_EQ(shopCellAt(1)->menuButton1()->imageForState(ui::ControlState::Normal), picture(VelmoShopListCell::notFavoriteImage));
+    EXPECT_EQ(shopCellAt(1)->menuButton1()->imageForState(ui::ControlState::Normal), shopPicture(VelmoShopListCell::notFavoriteImage));
 
     VelmoDataModelSingleton::sharedInstance()->favorites().favoriteShopIds = base::Array { 7003 };
     EXPECT_EQ(marks(), (std::vector<bool> { false, false, true, false }));

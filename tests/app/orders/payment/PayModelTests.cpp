@@ -17,10 +17,10 @@ using namespace app;
 
 namespace {
 
-constexpr char const* alipayReply = R"({"successful":true,"payment_info":{"partner":"2088101568358171",
+constexpr char const* alipayOrderReply = R"({"successful":true,"payment_info":{"partner":"2088101568358171",
     "seller":"pay@fendra.test","out_trade_no":"CR20231108001","subject":"南极人 纯棉四件套","body":"颜色:米白",
     "total_fee":"49.80","notify_url":"https://buy.fendra.test/notify","sign":"c2lnbg==","sign_type":"RSA"}})";
-constexpr char const* weixinReply = R"({"successful":true,"payment_info":{"appid":"wxd930ea5d5a258f4f",
+constexpr char const* weixinOrderReply = R"({"successful":true,"payment_info":{"appid":"wxd930ea5d5a258f4f",
     "noncestr":"e7d161ac","package":"Sign=WXPay","partnerid":"1900000109","prepayid":"wx2014111016395",
     "sign":"7ffecb60","timestamp":"1415609990"}})";
 
@@ -70,7 +70,7 @@ protected:
 
     void alipay(std::string const& result)
     {
-        model->setPayFinishBVO(record(alipayReply, VelmoPaymentPayFinishBVO::payMethodAlipay));
+        model->setPayFinishBVO(record(alipayOrderReply, VelmoPaymentPayFinishBVO::payMethodAlipay));
         model->simpleAlixPay(outcomes.success(), outcomes.failure());
         sdk::Alipay::shared().scriptResult(result);
         base::RunLoop::main().runUntilIdle();
@@ -119,7 +119,7 @@ TEST_F(PayModelTest, AlipayOutcomes)
 
 TEST_F(PayModelTest, AlipayAnswersOnlyThePaymentInFlight)
 {
-    model->setPayFinishBVO(record(alipayReply, VelmoPaymentPayFinishBVO::payMethodAlipay));
+    model->setPayFinishBVO(record(alipayOrderReply, VelmoPaymentPayFinishBVO::payMethodAlipay));
     Outcomes replaced;
     model->simpleAlixPay(replaced.success(), replaced.failure());
     model->simpleAlixPay(outcomes.success(), outcomes.failure());
@@ -143,7 +143,7 @@ TEST_F(PayModelTest, AlipayIgnoresAMissingOrRefusedRecordAndAGoneModel)
     model->simpleAlixPay(outcomes.success(), outcomes.failure());
     EXPECT_TRUE(sdk::Alipay::shared().payments().empty());
 
-    model->setPayFinishBVO(record(alipayReply, VelmoPaymentPayFinishBVO::payMethodAlipay));
+    model->setPayFinishBVO(record(alipayOrderReply, VelmoPaymentPayFinishBVO::payMethodAlipay));
     model->simpleAlixPay(outcomes.success(), outcomes.failure());
     model.reset();
     sdk::Alipay::shared().scriptResult(R"({"ResultStatus":"9000"})");
@@ -163,7 +163,7 @@ TEST_F(PayModelTest, WeixinOutcomes)
         { sdk::WechatErrorCode::userCancel, "", "fail:微信支付失败" },
         { sdk::WechatErrorCode::common, "签名错误", "fail:签名错误" },
     };
-    model->setPayFinishBVO(record(weixinReply, VelmoPaymentPayFinishBVO::payMethodWeixin));
+    model->setPayFinishBVO(record(weixinOrderReply, VelmoPaymentPayFinishBVO::payMethodWeixin));
     for (auto const& c : cases) {
         SCOPED_TRACE(c.code);
         outcomes.seen.clear();
@@ -191,9 +191,9 @@ TEST_F(PayModelTest, WeixinResponseReachesOnlyTheLatestPayment)
 {
     auto other = VelmoPaymentCreateOrderModel::create();
     Outcomes otherOutcomes;
-    other->setPayFinishBVO(record(weixinReply, VelmoPaymentPayFinishBVO::payMethodWeixin));
+    other->setPayFinishBVO(record(weixinOrderReply, VelmoPaymentPayFinishBVO::payMethodWeixin));
     other->weixinPay(otherOutcomes.success(), otherOutcomes.failure());
-    model->setPayFinishBVO(record(weixinReply, VelmoPaymentPayFinishBVO::payMethodWeixin));
+    model->setPayFinishBVO(record(weixinOrderReply, VelmoPaymentPayFinishBVO::payMethodWeixin));
     model->weixinPay(outcomes.success(), outcomes.failure());
 
     postWeixinResponse(payResponse(sdk::WechatErrorCode::success));
@@ -207,7 +207,7 @@ TEST_F(PayModelTest, WeixinWithoutARecordOrWithoutWeixin)
     model->weixinPay(outcomes.success(), outcomes.failure());
     EXPECT_EQ(outcomes.seen, std::vector<std::string> { "fail:支付失败" });
 
-    model->setPayFinishBVO(record(weixinReply, VelmoPaymentPayFinishBVO::payMethodWeixin));
+    model->setPayFinishBVO(record(weixinOrderReply, VelmoPaymentPayFinishBVO::payMethodWeixin));
     sdk::Wechat::setInstalled(false);
     for (int const button : { 0, 1 }) {
         SCOPED_TRACE(button);
@@ -237,7 +237,7 @@ TEST_F(PayModelTest, WeixinWithoutARecordOrWithoutWeixin)
 TEST_F(PayModelTest, CorePayModelPaysWithAlipayButNeverHearsFromWeixin)
 {
     auto core = VelmoCorePayModel::create();
-    core->setPayFinishBVO(record(alipayReply, VelmoPaymentPayFinishBVO::payMethodAlipay));
+    core->setPayFinishBVO(record(alipayOrderReply, VelmoPaymentPayFinishBVO::payMethodAlipay));
     for (auto const& [result, outcome] : { std::pair { R"({"ResultStatus":"9000"})", "success" },
              std::pair { R"({"ResultStatus":"4000","memo":"订单支付失败"})", "fail:订单支付失败" } }) {
         SCOPED_TRACE(result);
@@ -254,7 +254,7 @@ TEST_F(PayModelTest, CorePayModelPaysWithAlipayButNeverHearsFromWeixin)
     EXPECT_EQ(outcomes.seen, std::vector<std::string> { "fail:支付失败" });
 
     outcomes.seen.clear();
-    core->setPayFinishBVO(record(weixinReply, VelmoPaymentPayFinishBVO::payMethodWeixin));
+    core->setPayFinishBVO(record(weixinOrderReply, VelmoPaymentPayFinishBVO::payMethodWeixin));
     core->weixinPay(outcomes.success(), outcomes.failure());
     EXPECT_EQ(sdk::Wechat::sentPayments().size(), 1u);
     postWeixinResponse(payResponse(sdk::WechatErrorCode::success));

@@ -10,7 +10,7 @@ using app::VelmoPointService;
 
 namespace {
 
-using Operation = void (VelmoPointService::*)(base::Dictionary const&, VelmoPointService::Completion,
+using PointOperation = void (VelmoPointService::*)(base::Dictionary const&, VelmoPointService::Completion,
     VelmoPointService::Failure);
 
 class PointServiceTest : public orders_testing::PointsTest {
@@ -31,14 +31,14 @@ protected:
 
 TEST_F(PointServiceTest, EachOperationAsksItsUrlWithItsForm)
 {
-    struct Case {
-        Operation operation;
+    struct PointCase {
+        PointOperation operation;
         base::Dictionary params;
         char const* method;
         char const* url;
         char const* form;
     };
-    Case const cases[] = {
+    PointCase const cases[] = {
         { &VelmoPointService::getScoreFeedbackOrderList, { { "limit", "20" }, { "offset", "0" } }, "GET",
             "https://user.test/trade/list?limit=20&offset=0", "" },
         { &VelmoPointService::getZeroExchangeDeals, { { "limit", 10 }, { "offset", 0 } }, "GET",
@@ -106,15 +106,15 @@ std::shared_ptr<T> record(base::Value const& value)
 
 TEST_F(PointServiceTest, EachOperationReadsItsReply)
 {
-    struct Case {
+    struct PointCase {
         char const* name;
-        Operation operation;
+        PointOperation operation;
         std::string reply;
         std::function<void(base::Value const&)> check;
     };
     auto const deals = fixtureText("point_deals.json");
     auto const orders = fixtureText("point_orders.json");
-    Case const cases[] = {
+    PointCase const cases[] = {
         { "trades", &VelmoPointService::getScoreFeedbackOrderList, fixtureText("score_feedback_trades.json"),
             [](base::Value const& result) {
                 ASSERT_EQ(result["items"].count(), 3u);

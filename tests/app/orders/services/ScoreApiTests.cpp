@@ -15,7 +15,7 @@ using orders_testing::NotingDelegate;
 
 namespace {
 
-class Listener : public NotingDelegate<app::KDScoreApiDelegate> {
+class ScoreApiListener : public NotingDelegate<app::KDScoreApiDelegate> {
 public:
     void getScoreOfUserFinish(base::Value const& v) override { note("getScoreOfUser", v); }
     void addUserScoreFinish(base::Value const& v) override { note("addUserScore", v); }
@@ -46,10 +46,10 @@ protected:
     int lastMethod() const { return api->requestArray().back()->serviceMethodFlag(); }
 
     std::shared_ptr<KDScoreApi> api;
-    std::shared_ptr<Listener> listener = std::make_shared<Listener>();
+    std::shared_ptr<ScoreApiListener> listener = std::make_shared<ScoreApiListener>();
 };
 
-using Call = std::function<void(KDScoreApi&)>;
+using ScoreApiCall = std::function<void(KDScoreApi&)>;
 
 TEST_F(ScoreApiTest, EachOperationAsksItsUrl)
 {
@@ -57,7 +57,7 @@ TEST_F(ScoreApiTest, EachOperationAsksItsUrl)
     base::Value const start(base::Date { 1417455000 });
     struct Case {
         char const* name;
-        Call call;
+        ScoreApiCall call;
         int method;
         char const* url;
     };
@@ -242,7 +242,7 @@ TEST_F(ScoreApiTest, RepliesReachTheOperationOfTheirCode)
     using Check = std::function<void(base::Value const&)>;
     struct Case {
         char const* name;
-        Call call;
+        ScoreApiCall call;
         std::string body;
         char const* heard;
         Check check;

@@ -8,7 +8,7 @@ using namespace app;
 
 namespace {
 
-base::Value json(std::string_view text)
+base::Value pointsShopJson(std::string_view text)
 {
     auto value = base::parseJson(text);
     EXPECT_TRUE(value) << text;
@@ -21,7 +21,7 @@ protected:
     {
         auto text = base::FileManager::readText(fixturePath("orders/" + name).string());
         EXPECT_TRUE(text) << name;
-        return json(text.value_or(""));
+        return pointsShopJson(text.value_or(""));
     }
 };
 
@@ -70,7 +70,7 @@ TEST_F(PointsShopRecordTest, SoldOutUnlessAVariantIsInStock)
     };
     for (auto const& c : cases) {
         VelmoPointDetailCommonDealVo deal;
-        deal.fillCommon(json(c.deal));
+        deal.fillCommon(pointsShopJson(c.deal));
         EXPECT_EQ(deal.oos, c.oos) << c.deal;
     }
 }
@@ -96,7 +96,7 @@ TEST_F(PointsShopRecordTest, ImagesOfADeal)
     };
     for (auto const& c : cases) {
         VelmoPointDetailAuctionVo deal;
-        deal.fillAuction(json(c.deal));
+        deal.fillAuction(pointsShopJson(c.deal));
         EXPECT_EQ(deal.smallImgUrl, c.small) << c.deal;
         EXPECT_EQ(deal.bigImgUrl, c.big) << c.deal;
         EXPECT_EQ(deal.dealImgUrls, c.pager) << c.deal;
@@ -118,7 +118,7 @@ TEST_F(PointsShopRecordTest, AuctionsAndTheirLastBidder)
     };
     for (auto const& c : cases) {
         VelmoPointDetailAuctionVo deal;
-        deal.fillAuction(json(c.item));
+        deal.fillAuction(pointsShopJson(c.item));
         ASSERT_EQ(deal.lastBider != nullptr, c.bidder) << c.item;
         if (c.bidder) {
             EXPECT_EQ(deal.lastBider->userId, "1001");
@@ -128,8 +128,8 @@ TEST_F(PointsShopRecordTest, AuctionsAndTheirLastBidder)
     }
 
     VelmoPointDetailAuctionVo inner;
-    inner.fillAuction(json(R"({"deal":{"id":6,"ended_at":"2023-11-20","min_added_jifen":10,"max_consume_jifen":900},)"
-                           R"("status":2,"sku":{"items":[]}})"));
+    inner.fillAuction(pointsShopJson(R"({"deal":{"id":6,"ended_at":"2023-11-20","min_added_jifen":10,"max_consume_jifen":900},)"
+                                     R"("status":2,"sku":{"items":[]}})"));
     EXPECT_EQ(inner.dealId, 6);
     EXPECT_FALSE(inner.endTime);
     EXPECT_EQ(inner.minAddedScore, 10);
@@ -139,7 +139,7 @@ TEST_F(PointsShopRecordTest, AuctionsAndTheirLastBidder)
     EXPECT_TRUE(inner.dealProperty.isDictionary());
 
     VelmoPointDetailAuctionVo outer;
-    outer.fillAuction(json(R"({"id":7,"ended_at":"2023-11-20","auction_end_time":"2023-11-21","min_added_jifen":5})"));
+    outer.fillAuction(pointsShopJson(R"({"id":7,"ended_at":"2023-11-20","auction_end_time":"2023-11-21","min_added_jifen":5})"));
     EXPECT_EQ(outer.endTime, "2023-11-20");
     EXPECT_EQ(outer.minAddedScore, 5);
 }
@@ -147,8 +147,8 @@ TEST_F(PointsShopRecordTest, AuctionsAndTheirLastBidder)
 TEST_F(PointsShopRecordTest, PointsCashAndRaffleDeals)
 {
     VelmoPointDetailExchangeDealVo cash;
-    cash.fillScoreCash(json(R"({"id":42,"status":1,"desc":"<p>详情</p>","seller_info":{"seller_id":8801},)"
-                            R"("max_buy_limit":"2","post":{"fee":0},"zid":"z42"})"));
+    cash.fillScoreCash(pointsShopJson(R"({"id":42,"status":1,"desc":"<p>详情</p>","seller_info":{"seller_id":8801},)"
+                                      R"("max_buy_limit":"2","post":{"fee":0},"zid":"z42"})"));
     EXPECT_EQ(cash.htmlString, "<p>详情</p>");
     EXPECT_EQ(cash.sellerId, 8801);
     EXPECT_EQ(cash.maxLimit, 2);
@@ -156,14 +156,14 @@ TEST_F(PointsShopRecordTest, PointsCashAndRaffleDeals)
     EXPECT_EQ(cash.zId, "z42");
 
     VelmoPointDetailExchangeDealVo nulls;
-    nulls.fillScoreCash(json(R"({"seller_info":null,"post":null,"zid":null,"sku":null})"));
+    nulls.fillScoreCash(pointsShopJson(R"({"seller_info":null,"post":null,"zid":null,"sku":null})"));
     EXPECT_TRUE(nulls.sellerId.isNil());
     EXPECT_TRUE(nulls.postInfo.isNil());
     EXPECT_TRUE(nulls.dealProperty.isNil());
     EXPECT_FALSE(nulls.zId);
 
     VelmoPointDetailRewardDealVo raffle;
-    raffle.fillReward(json(R"({"id":8,"status":3,"users":null,"begun_at":"2023-11-01","ended_at":"2023-11-08"})"));
+    raffle.fillReward(pointsShopJson(R"({"id":8,"status":3,"users":null,"begun_at":"2023-11-01","ended_at":"2023-11-08"})"));
     EXPECT_EQ(raffle.rewardStatus, 3);
     EXPECT_TRUE(raffle.winners.isNil());
     EXPECT_EQ(raffle.endTime, "2023-11-08");
@@ -219,7 +219,7 @@ TEST_F(PointsShopRecordTest, AMalformedOrderEndsTheList)
         { R"({"count":3})", 0 },
     };
     for (auto const& c : cases) {
-        auto const list = VelmoAuctionOrderVo::listOf(json(c.reply));
+        auto const list = VelmoAuctionOrderVo::listOf(pointsShopJson(c.reply));
         EXPECT_EQ(list.size(), c.kept) << c.reply;
         for (auto const& order : list)
             EXPECT_TRUE(order.objectAs<VelmoAuctionOrderVo>());

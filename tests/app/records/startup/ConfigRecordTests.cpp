@@ -16,7 +16,7 @@ namespace {
 
 class ConfigRecordTest : public testing_support::MirelleTest { };
 
-base::Value json(char const* text)
+base::Value configJson(char const* text)
 {
     return *base::parseJson(std::string(text));
 }
@@ -32,7 +32,7 @@ std::shared_ptr<VelmoConfigBVO> fullConfig()
 
     auto tips = std::make_shared<VelmoConfigTipBVO>();
     tips->velmoCloseLoginUrl = "http://m.example.com/close";
-    tips->velmoOutProtocol = json(R"({"weixin": true, "alipay": true})");
+    tips->velmoOutProtocol = configJson(R"({"weixin": true, "alipay": true})");
     tips->velmoOutClose = true;
     tips->isShowPreviewDealButton = true;
     tips->showPreviewDealTime = "10:00";
@@ -51,7 +51,7 @@ std::shared_ptr<VelmoConfigBVO> fullConfig()
     config->softVo = soft;
     config->configTipBVO = tips;
     config->taoBaoSwitchBVO = VelmoCheckConfigTaoBaoSwitchBVO::convertVelmoCheckConfigTaoBaoSwitchBVO(
-        json(R"({"cookie_cet": true, "karvo_h5_pj": 2})"));
+        configJson(R"({"cookie_cet": true, "karvo_h5_pj": 2})"));
     return config;
 }
 
@@ -93,7 +93,7 @@ TEST_F(ConfigRecordTest, ArchiveKeepsUpdateAndTipsButNotTheMarketplaceSwitches)
 
 TEST_F(ConfigRecordTest, MarketplaceSwitchesFromJson)
 {
-    auto full = VelmoCheckConfigTaoBaoSwitchBVO::convertVelmoCheckConfigTaoBaoSwitchBVO(json(R"({
+    auto full = VelmoCheckConfigTaoBaoSwitchBVO::convertVelmoCheckConfigTaoBaoSwitchBVO(configJson(R"({
         "cookie_cet": 1, "karvo_h5_pj": "3",
         "cookie_blacklist": [{"cookie_name": "_tb_token_", "domain": ".taobao.com"}, {"cookie_name": null}],
         "url_blacklist": ["http://a.example.com/", "http://b.example.com/"]})"));
@@ -106,7 +106,7 @@ TEST_F(ConfigRecordTest, MarketplaceSwitchesFromJson)
     EXPECT_EQ(full->urlBlacklist.count(), 2u);
 
     // Nulls, and content that was not JSON at all, leave every switch off.
-    for (auto const& input : { json(R"({"cookie_cet": null, "karvo_h5_pj": null, "cookie_blacklist": null,
+    for (auto const& input : { configJson(R"({"cookie_cet": null, "karvo_h5_pj": null, "cookie_blacklist": null,
                                    "url_blacklist": null})"),
              base::Value() }) {
         auto off = VelmoCheckConfigTaoBaoSwitchBVO::convertVelmoCheckConfigTaoBaoSwitchBVO(input);
@@ -137,7 +137,7 @@ TEST_F(ConfigRecordTest, GpsAddressCopyKeepsTheLookupStateWhichTheArchiveDrops)
     address->latitude = 39.98;
     address->longitude = 116.31;
     address->gpsLocation = true;
-    address->quotations = json(R"(["a", "b"])");
+    address->quotations = configJson(R"(["a", "b"])");
     address->address = "北京市中关村大街";
     address->addressState = 2;
 

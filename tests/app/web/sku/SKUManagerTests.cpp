@@ -9,7 +9,7 @@ namespace {
 
 using app::VelmoSKUManager;
 
-base::Value json(std::string const& text)
+base::Value skuJson(std::string const& text)
 {
     auto parsed = base::parseJson(text);
     EXPECT_TRUE(parsed) << text;
@@ -59,7 +59,7 @@ using SKUManagerTest = testing_support::MirelleTest;
 
 TEST_F(SKUManagerTest, ReadsTheValuesSortedOnceEachWithOnlyInStockCombinations)
 {
-    auto manager = VelmoSKUManager::initWithSKUInfo(json(shirt));
+    auto manager = VelmoSKUManager::initWithSKUInfo(skuJson(shirt));
     ASSERT_EQ(manager->queryDimensionCount(), 2);
     EXPECT_EQ(states(*manager, 0), "10:0 20:0 30:1");
     EXPECT_EQ(states(*manager, 1), "L:0 M:0 S:0 XL:1");
@@ -94,7 +94,7 @@ TEST_F(SKUManagerTest, EachTapMovesTheChoiceAndWhatCanStillBeChosen)
         { 0, "20", "10:1 20:2 30:1", "L:1 M:0 S:1 XL:1", "20/M=99x3" },
         { 1, "M", "10:1 20:2 30:1", "L:1 M:2 S:1 XL:1", "20/M=99x3" },
     };
-    auto manager = VelmoSKUManager::initWithSKUInfo(json(shirt));
+    auto manager = VelmoSKUManager::initWithSKUInfo(skuJson(shirt));
     for (auto const& step : steps) {
         SCOPED_TRACE(std::to_string(step.dimension) + " " + step.vId);
         manager->updatePropertySelectState(step.dimension, step.vId);
@@ -122,7 +122,7 @@ TEST_F(SKUManagerTest, VariantInformationOfOtherShapes)
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.info);
-        auto manager = VelmoSKUManager::initWithSKUInfo(json(c.info));
+        auto manager = VelmoSKUManager::initWithSKUInfo(skuJson(c.info));
         EXPECT_EQ(manager->queryDimensionCount(), c.dimensions);
         EXPECT_EQ(states(*manager, 0), c.first);
         EXPECT_EQ(manager->relationList().size(), c.relations);
@@ -131,13 +131,13 @@ TEST_F(SKUManagerTest, VariantInformationOfOtherShapes)
 
 TEST_F(SKUManagerTest, NewInformationDropsTheChoiceAndEmptyInformationChangesNothing)
 {
-    auto manager = VelmoSKUManager::initWithSKUInfo(json(shirt));
+    auto manager = VelmoSKUManager::initWithSKUInfo(skuJson(shirt));
     manager->updatePropertySelectState(0, "20");
-    manager->updateSKUInfo(json("{}"));
+    manager->updateSKUInfo(skuJson("{}"));
     manager->updateSKUInfo(base::Value());
     EXPECT_EQ(states(*manager, 0), "10:1 20:2 30:1");
 
-    manager->updateSKUInfo(json(shirt));
+    manager->updateSKUInfo(skuJson(shirt));
     EXPECT_TRUE(manager->querySelectedPropertyList().empty());
     EXPECT_EQ(states(*manager, 0), "10:0 20:0 30:1");
     EXPECT_EQ(manager->queryPropertyList(1)->size(), 4u);
