@@ -8,6 +8,7 @@
 #include "framework/KDUI/KDModel.h"
 #include "framework/KDUI/KDTableViewCTL.h"
 #include "framework/KDUI/KDTableViewDataSource.h"
+#include "framework/KDUI/RefreshTableFooterView.h"
 #include "framework/KDUI/RefreshTableHeaderView.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/KDErrorDescription.h"
@@ -15,6 +16,7 @@
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/navigation/QNScreenChrome.h"
-#include "framework/KDUI/KDNavigatorView.h"
 #include "platform/base/Forward.h"
 #include "platform/base/ThreadCheck.h"
 #include "platform/sdk/Analytics.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>

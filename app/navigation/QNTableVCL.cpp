@@ -15,6 +15,8 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/ThreadCheck.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/View.h"
 
 namespace app {
 

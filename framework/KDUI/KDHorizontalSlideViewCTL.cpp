@@ -6,6 +6,7 @@
 #include "platform/base/ClassRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "framework/KDUI/KDBaseViewCTL.h"
-#include "platform/ui/ScrollView.h"
+#include "platform/ui/Forward.h"
+#include "platform/ui/ScrollViewDelegate.h"
 
 #include <functional>
 #include <memory>

@@ -3,6 +3,8 @@
 #include "framework/KDUI/KDModel.h"
 #include "framework/KDUI/KDTableViewCTL.h"
 #include "framework/KDUI/RefreshScrollFeed.h"
+#include "framework/KDUI/RefreshTableFooterView.h"
+#include "framework/KDUI/RefreshTableHeaderView.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/ScrollView.h"

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "framework/KDUI/KDBaseViewCTL.h"
-#include "framework/KDUI/RefreshTableFooterView.h"
-#include "framework/KDUI/RefreshTableHeaderView.h"
+#include "framework/KDUI/RefreshTableDelegates.h"
 
 #include <memory>
 
@@ -15,6 +14,9 @@ namespace kd {
 
 class KDListLoadCycle;
 class KDModel;
+class RefreshTableFooterView;
+class RefreshTableHeaderView;
+struct RefreshTableHeaderViewParam;
 
 // How a list controller's load cycle is set up; the defaults are the code-built table's.
 struct KDListLoadSettings {

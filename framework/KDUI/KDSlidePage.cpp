@@ -1,5 +1,6 @@
 #include "framework/KDUI/KDSlidePage.h"
 
+#include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
 #include <cmath>

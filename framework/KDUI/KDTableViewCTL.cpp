@@ -3,8 +3,11 @@
 #include "framework/KDUI/KDCellClass.h"
 #include "framework/KDUI/KDTableListSupport.h"
 #include "framework/KDUI/KDTableViewDataSource.h"
+#include "platform/ui/TableView.h"
 
 namespace kd {
+
+std::shared_ptr<ui::ScrollView> KDTableViewCTL::listScrollView() { return m_tableView.lock(); }
 
 KDTableViewCTL::KDTableViewCTL()
     : m_loadCycle(*this, *this)

@@ -2,7 +2,9 @@
 
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/KDListLoadCycle.h"
-#include "platform/ui/TableView.h"
+#include "platform/ui/Forward.h"
+#include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/TableViewStyle.h"
 
 #include <memory>
 
@@ -59,7 +61,7 @@ public:
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
     void scrollViewDidEndDraggingWillDecelerate(ui::ScrollView& scrollView, bool decelerate) override;
 
-    std::shared_ptr<ui::ScrollView> listScrollView() override { return m_tableView.lock(); }
+    std::shared_ptr<ui::ScrollView> listScrollView() override;
     std::shared_ptr<KDModel> listModel() const override { return model(); }
     KDListLoadCycle& loadCycle() override { return m_loadCycle; }
     KDListLoadCycle const& loadCycle() const override { return m_loadCycle; }

@@ -8,6 +8,7 @@
 #include "platform/base/Text.h"
 #include "platform/base/Value.h"
 #include "platform/ui/NibRegistry.h"
+#include "platform/ui/TableView.h"
 
 namespace kd {
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "platform/base/Forward.h"
-#include "platform/ui/TableView.h"
+#include "platform/ui/Forward.h"
+#include "platform/ui/TableViewDelegate.h"
 
 #include <optional>
 

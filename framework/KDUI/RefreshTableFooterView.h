@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/KDUI/RefreshTableDelegates.h"
 #include "framework/KDUI/RefreshViewSupport.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/View.h"
@@ -13,23 +14,6 @@ class ScrollView;
 }
 
 namespace kd {
-
-class RefreshTableFooterView;
-
-// The footer's owner: it loads the next page the footer asks for and says whether one loads.
-class RefreshTableFooterDelegate {
-public:
-    virtual ~RefreshTableFooterDelegate() = default;
-    virtual void RefreshTableFooterDidTriggerRefresh(RefreshTableFooterView& footer) = 0;
-    virtual bool RefreshTableFooterDataSourceIsLoading(RefreshTableFooterView& footer) = 0;
-};
-
-// Optional for a footer's delegate: the date of the last update.
-class RefreshTableFooterLastUpdatedSource {
-public:
-    virtual ~RefreshTableFooterLastUpdatedSource() = default;
-    virtual base::Date RefreshTableFooterDataSourceLastUpdated(RefreshTableFooterView& footer) = 0;
-};
 
 // The load-more footer below the content of a scroll view, the bottom twin of the pull-to-refresh
 // header. Its owner places it under the content and feeds it the scroll events: pulled up more

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/KDUI/RefreshTableDelegates.h"
 #include "framework/KDUI/RefreshViewSupport.h"
 #include "platform/base/Object.h"
 #include "platform/ui/ActivityIndicator.h"
@@ -19,24 +20,6 @@ class ScrollView;
 }
 
 namespace kd {
-
-class RefreshTableHeaderView;
-
-// The header's owner: it starts the refresh the header asks for and says whether one runs.
-class RefreshTableHeaderDelegate {
-public:
-    virtual ~RefreshTableHeaderDelegate() = default;
-    virtual void refreshTableHeaderDidTriggerRefresh(RefreshTableHeaderView& header) = 0;
-    virtual bool refreshTableHeaderDataSourceIsLoading(RefreshTableHeaderView& header) = 0;
-};
-
-// Optional for a header's delegate: the date of the last update. Without it the header shows
-// no last-update line and stores nothing.
-class RefreshTableHeaderLastUpdatedSource {
-public:
-    virtual ~RefreshTableHeaderLastUpdatedSource() = default;
-    virtual base::Date refreshTableHeaderDataSourceLastUpdated(RefreshTableHeaderView& header) = 0;
-};
 
 // The look of a custom-style header: style 0 default, 1 custom; the left picture at rest and the
 // frames it plays while loading, and the right picture that spins while loading.

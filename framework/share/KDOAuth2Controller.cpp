@@ -14,6 +14,7 @@
 #include "platform/base/PercentEncoding.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/Url.h"
+#include "platform/net/UrlRequest.h"
 #include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarItem.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 #include <cmath>

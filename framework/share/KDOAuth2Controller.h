@@ -2,7 +2,8 @@
 
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/share/KDOAuth2Service.h"
-#include "platform/ui/WebView.h"
+#include "platform/ui/Forward.h"
+#include "platform/ui/WebViewDelegate.h"
 
 #include <memory>
 #include <optional>

@@ -10,6 +10,7 @@
 #include "platform/net/FormRequest.h"
 #include "platform/net/Url.h"
 #include "platform/sdk/Wechat.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 
 namespace kd {

@@ -2,7 +2,8 @@
 
 #include "framework/share/KDShareBaseModel.h"
 #include "framework/share/KDShareNotifications.h"
-#include "platform/ui/AlertView.h"
+#include "platform/ui/AlertViewDelegate.h"
+#include "platform/ui/Forward.h"
 
 namespace base {
 struct Notification;

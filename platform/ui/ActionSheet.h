@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/ActionSheetDelegate.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -9,17 +10,7 @@
 
 namespace ui {
 
-class ActionSheet;
 class BarItem;
-
-// An action sheet's listener: clicked, then did-dismiss, with the button's index (-1 when the
-// sheet was dismissed without a button).
-class ActionSheetDelegate {
-public:
-    virtual ~ActionSheetDelegate() = default;
-    virtual void actionSheetClickedButtonAtIndex(ActionSheet&, int) { }
-    virtual void actionSheetDidDismissWithButtonIndex(ActionSheet&, int) { }
-};
 
 // A list of choices. Buttons are numbered destructive first (when given), then the others in
 // order, then cancel last. Shown from a bar item (tablet popover) or in a view (phone); shown

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -8,16 +9,6 @@
 #include <vector>
 
 namespace ui {
-
-class AlertView;
-
-// An alert's listener: clicked, then did-dismiss, with the button's index.
-class AlertViewDelegate {
-public:
-    virtual ~AlertViewDelegate() = default;
-    virtual void alertViewClickedButtonAtIndex(AlertView&, int) { }
-    virtual void alertViewDidDismissWithButtonIndex(AlertView&, int) { }
-};
 
 // A modal message with buttons: the cancel button (when given) is index 0 and the other buttons
 // follow in order. Shown alerts are kept, in the order they were shown, until the test resets

@@ -7,6 +7,8 @@
 #include "platform/base/Text.h"
 #include "platform/base/Value.h"
 #include "platform/net/Url.h"
+#include "platform/net/UrlRequest.h"
+#include "platform/ui/WebView.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/base/Object.h"
-#include "platform/ui/WebView.h"
+#include "platform/ui/WebViewDelegate.h"
 
 #include <functional>
 #include <memory>

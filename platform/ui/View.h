@@ -5,6 +5,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Responder.h"
+#include "platform/ui/ViewOwner.h"
 
 #include <functional>
 #include <memory>
@@ -46,16 +47,6 @@ enum : unsigned { None = 0,
     FlexibleHeight = 16,
     FlexibleBottomMargin = 32 };
 }
-
-// What a view tells the controller that owns it (see View::setController): its moves between
-// superviews and its layout passes.
-class ViewOwner {
-public:
-    virtual ~ViewOwner() = default;
-    virtual void ownedViewDidMoveToSuperview() { }
-    virtual void ownedViewWillLayoutSubviews() { }
-    virtual void ownedViewDidLayoutSubviews() { }
-};
 
 // A rectangle of the screen and the node of the view tree. A view owns its subviews (front-most
 // last) and its layer; its superview is weak. Made only through create()/make<T>() or, by class

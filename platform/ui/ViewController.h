@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/base/ClassRegistry.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Orientation.h"
-#include "platform/ui/View.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/ViewOwner.h"
 
 #include <functional>
 #include <memory>
@@ -11,10 +14,6 @@
 #include <vector>
 
 namespace ui {
-
-class NavigationController;
-class NavigationItem;
-class Segue;
 
 // How a controller came to be: from code (with a nib name or none) or from a storyboard scene.
 struct SceneCoder {

@@ -5,6 +5,7 @@
 #include "platform/ui/PageEngine.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebError.h"
+#include "platform/ui/WebViewDelegate.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,18 +22,6 @@ namespace ui {
 
 class ScrollView;
 class WebView;
-
-// Listener of a web view; every operation is optional. Per navigation: should-start (false
-// vetoes it and nothing else happens), did-start, then did-finish or did-fail. A load that a new
-// navigation, a reload or stopLoading() replaces ends with did-fail and code -999 (cancelled).
-class WebViewDelegate {
-public:
-    virtual ~WebViewDelegate() = default;
-    virtual bool webViewShouldStartLoadWithRequest(WebView&, net::UrlRequest const&, WebNavigationType) { return true; }
-    virtual void webViewDidStartLoad(WebView&) { }
-    virtual void webViewDidFinishLoad(WebView&) { }
-    virtual void webViewDidFailLoadWithError(WebView&, WebError const&) { }
-};
 
 // A view showing one web page at a time. The page is fetched, held and scripted by its page
 // engine (made by the installed factory: pages through the HTTP stack in the program, a scripted

@@ -8,6 +8,7 @@
 #include "app/records/account/KDUserVo.h"
 #include "app/records/account/VelmoMyGradeVo.h"
 #include "framework/Core/Utilities/KDUIFunctions.h"
+#include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/KDUINavigationController.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"

@@ -1,6 +1,7 @@
 #include "app/account/pages/QNSmsCodeForm.h"
 
 #include "app/navigation/QNTableVCL.h"
+#include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/KDASIFormDataRequest.h"

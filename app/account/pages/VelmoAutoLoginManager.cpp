@@ -11,6 +11,7 @@
 #include "platform/base/Format.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/net/FormRequest.h"
+#include "platform/ui/AlertView.h"
 
 namespace app {
 

@@ -3,7 +3,8 @@
 #include "app/account/services/KDPassportApi.h"
 #include "platform/base/Object.h"
 #include "platform/base/Value.h"
-#include "platform/ui/AlertView.h"
+#include "platform/ui/AlertViewDelegate.h"
+#include "platform/ui/Forward.h"
 
 #include <memory>
 #include <optional>

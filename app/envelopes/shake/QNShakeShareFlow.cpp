@@ -12,6 +12,7 @@
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/Network/HostTable.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/View.h"
 
 namespace app {
 

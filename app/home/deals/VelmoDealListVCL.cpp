@@ -26,6 +26,7 @@
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TapGesture.h"
 
 namespace app {

@@ -11,6 +11,7 @@
 #include "app/records/orders/VelmoPaymentProductVo.h"
 #include "app/views/controls/VelmoKeyboardController.h"
 #include "framework/Core/Utilities/KDCoreUtil.h"
+#include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/HostTable.h"

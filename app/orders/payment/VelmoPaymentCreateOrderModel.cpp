@@ -14,6 +14,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/sdk/Alipay.h"
 #include "platform/sdk/Wechat.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 
 namespace app {

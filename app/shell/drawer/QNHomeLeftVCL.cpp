@@ -1,6 +1,7 @@
 #include "app/shell/drawer/QNHomeLeftVCL.h"
 
 #include "platform/ui/StoryboardRegistry.h"
+#include "platform/ui/View.h"
 
 namespace app {
 

@@ -7,6 +7,7 @@
 #include "platform/base/FileManager.h"
 #include "platform/base/Sandbox.h"
 #include "platform/net/Url.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 
 #include <array>

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "framework/Network/KDBaseNetworkApi.h"
-#include "platform/ui/AlertView.h"
+#include "platform/ui/AlertViewDelegate.h"
+#include "platform/ui/Forward.h"
 
 #include <memory>
 #include <optional>

@@ -5,6 +5,7 @@
 #include "app/startup/usagelog/QNUGCSingleton.h"
 #include "framework/Core/Additions/KDCoreString.h"
 #include "platform/base/Log.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 
 namespace app {

@@ -8,6 +8,7 @@
 #include "framework/Core/Additions/KDCoreString.h"
 #include "platform/base/Format.h"
 #include "platform/base/Log.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 
 namespace app {

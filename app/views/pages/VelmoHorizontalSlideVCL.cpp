@@ -2,6 +2,7 @@
 
 #include "platform/base/ClassRegistry.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
 
 #include <cstdlib>
 

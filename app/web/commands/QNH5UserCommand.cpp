@@ -4,6 +4,7 @@
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/records/account/VelmoMyGradeVo.h"
 #include "app/web/pages/QNBaseWebVCL.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "platform/base/BindWeak.h"
 #include "platform/base/Format.h"
 #include "platform/base/Json.h"

@@ -11,6 +11,7 @@
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDImageView.h"
 #include "framework/KDUI/KDNavigatorView.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/Format.h"
 #include "platform/net/Url.h"

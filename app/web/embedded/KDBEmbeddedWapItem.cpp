@@ -3,6 +3,8 @@
 #include "platform/base/Log.h"
 #include "platform/base/Value.h"
 #include "platform/ui/JsBridge.h"
+#include "platform/ui/View.h"
+#include "platform/ui/WebView.h"
 
 #include <cstdlib>
 

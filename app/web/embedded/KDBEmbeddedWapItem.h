@@ -1,7 +1,8 @@
 #pragma once
 
 #include "platform/base/Object.h"
-#include "platform/ui/WebView.h"
+#include "platform/ui/Forward.h"
+#include "platform/ui/WebViewDelegate.h"
 
 #include <memory>
 #include <optional>

@@ -2,10 +2,12 @@
 
 #include "app/navigation/QNBaseVCL.h"
 #include "app/navigation/QNForwardPages.h"
-#include "framework/KDUI/Web/KDProgressBarWebView.h"
+#include "framework/KDUI/Web/KDWebViewProgressDelegate.h"
 #include "platform/net/UrlRequest.h"
-#include "platform/ui/ActionSheet.h"
-#include "platform/ui/AlertView.h"
+#include "platform/ui/ActionSheetDelegate.h"
+#include "platform/ui/AlertViewDelegate.h"
+#include "platform/ui/Forward.h"
+#include "platform/ui/WebViewDelegate.h"
 
 #include <memory>
 #include <optional>

@@ -3,6 +3,7 @@
 #include "app/core/VelmoUtil.h"
 #include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/UIColorHex.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"

@@ -4,6 +4,7 @@
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/web/bridge/QNH5BaseCommand.h"
 #include "framework/KDUI/UIViewControllerTip.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "platform/base/BindWeak.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Format.h"

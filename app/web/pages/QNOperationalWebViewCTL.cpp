@@ -7,6 +7,7 @@
 #include "app/web/bridge/QNH5BaseCommand.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/UIViewControllerTip.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "platform/base/BindWeak.h"
 #include "platform/base/Format.h"
 #include "platform/base/NotificationCenter.h"

@@ -3,6 +3,7 @@
 #include "app/web/bridge/QNH5BaseCommand.h"
 #include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/KDUI/KDNavigatorView.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "platform/base/BindWeak.h"
 #include "platform/base/Format.h"
 #include "platform/base/NotificationCenter.h"

@@ -3,6 +3,7 @@
 #include "app/core/VelmoUtil.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDImageView.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"

@@ -1,6 +1,7 @@
 #include "app/web/pages/QNWebVCL.h"
 
 #include "framework/KDUI/KDNavigatorView.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Window.h"

@@ -1,19 +1,11 @@
 #pragma once
 
+#include "framework/KDUI/Web/KDWebViewProgressDelegate.h"
 #include "platform/ui/WebView.h"
 
 #include <memory>
 
 namespace kd {
-
-class KDProgressBarWebView;
-
-// Told each time one of the page's resources has finished or failed; optional.
-class KDWebViewProgressDelegate {
-public:
-    virtual ~KDWebViewProgressDelegate() = default;
-    virtual void webViewDidReceiveResourceNumberTotalResources(KDProgressBarWebView&, int /*completed*/, int /*total*/) { }
-};
 
 // A web view that counts its page's resource loads (the main document included) so that its
 // owner can show the share done. The owner resets both counts when it has shown a page complete,

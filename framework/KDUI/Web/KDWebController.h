@@ -1,9 +1,11 @@
 #pragma once
 
 #include "framework/KDUI/KDBaseViewCTL.h"
-#include "framework/KDUI/Web/KDProgressBarWebView.h"
+#include "framework/KDUI/Web/KDWebViewProgressDelegate.h"
 #include "platform/net/UrlRequest.h"
-#include "platform/ui/ActionSheet.h"
+#include "platform/ui/ActionSheetDelegate.h"
+#include "platform/ui/Forward.h"
+#include "platform/ui/WebViewDelegate.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,7 @@
 #include "app/navigation/QNHorizontalSlideVCL.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "tests/framework/KDUI/SlidePageTestSupport.h"
 #include "tests/support/TestFixture.h"

@@ -1,6 +1,7 @@
 #include "app/orders/addresses/VelmoAddressListVCL.h"
 #include "app/orders/addresses/VelmoAddressListVo.h"
 #include "app/web/pages/QNWebVCL.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "tests/app/web/WebPageTest.h"
 
 namespace {

@@ -1,6 +1,8 @@
 #include "framework/KDUI/KDCollectionSupplementaryViewItem.h"
 #include "framework/KDUI/KDCollectionViewCTL.h"
 #include "framework/KDUI/KDCollectionViewDataSource.h"
+#include "framework/KDUI/RefreshTableFooterView.h"
+#include "framework/KDUI/RefreshTableHeaderView.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Format.h"

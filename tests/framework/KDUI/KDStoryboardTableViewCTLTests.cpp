@@ -1,5 +1,7 @@
 #include "framework/KDUI/KDStoryboardTableViewCTL.h"
 #include "framework/KDUI/KDTableViewDataSource.h"
+#include "framework/KDUI/RefreshTableFooterView.h"
+#include "framework/KDUI/RefreshTableHeaderView.h"
 #include "platform/base/Format.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"

@@ -2,6 +2,8 @@
 #include "framework/KDUI/KDTableViewCTL.h"
 #include "framework/KDUI/KDTableViewCell.h"
 #include "framework/KDUI/KDTableViewDataSource.h"
+#include "framework/KDUI/RefreshTableFooterView.h"
+#include "framework/KDUI/RefreshTableHeaderView.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/base/Format.h"
 #include "platform/base/Json.h"

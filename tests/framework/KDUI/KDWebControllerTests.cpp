@@ -1,4 +1,5 @@
 #include "framework/KDUI/UIToolbarKDCategory.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "framework/KDUI/Web/KDWebController.h"
 #include "framework/KDUI/Web/KDWebViewProgressBar.h"
 #include "platform/base/Clock.h"
@@ -7,6 +8,7 @@
 #include "platform/net/FakeTransport.h"
 #include "platform/net/Url.h"
 #include "platform/net/UrlRequestObject.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarItem.h"
 #include "platform/ui/RecordingContext.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/ScriptedPageEngine.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Toolbar.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
 

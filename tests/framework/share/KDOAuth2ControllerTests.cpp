@@ -8,6 +8,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScriptedPageEngine.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "tests/framework/share/ShareTest.h"
 

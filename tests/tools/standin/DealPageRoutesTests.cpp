@@ -3,6 +3,7 @@
 #include "app/web/deal/VelmoDealDetailTaoBaoWebVCL.h"
 #include "app/web/deal/VelmoDealDetailVCL.h"
 #include "framework/KDUI/KDNavigationViewCTL.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/WebView.h"

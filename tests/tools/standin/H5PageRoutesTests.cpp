@@ -3,6 +3,7 @@
 #include "app/web/WebClasses.h"
 #include "app/web/pages/QNInteractionWapWebVCL.h"
 #include "framework/KDUI/KDNavigationViewCTL.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/PageScript.h"
 #include "platform/ui/Screen.h"

@@ -7,6 +7,7 @@
 #include "platform/net/FormRequest.h"
 #include "platform/net/Url.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "tests/tools/standin/StandinTest.h"
 

@@ -6,6 +6,7 @@
 #include "platform/net/FormRequest.h"
 #include "platform/net/Url.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "tools/mirelle/Console.h"
 

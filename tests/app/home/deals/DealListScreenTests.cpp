@@ -11,6 +11,7 @@
 #include "app/records/startup/VelmoConfigTipBVO.h"
 #include "app/views/list/VelmoLoadMoreCell.h"
 #include "framework/KDUI/KDProgressHud.h"
+#include "framework/KDUI/RefreshTableHeaderView.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "platform/base/Json.h"
 #include "platform/base/NotificationCenter.h"

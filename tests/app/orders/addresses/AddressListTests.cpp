@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 #include "tests/app/orders/addresses/AddressTest.h"
 #include "tests/support/ScreenTaps.h"
 

@@ -15,8 +15,8 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/net/FakeTransport.h"
+#include "platform/ui/Forward.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
 #include "tests/support/framework/FrameworkTestSupport.h"
 

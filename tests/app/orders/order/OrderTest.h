@@ -10,6 +10,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
 #include "tests/app/orders/addresses/AddressTest.h"
 
 #include <string>

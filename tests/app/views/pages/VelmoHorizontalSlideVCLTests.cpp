@@ -1,5 +1,6 @@
 #include "app/views/pages/VelmoHorizontalSlideVCL.h"
 #include "platform/base/Clock.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "tests/framework/KDUI/SlidePageTestSupport.h"
 #include "tests/support/TestFixture.h"

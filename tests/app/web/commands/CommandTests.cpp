@@ -10,6 +10,7 @@
 #include "app/web/pages/QNWebVCL.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/UIViewControllerTip.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/StoryboardRegistry.h"

@@ -12,6 +12,7 @@
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/KDImageView.h"
 #include "framework/KDUI/KDNavigatorView.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/Clock.h"
 #include "platform/base/FileManager.h"

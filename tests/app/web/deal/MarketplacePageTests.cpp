@@ -9,6 +9,7 @@
 #include "app/web/deal/VelmoDealDetailTaoBaoWebVCL.h"
 #include "app/web/deal/VelmoDealDetailVCL.h"
 #include "app/web/deal/VelmoDealDetailWebModel.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/Json.h"

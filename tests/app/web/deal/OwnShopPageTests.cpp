@@ -10,6 +10,7 @@
 #include "app/web/sku/VelmoSKUSelectVCL.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/KDNavigatorView.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"

@@ -5,6 +5,7 @@
 #include "app/web/pages/QNTaobaoWebVCL.h"
 #include "app/web/pages/VelmoWebControllerDelegate.h"
 #include "framework/KDUI/UIViewControllerTip.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "platform/net/FakeTransport.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/UrlRequestObject.h"

@@ -2,6 +2,7 @@
 #include "app/views/alerts/EFAlertView.h"
 #include "app/web/pages/QNInteractionWapWebVCL.h"
 #include "app/web/pages/QNWebVCL.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/sdk/Wechat.h"
 #include "platform/ui/AlertView.h"

@@ -6,6 +6,7 @@
 #include "app/web/pages/QNOperationalWebViewCTL.h"
 #include "app/web/pages/QNTaoBaoAccountMergeWebViewCTL.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/net/UrlRequest.h"
 #include "platform/sdk/MailComposer.h"

@@ -5,6 +5,7 @@
 #include "app/records/share/VelmoShareVo.h"
 #include "app/web/shop/VelmoShopDetailWebModel.h"
 #include "app/web/shop/VelmoShopDetailWebVCL.h"
+#include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/NotificationCenter.h"
