@@ -1,6 +1,7 @@
 #include "tools/mirelle/HostCheck.h"
 
 #include "platform/base/Json.h"
+#include "platform/base/Value.h"
 
 #include <cerrno>
 #include <chrono>

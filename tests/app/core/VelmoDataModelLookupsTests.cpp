@@ -1,6 +1,7 @@
 #include "app/core/VelmoConfigManage.h"
 #include "framework/Core/KDCityVo.h"
 #include "platform/base/Json.h"
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "tests/app/core/AppLaunchTest.h"
 

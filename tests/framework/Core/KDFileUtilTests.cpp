@@ -1,6 +1,7 @@
 #include "framework/Core/Utilities/KDFileUtil.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Date.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/Sandbox.h"
 #include "tests/support/TestFixture.h"

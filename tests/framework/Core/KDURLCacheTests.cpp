@@ -3,6 +3,7 @@
 #include "framework/Core/Utilities/KDUIFunctions.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Date.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/NotificationCenter.h"

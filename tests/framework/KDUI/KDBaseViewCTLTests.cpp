@@ -3,6 +3,7 @@
 #include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/KDUINavigationController.h"
 #include "platform/base/DeviceProfile.h"
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/Screen.h"

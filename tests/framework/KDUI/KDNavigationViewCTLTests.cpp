@@ -3,6 +3,7 @@
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StoryboardRegistry.h"

@@ -1,5 +1,6 @@
 #include "framework/KDUI/KDSearchBar.h"
 #include "framework/KDUI/KDSearchDisplayController.h"
+#include "platform/base/Clock.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
 #include "platform/ui/Button.h"

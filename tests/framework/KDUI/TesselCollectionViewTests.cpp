@@ -1,6 +1,7 @@
 #include "framework/KDUI/TesselCollectionView.h"
 #include "framework/KDUI/TesselCollectionViewCell.h"
 
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"

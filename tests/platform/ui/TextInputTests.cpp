@@ -1,4 +1,5 @@
 #include "platform/base/Clock.h"
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
 #include "platform/base/Text.h"

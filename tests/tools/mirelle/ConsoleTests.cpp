@@ -1,3 +1,4 @@
+#include "platform/base/Value.h"
 #include "tools/mirelle/AppLog.h"
 #include "tools/mirelle/Commands.h"
 #include "tools/mirelle/Console.h"

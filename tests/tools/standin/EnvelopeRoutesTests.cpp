@@ -1,3 +1,4 @@
+#include "platform/base/Value.h"
 #include "tools/standin/Standin.h"
 
 #include "platform/base/Digest.h"

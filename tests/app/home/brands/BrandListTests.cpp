@@ -9,6 +9,7 @@
 #include "app/records/catalogue/QNBrandVo.h"
 #include "app/views/buttons/VelmoTabButton.h"
 #include "app/views/list/VelmoLoadMoreFinishTipView.h"
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/app/home/brands/BrandTest.h"

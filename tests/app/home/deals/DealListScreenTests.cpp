@@ -14,6 +14,7 @@
 #include "framework/KDUI/RefreshTableHeaderView.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "platform/base/Json.h"
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/net/Http.h"

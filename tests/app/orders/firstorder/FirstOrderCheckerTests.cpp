@@ -4,6 +4,7 @@
 #include "app/records/account/KDUserVo.h"
 #include "app/startup/services/VelmoStartManage.h"
 #include "platform/base/FileManager.h"
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/UserDefaults.h"
 #include "tests/app/orders/services/PointsTest.h"

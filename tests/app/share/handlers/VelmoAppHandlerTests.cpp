@@ -4,6 +4,7 @@
 #include "app/share/handlers/VelmoAppHandlerSelf.h"
 #include "app/share/handlers/VelmoAppHandlerSina.h"
 #include "app/share/handlers/VelmoAppHandlerWeixin.h"
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/net/Url.h"
 #include "platform/sdk/QqApi.h"

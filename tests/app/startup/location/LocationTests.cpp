@@ -3,6 +3,7 @@
 #include "app/startup/location/KDGpsManagerV2.h"
 #include "app/startup/location/OffsetCoordinate.h"
 #include "platform/base/Dispatch.h"
+#include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
 #include "tests/app/startup/StartupServicesTest.h"

@@ -2,6 +2,7 @@
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
+#include "platform/base/Value.h"
 #include "platform/ui/BarItem.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"
