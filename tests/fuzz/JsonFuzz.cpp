@@ -1,6 +1,7 @@
 // Replies, caches and settings files are JSON from outside: reading any bytes must not crash,
 // and what reads and writes back must read again to the same value.
 #include "platform/base/Json.h"
+#include "platform/base/Value.h"
 
 #include <cstddef>
 #include <cstdint>
