@@ -116,6 +116,20 @@ std::string gzipOfZeros(int megabytes)
     return gzip + end;
 }
 
+// How much the process's peak may grow while a too-large reply is refused. AddressSanitizer keeps
+// freed blocks out of use for a while (its quarantine), so there the pieces the test's own server
+// streams, each freed once sent, add to the peak; a body held whole would still be far above either.
+#if defined(__has_feature)
+#    if __has_feature(address_sanitizer)
+#        define MIRELLE_TEST_ADDRESS_SANITIZER 1
+#    endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(MIRELLE_TEST_ADDRESS_SANITIZER)
+constexpr long peakGrowthAllowedKb = 128 * 1024;
+#else
+constexpr long peakGrowthAllowedKb = 64 * 1024;
+#endif
+
 // The process's peak resident size, in kB, since the last resetPeakMemory().
 long peakMemoryKb()
 {
@@ -392,7 +406,7 @@ TEST_F(CurlTransportTest, AReplyPastItsLimitFailsAtOnceWithoutHoldingTheBody)
         EXPECT_EQ(bombed->statusCode(), 0);
         EXPECT_TRUE(bombed->responseData().empty());
         EXPECT_LT(seconds, 3.0);
-        EXPECT_LT(peakMemoryKb() - before, 64 * 1024) << "kB more at the peak";
+        EXPECT_LT(peakMemoryKb() - before, peakGrowthAllowedKb) << "kB more at the peak";
     }
     // A declared length over the limit fails before the body is read: the server got no further
     // than what fits in the sockets' buffers.
