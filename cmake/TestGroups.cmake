@@ -49,7 +49,11 @@ function(mirelle_add_test_groups)
                 string(APPEND content "${suite}.${test}|${suite}.${test}|waiting\n")
             endif()
         endforeach()
-        file(WRITE "${ARG_LIST_FILE}" "${content}")
+        # Written aside and renamed into place: a ctest run started beside this one (scripts/test
+        # starts two) reads the old list or the new one, never half of one.
+        string(RANDOM LENGTH 12 suffix)
+        file(WRITE "${ARG_LIST_FILE}.${suffix}" "${content}")
+        file(RENAME "${ARG_LIST_FILE}.${suffix}" "${ARG_LIST_FILE}")
     endif()
     file(STRINGS "${ARG_LIST_FILE}" entries)
     foreach(entry IN LISTS entries)
