@@ -214,6 +214,9 @@ TEST_F(StandinServersTest, PreparedServersHoldTheirPortsUntilTheyServe)
 TEST_F(StandinServersTest, AStandinStoppedBeforeServingLetsGoAtOnce)
 {
     auto settings = options();
+    // One role, so the next run asks for the released port only: the one after it may be any
+    // other program's meanwhile.
+    writeFile(settings.hostsTemplate, R"({"hosts": {"static": "http://127.0.0.1:1/static"}})");
     int port = 0;
     auto const began = std::chrono::steady_clock::now();
     {
