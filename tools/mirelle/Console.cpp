@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <editline/readline.h>
 #include <fcntl.h>
 #include <istream>
+#include <langinfo.h>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -86,6 +88,25 @@ char** completeCommand(char const* text, int start, int)
     if (start != 0)
         return nullptr;
     return rl_completion_matches(text, nextCommandName);
+}
+
+// The line editor reads and echoes characters by the locale's character type: in the C locale
+// every byte past ASCII is dropped, so Chinese typed at the prompt never reaches a command.
+// The terminal's own locale is taken when it is UTF-8; otherwise the console still reads UTF-8,
+// which is what the app's texts are. Only the character type changes: numbers and dates print
+// as before.
+void readUtf8Characters()
+{
+    auto isUtf8 = [] {
+        std::string codeset = nl_langinfo(CODESET);
+        return codeset == "UTF-8" || codeset == "utf8";
+    };
+    if (std::setlocale(LC_CTYPE, "") && isUtf8())
+        return;
+    for (char const* name : { "C.UTF-8", "C.utf8", "en_US.UTF-8" }) {
+        if (std::setlocale(LC_CTYPE, name) && isUtf8())
+            return;
+    }
 }
 
 } // namespace
@@ -246,6 +267,7 @@ int Console::runInteractive(int inputFd)
     struct sigaction previous { };
     sigaction(SIGINT, &action, &previous);
 
+    readUtf8Characters();
     s_completing = this;
     rl_catch_signals = 0;
     rl_attempted_completion_function = completeCommand;

@@ -710,11 +710,15 @@ namespace {
 // The program on a terminal of its own (a pseudo-terminal), typed at as a person would.
 class Terminal {
 public:
-    explicit Terminal(fs::path const& home)
+    // `locale` is the terminal's LANG; LC_ALL and LC_CTYPE are cleared so that it holds.
+    explicit Terminal(fs::path const& home, char const* locale = "C.UTF-8")
     {
         m_child = forkpty(&m_fd, nullptr, nullptr, nullptr);
         if (m_child == 0) {
             unsetenv("MIRELLE_HOSTS");
+            unsetenv("LC_ALL");
+            unsetenv("LC_CTYPE");
+            setenv("LANG", locale, 1);
             execl(mirelle_testing::programPath(), mirelle_testing::programPath(), "--fresh", "--home", home.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -782,6 +786,31 @@ TEST_F(ProgramTest, TheTerminalEditsCompletesRemembersAndTakesCtrlC)
     terminal.type("quit\r");
     EXPECT_EQ(terminal.exitStatus(), 0) << terminal.seen();
     EXPECT_EQ(terminal.seen().find("nothing-at-all\r\n!"), std::string::npos) << "the dropped line ran: " << terminal.seen();
+}
+
+// Chinese typed at a UTF-8 terminal reaches the command whole, whatever locale the terminal's
+// environment names: the line comes back from history, and Backspace takes a whole character.
+TEST_F(ProgramTest, ChineseTypedAtTheTerminalReachesTheCommand)
+{
+    for (char const* locale : { "C.UTF-8", "C", "POSIX" }) {
+        SCOPED_TRACE(locale);
+        Terminal terminal(m_folder / ("home-" + std::string(locale)), locale);
+        ASSERT_TRUE(terminal.started());
+        ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+        // "的" typed twice, then one Backspace: the line is "tap 我的".
+        terminal.type("tap 我的的\x7f\r");
+        ASSERT_TRUE(terminal.expect("tapped VelmoTabButton \"我的\"")) << terminal.seen();
+        ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+        terminal.type("\x1b[A\r");
+        ASSERT_TRUE(terminal.expect("tapped VelmoTabButton \"我的\"")) << terminal.seen();
+        ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+        // Two words: the field's name and the text (there is no field 100 on this screen).
+        terminal.type("type 100 张三\r");
+        ASSERT_TRUE(terminal.expect("no field is tagged or named \"100\"")) << terminal.seen();
+        ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+        terminal.type("quit\r");
+        EXPECT_EQ(terminal.exitStatus(), 0) << terminal.seen();
+    }
 }
 
 } // namespace
