@@ -216,7 +216,7 @@ TEST_F(ProgramTest, ASettleStepThatGivesUpSaysWhatIsStillInFlight)
         "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\ndeals\nuntil 雪纺连衣裙\nserver envelope slow 13\nrefresh\nscreen\nuntil 没有这种字 1\n");
     auto result = run({ "--fresh", "--timestamps", "--script", script.string() });
     EXPECT_EQ(result.status, 1) << result.out << result.err;
-    auto const gaveUp = result.out.find("] (gave up waiting for the phone to settle after 10 s; still busy: GET /api/v2/deals on envelope for 1");
+    auto const gaveUp = result.out.find("/api/v2/deals for 1", result.out.find("] (gave up waiting for the phone to settle after 10 s; still busy: GET http://127.0.0.1:"));
     ASSERT_NE(gaveUp, std::string::npos) << result.out;
     // The pull's line came at once, the gave-up line 10 s later, the screen right after it.
     auto secondsAt = [&](std::string const& line) {
@@ -228,8 +228,8 @@ TEST_F(ProgramTest, ASettleStepThatGivesUpSaysWhatIsStillInFlight)
     auto const shown = secondsAt("] > until 没有这种字 1\n");
     EXPECT_GE(given - pulled, 9.5) << result.out;
     EXPECT_LT(shown - given, 2.0) << result.out;
-    EXPECT_NE(result.out.find("] ! \"没有这种字\" did not show within 1 s (still busy: GET /api/v2/deals on envelope for 1", gaveUp), std::string::npos)
-        << result.out;
+    auto const until = result.out.find("] ! \"没有这种字\" did not show within 1 s (still busy: GET http://127.0.0.1:", gaveUp);
+    EXPECT_NE(result.out.find("/api/v2/deals for 1", until), std::string::npos) << result.out;
 }
 
 // A deal list whose rows carry null, missing and huge numbers (the stand-in's broken sample)
@@ -389,6 +389,9 @@ TEST_F(ProgramTest, ACommandThatCantDoItFailsTheScriptAndSaysWhy)
         { "order P77031 alipay abc\n", "! order: how many? (COUNT: 1 to 99, not \"abc\")\n" },
         { "switch nosuch.key\n", "! switch: the configuration has no switch \"nosuch.key\" (switch lists them)\n" },
     };
+    // Past the first start's intro, so that a web page can open for the page scripts.
+    auto intro = run({ "--script", write("intro.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\n").string() });
+    ASSERT_EQ(intro.status, 0) << intro.out;
     for (auto const& c : cases) {
         auto result = run({ "--verbose", "--script", write("bad.txt", c.script).string() });
         EXPECT_EQ(result.status, 1) << c.script << result.out;

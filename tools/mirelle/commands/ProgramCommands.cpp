@@ -251,26 +251,15 @@ bool sounds(Console& console, Line const&)
     return true;
 }
 
-// The role of the embedded stand-in a request goes to ("envelope"), else its host and port.
-std::string serverOf(Boot& boot, net::Url const& url)
+// "http://127.0.0.1:18080/api/v2/deals": a request's address without its query, which may
+// carry a token.
+std::string addressOf(net::Url const& url)
 {
-    std::string role;
-    std::size_t matched = 0;
-    if (auto* servers = boot.standin()) {
-        for (auto const& host : servers->hosts()) {
-            if (host.url.size() > matched && url.absoluteString().starts_with(host.url)) {
-                role = host.role;
-                matched = host.url.size();
-            }
-        }
-    }
-    if (!role.empty())
-        return role;
-    return url.host() + (url.port() ? ":" + std::to_string(*url.port()) : std::string());
+    return url.scheme() + "://" + url.host() + (url.port() ? ":" + std::to_string(*url.port()) : std::string()) + url.path();
 }
 
-// What keeps the phone busy: "GET /api/v2/deals on envelope for 10 s, something moving on the
-// screen" (a request's path only: its query may carry a token).
+// What keeps the phone busy: "GET http://127.0.0.1:18080/api/v2/deals for 10 s, something
+// moving on the screen".
 std::string describeActivity(Boot& boot)
 {
     constexpr std::size_t shown = 3;
@@ -278,8 +267,8 @@ std::string describeActivity(Boot& boot)
     std::string text;
     for (std::size_t index = 0; index < flights.size() && index < shown; ++index) {
         auto const& flight = flights[index];
-        text += (text.empty() ? "" : ", ") + flight.method + " " + (flight.url ? flight.url->path() + " on " + serverOf(boot, *flight.url) : std::string("?"))
-            + " for " + base::formatDouble(std::round(flight.seconds * 10) / 10) + " s";
+        text += (text.empty() ? "" : ", ") + flight.method + " " + (flight.url ? addressOf(*flight.url) : std::string("?")) + " for "
+            + base::formatDouble(std::round(flight.seconds * 10) / 10) + " s";
     }
     if (flights.size() > shown)
         text += " and " + std::to_string(flights.size() - shown) + " more requests";
