@@ -112,11 +112,16 @@ void Console::settle()
     loop.runUntilIdle();
     if (!m_activity.busy)
         return;
-    // Each step runs what is due; a busy phone gets the loop until it rests.
-    loop.runUntil([this] { return s_interrupted || !m_activity.busy(); }, settleLimit);
-    loop.runUntilIdle();
-    if (s_interrupted || !m_activity.busy())
-        return;
+    // Each step runs what is due; a busy phone gets the loop until it rests. What is due once
+    // it rests may set it moving again (a reply that starts an animation): it gets the rest of
+    // the time.
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(settleLimit);
+    for (double left = settleLimit; left > 0; left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count()) {
+        loop.runUntil([this] { return s_interrupted || !m_activity.busy(); }, left);
+        loop.runUntilIdle();
+        if (s_interrupted || !m_activity.busy())
+            return;
+    }
     auto const what = busyWith();
     m_out << "(gave up waiting for the phone to settle after " << settleLimit << " s; still busy: " << (what.empty() ? "something" : what)
           << ")\n";
