@@ -17,7 +17,7 @@ void Alipay::resetForTesting()
 void Alipay::pay(std::string const& orderText, std::string const& returnScheme, Callback callback)
 {
     m_payments.push_back({ orderText, returnScheme });
-    m_results.arrive([callback = std::move(callback)](std::string const& resultText) {
+    m_payments.back().arrival = m_results.arrive([callback = std::move(callback)](std::string const& resultText) {
         if (callback)
             callback(resultText);
     });

@@ -3,6 +3,7 @@
 #include "platform/sdk/ScriptedAnswers.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ public:
     struct Payment {
         std::string orderText;
         std::string returnScheme;
+        // Its number among the calls waiting at the library stand-ins (ScriptedAnswers), 0 when
+        // a result was scripted before it came.
+        std::uint64_t arrival = 0;
     };
 
     static Alipay& shared();
@@ -35,7 +39,12 @@ public:
     std::vector<Payment> const& payments() const { return m_payments; }
     // The result of the oldest payment still unanswered, or else of the next one.
     void scriptResult(std::string resultText) { m_results.script(std::move(resultText)); }
+    // The result of the payment that arrived as `arrival` (Payment::arrival); false when that one
+    // is not waiting.
+    bool scriptResultFor(std::uint64_t arrival, std::string resultText) { return m_results.scriptFor(arrival, std::move(resultText)); }
     std::size_t unansweredCount() const { return m_results.waitingCount(); }
+    // The arrival numbers of the payments still waiting for a result, oldest first.
+    std::vector<std::uint64_t> waitingArrivals() const { return m_results.waitingArrivals(); }
 
 private:
     std::vector<Payment> m_payments;

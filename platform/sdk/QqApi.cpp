@@ -119,6 +119,11 @@ void QqApi::scriptReply(std::string url)
     qqState().replies.script(std::move(url));
 }
 
+std::size_t QqApi::unansweredCount()
+{
+    return qqState().replies.waitingCount();
+}
+
 std::string QqApi::shareReplyUrl(std::string const& error, std::string const& errorDescription)
 {
     base::Dictionary parameters { { "source", "qq" }, { "source_scheme", "mqqapi" }, { "error", error } };

@@ -2,6 +2,7 @@
 
 #include "platform/sdk/QqMessages.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,8 @@ public:
     // The URL QQ returns with after the oldest message handed over and still unanswered, or
     // after the next one.
     static void scriptReply(std::string url);
+    // Messages handed over that QQ has not returned from yet.
+    static std::size_t unansweredCount();
     // QQ's return after a shared message, for the authorisation object made last.
     static std::string shareReplyUrl(std::string const& error, std::string const& errorDescription = {});
 

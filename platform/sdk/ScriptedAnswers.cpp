@@ -4,6 +4,12 @@
 
 namespace sdk {
 
+std::uint64_t nextArrival()
+{
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 void deliverIncomingReply(IncomingReply const& reply)
 {
     ui::Application::shared().openIncomingUrl(reply.url, reply.sourceApplication);

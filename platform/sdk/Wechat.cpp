@@ -22,6 +22,7 @@ struct WechatState {
     int openAppCount = 0;
     std::vector<WechatSendMessageRequest> messages;
     std::vector<WechatPayRequest> payments;
+    std::vector<std::uint64_t> paymentArrivals;
     ScriptedAnswers<std::string> replies;
 };
 
@@ -31,13 +32,14 @@ WechatState& wechatState()
     return s;
 }
 
-// WeChat takes a request only from a registered app, when it is there and willing.
-bool handOver()
+// WeChat takes a request only from a registered app, when it is there and willing. Answers
+// whether it did, and the request's arrival number.
+bool handOver(std::uint64_t& arrival)
 {
     auto& s = wechatState();
     if (s.appId.empty() || !s.installed || s.refuses)
         return false;
-    s.replies.arrive([](std::string const& url) {
+    arrival = s.replies.arrive([](std::string const& url) {
         deliverIncomingReply({ url, Wechat::callbackSources().front() });
     });
     return true;
@@ -122,7 +124,8 @@ bool Wechat::openApp()
 
 bool Wechat::sendRequest(WechatSendMessageRequest const& request)
 {
-    if (!handOver())
+    std::uint64_t arrival = 0;
+    if (!handOver(arrival))
         return false;
     wechatState().messages.push_back(request);
     return true;
@@ -130,9 +133,11 @@ bool Wechat::sendRequest(WechatSendMessageRequest const& request)
 
 bool Wechat::sendRequest(WechatPayRequest const& request)
 {
-    if (!handOver())
+    std::uint64_t arrival = 0;
+    if (!handOver(arrival))
         return false;
     wechatState().payments.push_back(request);
+    wechatState().paymentArrivals.push_back(arrival);
     return true;
 }
 
@@ -203,6 +208,22 @@ void Wechat::scriptReply(std::string url)
 std::size_t Wechat::unansweredCount()
 {
     return wechatState().replies.waitingCount();
+}
+
+std::vector<std::uint64_t> Wechat::waitingArrivals()
+{
+    return wechatState().replies.waitingArrivals();
+}
+
+std::uint64_t Wechat::paymentArrival(std::size_t index)
+{
+    auto const& arrivals = wechatState().paymentArrivals;
+    return index < arrivals.size() ? arrivals[index] : 0;
+}
+
+bool Wechat::scriptReplyFor(std::uint64_t arrival, std::string url)
+{
+    return wechatState().replies.scriptFor(arrival, std::move(url));
 }
 
 std::string Wechat::sendMessageReplyUrl(int errCode, std::string const& errStr)

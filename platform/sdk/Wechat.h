@@ -3,6 +3,7 @@
 #include "platform/sdk/WechatMessages.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +60,13 @@ public:
     static void scriptReply(std::string url);
     // Requests handed over that WeChat has not returned from yet.
     static std::size_t unansweredCount();
+    // The arrival numbers (see ScriptedAnswers) of the requests WeChat has not returned from yet,
+    // oldest first; of sentPayments()[index] (0 when its reply was scripted before it came).
+    static std::vector<std::uint64_t> waitingArrivals();
+    static std::uint64_t paymentArrival(std::size_t index);
+    // The URL WeChat returns with after the request that arrived as `arrival`; false when that
+    // one is not waiting.
+    static bool scriptReplyFor(std::uint64_t arrival, std::string url);
     // The return URLs, for the registered app id.
     static std::string sendMessageReplyUrl(int errCode, std::string const& errStr = {});
     static std::string authReplyUrl(std::string const& code, std::string const& state);

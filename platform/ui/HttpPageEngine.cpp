@@ -349,11 +349,18 @@ std::string HttpPageEngine::documentTitle() const
 
 std::string HttpPageEngine::evaluateScript(std::string const& script)
 {
+    return runScript(script).result;
+}
+
+PageEngine::ScriptOutcome HttpPageEngine::runScript(std::string const& script)
+{
     if (!m_script)
-        return {};
+        return { {}, "no page has loaded" };
     // The interpreter stays alive for the call, should the script's effects replace the page.
     auto protector = base::sharedFrom(this);
-    return m_script->evaluate(script);
+    ScriptOutcome outcome;
+    outcome.result = m_script->evaluate(script, &outcome.error);
+    return outcome;
 }
 
 } // namespace ui

@@ -46,6 +46,7 @@ public:
     void loadHtml(std::string const& html, std::shared_ptr<net::Url> const& baseUrl) override;
     void stop() override;
     std::string evaluateScript(std::string const& script) override;
+    ScriptOutcome runScript(std::string const& script) override;
     std::shared_ptr<net::Url> documentUrl() const override { return m_documentUrl; }
     std::string documentTitle() const override;
 

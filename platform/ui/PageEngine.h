@@ -5,6 +5,7 @@
 #include "platform/ui/Geometry.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace net {
@@ -73,6 +74,14 @@ public:
     virtual void stop() = 0;
     // Runs a script in the page shown and answers its result as text ("" when it has none).
     virtual std::string evaluateScript(std::string const& script) = 0;
+    struct ScriptOutcome {
+        std::string result;
+        // What stopped the script, when something did: a syntax error, an error thrown, its
+        // budget run out, no page to run it in.
+        std::optional<std::string> error;
+    };
+    // As evaluateScript, saying what stopped the script; an engine that can't tell says nothing.
+    virtual ScriptOutcome runScript(std::string const& script) { return { evaluateScript(script), std::nullopt }; }
     // The address of the page shown (after redirects); null when the engine doesn't know.
     virtual std::shared_ptr<net::Url> documentUrl() const { return nullptr; }
     // The title of the page shown, read without running a script ("" when unknown).

@@ -125,7 +125,7 @@ struct PageScript::State {
         return nodes[static_cast<std::size_t>(number)];
     }
 
-    std::string run(std::string const& source)
+    std::string run(std::string const& source, std::optional<std::string>* error = nullptr)
     {
         checksLeft = gBudget.load();
         if (duk_peval_lstring(context, source.data(), source.size()) != 0) {
@@ -134,6 +134,8 @@ struct PageScript::State {
             if (message.size() > 200)
                 message.resize(200);
             base::logLine("Page script stopped: " + message);
+            if (error)
+                *error = std::move(message);
             return {};
         }
         std::string result;
@@ -355,11 +357,11 @@ PageScript::PageScript(std::shared_ptr<PageDocument> document, Host host)
 
 PageScript::~PageScript() = default;
 
-std::string PageScript::evaluate(std::string const& source)
+std::string PageScript::evaluate(std::string const& source, std::optional<std::string>* error)
 {
     // The state stays alive for the length of the call, should a script's host drop this page.
     auto protector = m_state;
-    return protector->run(source);
+    return protector->run(source, error);
 }
 
 void PageScript::setInstructionBudget(std::int64_t periods)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ui {
@@ -39,7 +40,8 @@ public:
     PageScript& operator=(PageScript const&) = delete;
 
     // Runs `source` and answers its completion value as text ("" for undefined, null, errors).
-    std::string evaluate(std::string const& source);
+    // With `error`, the message of what stopped the script, if anything did, goes there too.
+    std::string evaluate(std::string const& source, std::optional<std::string>* error = nullptr);
 
     // The budget of each entry, in units of the interpreter's interrupt period (about 256 000
     // instructions each); tests lower it.

@@ -158,6 +158,11 @@ std::string WebView::evaluateScript(std::string const& script)
     return m_engine ? m_engine->evaluateScript(script) : std::string();
 }
 
+PageEngine::ScriptOutcome WebView::runScript(std::string const& script)
+{
+    return m_engine ? m_engine->runScript(script) : PageEngine::ScriptOutcome { {}, "no page has loaded" };
+}
+
 std::shared_ptr<net::Url> WebView::documentUrl() const
 {
     if (!m_current)

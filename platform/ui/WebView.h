@@ -77,6 +77,8 @@ public:
     bool navigate(std::string const& url, WebNavigationType type);
 
     std::string evaluateScript(std::string const& script);
+    // As evaluateScript, saying what stopped the script (see PageEngine::runScript).
+    PageEngine::ScriptOutcome runScript(std::string const& script);
     // The address of the main document shown (after redirects when the engine knows them); null
     // before any page has loaded.
     std::shared_ptr<net::Url> documentUrl() const;

@@ -6,6 +6,7 @@
 #include "platform/base/Json.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
+#include "platform/net/Url.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/ViewTreeDump.h"
 #include "platform/ui/Window.h"
 
-#include <charconv>
 #include <map>
 #include <ostream>
 #include <vector>
@@ -33,15 +33,6 @@ namespace mirelle {
 namespace {
 
 using Line = Console::Line;
-
-std::optional<int> wholeNumber(std::string const& text)
-{
-    int value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 std::optional<double> seconds(std::string const& text)
 {
@@ -302,8 +293,11 @@ bool waitForText(Console& console, Line const& line, bool shows)
     if (!limit)
         return console.fail(std::string(name) + " how long? (seconds, up to 3600)");
     auto done = [&] { return (ui::describeScreen().find(text) != std::string::npos) == shows; };
-    if (!console.runUntil(done, *limit))
-        return console.fail("\"" + text + (shows ? "\" did not show within " : "\" was still on the screen after ") + base::formatDouble(*limit) + " s");
+    if (!console.runUntil(done, *limit)) {
+        auto const busy = console.busyWith();
+        return console.fail("\"" + text + (shows ? "\" did not show within " : "\" was still on the screen after ") + base::formatDouble(*limit) + " s ("
+            + (busy.empty() ? std::string("nothing is in flight") : "still busy: " + busy) + ")");
+    }
     return true;
 }
 
@@ -311,6 +305,10 @@ bool openUrl(Console& console, Line const& line)
 {
     if (line.arguments.empty())
         return console.fail("usage: open URL [SOURCE-APP]");
+    // The phone hands an app whole URLs only, by their scheme.
+    auto url = net::Url::parse(line.arguments[0]);
+    if (!url || url->scheme().empty())
+        return console.fail("open: \"" + line.arguments[0] + "\" is not a URL (scheme:...)");
     auto source = line.arguments.size() > 1 ? line.arguments[1] : std::string();
     bool handled = ui::Application::shared().openIncomingUrl(line.arguments[0], source);
     console.out() << (handled ? "the app took " : "the app refused ") << line.arguments[0] << '\n';

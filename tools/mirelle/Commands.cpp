@@ -2,6 +2,8 @@
 
 #include "tools/mirelle/Console.h"
 
+#include <charconv>
+
 namespace mirelle {
 
 namespace {
@@ -22,6 +24,15 @@ void (*const featureCommands[])(Console&) = {
 };
 
 } // namespace
+
+std::optional<int> wholeNumber(std::string const& text)
+{
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
 
 void addFeatureCommands(Console& console)
 {

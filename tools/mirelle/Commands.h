@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace standin {
@@ -18,8 +19,24 @@ void addBasicCommands(Console& console, AppLog& log);
 // route, date, clock, background, foreground, server, sounds, device, and the settle step
 // after every command (commands/ProgramCommands.cpp).
 void addProgramCommands(Console& console, Boot& boot);
+// The whole number `text` writes, all of it ("12", "-3"; not "12a", "" or " 12").
+std::optional<int> wholeNumber(std::string const& text);
+
 // "device phone568-8 (iPhone, 320x568 points, system 8.0)".
 std::string describeDevice();
+
+// A day and a time of day as the console takes them, "2026-03-01" and "09:30:00", checked against
+// the calendar (no 2026-02-31, no 24:00:00); years 1971 to 2100.
+struct CalendarTime {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+bool readDay(std::string const& text, CalendarTime& time);
+bool readTimeOfDay(std::string const& text, CalendarTime& time);
 
 // The commands of features, one function per file of commands/, called in the order of the
 // table in Commands.cpp.

@@ -129,12 +129,25 @@ bool Console::runUntil(std::function<bool()> const& done, double seconds)
 
 void Console::settle()
 {
-    base::RunLoop::main().runUntilIdle();
-    if (!m_busy)
+    auto& loop = base::RunLoop::main();
+    loop.runUntilIdle();
+    if (!m_activity.busy)
         return;
-    // Each step runs what is due; a busy phone gets the loop until it rests.
-    base::RunLoop::main().runUntil([this] { return s_interrupted || !m_busy(); }, settleLimit);
-    base::RunLoop::main().runUntilIdle();
+    // Each step runs what is due; a busy phone gets the loop until it rests. What is due once
+    // it rests may set it moving again (a reply that starts an animation): it gets the rest of
+    // the time.
+    auto const deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(settleLimit);
+    for (double left = settleLimit; left > 0; left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count()) {
+        loop.runUntil([this] { return s_interrupted || !m_activity.busy(); }, left);
+        loop.runUntilIdle();
+        if (s_interrupted || !m_activity.busy())
+            return;
+    }
+    auto const what = busyWith();
+    m_out << "(gave up waiting for the phone to settle after " << settleLimit << " s; still busy: " << (what.empty() ? "something" : what)
+          << ")\n";
+    if (m_activity.stopWaiting)
+        m_activity.stopWaiting();
 }
 
 Console::Console(std::ostream& out)
@@ -222,6 +235,8 @@ Console::Result Console::execute(std::string const& text)
     }
     s_interrupted = false;
     bool ok = command->run(*this, parsed);
+    // What the command said shows before the phone settles.
+    m_out.flush();
     settle();
     if (s_interrupted) {
         s_interrupted = false;

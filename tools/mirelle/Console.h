@@ -48,11 +48,22 @@ public:
         Failed,
         Quit };
     // Runs one line (blank lines and lines starting with "#" do nothing), then the settle step:
-    // the main run loop runs until nothing is busy (see setBusy) or settleLimit passes.
+    // the main run loop runs until nothing is busy (see setActivity) or settleLimit passes. A
+    // settle step that reaches the limit says so, and what the phone is still busy with.
     Result execute(std::string const& line);
     // What keeps the phone busy after a command (requests in flight, something in motion).
     // Without it, the settle step only runs what is due at once.
-    void setBusy(std::function<bool()> busy) { m_busy = std::move(busy); }
+    struct Activity {
+        // Whether the phone is busy with something the settle step waits for.
+        std::function<bool()> busy;
+        // What the phone is busy with, for a line ("" when nothing).
+        std::function<std::string()> describe;
+        // A settle step reached its limit: what keeps the phone busy now is not waited for again.
+        std::function<void()> stopWaiting;
+    };
+    void setActivity(Activity activity) { m_activity = std::move(activity); }
+    // What the phone is busy with ("" when nothing, or when no activity is set).
+    std::string busyWith() const { return m_activity.describe ? m_activity.describe() : std::string(); }
     static constexpr double settleLimit = 10;
     // Runs the lines of a script, echoing each as "> line" (through the command's echo, if it
     // has one); stops at the first that fails.
@@ -86,7 +97,7 @@ private:
 
     std::ostream& m_out;
     std::vector<Command> m_commands;
-    std::function<bool()> m_busy;
+    Activity m_activity;
 };
 
 // Starts each line written to `out` with the seconds since it was made ("[  12.345] "), until

@@ -15,7 +15,7 @@ CountingTransport::CountingTransport(std::shared_ptr<net::Transport> inner)
 net::Transport::Id CountingTransport::start(net::TransportRequest const& request, Completion completion)
 {
     auto id = ++m_lastId;
-    (*m_inFlight)[id] = 0;
+    (*m_inFlight)[id] = { 0, request.method, request.url, std::chrono::steady_clock::now() };
     if (m_offline) {
         base::RunLoop::main().post([inFlight = m_inFlight, id, completion = std::move(completion)] {
             // Cancelled meanwhile: nothing to say.
@@ -42,7 +42,7 @@ void CountingTransport::send(Id id, net::TransportRequest const& request, Comple
         completion(std::move(reply));
     });
     if (auto entry = m_inFlight->find(id); entry != m_inFlight->end())
-        entry->second = innerId;
+        entry->second.innerId = innerId;
 }
 
 void CountingTransport::cancel(Id id)
@@ -50,13 +50,33 @@ void CountingTransport::cancel(Id id)
     auto entry = m_inFlight->find(id);
     if (entry == m_inFlight->end())
         return;
-    auto innerId = entry->second;
+    auto innerId = entry->second.innerId;
     m_inFlight->erase(entry);
     auto held = std::find_if(m_held.begin(), m_held.end(), [id](Held const& request) { return request.id == id; });
     if (held != m_held.end())
         m_held.erase(held);
     else
         m_inner->cancel(innerId);
+}
+
+std::size_t CountingTransport::awaited() const
+{
+    return static_cast<std::size_t>(std::count_if(m_inFlight->begin(), m_inFlight->end(), [](auto const& entry) { return entry.second.awaited; }));
+}
+
+void CountingTransport::stopAwaiting()
+{
+    for (auto& [id, entry] : *m_inFlight)
+        entry.awaited = false;
+}
+
+std::vector<CountingTransport::Flight> CountingTransport::flights() const
+{
+    auto const now = std::chrono::steady_clock::now();
+    std::vector<Flight> flights;
+    for (auto const& [id, entry] : *m_inFlight)
+        flights.push_back({ entry.method, entry.url, std::chrono::duration<double>(now - entry.started).count() });
+    return flights;
 }
 
 void CountingTransport::hold()

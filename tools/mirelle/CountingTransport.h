@@ -3,8 +3,9 @@
 #include "platform/net/Transport.h"
 #include "platform/net/TransportRequest.h"
 
+#include <chrono>
+#include <map>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace mirelle {
@@ -19,6 +20,19 @@ public:
     void cancel(Id id) override;
 
     std::size_t inFlight() const { return m_inFlight->size(); }
+    // The requests in flight that the console still waits for: those not in flight when it
+    // last stopped waiting (a slow server's reply is not waited for again by every command).
+    std::size_t awaited() const;
+    void stopAwaiting();
+
+    struct Flight {
+        std::string method;
+        std::shared_ptr<net::Url> url;
+        // Real seconds since it started.
+        double seconds = 0;
+    };
+    // The requests in flight, in the order they started.
+    std::vector<Flight> flights() const;
 
     // While held, requests wait here (in flight all the same; a cancelled one is dropped) and go
     // out in their order on release(): the servers they go to are still starting.
@@ -39,8 +53,16 @@ private:
     void send(Id id, net::TransportRequest const& request, Completion completion);
 
     std::shared_ptr<net::Transport> m_inner;
-    // Our id of each request in flight -> its id on the inner transport (0 while held).
-    std::shared_ptr<std::unordered_map<Id, Id>> m_inFlight = std::make_shared<std::unordered_map<Id, Id>>();
+    struct Entry {
+        // Its id on the inner transport (0 while held).
+        Id innerId = 0;
+        std::string method;
+        std::shared_ptr<net::Url> url;
+        std::chrono::steady_clock::time_point started;
+        bool awaited = true;
+    };
+    // Our id of each request in flight -> what it is.
+    std::shared_ptr<std::map<Id, Entry>> m_inFlight = std::make_shared<std::map<Id, Entry>>();
     Id m_lastId = 0;
     bool m_holding = false;
     bool m_offline = false;

@@ -107,7 +107,9 @@ int main(int argc, char** argv)
                 return fail(std::string("--seed wants a whole number, not \"") + argv[i] + "\"");
             options.seed = static_cast<std::uint64_t>(number);
         } else {
-            std::fputs(usage, stderr);
+            // An option that takes a value came last, or the option is none of the above.
+            bool const wantsValue = std::string_view(usage).find("\n  " + argument + " ") != std::string_view::npos;
+            fail(wantsValue ? argument + " wants a value" : "unknown option \"" + argument + "\" (mirelle --help lists the options)");
             return 2;
         }
     }

@@ -154,6 +154,24 @@ std::map<std::string, std::string> Context::switches() const
     return m_switches;
 }
 
+base::Value Context::configurationTips()
+{
+    auto switches = this->switches();
+    base::Array list;
+    for (auto const& tip : data("older")["checkconfig"]["tips"].array()) {
+        auto entry = tip;
+        auto found = switches.find(tip["key"].toText());
+        if (found != switches.end()) {
+            entry.set("content", found->second);
+            switches.erase(found);
+        }
+        list.push_back(std::move(entry));
+    }
+    for (auto const& [key, content] : switches)
+        list.push_back(base::Dictionary { { "key", key }, { "content", content } });
+    return list;
+}
+
 std::uint64_t Context::random()
 {
     std::lock_guard lock(m_randomMutex);

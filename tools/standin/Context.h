@@ -34,6 +34,9 @@ public:
     // configuration reply gives the tip ("" turns a switch off).
     void setSwitch(std::string const& key, std::string content);
     std::map<std::string, std::string> switches() const;
+    // The tips of the configuration reply ({"key", "content"} each): the sample data's, with the
+    // switches set over them; a switch whose key no tip has comes after the others.
+    base::Value configurationTips();
 
     // Random numbers from the seed: the same seed and the same requests in the same order give
     // the same answers.

@@ -32,4 +32,25 @@ TEST_F(AlipayTest, ResultsReachTheirPaymentsInOrderThroughTheMainLoopUntouched)
     EXPECT_EQ(alipay.payments()[0].returnScheme, "karvoalipay");
 }
 
+// A driver answers a chosen payment (the one handed over last); the others keep waiting and
+// take the next results in their order.
+TEST_F(AlipayTest, AResultForOnePaymentLeavesTheOthersWaiting)
+{
+    auto& alipay = Alipay::shared();
+    std::vector<std::string> results;
+    alipay.pay("order 1", "karvoalipay", [&](std::string const& text) { results.push_back("1 " + text); });
+    alipay.pay("order 2", "karvoalipay", [&](std::string const& text) { results.push_back("2 " + text); });
+    auto const first = alipay.payments()[0].arrival;
+    auto const second = alipay.payments()[1].arrival;
+    EXPECT_LT(first, second);
+    EXPECT_EQ(alipay.waitingArrivals(), (std::vector<std::uint64_t> { first, second }));
+
+    EXPECT_TRUE(alipay.scriptResultFor(second, "paid"));
+    EXPECT_FALSE(alipay.scriptResultFor(second, "again"));
+    EXPECT_EQ(alipay.waitingArrivals(), std::vector<std::uint64_t> { first });
+    alipay.scriptResult("left");
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(results, (std::vector<std::string> { "2 paid", "1 left" }));
+}
+
 } // namespace

@@ -113,4 +113,29 @@ TEST_F(PageScriptTest, ARunawayOrFailingScriptIsStoppedAndLogged)
     EXPECT_EQ(run("1 + 1"), "2");
 }
 
+// runScript says what stopped a script, where evaluateScript answers "" as the app expects.
+TEST_F(PageScriptTest, RunScriptSaysWhatStoppedTheScript)
+{
+    EXPECT_EQ(m_view->runScript("1 + 1").error, "no page has loaded");
+    open("<title>t</title>");
+    ui::PageScript::setInstructionBudget(4);
+    struct Case {
+        char const* script;
+        char const* error;
+    };
+    for (auto const& c : std::initializer_list<Case> {
+             { "throw new Error('x')", "Error: x" },
+             { "(", "SyntaxError" },
+             { "while (true) { try { for (;;) {} } catch (e) {} }", "RangeError" },
+         }) {
+        auto outcome = m_view->runScript(c.script);
+        ASSERT_TRUE(outcome.error) << c.script;
+        EXPECT_EQ(outcome.error->rfind(c.error, 0), 0u) << c.script << ": " << *outcome.error;
+        EXPECT_EQ(outcome.result, "") << c.script;
+    }
+    auto fine = m_view->runScript("document.title + 1");
+    EXPECT_EQ(fine.result, "t1");
+    EXPECT_FALSE(fine.error);
+}
+
 } // namespace

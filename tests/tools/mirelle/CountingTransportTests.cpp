@@ -47,4 +47,27 @@ TEST_F(CountingTransportTest, HeldRequestsGoOutInOrderOnReleaseAndCancelledOnesN
     EXPECT_EQ(counting.inFlight(), 0u);
 }
 
+// A settle step that gives up stops waiting for the requests then in flight; one started
+// after it is waited for. All stay listed, in the order they started, until answered.
+TEST_F(CountingTransportTest, RequestsOutWhenTheWaitStopsAreNoLongerAwaited)
+{
+    mirelle::CountingTransport counting(net::Transport::current());
+    auto ignore = [](net::TransportReply) {};
+    counting.start(request("https://127.0.0.1/slow"), ignore);
+    counting.stopAwaiting();
+    EXPECT_EQ(counting.awaited(), 0u);
+    counting.start(request("https://127.0.0.1/next?page=2"), ignore);
+    EXPECT_EQ(counting.awaited(), 1u);
+    auto flights = counting.flights();
+    ASSERT_EQ(flights.size(), 2u);
+    EXPECT_EQ(flights[0].url->path(), "/slow");
+    EXPECT_EQ(flights[1].url->path(), "/next");
+
+    transport().respond(200);
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(counting.awaited(), 1u);
+    ASSERT_EQ(counting.flights().size(), 1u);
+    EXPECT_EQ(counting.flights()[0].url->path(), "/next");
+}
+
 } // namespace

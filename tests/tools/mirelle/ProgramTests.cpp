@@ -14,6 +14,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
+#include <regex>
 #include <signal.h>
 #include <sstream>
 #include <sys/socket.h>
@@ -207,6 +208,30 @@ TEST_F(ProgramTest, TheDealListExamplePagesToTheEndAndRefreshes)
     EXPECT_EQ(pages, (std::vector<std::string> { "1", "2", "3", "1" })) << result.err;
 }
 
+// A reply later than the settle step's 10 s: the step says it gave up and on what, the next
+// command doesn't wait for that reply again, and an `until` that gives up says what is still out.
+TEST_F(ProgramTest, ASettleStepThatGivesUpSaysWhatIsStillInFlight)
+{
+    auto script = write("slow.txt",
+        "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\ndeals\nuntil 雪纺连衣裙\nserver envelope slow 13\nrefresh\nscreen\nuntil 没有这种字 1\n");
+    auto result = run({ "--fresh", "--timestamps", "--script", script.string() });
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    auto const gaveUp = result.out.find("/api/v2/deals for 1", result.out.find("] (gave up waiting for the phone to settle after 10 s; still busy: GET http://127.0.0.1:"));
+    ASSERT_NE(gaveUp, std::string::npos) << result.out;
+    // The pull's line came at once, the gave-up line 10 s later, the screen right after it.
+    auto secondsAt = [&](std::string const& line) {
+        auto at = result.out.find(line);
+        return at == std::string::npos ? -1.0 : std::stod(result.out.substr(result.out.rfind('[', at) + 1));
+    };
+    auto const pulled = secondsAt("] pulled the list down\n");
+    auto const given = secondsAt("] (gave up waiting");
+    auto const shown = secondsAt("] > until 没有这种字 1\n");
+    EXPECT_GE(given - pulled, 9.5) << result.out;
+    EXPECT_LT(shown - given, 2.0) << result.out;
+    auto const until = result.out.find("] ! \"没有这种字\" did not show within 1 s (still busy: GET http://127.0.0.1:", gaveUp);
+    EXPECT_NE(result.out.find("/api/v2/deals for 1", until), std::string::npos) << result.out;
+}
+
 // A deal list whose rows carry null, missing and huge numbers (the stand-in's broken sample)
 // shows them without junk: no made-up zero, no exponent, no cut int; rows without an id or a
 // title are left out, and the log says once which fields were dropped.
@@ -270,7 +295,7 @@ TEST_F(ProgramTest, TheShareScriptAsksForTheExtraChanceOnlyAfterASentShare)
     ASSERT_NE(first, std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("[envelope] GET /api/v2/shareprize", first + 1), std::string::npos) << result.err;
     // Asked for after WeChat's "sent", not after its "failed".
-    EXPECT_LT(result.out.find("wechat comes back from the share (success)"), result.out.find("\"今天还有6次机会哦\"")) << result.out;
+    EXPECT_LT(result.out.find("it comes back from the next share (success)"), result.out.find("\"今天还有6次机会哦\"")) << result.out;
     EXPECT_NE(result.out.find("  \"您已分享成功 !\"\n"), std::string::npos) << result.out;
 }
 
@@ -343,6 +368,41 @@ TEST_F(ProgramTest, AFailingScriptCommandStopsTheScriptWithOneLine)
     EXPECT_EQ(result.out.find("> screen", result.out.find("line 2")), std::string::npos);
 }
 
+// Commands that could not do what was asked say why in their one line and fail the script run,
+// where they used to answer as if done: nothing is made of a bad day, count, id or address.
+TEST_F(ProgramTest, ACommandThatCantDoItFailsTheScriptAndSaysWhy)
+{
+    struct Case {
+        char const* script;
+        char const* says;
+    };
+    Case const cases[] = {
+        { "web /m/h5/toast.html\nscript throw new Error('x')\n", "! script: throw new Error('x') stopped: Error: x\n" },
+        { "web /m/h5/toast.html\nscript (\n", "! script: ( stopped: SyntaxError: " },
+        { "remind abc 2026-03-01 10:00:00\n", "! remind: \"abc\" is not a deal's id (a whole number)\n" },
+        { "remind 42 2026-13-45 99:99:99\n", "! remind: no such time as \"2026-13-45 99:99:99\" (say yyyy-MM-dd HH:mm:ss)\n" },
+        { "remind 42 2026-02-29 10:00:00\n", "! remind: no such time as \"2026-02-29 10:00:00\"" },
+        { "date 2026-02-31\n", "! date: no such day as \"2026-02-31\" (say YYYY-MM-DD)\n" },
+        { "date 2026-03-01 24:00:00\n", "! date: no such time as \"24:00:00\" (say HH:MM:SS)\n" },
+        { "open notaurl\n", "! open: \"notaurl\" is not a URL (scheme:...)\n" },
+        { "order P77031 alipay -5\n", "! order: how many? (COUNT: 1 to 99, not \"-5\")\n" },
+        { "order P77031 alipay abc\n", "! order: how many? (COUNT: 1 to 99, not \"abc\")\n" },
+        { "switch nosuch.key\n", "! switch: the configuration has no switch \"nosuch.key\" (switch lists them)\n" },
+    };
+    // Past the first start's intro, so that a web page can open for the page scripts.
+    auto intro = run({ "--script", write("intro.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\n").string() });
+    ASSERT_EQ(intro.status, 0) << intro.out;
+    for (auto const& c : cases) {
+        auto result = run({ "--verbose", "--script", write("bad.txt", c.script).string() });
+        EXPECT_EQ(result.status, 1) << c.script << result.out;
+        auto const said = result.out.find(c.says);
+        EXPECT_NE(said, std::string::npos) << c.script << result.out;
+        EXPECT_NE(result.out.find("! the script stops at line ", said), std::string::npos) << c.script << result.out;
+        EXPECT_EQ(result.err.find("/h5/order/pay.html"), std::string::npos) << c.script << result.err;
+        EXPECT_EQ(result.out.find("ran "), std::string::npos) << c.script << result.out;
+    }
+}
+
 // A tap goes where a finger's would: the first-run help over the shake screen
 // takes the first tap (and goes); a picture is named by its file.
 TEST_F(ProgramTest, ATapSaysWhenAnotherViewGotTheTouch)
@@ -379,6 +439,18 @@ TEST_F(ProgramTest, StartErrorsExitWithOneClearLine)
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << c.name << ": " << result.err;
         EXPECT_EQ(result.out, "") << c.name;
     }
+}
+
+// A bad option is named, not answered with the whole usage.
+TEST_F(ProgramTest, AnUnknownOptionOrAMissingValueIsNamed)
+{
+    auto unknown = run({ "--bogus" });
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err, "mirelle: unknown option \"--bogus\" (mirelle --help lists the options)\n");
+    auto missing = run({ "--port" });
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "mirelle: --port wants a value\n");
+    EXPECT_EQ(unknown.out + missing.out, "");
 }
 
 // A configuration server that takes the connection and never answers doesn't hold the first
@@ -447,6 +519,29 @@ TEST_F(ProgramTest, TheSwitchScriptSetsSwitchesAndTheAppReloadsItsConfiguration)
     for (auto at = result.err.find("[api] GET /api/checkconfig/v3?"); at != std::string::npos; at = result.err.find("[api] GET /api/checkconfig/v3?", at + 1))
         ++asked;
     EXPECT_GE(asked, 2u) << result.err;
+}
+
+// What the console did, said as done: the switches the configuration has (none set), a day that
+// exists, a reminder the phone scheduled (asked again, it says there is one), and a share app's
+// answer given before anything was handed to it.
+TEST_F(ProgramTest, SwitchDateRemindAndAnswerSayWhatTheyDid)
+{
+    auto script = write("said.txt",
+        "switch\ndate 2028-02-29 09:00:00\nremind 42 2028-02-29 10:00:00\nnotifications\ninstalled wechat yes\nanswer wechat success\n"
+        "remind 42 2028-02-29 10:00:00\n");
+    auto result = run({ "--fresh", "--script", script.string() });
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    for (auto const* line : {
+             "> switch\nvelmo.closelogin.url = \"\"\nvelmo.out.protocol = \"taobao,tmall\"\n",
+             "velmo.deals.user.define.url = \"false\"\n",
+             "the phone's clock reads 2028-02-29 09:00:00 Tue",
+             "the phone will remind of deal 42 at 2028-02-29 09:55:00: 您设置的1个在10点开卖的宝贝，将在5分钟后开卖！\n",
+             "> notifications\n2028-02-29 09:55:00  您设置的1个在10点开卖的宝贝，将在5分钟后开卖！\n",
+             "nothing is handed to wechat yet: it comes back from the next share (success)\n",
+             "! remind: deal 42 has a reminder already\n! the script stops at line 7\n",
+         })
+        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n"
+                                                            << result.out;
 }
 
 // The address example walks the personal tab, the sign-in its address row asks for, and an
@@ -585,6 +680,22 @@ TEST_F(ProgramTest, ThePayScriptPaysFromTheH5PayPages)
     EXPECT_NE(result.out.rfind("channel=weixin \"支付失败\"\n"), result.out.find("channel=weixin \"支付失败\"\n")) << result.out;
     for (char const* secret : { "standin-md5-key", "standin-public-key", "standin-weixin-app-key" })
         EXPECT_EQ(result.err.find(secret), std::string::npos) << secret;
+}
+
+// Two payments wait in Alipay, the first one's page gone: `pay` pays the one handed over last,
+// whose page is on the screen, names its order and says the other still waits.
+TEST_F(ProgramTest, PayPaysThePaymentHandedOverLastAndNamesItsOrder)
+{
+    auto script = write("two.txt",
+        "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\norder P77031 alipay\nuntil 正在打开支付宝 10\nback\n"
+        "order P77012 alipay\nuntil 正在打开支付宝 10\npay\nuntil 支付成功 5\nscreen\n");
+    auto result = run({ "--fresh", "--verbose", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    std::smatch paid;
+    ASSERT_TRUE(std::regex_search(result.out, paid, std::regex("order (CR\\d+) in Alipay: paid\n\\(order (CR\\d+) still waits in Alipay\\)\n"))) << result.out;
+    EXPECT_GT(paid[1].str(), paid[2].str());
+    EXPECT_NE(result.out.find("the order's server was told: paid\n"), std::string::npos) << result.out;
+    EXPECT_NE(screensOf(result.out).back().find("P77012"), std::string::npos) << result.out;
 }
 
 // The brand sales from the area tab: the one category's brands page by page, a brand's deals,

@@ -10,6 +10,7 @@
 #include "tools/mirelle/Console.h"
 
 #include <cstdlib>
+#include <ostream>
 
 namespace mirelle {
 
@@ -67,17 +68,38 @@ bool pagePush(Console& console, Console::Line const& line)
     return true;
 }
 
+std::string formatFireDate(std::optional<base::Date> const& date)
+{
+    return date ? base::DateFormatter("yyyy-MM-dd HH:mm:ss").format(*date) : "-";
+}
+
 bool remind(Console& console, Console::Line const& line)
 {
     if (line.arguments.size() != 3)
-        return console.fail("usage: remind DEAL-ID yyyy-MM-dd HH:mm:ss");
+        return console.fail("usage: remind DEAL-ID yyyy-MM-dd HH:mm:ss (when the sale starts)");
+    auto const& id = line.arguments[0];
+    auto const dealId = wholeNumber(id);
+    if (!dealId || *dealId <= 0)
+        return console.fail("remind: \"" + id + "\" is not a deal's id (a whole number)");
+    CalendarTime start;
+    if (!readDay(line.arguments[1], start) || !readTimeOfDay(line.arguments[2], start))
+        return console.fail("remind: no such time as \"" + line.arguments[1] + " " + line.arguments[2] + "\" (say yyyy-MM-dd HH:mm:ss)");
+    auto reminders = app::VelmoStartSellSingleton::sharedInstance();
+    if (reminders->getStartSellByDealId(*dealId))
+        return console.fail("remind: deal " + id + " has a reminder already");
     auto deal = std::make_shared<app::VelmoDealVo>();
-    deal->dealId = std::atoi(line.arguments[0].c_str());
+    deal->dealId = *dealId;
     deal->beginTime = line.arguments[1] + " " + line.arguments[2];
     deal->title = "提醒的宝贝";
-    app::VelmoStartSellSingleton::sharedInstance()->saveStartSell(deal);
-    console.out() << "asked to be reminded of deal " << deal->dealId << '\n';
-    return true;
+    reminders->saveStartSell(deal);
+    for (auto const& notification : sdk::LocalNotifications::shared().scheduled()) {
+        if (notification.userInfo.get("remindTime").toText() == *deal->beginTime) {
+            console.out() << "the phone will remind of deal " << *dealId << " at " << formatFireDate(notification.fireDate) << ": " << notification.alertBody
+                          << '\n';
+            return true;
+        }
+    }
+    return console.fail("remind: the app scheduled no reminder for deal " + id);
 }
 
 bool notifications(Console& console, Console::Line const&)
@@ -86,8 +108,7 @@ bool notifications(Console& console, Console::Line const&)
     if (scheduled.empty())
         console.out() << "no reminders scheduled\n";
     for (auto const& notification : scheduled) {
-        auto const when = notification.fireDate ? base::DateFormatter("yyyy-MM-dd HH:mm:ss").format(*notification.fireDate) : "-";
-        console.out() << when << "  " << notification.alertBody << '\n';
+        console.out() << formatFireDate(notification.fireDate) << "  " << notification.alertBody << '\n';
     }
     return true;
 }

@@ -13,7 +13,9 @@
 
 #include "platform/base/PercentEncoding.h"
 
+#include <algorithm>
 #include <ostream>
+#include <vector>
 
 namespace mirelle {
 
@@ -53,35 +55,73 @@ void noticePaid(Console& console, base::Dictionary fields)
     console.out() << "the order's server was told: " << (request->responseText() == "success" ? "paid" : "no such unpaid order") << '\n';
 }
 
-// The app hands a payment over once its order request has come back; the settle step after
-// the pay button has waited for that.
+// A payment handed to Alipay or WeChat that has not come back yet.
+struct WaitingPayment {
+    bool alipay = true;
+    // In Alipay's payments() or WeChat's sentPayments().
+    std::size_t index = 0;
+    std::uint64_t arrival = 0;
+    // "order CR202603011001" (Alipay's order text names it), "WeChat payment wx2026..." (by its
+    // prepay id: WeChat's request names no order).
+    std::string name;
+};
+
+// The payments waiting, the one handed over last at the end.
+std::vector<WaitingPayment> waitingPayments()
+{
+    std::vector<WaitingPayment> found;
+    auto const& alipay = sdk::Alipay::shared();
+    auto const alipayWaiting = alipay.waitingArrivals();
+    for (std::size_t index = 0; index < alipay.payments().size(); ++index) {
+        auto const& payment = alipay.payments()[index];
+        if (payment.arrival && std::ranges::find(alipayWaiting, payment.arrival) != alipayWaiting.end())
+            found.push_back({ true, index, payment.arrival, "order " + orderField(payment.orderText, "out_trade_no") });
+    }
+    auto const wechatWaiting = sdk::Wechat::waitingArrivals();
+    for (std::size_t index = 0; index < sdk::Wechat::sentPayments().size(); ++index) {
+        auto const arrival = sdk::Wechat::paymentArrival(index);
+        if (arrival && std::ranges::find(wechatWaiting, arrival) != wechatWaiting.end())
+            found.push_back({ false, index, arrival, "WeChat payment " + sdk::Wechat::sentPayments()[index].prepayId });
+    }
+    std::ranges::sort(found, {}, &WaitingPayment::arrival);
+    return found;
+}
+
+// Ends the payment handed over last, which Alipay or WeChat shows in front (over the page that
+// handed it over); an older one, whose page may be gone, waits on. The app hands a payment over once its order request has come back; the
+// settle step after the pay button has waited for that.
 bool endPayment(Console& console, Ending ending)
 {
-    auto& alipay = sdk::Alipay::shared();
-    if (alipay.unansweredCount() > 0) {
-        auto const& payment = alipay.payments()[alipay.payments().size() - alipay.unansweredCount()];
+    auto waiting = waitingPayments();
+    if (waiting.empty())
+        return console.fail("no payment is waiting in Alipay or WeChat (an order page's pay button starts one)");
+    auto const payment = waiting.back();
+    waiting.pop_back();
+    static char const* const endings[] = { "paid", "left unpaid", "failed" };
+    console.out() << payment.name << (payment.alipay ? " in Alipay: " : " in WeChat: ") << endings[static_cast<int>(ending)] << '\n';
+    for (auto const& older : waiting)
+        console.out() << "(" << older.name << " still waits in " << (older.alipay ? "Alipay" : "WeChat") << ")\n";
+    if (payment.alipay) {
+        auto& alipay = sdk::Alipay::shared();
         if (ending == Ending::Paid)
-            noticePaid(console, { { "out_trade_no", orderField(payment.orderText, "out_trade_no") } });
+            noticePaid(console, { { "out_trade_no", orderField(alipay.payments()[payment.index].orderText, "out_trade_no") } });
         static char const* const results[] = {
             R"({"ResultStatus":"9000","memo":"支付成功"})",
             R"({"ResultStatus":"6001","memo":"用户中途取消"})",
             R"({"ResultStatus":"4000","memo":"订单支付失败"})",
         };
-        alipay.scriptResult(results[static_cast<int>(ending)]);
+        alipay.scriptResultFor(payment.arrival, results[static_cast<int>(ending)]);
         console.out() << "Alipay returns to the app: " << results[static_cast<int>(ending)] << '\n';
         return true;
     }
-    if (sdk::Wechat::unansweredCount() > 0 && !sdk::Wechat::sentPayments().empty()) {
-        if (ending == Ending::Paid)
-            noticePaid(console, { { "prepay_id", sdk::Wechat::sentPayments().back().prepayId } });
-        auto const url = ending == Ending::Paid ? sdk::Wechat::payReplyUrl(sdk::WechatErrorCode::success)
-            : ending == Ending::Cancelled       ? sdk::Wechat::payReplyUrl(sdk::WechatErrorCode::userCancel, "用户取消")
-                                                : sdk::Wechat::payReplyUrl(sdk::WechatErrorCode::common, "支付失败");
-        sdk::Wechat::scriptReply(url);
-        console.out() << "WeChat returns to the app: " << url << '\n';
-        return true;
-    }
-    return console.fail("no payment is waiting in Alipay or WeChat (an order page's pay button starts one)");
+    if (ending == Ending::Paid)
+        noticePaid(console, { { "prepay_id", sdk::Wechat::sentPayments()[payment.index].prepayId } });
+    auto const url = ending == Ending::Paid ? sdk::Wechat::payReplyUrl(sdk::WechatErrorCode::success)
+        : ending == Ending::Cancelled       ? sdk::Wechat::payReplyUrl(sdk::WechatErrorCode::userCancel, "用户取消")
+                                            : sdk::Wechat::payReplyUrl(sdk::WechatErrorCode::common, "支付失败");
+    sdk::Wechat::scriptReplyFor(payment.arrival, url);
+    console.out() << "WeChat returns to the app: " << url << '\n';
+    return true;
 }
 
 // Opens the buy host's H5 pay page of a new order in the interaction page, as the mobile site's
@@ -91,6 +131,9 @@ bool openOrderPage(Console& console, Console::Line const& line)
     if (line.arguments.size() < 2 || (line.arguments[1] != "alipay" && line.arguments[1] != "weixin"))
         return console.fail("usage: order PRODUCT alipay|weixin [COUNT] (products: P77012, P77031, P77058)");
     auto const count = line.arguments.size() > 2 ? line.arguments[2] : std::string("1");
+    auto const pieces = wholeNumber(count);
+    if (line.arguments.size() > 3 || !pieces || *pieces < 1 || *pieces > 99)
+        return console.fail("order: how many? (COUNT: 1 to 99, not \"" + count + "\")");
     auto url = net::Url::parse(kd::HostTable::shared().baseUrl("buyApi") + "/h5/order/pay.html?"
         + base::queryString({ { "product_id", line.arguments[0] }, { "count", count }, { "channel", line.arguments[1] } }));
     auto navigation = app::QNForwardSingleton::sharedInstance()->navigationController();
@@ -110,11 +153,11 @@ bool openOrderPage(Console& console, Console::Line const& line)
 void addPayCommands(Console& console)
 {
     console.addCommand({ "order", "order PRODUCT alipay|weixin [COUNT]", "open the H5 pay page of a new order of a stand-in product", openOrderPage });
-    console.addCommand({ "pay", "pay", "pay the payment waiting in Alipay or WeChat (the order is marked paid)",
+    console.addCommand({ "pay", "pay", "pay the payment handed to Alipay or WeChat last (the order is marked paid)",
         [](Console& c, Console::Line const&) { return endPayment(c, Ending::Paid); } });
-    console.addCommand({ "cancel", "cancel", "leave the payment waiting in Alipay or WeChat",
+    console.addCommand({ "cancel", "cancel", "leave the payment handed to Alipay or WeChat last unpaid",
         [](Console& c, Console::Line const&) { return endPayment(c, Ending::Cancelled); } });
-    console.addCommand({ "fail", "fail", "let the payment waiting in Alipay or WeChat fail",
+    console.addCommand({ "fail", "fail", "let the payment handed to Alipay or WeChat last fail",
         [](Console& c, Console::Line const&) { return endPayment(c, Ending::Failed); } });
 }
 

@@ -10,6 +10,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/net/Reachability.h"
+#include "platform/net/Url.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Motion.h"
 #include "platform/ui/NavigationController.h"
@@ -20,8 +21,10 @@
 #include "platform/ui/Window.h"
 #include "tools/standin/Standin.h"
 
+#include <chrono>
 #include <cmath>
 #include <ctime>
+#include <optional>
 #include <ostream>
 
 namespace mirelle {
@@ -166,23 +169,17 @@ bool date(Console& console, Line const& line)
         return console.fail("usage: date [YYYY-MM-DD [HH:MM:SS]]");
     auto now = base::Clock::nowSeconds();
     auto wanted = localTime(now);
-    int year = 0, month = 0, day = 0;
-    char end = 0;
-    if (std::sscanf(line.arguments[0].c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &end) != 3 || month < 1 || month > 12 || day < 1 || day > 31 || year < 1971
-        || year > 2100)
-        return console.fail("date: say the day as YYYY-MM-DD");
-    wanted.tm_year = year - 1900;
-    wanted.tm_mon = month - 1;
-    wanted.tm_mday = day;
-    if (line.arguments.size() == 2) {
-        int hour = 0, minute = 0, second = 0;
-        if (std::sscanf(line.arguments[1].c_str(), "%2d:%2d:%2d%c", &hour, &minute, &second, &end) != 3 || hour > 23 || minute > 59 || second > 59 || hour < 0
-            || minute < 0 || second < 0)
-            return console.fail("date: say the time as HH:MM:SS");
-        wanted.tm_hour = hour;
-        wanted.tm_min = minute;
-        wanted.tm_sec = second;
-    }
+    CalendarTime when { .hour = wanted.tm_hour, .minute = wanted.tm_min, .second = wanted.tm_sec };
+    if (!readDay(line.arguments[0], when))
+        return console.fail("date: no such day as \"" + line.arguments[0] + "\" (say YYYY-MM-DD)");
+    if (line.arguments.size() == 2 && !readTimeOfDay(line.arguments[1], when))
+        return console.fail("date: no such time as \"" + line.arguments[1] + "\" (say HH:MM:SS)");
+    wanted.tm_year = when.year - 1900;
+    wanted.tm_mon = when.month - 1;
+    wanted.tm_mday = when.day;
+    wanted.tm_hour = when.hour;
+    wanted.tm_min = when.minute;
+    wanted.tm_sec = when.second;
     wanted.tm_isdst = -1;
     auto target = static_cast<double>(std::mktime(&wanted)) + (now - std::floor(now));
     return moveClock(console, target - now);
@@ -254,7 +251,75 @@ bool sounds(Console& console, Line const&)
     return true;
 }
 
+// "http://127.0.0.1:18080/api/v2/deals": a request's address without its query, which may
+// carry a token.
+std::string addressOf(net::Url const& url)
+{
+    return url.scheme() + "://" + url.host() + (url.port() ? ":" + std::to_string(*url.port()) : std::string()) + url.path();
+}
+
+// What keeps the phone busy: "GET http://127.0.0.1:18080/api/v2/deals for 10 s, something
+// moving on the screen".
+std::string describeActivity(Boot& boot)
+{
+    constexpr std::size_t shown = 3;
+    auto const flights = boot.counting().flights();
+    std::string text;
+    for (std::size_t index = 0; index < flights.size() && index < shown; ++index) {
+        auto const& flight = flights[index];
+        text += (text.empty() ? "" : ", ") + flight.method + " " + (flight.url ? addressOf(*flight.url) : std::string("?")) + " for "
+            + base::formatDouble(std::round(flight.seconds * 10) / 10) + " s";
+    }
+    if (flights.size() > shown)
+        text += " and " + std::to_string(flights.size() - shown) + " more requests";
+    if (ui::isInMotion())
+        text += (text.empty() ? "" : ", ") + std::string("something moving on the screen");
+    return text;
+}
+
+// The whole number the `count` digits at `at` of `text` write (no sign, no space).
+std::optional<int> digitsAt(std::string const& text, std::size_t at, std::size_t count)
+{
+    int value = 0;
+    for (std::size_t index = at; index < at + count; ++index) {
+        if (index >= text.size() || text[index] < '0' || text[index] > '9')
+            return std::nullopt;
+        value = value * 10 + (text[index] - '0');
+    }
+    return value;
+}
+
 } // namespace
+
+bool readDay(std::string const& text, CalendarTime& time)
+{
+    auto year = digitsAt(text, 0, 4);
+    auto month = digitsAt(text, 5, 2);
+    auto day = digitsAt(text, 8, 2);
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !year || !month || !day || *year < 1971 || *year > 2100)
+        return false;
+    std::chrono::year_month_day const calendar { std::chrono::year(*year), std::chrono::month(static_cast<unsigned>(*month)),
+        std::chrono::day(static_cast<unsigned>(*day)) };
+    if (!calendar.ok())
+        return false;
+    time.year = *year;
+    time.month = *month;
+    time.day = *day;
+    return true;
+}
+
+bool readTimeOfDay(std::string const& text, CalendarTime& time)
+{
+    auto hour = digitsAt(text, 0, 2);
+    auto minute = digitsAt(text, 3, 2);
+    auto second = digitsAt(text, 6, 2);
+    if (text.size() != 8 || text[2] != ':' || text[5] != ':' || !hour || !minute || !second || *hour > 23 || *minute > 59 || *second > 59)
+        return false;
+    time.hour = *hour;
+    time.minute = *minute;
+    time.second = *second;
+    return true;
+}
 
 std::string describeDevice()
 {
@@ -267,7 +332,11 @@ void addProgramCommands(Console& console, Boot& boot)
 {
     scheduleMidnight();
     // After each command: the phone rests when no request is out and nothing is in motion.
-    console.setBusy([&boot] { return boot.counting().inFlight() > 0 || ui::isInMotion(); });
+    console.setActivity({
+        .busy = [&boot] { return boot.counting().awaited() > 0 || ui::isInMotion(); },
+        .describe = [&boot] { return describeActivity(boot); },
+        .stopWaiting = [&boot] { boot.counting().stopAwaiting(); },
+    });
 
     console.addCommand({ "route", "route [STRING [key=value ...]]", "open a screen by its route (Storyboard@Scene) with parameters; alone, list the routes", route });
     console.addCommand({ "date", "date [YYYY-MM-DD [HH:MM:SS]]", "show or set the phone's date and time", date });

@@ -86,11 +86,15 @@ void addShareAppCommands(Console& console)
             if (outcome != "success" && outcome != "cancel" && outcome != "fail")
                 return c.fail("answer " + line.arguments[0] + " success|cancel|fail");
             auto const url = shareReply(app, outcome);
+            bool const handedOver = (app == ShareApp::wechat ? sdk::Wechat::unansweredCount() : sdk::QqApi::unansweredCount()) > 0;
             if (app == ShareApp::wechat)
                 sdk::Wechat::scriptReply(url);
             else
                 sdk::QqApi::scriptReply(url);
-            c.out() << line.arguments[0] << " comes back from the share (" << outcome << ")\n";
+            if (handedOver)
+                c.out() << line.arguments[0] << " comes back from the share (" << outcome << ")\n";
+            else
+                c.out() << "nothing is handed to " << line.arguments[0] << " yet: it comes back from the next share (" << outcome << ")\n";
             return true;
         } });
 }

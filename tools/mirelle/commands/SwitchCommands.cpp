@@ -6,6 +6,7 @@
 #include "tools/standin/Context.h"
 #include "tools/standin/Standin.h"
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -36,12 +37,19 @@ void addSwitchCommands(Console& console, standin::Standin* servers)
             if (!servers)
                 return c.fail("the servers are not this program's (MIRELLE_HOSTS names them all)");
             auto& context = servers->context();
+            auto const tips = context.configurationTips();
+            auto const switched = context.switches();
             if (line.arguments.empty()) {
-                for (auto const& [key, content] : context.switches())
-                    c.out() << key << " = \"" << content << "\"\n";
+                for (auto const& tip : tips.array()) {
+                    auto const key = tip["key"].toText();
+                    c.out() << key << " = \"" << tip["content"].toText() << "\"" << (switched.contains(key) ? " (switched)" : "") << '\n';
+                }
                 return true;
             }
             auto const& key = line.arguments[0];
+            auto const& known = tips.array();
+            if (std::none_of(known.begin(), known.end(), [&key](base::Value const& tip) { return tip["key"].toText() == key; }))
+                return c.fail("switch: the configuration has no switch \"" + key + "\" (switch lists them)");
             // The content is the rest as typed (a JSON text keeps its spaces), or one quoted word.
             std::string content;
             if (line.arguments.size() > 1) {

@@ -68,8 +68,10 @@ bool runPageScript(Console& console, Console::Line const& line)
     auto web = shownWebView();
     if (!web)
         return console.fail("script: the screen shows no web page");
-    auto result = web->evaluateScript(line.rest);
-    console.out() << "ran " << line.rest << (result.empty() ? std::string() : " -> " + result) << '\n';
+    auto outcome = web->runScript(line.rest);
+    if (outcome.error)
+        return console.fail("script: " + line.rest + " stopped: " + *outcome.error);
+    console.out() << "ran " << line.rest << (outcome.result.empty() ? std::string() : " -> " + outcome.result) << '\n';
     return true;
 }
 

@@ -173,25 +173,6 @@ void hotDeals(httplib::Request const& request, httplib::Response& response, Cont
         });
 }
 
-// The configuration tips with the switches set over them: a switch replaces the content of its
-// key's tip, or comes after the others when no tip has its key.
-base::Value withSwitches(base::Value const& tips, std::map<std::string, std::string> switches)
-{
-    base::Array list;
-    for (auto const& tip : tips.array()) {
-        auto entry = tip;
-        auto found = switches.find(tip["key"].toText());
-        if (found != switches.end()) {
-            entry.set("content", found->second);
-            switches.erase(found);
-        }
-        list.push_back(std::move(entry));
-    }
-    for (auto const& [key, content] : switches)
-        list.push_back(base::Dictionary { { "key", key }, { "content", content } });
-    return list;
-}
-
 } // namespace
 
 // The app-update record. MIRELLE_STANDIN_OFFER_VERSION (e.g. "1.2.0") offers that version
@@ -227,7 +208,7 @@ void addOlderDealRoutes(Server& server, Context& context)
     server.Get("/api/checkconfig/v3", [&context](httplib::Request const&, httplib::Response& response) {
         auto reply = older(context)["checkconfig"];
         reply.set("soft", offeredSoft(context));
-        reply.set("tips", withSwitches(reply["tips"], context.switches()));
+        reply.set("tips", context.configurationTips());
         replyJson(response, reply);
     });
     server.Get("/velmo/prdofcategory.json", [&context](httplib::Request const& request, httplib::Response& response) {
