@@ -13,14 +13,15 @@ namespace kd {
 namespace {
 
 // On the default-priority global queue the body is decoded; a picture is stored in the shared URL
-// cache under `key`, in memory and as its PNG encoding on disk. Then `done` runs on the main
-// thread with the picture, or with null when the body was no picture (nothing is stored then).
-void decodeDownloadedImage(base::Data body, std::string key, std::function<void(std::shared_ptr<ui::Image> const&)> done)
+// cache under `key`, in memory and as its PNG encoding on disk, no larger than the screen shows
+// (`shownSide` pixels a side). Then `done` runs on the main thread with the picture, or with null
+// when the body was no picture (nothing is stored then).
+void decodeDownloadedImage(base::Data body, std::string key, int shownSide, std::function<void(std::shared_ptr<ui::Image> const&)> done)
 {
-    base::dispatchGlobal([body = std::move(body), key = std::move(key), cache = KDURLCache::sharedCache(), done = std::move(done)]() mutable {
-        auto image = imageFromData(body);
+    base::dispatchGlobal([body = std::move(body), key = std::move(key), shownSide, cache = KDURLCache::sharedCache(), done = std::move(done)]() mutable {
+        auto image = imageFromData(body, key);
         if (image && cache) {
-            auto png = image->pngData();
+            auto png = image->pngData(shownSide);
             cache->storeImage(image, key);
             cache->storeDataForURL(png, key);
         }
@@ -72,7 +73,7 @@ void KDURLImageLoader::requestFinished(std::shared_ptr<net::Request> const& requ
     releaseRequest();
     // The key is the URL as requested, before any redirect.
     std::string key = request->url() ? request->url()->absoluteString() : std::string();
-    decodeDownloadedImage(std::move(body), key,
+    decodeDownloadedImage(std::move(body), key, shownPictureSide(),
         base::bindWeak(std::weak_ptr<KDURLImageLoader>(sharedLoader()), [report = noPictureReport(), key](auto const& self, std::shared_ptr<ui::Image> const& image) {
             if (!image) {
                 report();

@@ -18,9 +18,9 @@ namespace kd {
 // The loading of a picture a URL names, shared by the URL image view and the URL button. A URL is
 // looked up in the shared URL cache (memory, the app's "bundle://" and "documents://" pictures,
 // then disk); on a miss one plain GET runs at a time. Its reply is decoded and stored in the cache
-// (in memory, and as its PNG encoding on disk) on the global queue, and shown back on the main
+// (in memory, and as its PNG encoding on disk, no larger than the screen shows) on the global queue, and shown back on the main
 // thread only while the URL is still the owner's: a late picture for an earlier URL is cached but
-// not shown. The owner is a base::Object made by make_shared and the request's delegate; it shows
+// not shown. A reply past the decoders' limits is no picture, told once in the log. The owner is a base::Object made by make_shared and the request's delegate; it shows
 // the pictures and tells its own listener through the hooks below. Work on the global queue holds
 // the owner weakly. Main thread only.
 class KDURLImageLoader : public net::RequestDelegate {

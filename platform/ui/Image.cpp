@@ -379,6 +379,29 @@ std::vector<std::uint8_t> Image::pngData() const
     return codecs::encodePng(m_pixelWidth, m_pixelHeight, *pixelBuffer(false), m_hasAlpha);
 }
 
+std::vector<std::uint8_t> Image::pngData(int maxSide) const
+{
+    if (maxSide <= 0)
+        return {};
+    if (m_pixelWidth <= maxSide && m_pixelHeight <= maxSide)
+        return pngData();
+    std::optional<codecs::Bitmap> bitmap;
+    if (!m_pixels) {
+        std::lock_guard lock(m_encoded->mutex);
+        if (!m_encoded->pixels) {
+            bitmap = codecs::decodeFitting(m_encoded->bytes, maxSide);
+            // Damaged behind a sound header: transparent, as its pixels are.
+            if (!bitmap) {
+                auto [width, height] = codecs::reducedSize(m_pixelWidth, m_pixelHeight, maxSide);
+                bitmap = codecs::Bitmap { width, height, Pixels(std::size_t(width) * height * 4, 0), m_hasAlpha };
+            }
+        }
+    }
+    if (!bitmap)
+        bitmap = codecs::reduced(m_pixelWidth, m_pixelHeight, *pixelBuffer(false), m_hasAlpha, maxSide);
+    return codecs::encodePng(bitmap->width, bitmap->height, bitmap->rgba, m_hasAlpha);
+}
+
 std::vector<std::uint8_t> Image::jpegData(double quality) const
 {
     return codecs::encodeJpeg(m_pixelWidth, m_pixelHeight, *pixelBuffer(false), m_hasAlpha, static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100)));

@@ -120,6 +120,11 @@ public:
     // Empty on failure. Animated images encode their first frame. JPEG has no transparency: transparent
     // parts come out black. Quality runs from 0 to 1.
     std::vector<std::uint8_t> pngData() const;
+    // The PNG encoding of the picture at no more than maxSide pixels a side: pngData() when it is no
+    // larger, else shrunk with its proportions kept. A still picture read from bytes whose pixels
+    // were never asked for is decoded straight to the smaller size where its format allows
+    // (codecs::decodeFitting), never whole.
+    std::vector<std::uint8_t> pngData(int maxSide) const;
     std::vector<std::uint8_t> jpegData(double quality) const;
 
     // What was drawn into the image context this picture was taken from, in order; null for a

@@ -112,7 +112,10 @@ struct TestServer::Impl {
             std::lock_guard lock(mutex);
             received.push_back(entry);
             for (auto const& candidate : routes) {
-                if ((candidate.method.empty() || candidate.method == request.method) && candidate.path == request.path)
+                bool const prefix = candidate.path.ends_with('*');
+                bool const pathMatches = prefix ? request.path.starts_with(std::string_view(candidate.path).substr(0, candidate.path.size() - 1))
+                                                : candidate.path == request.path;
+                if ((candidate.method.empty() || candidate.method == request.method) && pathMatches)
                     route = candidate.route;
             }
         }

@@ -59,7 +59,8 @@ public:
     TestServer(TestServer const&) = delete;
     TestServer& operator=(TestServer const&) = delete;
 
-    // Any method matches when `method` is empty. Unknown routes answer 404.
+    // Any method matches when `method` is empty; a path ending in '*' matches every path that
+    // starts with what comes before it. Unknown routes answer 404.
     void route(std::string method, std::string path, Route route);
     // "http://127.0.0.1:PORT" + path (https for TLS servers).
     std::string url(std::string_view path) const;

@@ -336,12 +336,12 @@ void VelmoBackgroundServiceManage::requestFinished(std::shared_ptr<net::Request>
     startDownloads();
     auto const url = request->userInfo().toText();
     std::weak_ptr<VelmoBackgroundServiceManage> weak = base::weakFrom(this);
-    base::dispatchGlobal([weak, url, body = request->responseData()] {
-        auto image = kd::imageFromData(body);
+    base::dispatchGlobal([weak, url, body = request->responseData(), shownSide = kd::shownPictureSide()] {
+        auto image = kd::imageFromData(body, url);
         if (image) {
             if (auto cache = kd::KDURLCache::sharedCache()) {
                 cache->storeImage(image, url);
-                auto png = image->pngData();
+                auto png = image->pngData(shownSide);
                 cache->storeDataForURL(base::Data(png.begin(), png.end()), url);
             }
         }

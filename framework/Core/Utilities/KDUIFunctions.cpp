@@ -13,7 +13,11 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Transaction.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <mutex>
+#include <unordered_set>
 
 namespace kd {
 
@@ -123,6 +127,53 @@ std::shared_ptr<ui::Image> imageFromData(base::Data const& data)
         return nullptr;
     // NOTE: the picture is made without an alpha flag, as WebP pictures always were in the app.
     return ui::Image::create(bitmap->width, bitmap->height, std::move(bitmap->rgba), /*scale=*/1, /*hasAlpha=*/false);
+}
+
+namespace {
+
+// The URLs whose pictures were refused for what they declare, each told once in the log.
+struct RefusedPictures {
+    std::mutex mutex;
+    std::unordered_set<std::string> told;
+};
+
+RefusedPictures& refusedPictures()
+{
+    static RefusedPictures shared;
+    return shared;
+}
+
+} // namespace
+
+std::shared_ptr<ui::Image> imageFromData(base::Data const& data, std::string const& url)
+{
+    auto image = imageFromData(data);
+    if (image)
+        return image;
+    auto why = ui::codecs::pastLimits(data);
+    if (!why)
+        return nullptr;
+    auto& refused = refusedPictures();
+    {
+        std::lock_guard lock(refused.mutex);
+        if (!refused.told.insert(url).second)
+            return nullptr;
+    }
+    base::logLine("picture " + base::loggedName(url) + " not shown: it declares " + *why);
+    return nullptr;
+}
+
+void forgetRefusedPicturesForTesting()
+{
+    auto& refused = refusedPictures();
+    std::lock_guard lock(refused.mutex);
+    refused.told.clear();
+}
+
+int shownPictureSide()
+{
+    auto const bounds = ui::Screen::main().bounds();
+    return static_cast<int>(std::ceil(std::max(bounds.width(), bounds.height()) * ui::Screen::main().scale()));
 }
 
 ui::Rect padLandscapeFrame(ui::Rect const& rect)

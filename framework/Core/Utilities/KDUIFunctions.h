@@ -52,6 +52,14 @@ std::string hardwareMachineName();
 // Any picture the platform reads; WebP ("RIFF" and "WEBP" at bytes 0 and 8) is taken without
 // its alpha channel. Null for bytes that are no picture.
 std::shared_ptr<ui::Image> imageFromData(base::Data const& data);
+// The same for a download from `url`; a picture past the decoders' limits (ui::codecs) is null,
+// and the log says why, once per URL in the process however often it comes again.
+std::shared_ptr<ui::Image> imageFromData(base::Data const& data, std::string const& url);
+// Forgets which refused pictures the log has told.
+void forgetRefusedPicturesForTesting();
+// The most pixels a side a picture can be shown with: the main screen's longer side, in pixels.
+// Downloaded pictures are kept on disk no larger (ui::Image::pngData(maxSide)).
+int shownPictureSide();
 // On a tablet in landscape the rect's origin with its size turned; the zero rect otherwise.
 ui::Rect padLandscapeFrame(ui::Rect const& rect);
 // Adds the sublayer inside a transaction with implicit actions off.

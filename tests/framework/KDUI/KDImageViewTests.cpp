@@ -11,9 +11,13 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/RenderPass.h"
 #include "platform/ui/Transaction.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/PictureBombs.h"
 #include "tests/support/TestFixture.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <map>
 
 namespace {
@@ -293,6 +297,30 @@ TEST_F(KDImageViewTest, AnUndecodableReplyIsReportedThroughTheMainLoopAndNothing
     auto cache = KDURLCache::sharedCache();
     EXPECT_FALSE(cache->hasImageForURL(kFirst, /*fromDisk=*/true));
     EXPECT_FALSE(cache->dataForURL(kFirst));
+}
+
+// A picture declaring more pixels than a phone shows is no picture: each view keeps its default
+// image, nothing is cached, and the log says why once however often the URL comes again.
+TEST_F(KDImageViewTest, APicturePastTheSizeLimitKeepsTheDefaultAndIsToldOnce)
+{
+    LogCapture log;
+    auto const bomb = testing_support::blackPng(6800, 6800);
+    auto first = makeView(/*withDefault=*/true);
+    auto second = makeView(/*withDefault=*/true);
+    first->setUrlPath(kFirst);
+    answer({ bomb.begin(), bomb.end() });
+    second->setUrlPath(kFirst);
+    answer({ bomb.begin(), bomb.end() });
+
+    EXPECT_EQ(shown(*first), "default");
+    EXPECT_EQ(shown(*second), "default");
+    EXPECT_EQ(events(), (Events { "will send " + kFirst, "start", "fail nil", "will send " + kFirst, "start", "fail nil" }));
+    auto cache = KDURLCache::sharedCache();
+    EXPECT_FALSE(cache->hasImageForURL(kFirst, /*fromDisk=*/true));
+    EXPECT_FALSE(cache->dataForURL(kFirst));
+    std::vector<std::string> told;
+    std::copy_if(log.lines().begin(), log.lines().end(), std::back_inserter(told), [](auto const& line) { return line.find("not shown") != std::string::npos; });
+    EXPECT_EQ(told, (std::vector<std::string> { "picture " + kFirst + " not shown: it declares 6800 x 6800 pixels, past 4096 a side" }));
 }
 
 TEST_F(KDImageViewTest, AFailedDownloadKeepsThePictureAndAReloadTriesAgain)

@@ -7,18 +7,20 @@
 #include "platform/net/Identity.h"
 #include "platform/net/TransportRequest.h"
 #include "platform/net/Url.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestFixture.h"
 #include "tests/support/TestServer.h"
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <zlib.h>
 
 namespace {
 
 using net::FormRequest;
+using testing_support::peakMemoryKb;
+using testing_support::resetPeakMemory;
 using testing_support::TestCertificates;
 using testing_support::TestServer;
 
@@ -129,23 +131,6 @@ constexpr long peakGrowthAllowedKb = 128 * 1024;
 #else
 constexpr long peakGrowthAllowedKb = 64 * 1024;
 #endif
-
-// The process's peak resident size, in kB, since the last resetPeakMemory().
-long peakMemoryKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.starts_with("VmHWM:"))
-            return std::stol(line.substr(6));
-    }
-    return 0;
-}
-
-void resetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 TEST_F(CurlTransportTest, CompressedRepliesAreInflatedWhenAllowed)
 {

@@ -1,15 +1,21 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageCodecs.h"
+#include "tests/support/PeakMemory.h"
+#include "tests/support/PictureBombs.h"
 #include "tests/support/TestFixture.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <gif_lib.h>
 #include <iterator>
 #include <thread>
+#include <webp/encode.h>
 
 namespace {
 
+using testing_support::blackPng;
+using testing_support::dotFramesGif;
 using ui::Image;
 using ui::Pixel;
 using Bytes = std::vector<std::uint8_t>;
@@ -244,6 +250,175 @@ TEST_F(ImageCodecs, JpegEncodingDecodesAndHonoursQualityAndTransparency)
         noise[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(i * 7919 % 251);
     auto busy = Image::create(32, 32, noise);
     EXPECT_LT(busy->jpegData(0.1).size(), busy->jpegData(1).size());
+}
+
+// A JPEG whose frame header declares width x height, its data left as it was.
+Bytes withJpegSize(Bytes jpeg, int width, int height)
+{
+    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xff && (jpeg[i + 1] == 0xc0 || jpeg[i + 1] == 0xc2)) {
+            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<std::uint8_t>(height);
+            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<std::uint8_t>(width);
+            return jpeg;
+        }
+    }
+    return {};
+}
+
+// A lossless WebP whose header declares width x height, its data left as it was: after the
+// signature byte come 14 bits of width - 1, 14 of height - 1, then the alpha bit and version.
+Bytes withWebpSize(Bytes webp, int width, int height)
+{
+    std::uint32_t bits = std::uint32_t(webp[21]) | std::uint32_t(webp[22]) << 8 | std::uint32_t(webp[23]) << 16
+        | std::uint32_t(webp[24]) << 24;
+    bits = (bits & 0xf0000000u) | std::uint32_t(width - 1) | std::uint32_t(height - 1) << 14;
+    for (int i = 0; i < 4; ++i)
+        webp[21 + i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    return webp;
+}
+
+// A picture declaring more than a phone shows (sides, pixels in all, frames) is refused from its
+// headers, in every format, before any pixel is decoded: what they declare would take gigabytes.
+// The log's reason names what is past. At the limits pictures decode.
+TEST_F(ImageCodecs, PicturesPastTheLimitsAreRefusedBeforeDecoding)
+{
+    ASSERT_EQ(ui::codecs::maxSide, 4096);
+    struct Case {
+        char const* name;
+        Bytes bytes;
+        char const* why; // nullptr: within the limits
+    } const cases[] = {
+        { "PNG", blackPng(6800, 6800), "6800 x 6800 pixels, past 4096 a side" },
+        { "PNG one row", blackPng(4097, 1), "4097 x 1 pixels, past 4096 a side" },
+        { "JPEG", withJpegSize(fixture("halves.jpg"), 30000, 30000), "30000 x 30000 pixels, past 4096 a side" },
+        { "WebP", withWebpSize(fixture("lossless.webp"), 16000, 9000), "16000 x 9000 pixels, past 4096 a side" },
+        { "GIF canvas", dotFramesGif(5000, 4, 1), "5000 x 4 pixels, past 4096 a side" },
+        { "GIF frames of a large canvas", dotFramesGif(3000, 3000, 5), "5 frames of 3000 x 3000 pixels, past 16777216 pixels in all" },
+        { "GIF of many frames", dotFramesGif(1, 1, 1001), "more than 1000 frames" },
+        { "PNG at the limit", blackPng(4096, 1), nullptr },
+        { "GIF at the limits", dotFramesGif(4096, 1, 1000), nullptr },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::resetPeakMemory();
+        auto const before = testing_support::peakMemoryKb();
+        auto image = Image::decode(c.bytes);
+        auto decoded = ui::codecs::decode(c.bytes);
+        auto why = ui::codecs::pastLimits(c.bytes);
+        if (!c.why) {
+            EXPECT_TRUE(image);
+            EXPECT_TRUE(decoded);
+            EXPECT_FALSE(why) << *why;
+            continue;
+        }
+        EXPECT_FALSE(image);
+        EXPECT_FALSE(decoded);
+        EXPECT_EQ(why.value_or("(within)"), c.why);
+        EXPECT_LT(testing_support::peakMemoryKb() - before, 8 * 1024) << "kB more at the peak";
+    }
+    // Pictures whose size can't be read are damaged, not past a limit.
+    auto const png = fixture("rgba.png");
+    for (auto const& damaged : { bytesOf("not a picture"), bytesOf("GIF89a"), Bytes(png.begin(), png.begin() + 20) })
+        EXPECT_FALSE(ui::codecs::pastLimits(damaged));
+}
+
+// Interlaced GIF frames send their rows in four passes; each row lands where it belongs.
+TEST_F(ImageCodecs, InterlacedGifRowsLandInPlace)
+{
+    Bytes gif;
+    int error = 0;
+    auto write = [](GifFileType* file, GifByteType const* data, int length) {
+        auto& out = *static_cast<Bytes*>(file->UserData);
+        out.insert(out.end(), data, data + length);
+        return length;
+    };
+    GifFileType* file = EGifOpen(&gif, write, &error);
+    ASSERT_TRUE(file);
+    GifColorType colours[8];
+    for (int i = 0; i < 8; ++i)
+        colours[i] = { static_cast<GifByteType>(i * 30), 0, 0 };
+    ColorMapObject* map = GifMakeMapObject(8, colours);
+    ASSERT_EQ(EGifPutScreenDesc(file, 1, 8, 3, 0, map), GIF_OK);
+    ASSERT_EQ(EGifPutImageDesc(file, 0, 0, 1, 8, true, nullptr), GIF_OK);
+    // Row y has colour y; the passes send rows 0; 4; 2, 6; then 1, 3, 5, 7.
+    for (GifPixelType row : { 0, 4, 2, 6, 1, 3, 5, 7 })
+        ASSERT_EQ(EGifPutLine(file, &row, 1), GIF_OK);
+    EGifCloseFile(file, &error);
+    GifFreeMapObject(map);
+
+    auto image = Image::decode(gif);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->size(), (ui::Size { 1, 8 }));
+    for (int y = 0; y < 8; ++y)
+        EXPECT_EQ(image->pixelAt(0, y), (Pixel { static_cast<std::uint8_t>(y * 30), 0, 0, 255 })) << "row " << y;
+}
+
+Bytes losslessWebp(int width, int height, Image::Pixels const& rgba)
+{
+    std::uint8_t* out = nullptr;
+    auto const size = WebPEncodeLosslessRGBA(rgba.data(), width, height, width * 4, &out);
+    Bytes webp(out, out + size);
+    WebPFree(out);
+    return webp;
+}
+
+// Pictures larger than can be shown are decoded to no more than the side asked, proportions kept,
+// each format to the same picture; a 4000 x 4000 PNG (64 MB whole) never takes more than a few
+// megabytes on the way, nor its PNG encoding at that size.
+TEST_F(ImageCodecs, PicturesDecodeFittingTheSideAskedWithoutBeingHeldWhole)
+{
+    // 16 x 8: red on the left half, blue on the right.
+    Image::Pixels halves(16 * 8 * 4);
+    for (int i = 0; i < 16 * 8; ++i) {
+        auto const colour = i % 16 < 8 ? red : blue;
+        halves[std::size_t(i) * 4] = colour.r;
+        halves[std::size_t(i) * 4 + 2] = colour.b;
+        halves[std::size_t(i) * 4 + 3] = 255;
+    }
+    struct Case {
+        char const* name;
+        Bytes bytes;
+        int maxSide;
+        int width, height;
+        bool hasAlpha;
+        std::vector<Probe> probes;
+    } const cases[] = {
+        { "PNG", ui::codecs::encodePng(16, 8, halves, true), 4, 4, 2, true, { { 0, 0, red }, { 1, 1, red }, { 2, 0, blue }, { 3, 1, blue } } },
+        { "JPEG", fixture("halves.jpg"), 4, 4, 2, false, { { 0, 0, red }, { 3, 1, blue } } },
+        { "WebP", losslessWebp(16, 8, halves), 8, 8, 4, false, { { 0, 0, red }, { 7, 3, blue } } },
+        { "GIF, its first frame", fixture("animated.gif"), 2, 2, 2, false, { { 0, 0, red }, { 1, 1, red } } },
+        { "PNG no larger", fixture("rgba.png"), 3, 3, 2, true, { { 0, 0, red }, { 2, 1, { 10, 20, 30, 255 } } } },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bitmap = ui::codecs::decodeFitting(c.bytes, c.maxSide);
+        ASSERT_TRUE(bitmap);
+        EXPECT_EQ(bitmap->width, c.width);
+        EXPECT_EQ(bitmap->height, c.height);
+        EXPECT_EQ(bitmap->hasAlpha, c.hasAlpha);
+        auto image = Image::create(bitmap->width, bitmap->height, bitmap->rgba);
+        for (auto const& probe : c.probes)
+            EXPECT_TRUE(near(image->pixelAt(probe.x, probe.y), probe.expected, 12)) << probe.x << ", " << probe.y;
+        // The PNG encoding at that side is the same picture.
+        auto encoded = Image::decode(c.bytes)->pngData(c.maxSide);
+        auto again = ui::codecs::decode(encoded);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->frames.front().width, c.width);
+        EXPECT_EQ(again->frames.front().height, c.height);
+    }
+
+    auto const large = blackPng(4000, 4000);
+    testing_support::resetPeakMemory();
+    auto const before = testing_support::peakMemoryKb();
+    auto fitted = ui::codecs::decodeFitting(large, 1000);
+    auto png = Image::decode(large)->pngData(1136);
+    EXPECT_LT(testing_support::peakMemoryKb() - before, 12 * 1024) << "kB more at the peak";
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ(fitted->width, 1000);
+    EXPECT_EQ(fitted->height, 1000);
+    EXPECT_EQ(Image::decode(png)->size(), (ui::Size { 1000, 1000 }));
 }
 
 } // namespace

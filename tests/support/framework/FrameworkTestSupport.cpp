@@ -7,6 +7,7 @@
 #include "framework/Core/KDURLCache.h"
 #include "framework/Core/Utilities/ImageCache.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
+#include "framework/Core/Utilities/KDUIFunctions.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/KDNavigationViewCTL.h"
 #include "framework/KDUI/KDPageChromeViews.h"
@@ -44,6 +45,7 @@ void resetFramework()
     kd::KDPageChromeViews::resetForTesting();
     kd::KDShareQQBaseModel::resetForTesting();
     kd::KDCoreDao::closeKeptConnections();
+    kd::forgetRefusedPicturesForTesting();
 }
 
 void registerFrameworkClasses()

@@ -1,5 +1,8 @@
 #include "platform/base/Json.h"
+#include "platform/base/Log.h"
 #include "platform/base/Value.h"
+#include "tests/support/PictureBombs.h"
+#include "tests/support/TestServer.h"
 #include "tests/tools/mirelle/ProgramPath.h"
 #include "tools/standin/Standin.h"
 
@@ -11,12 +14,15 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <regex>
 #include <signal.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +36,8 @@ struct ProgramRun {
     int status = -1;
     std::string out;
     std::string err;
+    // The program's peak resident size, in kB.
+    long peakKb = 0;
 };
 
 std::string shellQuoted(std::string const& text)
@@ -90,8 +98,18 @@ protected:
             command += " " + shellQuoted(argument);
         command += " < /dev/null > out.txt 2> err.txt";
         ProgramRun result;
-        int raw = std::system(command.c_str());
+        // The shell's usage once waited for holds the largest peak among the processes it waited
+        // for: timeout's, which waited for the program.
+        int raw = -1;
+        rusage usage {};
+        if (pid_t shell = fork(); shell == 0) {
+            execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        } else if (shell > 0) {
+            wait4(shell, &raw, 0, &usage);
+        }
         result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.peakKb = usage.ru_maxrss;
         result.out = readFile(m_folder / "out.txt");
         result.err = readFile(m_folder / "err.txt");
         return result;
@@ -620,6 +638,57 @@ TEST_F(ProgramTest, TheAreaScriptPagesTheEnvelopeDealsAndOpensOne)
     // The tapped deal's page covers the list, with its own back button.
     EXPECT_EQ(result.out.find("红包价", last), std::string::npos) << result.out.substr(last);
     EXPECT_NE(result.out.find("  button [common_goback_btn@2x.png 36x36]\n", last), std::string::npos) << result.out.substr(last);
+}
+
+// The area list's pictures, served in turn: one declaring 6800 x 6800 pixels (45 KB as sent, 185 MB
+// decoded), past the limit, then one of 4000 x 4000 (64 MB decoded), within it. The first kind is
+// refused from its header and the log tells each once; the second is kept on disk no larger than
+// the screen shows, never decoded whole. The program's peak stays within 64 MB of a run with the
+// stand-in's own pictures, and the list shows, pages and opens a tapped deal.
+TEST_F(ProgramTest, LargePicturesLeaveMemoryFlatAndTheListWorking)
+{
+    auto script = write("area.txt",
+        "swipe left\nswipe left\nswipe left\ngone home_wheel\ntap 特卖\ntap 特卖\nuntil 雪纺连衣裙 10\n"
+        "scroll end\nscroll end\nuntil 红包价 10\nwait 2\nscroll top\ntap 保温杯500ml\nscreen\n");
+    auto const shown = [](ProgramRun const& run) {
+        ASSERT_EQ(run.status, 0) << run.out << run.err;
+        auto const last = run.out.rfind("> screen\n");
+        ASSERT_NE(last, std::string::npos) << run.out;
+        // The tapped deal's page, with its own back button, covers the list.
+        EXPECT_EQ(run.out.find("红包价", last), std::string::npos) << run.out.substr(last);
+        EXPECT_NE(run.out.find("  button [common_goback_btn@2x.png 36x36]\n", last), std::string::npos) << run.out.substr(last);
+    };
+    auto usual = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
+    shown(usual);
+
+    testing_support::TestServer pictures;
+    auto const past = testing_support::blackPng(6800, 6800);
+    auto const within = testing_support::blackPng(4000, 4000);
+    struct Served {
+        std::mutex mutex;
+        std::map<std::string, bool> pastByPath;
+    };
+    auto served = std::make_shared<Served>();
+    pictures.route("GET", "/static/*", [served, past = std::string(past.begin(), past.end()), within = std::string(within.begin(), within.end())](auto const& request) {
+        std::lock_guard lock(served->mutex);
+        auto const [entry, added] = served->pastByPath.emplace(request.path, served->pastByPath.size() % 2 == 0);
+        return testing_support::TestServer::Reply { 200, entry->second ? past : within, "image/png", {}, 0 };
+    });
+    auto hosts = write("pictures.json", R"({"hosts": {"static": ")" + pictures.url("/static") + "\"}}");
+    auto large = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() }, hosts.string());
+    shown(large);
+    EXPECT_LT(large.peakKb, usual.peakKb + 64 * 1024) << "kB at the peak, against " << usual.peakKb;
+
+    std::lock_guard lock(served->mutex);
+    ASSERT_GE(served->pastByPath.size(), 8u);
+    for (auto const& [path, isPast] : served->pastByPath) {
+        auto const line = "picture " + base::loggedName(pictures.url(path)) + " not shown: it declares 6800 x 6800 pixels, past 4096 a side\n";
+        auto const first = large.err.find(line);
+        EXPECT_EQ(first != std::string::npos, isPast) << line;
+        if (first != std::string::npos) {
+            EXPECT_EQ(large.err.find(line, first + 1), std::string::npos) << line;
+        }
+    }
 }
 
 // A server that keeps refusing page 2: the log shows the pauses before each new try, the row
