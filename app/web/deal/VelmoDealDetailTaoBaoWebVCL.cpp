@@ -98,8 +98,8 @@ void VelmoDealDetailTaoBaoWebVCL::viewDidLoad()
     auto cover = ui::View::create({ 0, 1, 40, navigator->frame().height() - 1 });
     cover->setBackgroundColor(ui::Color::hex(0xF9F9F9));
     navigator->addSubview(cover);
-    // The patch stands over the bar's own arrow, which this page's arrow replaces: that one goes,
-    // so that the page shows one arrow (the patch is narrower than the arrow's frame).
+    // The patch stands over the bar's own arrow, which this page's own arrow replaces; a column of
+    // it would still show beside the patch, so it is hidden: the page shows one arrow.
     for (auto const& subview : navigator->subviews()) {
         if (subview->tag() == backButtonTag && std::dynamic_pointer_cast<ui::Button>(subview))
             subview->setHidden(true);
