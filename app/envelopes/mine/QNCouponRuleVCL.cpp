@@ -2,9 +2,12 @@
 
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDImageView.h"
+#include "framework/KDUI/KDNavigatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextView.h"
+
+#include <algorithm>
 
 namespace app {
 
@@ -56,6 +59,22 @@ void QNCouponRuleVCL::viewDidLoad()
     rules->setEditable(false);
     qnAddBackButton();
     qnNaviTitleTextLabel(titleText);
+    layBelowNavigator();
+}
+
+void QNCouponRuleVCL::layBelowNavigator()
+{
+    // The picture and the rules start below the bar, which would hide the picture's top.
+    double const top = kdNavigatorView()->frame().maxY();
+    auto picture = shopImageView();
+    auto rules = couponRulesTextView();
+    picture->setFrame({ picture->frame().x(), top, picture->frame().width(), pictureHeight });
+    auto const frame = rules->frame();
+    double const rulesTop = top + pictureHeight + 10;
+    rules->setFrame({ frame.x(), rulesTop, frame.width(), std::max(0.0, frame.maxY() - rulesTop) });
+    // The bar's back button goes back; this page's own, which shows nothing, would lie under the
+    // bar and take no touch there.
+    goBackButton()->setHidden(true);
 }
 
 void QNCouponRuleVCL::justGoBackToLastPage()

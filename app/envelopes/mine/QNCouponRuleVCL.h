@@ -41,6 +41,7 @@ public:
 
 private:
     void buildSceneViews();
+    void layBelowNavigator();
 
     std::weak_ptr<ui::Button> m_goBackButton;
     std::weak_ptr<kd::KDImageView> m_shopImageView;

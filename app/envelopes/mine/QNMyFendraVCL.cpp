@@ -12,6 +12,8 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/TableView.h"
 
+#include <algorithm>
+
 namespace app {
 
 void QNMyFendraVCL::initWithParams(base::Value const& params)
@@ -87,7 +89,13 @@ void QNMyFendraVCL::viewDidLoad()
 
 ui::Rect QNMyFendraVCL::getLoadingRect()
 {
-    return tableFrame();
+    // The table below its balance header: a tip for no envelopes (or a failed load) leaves the
+    // balance in sight.
+    auto const frame = tableFrame();
+    auto table = tableView();
+    auto header = table ? table->tableHeaderView() : nullptr;
+    double const headerHeight = header ? std::min(header->frame().height(), frame.height()) : 0;
+    return { frame.x(), frame.y() + headerHeight, frame.width(), frame.height() - headerHeight };
 }
 
 void QNMyFendraVCL::loadItems()

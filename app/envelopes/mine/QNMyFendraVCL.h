@@ -14,8 +14,9 @@ namespace app {
 class QNMyFendraMdoel;
 
 // "我的红包": the user's envelope balance over the list of every envelope won, with its days,
-// amount and state. Loads when its view loads; an empty list shows the no-data tip. Opened as
-// the initial scene of the storyboard "MyFendra". Main thread only.
+// amount and state. Loads when its view loads; an empty list shows the no-data tip below the
+// balance, which stays in sight. Opened as the initial scene of the storyboard "MyFendra". Main
+// thread only.
 class QNMyFendraVCL : public QNTableVCL {
     BASE_CLASS(QNMyFendraVCL)
 public:

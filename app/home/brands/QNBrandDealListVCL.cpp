@@ -8,6 +8,7 @@
 #include "app/home/brands/QNBrandTableHeaderView.h"
 #include "app/navigation/ListScreenRows.h"
 #include "app/navigation/QNForwardSingleton.h"
+#include "app/navigation/QNScreenChrome.h"
 #include "app/records/catalogue/QNBrandVo.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "framework/Core/Additions/KDCoderAdditions.h"
@@ -54,6 +55,9 @@ void QNBrandDealListVCL::viewDidLoad()
     if (auto button = switchButton())
         button->removeFromSuperview();
     qnAddBackButton();
+    // The grid starts below the bar: its first row's hearts and tiles under the bar's title, back
+    // button and discount would be out of a finger's reach.
+    qnchrome::placeBelowNavigator(*this, *tableView());
     loadItems();
 }
 

@@ -98,6 +98,12 @@ void VelmoDealDetailTaoBaoWebVCL::viewDidLoad()
     auto cover = ui::View::create({ 0, 1, 40, navigator->frame().height() - 1 });
     cover->setBackgroundColor(ui::Color::hex(0xF9F9F9));
     navigator->addSubview(cover);
+    // The patch stands over the bar's own arrow, which this page's own arrow replaces; a column of
+    // it would still show beside the patch, so it is hidden: the page shows one arrow.
+    for (auto const& subview : navigator->subviews()) {
+        if (subview->tag() == backButtonTag && std::dynamic_pointer_cast<ui::Button>(subview))
+            subview->setHidden(true);
+    }
     setBackButton();
 }
 
@@ -133,6 +139,9 @@ void VelmoDealDetailTaoBaoWebVCL::setBackButton()
     back->setImage(picture("bundle://wap_backbutton@2x.png"), ui::ControlState::Normal);
     back->setImage(picture("bundle://wap_backbutton_select@2x.png"), ui::ControlState::Highlighted);
     back->setBackgroundColor(ui::Color::clear());
+    // The page's own arrow is the one a person sees and touches: in front of the bar.
+    if (auto superview = back->superview())
+        superview->bringSubviewToFront(back);
 }
 
 void VelmoDealDetailTaoBaoWebVCL::clickGoBackButton()

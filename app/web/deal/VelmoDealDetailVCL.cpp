@@ -95,6 +95,9 @@ void VelmoDealDetailVCL::getDealDetailFinish()
     child->setParameters(base::Value(std::move(params)));
     // A child first, so that its view joining this page's view makes it appear.
     addChildViewController(child);
+    // The child fills this page, its bar where this page's was: a scene's view is made at the
+    // application frame, below the status bar, which would lay it 20 points too low.
+    child->view()->setFrame(view()->bounds());
     view()->addSubview(child->view());
 }
 

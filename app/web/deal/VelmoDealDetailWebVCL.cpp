@@ -16,6 +16,7 @@
 #include "app/web/deal/VelmoDealDetailGivePointVCL.h"
 #include "app/web/deal/VelmoDealDetailWebModel.h"
 #include "framework/Core/KDURLCache.h"
+#include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/KDUI/KDImageView.h"
 #include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/UIViewControllerTip.h"
@@ -194,6 +195,12 @@ void VelmoDealDetailWebVCL::viewDidLoad()
     QNBaseWebVCL::viewDidLoad();
     auto bubble = moreContentView();
     bubble->setAlpha(0);
+    // The bar lies below the status strip, as the app's other bars do, so that its back button
+    // and title lie inside it, where a finger reaches them, not half under the strip.
+    if (kd::isIOS7OrLater()) {
+        auto navigator = kdNavigatorView();
+        navigator->setFrame({ 0, statusBarHeight, navigator->frame().width(), navigatorBottom - statusBarHeight });
+    }
     addBackButtonToNavigator();
     // The more button shows in the bar's right corner, in front of the bar's background.
     view()->bringSubviewToFront(moreButton());

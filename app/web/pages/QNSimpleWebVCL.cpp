@@ -1,6 +1,7 @@
 #include "app/web/pages/QNSimpleWebVCL.h"
 
 #include "app/core/VelmoUtil.h"
+#include "app/navigation/QNScreenChrome.h"
 #include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "platform/base/Bundle.h"
@@ -49,8 +50,10 @@ void QNSimpleWebVCL::viewDidLoad()
     band->setBackgroundColor(kd::colorWithHex(bandColor));
     view()->addSubview(band);
     qnAddBackButtonToNavigator();
-
+    // The page starts below its bar, as the other web pages do: under the band and the bar its
+    // heading would be hidden.
     auto web = webView();
+    qnchrome::placeBelowNavigator(*this, *web);
     if (m_urlString) {
         web->loadRequest(net::UrlRequest(net::Url::parse(*m_urlString)));
         return;

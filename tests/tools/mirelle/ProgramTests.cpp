@@ -272,9 +272,21 @@ TEST_F(ProgramTest, ADealListWithBrokenNumbersShowsNoJunk)
     EXPECT_NE(result.err.find("records: VelmoDealVo drops list rows without an id or a title"), std::string::npos) << result.err;
 }
 
+// The back arrows a screen the program printed shows.
+std::size_t backArrowsOf(std::string const& screen)
+{
+    std::size_t arrows = 0;
+    for (auto const* picture : { "[common_goback_btn", "[wap_backbutton" }) {
+        for (auto at = screen.find(picture); at != std::string::npos; at = screen.find(picture, at + 1))
+            ++arrows;
+    }
+    return arrows;
+}
+
 // The deal-page example: a points-back deal from the envelope list shows the give-points popup
-// to a signed-out user, then its page from the mobile site.
-TEST_F(ProgramTest, TheDealPageExampleShowsThePopupThenTheDealsPage)
+// to a signed-out user, then its page from the mobile site; that page, another deal's, a deal of
+// the own shop and a deal by its id each show one back arrow, and `back` leaves each.
+TEST_F(ProgramTest, TheDealPageExampleShowsThePopupThenLeavesEveryKindOfDealPage)
 {
     auto result = runExample("deal-page.txt", { "--fresh" });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
@@ -282,6 +294,53 @@ TEST_F(ProgramTest, TheDealPageExampleShowsThePopupThenTheDealsPage)
     ASSERT_NE(popup, std::string::npos) << result.out;
     auto page = result.out.find("/m/deal/880101 \"韩版修身雪纺连衣裙 夏季新款\"", popup);
     EXPECT_NE(page, std::string::npos) << result.out;
+    auto const screens = screensOf(result.out);
+    ASSERT_EQ(screens.size(), 6u) << result.out;
+    char const* const pages[] = { "/m/deal/880101", "/m/deal/880109", "/h5/product/880106", "/m/deal/880102" };
+    for (std::size_t index = 0; index < 4; ++index) {
+        auto const& shown = screens[index + 1];
+        EXPECT_NE(shown.find(pages[index]), std::string::npos) << shown;
+        EXPECT_EQ(backArrowsOf(shown), 1u) << shown;
+    }
+    std::size_t left = 0;
+    for (auto at = result.out.find("> back\ntapped the back button of the screen's bar\n"); at != std::string::npos;
+         at = result.out.find("> back\ntapped the back button of the screen's bar\n", at + 1))
+        ++left;
+    EXPECT_EQ(left, 4u) << result.out;
+    EXPECT_NE(screens[5].find("\"红包专区\""), std::string::npos) << screens[5];
+}
+
+// With deals' own pages switched on, a deal by its id shows its own page inside the dispatcher,
+// with one back arrow, and `back` leaves both.
+TEST_F(ProgramTest, ADealsOwnPageByItsIdIsLeftWithBack)
+{
+    m_environment.push_back("MIRELLE_STANDIN_SWITCHES=velmo.deals.user.define.url=true");
+    auto script = write("own-page.txt",
+        "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\n"
+        "route VelmoDealDetail@VelmoDealDetailVCL dealId=880102\nuntil 去购买 5\nscreen\nback\nscreen\n");
+    auto result = run({ "--fresh", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const screens = screensOf(result.out);
+    ASSERT_EQ(screens.size(), 2u) << result.out;
+    EXPECT_NE(screens[0].find("/m/deal/880102/detail"), std::string::npos) << screens[0];
+    EXPECT_EQ(backArrowsOf(screens[0]), 1u) << screens[0];
+    EXPECT_NE(result.out.find("> back\ntapped the back button of the screen's bar\n"), std::string::npos) << result.out;
+    EXPECT_EQ(screens[1].find("去购买"), std::string::npos) << screens[1];
+}
+
+// The envelope deal list opened off the network shows its error tip inside the screen; back on
+// the network, its "查看详情" takes the finger and the deals load.
+TEST_F(ProgramTest, TheDealListsErrorTipTakesTheFingerAndLoadsAgain)
+{
+    auto script = write("offline-list.txt",
+        "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\n"
+        "network off\ndeals\nnetwork on\ntap 查看详情\nuntil 雪纺连衣裙 10\nscreen\n");
+    auto result = run({ "--fresh", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("> tap 查看详情\ntapped VelmoRectangleBorderButton \"查看详情\"\n"), std::string::npos) << result.out;
+    auto const screens = screensOf(result.out);
+    ASSERT_EQ(screens.size(), 1u) << result.out;
+    EXPECT_NE(screens[0].find("  \"¥19.9\"\n"), std::string::npos) << screens[0];
 }
 
 // The web authorisation page over the stand-in's Weibo: the page, the answer, the code
@@ -784,7 +843,7 @@ TEST_F(ProgramTest, TheBrandScriptPagesTheBrandsAndOpensABrandsDeals)
         auto end = result.out.find("\n> ", at + 1);
         screens.push_back(result.out.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at));
     }
-    ASSERT_EQ(screens.size(), 3u) << result.out;
+    ASSERT_EQ(screens.size(), 5u) << result.out;
     EXPECT_NE(screens[0].find("  \"韩都衣舍\"\n"), std::string::npos) << screens[0];
     EXPECT_NE(screens[0].find("\"共23款\""), std::string::npos) << screens[0];
     // The sample sale ends ten days from the sample's day, which the stand-in serves as today.
@@ -793,7 +852,11 @@ TEST_F(ProgramTest, TheBrandScriptPagesTheBrandsAndOpensABrandsDeals)
     EXPECT_NE(screens[1].find("  \"韩都衣舍\" #556677889\n"), std::string::npos) << screens[1];
     EXPECT_NE(screens[1].find("  \"3.5折起\"\n"), std::string::npos) << screens[1];
     EXPECT_NE(screens[1].find("\"雪纺连衣裙\""), std::string::npos) << screens[1];
-    EXPECT_NE(screens[2].find("  \"膳魔师\"\n"), std::string::npos) << screens[2];
+    // A deal of the brand on its page, with one back arrow; `back` comes back to the brand's deals.
+    EXPECT_NE(screens[2].find("/m/deal/880120"), std::string::npos) << screens[2];
+    EXPECT_EQ(backArrowsOf(screens[2]), 1u) << screens[2];
+    EXPECT_NE(screens[3].find("  \"3.5折起\"\n"), std::string::npos) << screens[3];
+    EXPECT_NE(screens[4].find("  \"膳魔师\"\n"), std::string::npos) << screens[4];
 }
 
 // The order example: the order screen for a catalogue product with the user's default address,

@@ -76,6 +76,9 @@ public:
         addHeaderRefreshView();
         loadItems();
     }
+    // The page tip (a failed first load, no deals) and the loading view cover the list, inside
+    // the screen, as on the area tab's list.
+    ui::Rect getLoadingRect() override { return tableFrame(); }
     void loadItems() override
     {
         std::weak_ptr<ConsoleDealListVCL> weak = std::static_pointer_cast<ConsoleDealListVCL>(shared_from_this());

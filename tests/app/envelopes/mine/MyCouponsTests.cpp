@@ -20,11 +20,14 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/ScreenText.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/WebView.h"
 #include "tests/app/envelopes/mine/MyListsScreenTest.h"
 #include "tests/support/ScreenTaps.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -51,6 +54,16 @@ constexpr char const* fullCoupon = R"({"shop_name":"优品小铺","ticket_name":
                                    R"("prize_page_image":"http://img.test/rule.jpg","shop_logo_image":"http://img.test/logo.png"})";
 constexpr char const* bareCoupon = R"({"shop_name":"鲜果时光","ticket_name":null,"prize_end_time":null,"prize_descript_url":null,)"
                                    R"("prize_rule":"不与其他优惠同享"})";
+
+// The first button of a bar: its back button.
+std::shared_ptr<ui::View> firstButtonOf(ui::View& bar)
+{
+    for (auto const& view : bar.subviews()) {
+        if (std::dynamic_pointer_cast<ui::Button>(view))
+            return view;
+    }
+    return nullptr;
+}
 
 bool sameColour(ui::Color a, ui::Color b)
 {
@@ -190,8 +203,7 @@ TEST_F(MyCouponsTest, ScreenShowsCouponsInTheirColours)
 
 TEST_F(MyCouponsTest, BothListsStartBelowTheBarWhereTheirFirstRowTakesTheFinger)
 {
-    // My envelopes: the balance at the top of the list shows below the bar (with an envelope in
-    // the list, as an empty one lays the no-data tip over the whole table).
+    // My envelopes: the balance at the top of the list shows below the bar.
     auto envelopes = push<QNMyFendraVCL>();
     answer(200, R"({"status":1,"totalprice":17,"redlist":[{"createTime":"2015-02-01 10:00:00","endTime":"2015-03-01 23:59:59","price":5}]})");
     auto const barBottom = envelopes->kdNavigatorView()->frame().maxY();
@@ -247,6 +259,26 @@ TEST_F(MyCouponsTest, TappingACouponOpensItsUsePage)
     ASSERT_TRUE(page);
     EXPECT_EQ(page->paramDict().get("urlString").toText(), "http://m.shop.test/coupon/c1");
     EXPECT_EQ(page->paramDict().get("_standard_identifier").toText(), "KDBWebViewCTL@QNSimpleWebVCL");
+
+    // The use page shows whole below its bar, titled; its bar's arrow closes it.
+    auto const& usePage = page;
+    auto const texts = testing_support::visibleTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "优惠券使用"), texts.end()) << testing_support::screenText();
+    auto const bar = usePage->kdNavigatorView()->convertRectToView(usePage->kdNavigatorView()->bounds(), window.get());
+    std::shared_ptr<ui::View> web;
+    usePage->view()->visit([&](std::shared_ptr<ui::View> const& view) {
+        if (!web && std::dynamic_pointer_cast<ui::WebView>(view))
+            web = view;
+        return false;
+    });
+    ASSERT_TRUE(web);
+    auto const sight = ui::visibilityOf(*web);
+    EXPECT_TRUE(sight.seen()) << sight.reason();
+    EXPECT_DOUBLE_EQ(sight.visibleRect.minY(), bar.maxY());
+    EXPECT_EQ(sight.visibleRect, web->convertRectToView(web->bounds(), window.get()));
+    ASSERT_TRUE(testing_support::tap(firstButtonOf(*usePage->kdNavigatorView())));
+    clock().advance(1);
+    EXPECT_FALSE(navigation->presentedViewController());
 }
 
 TEST_F(MyCouponsTest, RulesButtonOpensTheRulesPage)
@@ -275,15 +307,19 @@ TEST_F(MyCouponsTest, RulesButtonOpensTheRulesPage)
     EXPECT_TRUE(sameColour(text->textColor(), ui::Color::orange()));
     EXPECT_EQ(title(*rules), "使用规则");
 
-    // The back button a person sees is the one in the page's own bar, in front of the empty
-    // outlet button at the same corner.
-    std::shared_ptr<ui::Button> back;
-    for (auto const& view : rules->kdNavigatorView()->subviews()) {
-        if (!back)
-            back = std::dynamic_pointer_cast<ui::Button>(view);
-    }
-    ASSERT_TRUE(back);
-    EXPECT_TRUE(testing_support::tap(back));
+    // The picture shows whole below the bar, the rules below it.
+    auto const barBottom = rules->kdNavigatorView()->convertRectToView(rules->kdNavigatorView()->bounds(), window.get()).maxY();
+    auto const picture = rules->shopImageView();
+    auto const sight = ui::visibilityOf(*picture);
+    EXPECT_TRUE(sight.seen()) << sight.reason();
+    EXPECT_DOUBLE_EQ(sight.visibleRect.minY(), barBottom);
+    EXPECT_EQ(sight.visibleRect, picture->convertRectToView(picture->bounds(), window.get()));
+    EXPECT_DOUBLE_EQ(sight.visibleRect.height(), QNCouponRuleVCL::pictureHeight);
+    EXPECT_TRUE(testing_support::isVisible(*text));
+    EXPECT_GT(text->convertRectToView(text->bounds(), window.get()).minY(), sight.visibleRect.maxY());
+
+    // The back button a person sees is the one in the page's own bar.
+    EXPECT_TRUE(testing_support::tap(firstButtonOf(*rules->kdNavigatorView())));
     clock().advance(1);
     EXPECT_EQ(navigation->topViewController(), screen);
 

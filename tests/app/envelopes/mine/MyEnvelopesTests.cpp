@@ -8,7 +8,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
 #include "tests/app/envelopes/mine/MyListsScreenTest.h"
+#include "tests/support/ScreenTaps.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace app;
@@ -158,6 +160,15 @@ TEST_F(MyEnvelopesTest, EmptyListShowsTheNoDataTipAndAFailureKeepsTheBalance)
     answer(200, R"({"status":1,"redlist":[]})");
     EXPECT_EQ(screen->totalCashLabel()->text(), "¥0");
     EXPECT_TRUE(showsPageTip(*screen));
+    // Both show: the balance above, the tip below it.
+    auto const texts = testing_support::visibleTexts();
+    for (auto const* shown : { "红包余额", "¥0" })
+        EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end()) << shown << "\n"
+                                                                             << testing_support::screenText();
+    auto const tip = screen->view()->viewWithTag(pageTipTag);
+    EXPECT_TRUE(testing_support::isVisible(*tip));
+    auto const header = screen->tableView()->tableHeaderView();
+    EXPECT_DOUBLE_EQ(tip->convertRectToView(tip->bounds(), window.get()).minY(), header->convertRectToView(header->bounds(), window.get()).maxY());
 
     screen->loadItems();
     answer(200, R"({"status":1,"totalprice":3})");

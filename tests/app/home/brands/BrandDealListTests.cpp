@@ -8,13 +8,17 @@
 #include "app/records/catalogue/QNBrandVo.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/views/list/VelmoLoadMoreFinishTipView.h"
+#include "framework/KDUI/KDButton.h"
+#include "framework/KDUI/KDImageView.h"
 #include "framework/KDUI/KDNavigatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScreenText.h"
 #include "platform/ui/StoryboardRegistry.h"
 #include "tests/app/home/brands/BrandTest.h"
 #include "tests/support/ScreenTaps.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace app;
@@ -125,12 +129,8 @@ TEST_F(BrandDealListTest, TappedTileOpensItsDealByItsPlaceInTheList)
     auto page = open();
     answer(200, pageJson(range(1, 20), 1));
     auto table = page->tableView();
-    // The right tile of the row with sortId 4 on page 1: deal 6, sortId 4 + 1 + 1.
-    auto cell = std::dynamic_pointer_cast<QNBrandListCell>(table->cellForRowAtIndexPath({ 0, 2 }));
-    ASSERT_TRUE(cell);
-    auto mask = cell->itemViews()[1]->maskButton();
-    EXPECT_EQ(mask->tag(), 5);
-    EXPECT_TRUE(testing_support::tap(mask));
+    // The right tile of the row with sortId 4 on page 1 (tagged 5): deal 6, sortId 4 + 1 + 1.
+    EXPECT_TRUE(testing_support::tapInRow(*table, { 0, 2 }, 5));
     ASSERT_EQ(page->opened.size(), 1u);
     EXPECT_EQ(page->opened[0], std::make_pair(6, 6));
 
@@ -141,6 +141,34 @@ TEST_F(BrandDealListTest, TappedTileOpensItsDealByItsPlaceInTheList)
     EXPECT_EQ(page->model()->items().size(), 11u);
     auto navigator = page->kdNavigatorView();
     EXPECT_EQ(navigator->superview()->subviews().back(), navigator);
+}
+
+TEST_F(BrandDealListTest, TheGridStartsBelowTheBarWhereItsFirstRowTakesTheFinger)
+{
+    auto page = open();
+    answer(200, pageJson(range(1, 3), 0));
+    auto cell = std::dynamic_pointer_cast<QNBrandListCell>(page->tableView()->cellForRowAtIndexPath({ 0, 0 }));
+    ASSERT_TRUE(cell);
+    auto const barBottom = page->kdNavigatorView()->convertRectToView(page->kdNavigatorView()->bounds(), window.get()).maxY();
+    auto const texts = testing_support::visibleTexts();
+    for (auto const& tile : cell->itemViews()) {
+        auto deal = std::dynamic_pointer_cast<VelmoDealVo>(tile->userData());
+        ASSERT_TRUE(deal);
+        SCOPED_TRACE(deal->dealId);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), tile->titleLabel()->text()), texts.end()) << tile->titleLabel()->text();
+        // Its picture and heart show whole, below the bar, and the heart takes the finger.
+        std::shared_ptr<ui::View> const heart = tile->favoriteButton();
+        for (auto const& part : { std::shared_ptr<ui::View>(tile->imageView()), heart }) {
+            auto const sight = ui::visibilityOf(*part);
+            EXPECT_TRUE(sight.seen()) << sight.reason();
+            EXPECT_GE(sight.visibleRect.minY(), barBottom);
+            EXPECT_EQ(sight.visibleRect, part->convertRectToView(part->bounds(), window.get()));
+        }
+        EXPECT_TRUE(testing_support::tap(heart));
+    }
+    EXPECT_TRUE(testing_support::tap(cell->itemViews()[0]->maskButton()));
+    ASSERT_EQ(page->opened.size(), 1u);
+    EXPECT_EQ(page->opened[0], std::make_pair(1, 1));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/navigation/QNForwardSingleton.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/records/account/KDUserVo.h"
 #include "app/records/catalogue/VelmoDealVo.h"
@@ -9,6 +10,7 @@
 #include "app/web/deal/VelmoDealDetailTaoBaoWebVCL.h"
 #include "app/web/deal/VelmoDealDetailVCL.h"
 #include "app/web/deal/VelmoDealDetailWebModel.h"
+#include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/FileManager.h"
@@ -16,12 +18,17 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/net/CookieStore.h"
 #include "platform/net/FakeTransport.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScreenText.h"
 #include "tests/app/web/WebPageTest.h"
 #include "tests/support/ScreenTaps.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -255,6 +262,140 @@ TEST_F(DispatchedLocalPageTest, BackFromALocalPageInsideTheDispatcherLeavesBoth)
     local->goBackFromNavigator();
     clock().advance(1);
     EXPECT_EQ(navigation->topViewController(), opener);
+}
+
+} // namespace
+
+namespace {
+
+// Every kind of deal page as the router opens it, over a plain page, with the app's pictures: the
+// one back arrow a person sees on it.
+class DealPageBackTest : public web_testing::WebPageTest {
+protected:
+    void SetUp() override
+    {
+        WebPageTest::SetUp();
+        ASSERT_TRUE(testing_support::useHosts(tempRoot(), R"({"hosts": {"api": "http://main.test"}})"));
+        base::Bundle::setMainPath(std::string(MIRELLE_SOURCE_DIR) + "/resources");
+    }
+    void TearDown() override
+    {
+        base::Bundle::setMainPath(fixturePath("bundle").string());
+        testing_support::dropHosts();
+        WebPageTest::TearDown();
+    }
+
+    static std::shared_ptr<app::VelmoDealVo> deal()
+    {
+        auto made = std::make_shared<app::VelmoDealVo>();
+        made->dealId = 1;
+        made->title = "韩版修身雪纺连衣裙";
+        made->price = 1990;
+        made->wapUrl = "http://m.shop.test/deal/1";
+        made->detailUrl = "http://m.shop.test/deal/1/detail";
+        made->scores = base::Value(base::Dictionary { { "z0", 50 } });
+        return made;
+    }
+    static void useDealsOwnPages()
+    {
+        auto config = std::make_shared<app::VelmoConfigBVO>();
+        config->configTipBVO = std::make_shared<app::VelmoConfigTipBVO>();
+        config->configTipBVO->isUserDefineUrl = true;
+        app::VelmoDataModelSingleton::sharedInstance()->remote().configBVO = config;
+    }
+
+    // The back arrows a person sees: buttons showing one of the app's back pictures.
+    static std::vector<std::shared_ptr<ui::View>> shownBackArrows()
+    {
+        std::vector<std::shared_ptr<ui::View>> arrows;
+        for (auto const& [view, sight] : ui::surveyScreen()) {
+            auto* button = dynamic_cast<ui::Button*>(view.get());
+            auto picture = button ? button->currentImage() : nullptr;
+            if (sight.seen() && picture
+                && (picture->resourceName().starts_with("common_goback_btn") || picture->resourceName().starts_with("wap_backbutton")))
+                arrows.push_back(view);
+        }
+        return arrows;
+    }
+    // The front-most bar of the page a person sees, in window coordinates.
+    static ui::Rect shownBar()
+    {
+        ui::Rect bar;
+        for (auto const& [view, sight] : ui::surveyScreen()) {
+            if (dynamic_cast<kd::KDNavigatorView*>(view.get()) && sight.seen())
+                bar = sight.visibleRect;
+        }
+        return bar;
+    }
+};
+
+TEST_F(DealPageBackTest, EveryKindOfDealPageShowsOneArrowInsideItsBarThatLeavesIt)
+{
+    struct Case {
+        char const* name;
+        std::function<void()> open;
+    };
+    auto const byRoute = [](base::Dictionary params) { app::QNForwardSingleton::sharedInstance()->openDealDetailPage(base::Value(std::move(params))); };
+    auto const withDeal = [](std::shared_ptr<app::VelmoDealVo> const& shown) { return base::Dictionary { { "deal", base::Value(std::static_pointer_cast<base::Object>(shown)) }, { "pageFrom", 0 } }; };
+    auto const fetched = [this] {
+        ASSERT_FALSE(transport().pending().empty());
+        transport().respondTo(transport().last().id, 200, R"({"objects": [{"id": 1, "title": "雪纺连衣裙", "wap_url": "http://m.shop.test/deal/1", "detail_url": "http://m.shop.test/deal/1/detail"}], "meta": {}})");
+        clock().advance(1);
+    };
+    Case const cases[] = {
+        { "the marketplace page", [&] { byRoute(withDeal(deal())); } },
+        { "the marketplace page after the give-points popup",
+            [&] {
+                auto points = deal();
+                points->isFanjifen = true;
+                byRoute(withDeal(points));
+                clock().advance(1);
+                ASSERT_TRUE(testing_support::tapText("取消"));
+            } },
+        { "the deal's own page",
+            [&] {
+                useDealsOwnPages();
+                byRoute(withDeal(deal()));
+            } },
+        { "the marketplace page of a deal by its id",
+            [&] {
+                byRoute({ { "dealId", "1" } });
+                clock().advance(1);
+                fetched();
+            } },
+        { "the deal's own page of a deal by its id",
+            [&] {
+                useDealsOwnPages();
+                byRoute({ { "dealId", "1" } });
+                clock().advance(1);
+                fetched();
+            } },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::VelmoDataModelSingleton::sharedInstance()->remote().configBVO = nullptr;
+        auto const opener = navigation->topViewController();
+        c.open();
+        clock().advance(1);
+        ASSERT_NE(navigation->topViewController(), opener);
+
+        // One arrow, wholly in sight inside the bar right below the status bar, a finger at its middle
+        // reaching it; the tap leaves the page.
+        auto const arrows = shownBackArrows();
+        ASSERT_EQ(arrows.size(), 1u) << testing_support::screenText();
+        auto const& arrow = arrows.front();
+        auto const sight = ui::visibilityOf(*arrow);
+        auto const frame = arrow->convertRectToView(arrow->bounds(), window.get());
+        EXPECT_EQ(sight.visibleRect, frame);
+        EXPECT_FALSE(sight.partlyCoveredBy);
+        EXPECT_EQ(sight.touchPoint, (ui::Point { frame.midX(), frame.midY() }));
+        auto const bar = shownBar();
+        EXPECT_DOUBLE_EQ(bar.minY(), ui::Application::shared().statusBarFrame().maxY());
+        EXPECT_EQ(bar.intersection(frame), frame) << "arrow at " << frame.y() << ", bar from " << bar.y() << " to " << bar.maxY();
+        ASSERT_TRUE(testing_support::tap(arrow));
+        clock().advance(1);
+        EXPECT_EQ(navigation->topViewController(), opener);
+    }
 }
 
 } // namespace
