@@ -34,6 +34,9 @@ namespace app {
 namespace {
 
 constexpr char const* stateFileName = "velmoiphone.dat";
+// The state is the user's records, settings and a day's recommended deal: tens of kilobytes. A
+// file past this is no state the app wrote, and is set aside unread.
+constexpr std::uint64_t stateFileLimit = 16 * 1024 * 1024;
 
 using SharedState = base::Singleton<VelmoDataModelSingleton>;
 
@@ -116,7 +119,7 @@ std::shared_ptr<VelmoDataModelSingleton> VelmoDataModelSingleton::readOrMake()
             kd::KDFileUtil::moveFile(olderPath, path, /*forceMove=*/true);
     }
 
-    auto root = base::KeyedUnarchiver::unarchiveFile(path);
+    auto root = base::KeyedUnarchiver::unarchiveFile(path, stateFileLimit);
     if (auto state = root.objectAs<VelmoDataModelSingleton>()) {
         state->setDocumentDirectory(folder);
         return state;
@@ -124,7 +127,7 @@ std::shared_ptr<VelmoDataModelSingleton> VelmoDataModelSingleton::readOrMake()
 
     // A file that holds something other than a state is set aside like an unreadable one.
     if (base::FileManager::exists(path))
-        base::FileManager::moveAside(path);
+        base::FileManager::setAside(path, "holds no app state");
     auto state = allocWithZone();
     state->m_switches.acceptNotification = true;
     state->m_switches.acceptAlertWhenSaleBeginNotification = true;
@@ -156,7 +159,7 @@ bool VelmoDataModelSingleton::archive()
         return false;
     // Saving is frequent and a write waits for the disk: a state that has not changed since it
     // was last written stays as it is.
-    if (auto onDisk = base::FileManager::readData(path); onDisk && *onDisk == *bytes)
+    if (auto onDisk = base::FileManager::readData(path, bytes->size()); onDisk && *onDisk == *bytes)
         return true;
     return base::FileManager::writeAtomically(path, *bytes, base::FileProtection::UserData);
 }

@@ -77,8 +77,13 @@ std::string storedId(State& shared, char const* name, std::size_t length, std::s
 {
     auto folder = folderLocked(shared);
     auto path = FileManager::join(folder, name);
-    if (auto text = FileManager::readText(path); text && looksValid(*text, length))
-        return *text;
+    // The file holds the id alone: anything else there (a larger file, a folder, a link) is set
+    // aside unread, and a file that holds no id is replaced.
+    if (auto bytes = FileManager::readKeptFile(path, length)) {
+        std::string text(bytes->begin(), bytes->end());
+        if (looksValid(text, length))
+            return text;
+    }
     std::string id = make();
     if (!FileManager::isDirectory(folder) && FileManager::createDirectory(folder))
         ::chmod(folder.c_str(), 0700);

@@ -2,6 +2,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Date.h"
+#include "platform/base/Log.h"
 #include "platform/base/Text.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +53,69 @@ bool copyThenRemove(std::string const& from, std::string const& to)
     }
     fs::remove_all(from, error);
     return true;
+}
+
+enum class Links {
+    Follow,
+    Refuse,
+};
+
+enum class ReadFailure {
+    None,
+    Missing,
+    NotAFile,
+    TooLarge,
+    Unreadable,
+};
+
+// Reads the regular file at `path` into `bytes` when it holds at most `limit` bytes. It is opened
+// without waiting, so a named pipe or a device at the path is never waited on nor read; a file
+// that grows past the limit while it is read is refused too.
+ReadFailure readWhole(std::string const& path, std::uint64_t limit, Links links, Data& bytes)
+{
+    int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (links == Links::Refuse ? O_NOFOLLOW : 0);
+    int fd = ::open(path.c_str(), flags);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return ReadFailure::Missing;
+        // A link refused, or a socket (which can't be opened).
+        return errno == ELOOP || errno == ENXIO ? ReadFailure::NotAFile : ReadFailure::Unreadable;
+    }
+    struct stat info;
+    auto failure = ReadFailure::None;
+    if (::fstat(fd, &info) != 0)
+        failure = ReadFailure::Unreadable;
+    else if (!S_ISREG(info.st_mode))
+        failure = ReadFailure::NotAFile;
+    else if (static_cast<std::uint64_t>(info.st_size) > limit)
+        failure = ReadFailure::TooLarge;
+    else if (::fcntl(fd, F_SETFL, 0) != 0)
+        failure = ReadFailure::Unreadable;
+    if (failure == ReadFailure::None) {
+        bytes.clear();
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+        std::uint8_t buffer[65536];
+        for (;;) {
+            ssize_t count = ::read(fd, buffer, sizeof buffer);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count < 0) {
+                failure = ReadFailure::Unreadable;
+                break;
+            }
+            if (count == 0)
+                break;
+            if (static_cast<std::uint64_t>(count) > limit - bytes.size()) {
+                failure = ReadFailure::TooLarge;
+                break;
+            }
+            bytes.insert(bytes.end(), buffer, buffer + count);
+        }
+    }
+    ::close(fd);
+    if (failure != ReadFailure::None)
+        bytes = Data();
+    return failure;
 }
 
 } // namespace
@@ -131,34 +196,52 @@ bool FileManager::copy(std::string const& from, std::string const& to)
 
 std::optional<Data> FileManager::readData(std::string const& path)
 {
-    // Opened without waiting: a named pipe or a device at the path would otherwise hold the
-    // open until something writes to it. Only a regular file is read, and then in the usual
-    // blocking way.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
-        ::close(fd);
-        return std::nullopt;
-    }
+    return readData(path, std::numeric_limits<std::uint64_t>::max());
+}
+
+std::optional<Data> FileManager::readData(std::string const& path, std::uint64_t limit)
+{
     Data bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    std::uint8_t buffer[65536];
-    for (;;) {
-        ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (count == 0)
-            break;
-        bytes.insert(bytes.end(), buffer, buffer + count);
-    }
-    ::close(fd);
+    if (readWhole(path, limit, Links::Follow, bytes) != ReadFailure::None)
+        return std::nullopt;
     return bytes;
+}
+
+std::optional<Data> FileManager::readKeptFile(std::string const& path, std::uint64_t limit)
+{
+    Data bytes;
+    switch (readWhole(path, limit, Links::Refuse, bytes)) {
+    case ReadFailure::None:
+        return bytes;
+    case ReadFailure::Missing:
+        break;
+    case ReadFailure::NotAFile:
+        setAside(path, "is " + notAFile(path).value_or("not a file") + ", not a file");
+        break;
+    case ReadFailure::TooLarge:
+        setAside(path, "is larger than the " + std::to_string(limit) + " bytes it may hold");
+        break;
+    case ReadFailure::Unreadable:
+        setAside(path, "can't be read");
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FileManager::notAFile(std::string const& path)
+{
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+        return std::nullopt;
+    if (S_ISDIR(info.st_mode))
+        return "a folder";
+    if (S_ISLNK(info.st_mode))
+        return "a link";
+    if (S_ISFIFO(info.st_mode))
+        return "a named pipe";
+    if (S_ISSOCK(info.st_mode))
+        return "a socket";
+    return "a device";
 }
 
 std::optional<std::string> FileManager::readText(std::string const& path)
@@ -299,6 +382,15 @@ std::optional<std::string> FileManager::moveAside(std::string const& path)
         aside = path + ".unreadable-" + std::to_string(stamp) + "-" + std::to_string(attempt);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> FileManager::setAside(std::string const& path, std::string_view why)
+{
+    auto aside = moveAside(path);
+    std::string line = "Storage: " + path + " " + std::string(why);
+    line += aside ? "; it was moved aside to " + *aside : "; it could not be moved aside";
+    logLine(line + " and the app starts afresh without it");
+    return aside;
 }
 
 std::string FileManager::join(std::string const& folder, std::string_view name)

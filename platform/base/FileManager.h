@@ -52,6 +52,17 @@ public:
     static bool copy(std::string const& from, std::string const& to);
 
     static std::optional<Data> readData(std::string const& path);
+    // The same, for a file that may hold at most `limit` bytes: no value when it holds more.
+    static std::optional<Data> readData(std::string const& path, std::uint64_t limit);
+    // Reads a file the app keeps (its state, settings, cookies) whole, when `path` holds a regular
+    // file of at most `limit` bytes. Anything else there (a folder, a named pipe, a device, a link,
+    // a file past the limit or one that can't be read) is set aside as with setAside(), unread
+    // and unfollowed, so the caller starts afresh and its next write makes a file of its own. No
+    // value when nothing was there or it was set aside.
+    static std::optional<Data> readKeptFile(std::string const& path, std::uint64_t limit);
+    // What sits at `path` when it is not a regular file ("a folder", "a named pipe", "a link",
+    // ...; a link is not followed); no value for a regular file or nothing.
+    static std::optional<std::string> notAFile(std::string const& path);
     // The file as text; no value when it is missing or not valid UTF-8.
     static std::optional<std::string> readText(std::string const& path);
     // Writes a temporary file beside `path`, flushes it to disk (when durable) and renames it over
@@ -77,6 +88,8 @@ public:
     // Moves an unreadable file aside as "<name>.unreadable-<time>" (never over another file) so
     // the caller can start afresh; returns the new path.
     static std::optional<std::string> moveAside(std::string const& path);
+    // moveAside(), and a log line that says why the app starts afresh without it.
+    static std::optional<std::string> setAside(std::string const& path, std::string_view why);
 
     // "a/b" + "c" -> "a/b/c".
     static std::string join(std::string const& folder, std::string_view name);

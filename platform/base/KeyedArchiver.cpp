@@ -143,14 +143,14 @@ Value KeyedUnarchiver::unarchive(Data const& bytes)
     return root ? taggedJson::decode(*root, decodeRecord) : Value();
 }
 
-Value KeyedUnarchiver::unarchiveFile(std::string const& path)
+Value KeyedUnarchiver::unarchiveFile(std::string const& path, std::uint64_t limit)
 {
-    if (!FileManager::exists(path))
+    auto bytes = FileManager::readKeptFile(path, limit);
+    if (!bytes)
         return Value();
-    auto bytes = FileManager::readData(path);
-    auto root = bytes ? rootOf(*bytes) : std::nullopt;
+    auto root = rootOf(*bytes);
     if (!root) {
-        FileManager::moveAside(path);
+        FileManager::setAside(path, "is no archive");
         return Value();
     }
     return taggedJson::decode(*root, decodeRecord);

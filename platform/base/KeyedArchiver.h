@@ -45,9 +45,10 @@ class KeyedUnarchiver {
 public:
     // nil when the bytes are no archive.
     static Value unarchive(Data const& bytes);
-    // nil when the file is missing. A file that can't be read or decoded is moved aside
-    // ("<name>.unreadable-<time>") so the app starts afresh; no other file is touched.
-    static Value unarchiveFile(std::string const& path);
+    // nil when the file is missing. Anything else that can't be read or decoded (a file larger
+    // than `limit` bytes, a folder, a pipe, a link) is moved aside ("<name>.unreadable-<time>")
+    // unread, and logged, so the app starts afresh; no other file is touched.
+    static Value unarchiveFile(std::string const& path, std::uint64_t limit);
 
     bool containsValue(std::string_view key) const;
     // Numbers come back as numbers, texts as texts, records as objects.

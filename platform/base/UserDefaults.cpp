@@ -11,6 +11,10 @@ namespace base {
 
 namespace {
 
+// The settings are flags, counts and short texts, a few kilobytes; a file a thousand times that
+// is no settings file, and is not read.
+constexpr std::uint64_t fileLimit = 4 * 1024 * 1024;
+
 // A file as the defaults write it: there, and private.
 bool isPrivateFile(std::string const& path)
 {
@@ -54,14 +58,14 @@ void UserDefaults::loadIfNeeded() const
         FileManager::createDirectory(folder);
         m_path = FileManager::join(folder, "defaults.json");
     }
-    if (!FileManager::exists(m_path))
+    auto bytes = FileManager::readKeptFile(m_path, fileLimit);
+    if (!bytes)
         return;
-    auto bytes = FileManager::readData(m_path);
-    auto json = bytes ? parseJson(*bytes) : std::nullopt;
+    auto json = parseJson(*bytes);
     Value values = json ? taggedJson::decode(*json) : Value();
     if (!values.isDictionary()) {
         // Start afresh, but keep the damaged file for whoever wants to look at it.
-        FileManager::moveAside(m_path);
+        FileManager::setAside(m_path, "holds no settings");
         return;
     }
     m_values = values.dictionary();

@@ -12,7 +12,9 @@ namespace base {
 // The app's key-value settings: one domain, kept as a JSON file (Library/Preferences/
 // defaults.json in the sandbox, mode 0600). Every change is written through at once, so values
 // survive a restart even without synchronize(). Values are copies; one that holds an object is
-// refused, as the file can't keep it. Safe to use from any thread.
+// refused, as the file can't keep it. A file that holds no settings (damaged, larger than any
+// settings file, or no file at all) is set aside unread and the defaults start empty. Safe to
+// use from any thread.
 class UserDefaults {
 public:
     // The process's defaults, over the current sandbox; loaded on first use.

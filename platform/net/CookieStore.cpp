@@ -12,6 +12,10 @@ namespace net {
 
 namespace {
 
+// A jar of a few thousand cookies of a few hundred bytes each: far more than the app's servers
+// set. A larger file is no cookie file, and is not read.
+constexpr std::uint64_t storageFileLimit = 4 * 1024 * 1024;
+
 bool pathMatches(std::string_view requestPath, std::string_view cookiePath)
 {
     if (requestPath == cookiePath)
@@ -79,12 +83,14 @@ void CookieStore::setStorageFile(std::filesystem::path path)
 {
     std::lock_guard lock(m_mutex);
     m_storageFile = std::move(path);
-    auto bytes = base::FileManager::readData(m_storageFile.string());
+    auto bytes = base::FileManager::readKeptFile(m_storageFile.string(), storageFileLimit);
     if (!bytes)
         return;
     auto stored = base::parseJson(*bytes);
-    if (!stored || !stored->isArray())
+    if (!stored || !stored->isArray()) {
+        base::FileManager::setAside(m_storageFile.string(), "holds no cookies");
         return;
+    }
     double now = base::Clock::nowSeconds();
     bool changed = false;
     for (auto const& value : stored->array()) {

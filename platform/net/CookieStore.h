@@ -23,7 +23,8 @@ public:
     static CookieStore& shared();
 
     // Loads the persistent cookies kept in `path` (dropping expired ones) and saves there from
-    // now on. Without a file nothing is saved.
+    // now on. Without a file nothing is saved. A file that holds no cookies (damaged, larger than
+    // a cookie file can be, a folder, a pipe, a link) is set aside unread and the jar starts empty.
     void setStorageFile(std::filesystem::path path);
 
     // What a request to `url` sends: longer paths first, then older cookies first.

@@ -113,14 +113,8 @@ std::optional<DownloadCache::Entry> DownloadCache::loadLocked(std::string const&
         return std::nullopt;
     // No reply of any kind may be larger than this: a bigger file is no copy and is not read.
     auto const largest = std::max({ replyLimit(ReplyKind::Data), replyLimit(ReplyKind::Picture), replyLimit(ReplyKind::Page) });
-    std::error_code bodyError;
-    std::error_code metaError;
-    auto bodySize = std::filesystem::file_size(fileFor(urlText, ".body"), bodyError);
-    auto metaSize = std::filesystem::file_size(fileFor(urlText, ".meta"), metaError);
-    if (bodyError || metaError || bodySize > largest || metaSize > largest)
-        return std::nullopt;
-    auto metaBytes = base::FileManager::readData(fileFor(urlText, ".meta").string());
-    auto body = base::FileManager::readData(fileFor(urlText, ".body").string());
+    auto metaBytes = base::FileManager::readData(fileFor(urlText, ".meta").string(), largest);
+    auto body = metaBytes ? base::FileManager::readData(fileFor(urlText, ".body").string(), largest) : std::nullopt;
     if (!metaBytes || !body)
         return std::nullopt;
     auto meta = base::parseJson(*metaBytes);
@@ -168,7 +162,7 @@ void DownloadCache::saveLocked(std::string const& urlText, Entry const& entry) c
     base::FileManager::createDirectory(m_folder.string());
     auto bodyPath = fileFor(urlText, ".body").string();
     // Both are copies the server can give again, so neither is flushed to disk.
-    if (base::FileManager::readData(bodyPath) != entry.body)
+    if (base::FileManager::readData(bodyPath, entry.body.size()) != entry.body)
         base::FileManager::writeAtomically(bodyPath, entry.body, base::FileProtection::UserData, base::Durability::Replaceable);
     base::FileManager::writeAtomically(fileFor(urlText, ".meta").string(), *text, base::FileProtection::UserData,
         base::Durability::Replaceable);

@@ -166,13 +166,10 @@ std::uint32_t bigEndian(unsigned char const* bytes, int count)
 
 // Whether the file is shorter than the pages its header says it holds: a copy or a write cut
 // short. SQLite reads the first pages of such a file happily and fails only on the missing ones,
-// so every save that touches them would fail. (With a write-ahead log beside it the header may
-// run ahead of the file until the log is played back, so the file is taken as it is then.)
-bool isCutShort(std::string const& path)
+// so every save that touches them would fail.
+bool headerRunsPastTheEnd(std::string const& path)
 {
     std::error_code error;
-    if (std::filesystem::file_size(path + "-wal", error) > 0 && !error)
-        return false;
     auto size = std::filesystem::file_size(path, error);
     if (error || size < 100)
         return false;
@@ -193,20 +190,54 @@ bool isCutShort(std::string const& path)
     return counted && pageSize >= 512 && pageSize * pages > size;
 }
 
+// Whether every page of the open database reads back whole, as SQLite's quick check finds.
+// Only damage counts: a check that can't run (the file busy, memory short) finds nothing.
+bool quickCheckFindsDamage(sqlite3* db)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &statement, nullptr) != SQLITE_OK)
+        return Connection::isDamage(sqlite3_extended_errcode(db));
+    int rc = sqlite3_step(statement);
+    auto const* found = rc == SQLITE_ROW ? sqlite3_column_text(statement, 0) : nullptr;
+    bool damaged = found ? std::string_view(reinterpret_cast<char const*>(found)) != "ok"
+                         : Connection::isDamage(sqlite3_extended_errcode(db));
+    sqlite3_finalize(statement);
+    return damaged;
+}
+
+// Whether the open database lacks pages its header counts. With a write-ahead log beside it the
+// header may run ahead of the file until the log is played back (a checkpoint cut short), and
+// the pages past the end may be in the log: then every page is read through the log to tell.
+bool isCutShort(std::string const& path, sqlite3* db, bool logBeside)
+{
+    if (!headerRunsPastTheEnd(path))
+        return false;
+    return !logBeside || quickCheckFindsDamage(db);
+}
+
 // Opens the file and reads its schema: SQLite opens lazily, and reading the schema is what
 // shows a folder or a file that is not a database, so it is checked here rather than on the
 // first real statement; a file cut short is taken for a corrupt one.
 int openAndReadSchema(std::string const& name, Connection& connection)
 {
-    int rc = sqlite3_open_v2(name.c_str(), &connection.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_exec(connection.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        // The extended code tells a short read from other I/O errors.
-        if (rc != SQLITE_OK)
-            rc = sqlite3_extended_errcode(connection.db);
-    }
-    if (rc == SQLITE_OK && name != ":memory:" && isCutShort(name))
+    std::error_code error;
+    bool logBeside = name != ":memory:" && std::filesystem::file_size(name + "-wal", error) > 0 && !error;
+    // A link put at the path after it was checked fails the open rather than being followed.
+    int rc = sqlite3_open_v2(name.c_str(), &connection.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    // Until the file is known to be whole, closing it must not play a log found beside it into
+    // it: a damaged file is set aside with its log as they were.
+    if (logBeside)
+        sqlite3_db_config(connection.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    rc = sqlite3_exec(connection.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    // The extended code tells a short read from other I/O errors.
+    if (rc != SQLITE_OK)
+        rc = sqlite3_extended_errcode(connection.db);
+    if (rc == SQLITE_OK && name != ":memory:" && isCutShort(name, connection.db, logBeside))
         rc = SQLITE_CORRUPT;
+    if (rc == SQLITE_OK && logBeside)
+        sqlite3_db_config(connection.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return rc;
 }
 
@@ -216,23 +247,40 @@ bool isUnusableFile(int rc, std::string const& path)
     return Connection::isDamage(rc) && base::FileManager::exists(path) && !base::FileManager::isDirectory(path);
 }
 
+constexpr char const* journalSuffixes[] = { "-journal", "-wal", "-shm" };
+
 // Sets the unusable file and its journals aside and puts a fresh file in its place: a copy of
 // the database of that name the app ships, when it ships one, else an empty one.
-void replaceUnusableFile(std::string const& path)
+void replaceUnusableFile(std::string const& path, std::string_view why = "is not a usable database")
 {
     auto aside = base::FileManager::moveAside(path);
-    for (char const* suffix : { "-journal", "-wal", "-shm" }) {
-        // A journal left beside it would be played into the fresh file.
-        if (base::FileManager::exists(path + suffix))
-            base::FileManager::moveAside(path + suffix);
-    }
+    // A journal left beside it would be played into the fresh file; whatever it is (a link too)
+    // goes aside with it.
+    for (char const* suffix : journalSuffixes)
+        base::FileManager::moveAside(path + suffix);
     std::string name = std::filesystem::path(path).filename().string();
     auto shipped = base::Bundle::main()->pathForResource(name);
     if (shipped && base::FileManager::copy(*shipped, path))
         ::chmod(path.c_str(), 0600);
     createPrivateFileIfMissing(path);
-    base::logLine("DB Error: " + path + " is not a usable database; it was moved aside to " + aside.value_or("(nowhere)")
+    base::logLine("DB Error: " + path + " " + std::string(why) + "; it was moved aside to " + aside.value_or("(nowhere)")
         + " and a fresh one made");
+}
+
+// A folder, a named pipe, a device or a link where the file or one of its journals belongs:
+// SQLite would fail on it for good, wait on it, or write through the link where nothing is kept.
+// Such a file is set aside unread (a link itself, never what it leads to) with its journals and
+// a fresh one made; such a journal beside a usable file goes aside alone.
+void setAsideWhatIsNoFile(std::string const& path)
+{
+    if (auto kind = base::FileManager::notAFile(path)) {
+        replaceUnusableFile(path, "is " + *kind + ", not a database file");
+        return;
+    }
+    for (char const* suffix : journalSuffixes) {
+        if (auto kind = base::FileManager::notAFile(path + suffix))
+            base::FileManager::setAside(path + suffix, "is " + *kind + ", not a journal");
+    }
 }
 
 } // namespace
@@ -240,8 +288,10 @@ void replaceUnusableFile(std::string const& path)
 void Database::openConnection()
 {
     auto connection = std::make_shared<Connection>();
-    if (!m_path.empty())
+    if (!m_path.empty()) {
+        setAsideWhatIsNoFile(m_path);
         createPrivateFileIfMissing(m_path);
+    }
     auto name = m_path.empty() ? std::string(":memory:") : m_path;
     int rc = openAndReadSchema(name, *connection);
     if (rc != SQLITE_OK && !m_path.empty() && isUnusableFile(rc, m_path)) {
@@ -290,6 +340,9 @@ void Database::setAsideIfDamaged()
     if (!m_connection || !m_connection->damaged || m_path.empty())
         return;
     // Result sets still open keep the old connection (and its file, now aside) until they close.
+    // Its close must not play the log into the damaged file, nor remove the log by its name,
+    // which by then is the fresh file's.
+    sqlite3_db_config(m_connection->db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     m_connection->closeCache();
     m_connection.reset();
     replaceUnusableFile(m_path);

@@ -36,9 +36,12 @@ public:
     // truncated, a bare header) is moved aside as "<name>.unreadable-<time>" with its journals and
     // a fresh database takes its place, logged once: a copy of the app's shipped file of the same
     // name when the bundle has one, else an empty file. So is a file shorter than its header
-    // says, and a file in which any later statement finds damage of any kind (SQLite's corrupt,
+    // says (one with a write-ahead log beside it when a page it lacks is not in the log either),
+    // and a file in which any later statement finds damage of any kind (SQLite's corrupt,
     // not-a-database or short-read errors): that statement fails, and the next one runs on the
-    // fresh database.
+    // fresh database. A folder, a named pipe, a device or a link at the path is set aside the same
+    // way, unread and unfollowed (a link is moved, not what it leads to); one at a journal's path
+    // beside a usable file is set aside alone.
     static std::shared_ptr<Database> open(std::string const& path);
 
     bool isOpen() const { return m_connection != nullptr; }

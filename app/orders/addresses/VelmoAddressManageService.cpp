@@ -19,6 +19,8 @@ namespace {
 
 constexpr char const* beijingId = "110000";
 constexpr char const* beijingName = "北京";
+// Every province, city and district of the country is a few hundred kilobytes.
+constexpr std::uint64_t regionFileLimit = 4 * 1024 * 1024;
 
 std::shared_ptr<VelmoAddressCityVo> beijing()
 {
@@ -158,10 +160,15 @@ VelmoAddressManageService::Regions VelmoAddressManageService::readRegions()
     auto path = kd::KDFileUtil::getDbFilePath(regionFileName);
     if (!path)
         return {};
-    auto text = base::FileManager::readText(*path);
-    if (!text)
+    // The copy of the shipped list: anything else at its path is set aside, and the next start
+    // copies the list again.
+    auto bytes = base::FileManager::readKeptFile(*path, regionFileLimit);
+    if (!bytes)
         return {};
-    return parseRegions(*text);
+    std::string text(bytes->begin(), bytes->end());
+    if (!base::isValidUtf8(text))
+        return {};
+    return parseRegions(text);
 }
 
 std::shared_ptr<VelmoAddressCityVo> VelmoAddressManageService::locationProvince(Regions const& regions,

@@ -6,6 +6,7 @@
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/Sandbox.h"
+#include "platform/base/Text.h"
 #include "platform/net/Url.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -24,6 +25,8 @@ namespace {
 
 constexpr char const* reportFileName = "crash-report.txt";
 constexpr std::size_t maxReportLength = 16 * 1024;
+// The handler writes a line and the frames' symbols, a few kilobytes.
+constexpr std::uint64_t reportFileLimit = 1024 * 1024;
 constexpr std::array fatalSignals { SIGABRT, SIGILL, SIGSEGV, SIGFPE, SIGBUS };
 
 constexpr char const* offerMessage = "软件产生严重错误，对给您造成的不便深感抱歉，如您允许可以把错误日志发送给我们，我们会尽快解决！";
@@ -216,10 +219,15 @@ void KDErrorLog::resetSignalHandlers()
 std::shared_ptr<KDErrorLog> KDErrorLog::offerPendingReport(std::optional<std::string> const& path)
 {
     auto const file = path.value_or(reportFilePath());
-    if (!base::FileManager::exists(file))
+    // Anything else at the path (a file far larger than a report, a folder, a link) is set aside
+    // unread and offers nothing.
+    auto bytes = base::FileManager::readKeptFile(file, reportFileLimit);
+    if (!bytes)
         return nullptr;
-    auto text = base::FileManager::readText(file).value_or(std::string());
     base::FileManager::remove(file);
+    std::string text(bytes->begin(), bytes->end());
+    if (!base::isValidUtf8(text))
+        text.clear();
     if (text.size() > maxReportLength)
         text.resize(maxReportLength);
     auto log = create();

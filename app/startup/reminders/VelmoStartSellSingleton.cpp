@@ -18,6 +18,9 @@ namespace {
 
 constexpr char const* timePattern = "yyyy-MM-dd HH:mm:ss";
 constexpr char const* alertFormat = "您设置的%d个在%d点开卖的宝贝，将在5分钟后开卖！";
+// A file holds the deals a person set reminders for, a few kilobytes each: thousands of them fit.
+// A larger file is none the app wrote, and is set aside unread.
+constexpr std::uint64_t reminderFileLimit = 8 * 1024 * 1024;
 
 std::string cachePath(char const* name)
 {
@@ -39,7 +42,7 @@ std::shared_ptr<T> load(char const* name)
     auto const read = documentsPath(name);
     if (base::FileManager::exists(written))
         kd::KDFileUtil::moveFile(written, read, /*forceMove=*/true);
-    if (auto stored = base::KeyedUnarchiver::unarchiveFile(read).objectAs<T>())
+    if (auto stored = base::KeyedUnarchiver::unarchiveFile(read, reminderFileLimit).objectAs<T>())
         return stored;
     return std::make_shared<T>();
 }

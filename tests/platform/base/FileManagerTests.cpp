@@ -1,7 +1,14 @@
 #include "platform/base/FileManager.h"
 #include "platform/base/Sandbox.h"
 #include "platform/base/UserDefaults.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/StoreOccupants.h"
 #include "tests/support/TestFixture.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
 
 #include <cstdlib>
 #include <filesystem>
@@ -156,6 +163,72 @@ TEST_F(FileManagerTest, ReadsAttributesListsAndEnumerates)
     EXPECT_EQ(entries[2].size, 6u);
     EXPECT_EQ(FileManager::enumerate(path("folder")), (std::vector<std::string> { "deeper", "deeper/leaf" }));
     EXPECT_TRUE(FileManager::list(path("missing")).empty());
+}
+
+// Where a kept file belongs, anything but a regular file within its limit is set aside unread
+// and unfollowed: the path is free for a fresh file, what was there is kept beside it as it was
+// (a link as a link, its target untouched), the log says so, and memory stays flat even for a
+// 3 GB file.
+TEST_F(FileManagerTest, AKeptFileIsReadWithinItsLimitAndAnythingElseIsSetAsideUnread)
+{
+    using testing_support::Occupant;
+    constexpr std::uint64_t limit = 1024;
+    write("kept", std::string(limit, 'k'));
+    EXPECT_EQ(FileManager::readKeptFile(path("kept"), limit), base::Data(limit, 'k'));
+    {
+        LogCapture log;
+        EXPECT_FALSE(FileManager::readKeptFile(path("missing"), limit));
+        EXPECT_TRUE(log.lines().empty());
+    }
+    write("target", "a file elsewhere");
+    auto const peakBefore = testing_support::peakResidentBytes();
+
+    struct Case {
+        std::string name;
+        std::function<void(fs::path const&)> place;
+        std::function<bool(fs::path const&)> holds;
+        std::string said;
+    };
+    std::vector<Case> cases;
+    std::map<Occupant, std::string> const said {
+        { Occupant::Folder, "is a folder, not a file" },
+        { Occupant::NamedPipe, "is a named pipe, not a file" },
+        { Occupant::LinkToZeros, "is a link, not a file" },
+        { Occupant::SparseFile, "is larger than the 1024 bytes it may hold" },
+    };
+    for (auto occupant : testing_support::everyOccupant) {
+        cases.push_back({ testing_support::nameOf(occupant), [occupant](auto const& at) { place(occupant, at); },
+            [occupant](auto const& at) { return holds(at, occupant); }, said.at(occupant) });
+    }
+    cases.push_back({ "one byte too many", [](auto const& at) { std::ofstream(at) << std::string(limit + 1, 'k'); },
+        [](auto const& at) { return fs::file_size(at) == limit + 1; }, "is larger than" });
+    cases.push_back({ "a link to a file", [this](auto const& at) { fs::create_symlink(path("target"), at); },
+        [this](auto const& at) { return fs::read_symlink(at) == path("target"); }, "is a link, not a file" });
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto const at = path("store");
+        c.place(at);
+        LogCapture log;
+        EXPECT_FALSE(FileManager::readKeptFile(at, limit));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(at)));
+        auto const entries = FileManager::list(base::Sandbox::documents());
+        auto const aside = std::ranges::find_if(entries, [](auto const& entry) { return entry.name.starts_with("store.unreadable-"); });
+        ASSERT_NE(aside, entries.end());
+        auto const asidePath = path(aside->name);
+        EXPECT_TRUE(c.holds(asidePath));
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_TRUE(log.contains("Storage: " + at + " " + c.said)) << log.lines().front();
+        EXPECT_TRUE(log.contains("moved aside to " + asidePath)) << log.lines().front();
+        FileManager::remove(asidePath);
+    }
+    EXPECT_EQ(read("target"), "a file elsewhere");
+    EXPECT_LT(testing_support::peakResidentBytes() - peakBefore, 64u << 20);
+
+    // A plain read with a limit refuses a larger file without reading it.
+    place(Occupant::SparseFile, path("sparse"));
+    EXPECT_FALSE(FileManager::readData(path("sparse"), 1 << 20));
+    EXPECT_EQ(FileManager::readData(path("kept"), limit)->size(), limit);
+    EXPECT_LT(testing_support::peakResidentBytes() - peakBefore, 64u << 20);
 }
 
 // Sets environment variables for one scope, restoring them after.

@@ -17,6 +17,9 @@ using base::Value;
 
 namespace {
 
+// Larger than any archive these tests write.
+constexpr std::uint64_t archiveLimit = 1 << 20;
+
 struct KaCity : base::Object {
     BASE_CLASS(KaCity)
 public:
@@ -159,7 +162,7 @@ TEST_F(KeyedArchiverTest, NestedRecordsRoundTripThroughAFile)
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
-    auto decoded = KeyedUnarchiver::unarchiveFile(file).objectAs<KaState>();
+    auto decoded = KeyedUnarchiver::unarchiveFile(file, archiveLimit).objectAs<KaState>();
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->startCount, 7);
     EXPECT_TRUE(std::isnan(decoded->ratio));
@@ -230,7 +233,7 @@ TEST_F(KeyedArchiverTest, AnUnreadableFileIsMovedAsideAndNothingElseIsTouched)
         ASSERT_TRUE(FileManager::writeAtomically(folder + "/state", content));
         ASSERT_TRUE(FileManager::writeAtomically(folder + "/neighbour", good));
 
-        EXPECT_TRUE(KeyedUnarchiver::unarchiveFile(folder + "/state").isNil());
+        EXPECT_TRUE(KeyedUnarchiver::unarchiveFile(folder + "/state", archiveLimit).isNil());
 
         auto files = FileManager::list(folder);
         ASSERT_EQ(files.size(), 2u);
@@ -241,11 +244,17 @@ TEST_F(KeyedArchiverTest, AnUnreadableFileIsMovedAsideAndNothingElseIsTouched)
     }
     // A second bad file at the same moment doesn't replace the first one set aside.
     ASSERT_TRUE(FileManager::writeAtomically(path("case/state"), "again"));
-    EXPECT_TRUE(KeyedUnarchiver::unarchiveFile(path("case/state")).isNil());
+    EXPECT_TRUE(KeyedUnarchiver::unarchiveFile(path("case/state"), archiveLimit).isNil());
     EXPECT_EQ(FileManager::list(path("case")).size(), 3u);
 
+    // A good archive larger than its limit is set aside unread.
+    ASSERT_TRUE(FileManager::writeAtomically(path("case/state"), good));
+    EXPECT_TRUE(KeyedUnarchiver::unarchiveFile(path("case/state"), good.size() - 1).isNil());
+    EXPECT_FALSE(FileManager::exists(path("case/state")));
+    EXPECT_EQ(FileManager::list(path("case")).size(), 4u);
+
     // A missing file is simply nothing.
-    EXPECT_TRUE(KeyedUnarchiver::unarchiveFile(path("never-written")).isNil());
+    EXPECT_TRUE(KeyedUnarchiver::unarchiveFile(path("never-written"), archiveLimit).isNil());
     EXPECT_FALSE(FileManager::exists(path("never-written")));
 }
 

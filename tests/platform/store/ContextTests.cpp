@@ -214,12 +214,10 @@ TEST_F(ContextTest, SettingValuesRoundTripIntactAcrossReopening)
 
 TEST_F(ContextTest, AStoreThatCannotOpenFetchesNothingAndFailsSaves)
 {
-    auto folder = tempRoot() / "folder";
-    std::filesystem::create_directory(folder);
     auto otherLayout = tempRoot() / "other.sqlite";
     store::Database::open(otherLayout.string())->executeUpdate("create table Note (Z_PK INTEGER PRIMARY KEY, ZNOTEID TEXT)");
 
-    for (auto const& path : { tempRoot() / "missing" / "notes.sqlite", folder, otherLayout }) {
+    for (auto const& path : { tempRoot() / "missing" / "notes.sqlite", otherLayout }) {
         LogCapture log;
         auto coordinator = openStore(path.string());
         EXPECT_FALSE(coordinator->hasStore()) << path;

@@ -1,10 +1,13 @@
 #include "platform/base/Bundle.h"
 #include "platform/store/Database.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/StoreOccupants.h"
 #include "tests/support/TestFixture.h"
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -131,10 +134,7 @@ TEST_F(DatabaseTest, StatementsThatCouldSmuggleOrDropWorkAreRefused)
 
 TEST_F(DatabaseTest, ADatabaseThatCannotOpenHasNoRowsAndRefusesUpdates)
 {
-    auto folder = tempRoot() / "folder";
-    std::filesystem::create_directory(folder);
-
-    for (auto const& path : { tempRoot() / "missing" / "kd.sqlite", folder }) {
+    for (auto const& path : { tempRoot() / "missing" / "kd.sqlite" }) {
         LogCapture log;
         auto db = Database::open(path.string());
         EXPECT_FALSE(db->isOpen()) << path;
@@ -254,7 +254,7 @@ TEST_F(DatabaseTest, DamageFoundPastTheFirstPageSetsTheFileAsideToo)
         std::ofstream(path, std::ios::binary) << c.bytes;
         auto asideCount = [&] {
             auto names = std::filesystem::directory_iterator(folder);
-            return std::count_if(begin(names), end(names), [](auto const& entry) { return entry.path().filename().string().find(".unreadable-") != std::string::npos; });
+            return std::count_if(begin(names), end(names), [](auto const& entry) { return entry.path().filename().string().starts_with("kd.sqlite.unreadable-"); });
         };
 
         LogCapture log;
@@ -273,6 +273,178 @@ TEST_F(DatabaseTest, DamageFoundPastTheFirstPageSetsTheFileAsideToo)
         EXPECT_EQ(rowCount(*again, "start_log"), 1);
         EXPECT_EQ(asideCount(), 1);
         EXPECT_TRUE(log.contains("moved aside"));
+    }
+}
+
+// What sits where the file belongs and is no file (a folder, a named pipe, a link to /dev/zero)
+// or no database (a 3 GB sparse file) is set aside unread and unfollowed, and a fresh store made
+// that keeps what is saved in it; memory stays flat. A link to a database elsewhere is moved, its
+// target untouched.
+TEST_F(DatabaseTest, WhatIsNoDatabaseFileAtThePathIsSetAsideAndAFreshStoreKeepsWhatIsSaved)
+{
+    auto shipped = tempRoot() / "shipped";
+    std::filesystem::create_directory(shipped);
+    ASSERT_TRUE(Database::open((shipped / "kd.sqlite").string())->executeUpdate(startLogTable));
+    base::Bundle::setMainPath(shipped.string());
+    auto elsewhere = tempRoot() / "elsewhere.sqlite";
+    {
+        auto db = Database::open(elsewhere.string());
+        ASSERT_TRUE(db->executeUpdate(startLogTable));
+        ASSERT_TRUE(db->executeUpdate("insert into start_log values (?, ?, ?)", "20140401", 1, base::Date { 0 }));
+    }
+
+    struct Case {
+        std::string name;
+        std::function<void(std::filesystem::path const&)> place;
+        std::function<bool(std::filesystem::path const&)> holds;
+        char const* said;
+    };
+    std::vector<Case> cases;
+    for (auto occupant : testing_support::everyOccupant) {
+        cases.push_back({ testing_support::nameOf(occupant), [occupant](auto const& at) { place(occupant, at); },
+            [occupant](auto const& at) { return holds(at, occupant); },
+            occupant == testing_support::Occupant::SparseFile ? "is not a usable database" : "not a database file" });
+    }
+    cases.push_back({ "a link to a database", [&](auto const& at) { std::filesystem::create_symlink(elsewhere, at); },
+        [&](auto const& at) { return std::filesystem::read_symlink(at) == elsewhere; }, "is a link, not a database file" });
+
+    auto const peakBefore = testing_support::peakResidentBytes();
+    for (auto const& c : cases) {
+        for (char const* file : { "notes.sqlite", "kd.sqlite" }) {
+            SCOPED_TRACE(c.name + " at " + file);
+            auto folder = tempRoot() / "home" / c.name;
+            std::filesystem::create_directories(folder);
+            auto path = folder / file;
+            c.place(path);
+
+            LogCapture log;
+            auto db = Database::open(path.string());
+            ASSERT_TRUE(db->isOpen());
+            EXPECT_TRUE(log.contains(c.said)) << (log.lines().empty() ? "" : log.lines().front());
+            EXPECT_EQ(rowCount(*db, "sqlite_master"), std::string(file) == "kd.sqlite" ? 2 : 0) << "the shipped table or none";
+            ASSERT_TRUE(db->executeUpdate(startLogTable));
+            ASSERT_TRUE(db->executeUpdate("insert into start_log values (?, ?, ?)", "20140501", 1, base::Date { 0 }));
+            db.reset();
+
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+            EXPECT_EQ(rowCount(*Database::open(path.string()), "start_log"), 1) << "the next start finds what was saved";
+            std::vector<std::filesystem::path> aside;
+            for (auto const& entry : std::filesystem::directory_iterator(folder)) {
+                if (entry.path().filename().string().starts_with(std::string(file) + ".unreadable-"))
+                    aside.push_back(entry.path());
+            }
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_TRUE(c.holds(aside[0])) << "kept as it was";
+            std::filesystem::remove_all(folder);
+        }
+    }
+    EXPECT_EQ(rowCount(*Database::open(elsewhere.string()), "start_log"), 1) << "the link's target is left alone";
+    EXPECT_LT(testing_support::peakResidentBytes() - peakBefore, 64u << 20);
+
+    // Beside a usable file, a journal's path holding no file is set aside alone.
+    auto path = tempRoot() / "kd.sqlite";
+    std::filesystem::copy_file(elsewhere, path);
+    for (char const* suffix : { "-wal", "-shm" })
+        place(testing_support::Occupant::NamedPipe, tempRoot() / ("kd.sqlite" + std::string(suffix)));
+    LogCapture log;
+    auto db = Database::open(path.string());
+    EXPECT_EQ(rowCount(*db, "start_log"), 1);
+    EXPECT_TRUE(db->executeUpdate("insert into start_log values (?, ?, ?)", "20140501", 1, base::Date { 0 }));
+    EXPECT_TRUE(log.contains("kd.sqlite-wal is a named pipe, not a journal"));
+    EXPECT_TRUE(log.contains("kd.sqlite-shm is a named pipe, not a journal"));
+}
+
+// A file cut short with a write-ahead log beside it is set aside with its log and shared index,
+// as they were, unless every page it lacks is in the log (a checkpoint cut short, which the log
+// completes); what is saved afterwards is kept and the file checks whole.
+TEST_F(DatabaseTest, AFileCutShortIsSetAsideWithItsLogUnlessTheLogHoldsWhatItLacks)
+{
+    auto readAll = [](std::filesystem::path const& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto integrity = [](Database& db) {
+        auto rows = db.query("PRAGMA integrity_check");
+        return rows.next() ? rows.columnText("integrity_check") : std::string("(none)");
+    };
+    constexpr std::size_t pageSize = 4096;
+    // A database whose rows are all still in its log: a copy of the files while it is open is
+    // what a crash leaves.
+    auto original = tempRoot() / "original.sqlite";
+    std::string logOfEverything;
+    std::string logOfALaterRow;
+    std::string checkpointed;
+    {
+        auto db = Database::open(original.string());
+        ASSERT_TRUE(db->executeUpdate(startLogTable));
+        ASSERT_TRUE(db->executeUpdate("create table t (raw BLOB)"));
+        for (int i = 0; i < 100; ++i)
+            ASSERT_TRUE(db->executeUpdate("insert into t values (?)", everyByte()));
+        logOfEverything = readAll(original.string() + "-wal");
+        ASSERT_TRUE(db->query("PRAGMA wal_checkpoint(TRUNCATE)").next());
+        checkpointed = readAll(original);
+        ASSERT_TRUE(db->executeUpdate("insert into start_log values (?, ?, ?)", "20140401", 1, base::Date { 0 }));
+        logOfALaterRow = readAll(original.string() + "-wal");
+    }
+    ASSERT_GT(checkpointed.size(), 8 * pageSize);
+    ASSERT_FALSE(logOfALaterRow.empty());
+
+    // The first pages as a checkpoint writes them, from the latest copy of each in the log: the
+    // header (page 1) counts every page, the file holds two.
+    std::map<std::uint32_t, std::string> latest;
+    for (std::size_t at = 32; at + 24 + pageSize <= logOfEverything.size(); at += 24 + pageSize) {
+        auto const* frame = reinterpret_cast<unsigned char const*>(logOfEverything.data() + at);
+        std::uint32_t page = (frame[0] << 24) | (frame[1] << 16) | (frame[2] << 8) | frame[3];
+        latest[page] = logOfEverything.substr(at + 24, pageSize);
+    }
+    ASSERT_GT(latest.size(), 8u);
+    std::string checkpointCutShort = latest[1] + latest[2];
+
+    struct Case {
+        char const* name;
+        std::string file;
+        std::string log;
+        bool setAside;
+    } const cases[] = {
+        { "cut short, the log holds later changes", checkpointed.substr(0, 2 * pageSize), logOfALaterRow, true },
+        { "cut short, the log is junk", checkpointed.substr(0, 2 * pageSize), std::string(3 * pageSize, 'x'), true },
+        { "a checkpoint cut short", checkpointCutShort, logOfEverything, false },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto folder = tempRoot() / "home" / c.name;
+        std::filesystem::create_directories(folder);
+        auto path = folder / "kd.sqlite";
+        std::ofstream(path, std::ios::binary) << c.file;
+        std::ofstream(path.string() + "-wal", std::ios::binary) << c.log;
+        std::ofstream(path.string() + "-shm", std::ios::binary) << std::string(32768, '\0');
+
+        auto db = Database::open(path.string());
+        ASSERT_TRUE(db->isOpen());
+        std::map<std::string, std::string> aside;
+        for (auto const& entry : std::filesystem::directory_iterator(folder)) {
+            auto name = entry.path().filename().string();
+            if (auto at = name.find(".unreadable-"); at != std::string::npos)
+                aside[name.substr(0, at)] = readAll(entry.path());
+        }
+        if (c.setAside) {
+            EXPECT_EQ(aside["kd.sqlite"], c.file);
+            EXPECT_EQ(aside["kd.sqlite-wal"], c.log);
+            EXPECT_EQ(aside.count("kd.sqlite-shm"), 1u);
+            EXPECT_EQ(rowCount(*db, "t"), -1) << "a fresh file";
+            ASSERT_TRUE(db->executeUpdate(startLogTable));
+        } else {
+            EXPECT_TRUE(aside.empty());
+            EXPECT_EQ(rowCount(*db, "t"), 100);
+        }
+        ASSERT_TRUE(db->executeUpdate("insert into start_log values (?, ?, ?)", "20140501", 1, base::Date { 0 }));
+        EXPECT_EQ(integrity(*db), "ok");
+        db.reset();
+        for (int start = 0; start < 2; ++start) {
+            auto again = Database::open(path.string());
+            EXPECT_EQ(integrity(*again), "ok");
+            EXPECT_EQ(rowCount(*again, "start_log"), 1);
+        }
     }
 }
 

@@ -1,7 +1,9 @@
 #include "platform/base/Json.h"
 #include "platform/base/Log.h"
 #include "platform/base/Value.h"
+#include "platform/store/Database.h"
 #include "tests/support/PictureBombs.h"
+#include "tests/support/StoreOccupants.h"
 #include "tests/support/TestServer.h"
 #include "tests/tools/mirelle/ProgramPath.h"
 #include "tools/standin/Standin.h"
@@ -76,6 +78,45 @@ struct HeldPort {
     ~HeldPort() { close(fd); }
 };
 
+// Where the app keeps what a person does, under the home: the app state (the signed-in user),
+// the settings, the cookies, the entity store (deals and favourites) and the start and usage
+// records.
+constexpr char const* keptFiles[] = {
+    "Documents/data/dostra/velmoiphone.dat",
+    "Library/Preferences/defaults.json",
+    "Library/Cookies/Cookies.json",
+    "Documents/CoreData.sqlite",
+    "Library/Caches/dostra/kd.sqlite",
+};
+// The cookie file holds only lasting cookies; the sign-in's last the session, so the road
+// leaves that path free.
+constexpr char const* cookieFile = keptFiles[2];
+
+// The most memory any program run so far held resident, in bytes.
+std::uint64_t peakOfTheRuns()
+{
+    struct rusage usage { };
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+}
+
+int rowsOf(fs::path const& database, std::string const& table)
+{
+    auto rows = store::Database::open(database.string())->query("SELECT count(*) AS n FROM " + table);
+    return rows.next() ? rows.columnInt("n") : -1;
+}
+
+// What was set aside beside `path` ("<name>.unreadable-<time>").
+std::vector<fs::path> setAsideBeside(fs::path const& path)
+{
+    std::vector<fs::path> aside;
+    for (auto const& entry : fs::directory_iterator(path.parent_path())) {
+        if (entry.path().filename().string().starts_with(path.filename().string() + ".unreadable-"))
+            aside.push_back(entry.path());
+    }
+    return aside;
+}
+
 // Runs the program with its input from /dev/null (no terminal), a minute at most.
 class ProgramTest : public ::testing::Test {
 protected:
@@ -138,6 +179,52 @@ protected:
     {
         std::ofstream(m_folder / name, std::ios::binary) << text;
         return m_folder / name;
+    }
+
+    // The road over a home whose kept files were prepared before the first start: a sign-in, a
+    // favourite made offline, and a restart that sends it. Memory stays as in any run, and after
+    // the restart each kept path holds a working file with what the person did. Returns both
+    // runs' output.
+    std::string walkTheRoad()
+    {
+        auto const home = m_folder / "home";
+        auto first = runExample("favourite-offline.txt", { "--verbose", "--seed", "1" });
+        EXPECT_EQ(first.status, 0) << first.out << first.err;
+        EXPECT_NE(first.out.find("button [h5_favorite_sel@2x.png 28x28] (selected)"), std::string::npos) << first.out;
+        auto restarted = runExample("favourite-restart.txt", { "--verbose", "--seed", "1" });
+        EXPECT_EQ(restarted.status, 0) << restarted.out << restarted.err;
+        EXPECT_NE(restarted.err.find("POST /cn/favorites -> 201"), std::string::npos) << restarted.err;
+        // A run of the road holds about 60 MB.
+        EXPECT_LT(peakOfTheRuns(), 256u << 20);
+
+        for (auto const* file : keptFiles) {
+            auto const status = fs::symlink_status(home / file);
+            EXPECT_TRUE(fs::is_regular_file(status) || (file == cookieFile && !fs::exists(status))) << file;
+        }
+        EXPECT_NE(readFile(home / keptFiles[0]).find("13800138000"), std::string::npos) << "the signed-in user";
+        EXPECT_GE(rowsOf(home / keptFiles[3], "VelmoDealFavorite"), 1) << "the favourite";
+        EXPECT_GE(rowsOf(home / keptFiles[4], "start_log"), 1) << "the start records";
+        return first.out + first.err + restarted.out + restarted.err;
+    }
+
+    // Something other than a file at each kept path before the first start: each is set aside
+    // beside its path unread and unfollowed, the log says so, and the road keeps its data.
+    void walkTheRoadOver(testing_support::Occupant occupant)
+    {
+        auto const home = m_folder / "home";
+        for (auto const* file : keptFiles) {
+            fs::create_directories((home / file).parent_path());
+            testing_support::place(occupant, home / file);
+        }
+        auto const said = walkTheRoad();
+        for (auto const* file : keptFiles) {
+            SCOPED_TRACE(file);
+            auto const aside = setAsideBeside(home / file);
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_TRUE(testing_support::holds(aside[0], occupant));
+            EXPECT_NE(said.find((home / file).string() + " "), std::string::npos) << "the log names it\n"
+                                                                              << said;
+        }
     }
 
     fs::path m_folder;
@@ -788,6 +875,48 @@ TEST_F(ProgramTest, AFavouriteMadeOfflineReachesTheServerAfterARestart)
     auto restarted = runExample("favourite-restart.txt", { "--verbose", "--seed", "1" });
     ASSERT_EQ(restarted.status, 0) << restarted.out << restarted.err;
     EXPECT_NE(restarted.err.find("POST /cn/favorites -> 201"), std::string::npos) << restarted.err;
+}
+
+TEST_F(ProgramTest, AFolderAtEachKeptPathIsSetAsideAndTheRoadKeepsItsData)
+{
+    walkTheRoadOver(testing_support::Occupant::Folder);
+}
+
+TEST_F(ProgramTest, ANamedPipeAtEachKeptPathIsSetAsideUnreadAndTheRoadKeepsItsData)
+{
+    walkTheRoadOver(testing_support::Occupant::NamedPipe);
+}
+
+TEST_F(ProgramTest, ALinkToDevZeroAtEachKeptPathIsSetAsideUnfollowedAndTheRoadKeepsItsData)
+{
+    walkTheRoadOver(testing_support::Occupant::LinkToZeros);
+}
+
+TEST_F(ProgramTest, A3GBSparseFileAtEachKeptPathIsSetAsideUnreadAndTheRoadKeepsItsData)
+{
+    walkTheRoadOver(testing_support::Occupant::SparseFile);
+}
+
+// The records' database cut short with a non-empty log beside it: the first start sets both aside
+// with the shared index, as they were, and the records are kept again in a file that checks whole.
+TEST_F(ProgramTest, ARecordsFileCutShortBesideALogIsSetAsideWithItAndTheRoadKeepsItsData)
+{
+    auto const path = m_folder / "home" / keptFiles[4];
+    fs::create_directories(path.parent_path());
+    auto const shipped = readFile(fs::path(MIRELLE_SOURCE_DIR) / "resources/kd.sqlite");
+    ASSERT_GT(shipped.size(), 2 * 4096u);
+    std::ofstream(path, std::ios::binary) << shipped.substr(0, 2 * 4096);
+    std::ofstream(path.string() + "-wal", std::ios::binary) << std::string(3 * 4096, 'x');
+    std::ofstream(path.string() + "-shm", std::ios::binary) << std::string(32768, '\0');
+
+    auto const said = walkTheRoad();
+    EXPECT_NE(said.find(path.string() + " is not a usable database"), std::string::npos) << said;
+    for (char const* suffix : { "", "-wal", "-shm" })
+        EXPECT_EQ(setAsideBeside(path.string() + suffix).size(), 1u) << suffix;
+    EXPECT_EQ(readFile(setAsideBeside(path.string() + "-wal").at(0)), std::string(3 * 4096, 'x'));
+    auto rows = store::Database::open(path.string())->query("PRAGMA integrity_check");
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.columnText("integrity_check"), "ok");
 }
 
 // The pay example: the buy host's H5 pay pages hand their pay records to the app, which pays
