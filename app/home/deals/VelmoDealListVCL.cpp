@@ -8,6 +8,7 @@
 #include "app/home/deals/VelmoDealListItem.h"
 #include "app/home/deals/VelmoDealListItemView.h"
 #include "app/home/deals/VelmoDealListModel.h"
+#include "app/navigation/ListScreenRows.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/records/startup/VelmoConfigBVO.h"
@@ -28,6 +29,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TapGesture.h"
+
+#include <utility>
 
 namespace app {
 
@@ -250,9 +253,29 @@ void VelmoDealListVCL::scrollToLoadItems(ui::ScrollView& scrollView)
     double const left = scrollView.contentSize().height - scrollView.contentOffset().y;
     if (left > distance + scrollView.frame().height() || screenModel->loading() || !screenModel->hasNext())
         return;
+    std::shared_ptr<VelmoLoadMoreItem> row;
+    for (auto const& entry : screenModel->items()) {
+        if ((row = listrows::loadMoreItemOf(entry)))
+            break;
+    }
+    auto const stateOf = [](VelmoLoadMoreItem const& item) { return std::pair(item.loading, item.waitForLoading); };
+    auto const before = row ? stateOf(*row) : std::pair(false, false);
+    if (!mayAskNextPage(*screenModel, row)) {
+        // The row shows what the gate made of it: held, or waiting for a tap.
+        if (auto table = tableView(); table && row && stateOf(*row) != before)
+            table->reloadData();
+        return;
+    }
     screenModel->setLoading(true);
     screenModel->setPageNumber(screenModel->pageNumber() + 1);
+    askingNextPage(*screenModel);
     loadItems();
+}
+
+std::size_t VelmoDealListVCL::shownEntryCount() const
+{
+    auto screenModel = dealListModel();
+    return QNTableVCL::shownEntryCount() + (screenModel ? screenModel->deals().size() : 0);
 }
 
 void VelmoDealListVCL::hideAction(double current, double with)

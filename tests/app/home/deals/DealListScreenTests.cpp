@@ -153,6 +153,58 @@ TEST_F(DealListScreenTest, PagesThroughTheLoadMoreRowAndStartsAfreshOnAPull)
     EXPECT_EQ(page->refreshHeaderView()->finishMessage(), "刷新成功!");
 }
 
+// Later pages that add nothing a person can see: no deals yet "has_next" 1, deals whose ids and
+// numbers are all past any sane range (so every row is left out), or deals already listed. The
+// list asks for them with pauses (at once, at once, 2 s, 4 s), then its row waits for a tap and
+// nothing more goes out, however long it stays on screen; nothing says it still loads. A tap
+// asks again, and a page with new deals lets the list page on its own again.
+TEST_F(DealListScreenTest, LaterPagesThatShowNothingAreAskedForWithPausesThenOnATap)
+{
+    std::string const huge = "12345678901234567890123456789";
+    struct Case {
+        char const* name;
+        std::string reply;
+    } const cases[] = {
+        { "no deals", pageJson({}, 1) },
+        { "absurd numbers",
+            R"({"meta":{"has_next":)" + huge + R"(},"objects":[{"id":)" + huge + R"(,"title":"巨","price":)" + huge + R"(,"list_price":")" + huge
+                + R"(","sales_count":)" + huge + R"(},{"id":")" + huge + R"(","title":"巨","price":"1e400","list_price":"9e99","sales_count":"NaN"}]})" },
+        { "repeats", pageJson(range(1, 20), 1) },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        navigation->popToRootViewController(false);
+        clock().advance(1);
+        transport().reset();
+        auto page = open(pageJson(range(1, 20), 1));
+        auto table = page->tableView();
+        scrollToEnd(*table);
+        ASSERT_EQ(transport().requests().size(), 2u);
+
+        auto const asked = serveFor(120, 200, c.reply);
+        ASSERT_EQ(asked.size(), 4u);
+        EXPECT_LT(asked[1], 0.1);
+        EXPECT_NEAR(asked[2], 2, 0.15);
+        EXPECT_NEAR(asked[3], 6, 0.15);
+        EXPECT_EQ(lastPage(), "5");
+        EXPECT_EQ(rows(*page), ids(1, 20) + " more");
+        auto const shown = testing_support::visibleTexts();
+        EXPECT_NE(std::find(shown.begin(), shown.end(), "加载失败，点击重新加载"), shown.end()) << testing_support::screenText();
+        EXPECT_EQ(std::find(shown.begin(), shown.end(), "努力加载中..."), shown.end()) << testing_support::screenText();
+        EXPECT_FALSE(page->model()->loading());
+
+        // A tap asks for the next page; new deals bring the list back to paging on its own.
+        ASSERT_TRUE(testing_support::tapRow(*table, { 0, 20 }));
+        ASSERT_EQ(transport().pending().size(), 1u);
+        EXPECT_EQ(lastPage(), "6");
+        answer(200, pageJson(range(21, 20), 1));
+        EXPECT_EQ(rows(*page), ids(1, 40) + " more");
+        scrollToEnd(*table);
+        ASSERT_EQ(transport().pending().size(), 1u);
+        EXPECT_EQ(lastPage(), "7");
+    }
+}
+
 TEST_F(DealListScreenTest, PrefetchStartsWithinItsDistanceOfTheEnd)
 {
     auto page = open(pageJson(range(1, 3), 1));
@@ -185,6 +237,9 @@ TEST_F(DealListScreenTest, PrefetchStartsWithinItsDistanceOfTheEnd)
         model->setLoading(c.loading);
         model->setHasNext(c.hasNext);
         model->setPageNumber(1);
+        // The cases set the paging state by hand: no earlier page counts as having brought
+        // nothing.
+        page->nextPageGate().reset();
         auto const before = transport().requests().size();
         scroll->setContentOffset({ 0, c.offset });
         page->scrollToLoadItems(*scroll);
