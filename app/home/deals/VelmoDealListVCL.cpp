@@ -185,12 +185,31 @@ void VelmoDealListVCL::tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& 
     }
 }
 
+namespace {
+
+// Takes the table's footer away. A table measures all its rows again when its footer changes, so
+// a footer that is not there is left alone.
+void removeFooter(ui::TableView& table)
+{
+    if (table.tableFooterView())
+        table.setTableFooterView(nullptr);
+}
+
+} // namespace
+
 void VelmoDealListVCL::showAllLoadedTip(bool finished, double height)
 {
     auto table = tableView();
     if (!table)
         return;
-    table->setTableFooterView(finished ? VelmoLoadMoreFinishTipView::create({ 0, 0, view()->frame().width(), height }) : nullptr);
+    if (!finished) {
+        removeFooter(*table);
+        return;
+    }
+    auto const frame = ui::Rect { 0, 0, view()->frame().width(), height };
+    if (auto const& shown = std::dynamic_pointer_cast<VelmoLoadMoreFinishTipView>(table->tableFooterView()); shown && shown->frame().size == frame.size)
+        return;
+    table->setTableFooterView(VelmoLoadMoreFinishTipView::create(frame));
 }
 
 void VelmoDealListVCL::attachTileTap(std::shared_ptr<ui::Button> const& mask)
@@ -308,12 +327,8 @@ void VelmoDealListVCL::resetLoadState()
     if (!screenModel || !table)
         return;
     auto const& rows = screenModel->items();
-    if (screenModel->hasNext() || rows.empty()) {
-        table->setTableFooterView(nullptr);
-        return;
-    }
-    if (rows.back().objectAs<VelmoLoadMoreItem>())
-        table->setTableFooterView(nullptr);
+    if (screenModel->hasNext() || rows.empty() || rows.back().objectAs<VelmoLoadMoreItem>())
+        removeFooter(*table);
 }
 
 int VelmoDealListVCL::sortIdOf(ui::Button const& sender, int rowPage) const
