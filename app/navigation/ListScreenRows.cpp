@@ -14,11 +14,14 @@
 #include "framework/Network/KDErrorDescription.h"
 #include "framework/Network/KDNetworkApiAdapter.h"
 #include "platform/base/ClassRegistry.h"
+#include "platform/base/Format.h"
+#include "platform/base/Log.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace app::listrows {
 
@@ -63,8 +66,10 @@ void resetFirstLoadMoreRows(base::Array const& rows, std::function<bool(base::Va
     }
 }
 
-RowShown loadMoreRowShown(kd::KDModel& model, VelmoLoadMoreItem& item)
+RowShown loadMoreRowShown(kd::KDModel& model, std::shared_ptr<VelmoLoadMoreItem> const& row,
+    std::function<bool(std::shared_ptr<VelmoLoadMoreItem> const&)> const& mayAsk)
 {
+    auto& item = *row;
     if (model.loading()) {
         item.text = qnchrome::loadingText;
         item.loading = true;
@@ -73,6 +78,8 @@ RowShown loadMoreRowShown(kd::KDModel& model, VelmoLoadMoreItem& item)
         return RowShown::Waiting;
     if (!model.hasNext())
         return RowShown::Idle;
+    if (!model.loading() && mayAsk && !mayAsk(row))
+        return RowShown::Waiting;
     item.loading = true;
     if (model.loading())
         return RowShown::Waiting;
@@ -205,27 +212,181 @@ void addTableRefreshHeader(kd::KDTableViewCTL& screen)
     header->refreshLastUpdatedDate();
 }
 
-void tableLoadMoreRowShown(kd::KDTableViewCTL& screen, ui::TableCell& cell)
+void tableLoadMoreRowShown(kd::KDTableViewCTL& screen, PagedScreen& paged, ui::TableCell& cell)
 {
     auto* loadMore = dynamic_cast<VelmoLoadMoreCell*>(&cell);
     auto const& model = screen.model();
     auto item = loadMore ? loadMoreItemOf(loadMore->object()) : nullptr;
     if (!item || !model)
         return;
-    if (loadMoreRowShown(*model, *item) == RowShown::LoadNext) {
+    auto const shown = loadMoreRowShown(*model, item, [&](auto const& row) { return paged.mayAskNextPage(*model, row); });
+    if (shown == RowShown::Waiting) {
+        // The row may have been held or set waiting for a tap: the cell shows its state.
+        cell.setNeedsLayout();
+        return;
+    }
+    if (shown == RowShown::LoadNext) {
         auto protector = base::sharedFrom(&screen);
+        paged.askingNextPage(*model);
         screen.loadItems();
     }
 }
 
-void tableLoadMoreRowTapped(kd::KDTableViewCTL& screen, ui::TableView& table, ui::IndexPath path)
+void tableLoadMoreRowTapped(kd::KDTableViewCTL& screen, PagedScreen& paged, ui::TableView& table, ui::IndexPath path)
 {
     auto* loadMore = dynamic_cast<VelmoLoadMoreCell*>(table.cellForRowAtIndexPath(path).get());
     auto item = loadMore ? loadMoreItemOf(loadMore->object()) : nullptr;
-    if (!item || !loadMoreRowTapped(screen.model().get(), *item, [&table] { table.reloadData(); }))
+    auto const& model = screen.model();
+    if (!item)
+        return;
+    if (model)
+        paged.nextPageRowTapped(*model, *item);
+    if (!loadMoreRowTapped(model.get(), *item, [&table] { table.reloadData(); }))
         return;
     auto protector = base::sharedFrom(&screen);
+    if (model)
+        paged.askingNextPage(*model);
     screen.loadItems();
+}
+
+std::size_t shownRowCount(base::Array const& rows)
+{
+    std::size_t shown = 0;
+    for (auto const& row : rows) {
+        if (row.isArray())
+            shown += shownRowCount(row.array());
+        else if (!loadMoreItemOf(row))
+            ++shown;
+    }
+    return shown;
+}
+
+double NextPageGate::pauseAfter(int fruitless)
+{
+    if (fruitless < 2)
+        return 0;
+    double pause = firstPause;
+    for (int n = 2; n < fruitless && pause < pauseCap; ++n)
+        pause *= 2;
+    return std::min(pause, pauseCap);
+}
+
+std::size_t PagedScreen::shownEntryCount() const
+{
+    auto const* model = pagedModel();
+    return model ? shownRowCount(model->items()) : 0;
+}
+
+bool PagedScreen::mayAskNextPage(kd::KDModel const& model, std::shared_ptr<VelmoLoadMoreItem> const& row)
+{
+    return nextPageGate().mayAskNext(model, shownEntryCount(), row, nextPageList());
+}
+
+NextPageGate::~NextPageGate()
+{
+    endPause();
+}
+
+void NextPageGate::follow(kd::KDModel const& model)
+{
+    if (m_model == &model)
+        return;
+    reset();
+    m_model = &model;
+}
+
+void NextPageGate::reset()
+{
+    endPause();
+    m_pending.reset();
+    m_lastFailed = false;
+    m_fruitless = 0;
+    m_pauseDue = false;
+    m_waitingForTap = false;
+}
+
+void NextPageGate::endPause()
+{
+    if (m_pauseToken)
+        base::RunLoop::main().cancel(m_pauseToken);
+    m_pauseToken = 0;
+}
+
+void NextPageGate::judge(kd::KDModel const& model, std::size_t shown)
+{
+    if (!m_pending || model.loading())
+        return;
+    bool const added = shown > m_pending->shown;
+    m_judgedPage = m_pending->page;
+    m_pending.reset();
+    if (added) {
+        m_fruitless = 0;
+        m_pauseDue = false;
+        m_lastFailed = false;
+        return;
+    }
+    ++m_fruitless;
+    m_pauseDue = true;
+}
+
+bool NextPageGate::mayAskNext(kd::KDModel const& model, std::size_t shown, std::shared_ptr<VelmoLoadMoreItem> const& row, List const& list)
+{
+    follow(model);
+    if (m_pauseToken) {
+        if (row)
+            row->loading = true;
+        return false;
+    }
+    judge(model, shown);
+    auto const outcome = [&] {
+        return base::format("%@: page %d %@ %d times in a row", list.name, m_judgedPage, m_lastFailed ? "failed" : "added no rows", m_fruitless);
+    };
+    if (m_waitingForTap || m_fruitless >= fruitlessBeforeTap) {
+        if (!m_waitingForTap)
+            base::logLine(outcome() + "; the row waits for a tap");
+        m_waitingForTap = true;
+        if (row) {
+            row->loading = false;
+            row->waitForLoading = true;
+            row->text = list.waitText;
+        }
+        return false;
+    }
+    if (!std::exchange(m_pauseDue, false))
+        return true;
+    double const pause = pauseAfter(m_fruitless);
+    if (pause <= 0)
+        return true;
+    base::logLine(outcome() + base::format("; asked again in %g s", pause));
+    if (row)
+        row->loading = true;
+    m_pauseToken = base::RunLoop::main().postDelayed(pause, [this, held = std::weak_ptr(row), reload = list.reload] {
+        m_pauseToken = 0;
+        // Free again: shown (now, by the reload, or later by scrolling) the row asks.
+        if (auto freed = held.lock())
+            freed->loading = false;
+        if (reload)
+            reload();
+    });
+    return false;
+}
+
+void NextPageGate::tapped(kd::KDModel const& model, std::size_t shown, VelmoLoadMoreItem& row)
+{
+    follow(model);
+    judge(model, shown);
+    if (m_pauseToken)
+        row.loading = false;
+    endPause();
+    m_pauseDue = false;
+    m_waitingForTap = false;
+}
+
+void NextPageGate::asking(kd::KDModel const& model, std::size_t shown)
+{
+    follow(model);
+    m_pending = Pending { model.pageNumber(), shown };
+    m_lastFailed = false;
 }
 
 std::shared_ptr<ui::ViewController> topScreen(ui::ViewController& screen)

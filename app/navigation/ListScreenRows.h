@@ -2,6 +2,7 @@
 
 #include "platform/base/Value.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,8 +48,9 @@ enum class RowShown {
 
 // A load-more row coming into view: while the model loads the row says so; a row neither
 // loading nor waiting, with a next page, starts loading, and the model moves to the next page
-// unless it already loads.
-RowShown loadMoreRowShown(kd::KDModel& model, VelmoLoadMoreItem& item);
+// unless it already loads or `mayAsk` (when given) says not now.
+RowShown loadMoreRowShown(kd::KDModel& model, std::shared_ptr<VelmoLoadMoreItem> const& item,
+    std::function<bool(std::shared_ptr<VelmoLoadMoreItem> const&)> const& mayAsk = {});
 
 // A tap on a load-more row: it says it loads (`reload` shows that) and stops waiting; YES when
 // the screen asks for the next page (the row was not loading already).
@@ -89,15 +91,125 @@ void showTableFailure(kd::KDTableViewCTL& screen, Failure const& failure, kd::KD
 // The table screens' pull-down header, made once (the app's look), then its last-update line.
 void addTableRefreshHeader(kd::KDTableViewCTL& screen);
 
+class PagedScreen;
+
 // A table screen's load-more cell coming into view: the next page is asked for (loadItems) when
-// the row says so.
-void tableLoadMoreRowShown(kd::KDTableViewCTL& screen, ui::TableCell& cell);
+// the row and the screen's gate say so.
+void tableLoadMoreRowShown(kd::KDTableViewCTL& screen, PagedScreen& paged, ui::TableCell& cell);
 
 // A tap on a table screen's load-more row: it says it loads and asks for the next page.
-void tableLoadMoreRowTapped(kd::KDTableViewCTL& screen, ui::TableView& table, ui::IndexPath path);
+void tableLoadMoreRowTapped(kd::KDTableViewCTL& screen, PagedScreen& paged, ui::TableView& table, ui::IndexPath path);
 
 // The navigation controller's top screen, else what is presented, else the screen itself.
 std::shared_ptr<ui::ViewController> topScreen(ui::ViewController& screen);
+
+// The entries a list shows: its rows less the load-more rows, rows that are lists (sections)
+// counted by their elements.
+std::size_t shownRowCount(base::Array const& rows);
+
+// How a list screen asks for its later pages on its own (its load-more row coming into view, its
+// prefetch near the end) without asking again and again when pages bring nothing: a later page
+// that failed or added nothing a person can see (no rows, or only rows the list leaves out) is
+// followed at once the first time, then after pauses that grow from `firstPause` up to
+// `pauseCap`, and after `fruitlessBeforeTap` such loads in a row the load-more row waits for a
+// tap, which asks once more. A page that adds entries ends the count, as does a pull of page 1
+// or another model. A tap is a person's: it always asks. While a pause runs the row says it
+// loads. Owned by its screen; main thread only.
+class NextPageGate {
+public:
+    static constexpr double firstPause = 2;
+    static constexpr double pauseCap = 30;
+    static constexpr int fruitlessBeforeTap = 4;
+    // The pause after `fruitless` loads in a row: none after the first, then growing.
+    static double pauseAfter(int fruitless);
+
+    // Where the gate speaks to its list: the name the log gives it, the list's reload (when a
+    // pause ends) and the text of a row waiting for a tap.
+    struct List {
+        std::string name;
+        std::function<void()> reload;
+        std::string waitText;
+    };
+
+    NextPageGate() = default;
+    ~NextPageGate();
+    NextPageGate(NextPageGate const&) = delete;
+    NextPageGate& operator=(NextPageGate const&) = delete;
+
+    // The list would ask for the next page on its own now, showing `shown` entries; `row` is its
+    // load-more row (may be null, for a prefetch). Judges the last later page once it has ended;
+    // YES when the page may be asked for now. Otherwise the row says it loads until the pause
+    // is over (then the list reloads, so a shown row asks) or waits for a tap; the caller shows
+    // the row's new state (the gate reloads nothing here, as this runs while the list lays out).
+    bool mayAskNext(kd::KDModel const& model, std::size_t shown, std::shared_ptr<VelmoLoadMoreItem> const& row, List const& list);
+    // A tap on the load-more row `row`: the last later page is judged, and a pause ends with the
+    // row free again, so the tap asks.
+    void tapped(kd::KDModel const& model, std::size_t shown, VelmoLoadMoreItem& row);
+    // A later page is being asked for with `shown` entries on screen.
+    void asking(kd::KDModel const& model, std::size_t shown);
+    // The page being asked for failed (the log says "failed" rather than "added no rows").
+    void failed() { m_lastFailed = m_pending.has_value() || m_lastFailed; }
+    // Page 1 again: the count starts afresh and a pause ends.
+    void reset();
+
+    // Later loads in a row that failed or added nothing, as judged when the list last wanted a
+    // next page; 0 after one that added entries.
+    int fruitless() const { return m_fruitless; }
+    bool waitingForTap() const { return m_waitingForTap; }
+
+private:
+    struct Pending {
+        int page = 0;
+        std::size_t shown = 0;
+    };
+    void follow(kd::KDModel const& model);
+    void judge(kd::KDModel const& model, std::size_t shown);
+    void endPause();
+
+    kd::KDModel const* m_model = nullptr;
+    std::optional<Pending> m_pending;
+    int m_judgedPage = 0;
+    bool m_lastFailed = false;
+    int m_fruitless = 0;
+    bool m_pauseDue = false;
+    bool m_waitingForTap = false;
+    std::uint64_t m_pauseToken = 0;
+};
+
+// A list screen that pages through a NextPageGate: it holds the gate and tells it the entries it
+// shows and how to speak to it.
+class PagedScreen {
+public:
+    virtual ~PagedScreen() = default;
+
+    NextPageGate& nextPageGate() { return m_nextPageGate; }
+    NextPageGate const& nextPageGate() const { return m_nextPageGate; }
+    // The entries the list shows: shownRowCount of its model's rows unless the screen counts
+    // otherwise.
+    virtual std::size_t shownEntryCount() const;
+    // The list's name in the log (its class name unless said otherwise), its reload and the text
+    // of its row waiting for a tap.
+    virtual NextPageGate::List nextPageList() = 0;
+
+    // The gate's mayAskNext, asking and tapped with this screen's count.
+    bool mayAskNextPage(kd::KDModel const& model, std::shared_ptr<VelmoLoadMoreItem> const& row);
+    void askingNextPage(kd::KDModel const& model) { m_nextPageGate.asking(model, shownEntryCount()); }
+    void nextPageRowTapped(kd::KDModel const& model, VelmoLoadMoreItem& row) { m_nextPageGate.tapped(model, shownEntryCount(), row); }
+    // Page 1 is asked for again (a pull, or a refresh by code) while `loading` is NO: the gate
+    // starts afresh. A pull while a load runs starts nothing, so it changes nothing.
+    void firstPageAsked(bool loading)
+    {
+        if (!loading)
+            m_nextPageGate.reset();
+    }
+
+protected:
+    // The model whose rows the list shows, if any.
+    virtual kd::KDModel const* pagedModel() const = 0;
+
+private:
+    NextPageGate m_nextPageGate;
+};
 
 } // namespace listrows
 

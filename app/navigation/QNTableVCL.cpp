@@ -83,6 +83,7 @@ void QNTableVCL::dealError(kd::KDErrorDescription const& error)
     resetLoadState();
     m_refreshFailing = false;
     m_netErrorDescription = std::make_shared<kd::KDErrorDescription>(error);
+    nextPageGate().failed();
     if (failure.unauthorised) {
         QNForwardSingleton::sharedInstance()->openLoginPage({});
         return;
@@ -97,7 +98,24 @@ void QNTableVCL::dealError(kd::KDErrorDescription const& error)
 void QNTableVCL::startRefreshHeaderLoading()
 {
     m_netErrorDescription.reset();
+    firstPageAsked(loadCycle().loadingNow());
     KDTableViewCTL::startRefreshHeaderLoading();
+}
+
+void QNTableVCL::refreshTableHeaderDidTriggerRefresh(kd::RefreshTableHeaderView& header)
+{
+    firstPageAsked(loadCycle().loadingNow());
+    KDTableViewCTL::refreshTableHeaderDidTriggerRefresh(header);
+}
+
+listrows::NextPageGate::List QNTableVCL::nextPageList()
+{
+    std::weak_ptr<ui::TableView> table = tableView();
+    return { className(), [table] {
+                if (auto list = table.lock())
+                    list->reloadData();
+            },
+        loadMoreFailedText };
 }
 
 void QNTableVCL::addHeaderRefreshView()
@@ -108,13 +126,13 @@ void QNTableVCL::addHeaderRefreshView()
 void QNTableVCL::tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& table, ui::TableCell& cell, ui::IndexPath path)
 {
     KDTableViewCTL::tableViewWillDisplayCellForRowAtIndexPath(table, cell, path);
-    listrows::tableLoadMoreRowShown(*this, cell);
+    listrows::tableLoadMoreRowShown(*this, *this, cell);
 }
 
 void QNTableVCL::tableViewDidSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath path)
 {
     KDTableViewCTL::tableViewDidSelectRowAtIndexPath(table, path);
-    listrows::tableLoadMoreRowTapped(*this, table, path);
+    listrows::tableLoadMoreRowTapped(*this, *this, table, path);
 }
 
 void QNTableVCL::didNetworkError(base::Dictionary const& userInfo)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/navigation/ListScreenRows.h"
 #include "app/navigation/QNScreenOperations.h"
 #include "framework/KDUI/KDTableViewCTL.h"
 #include "framework/Network/KDErrorDescription.h"
@@ -14,10 +15,14 @@ namespace app {
 // rolls its page back after a failure and waits for a tap), failed requests shown as a page tip,
 // a text tip or the sign-in page (401), analytics page views and the router hand-over.
 //
+// Later pages asked for on their own go through a listrows::NextPageGate: a page that fails or
+// adds nothing is followed by growing pauses, then by a row waiting for a tap.
+//
 // A subclass answers loadItems (the model's pageNumber), getLoadingRect, a model and a data
 // source, and calls addHeaderRefreshView in viewDidLoad when it has a pull-down header; it ends
 // a load with doneLoadingHeaderRefresh or resetLoadState, or dealError on failure. Main thread.
-class QNTableVCL : public QNScreenOperations<kd::KDTableViewCTL, qnchrome::listScreenLook> {
+class QNTableVCL : public QNScreenOperations<kd::KDTableViewCTL, qnchrome::listScreenLook>
+    , public listrows::PagedScreen {
     BASE_CLASS(QNTableVCL)
 public:
     static constexpr char const* loadMoreFailedText = "加载失败，点击重新加载";
@@ -37,6 +42,12 @@ public:
     virtual void resetLoadMoreState();
     void dealError(kd::KDErrorDescription const& error) override;
     void startRefreshHeaderLoading() override;
+    // A pull asks for page 1: the next-page gate starts afresh.
+    void refreshTableHeaderDidTriggerRefresh(kd::RefreshTableHeaderView& header) override;
+
+    // The list by its class name in the log, reloaded as a whole, its waiting row reading
+    // loadMoreFailedText.
+    listrows::NextPageGate::List nextPageList() override;
     void addHeaderRefreshView() override;
     void tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& table, ui::TableCell& cell, ui::IndexPath path) override;
     void tableViewDidSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath path) override;
@@ -72,6 +83,9 @@ public:
     void setPreviousContentOffset(ui::Point offset) { m_previousContentOffset = offset; }
     bool needShowLoadMore() const { return m_needShowLoadMore; }
     void setNeedShowLoadMore(bool on) { m_needShowLoadMore = on; }
+
+protected:
+    kd::KDModel const* pagedModel() const override { return model().get(); }
 
 private:
     bool modelHasNoRows() const;

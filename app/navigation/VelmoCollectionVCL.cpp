@@ -7,6 +7,7 @@
 #include "framework/KDUI/KDModel.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"
+#include "platform/ui/CollectionView.h"
 
 namespace app {
 
@@ -29,7 +30,24 @@ void VelmoCollectionVCL::doneLoadingHeaderRefresh()
 void VelmoCollectionVCL::startRefreshHeaderLoading()
 {
     m_netErrorDescription.reset();
+    firstPageAsked(loadCycle().loadingNow());
     KDCollectionViewCTL::startRefreshHeaderLoading();
+}
+
+void VelmoCollectionVCL::refreshTableHeaderDidTriggerRefresh(kd::RefreshTableHeaderView& header)
+{
+    firstPageAsked(loadCycle().loadingNow());
+    KDCollectionViewCTL::refreshTableHeaderDidTriggerRefresh(header);
+}
+
+listrows::NextPageGate::List VelmoCollectionVCL::nextPageList()
+{
+    std::weak_ptr<ui::CollectionView> collection = collectionView();
+    return { className(), [collection] {
+                if (auto list = collection.lock())
+                    list->reloadData();
+            },
+        loadMoreFailedText };
 }
 
 void VelmoCollectionVCL::setDataSource(std::shared_ptr<ui::CollectionViewDataSource> dataSource)
@@ -61,7 +79,7 @@ void VelmoCollectionVCL::collectionViewWillDisplayCellForItemAtIndexPath(ui::Col
     auto item = loadMore ? listrows::loadMoreItemOf(loadMore->item()) : nullptr;
     if (!item || !screenModel)
         return;
-    switch (listrows::loadMoreRowShown(*screenModel, *item)) {
+    switch (listrows::loadMoreRowShown(*screenModel, item, [&](auto const& row) { return mayAskNextPage(*screenModel, row); })) {
     case listrows::RowShown::Waiting:
         cell.setNeedsLayout();
         break;
@@ -69,6 +87,7 @@ void VelmoCollectionVCL::collectionViewWillDisplayCellForItemAtIndexPath(ui::Col
         if (kd::isPad())
             cell.setNeedsLayout();
         auto protector = base::sharedFrom(this);
+        askingNextPage(*screenModel);
         loadItems();
         break;
     }
@@ -83,9 +102,13 @@ void VelmoCollectionVCL::collectionViewDidSelectItemAtIndexPath(ui::CollectionVi
     if (!screenModel || path.row < 0 || std::size_t(path.row) >= screenModel->items().size())
         return;
     auto item = listrows::loadMoreItemOf(screenModel->items()[std::size_t(path.row)]);
-    if (!item || !listrows::loadMoreRowTapped(screenModel.get(), *item, [&collection] { collection.reloadData(); }))
+    if (!item)
+        return;
+    nextPageRowTapped(*screenModel, *item);
+    if (!listrows::loadMoreRowTapped(screenModel.get(), *item, [&collection] { collection.reloadData(); }))
         return;
     auto protector = base::sharedFrom(this);
+    askingNextPage(*screenModel);
     loadItems();
 }
 
@@ -100,6 +123,7 @@ void VelmoCollectionVCL::dealError(kd::KDErrorDescription const& error)
     resetLoadState();
     m_refreshFailing = false;
     m_netErrorDescription = std::make_shared<kd::KDErrorDescription>(error);
+    nextPageGate().failed();
     if (failure.unauthorised)
         return;
     if (!hasRows) {

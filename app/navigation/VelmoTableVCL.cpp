@@ -96,6 +96,7 @@ void VelmoTableVCL::dealError(kd::KDErrorDescription const& error)
     resetLoadState();
     m_refreshFailing = false;
     m_netErrorDescription = std::make_shared<kd::KDErrorDescription>(error);
+    nextPageGate().failed();
     // Shared screens never open the sign-in page.
     if (failure.unauthorised)
         return;
@@ -107,7 +108,24 @@ void VelmoTableVCL::dealError(kd::KDErrorDescription const& error)
 void VelmoTableVCL::startRefreshHeaderLoading()
 {
     m_netErrorDescription.reset();
+    firstPageAsked(loadCycle().loadingNow());
     KDTableViewCTL::startRefreshHeaderLoading();
+}
+
+void VelmoTableVCL::refreshTableHeaderDidTriggerRefresh(kd::RefreshTableHeaderView& header)
+{
+    firstPageAsked(loadCycle().loadingNow());
+    KDTableViewCTL::refreshTableHeaderDidTriggerRefresh(header);
+}
+
+listrows::NextPageGate::List VelmoTableVCL::nextPageList()
+{
+    std::weak_ptr<ui::TableView> table = tableView();
+    return { className(), [table] {
+                if (auto list = table.lock())
+                    list->reloadData();
+            },
+        kd::isPad() ? loadMoreFailedPadText : loadMoreFailedText };
 }
 
 void VelmoTableVCL::addHeaderRefreshView()
@@ -118,13 +136,13 @@ void VelmoTableVCL::addHeaderRefreshView()
 void VelmoTableVCL::tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& table, ui::TableCell& cell, ui::IndexPath path)
 {
     KDTableViewCTL::tableViewWillDisplayCellForRowAtIndexPath(table, cell, path);
-    listrows::tableLoadMoreRowShown(*this, cell);
+    listrows::tableLoadMoreRowShown(*this, *this, cell);
 }
 
 void VelmoTableVCL::tableViewDidSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath path)
 {
     KDTableViewCTL::tableViewDidSelectRowAtIndexPath(table, path);
-    listrows::tableLoadMoreRowTapped(*this, table, path);
+    listrows::tableLoadMoreRowTapped(*this, *this, table, path);
 }
 
 void VelmoTableVCL::didNetworkError(base::Dictionary const& userInfo)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/navigation/ListScreenRows.h"
 #include "framework/KDUI/KDTableViewCTL.h"
 #include "framework/Network/KDErrorDescription.h"
 
@@ -10,8 +11,10 @@ namespace app {
 // The list screen shared with the sibling app: the app's list screen (QNTableVCL) on the
 // framework's own page operations. Failures always use the page tip, a 401 ends quietly (no
 // sign-in page), the router hand-over is the framework's and there are no analytics. On a
-// tablet the view takes the landscape frame. Only a storyboard scene makes one. Main thread.
-class VelmoTableVCL : public kd::KDTableViewCTL {
+// tablet the view takes the landscape frame. Later pages go through the same next-page gate.
+// Only a storyboard scene makes one. Main thread.
+class VelmoTableVCL : public kd::KDTableViewCTL
+    , public listrows::PagedScreen {
     BASE_CLASS(VelmoTableVCL)
 public:
     static constexpr char const* loadMoreFailedText = "加载失败，点击重新加载";
@@ -30,6 +33,8 @@ public:
     void resetLoadMoreState();
     void dealError(kd::KDErrorDescription const& error) override;
     void startRefreshHeaderLoading() override;
+    void refreshTableHeaderDidTriggerRefresh(kd::RefreshTableHeaderView& header) override;
+    listrows::NextPageGate::List nextPageList() override;
     void addHeaderRefreshView() override;
     void tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& table, ui::TableCell& cell, ui::IndexPath path) override;
     void tableViewDidSelectRowAtIndexPath(ui::TableView& table, ui::IndexPath path) override;
@@ -55,6 +60,9 @@ public:
     void setPreviousContentOffset(ui::Point offset) { m_previousContentOffset = offset; }
     bool needShowLoadMore() const { return m_needShowLoadMore; }
     void setNeedShowLoadMore(bool on) { m_needShowLoadMore = on; }
+
+protected:
+    kd::KDModel const* pagedModel() const override { return model().get(); }
 
 private:
     bool modelHasNoRows() const;

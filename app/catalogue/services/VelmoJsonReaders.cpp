@@ -9,7 +9,9 @@
 #include "platform/base/Log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <set>
@@ -30,6 +32,39 @@ std::int32_t int32Of(base::Value const& value)
         return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(number);
 }
+
+namespace {
+
+// The value of a number that `text` begins with when it is written with an exponent: digits
+// (`digits` of them, already counted), an optional fraction, then "e" or "E", an optional sign
+// and at least one digit. None for a number without an exponent. One past the range of a double
+// (either way) is not a number.
+std::optional<double> scientificValue(std::string_view text, std::size_t digits)
+{
+    std::size_t end = digits;
+    if (end < text.size() && text[end] == '.') {
+        ++end;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+            ++end;
+    }
+    if (end >= text.size() || (text[end] != 'e' && text[end] != 'E'))
+        return std::nullopt;
+    std::size_t exponent = end + 1;
+    if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
+        ++exponent;
+    std::size_t exponentEnd = exponent;
+    while (exponentEnd < text.size() && text[exponentEnd] >= '0' && text[exponentEnd] <= '9')
+        ++exponentEnd;
+    if (exponentEnd == exponent)
+        return std::nullopt;
+    // strtod reads the same grammar; the copy ends where the number does.
+    std::string const spelled(text.substr(0, exponentEnd));
+    errno = 0;
+    double const real = std::strtod(spelled.c_str(), nullptr);
+    return errno == ERANGE ? std::numeric_limits<double>::quiet_NaN() : real;
+}
+
+} // namespace
 
 std::optional<std::int64_t> countOf(base::Value const& value, std::int64_t most)
 {
@@ -54,6 +89,10 @@ std::optional<std::int64_t> countOf(base::Value const& value, std::int64_t most)
         auto digits = std::min(text.find_first_not_of("0123456789"), text.size());
         if (digits == 0 || digits > 18)
             return std::nullopt;
+        // A number written with an exponent ("1e400", "9e99", "1.5e3") is worth its whole
+        // spelling, not its first digits: it reads as that real number would.
+        if (auto exponent = scientificValue(text, digits))
+            return countOf(base::Value(*exponent), most);
         number = std::stoll(std::string(text.substr(0, digits)));
     }
     if (number < 0 || number > most)

@@ -15,8 +15,6 @@
 #include "platform/base/BindWeak.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/base/Format.h"
-#include "platform/base/Log.h"
-#include "platform/base/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 
@@ -65,7 +63,6 @@ void QNSpecialAreaCTL::loadItems()
     if (screenModel->items().empty())
         showPageLoading(true);
     screenModel->setLoading(true);
-    m_rowsBeforeLoad = screenModel->pageNumber() < 2 ? 0 : screenModel->items().size();
     std::weak_ptr<QNSpecialAreaCTL> weak = std::static_pointer_cast<QNSpecialAreaCTL>(shared_from_this());
     screenModel->loadItems(
         base::Value {},
@@ -73,7 +70,6 @@ void QNSpecialAreaCTL::loadItems()
             self->reloadTableData();
         }),
         base::bindWeak(weak, [](auto const& self, kd::KDErrorDescription const& error) {
-            ++self->m_failedLoads;
             self->dealError(error);
             self->showPageLoading(false);
             self->resetLoadState();
@@ -90,18 +86,13 @@ void QNSpecialAreaCTL::reloadTableData()
     auto const& screenModel = model();
     if (!screenModel)
         return;
-    // A later page that added no rows yet promises more counts as a failure for the delay: a
-    // server answering so would otherwise be asked for page after page without a pause.
-    bool const broughtNothing = screenModel->pageNumber() >= 2 && screenModel->hasNext()
-        && screenModel->items().size() <= m_rowsBeforeLoad;
-    m_failedLoads = broughtNothing ? m_failedLoads + 1 : 0;
+    // The row is readied: shown, it asks for the next page, unless the next-page gate holds it
+    // after pages that brought nothing.
     for (auto const& row : screenModel->items()) {
         if (auto loadMore = row.objectAs<VelmoLoadMoreItem>()) {
             loadMore->loading = false;
             loadMore->waitForLoading = false;
             loadMore->text = VelmoDealListModel::loadMoreText;
-            if (double const delay = retryDelay(m_failedLoads); delay > 0)
-                holdLoadMoreRow(loadMore, delay);
             if (auto table = tableView())
                 table->reloadData();
         }
@@ -161,60 +152,26 @@ void QNSpecialAreaCTL::resetLoadMoreState()
 
 bool QNSpecialAreaCTL::resetLoadMoreItem(base::Value const& row)
 {
-    auto loadMore = row.isObject() ? row.objectAs<VelmoLoadMoreItem>() : nullptr;
+    auto loadMore = listrows::loadMoreItemOf(row);
     auto const& screenModel = model();
     if (!loadMore || !screenModel)
         return false;
-    int const failedPage = screenModel->pageNumber();
-    if (m_failedLoads >= failuresBeforeTap) {
-        // Enough tries: the row waits for a tap, which asks for the page once more.
-        base::logLine(base::format("envelope area: page %d failed %d times in a row; the row waits for a tap", failedPage, m_failedLoads));
-        listrows::failLoadMoreItem(screenModel.get(), row, loadMoreFailedText);
-        if (auto table = tableView())
-            table->reloadData();
-        return true;
-    }
-    // Back one page: the row asks for the failed page again when it is next displayed, at once
-    // after a first failure and after a growing delay after the next ones.
-    screenModel->setPageNumber(std::max(1, failedPage - 1));
+    // Back one page, the row free: shown, it asks for the failed page again as the next-page
+    // gate allows (at once after a first failure, then after pauses, then on a tap).
+    screenModel->setPageNumber(std::max(1, screenModel->pageNumber() - 1));
     loadMore->loading = false;
     loadMore->waitForLoading = false;
     loadMore->text = VelmoDealListModel::loadMoreText;
-    if (double const delay = retryDelay(m_failedLoads); delay > 0) {
-        base::logLine(base::format("envelope area: page %d failed %d times in a row; asked again in %g s", failedPage, m_failedLoads, delay));
-        holdLoadMoreRow(loadMore, delay);
-    }
     if (auto table = tableView())
         table->reloadData();
     return true;
 }
 
-double QNSpecialAreaCTL::retryDelay(int failures)
+listrows::NextPageGate::List QNSpecialAreaCTL::nextPageList()
 {
-    if (failures < 2)
-        return 0;
-    double delay = firstRetryDelay;
-    for (int n = 2; n < failures && delay < retryDelayCap; ++n)
-        delay *= 2;
-    return std::min(delay, retryDelayCap);
-}
-
-void QNSpecialAreaCTL::holdLoadMoreRow(std::shared_ptr<VelmoLoadMoreItem> const& item, double delay)
-{
-    item->loading = true;
-    base::RunLoop::main().cancel(m_retryToken);
-    std::weak_ptr<QNSpecialAreaCTL> weak = std::static_pointer_cast<QNSpecialAreaCTL>(shared_from_this());
-    std::weak_ptr<VelmoLoadMoreItem> held = item;
-    m_retryToken = base::RunLoop::main().postDelayed(delay, [weak, held] {
-        auto self = weak.lock();
-        auto row = held.lock();
-        if (!self || !row)
-            return;
-        // Free again: shown (now, by the reload, or later by scrolling) it asks for the page.
-        row->loading = false;
-        if (auto table = self->tableView())
-            table->reloadData();
-    });
+    auto list = VelmoDealListVCL::nextPageList();
+    list.name = "envelope area";
+    return list;
 }
 
 ui::Rect QNSpecialAreaCTL::getLoadingRect()

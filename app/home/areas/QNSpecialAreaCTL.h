@@ -6,15 +6,15 @@
 namespace app {
 
 class QNSpecialAreaModel;
-struct VelmoLoadMoreItem;
 
 // List page of the envelope deal area (deals paid with red envelopes), two tiles per row, paged
 // by QNSpecialAreaModel. Pulling down reloads page 1; the load-more row loads the next page as it
-// comes into view. After a failed page resetLoadMoreItem steps the page number back: the first
-// failure is retried as soon as the row shows, the next ones after a growing delay (the row says
-// it loads meanwhile), and after `failuresBeforeTap` in a row the row waits for a tap. A page
-// that brings no deals yet says there are more is followed by the same growing delay. So no
-// server answer makes the page ask again and again. The area's pager creates this page
+// comes into view. After a failed page resetLoadMoreItem steps the page number back and frees
+// the row, so the page is asked for again when the row shows: the list screens' next-page gate
+// lets the first retry go at once, the next ones after growing pauses (the row says it loads
+// meanwhile), and then has the row wait for a tap; a page that brings no deals yet says there are
+// more is met the same way. So no server answer makes the page ask again and again. The area's
+// pager creates this page
 // directly and it loads in viewDidLoad, which leaves the KDSlidePage hooks nothing to do. A
 // tapped tile opens its deal page with the tile's position in the list as sort id. Main thread
 // only.
@@ -27,14 +27,6 @@ public:
     // In this container resetLoadStateSupper closes an open page-1 pull-down; anywhere else the
     // table screen's own reset closes it.
     static constexpr char const* containerClass = "QNAreaMainVCL";
-    // Retrying a page that keeps failing: the delay before the second try, doubled for each
-    // further one up to the cap; after this many failures in a row the row waits for a tap.
-    static constexpr double firstRetryDelay = 2;
-    static constexpr double retryDelayCap = 30;
-    static constexpr int failuresBeforeTap = 4;
-    // The delay after `failures` loads in a row that failed or brought nothing: none after the
-    // first, then growing.
-    static double retryDelay(int failures);
 
     static std::shared_ptr<QNSpecialAreaCTL> create(base::Value const& params = {}) { return makeWithParams<QNSpecialAreaCTL>(params); }
 
@@ -48,6 +40,8 @@ public:
     void resetLoadMoreState() override;
     bool resetLoadMoreItem(base::Value const& row) override;
     ui::Rect getLoadingRect() override;
+    // "envelope area" in the log; the row freed after a failure waits for a tap in the end.
+    listrows::NextPageGate::List nextPageList() override;
 
     void tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& table, ui::TableCell& cell, ui::IndexPath path) override;
     void clickItem(ui::Button& sender) override;
@@ -61,17 +55,8 @@ public:
 
     std::shared_ptr<QNSpecialAreaModel> areaModel() const;
 
-    // Loads in a row that failed (or brought no deals while promising more); 0 after one that did.
-    int failedLoads() const { return m_failedLoads; }
-
 private:
-    // The row says it loads and no display asks for the page until the delay has passed.
-    void holdLoadMoreRow(std::shared_ptr<VelmoLoadMoreItem> const& item, double delay);
-
     int m_index = 0;
-    int m_failedLoads = 0;
-    std::size_t m_rowsBeforeLoad = 0;
-    std::uint64_t m_retryToken = 0;
 };
 
 } // namespace app

@@ -15,7 +15,7 @@ void VelmoDealListModel::init()
 {
     VelmoUserModel::init();
     items().reserve(initialCapacity);
-    m_deals = {};
+    setDeals({});
     m_deals.reserve(dealsCapacity);
     m_dealLogs = {};
     m_dealLogs.reserve(dealsCapacity);
@@ -23,10 +23,17 @@ void VelmoDealListModel::init()
 
 bool VelmoDealListModel::dealAdded(VelmoDealVo const& deal) const
 {
-    return std::any_of(m_deals.begin(), m_deals.end(), [&](base::Value const& listed) {
-        auto record = listed.objectAs<VelmoDealVo>();
-        return record && record->dealId == deal.dealId;
-    });
+    return m_listedIds.contains(deal.dealId);
+}
+
+void VelmoDealListModel::setDeals(base::Array deals)
+{
+    m_deals = std::move(deals);
+    m_listedIds.clear();
+    for (auto const& listed : m_deals) {
+        if (auto record = listed.objectAs<VelmoDealVo>())
+            m_listedIds.insert(record->dealId);
+    }
 }
 
 void VelmoDealListModel::wrapperItems(base::Value const& reply)
@@ -42,7 +49,10 @@ void VelmoDealListModel::wrapperItems(base::Value const& reply)
         if (deal && !dealAdded(*deal))
             fresh.push_back(entry);
     }
-    m_deals.insert(m_deals.end(), fresh.begin(), fresh.end());
+    for (auto const& entry : fresh) {
+        m_listedIds.insert(entry.objectAs<VelmoDealVo>()->dealId);
+        m_deals.push_back(entry);
+    }
 
     if (meta.contains("has_next"))
         setHasNext(meta["has_next"].toBool());

@@ -2,7 +2,9 @@
 
 #include "app/account/favourites/VelmoUserModel.h"
 
+#include <cstdint>
 #include <memory>
+#include <unordered_set>
 
 namespace app {
 
@@ -30,7 +32,8 @@ public:
     // page had any deal), and the load-more row ends the list while there is a next page. In
     // grid mode every pair is built again from the whole of `deals`.
     virtual void wrapperItems(base::Value const& reply);
-    // Whether `deals` already holds a deal with this dealId.
+    // Whether `deals` already holds a deal with this dealId (an index of the listed ids answers,
+    // so merging a page costs in proportion to the page, not to the whole list).
     bool dealAdded(VelmoDealVo const& deal) const;
     // Appends one list row per deal, then puts the load-more row back in place.
     void wrapperDealItems(base::Array const& deals);
@@ -46,9 +49,9 @@ public:
 
     bool displayAsGrid() const { return m_displayAsGrid; }
     void setDisplayAsGrid(bool grid) { m_displayAsGrid = grid; }
-    base::Array& deals() { return m_deals; }
     base::Array const& deals() const { return m_deals; }
-    void setDeals(base::Array deals) { m_deals = std::move(deals); }
+    // Replaces the listed deals (an empty array starts the list afresh).
+    void setDeals(base::Array deals);
     base::Array& dealLogs() { return m_dealLogs; }
     void setDealLogs(base::Array logs) { m_dealLogs = std::move(logs); }
 
@@ -62,6 +65,8 @@ protected:
 private:
     bool m_displayAsGrid = false;
     base::Array m_deals;
+    // The dealIds of `deals`, kept with it.
+    std::unordered_set<std::int32_t> m_listedIds;
     // Kept for the subclasses' usage logs; nothing fills it yet.
     base::Array m_dealLogs;
 };

@@ -8,6 +8,7 @@
 #include "app/home/deals/VelmoDealListItem.h"
 #include "app/home/deals/VelmoDealListItemView.h"
 #include "app/home/deals/VelmoDealListModel.h"
+#include "app/navigation/ListScreenRows.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/records/startup/VelmoConfigBVO.h"
@@ -28,6 +29,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TapGesture.h"
+
+#include <utility>
 
 namespace app {
 
@@ -182,12 +185,31 @@ void VelmoDealListVCL::tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& 
     }
 }
 
+namespace {
+
+// Takes the table's footer away. A table measures all its rows again when its footer changes, so
+// a footer that is not there is left alone.
+void removeFooter(ui::TableView& table)
+{
+    if (table.tableFooterView())
+        table.setTableFooterView(nullptr);
+}
+
+} // namespace
+
 void VelmoDealListVCL::showAllLoadedTip(bool finished, double height)
 {
     auto table = tableView();
     if (!table)
         return;
-    table->setTableFooterView(finished ? VelmoLoadMoreFinishTipView::create({ 0, 0, view()->frame().width(), height }) : nullptr);
+    if (!finished) {
+        removeFooter(*table);
+        return;
+    }
+    auto const frame = ui::Rect { 0, 0, view()->frame().width(), height };
+    if (auto const& shown = std::dynamic_pointer_cast<VelmoLoadMoreFinishTipView>(table->tableFooterView()); shown && shown->frame().size == frame.size)
+        return;
+    table->setTableFooterView(VelmoLoadMoreFinishTipView::create(frame));
 }
 
 void VelmoDealListVCL::attachTileTap(std::shared_ptr<ui::Button> const& mask)
@@ -250,9 +272,29 @@ void VelmoDealListVCL::scrollToLoadItems(ui::ScrollView& scrollView)
     double const left = scrollView.contentSize().height - scrollView.contentOffset().y;
     if (left > distance + scrollView.frame().height() || screenModel->loading() || !screenModel->hasNext())
         return;
+    std::shared_ptr<VelmoLoadMoreItem> row;
+    for (auto const& entry : screenModel->items()) {
+        if ((row = listrows::loadMoreItemOf(entry)))
+            break;
+    }
+    auto const stateOf = [](VelmoLoadMoreItem const& item) { return std::pair(item.loading, item.waitForLoading); };
+    auto const before = row ? stateOf(*row) : std::pair(false, false);
+    if (!mayAskNextPage(*screenModel, row)) {
+        // The row shows what the gate made of it: held, or waiting for a tap.
+        if (auto table = tableView(); table && row && stateOf(*row) != before)
+            table->reloadData();
+        return;
+    }
     screenModel->setLoading(true);
     screenModel->setPageNumber(screenModel->pageNumber() + 1);
+    askingNextPage(*screenModel);
     loadItems();
+}
+
+std::size_t VelmoDealListVCL::shownEntryCount() const
+{
+    auto screenModel = dealListModel();
+    return QNTableVCL::shownEntryCount() + (screenModel ? screenModel->deals().size() : 0);
 }
 
 void VelmoDealListVCL::hideAction(double current, double with)
@@ -285,12 +327,8 @@ void VelmoDealListVCL::resetLoadState()
     if (!screenModel || !table)
         return;
     auto const& rows = screenModel->items();
-    if (screenModel->hasNext() || rows.empty()) {
-        table->setTableFooterView(nullptr);
-        return;
-    }
-    if (rows.back().objectAs<VelmoLoadMoreItem>())
-        table->setTableFooterView(nullptr);
+    if (screenModel->hasNext() || rows.empty() || rows.back().objectAs<VelmoLoadMoreItem>())
+        removeFooter(*table);
 }
 
 int VelmoDealListVCL::sortIdOf(ui::Button const& sender, int rowPage) const

@@ -68,8 +68,12 @@ public:
     void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
     void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
-    // Starts the next page once the end is near, unless a page is loading or there is none.
+    // Starts the next page once the end is near, unless a page is loading, there is none or
+    // the next-page gate holds it (after pages that brought nothing).
     void scrollToLoadItems(ui::ScrollView& scrollView);
+    // The rows and the deals the model lists: a page that only completes a grid pair adds a
+    // deal but no row.
+    std::size_t shownEntryCount() const override;
     void hideAction(double current, double with) override;
     void hideSwitchButton(bool show);
     // The base's, then the footer goes unless the list has rows, no next page and does not end

@@ -11,6 +11,7 @@
 #include "framework/KDUI/KDNavigationViewCTL.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/Bundle.h"
+#include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/Format.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,7 +50,7 @@ public:
                     return;
                 if (self->pageNumber() == 1) {
                     self->items().clear();
-                    self->deals().clear();
+                    self->setDeals({});
                 }
                 self->wrapperItems(reply);
                 completion(reply);
@@ -170,6 +172,25 @@ protected:
                 return pair.substr(5);
         }
         return "<none>";
+    }
+
+    // Answers every request with `status` and `body` as it comes, for `seconds` of the clock in
+    // steps of 0.1 s (`eachStep`, when given, runs at every step: a finger on the list). Answers
+    // the times the requests were asked, counted from the start.
+    std::vector<double> serveFor(double seconds, int status, std::string const& body, std::function<void()> const& eachStep = {})
+    {
+        std::vector<double> asked;
+        double const start = base::Clock::nowSeconds();
+        for (int step = 0; step < static_cast<int>(seconds * 10); ++step) {
+            while (!transport().pending().empty()) {
+                asked.push_back(base::Clock::nowSeconds() - start);
+                answer(status, body);
+            }
+            if (eachStep)
+                eachStep();
+            clock().advance(0.1);
+        }
+        return asked;
     }
 
     static void scrollToEnd(ui::TableView& table)

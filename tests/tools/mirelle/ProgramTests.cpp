@@ -854,6 +854,37 @@ TEST_F(ProgramTest, TheAreaRetryScriptBacksOffThenWaitsForATap)
     EXPECT_EQ(asked, 5u) << result.err;
 }
 
+// A server whose envelope deal pages hold only absurd numbers (ids, prices and counts of 29
+// digits, as numbers and as text) yet say there are more: the console's deal list leaves every
+// row out and asks for the next pages at once twice, then after 2 s and 4 s, and then its row
+// waits for a tap: five requests, where it used to ask without end. Nothing says it still loads;
+// a tap asks once more.
+TEST_F(ProgramTest, ADealListOfAbsurdNumbersAsksForFewPagesThenWaitsForATap)
+{
+    std::string const huge = "12345678901234567890123456789";
+    std::string const page = R"({"meta":{"has_next":1},"objects":[{"id":)" + huge + R"(,"title":"巨","price":)" + huge + R"(,"list_price":")" + huge
+        + R"(","sales_count":)" + huge + R"(},{"id":")" + huge + R"(","title":"巨","price":"1e400","sales_count":"9e99"}]})";
+    testing_support::TestServer envelope;
+    envelope.route("GET", "/api/v2/deals", [&](auto const&) { return testing_support::TestServer::Reply { .body = page, .contentType = "application/json" }; });
+    auto hosts = write("hosts.json", R"({"hosts":{"envelope":")" + envelope.url("") + R"("}})");
+    auto script = write("deals.txt",
+        "swipe left\nswipe left\nswipe left\ngone home_wheel\ndeals\nuntil 加载失败，点击重新加载 30\nwait 10\nscreen\n"
+        "tap 加载失败，点击重新加载\nwait 1\n");
+    auto result = run({ "--fresh", "--script", script.string() }, hosts.string());
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const screens = screensOf(result.out);
+    ASSERT_EQ(screens.size(), 1u) << result.out;
+    EXPECT_NE(screens[0].find("\"加载失败，点击重新加载\""), std::string::npos) << screens[0];
+    EXPECT_EQ(screens[0].find("努力加载中"), std::string::npos) << screens[0];
+    EXPECT_EQ(screens[0].find("巨"), std::string::npos) << screens[0];
+    std::vector<std::string> pages;
+    for (auto const& request : envelope.received()) {
+        if (request.path == "/api/v2/deals")
+            pages.push_back(request.target.substr(request.target.find("page=") + 5, 1));
+    }
+    EXPECT_EQ(pages, (std::vector<std::string> { "1", "2", "3", "4", "5", "6" })) << result.out;
+}
+
 // "退出" after a sent crash report ends the app, and with it the program: the rest of the script
 // doesn't run.
 TEST_F(ProgramTest, QuittingFromTheCrashReportEndsTheProgram)

@@ -40,7 +40,7 @@ public:
                 // A first page starts the list afresh (a first load or a pull).
                 if (self->pageNumber() == 1) {
                     self->items().clear();
-                    self->deals().clear();
+                    self->setDeals({});
                 }
                 self->wrapperItems(reply);
                 if (completion)

@@ -161,6 +161,22 @@ TEST_F(DealReaderTest, NullHugeAndWrongNumbersReadAsUnknownAndUnshowableRowsLeav
         { "99999999999", VelmoDealVo::kUnknown },
         { "1.2345678901234569e+32", VelmoDealVo::kUnknown },
         { "\"免费\"", VelmoDealVo::kUnknown },
+        // Past the range whatever the spelling: an exponent counts, not the first digit.
+        { "\"1e400\"", VelmoDealVo::kUnknown },
+        { "\"9e99\"", VelmoDealVo::kUnknown },
+        { "\" 1.5E+300元\"", VelmoDealVo::kUnknown },
+        { "\"1e-400\"", VelmoDealVo::kUnknown },
+        { "\"NaN\"", VelmoDealVo::kUnknown },
+        { "\"Infinity\"", VelmoDealVo::kUnknown },
+        { "\"-0\"", VelmoDealVo::kUnknown },
+        { "\"12345678901234567890123456789\"", VelmoDealVo::kUnknown },
+        { "12345678901234567890123456789", VelmoDealVo::kUnknown },
+        { "1e400", VelmoDealVo::kUnknown },
+        { "9e99", VelmoDealVo::kUnknown },
+        // Within range an exponent reads as the number it writes.
+        { "\"1.99e3\"", 1990 },
+        { "\"1990e\"", 1990 },
+        { "\"2.5e0\"", VelmoDealVo::kUnknown },
         { "true", VelmoDealVo::kUnknown },
         { "[]", VelmoDealVo::kUnknown },
     };

@@ -4,6 +4,7 @@
 #include "app/home/areas/QNSpecialAreaItem.h"
 #include "app/home/areas/QNSpecialAreaListCell.h"
 #include "app/home/areas/QNSpecialAreaModel.h"
+#include "app/navigation/ListScreenRows.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/views/list/VelmoLoadMoreFinishTipView.h"
 #include "framework/KDUI/RefreshTableHeaderView.h"
@@ -143,22 +144,13 @@ TEST_F(SpecialAreaListTest, APageThatKeepsFailingIsRetriedLessAndLessThenOnATap)
     scrollToEnd(*table);
     ASSERT_EQ(transport().requests().size(), 2u);
 
-    std::vector<double> asked; // when each page-2 request went out, from the first
-    double const start = base::Clock::nowSeconds();
-    for (int step = 0; step < 600; ++step) {
-        while (!transport().pending().empty()) {
-            EXPECT_EQ(lastPage(), "2");
-            asked.push_back(base::Clock::nowSeconds() - start);
-            answer(500, "{}");
-        }
-        clock().advance(0.1);
-    }
-    EXPECT_EQ(asked.size(), 4u);
-    if (asked.size() == 4u) {
-        EXPECT_LT(asked[1], 0.1);
-        EXPECT_NEAR(asked[2] - asked[1], QNSpecialAreaCTL::firstRetryDelay, 0.15);
-        EXPECT_NEAR(asked[3] - asked[2], 2 * QNSpecialAreaCTL::firstRetryDelay, 0.15);
-    }
+    auto const asked = serveFor(60, 500, "{}");
+    for (std::size_t request = 1; request < transport().requests().size(); ++request)
+        EXPECT_NE(transport().requests()[request].urlText().find("page=2&"), std::string::npos) << request;
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_LT(asked[1], 0.1);
+    EXPECT_NEAR(asked[2] - asked[1], listrows::NextPageGate::firstPause, 0.15);
+    EXPECT_NEAR(asked[3] - asked[2], 2 * listrows::NextPageGate::firstPause, 0.15);
     auto retry = ui::findShownViewWithText("加载失败，点击重新加载");
     ASSERT_TRUE(retry) << ui::describeScreen();
 
@@ -170,35 +162,36 @@ TEST_F(SpecialAreaListTest, APageThatKeepsFailingIsRetriedLessAndLessThenOnATap)
     ASSERT_EQ(transport().pending().size(), 1u);
     EXPECT_EQ(lastPage(), "2");
     answer(200, pageJson(range(21, 2), 1));
-    EXPECT_EQ(page->failedLoads(), 0);
     EXPECT_TRUE(rows(*page->model()).ends_with("[0:21,22] more")) << rows(*page->model());
+    // A page that brought deals: the next one is asked for as soon as the row shows.
+    scrollToEnd(*table);
+    ASSERT_EQ(transport().pending().size(), 1u);
+    EXPECT_EQ(lastPage(), "3");
+    EXPECT_EQ(page->nextPageGate().fruitless(), 0);
 }
 
-TEST(SpecialAreaRetryDelay, GrowsFromTheSecondFailureUpToTheCap)
+TEST(NextPageGatePauses, GrowFromTheSecondFruitlessLoadUpToTheCap)
 {
-    std::vector<double> delays;
-    for (int failures = 0; failures <= 8; ++failures)
-        delays.push_back(QNSpecialAreaCTL::retryDelay(failures));
-    EXPECT_EQ(delays, (std::vector<double> { 0, 0, 2, 4, 8, 16, 30, 30, 30 }));
+    std::vector<double> pauses;
+    for (int fruitless = 0; fruitless <= 8; ++fruitless)
+        pauses.push_back(listrows::NextPageGate::pauseAfter(fruitless));
+    EXPECT_EQ(pauses, (std::vector<double> { 0, 0, 2, 4, 8, 16, 30, 30, 30 }));
 }
 
 // A server that answers every later page with no deals yet says there are more: the pages are
-// asked for with the same growing pauses, not one after another at once.
-TEST_F(SpecialAreaListTest, EmptyPagesThatPromiseMoreAreAskedForWithPauses)
+// asked for with the same pauses as a failing one, then the row waits for a tap.
+TEST_F(SpecialAreaListTest, EmptyPagesThatPromiseMoreAreAskedForWithPausesThenOnATap)
 {
     auto page = open();
     answer(200, pageJson(range(1, 20), 1));
     scrollToEnd(*page->tableView());
-    std::size_t answered = 0;
-    for (int step = 0; step < 290; ++step) {
-        while (!transport().pending().empty()) {
-            ++answered;
-            answer(200, pageJson({}, 1));
-        }
-        clock().advance(0.1);
-    }
-    // In 29 s: pages 2 and 3 at once, then pages 4, 5 and 6 after 2, 4 and 8 s.
-    EXPECT_EQ(answered, 5u);
+    // Pages 2 and 3 at once, then pages 4 and 5 after 2 and 4 s; nothing more in two minutes.
+    auto const asked = serveFor(120, 200, pageJson({}, 1));
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_NEAR(asked[3], 6, 0.15);
+    EXPECT_EQ(lastPage(), "5");
+    EXPECT_TRUE(ui::findShownViewWithText("加载失败，点击重新加载")) << ui::describeScreen();
+    EXPECT_FALSE(ui::findShownViewWithText("努力加载中...")) << ui::describeScreen();
 }
 
 TEST_F(SpecialAreaListTest, ATappedDealIsNumberedFromItsOwnRowsPage)

@@ -124,6 +124,32 @@ TEST_F(BrandDealListTest, LaterPagesComeWithThePrefetchAndKeepRepeats)
     EXPECT_EQ(rows(*page->model()), "[0:1,0]");
 }
 
+// The prefetch meets pages that bring nothing yet promise more as the load-more row does: with a
+// finger on the end of the list (a scroll event every 0.1 s) the pages are asked for at once
+// twice, then after 2 s and 4 s, and then the row waits for a tap.
+TEST_F(BrandDealListTest, ThePrefetchPausesAfterEmptyPagesThenWaitsForATap)
+{
+    auto page = open();
+    answer(200, pageJson(range(1, 20), 1));
+    auto table = page->tableView();
+    scrollToEnd(*table);
+    ASSERT_EQ(apiRequests(), 2u);
+    auto const asked = serveFor(120, 200, pageJson({}, 1), [&] {
+        table->setContentOffset({ 0, table->contentOffset().y - 1 });
+        scrollToEnd(*table);
+    });
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_LT(asked[1], 0.3);
+    EXPECT_NEAR(asked[2] - asked[1], 2, 0.3);
+    EXPECT_NEAR(asked[3] - asked[2], 4, 0.3);
+    EXPECT_EQ(lastParameter("page"), "5");
+    EXPECT_TRUE(ui::findShownViewWithText(QNTableVCL::loadMoreFailedText)) << ui::describeScreen();
+
+    ASSERT_TRUE(testing_support::tapRow(*table, { 0, 10 }));
+    ASSERT_EQ(apiRequests(), 6u);
+    EXPECT_EQ(lastParameter("page"), "6");
+}
+
 TEST_F(BrandDealListTest, TappedTileOpensItsDealByItsPlaceInTheList)
 {
     auto page = open();

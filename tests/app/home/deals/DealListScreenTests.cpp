@@ -25,7 +25,10 @@
 #include "tests/app/home/DealListTest.h"
 #include "tests/support/ScreenTaps.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <set>
+#include <time.h>
 
 using namespace app;
 using home_testing::SampleDealListVCL;
@@ -153,6 +156,167 @@ TEST_F(DealListScreenTest, PagesThroughTheLoadMoreRowAndStartsAfreshOnAPull)
     EXPECT_EQ(page->refreshHeaderView()->finishMessage(), "刷新成功!");
 }
 
+// Later pages that add nothing a person can see: no deals yet "has_next" 1, deals whose ids and
+// numbers are all past any sane range (so every row is left out), or deals already listed. The
+// list asks for them with pauses (at once, at once, 2 s, 4 s), then its row waits for a tap and
+// nothing more goes out, however long it stays on screen; nothing says it still loads. A tap
+// asks again, and a page with new deals lets the list page on its own again.
+TEST_F(DealListScreenTest, LaterPagesThatShowNothingAreAskedForWithPausesThenOnATap)
+{
+    std::string const huge = "12345678901234567890123456789";
+    struct Case {
+        char const* name;
+        std::string reply;
+    } const cases[] = {
+        { "no deals", pageJson({}, 1) },
+        { "absurd numbers",
+            R"({"meta":{"has_next":)" + huge + R"(},"objects":[{"id":)" + huge + R"(,"title":"巨","price":)" + huge + R"(,"list_price":")" + huge
+                + R"(","sales_count":)" + huge + R"(},{"id":")" + huge + R"(","title":"巨","price":"1e400","list_price":"9e99","sales_count":"NaN"}]})" },
+        { "repeats", pageJson(range(1, 20), 1) },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        navigation->popToRootViewController(false);
+        clock().advance(1);
+        transport().reset();
+        auto page = open(pageJson(range(1, 20), 1));
+        auto table = page->tableView();
+        scrollToEnd(*table);
+        ASSERT_EQ(transport().requests().size(), 2u);
+
+        auto const asked = serveFor(120, 200, c.reply);
+        ASSERT_EQ(asked.size(), 4u);
+        EXPECT_LT(asked[1], 0.1);
+        EXPECT_NEAR(asked[2], 2, 0.15);
+        EXPECT_NEAR(asked[3], 6, 0.15);
+        EXPECT_EQ(lastPage(), "5");
+        EXPECT_EQ(rows(*page), ids(1, 20) + " more");
+        auto const shown = testing_support::visibleTexts();
+        EXPECT_NE(std::find(shown.begin(), shown.end(), "加载失败，点击重新加载"), shown.end()) << testing_support::screenText();
+        EXPECT_EQ(std::find(shown.begin(), shown.end(), "努力加载中..."), shown.end()) << testing_support::screenText();
+        EXPECT_FALSE(page->model()->loading());
+
+        // A tap asks for the next page; new deals bring the list back to paging on its own.
+        ASSERT_TRUE(testing_support::tapRow(*table, { 0, 20 }));
+        ASSERT_EQ(transport().pending().size(), 1u);
+        EXPECT_EQ(lastPage(), "6");
+        answer(200, pageJson(range(21, 20), 1));
+        EXPECT_EQ(rows(*page), ids(1, 40) + " more");
+        scrollToEnd(*table);
+        ASSERT_EQ(transport().pending().size(), 1u);
+        EXPECT_EQ(lastPage(), "7");
+    }
+}
+
+namespace {
+
+// The list page with what it costs counted: the row heights the table asks for and the cells it
+// shows (each counted once, however often it is reused).
+class CountingDealListVCL : public SampleDealListVCL {
+    BASE_CLASS(CountingDealListVCL)
+public:
+    std::optional<double> tableViewHeightForRowAtIndexPath(ui::TableView& table, ui::IndexPath path) override
+    {
+        ++heightsAsked;
+        return SampleDealListVCL::tableViewHeightForRowAtIndexPath(table, path);
+    }
+    void tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& table, ui::TableCell& cell, ui::IndexPath path) override
+    {
+        ++rowsShown;
+        cells.insert(&cell);
+        SampleDealListVCL::tableViewWillDisplayCellForRowAtIndexPath(table, cell, path);
+    }
+
+    std::size_t heightsAsked = 0;
+    std::size_t rowsShown = 0;
+    std::set<ui::TableCell const*> cells;
+};
+
+// The process's peak resident size in kB since the last resetPeakMemory(), and its resident size.
+long memoryKb(char const* field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(field))
+            return std::stol(line.substr(std::string_view(field).size()));
+    }
+    return 0;
+}
+
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// A deal held by a list: its record (about 1.5 kB with its shop), its row and its share of the
+// reply while it is read. The address sanitizer's build keeps freed blocks aside for a while.
+#if defined(__has_feature)
+#    if __has_feature(address_sanitizer)
+#        define MIRELLE_TEST_ADDRESS_SANITIZER 1
+#    endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(MIRELLE_TEST_ADDRESS_SANITIZER)
+constexpr long kbPerDealAllowed = 8;
+#else
+constexpr long kbPerDealAllowed = 4;
+#endif
+
+// The processor time this thread has used, in seconds: a test paused by the machine spends none.
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+} // namespace
+
+// A page of 40,000 deals costs in proportion to what a person sees of it: scrolled through screen
+// by screen to its end, the table asks no row height again and shows its rows in a handful of
+// reused cells; the next page, 40,000 more deals, merges without comparing each new deal with
+// every listed one, in memory in proportion to its deals, and the table measures its rows once
+// for it.
+TEST_F(DealListScreenTest, ALongPageCostsInProportionToTheRowsSeen)
+{
+    constexpr int pageRows = 40'000;
+    auto page = kd::KDBaseViewCTL::makeWithParams<CountingDealListVCL>(base::Value::emptyDictionary());
+    navigation->pushViewController(page, false);
+    clock().advance(1);
+    answer(200, pageJson(range(1, pageRows), 1));
+    auto table = page->tableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), pageRows + 1);
+
+    table->layoutIfNeeded();
+    page->heightsAsked = 0;
+    double const screen = table->frame().height();
+    double const end = table->contentSize().height - screen;
+    // A screen at each step, the app running between them as between a finger's moves.
+    for (double y = screen; y < end; y += screen) {
+        table->setContentOffset({ 0, y });
+        table->layoutIfNeeded();
+        clock().advance(1.0 / 60);
+    }
+    scrollToEnd(*table);
+    EXPECT_EQ(page->heightsAsked, 0u);
+    EXPECT_GE(page->rowsShown, static_cast<std::size_t>(pageRows));
+    EXPECT_LE(page->cells.size(), 2 * static_cast<std::size_t>(screen / VelmoDealListCell::rowHeight) + 4);
+    ASSERT_EQ(transport().pending().size(), 1u);
+    EXPECT_EQ(lastPage(), "2");
+
+    page->heightsAsked = 0;
+    auto nextPage = pageJson(range(pageRows + 1, pageRows), 1);
+    resetPeakMemory();
+    long const residentBefore = memoryKb("VmRSS:");
+    double const before = threadSeconds();
+    answer(200, std::move(nextPage));
+    double const merged = threadSeconds() - before;
+    EXPECT_LT(memoryKb("VmHWM:") - residentBefore, kbPerDealAllowed * pageRows);
+    EXPECT_EQ(page->model()->items().size(), 2u * pageRows + 1);
+    EXPECT_EQ(page->heightsAsked, 2u * pageRows + 1);
+    // Comparing each new deal with every listed one took tens of seconds here.
+    EXPECT_LT(merged, 5.0);
+}
+
 TEST_F(DealListScreenTest, PrefetchStartsWithinItsDistanceOfTheEnd)
 {
     auto page = open(pageJson(range(1, 3), 1));
@@ -185,6 +349,9 @@ TEST_F(DealListScreenTest, PrefetchStartsWithinItsDistanceOfTheEnd)
         model->setLoading(c.loading);
         model->setHasNext(c.hasNext);
         model->setPageNumber(1);
+        // The cases set the paging state by hand: no earlier page counts as having brought
+        // nothing.
+        page->nextPageGate().reset();
         auto const before = transport().requests().size();
         scroll->setContentOffset({ 0, c.offset });
         page->scrollToLoadItems(*scroll);
