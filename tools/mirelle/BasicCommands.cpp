@@ -28,6 +28,8 @@
 #include <charconv>
 #include <map>
 #include <ostream>
+#include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace mirelle {
@@ -134,12 +136,16 @@ bool touchTarget(Console& console, ui::View& view, ui::Input::Outcome (*touch)(s
     auto const bounds = view.bounds();
     auto window = view.window();
     auto point = sight.seen() ? sight.touchPoint : view.convertPointToView({ bounds.midX(), bounds.midY() }, window.get());
+    // Named as the person saw it: a tap may retitle or disable what it touched.
+    auto const name = describeTarget(view);
+    auto const* control = dynamic_cast<ui::Control*>(&view);
+    bool const disabled = control && !control->isEnabled();
     auto const outcome = touch(window, point);
     auto const& hit = outcome.hit;
     bool const reached = hit && (hit.get() == &view || hit->isDescendantOf(&view) || view.isDescendantOf(hit.get()));
-    if (auto* control = dynamic_cast<ui::Control*>(&view); control && !control->isEnabled() && reached)
-        return console.fail(describeTarget(view) + " is disabled: " + (outcome.taken ? "a view around it took the " + std::string(gesture) : "the " + std::string(gesture) + " did nothing"));
-    console.out() << done << describeTarget(view) << note;
+    if (disabled && reached)
+        return console.fail(name + " is disabled: " + (outcome.taken ? "a view around it took the " + std::string(gesture) : "the " + std::string(gesture) + " did nothing"));
+    console.out() << done << name << note;
     if (!sight.seen())
         console.out() << " (a person can't see it: " << sight.reason() << ")";
     if (!hit)
@@ -343,11 +349,41 @@ bool push(Console& console, Line const& line)
     return true;
 }
 
+// How many columns a terminal gives the text: two for a wide (CJK) character.
+std::size_t columnsOf(std::string_view text)
+{
+    std::size_t columns = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        auto const byte = static_cast<unsigned char>(text[at]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        columns += byte >= 0xE0 ? 2 : 1;
+    }
+    return columns;
+}
+
+// `text` cut at spaces into lines of at most `width` columns (a longer word stands alone).
+std::vector<std::string> wrapped(std::string const& text, std::size_t width)
+{
+    std::vector<std::string> lines { std::string() };
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        auto& line = lines.back();
+        if (!line.empty() && columnsOf(line) + 1 + columnsOf(word) > width)
+            lines.push_back(word);
+        else
+            line += (line.empty() ? "" : " ") + word;
+    }
+    return lines;
+}
+
 // The commands, each usage with its description in one column (a usage too long for the column
-// has its description on the line below), then how a command finds the view it names.
+// has its description on the line below; a long description goes on in the column), then how a
+// command finds the view it names.
 bool help(Console& console, Line const&)
 {
     constexpr std::size_t widestInColumn = 32;
+    constexpr std::size_t lineWidth = 100;
     std::vector<std::pair<std::string, std::string>> rows;
     for (auto const& command : console.commands())
         rows.emplace_back(command.usage, command.help);
@@ -358,13 +394,17 @@ bool help(Console& console, Line const&)
             column = std::max(column, usage.size());
     }
     column += 2;
+    auto const indent = std::string(2 + column, ' ');
     for (auto const& [usage, text] : rows) {
         console.out() << "  " << usage;
         if (usage.size() + 2 > column)
-            console.out() << "\n  " << std::string(column, ' ');
+            console.out() << '\n'
+                          << indent;
         else
             console.out() << std::string(column - usage.size(), ' ');
-        console.out() << text << '\n';
+        auto const lines = wrapped(text, lineWidth - indent.size());
+        for (std::size_t index = 0; index < lines.size(); ++index)
+            console.out() << (index ? indent : std::string()) << lines[index] << '\n';
     }
     console.out() << "\n"
                      "How tap, press and drag find a view: a number is a tag; else a name: a view's text (a button's\n"
@@ -403,8 +443,7 @@ void addBasicCommands(Console& console, AppLog& log)
             return true;
         },
         { "s", "show" } });
-    console.addCommand({ "tree", "tree",
-        "every view of the screen in drawing order: class, tag, what it shows, frame, and what a person can't see of it (and why)",
+    console.addCommand({ "tree", "tree", "every view of the screen in drawing order: class, tag, what it shows, frame, and what a person can't see of it (and why)",
         [](Console& c, Line const&) {
             if (auto away = inBackground(); !away.empty())
                 c.out() << away << '\n';
