@@ -43,12 +43,17 @@ std::shared_ptr<TapGesture> recogniseTap(Window& window, std::shared_ptr<View> c
 
 std::shared_ptr<View> Input::tapAt(std::shared_ptr<Window> const& window, Point point)
 {
+    return tapAtPoint(window, point).hit;
+}
+
+Input::Outcome Input::tapAtPoint(std::shared_ptr<Window> const& window, Point point)
+{
     if (!window)
-        return nullptr;
+        return {};
     MenuController::shared().hideMenu();
     auto hit = window->hitTest(point, nullptr);
     if (!hit)
-        return nullptr;
+        return {};
     auto touch = std::make_shared<Touch>(window, hit, point);
     hit->touchesBegan({ touch }, touchEvent(touch));
     // A recogniser decides when the finger lifts; the view then loses the touch instead.
@@ -56,21 +61,26 @@ std::shared_ptr<View> Input::tapAt(std::shared_ptr<Window> const& window, Point 
     if (recognizer && recognizer->cancelsTouchesInView()) {
         touch->setPhase(TouchPhase::Cancelled);
         hit->touchesCancelled({ touch }, touchEvent(touch));
-        return hit;
+        return { hit, true };
     }
     touch->setPhase(TouchPhase::Ended);
     hit->touchesEnded({ touch }, touchEvent(touch));
-    return hit;
+    return { hit, recognizer || !touch->wentUnhandled() };
 }
 
 std::shared_ptr<View> Input::longPressAt(std::shared_ptr<Window> const& window, Point point)
 {
+    return longPressAtPoint(window, point).hit;
+}
+
+Input::Outcome Input::longPressAtPoint(std::shared_ptr<Window> const& window, Point point)
+{
     if (!window)
-        return nullptr;
+        return {};
     MenuController::shared().hideMenu();
     auto hit = window->hitTest(point, nullptr);
     if (!hit)
-        return nullptr;
+        return {};
     auto touch = std::make_shared<Touch>(window, hit, point);
     hit->touchesBegan({ touch }, touchEvent(touch));
     for (auto view = hit; view; view = view->superview()) {
@@ -82,12 +92,26 @@ std::shared_ptr<View> Input::longPressAt(std::shared_ptr<Window> const& window, 
             touch->setPhase(TouchPhase::Cancelled);
             hit->touchesCancelled({ touch }, touchEvent(touch));
             press->fire(GestureState::Ended);
-            return hit;
+            return { hit, true };
         }
     }
     touch->setPhase(TouchPhase::Ended);
     hit->touchesEnded({ touch }, touchEvent(touch));
-    return hit;
+    return { hit, !touch->wentUnhandled() };
+}
+
+Input::ScreenHit Input::hitOnScreen(Point point)
+{
+    auto windows = Application::shared().windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        auto const& window = *it;
+        if (!window || window->isHidden() || window->alpha() < 0.01)
+            continue;
+        Point const inWindow { point.x - window->frame().x(), point.y - window->frame().y() };
+        if (auto hit = window->hitTest(inWindow, nullptr))
+            return { window, hit, inWindow };
+    }
+    return {};
 }
 
 bool Input::tap(std::shared_ptr<View> const& view)

@@ -19,8 +19,16 @@ class Window;
 // cancelled instead of ended (unless the recogniser leaves touches to the view).
 class Input {
 public:
+    // What a touch came to: the view hit (null when none), and whether anything took it: a
+    // gesture recogniser, or a responder from the hit view up (an enabled control, a table's
+    // cell, ...) rather than the touch passing the whole responder chain unhandled.
+    struct Outcome {
+        std::shared_ptr<View> hit;
+        bool taken = false;
+    };
     // Taps `point` of the window; answers the view that was hit (null when none).
     static std::shared_ptr<View> tapAt(std::shared_ptr<Window> const& window, Point point);
+    static Outcome tapAtPoint(std::shared_ptr<Window> const& window, Point point);
     // Taps the centre of `view`; true when the tap landed on it or inside it.
     static bool tap(std::shared_ptr<View> const& view);
     // Holds a finger on `point` and lifts it: the first long-press recogniser from the touched
@@ -28,6 +36,17 @@ public:
     // with none, the view's touch simply ends. Answers the view that was hit (null when none).
     // Any touch puts away the edit menu (MenuController) first.
     static std::shared_ptr<View> longPressAt(std::shared_ptr<Window> const& window, Point point);
+    static Outcome longPressAtPoint(std::shared_ptr<Window> const& window, Point point);
+
+    // Where a finger at `point` of the screen lands: the front-most shown window whose hit testing
+    // takes the point, the view it answers and the point in that window's coordinates (nulls when
+    // no window takes it). Nothing is touched.
+    struct ScreenHit {
+        std::shared_ptr<Window> window;
+        std::shared_ptr<View> view;
+        Point inWindow;
+    };
+    static ScreenHit hitOnScreen(Point point);
 
     // A finger put down, moved, lifted or lost; the view hit when it went down gets each step.
     static std::shared_ptr<Touch> beginTouch(std::shared_ptr<Window> const& window, Point point);

@@ -50,8 +50,12 @@ void Responder::touchesMoved(Touches const& touches, Event const& event)
 
 void Responder::touchesEnded(Touches const& touches, Event const& event)
 {
-    if (auto next = nextResponder())
+    if (auto next = nextResponder()) {
         next->touchesEnded(touches, event);
+        return;
+    }
+    for (auto const& touch : touches)
+        touch->setWentUnhandled();
 }
 
 void Responder::touchesCancelled(Touches const& touches, Event const& event)

@@ -25,7 +25,8 @@ public:
     virtual bool resignFirstResponder();
     bool isFirstResponder() const;
 
-    // The defaults hand the event on to the next responder.
+    // The defaults hand the event on to the next responder; a touch that ends past the last
+    // one is marked as handled by no one (Touch::wentUnhandled).
     virtual void touchesBegan(Touches const& touches, Event const& event);
     virtual void touchesMoved(Touches const& touches, Event const& event);
     virtual void touchesEnded(Touches const& touches, Event const& event);

@@ -6,6 +6,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MarkupLabel.h"
@@ -22,6 +23,8 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <unordered_map>
 
 namespace ui {
@@ -143,8 +146,10 @@ public:
         auto const visible = node.visible.offsetBy(shift.x, shift.y);
         Point const centre { visible.midX(), visible.midY() };
         std::vector<Rect> left { visible };
-        View const* overCentre = nullptr;
-        View const* last = nullptr;
+        // The front-most cover over the centre, else the front-most one (the status bar's node
+        // has no view).
+        Node const* overCentre = nullptr;
+        Node const* last = nullptr;
         for (std::size_t index = node.end; index < m_nodes.size() && !left.empty(); ++index) {
             auto const& front = m_nodes[index];
             if (!front.covers || !front.screenVisible.intersects(visible))
@@ -153,21 +158,28 @@ public:
             for (auto const& piece : left)
                 subtract(piece, front.screenVisible, rest);
             left = std::move(rest);
-            last = front.view;
+            last = &front;
             if (front.screenVisible.contains(centre))
-                overCentre = front.view;
+                overCentre = &front;
         }
+        auto const* cover = overCentre ? overCentre : last;
         if (left.empty()) {
             sight.unseen = Unseen::Covered;
-            sight.by = share(overCentre ? overCentre : last);
+            sight.by = share(cover ? cover->view : nullptr);
             return sight;
         }
         sight.unseen = Unseen::No;
-        sight.partlyCoveredBy = share(overCentre ? overCentre : last);
-        if (overCentre) {
-            auto largest = std::max_element(left.begin(), left.end(), [](Rect const& a, Rect const& b) { return a.width() * a.height() < b.width() * b.height(); });
-            sight.touchPoint = { largest->midX() - shift.x, largest->midY() - shift.y };
-        }
+        sight.partlyCoveredBy = share(cover ? cover->view : nullptr);
+        sight.partlyUnderStatusBar = cover && !cover->view;
+        auto const area = [](Rect const& rect) { return rect.width() * rect.height(); };
+        auto largest = *std::max_element(left.begin(), left.end(), [&](Rect const& a, Rect const& b) { return area(a) < area(b); });
+        sight.largestUncovered = largest.offsetBy(-shift.x, -shift.y);
+        double shown = 0;
+        for (auto const& piece : left)
+            shown += area(piece);
+        sight.shownFraction = std::min(1.0, shown / area(node.frame));
+        if (overCentre)
+            sight.touchPoint = { sight.largestUncovered.midX(), sight.largestUncovered.midY() };
         return sight;
     }
 
@@ -237,102 +249,166 @@ std::string tagText(View const& view)
     return view.tag() ? " #" + std::to_string(view.tag()) : std::string();
 }
 
-// The line for a view that shows something, "" for one that doesn't (a plain container).
-std::string describeOne(View& view, Survey const& survey)
+std::string nameOfClassAndTag(View const& view)
 {
+    return view.className() + tagText(view);
+}
+
+// A button's picture: its own, else (with no title either) its background's, when that is a
+// picture file (not a colour drawn into an image).
+std::shared_ptr<Image> buttonPicture(Button const& button)
+{
+    if (auto image = button.currentImage())
+        return image;
+    auto const title = button.currentTitle();
+    auto background = button.currentBackgroundImage();
+    if ((title && !title->empty()) || !background || background->resourceName().empty())
+        return nullptr;
+    return background;
+}
+
+// The words that are not empty, joined by spaces.
+std::string joinWords(std::initializer_list<std::string> words)
+{
+    std::string line;
+    for (auto const& word : words) {
+        if (!word.empty())
+            line += (line.empty() ? "" : " ") + word;
+    }
+    return line;
+}
+
+// What a line about a view shows of it, "" for a view that shows nothing (a plain container). On
+// the screen (`tree` false) the line names the kind of view ("button", "field") and holds its tag
+// where that kind's format puts it; in the tree, where the class and tag start the line, neither.
+std::string describeOne(View& view, Survey const& survey, bool tree)
+{
+    auto const kind = [tree](std::string const& word) { return tree ? std::string() : word; };
+    auto const tag = [tree](View const& shown) { return tree || !shown.tag() ? std::string() : "#" + std::to_string(shown.tag()); };
+    auto const flag = [](bool on, char const* word) { return on ? std::string(word) : std::string(); };
     if (auto* window = dynamic_cast<Window*>(&view))
-        return "window" + tagText(*window);
+        return joinWords({ kind("window"), tag(*window) });
     if (auto* bar = dynamic_cast<NavigationBar*>(&view)) {
-        std::string line = "navigation";
-        if (auto item = bar->topItem())
-            line += " " + quotedText(item->title());
-        if (auto const& back = bar->backButton(); back && survey.visibility(*back).seen())
-            line += " back " + quotedText(back->currentTitle().value_or(""));
-        return line;
+        auto item = bar->topItem();
+        auto const& back = bar->backButton();
+        bool const backShows = back && survey.visibility(*back).seen();
+        return joinWords({ kind("navigation"), item ? quotedText(item->title()) : std::string(), backShows ? "back " + quotedText(back->currentTitle().value_or("")) : std::string() });
     }
     if (auto* button = dynamic_cast<Button*>(&view)) {
-        std::string line = "button";
-        if (auto title = button->currentTitle(); title && !title->empty())
-            line += " " + quotedText(*title);
-        if (auto picture = pictureText(button->currentImage()); !picture.empty())
-            line += " [" + picture + "]";
-        line += tagText(view);
-        if (!button->isEnabled())
-            line += " (disabled)";
-        if (button->isSelected())
-            line += " (selected)";
-        return line;
+        auto const title = button->currentTitle();
+        auto const picture = pictureText(buttonPicture(*button));
+        return joinWords({ kind("button"), title && !title->empty() ? quotedText(*title) : std::string(), picture.empty() ? picture : "[" + picture + "]",
+            tag(view), flag(!button->isEnabled(), "(disabled)"), flag(button->isSelected(), "(selected)") });
     }
     if (auto* field = dynamic_cast<TextField*>(&view)) {
-        std::string line = "field" + tagText(view) + " " + quotedText(field->displayedText().value_or(""));
-        if (!field->placeholder().empty())
-            line += " placeholder " + quotedText(field->placeholder());
-        if (field->isEditing())
-            line += " (editing)";
-        return line;
+        return joinWords({ kind("field"), tag(view), quotedText(field->displayedText().value_or("")),
+            field->placeholder().empty() ? std::string() : "placeholder " + quotedText(field->placeholder()), flag(field->isEditing(), "(editing)") });
     }
     if (auto* text = dynamic_cast<TextView*>(&view))
-        return "text" + tagText(view) + " " + quotedText(text->text()) + (text->isEditing() ? " (editing)" : "");
+        return joinWords({ kind("text"), tag(view), quotedText(text->text()), flag(text->isEditing(), "(editing)") });
     if (auto* picker = dynamic_cast<Picker*>(&view)) {
         // The row each wheel shows.
-        std::string line = "picker" + tagText(view);
+        std::string rows;
         for (int component = 0; component < picker->numberOfComponents(); ++component) {
             int const row = picker->selectedRowInComponent(component);
-            line += " " + (row < 0 ? std::string("-") : quotedText(picker->titleForRow(row, component)));
+            rows += (component ? " " : "") + (row < 0 ? std::string("-") : quotedText(picker->titleForRow(row, component)));
         }
-        return line;
+        return joinWords({ kind("picker"), tag(view), rows });
     }
     if (auto* toggle = dynamic_cast<Switch*>(&view))
-        return std::string("switch") + tagText(view) + (toggle->isOn() ? " on" : " off");
+        return joinWords({ kind("switch"), tag(view), toggle->isOn() ? "on" : "off" });
 
     if (auto* web = dynamic_cast<WebView*>(&view)) {
         // The address of the page shown, after its redirects; while a page loads, the one asked for.
         auto url = web->isLoading() ? nullptr : web->documentUrl();
         if (auto request = web->request(); !url && request)
             url = request->url;
-        auto line = "web" + tagText(view) + " " + (url ? url->absoluteString() : std::string("(blank)"));
         auto title = web->pageEngine() ? web->pageEngine()->documentTitle() : std::string();
-        return title.empty() ? line : line + " " + quotedText(title);
+        return joinWords({ kind("web"), tag(view), url ? url->absoluteString() : std::string("(blank)"), title.empty() ? title : quotedText(title) });
     }
     if (dynamic_cast<Label*>(&view)) {
         auto text = view.displayedText();
         if (!text || text->empty())
             return {};
-        auto line = quotedText(*text) + tagText(view);
-        if (auto* marked = dynamic_cast<MarkupLabel*>(&view); marked && s_options.markup && marked->markup() != *text)
-            line += " markup " + quotedText(marked->markup());
-        return line;
+        auto* marked = dynamic_cast<MarkupLabel*>(&view);
+        bool const markup = marked && s_options.markup && marked->markup() != *text;
+        return joinWords({ quotedText(*text), tag(view), markup ? "markup " + quotedText(marked->markup()) : std::string() });
     }
     if (auto text = view.displayedText(); text && !text->empty())
-        return std::string(view.className()) + " " + quotedText(*text) + tagText(view);
+        return joinWords({ kind(view.className()), quotedText(*text), tag(view) });
     if (auto picture = pictureText(view.displayedImage()); !picture.empty())
-        return "picture " + picture + tagText(view);
+        return joinWords({ kind("picture"), picture, tag(view) });
     return {};
 }
 
-std::string frameText(Rect const& frame)
+// How much of a seen view shows, when not all of it: " (partly seen: 60x1 of it shows, 2%;
+// covered by View #9)".
+std::string partText(Visibility const& sight)
 {
-    return " at " + base::formatDouble(frame.x()) + "," + base::formatDouble(frame.y()) + " " + base::formatDouble(frame.width()) + "x"
-        + base::formatDouble(frame.height());
+    if (!sight.seen() || sight.shownFraction >= 0.995)
+        return {};
+    auto const largest = sight.largestUncovered.size;
+    double const percent = sight.shownFraction * 100;
+    std::string line = " (partly seen: " + pointsText(largest.width) + "x" + pointsText(largest.height) + " of it shows, "
+        + (percent < 1 ? std::string("under 1") : std::to_string(static_cast<int>(std::round(percent)))) + "%";
+    if (sight.partlyCoveredBy)
+        line += "; covered by " + nameOfView(*sight.partlyCoveredBy);
+    else if (sight.partlyUnderStatusBar)
+        line += "; covered by the status bar";
+    return line + ")";
 }
 
-void describeTree(View& view, int depth, Survey const& survey, ScreenTextMode mode, std::string& out)
+std::size_t countInside(View& view)
 {
-    bool const all = mode == ScreenTextMode::WithUnseen;
+    std::size_t count = 0;
+    for (auto const& subview : view.subviewsForDump())
+        count += 1 + countInside(*subview);
+    return count;
+}
+
+// The tree's lines for `view` and what lies inside it, in drawing order.
+void describeTreeOf(View& view, int depth, Survey const& survey, std::string& out)
+{
     auto const sight = survey.visibility(view);
-    if (!all && (sight.unseen == Unseen::Hidden || sight.unseen == Unseen::Transparent))
+    out.append(2 * depth, ' ');
+    out += nameOfClassAndTag(view);
+    auto const shows = describeOne(view, survey, true);
+    if (!shows.empty())
+        out += " " + shows;
+    if (auto const* window = dynamic_cast<Window*>(&view)) {
+        out += " at " + rectText(window->frame());
+        if (window->isKeyWindow())
+            out += " (key)";
+    } else {
+        out += " at " + rectText(view.window() ? view.convertRectToView(view.bounds(), view.window().get()).standardized() : view.frame());
+    }
+    if (!sight.seen())
+        out += " (unseen: " + sight.reason() + ")";
+    // How much shows of what shows something or takes touches (not of plain containers).
+    if (!shows.empty() || dynamic_cast<Control*>(&view) || !view.gestureRecognizers().empty())
+        out += partText(sight);
+    // A hidden view hides what it holds: counted, not listed.
+    if ((sight.unseen == Unseen::Hidden || sight.unseen == Unseen::Transparent) && sight.by.get() == &view) {
+        if (auto inside = countInside(view))
+            out += ", " + std::to_string(inside) + (inside == 1 ? " view inside" : " views inside");
+        out += '\n';
         return;
-    auto line = describeOne(view, survey);
-    if (!line.empty() && (all || sight.seen())) {
+    }
+    out += '\n';
+    for (auto const& subview : view.subviewsForDump())
+        describeTreeOf(*subview, depth + 1, survey, out);
+}
+
+// The screen's lines for `view` and what lies inside it, in reading order.
+void describeTree(View& view, int depth, Survey const& survey, std::string& out)
+{
+    auto const sight = survey.visibility(view);
+    if (sight.unseen == Unseen::Hidden || sight.unseen == Unseen::Transparent)
+        return;
+    auto line = describeOne(view, survey, false);
+    if (!line.empty() && sight.seen()) {
         out.append(2 * depth, ' ');
         out += line;
-        if (all) {
-            auto const* window = dynamic_cast<Window*>(&view);
-            if (!window)
-                out += frameText(view.window() ? view.convertRectToView(view.bounds(), view.window().get()).standardized() : view.frame());
-            if (!sight.seen())
-                out += " (unseen: " + sight.reason() + ")";
-        }
         out += '\n';
         ++depth;
     }
@@ -348,7 +424,7 @@ void describeTree(View& view, int depth, Survey const& survey, ScreenTextMode mo
         // The bar's line already holds its title and back button.
         if (bar && (subview == bar->backButton() || (dynamic_cast<Label*>(subview.get()) && bar->topItem() && subview->displayedText() == bar->topItem()->title())))
             continue;
-        describeTree(*subview, depth, survey, mode, out);
+        describeTree(*subview, depth, survey, out);
     }
 }
 
@@ -449,18 +525,40 @@ std::vector<SurveyedView> surveyScreen()
 
 std::string nameOfView(View const& view)
 {
-    std::string name = view.className();
-    if (view.tag())
-        name += " #" + std::to_string(view.tag());
+    auto name = nameOfClassAndTag(view);
     if (auto text = view.displayedText(); text && !text->empty())
-        name += " " + quotedText(*text);
+        return name + " " + quotedText(*text);
+    auto const* button = dynamic_cast<Button const*>(&view);
+    auto picture = button ? buttonPicture(*button) : view.displayedImage();
+    if (picture && !picture->resourceName().empty())
+        name += " " + picture->resourceName();
     return name;
+}
+
+std::string pointsText(double value)
+{
+    // Adding 0 turns a rounded -0 into 0.
+    return base::formatDouble(std::round(value * 10) / 10 + 0.0);
+}
+
+std::string pointText(Point point)
+{
+    return "(" + pointsText(point.x) + "," + pointsText(point.y) + ")";
+}
+
+std::string rectText(Rect const& rect)
+{
+    return pointsText(rect.x()) + "," + pointsText(rect.y()) + " " + pointsText(rect.width()) + "x" + pointsText(rect.height());
 }
 
 std::string describeView(View& root, ScreenTextMode mode)
 {
     std::string out;
-    describeTree(root, 0, Survey(), mode, out);
+    Survey const survey;
+    if (mode == ScreenTextMode::Tree)
+        describeTreeOf(root, 0, survey, out);
+    else
+        describeTree(root, 0, survey, out);
     return out;
 }
 
@@ -476,8 +574,12 @@ std::string describeScreen(ScreenTextOptions const& options)
     std::string out;
     Survey const survey;
     auto windows = frontFirstWindows();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-        describeTree(**it, 0, survey, mode, out);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (mode == ScreenTextMode::Tree)
+            describeTreeOf(**it, 0, survey, out);
+        else
+            describeTree(**it, 0, survey, out);
+    }
     for (auto const& alert : AlertView::visibleAlerts()) {
         out += "alert " + quotedText(alert->title());
         if (!alert->message().empty())
@@ -519,6 +621,12 @@ std::shared_ptr<View> findShownView(std::function<bool(View&)> const& match)
 std::shared_ptr<View> findShownViewWithTag(int tag)
 {
     return findShownView([tag](View& view) { return view.tag() == tag; });
+}
+
+bool isNamed(View& view, std::string const& text)
+{
+    auto const names = namesOf(view);
+    return std::find(names.begin(), names.end(), text) != names.end();
 }
 
 std::shared_ptr<View> findShownViewWithText(std::string const& text)

@@ -38,8 +38,15 @@ struct Visibility {
     // Where a person would touch it (window coordinates): the centre of the visible part, or when
     // a view in front covers that centre, the centre of the largest part left uncovered.
     Point touchPoint;
-    // While seen: the front-most opaque view that covers a part of it, if any.
+    // While seen: the front-most opaque view that covers a part of it, if any (over its centre
+    // first), or whether that is the status bar.
     std::shared_ptr<View> partlyCoveredBy;
+    bool partlyUnderStatusBar = false;
+    // While seen: the largest part of it left uncovered (window coordinates), and the share of
+    // its whole area a person sees (0 to 1: what the window's edge, clipping views and opaque
+    // views in front leave of it). A 1-point strip of a button is seen, but hardly a target.
+    Rect largestUncovered;
+    double shownFraction = 0;
 
     bool seen() const { return unseen == Unseen::No; }
     // "" when seen, else e.g. "covered by NavigationBar", "outside the clipping TableCell #4",
@@ -56,23 +63,34 @@ struct SurveyedView {
     Visibility visibility;
 };
 std::vector<SurveyedView> surveyScreen();
-// A short name of a view for messages: its class, tag and text.
+// A short name of a view for messages: its class, tag and text; a view without a text (a
+// picture-only button) by its picture's file.
 std::string nameOfView(View const& view);
+
+// Lengths in points as messages print them: rounded to a tenth ("16.7", "8", "-0.5").
+std::string pointsText(double value);
+// "(16.7,8)"
+std::string pointText(Point point);
+// "0,64 320x504": the origin and the size.
+std::string rectText(Rect const& rect);
 
 enum class ScreenTextMode {
     // What a person sees: views they can't see are left out.
     Seen,
-    // Every view that would show something, those a person can't see marked with the reason, and
-    // each with its frame in window coordinates (the console's `tree`).
-    WithUnseen
+    // Every view of the shown windows in drawing order (back to front), a line each: its class
+    // and tag, what it shows, its frame in window coordinates (a window's: on the screen), and
+    // why a person can't see it or how much of it shows (the console's `tree`). What lies inside
+    // a hidden or transparent view is counted on its line, not listed.
+    Tree
 };
 
 // What the phone shows, as a person would read it: the visible windows back to front, each a line
 // per view that shows something (texts, buttons with their tags, fields, pictures by resource
 // name, switches, web pages) in reading order (top to bottom, then left to right among siblings),
 // indented under the views that show something around them; then the
-// alerts, action sheets and the edit menu that are up. A secure-entry field shows a dot per character. Views a
-// person can't see (see Unseen) are left out, or in WithUnseen mode marked:
+// alerts, action sheets and the edit menu that are up. A secure-entry field shows a dot per character.
+// A button with neither title nor picture shows its background's picture. Views a person can't
+// see (see Unseen) are left out:
 //   window
 //     navigation "我的红包" back "首页"
 //     "今日还剩 3 次机会"
@@ -81,7 +99,11 @@ enum class ScreenTextMode {
 //     field #3 "" placeholder "请输入手机号"
 //   alert "提示" "网络不可用" buttons "确定" "取消" #2 (the tag the app gave it)
 //   menu "拷贝"
-// WithUnseen, a line reads e.g. `  button "使用规则" #7 at 230,118 60x20 (unseen: covered by View #2)`.
+// In Tree mode, lines read e.g.
+//   Window at 0,0 320x568 (key)
+//     View #2 at 0,64 320x504
+//       Button #7 "使用规则" at 230,118 60x20 (unseen: covered by View #2)
+//       Button [share_wechat@2x.png 60x60] at 10,400 60x60 (partly seen: 60x1 of it shows, 2%; covered by View #9)
 // Used by the program's console and by tests.
 struct ScreenTextOptions {
     ScreenTextMode mode = ScreenTextMode::Seen;
@@ -100,5 +122,8 @@ std::shared_ptr<View> findShownViewWithTag(int tag);
 // A view whose text (a button's title, a label's text, a field's text or placeholder) is `text`;
 // when none is, one whose text contains it. Buttons come before other views.
 std::shared_ptr<View> findShownViewWithText(std::string const& text);
+// Whether `text` is one of the names a person could call the view by: its text (a button's
+// title, a label's text, a field's text or placeholder) or its picture's file name.
+bool isNamed(View& view, std::string const& text);
 
 } // namespace ui

@@ -195,6 +195,18 @@ bool ScrollView::scrollsVertically() const
     return m_bounces && m_bounceVertical;
 }
 
+bool ScrollView::gestureRecognizerShouldBegin(GestureRecognizer& recognizer)
+{
+    if (&recognizer != m_pan.get())
+        return View::gestureRecognizerShouldBegin(recognizer);
+    Point const velocity = m_pan->velocityInView(this);
+    if (std::abs(velocity.x) > std::abs(velocity.y))
+        return scrollsHorizontally();
+    if (std::abs(velocity.y) > std::abs(velocity.x))
+        return scrollsVertically();
+    return true;
+}
+
 namespace {
 
 // Where a finger free of resistance would have the content, for content at `offset`, and back.

@@ -17,6 +17,8 @@ class PanGesture;
 //
 // Drags are simulated through the exposed pan recogniser: beginDrag(), dragBy(distance) or
 // dragTo(offset), and endDrag(velocity) drive it, and so does firing the recogniser directly.
+// A drag's direction is its velocity when it begins: mostly along an axis the view can't scroll on,
+// the pan does not begin (see gestureRecognizerShouldBegin).
 // Each move of the finger moves the content along the axes it can scroll on: an axis whose
 // content (with its insets) fits in the bounds stays put unless it always bounces. Past an edge
 // of the resting range the content follows the finger by rubberBandFraction only, and not at all
@@ -108,6 +110,9 @@ public:
 
     void setFrame(Rect frame) override;
     void setBounds(Rect bounds) override;
+    // The pan begins only for a finger moving mostly along an axis it scrolls on (or with no
+    // direction yet): a list that scrolls up and down leaves a sideways drag to a pager around it.
+    bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
 
 protected:
     // After every change of the offset, before the delegate hears of it.

@@ -37,6 +37,10 @@ public:
     Point previousLocationInView(View const* view) const;
     // Moves the finger (window coordinates); the old place becomes the previous location.
     void moveTo(Point windowLocation);
+    // Whether its end went up the whole responder chain with no responder handling it (set by
+    // the responders' default, which hands touches on).
+    bool wentUnhandled() const { return m_unhandled; }
+    void setWentUnhandled() { m_unhandled = true; }
 
 private:
     Point toView(Point windowPoint, View const* view) const;
@@ -48,6 +52,7 @@ private:
     TouchPhase m_phase = TouchPhase::Began;
     int m_tapCount = 1;
     double m_timestamp = 0;
+    bool m_unhandled = false;
 };
 
 using Touches = std::vector<std::shared_ptr<Touch>>;

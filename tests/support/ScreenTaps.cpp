@@ -26,11 +26,6 @@ bool fail(CallerLine const& where, std::string const& what)
     return false;
 }
 
-std::string pointText(ui::Point point)
-{
-    return "(" + base::formatDouble(point.x) + "," + base::formatDouble(point.y) + ")";
-}
-
 // Whatever is up in front of every window: the front-most alert or visible sheet.
 std::string popupInFront()
 {
@@ -39,21 +34,6 @@ std::string popupInFront()
     for (auto const& sheet : ui::ActionSheet::shownSheets()) {
         if (sheet->isVisible())
             return "an action sheet is up";
-    }
-    return {};
-}
-
-// The front-most shown window whose hit testing takes the screen point, and the view it answers.
-std::pair<std::shared_ptr<ui::Window>, std::shared_ptr<ui::View>> hitOnScreen(ui::Point point)
-{
-    auto windows = ui::Application::shared().windows();
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        auto const& window = *it;
-        if (!window || window->isHidden() || window->alpha() < 0.01)
-            continue;
-        ui::Point const inWindow { point.x - window->frame().x(), point.y - window->frame().y() };
-        if (auto hit = window->hitTest(inWindow, nullptr))
-            return { window, hit };
     }
     return {};
 }
@@ -123,11 +103,11 @@ std::pair<std::shared_ptr<ui::Window>, ui::Point> reach(std::shared_ptr<ui::View
     auto const window = view->window();
     ui::Point const onScreen { sight.touchPoint.x + window->frame().x(), sight.touchPoint.y + window->frame().y() };
     if (ui::Application::shared().statusBarFrame().contains(onScreen)) {
-        fail(where, name + " at " + pointText(sight.touchPoint) + ": the status bar takes the touch");
+        fail(where, name + " at " + ui::pointText(sight.touchPoint) + ": the status bar takes the touch");
         return {};
     }
-    auto [hitWindow, hit] = hitOnScreen(onScreen);
-    auto const at = name + " at " + pointText(sight.touchPoint) + ": ";
+    auto [hitWindow, hit, inWindow] = ui::Input::hitOnScreen(onScreen);
+    auto const at = name + " at " + ui::pointText(sight.touchPoint) + ": ";
     if (hitWindow != window) {
         fail(where, at + (hit ? "the touch went to " + ui::nameOfView(*hit) + " in a window in front" : std::string("no view takes a touch there")));
         return {};

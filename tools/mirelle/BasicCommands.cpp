@@ -11,6 +11,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MenuController.h"
@@ -24,8 +25,12 @@
 #include "platform/ui/ViewTreeDump.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
+#include <charconv>
 #include <map>
 #include <ostream>
+#include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace mirelle {
@@ -65,22 +70,15 @@ std::shared_ptr<ui::View> findTarget(std::string const& name)
     });
 }
 
+// A view as the console names it: class, tag, and text or picture file; a view with none of
+// those by its frame as well ("View at 0,0 320x568").
 std::string describeTarget(ui::View& view)
 {
-    auto text = view.displayedText();
-    std::string line = view.className();
-    if (view.tag())
-        line += " #" + std::to_string(view.tag());
-    if (text && !text->empty())
-        line += " \"" + *text + "\"";
-    else if (auto picture = view.displayedImage())
-        line += " " + picture->resourceName();
-    else if (!view.tag()) {
-        auto const frame = view.frame();
-        line += " at (" + base::formatDouble(frame.x()) + "," + base::formatDouble(frame.y()) + ") " + base::formatDouble(frame.width()) + "x"
-            + base::formatDouble(frame.height());
-    }
-    return line;
+    auto line = ui::nameOfView(view);
+    if (line != view.className())
+        return line;
+    auto window = view.window();
+    return line + " at " + ui::rectText(window ? view.convertRectToView(view.bounds(), window.get()).standardized() : view.frame());
 }
 
 // The front-most alert or sheet button, or edit menu item, with this title, tapped.
@@ -120,20 +118,47 @@ bool tapPopupButton(Console& console, std::string const& name)
 }
 
 // Touches `view` where a person sees it through `touch` (a tap or a long press) and says where the
-// touch went.
-void touchTarget(Console& console, ui::View& view, std::shared_ptr<ui::View> (*touch)(std::shared_ptr<ui::Window> const&, ui::Point), char const* done)
+// touch went and whether anything took it. "but" says that it went to another view, which did
+// nothing with it; a view that took the touch instead (a mask in front, the cell's own button
+// under a label) is named without. A disabled control does nothing: that fails.
+bool touchTarget(Console& console, ui::View& view, ui::Input::Outcome (*touch)(std::shared_ptr<ui::Window> const&, ui::Point), char const* gesture,
+    char const* done, std::string const& note)
 {
     auto const sight = ui::visibilityOf(view);
     auto const bounds = view.bounds();
     auto window = view.window();
     auto point = sight.seen() ? sight.touchPoint : view.convertPointToView({ bounds.midX(), bounds.midY() }, window.get());
-    auto hit = touch(window, point);
-    console.out() << done << describeTarget(view);
+    // Named as the person saw it: a tap may retitle or disable what it touched.
+    auto const name = describeTarget(view);
+    auto const* control = dynamic_cast<ui::Control*>(&view);
+    bool const disabled = control && !control->isEnabled();
+    auto const outcome = touch(window, point);
+    auto const& hit = outcome.hit;
+    bool const reached = hit && (hit.get() == &view || hit->isDescendantOf(&view) || view.isDescendantOf(hit.get()));
+    if (disabled && reached)
+        return console.fail(name + " is disabled: " + (outcome.taken ? "a view around it took the " + std::string(gesture) : "the " + std::string(gesture) + " did nothing"));
+    console.out() << done << name << note;
     if (!sight.seen())
         console.out() << " (a person can't see it: " << sight.reason() << ")";
-    if (hit && hit.get() != &view && !hit->isDescendantOf(&view) && !view.isDescendantOf(hit.get()))
-        console.out() << ", but the touch went to " << describeTarget(*hit);
+    if (!hit)
+        console.out() << ", but no view takes a touch there";
+    else if (!reached && outcome.taken)
+        console.out() << ": the touch went to " << describeTarget(*hit) << ", which took it";
+    else if (!reached)
+        console.out() << ", but the touch went to " << describeTarget(*hit) << ", which does nothing with it";
+    else if (!outcome.taken)
+        console.out() << ", which does nothing with it";
     console.out() << '\n';
+    return true;
+}
+
+// How `tap` and `press` found the view: said when the name only lies inside its text.
+std::string matchNote(ui::View& view, std::string const& name)
+{
+    auto const text = view.displayedText();
+    if (!text || text->find(name) == std::string::npos || ui::isNamed(view, name) || (wholeNumber(name) && view.tag() == *wholeNumber(name)))
+        return {};
+    return " (nothing is named \"" + name + "\" exactly; its text holds it)";
 }
 
 bool tap(Console& console, Line const& line)
@@ -150,8 +175,7 @@ bool tap(Console& console, Line const& line)
     if (!view)
         return console.fail("nothing on the screen is tagged, titled or pictured \"" + name + "\"");
     // The touch goes to the view that hit testing finds where the view shows, as a finger's would.
-    touchTarget(console, *view, ui::Input::tapAt, "tapped ");
-    return true;
+    return touchTarget(console, *view, ui::Input::tapAtPoint, "tap", "tapped ", matchNote(*view, name));
 }
 
 bool press(Console& console, Line const& line)
@@ -164,8 +188,7 @@ bool press(Console& console, Line const& line)
     auto view = findTarget(name);
     if (!view)
         return console.fail("nothing on the screen is tagged or titled \"" + name + "\"");
-    touchTarget(console, *view, ui::Input::longPressAt, "long-pressed ");
-    return true;
+    return touchTarget(console, *view, ui::Input::longPressAtPoint, "long press", "long-pressed ", matchNote(*view, name));
 }
 
 // The field or text view `name` names: a tag, else a field's placeholder or text.
@@ -325,31 +348,115 @@ bool push(Console& console, Line const& line)
     return true;
 }
 
+// How many columns a terminal gives the text: two for a wide (CJK) character.
+std::size_t columnsOf(std::string_view text)
+{
+    std::size_t columns = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        auto const byte = static_cast<unsigned char>(text[at]);
+        if ((byte & 0xC0) == 0x80)
+            continue;
+        columns += byte >= 0xE0 ? 2 : 1;
+    }
+    return columns;
+}
+
+// `text` cut at spaces into lines of at most `width` columns (a longer word stands alone).
+std::vector<std::string> wrapped(std::string const& text, std::size_t width)
+{
+    std::vector<std::string> lines { std::string() };
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        auto& line = lines.back();
+        if (!line.empty() && columnsOf(line) + 1 + columnsOf(word) > width)
+            lines.push_back(word);
+        else
+            line += (line.empty() ? "" : " ") + word;
+    }
+    return lines;
+}
+
+// The commands, each usage with its description in one column (a usage too long for the column
+// has its description on the line below; a long description goes on in the column), then how a
+// command finds the view it names.
+bool help(Console& console, Line const&)
+{
+    constexpr std::size_t widestInColumn = 32;
+    constexpr std::size_t lineWidth = 100;
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (auto const& command : console.commands())
+        rows.emplace_back(command.usage, command.help);
+    rows.emplace_back("quit", "leave");
+    std::size_t column = 0;
+    for (auto const& [usage, text] : rows) {
+        if (usage.size() <= widestInColumn)
+            column = std::max(column, usage.size());
+    }
+    column += 2;
+    auto const indent = std::string(2 + column, ' ');
+    for (auto const& [usage, text] : rows) {
+        console.out() << "  " << usage;
+        if (usage.size() + 2 > column)
+            console.out() << '\n'
+                          << indent;
+        else
+            console.out() << std::string(column - usage.size(), ' ');
+        auto const lines = wrapped(text, lineWidth - indent.size());
+        for (std::size_t index = 0; index < lines.size(); ++index)
+            console.out() << (index ? indent : std::string()) << lines[index] << '\n';
+    }
+    console.out() << "\n"
+                     "How tap, press and drag find a view: a number is a tag; else a name: a view's text (a button's\n"
+                     "title, a label's text, a field's text or placeholder) or its picture's file. A view named exactly\n"
+                     "so wins; else the first whose text holds the words (tap says so). Buttons come before other\n"
+                     "views, views a person sees before covered or clipped ones (hidden ones are never found), the\n"
+                     "front window first. An alert's or a sheet's button goes by its exact title. type and clear take\n"
+                     "a field's tag, placeholder or text, exactly. Words with spaces go in double quotes:\n"
+                     "tap \"立即 领取\".\n";
+    return true;
+}
+
+// "" while the app is in front; else what the phone shows instead of it.
+std::string inBackground()
+{
+    if (ui::Application::shared().applicationState() != ui::ApplicationState::Background)
+        return {};
+    return "the app is in the background: the phone shows its home screen (foreground brings the app back)";
+}
+
 } // namespace
 
 void addBasicCommands(Console& console, AppLog& log)
 {
+    // A finger on the home screen doesn't reach the app.
+    console.setTouchRefusal(inBackground);
     console.addCommand({ "screen", "screen [--markup]", "show what the phone shows (--markup: labels' markup too)",
         [](Console& c, Line const& line) {
             if (!line.rest.empty() && line.rest != "--markup")
                 return c.fail("usage: screen [--markup]");
-            c.out() << ui::describeScreen(line.rest == "--markup" ? ui::ScreenTextOptions { .markup = true } : ui::ScreenTextOptions {}) << describeDevice()
-                    << '\n';
+            if (auto away = inBackground(); !away.empty())
+                c.out() << away << '\n';
+            else
+                c.out() << ui::describeScreen(line.rest == "--markup" ? ui::ScreenTextOptions { .markup = true } : ui::ScreenTextOptions {});
+            c.out() << describeDevice() << '\n';
             return true;
         },
         { "s", "show" } });
-    console.addCommand({ "tree", "tree", "what `screen` shows and what a person can't see (with the reason), with frames",
+    console.addCommand({ "tree", "tree", "every view of the screen in drawing order: class, tag, what it shows, frame, and what a person can't see of it (and why)",
         [](Console& c, Line const&) {
-            c.out() << ui::describeScreen(ui::ScreenTextMode::WithUnseen);
+            if (auto away = inBackground(); !away.empty())
+                c.out() << away << '\n';
+            else
+                c.out() << ui::describeScreen(ui::ScreenTextMode::Tree);
             return true;
         } });
-    console.addCommand({ "shake", "shake", "shake the phone",
+    console.addCommand(Console::touching({ "shake", "shake", "shake the phone",
         [](Console& c, Line const&) {
             ui::Input::shake();
             c.out() << "shook the phone\n";
             return true;
-        } });
-    console.addCommand({ "swipe", "swipe left|right|up|down", "swipe across the front view that takes swipes that way",
+        } }));
+    console.addCommand(Console::touching({ "swipe", "swipe left|right|up|down", "swipe across the front view that takes swipes that way",
         [](Console& c, Line const& line) {
             static std::map<std::string, unsigned> const directions { { "left", ui::SwipeDirection::Left },
                 { "right", ui::SwipeDirection::Right }, { "up", ui::SwipeDirection::Up }, { "down", ui::SwipeDirection::Down } };
@@ -372,17 +479,17 @@ void addBasicCommands(Console& console, AppLog& log)
             swipe->fire(ui::GestureState::Ended);
             c.out() << "swiped " << line.rest << "\n";
             return true;
-        } });
-    console.addCommand({ "tap", "tap TAG|TEXT|PICTURE", "tap an alert's button, or the view with this tag, title, text or picture", tap });
-    console.addCommand({ "press", "press TAG|TEXT", "long-press the view with this tag, title or text (a copyable text shows its menu)", press });
+        } }));
+    console.addCommand(Console::touching({ "tap", "tap TAG|TEXT|PICTURE", "tap an alert's button, or the view with this tag, title, text or picture (see below)", tap }));
+    console.addCommand(Console::touching({ "press", "press TAG|TEXT", "long-press the view with this tag, title or text (a copyable text shows its menu)", press }));
     console.addCommand({ "pasteboard", "pasteboard", "what was last copied",
         [](Console& c, Line const&) {
             auto const& text = ui::Pasteboard::general().string();
             c.out() << (text ? ui::quotedText(*text) : std::string("(empty)")) << '\n';
             return true;
         } });
-    console.addCommand({ "type", "type FIELD TEXT", "type into the field with this tag, placeholder or text", type, {}, typeEcho });
-    console.addCommand({ "back", "back", "go back (the navigation bar's back button, else close what is presented)", back });
+    console.addCommand(Console::touching({ "type", "type FIELD TEXT", "type into the field with this tag, placeholder or text", type, {}, typeEcho }));
+    console.addCommand(Console::touching({ "back", "back", "go back (the navigation bar's back button, else close what is presented)", back }));
     console.addCommand({ "wait", "wait [SECONDS]", "let the phone run for a while (1 s by default)", wait });
     console.addCommand({ "until", "until TEXT [SECONDS]", "wait until TEXT shows on the screen (10 s at most by default)",
         [](Console& c, Line const& line) { return waitForText(c, line, true); } });
@@ -399,13 +506,7 @@ void addBasicCommands(Console& console, AppLog& log)
                 c.out() << text << '\n';
             return true;
         } });
-    console.addCommand({ "help", "help", "this list",
-        [](Console& c, Line const&) {
-            for (auto const& command : c.commands())
-                c.out() << "  " << command.usage << std::string(command.usage.size() < 24 ? 24 - command.usage.size() : 1, ' ') << command.help << '\n';
-            c.out() << "  quit" << std::string(20, ' ') << "leave\n";
-            return true;
-        } });
+    console.addCommand({ "help", "help", "this list, and how commands find a view", help });
 }
 
 } // namespace mirelle

@@ -233,6 +233,12 @@ Console::Result Console::execute(std::string const& text)
         fail("unknown command \"" + name + "\" (help lists them)");
         return Result::Failed;
     }
+    if (command->touches && m_touchRefusal) {
+        if (auto why = m_touchRefusal(); !why.empty()) {
+            fail(why);
+            return Result::Failed;
+        }
+    }
     s_interrupted = false;
     bool ok = command->run(*this, parsed);
     // What the command said shows before the phone settles.

@@ -37,11 +37,20 @@ public:
         // How a script's echo shows the words after the name (a password typed into a secure
         // field as dots); none: as written.
         std::function<std::string(Line const&)> echo = {};
+        // Puts a finger (or keys) on the app's screen: refused while the screen can't be reached
+        // (see setTouchRefusal).
+        bool touches = false;
     };
 
     Console(std::ostream& out);
 
     void addCommand(Command command);
+    // The command, marked as one that touches the app's screen.
+    static Command touching(Command command)
+    {
+        command.touches = true;
+        return command;
+    }
     std::vector<Command> const& commands() const { return m_commands; }
 
     enum class Result { Done,
@@ -65,6 +74,9 @@ public:
     // What the phone is busy with ("" when nothing, or when no activity is set).
     std::string busyWith() const { return m_activity.describe ? m_activity.describe() : std::string(); }
     static constexpr double settleLimit = 10;
+    // Why the app's screen can't be touched now ("" when it can): asked before each command that
+    // touches it, which fails with that line instead of running.
+    void setTouchRefusal(std::function<std::string()> why) { m_touchRefusal = std::move(why); }
     // Runs the lines of a script, echoing each as "> line" (through the command's echo, if it
     // has one); stops at the first that fails.
     // Answers the exit status: 0, or 1 after a failure.
@@ -98,6 +110,7 @@ private:
     std::ostream& m_out;
     std::vector<Command> m_commands;
     Activity m_activity;
+    std::function<std::string()> m_touchRefusal;
 };
 
 // Starts each line written to `out` with the seconds since it was made ("[  12.345] "), until

@@ -1,4 +1,5 @@
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -152,6 +153,47 @@ TEST_F(ScreenTextTest, FindsShownViewsByTagOrTextButtonsAndWholeTextsFirst)
     EXPECT_FALSE(findShownViewWithTag(12));
     window->setHidden(true);
     EXPECT_EQ(describeScreen(), "(nothing on the screen)\n");
+}
+
+// The tree lists every view in drawing order with its class and tag, what it shows and its
+// frame: a button left a 2-point strip by an opaque view in front says how little of it shows,
+// a hidden view counts what it holds, a second window gives its frame on the screen.
+TEST_F(ScreenTextTest, TheTreeGivesEveryViewWithClassTagFrameAndHowMuchOfItShows)
+{
+    Application::shared().setStatusBarHidden(true);
+    auto cover = View::create({ 10, 40, 100, 38 });
+    cover->setBackgroundColor(Color::whiteColor());
+    window->addSubview(cover);
+    auto folded = View::create({ 0, 300, 320, 100 });
+    folded->setHidden(true);
+    folded->addSubview(Label::create({ 0, 0, 10, 10 }));
+    folded->addSubview(View::create({ 0, 0, 10, 10 }));
+    window->addSubview(folded);
+    auto popup = Window::create({ 20, 250, 280, 100 });
+    popup->setTag(9);
+    popup->setHidden(false);
+    auto share = Button::create(ButtonType::Custom, { 10.04, 20.66666, 60, 60 });
+    share->setBackgroundImage(Image::contentsOfFile(tempRoot() / "shake_hand.png")->withResourceName("home_share_weixin@2x.png"), ControlState::Normal);
+    share->setTag(2238);
+    popup->addSubview(share);
+
+    EXPECT_EQ(describeScreen(ScreenTextMode::Tree), "Window at 0,0 320x568 (key)\n"
+                                                    "  View at 0,0 320x200\n"
+                                                    "    Label \"今日还剩 3 次机会\" at 10,10 200x20\n"
+                                                    "    Label \"看不见\" at 0,0 0x0 (unseen: hidden (Label \"看不见\"))\n"
+                                                    "    Button #12 \"摇一摇\" [shake_hand 120x80] at 10,40 100x40 (partly seen: 100x2 of it shows, 5%; covered by View)\n"
+                                                    "  Label \"领取\" at 10,90 100x20\n"
+                                                    "  Button \"立即领取\" (disabled) at 10,120 100x40\n"
+                                                    "  ImageView shake_hand 120x80 at 0,0 120x80 (partly seen: 120x40 of it shows, 60%; covered by View)\n"
+                                                    "  TextField #3 \"\" placeholder \"请输入手机号\" at 10,170 200x30\n"
+                                                    "  View at 10,40 100x38\n"
+                                                    "  View at 0,300 320x100 (unseen: hidden (View)), 2 views inside\n"
+                                                    "Window #9 at 20,250 280x100\n"
+                                                    "  Button #2238 [home_share_weixin@2x.png 120x80] at 10,20.7 60x60\n");
+    // The screen names the untitled button by its background picture, and so do messages.
+    EXPECT_NE(describeScreen().find("  button [home_share_weixin@2x.png 120x80] #2238\n"), std::string::npos) << describeScreen();
+    EXPECT_EQ(nameOfView(*share), "Button #2238 home_share_weixin@2x.png");
+    EXPECT_EQ(pointText({ 16.666666666666657, -0.04 }), "(16.7,0)");
 }
 
 } // namespace

@@ -165,11 +165,14 @@ TEST_F(VisibilityTest, TheScreenLeavesOutWhatCantBeSeenAndTheTreeSaysWhy)
 
     EXPECT_EQ(describeScreen(), "window\n"
                                 "  \"seen\"\n");
-    EXPECT_EQ(describeScreen(ScreenTextMode::WithUnseen), "window\n"
-                                                          "  \"under the bar\" at 10,30 100x20 (unseen: covered by View #64)\n"
-                                                          "  \"clipped\" at 20,160 80x20 (unseen: outside the clipping View)\n"
-                                                          "  \"seen\" at 10,200 100x20\n"
-                                                          "  button \"使用规则\" at 330,300 60x20 (unseen: outside the window)\n");
+    EXPECT_EQ(describeScreen(ScreenTextMode::Tree), "Window at 0,0 320x568 (key)\n"
+                                                    "  View at 0,0 320x568\n"
+                                                    "    View at 10,100 100x50\n"
+                                                    "      Label \"clipped\" at 20,160 80x20 (unseen: outside the clipping View)\n"
+                                                    "    Label \"under the bar\" at 10,30 100x20 (unseen: covered by View #64)\n"
+                                                    "    Label \"seen\" at 10,200 100x20\n"
+                                                    "    Button \"使用规则\" at 330,300 60x20 (unseen: outside the window)\n"
+                                                    "  View #64 at 0,20 320x44\n");
     // A view a person sees comes first when two show the same text.
     auto seen = label(page, { 10, 400, 100, 20 }, "under the bar");
     EXPECT_EQ(findShownViewWithText("under the bar"), seen);
@@ -186,7 +189,7 @@ TEST_F(VisibilityTest, ASecureFieldShowsDotsNeverItsText)
     EXPECT_EQ(password->displayedText(), "•••••");
     EXPECT_EQ(describeScreen(), "window\n"
                                 "  field #101 \"•••••\" (editing)\n");
-    EXPECT_EQ(describeScreen(ScreenTextMode::WithUnseen).find("pw1"), std::string::npos);
+    EXPECT_EQ(describeScreen(ScreenTextMode::Tree).find("pw1"), std::string::npos);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CopyableLabel.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenText.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 
@@ -192,7 +194,7 @@ TEST_F(ConsoleTest, ClearTapAtAndDrag)
     auto button = findShownViewWithTag(12);
     auto centre = button->convertPointToView({ 50, 20 }, window.get());
     EXPECT_EQ(run("tapat " + base::formatDouble(centre.x) + " " + base::formatDouble(centre.y)),
-        "tapped at (" + base::formatDouble(centre.x) + "," + base::formatDouble(centre.y) + "): Button #12 \"登录\"\n");
+        "tapped at " + pointText(centre) + ": Button #12 \"登录\" at " + rectText(button->convertRectToView(button->bounds(), window.get())) + "\n");
     EXPECT_EQ(taps, 1);
 
     auto scroller = ScrollView::create({ 0, 200, 320, 200 });
@@ -250,6 +252,159 @@ TEST_F(ConsoleTest, OpenPushLogAndBadInput)
     }
     EXPECT_EQ(console.execute("# a comment"), Console::Result::Done);
     EXPECT_EQ(console.execute("quit"), Console::Result::Quit);
+}
+
+// In the background the phone shows its home screen: `screen` and `tree` say so, and each
+// command that touches the app's screen is refused with that line until the app is back.
+TEST_F(ConsoleTest, InTheBackgroundTheHomeScreenShowsAndTouchesAreRefused)
+{
+    Application::shared().enterBackground();
+    std::string const away = "the app is in the background: the phone shows its home screen (foreground brings the app back)";
+    EXPECT_EQ(run("screen").rfind(away + "\n", 0), 0u) << run("screen");
+    EXPECT_EQ(run("tree"), away + "\n");
+    for (auto const* line : { "tap 12", "tapat 60 140", "hit 60 140", "drag 12 0 30", "type 3 138", "clear 3", "press 12", "swipe left", "shake", "back" }) {
+        EXPECT_EQ(run(line), "! " + away + "\n") << line;
+        EXPECT_EQ(last, Console::Result::Failed) << line;
+    }
+    EXPECT_EQ(taps, 0);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(navigation->topViewController(), page);
+    Application::shared().enterForeground();
+    EXPECT_EQ(run("tap 12"), "tapped Button #12 \"登录\"\n");
+    EXPECT_NE(run("screen").find("button \"登录\" #12"), std::string::npos);
+}
+
+// A tap says where the touch went, and whether anything took it: "but" only when it went to a
+// view that did nothing with it; a view that took it instead (a row's button under its label) is
+// named plainly. A disabled button does nothing, and the tap fails. An exact name wins over a
+// text that holds it, and a tap found by a part of a text says so.
+TEST_F(ConsoleTest, ATapSaysWhereTheTouchWentAndWhetherAnythingTookIt)
+{
+    auto const add = [&](std::shared_ptr<View> const& view) { page->view()->addSubview(view); };
+    auto button = [&](Rect frame, char const* title, int tag) {
+        auto made = Button::create(ButtonType::Custom, frame);
+        if (*title)
+            made->setTitle(title, ControlState::Normal);
+        made->setTag(tag);
+        made->addTarget(
+            nullptr, [this](Control&) { ++taps; }, ControlEvent::TouchUpInside);
+        add(made);
+        return made;
+    };
+    auto label = [&](Rect frame, char const* text) {
+        auto made = Label::create(frame);
+        made->setText(text);
+        add(made);
+        return made;
+    };
+    button({ 10, 200, 100, 40 }, "提交", 20)->setEnabled(false);
+    // A row: its button fills it; the label on it takes no touches.
+    button({ 0, 250, 320, 44 }, "", 21);
+    label({ 10, 260, 200, 20 }, "去看看");
+    // A plain view in front of a button takes its touches and does nothing with them.
+    button({ 10, 320, 100, 40 }, "领取", 0);
+    add(View::create({ 0, 310, 320, 60 }));
+    label({ 10, 380, 100, 20 }, "说明");
+    button({ 10, 420, 120, 40 }, "退出登录", 0);
+
+    struct Case {
+        char const* line;
+        std::string says;
+        int taps;
+    };
+    for (auto const& c : std::initializer_list<Case> {
+             { "tap 提交", "! Button #20 \"提交\" is disabled: the tap did nothing\n", 0 },
+             { "tap 去看看", "tapped Label \"去看看\": the touch went to Button #21, which took it\n", 1 },
+             { "tap 领取", "tapped Button \"领取\", but the touch went to View at 0,310 320x60, which does nothing with it\n", 0 },
+             { "tap 说明", "tapped Label \"说明\", which does nothing with it\n", 0 },
+             { "tap 退出", "tapped Button \"退出登录\" (nothing is named \"退出\" exactly; its text holds it)\n", 1 },
+         }) {
+        taps = 0;
+        EXPECT_EQ(run(c.line), c.says) << c.line;
+        EXPECT_EQ(last, c.says.starts_with("!") ? Console::Result::Failed : Console::Result::Done) << c.line;
+        EXPECT_EQ(taps, c.taps) << c.line;
+    }
+    // A view named exactly so wins over a button whose title holds the name.
+    label({ 200, 500, 60, 20 }, "退出");
+    taps = 0;
+    EXPECT_EQ(run("tap 退出"), "tapped Label \"退出\", which does nothing with it\n");
+    EXPECT_EQ(taps, 0);
+}
+
+// tapat and hit take points of the screen, and name what is there with its picture and frame
+// (rounded to a tenth); hit touches nothing. A point off the screen is refused.
+TEST_F(ConsoleTest, TapAtAndHitNameThePictureAndFrameAtAPoint)
+{
+    auto share = Button::create(ButtonType::Custom, { 20, 200.04, 60, 60 });
+    share->setBackgroundImage(Image::withColor(Color::redColor(), { 60, 60 })->withResourceName("home_share_weixin@2x.png"), ControlState::Normal);
+    share->setTag(2238);
+    share->addTarget(
+        nullptr, [this](Control&) { ++taps; }, ControlEvent::TouchUpInside);
+    page->view()->addSubview(share);
+
+    EXPECT_EQ(run("hit 50 230"), "a touch at (50,230) goes to Button #2238 home_share_weixin@2x.png at 20,200 60x60\n");
+    EXPECT_EQ(taps, 0);
+    EXPECT_EQ(run("tapat 50.04 230"), "tapped at (50,230): Button #2238 home_share_weixin@2x.png at 20,200 60x60\n");
+    EXPECT_EQ(taps, 1);
+    auto const blank = run("tapat 16.666666666666657 500");
+    EXPECT_EQ(blank.rfind("tapped at (16.7,500): View at 0,", 0), 0u) << blank;
+    EXPECT_TRUE(blank.ends_with(", which does nothing with it\n")) << blank;
+    for (auto const* line : { "tapat 9999 9999", "hit -1 10" }) {
+        EXPECT_NE(run(line).find(" is off the screen (320x568 points)\n"), std::string::npos) << run(line);
+        EXPECT_EQ(last, Console::Result::Failed) << line;
+    }
+    EXPECT_EQ(run("tapat 9999 9999"), "! (9999,9999) is off the screen (320x568 points)\n");
+    EXPECT_EQ(taps, 1);
+}
+
+// A drag goes to the scroller that takes its direction, as a finger's would: sideways on a list
+// that scrolls up and down, it pages the pager around the list; up, it scrolls the list.
+TEST_F(ConsoleTest, ADragGoesToTheScrollerThatTakesItsDirection)
+{
+    auto pager = ScrollView::create({ 0, 100, 320, 300 });
+    pager->setPagingEnabled(true);
+    pager->setContentSize({ 640, 300 });
+    page->view()->addSubview(pager);
+    auto list = ScrollView::create({ 0, 0, 320, 300 });
+    list->setContentSize({ 320, 1000 });
+    list->setTag(51);
+    pager->addSubview(list);
+
+    EXPECT_EQ(run("drag 51 -200 0"), "dragged ScrollView by -200,0\n");
+    clock().advance(2);
+    EXPECT_EQ(pager->contentOffset().x, 320);
+    EXPECT_EQ(list->contentOffset().y, 0);
+
+    pager->setContentOffset({ 0, 0 });
+    run("drag 51 0 -120");
+    clock().advance(2);
+    EXPECT_EQ(pager->contentOffset().x, 0);
+    EXPECT_GT(list->contentOffset().y, 0);
+}
+
+// help puts every description in one column (a usage too long for it has its description on the
+// next line, in that column) and says how commands find a view by name.
+TEST_F(ConsoleTest, HelpAlignsTheDescriptionsAndSaysHowNamesMatch)
+{
+    console.addCommand({ "answer", "answer wechat|qq success|cancel|fail|signin|refuse", "a share app's answer", [](Console&, Console::Line const&) { return true; } });
+    std::istringstream text(run("help"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line) && !line.empty();)
+        lines.push_back(line);
+    auto const screen = std::find_if(lines.begin(), lines.end(), [](auto const& line) { return line.starts_with("  screen "); });
+    ASSERT_NE(screen, lines.end());
+    auto const column = screen->find("show what the phone shows");
+    ASSERT_NE(column, std::string::npos);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        auto const& line = lines[index];
+        bool const inColumn = line.size() > column && line[column - 1] == ' ' && line[column] != ' ';
+        if (line.find_first_not_of(' ') == column)
+            continue;
+        EXPECT_TRUE(inColumn || (index + 1 < lines.size() && lines[index + 1].find_first_not_of(' ') == column)) << line;
+    }
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "  answer wechat|qq success|cancel|fail|signin|refuse"), lines.end());
+    auto const all = run("help");
+    EXPECT_NE(all.find("A view named exactly\nso wins; else the first whose text holds the words (tap says so)."), std::string::npos) << all;
 }
 
 } // namespace

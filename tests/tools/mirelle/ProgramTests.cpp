@@ -574,7 +574,7 @@ TEST_F(ProgramTest, ATapSaysWhenAnotherViewGotTheTouch)
     auto script = write("help.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\nwait 1\ntap 登录领红包\ntap home_login_icon@2x.png\n");
     auto result = run({ "--fresh", "--script", script.string() });
     EXPECT_EQ(result.status, 0) << result.out << result.err;
-    EXPECT_NE(result.out.find("tapped Button \"登录领红包\", but the touch went to View at (0,0) 320x568\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("tapped Button \"登录领红包\": the touch went to View at 0,0 320x568, which took it\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("tapped ImageView home_login_icon@2x.png"), std::string::npos) << result.out;
 }
 
@@ -1106,6 +1106,96 @@ TEST_F(ProgramTest, TheConsoleReachScriptWalksThe480PointPhoneAndADayChange)
                                                             << result.out;
     EXPECT_EQ(result.out.find("help1-568h@2x.jpg"), std::string::npos) << result.out;
     EXPECT_NE(result.err.find("[api] GET /v3/deals?ids=42&"), std::string::npos) << result.err;
+}
+
+// While the app is in the background the phone shows its home screen: `screen` says so, a tap
+// is refused with the same line and fails the script; back in front, the app takes touches.
+TEST_F(ProgramTest, InTheBackgroundThePhoneShowsItsHomeScreenAndRefusesTaps)
+{
+    auto result = run({ "--fresh", "--script", write("away.txt", "background\nscreen\nforeground\nswipe left\nbackground\ntapat 160 300\nscreen\n").string() });
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    std::string const away = "the app is in the background: the phone shows its home screen (foreground brings the app back)\n";
+    EXPECT_NE(result.out.find("> screen\n" + away + "device phone568-8"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("> swipe left\nswiped left\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("> tapat 160 300\n! " + away + "! the script stops at line 6\n"), std::string::npos) << result.out;
+}
+
+// On the shake screen's share popup: the untitled share buttons are named by their pictures; the
+// tree gives each view's class, tag and frame (rounded to a tenth) and how much of a covered view
+// still shows; hit says where a touch would go without touching (the greyed WeChat button of a
+// phone without WeChat takes no touch: the panel behind it gets it); tapat says what it hit, and a
+// point off the screen fails.
+TEST_F(ProgramTest, TheTreeHitAndTapAtSayWhatShowsAndWhatTakesATouch)
+{
+    auto script = write("popup.txt",
+        "swipe left\nswipe left\nswipe left\ngone home_wheel\ntap 告诉好友\ntap 告诉好友\nscreen\ntree\nhit 61 280\ntapat 61 280\ntapat 9999 9999\nscreen\n");
+    auto result = run({ "--fresh", "--script", script.string() });
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    for (auto const* line : {
+             "tapped Button \"告诉好友\": the touch went to View at 0,0 320x568, which took it\n",
+             "\n  button [home_share_weixin_no@2x.png 50x50] #2238\n  button [home_share_pengyouquan_no@2x.png 50x50] #2239\n",
+             "> tree\nWindow at 0,0 320x568 (key)\n",
+             "          Button #2238 [home_share_weixin_no@2x.png 50x50] at 36,255 50x50\n",
+             "          VelmoTabButton \"摇红包\" [tab_shake_selected@2x.png 28x28] (selected) at 106.7,503 106.7x65\n",
+             "MarkupLabel \"今天还有5次机会哦\" at 0,344 320x24 (partly seen: 20x24 of it shows, 13%; covered by View)\n",
+             "KDImageView home_shake@2x.png 150x200 at 85,124 150x200 (unseen: covered by View)\n",
+             "> hit 61 280\na touch at (61,280) goes to View at 20,90 280x300\n",
+             "> tapat 61 280\ntapped at (61,280): View at 20,90 280x300, which does nothing with it\n",
+             "> tapat 9999 9999\n! (9999,9999) is off the screen (320x568 points)\n! the script stops at line 11\n",
+         })
+        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n"
+                                                            << result.out;
+}
+
+// A sideways drag on the envelope area's deal list goes to the pager around the list, as a
+// finger's would (the list scrolls only up and down): the area turns to its next page.
+TEST_F(ProgramTest, ASidewaysDragOnTheAreaListPagesTheArea)
+{
+    auto script = write("page.txt", "swipe left\nswipe left\nswipe left\ngone home_wheel\ntap 特卖\ntap 特卖\nuntil 雪纺连衣裙 10\nscreen\ndrag 雪纺连衣裙 -200 0\nscreen\n");
+    auto result = run({ "--fresh", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const screens = screensOf(result.out);
+    ASSERT_EQ(screens.size(), 2u) << result.out;
+    EXPECT_NE(screens[0].find("  \"雪纺连衣裙\"\n"), std::string::npos) << screens[0];
+    EXPECT_NE(result.out.find("> drag 雪纺连衣裙 -200 0\ndragged Label by -200,0\n"), std::string::npos) << result.out;
+    // The brand sales page, the area's second.
+    EXPECT_EQ(screens[1].find("雪纺连衣裙"), std::string::npos) << screens[1];
+    EXPECT_NE(screens[1].find("  \"韩都衣舍\"\n"), std::string::npos) << screens[1];
+}
+
+// A tap on a disabled button (a web page's history back with no page to go back to) says so and
+// fails the script.
+TEST_F(ProgramTest, ATapOnADisabledButtonFails)
+{
+    auto script = write("disabled.txt", "swipe left\nswipe left\nswipe left\ngone home_wheel\nweb /m/h5/toast.html\nuntil 5元红包已放入您的账户 5\nwait 3\ntap common_webbar_back_gray_btn@2x.png\nscreen\n");
+    auto result = run({ "--fresh", "--script", script.string() });
+    EXPECT_EQ(result.status, 1) << result.out << result.err;
+    EXPECT_NE(result.out.find("> tap common_webbar_back_gray_btn@2x.png\n! Button common_webbar_back_gray_btn@2x.png is disabled: the tap did nothing\n! the "
+                              "script stops at line 8\n"),
+        std::string::npos)
+        << result.out;
+}
+
+// help lines up every description in one column, long usages and long descriptions included.
+TEST_F(ProgramTest, HelpLinesUpItsDescriptions)
+{
+    auto result = run({ "--script", write("help.txt", "help\n").string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    std::istringstream text(result.out.substr(result.out.find('\n') + 1));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line) && !line.empty();)
+        lines.push_back(line);
+    ASSERT_GT(lines.size(), 40u) << result.out;
+    auto const column = lines[0].find("show what the phone shows");
+    ASSERT_NE(column, std::string::npos) << result.out;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        auto const& line = lines[index];
+        if (line.find_first_not_of(' ') == column)
+            continue;
+        bool const inColumn = line.size() > column && line[column - 1] == ' ' && line[column] != ' ';
+        EXPECT_TRUE(inColumn || (index + 1 < lines.size() && lines[index + 1].find_first_not_of(' ') == column)) << line;
+    }
+    EXPECT_NE(result.out.find("  order PRODUCT alipay|weixin [COUNT]\n" + std::string(column, ' ') + "open the H5 pay page"), std::string::npos) << result.out;
 }
 
 namespace {

@@ -55,7 +55,7 @@ bool tapBarTitle(Console& console, Line const& line)
 
 void addBrandCommands(Console& console)
 {
-    console.addCommand({ "bar", "bar TITLE", "tap a title of the title bar on the screen (使用红包, 品牌特卖, a brand category)", tapBarTitle });
+    console.addCommand(Console::touching({ "bar", "bar TITLE", "tap a title of the title bar on the screen (使用红包, 品牌特卖, a brand category)", tapBarTitle }));
 }
 
 } // namespace mirelle

@@ -6,13 +6,16 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/PanGesture.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 
 #include <charconv>
+#include <optional>
 #include <ostream>
+#include <variant>
 
 namespace mirelle {
 
@@ -71,26 +74,27 @@ bool clear(Console& console, Line const& line)
 }
 
 // A finger put down at `from` (window points), moved to `to` in steps over a quarter second,
-// lifted. The first pan recogniser from the view under the finger outwards follows it (a
-// scroller, a pager, a row's swipe); without one the views get the touches.
+// lifted. As a finger's, the drag goes to the first pan recogniser from the view under the finger
+// outwards that begins for a drag that way: each asks its delegate and its view, which know the
+// drag's velocity (a list that scrolls up and down leaves a sideways drag to the pager around
+// it; a row's swipe menu opens to the left only). Without one the views get the touches.
 void dragFinger(std::shared_ptr<ui::Window> const& window, ui::Point from, ui::Point to)
 {
     constexpr int steps = 10;
     constexpr double duration = 0.25;
+    ui::Point const distance { to.x - from.x, to.y - from.y };
+    ui::Point const velocity { distance.x / duration, distance.y / duration };
     std::shared_ptr<ui::PanGesture> pan;
     for (auto view = window->hitTest(from, nullptr); view && !pan; view = view->superview()) {
         for (auto const& recognizer : view->gestureRecognizers()) {
             auto candidate = std::dynamic_pointer_cast<ui::PanGesture>(recognizer);
-            if (candidate && candidate->isEnabled()) {
+            if (candidate && candidate->isEnabled() && candidate->fire(ui::GestureState::Began, {}, velocity, view->convertPointFromView(from, window.get()))) {
                 pan = candidate;
                 break;
             }
         }
     }
     if (pan) {
-        ui::Point const distance { to.x - from.x, to.y - from.y };
-        ui::Point const velocity { distance.x / duration, distance.y / duration };
-        pan->fire(ui::GestureState::Began, {}, {}, from);
         for (int step = 1; step <= steps; ++step) {
             double progress = static_cast<double>(step) / steps;
             pan->fire(ui::GestureState::Changed, { distance.x * progress, distance.y * progress }, velocity);
@@ -127,26 +131,63 @@ bool drag(Console& console, Line const& line)
     return true;
 }
 
-bool tapAt(Console& console, Line const& line)
+// The screen point `tapat X Y` or `hit X Y` names, when it is on the screen and no alert is up;
+// else the line that says why not.
+std::variant<ui::Point, std::string> screenPoint(Line const& line, std::string const& name)
 {
     if (line.arguments.size() != 2)
-        return console.fail("usage: tapat X Y (points on the screen)");
+        return "usage: " + name + " X Y (points on the screen)";
     auto x = number(line.arguments[0]);
     auto y = number(line.arguments[1]);
     if (!x || !y)
-        return console.fail("tapat: say the point as X Y");
-    auto window = ui::Application::shared().keyWindow();
-    if (!window)
-        return console.fail("no key window");
-    auto hit = ui::Input::tapAt(window, { *x, *y });
-    console.out() << "tapped at (" << base::formatDouble(*x) << "," << base::formatDouble(*y) << ")";
-    if (hit) {
-        console.out() << ": " << hit->className();
-        if (hit->tag())
-            console.out() << " #" << hit->tag();
-        if (auto text = hit->displayedText(); text && !text->empty())
-            console.out() << " \"" << *text << "\"";
-    }
+        return name + ": say the point as X Y";
+    ui::Point const point { *x, *y };
+    auto const screen = ui::Screen::main().bounds();
+    if (!screen.contains(point))
+        return ui::pointText(point) + " is off the screen (" + ui::pointsText(screen.width()) + "x" + ui::pointsText(screen.height()) + " points)";
+    // A system alert takes every touch while it is up.
+    if (!ui::AlertView::visibleAlerts().empty())
+        return std::string("an alert is up and takes the touch");
+    return point;
+}
+
+// The view, its picture or text and its frame in its window.
+std::string placedView(ui::View& view)
+{
+    auto window = view.window();
+    return ui::nameOfView(view) + " at " + ui::rectText(window ? view.convertRectToView(view.bounds(), window.get()).standardized() : view.frame());
+}
+
+bool tapAt(Console& console, Line const& line)
+{
+    auto const place = screenPoint(line, "tapat");
+    if (auto const* why = std::get_if<std::string>(&place))
+        return console.fail(*why);
+    auto const point = std::get<ui::Point>(place);
+    auto const target = ui::Input::hitOnScreen(point);
+    if (!target.view)
+        return console.fail("no view takes a touch at " + ui::pointText(point));
+    auto const outcome = ui::Input::tapAtPoint(target.window, target.inWindow);
+    console.out() << "tapped at " << ui::pointText(point) << ": " << placedView(*target.view);
+    if (!outcome.taken)
+        console.out() << ", which does nothing with it";
+    console.out() << '\n';
+    return true;
+}
+
+// What would take a touch at a point, touching nothing.
+bool hit(Console& console, Line const& line)
+{
+    auto const place = screenPoint(line, "hit");
+    if (auto const* why = std::get_if<std::string>(&place))
+        return console.fail(*why);
+    auto const point = std::get<ui::Point>(place);
+    auto const target = ui::Input::hitOnScreen(point);
+    if (!target.view)
+        return console.fail("no view takes a touch at " + ui::pointText(point));
+    console.out() << "a touch at " << ui::pointText(point) << " goes to " << placedView(*target.view);
+    if (target.window != ui::Application::shared().keyWindow())
+        console.out() << " in " << ui::nameOfView(*target.window) << " at " << ui::rectText(target.window->frame());
     console.out() << '\n';
     return true;
 }
@@ -155,9 +196,11 @@ bool tapAt(Console& console, Line const& line)
 
 void addInputCommands(Console& console)
 {
-    console.addCommand({ "clear", "clear FIELD", "empty a field (type only adds)", clear });
-    console.addCommand({ "drag", "drag TAG|TEXT DX DY", "drag a finger from a view's centre (row menus, pagers, scrollers)", drag });
-    console.addCommand({ "tapat", "tapat X Y", "tap the screen at a point", tapAt });
+    console.addCommand(Console::touching({ "clear", "clear FIELD", "empty a field (type only adds)", clear }));
+    console.addCommand(Console::touching(
+        { "drag", "drag TAG|TEXT DX DY", "drag a finger from a view's centre; the view around it that takes a drag that way follows (row menus, pagers, scrollers)", drag }));
+    console.addCommand(Console::touching({ "tapat", "tapat X Y", "tap the screen at a point; says the view hit, its picture or text and frame", tapAt }));
+    console.addCommand(Console::touching({ "hit", "hit X Y", "what a touch at a point of the screen would go to, touching nothing", hit }));
 }
 
 } // namespace mirelle

@@ -33,7 +33,7 @@ bool pick(Console& console, Console::Line const& line)
 
 void addPickerCommands(Console& console)
 {
-    console.addCommand({ "pick", "pick TEXT", "turn a wheel of the picker on screen to the row titled TEXT", pick });
+    console.addCommand(Console::touching({ "pick", "pick TEXT", "turn a wheel of the picker on screen to the row titled TEXT", pick }));
 }
 
 } // namespace mirelle
