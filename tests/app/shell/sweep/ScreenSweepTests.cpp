@@ -169,7 +169,7 @@ std::set<std::string> const accepted {
     "QNCouponRule@QNCouponRuleVCL: Button: the touch goes to View",
     // The marketplace page's own back button lies under the custom bar, whose back button does
     // the same.
-    "VelmoDealDetail@VelmoDealDetailTaoBaoWebVCL: Button lies under a bar",
+    "VelmoDealDetail@VelmoDealDetailTaoBaoWebVCL: Button wap_backbutton@2x.png lies under a bar",
 };
 
 TEST_F(ScreenSweep, EveryScreenCanBeSeenAndTouched)
