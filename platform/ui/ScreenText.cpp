@@ -380,7 +380,7 @@ void describeTreeOf(View& view, int depth, Survey const& survey, std::string& ou
         if (window->isKeyWindow())
             out += " (key)";
     } else {
-        out += " at " + rectText(view.window() ? view.convertRectToView(view.bounds(), view.window().get()).standardized() : view.frame());
+        out += " at " + rectText(frameInWindow(view));
     }
     if (!sight.seen())
         out += " (unseen: " + sight.reason() + ")";
@@ -549,6 +549,12 @@ std::string pointText(Point point)
 std::string rectText(Rect const& rect)
 {
     return pointsText(rect.x()) + "," + pointsText(rect.y()) + " " + pointsText(rect.width()) + "x" + pointsText(rect.height());
+}
+
+Rect frameInWindow(View const& view)
+{
+    auto window = view.window();
+    return window ? view.convertRectToView(view.bounds(), window.get()).standardized() : view.frame();
 }
 
 std::string describeView(View& root, ScreenTextMode mode)

@@ -73,6 +73,9 @@ std::string pointsText(double value);
 std::string pointText(Point point);
 // "0,64 320x504": the origin and the size.
 std::string rectText(Rect const& rect);
+// Where a view lies in its window: its bounds in the window's coordinates (its frame when it is in
+// no window).
+Rect frameInWindow(View const& view);
 
 enum class ScreenTextMode {
     // What a person sees: views they can't see are left out.

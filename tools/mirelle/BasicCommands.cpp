@@ -51,6 +51,14 @@ std::optional<double> seconds(std::string const& text)
     return std::nullopt;
 }
 
+// "" while the app is in front; else what the phone shows instead of it.
+std::string inBackground()
+{
+    if (ui::Application::shared().applicationState() != ui::ApplicationState::Background)
+        return {};
+    return "the app is in the background: the phone shows its home screen (foreground brings the app back)";
+}
+
 // A view by tag (a number), by its text, or by the file name of the picture it shows (a
 // picture button, as the screen lists it: "h5_favorite@2x.png").
 std::shared_ptr<ui::View> findTarget(std::string const& name)
@@ -75,10 +83,7 @@ std::shared_ptr<ui::View> findTarget(std::string const& name)
 std::string describeTarget(ui::View& view)
 {
     auto line = ui::nameOfView(view);
-    if (line != view.className())
-        return line;
-    auto window = view.window();
-    return line + " at " + ui::rectText(window ? view.convertRectToView(view.bounds(), window.get()).standardized() : view.frame());
+    return line != view.className() ? line : line + " at " + ui::rectText(ui::frameInWindow(view));
 }
 
 // The front-most alert or sheet button, or edit menu item, with this title, tapped.
@@ -315,7 +320,8 @@ bool waitForText(Console& console, Line const& line, bool shows)
     auto limit = line.arguments.size() > 1 ? seconds(line.arguments[1]) : std::optional<double>(10);
     if (!limit)
         return console.fail(std::string(name) + " how long? (seconds, up to 3600)");
-    auto done = [&] { return (ui::describeScreen().find(text) != std::string::npos) == shows; };
+    // The app's texts show only while it is in front.
+    auto done = [&] { return (inBackground().empty() && ui::describeScreen().find(text) != std::string::npos) == shows; };
     if (!console.runUntil(done, *limit)) {
         auto const busy = console.busyWith();
         return console.fail("\"" + text + (shows ? "\" did not show within " : "\" was still on the screen after ") + base::formatDouble(*limit) + " s ("
@@ -414,14 +420,6 @@ bool help(Console& console, Line const&)
                      "a field's tag, placeholder or text, exactly. Words with spaces go in double quotes:\n"
                      "tap \"立即 领取\".\n";
     return true;
-}
-
-// "" while the app is in front; else what the phone shows instead of it.
-std::string inBackground()
-{
-    if (ui::Application::shared().applicationState() != ui::ApplicationState::Background)
-        return {};
-    return "the app is in the background: the phone shows its home screen (foreground brings the app back)";
 }
 
 } // namespace

@@ -254,8 +254,9 @@ TEST_F(ConsoleTest, OpenPushLogAndBadInput)
     EXPECT_EQ(console.execute("quit"), Console::Result::Quit);
 }
 
-// In the background the phone shows its home screen: `screen` and `tree` say so, and each
-// command that touches the app's screen is refused with that line until the app is back.
+// In the background the phone shows its home screen: `screen` and `tree` say so, each command
+// that touches the app's screen is refused with that line, and waits don't see the app's texts,
+// until the app is back.
 TEST_F(ConsoleTest, InTheBackgroundTheHomeScreenShowsAndTouchesAreRefused)
 {
     Application::shared().enterBackground();
@@ -269,6 +270,11 @@ TEST_F(ConsoleTest, InTheBackgroundTheHomeScreenShowsAndTouchesAreRefused)
     EXPECT_EQ(taps, 0);
     EXPECT_EQ(field->text(), "");
     EXPECT_EQ(navigation->topViewController(), page);
+    // Nor does a wait see the app's texts.
+    run("until 登录 0.1");
+    EXPECT_EQ(last, Console::Result::Failed);
+    run("gone 登录 0.1");
+    EXPECT_EQ(last, Console::Result::Done);
     Application::shared().enterForeground();
     EXPECT_EQ(run("tap 12"), "tapped Button #12 \"登录\"\n");
     EXPECT_NE(run("screen").find("button \"登录\" #12"), std::string::npos);

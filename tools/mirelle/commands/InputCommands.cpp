@@ -131,9 +131,14 @@ bool drag(Console& console, Line const& line)
     return true;
 }
 
-// The screen point `tapat X Y` or `hit X Y` names, when it is on the screen and no alert is up;
-// else the line that says why not.
-std::variant<ui::Point, std::string> screenPoint(Line const& line, std::string const& name)
+// Where `tapat X Y` or `hit X Y` puts a finger: the screen point, and the window and view that
+// take a touch there; or, when the point is off the screen, an alert is up or no view takes a
+// touch there, the line that says so.
+struct Aim {
+    ui::Point point;
+    ui::Input::ScreenHit target;
+};
+std::variant<Aim, std::string> aimAt(Line const& line, std::string const& name)
 {
     if (line.arguments.size() != 2)
         return "usage: " + name + " X Y (points on the screen)";
@@ -148,43 +153,36 @@ std::variant<ui::Point, std::string> screenPoint(Line const& line, std::string c
     // A system alert takes every touch while it is up.
     if (!ui::AlertView::visibleAlerts().empty())
         return std::string("an alert is up and takes the touch");
-    return point;
+    auto target = ui::Input::hitOnScreen(point);
+    if (!target.view)
+        return "no view takes a touch at " + ui::pointText(point);
+    return Aim { point, std::move(target) };
 }
 
 // The view, its picture or text and its frame in its window.
 std::string placedView(ui::View& view)
 {
-    auto window = view.window();
-    return ui::nameOfView(view) + " at " + ui::rectText(window ? view.convertRectToView(view.bounds(), window.get()).standardized() : view.frame());
+    return ui::nameOfView(view) + " at " + ui::rectText(ui::frameInWindow(view));
 }
 
 bool tapAt(Console& console, Line const& line)
 {
-    auto const place = screenPoint(line, "tapat");
-    if (auto const* why = std::get_if<std::string>(&place))
+    auto const aim = aimAt(line, "tapat");
+    if (auto const* why = std::get_if<std::string>(&aim))
         return console.fail(*why);
-    auto const point = std::get<ui::Point>(place);
-    auto const target = ui::Input::hitOnScreen(point);
-    if (!target.view)
-        return console.fail("no view takes a touch at " + ui::pointText(point));
+    auto const& [point, target] = std::get<Aim>(aim);
     auto const outcome = ui::Input::tapAtPoint(target.window, target.inWindow);
-    console.out() << "tapped at " << ui::pointText(point) << ": " << placedView(*target.view);
-    if (!outcome.taken)
-        console.out() << ", which does nothing with it";
-    console.out() << '\n';
+    console.out() << "tapped at " << ui::pointText(point) << ": " << placedView(*target.view) << (outcome.taken ? "" : ", which does nothing with it") << '\n';
     return true;
 }
 
 // What would take a touch at a point, touching nothing.
 bool hit(Console& console, Line const& line)
 {
-    auto const place = screenPoint(line, "hit");
-    if (auto const* why = std::get_if<std::string>(&place))
+    auto const aim = aimAt(line, "hit");
+    if (auto const* why = std::get_if<std::string>(&aim))
         return console.fail(*why);
-    auto const point = std::get<ui::Point>(place);
-    auto const target = ui::Input::hitOnScreen(point);
-    if (!target.view)
-        return console.fail("no view takes a touch at " + ui::pointText(point));
+    auto const& [point, target] = std::get<Aim>(aim);
     console.out() << "a touch at " << ui::pointText(point) << " goes to " << placedView(*target.view);
     if (target.window != ui::Application::shared().keyWindow())
         console.out() << " in " << ui::nameOfView(*target.window) << " at " << ui::rectText(target.window->frame());
