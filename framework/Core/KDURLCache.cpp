@@ -23,6 +23,10 @@ constexpr std::string_view bundleScheme = "bundle://";
 constexpr std::string_view documentsScheme = "documents://";
 constexpr std::string_view fileScheme = "file://";
 constexpr double anyAge = std::numeric_limits<double>::infinity();
+// A stored copy is a reply (8 MB at most), a picture (16 MB) or a picture encoded again as PNG;
+// a file past this is none the cache wrote and is not read. An entity tag is a header's value.
+constexpr std::uint64_t dataFileLimit = 64 * 1024 * 1024;
+constexpr std::uint64_t etagFileLimit = 8 * 1024;
 
 struct ClassState {
     std::mutex mutex;
@@ -254,7 +258,7 @@ std::shared_ptr<ui::Image> KDURLCache::loadImageFromDocuments(std::string const&
 
 std::optional<std::string> KDURLCache::loadEtagFromCacheWithKey(std::string const& key) const
 {
-    return base::FileManager::readText(etagCachePathForKey(key));
+    return base::FileManager::readText(etagCachePathForKey(key), etagFileLimit);
 }
 
 std::string KDURLCache::createTemporaryURL()
@@ -327,7 +331,7 @@ std::optional<base::Data> KDURLCache::dataForKey(std::string const& key, double 
     auto modified = base::FileManager::modificationDate(path);
     if (!modified || modified->seconds < base::Clock::nowSeconds() - expires)
         return std::nullopt;
-    auto data = base::FileManager::readData(path);
+    auto data = base::FileManager::readData(path, dataFileLimit);
     if (data && timestamp)
         *timestamp = *modified;
     return data;

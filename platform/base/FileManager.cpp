@@ -246,7 +246,12 @@ std::optional<std::string> FileManager::notAFile(std::string const& path)
 
 std::optional<std::string> FileManager::readText(std::string const& path)
 {
-    auto bytes = readData(path);
+    return readText(path, std::numeric_limits<std::uint64_t>::max());
+}
+
+std::optional<std::string> FileManager::readText(std::string const& path, std::uint64_t limit)
+{
+    auto bytes = readData(path, limit);
     if (!bytes)
         return std::nullopt;
     std::string text(bytes->begin(), bytes->end());

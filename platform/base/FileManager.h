@@ -65,6 +65,8 @@ public:
     static std::optional<std::string> notAFile(std::string const& path);
     // The file as text; no value when it is missing or not valid UTF-8.
     static std::optional<std::string> readText(std::string const& path);
+    // The same, for a file that may hold at most `limit` bytes: no value when it holds more.
+    static std::optional<std::string> readText(std::string const& path, std::uint64_t limit);
     // Writes a temporary file beside `path`, flushes it to disk (when durable) and renames it over
     // `path`, so readers see the old or the new content, never a part. The folder must exist.
     static bool writeAtomically(std::string const& path, std::string_view bytes,

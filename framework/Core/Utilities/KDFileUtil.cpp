@@ -10,6 +10,7 @@
 #include <cctype>
 #include <filesystem>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace kd {
 
@@ -114,8 +115,10 @@ void KDFileUtil::copyAppDbFileToDocument(std::string const& name)
     if (!source)
         return;
     // NOTE: a copy already in the base folder is never replaced, even by a newer file that
-    // ships with an update: it holds the user's data.
-    base::FileManager::copy(*source, base::FileManager::join(getBaseDir(), name));
+    // ships with an update: it holds the user's data, and is private like it.
+    auto copy = base::FileManager::join(getBaseDir(), name);
+    if (base::FileManager::copy(*source, copy))
+        ::chmod(copy.c_str(), 0600);
 }
 
 std::optional<std::string> KDFileUtil::getDbFilePath(std::string const& name)

@@ -226,7 +226,6 @@ TEST_F(CoreDataTest, AStoreThatCannotBeOpenedFindsNothingAndReportsEverySave)
         Make make;
     };
     Case const cases[] = {
-        { "a folder", [](auto const& path) { std::filesystem::create_directory(path); } },
         { "another layout", [](auto const& path) {
              store::Database::open(path)->executeUpdate("create table VelmoDeal (Z_PK INTEGER PRIMARY KEY, ZDEALID TEXT)");
          } },

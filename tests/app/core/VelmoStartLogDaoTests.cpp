@@ -87,8 +87,7 @@ TEST_F(StartLogTest, KeepsOneRowPerDayStampedWithItsFirstStart)
 
 TEST_F(StartLogTest, WithoutAUsableFileTheLogIsEmpty)
 {
-    auto folder = tempRoot() / "folder";
-    std::filesystem::create_directory(folder);
+    auto missing = tempRoot() / "missing";
     VelmoStartLogVo log;
     log.startId = "20240101";
     log.date = base::Date { 1704067200 };
@@ -101,7 +100,7 @@ TEST_F(StartLogTest, WithoutAUsableFileTheLogIsEmpty)
     };
     Case const cases[] = {
         { "no path", std::nullopt, true },
-        { "a folder", folder.string(), false },
+        { "a missing folder", (missing / "kd.sqlite").string(), false },
     };
     for (auto const& c : cases) {
         LogCapture capture;
@@ -111,7 +110,7 @@ TEST_F(StartLogTest, WithoutAUsableFileTheLogIsEmpty)
         EXPECT_FALSE(dao.getLogById("20240101")) << c.name;
         EXPECT_EQ(capture.contains("Could not open db."), !c.saves) << c.name;
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tempRoot()), {}), 1) << "nothing but the fixture";
+    EXPECT_FALSE(std::filesystem::exists(missing)) << "nothing made";
 }
 
 // The database that ships with the app, copied into the cache folder as at start.

@@ -108,6 +108,7 @@ TEST_F(KDFileUtilTest, ShippedDatabaseIsCopiedOnceAndNeverReplaced)
 
     KDFileUtil::copyAppDbFileToDocument("kd.sqlite");
     EXPECT_EQ(read(copy), "shipped v1");
+    EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write) << "private, as it holds the user's data";
     EXPECT_EQ(KDFileUtil::getDbFilePath("kd.sqlite"), copy.string());
 
     // The user's copy changes; then an update ships a newer file.

@@ -4,8 +4,11 @@
 #include "platform/net/DownloadCache.h"
 #include "platform/net/SandboxStorage.h"
 #include "platform/net/Url.h"
+#include "tests/support/StoreOccupants.h"
 #include "tests/support/TestFixture.h"
 
+#include <fstream>
+#include <functional>
 #include <map>
 #include <sys/stat.h>
 
@@ -162,6 +165,41 @@ TEST_F(CookieStoreTest, PersistentCookiesSurviveARestartSessionOnesDoNot)
     CookieStore third;
     third.setStorageFile(file);
     EXPECT_TRUE(third.cookies().empty());
+}
+
+// Whatever holds the cookie file's path and is no cookie file (a folder, a named pipe, a link to
+// /dev/zero, a 3 GB sparse file, damaged text) is set aside unread: the jar starts empty, and
+// the next lasting cookie is kept in a file of its own that the next start reads.
+TEST_F(CookieStoreTest, WhatIsNoCookieFileAtThePathIsSetAsideAndTheNextCookiesAreKept)
+{
+    struct Case {
+        std::string name;
+        std::function<void(std::filesystem::path const&)> place;
+    };
+    std::vector<Case> cases;
+    for (auto occupant : testing_support::everyOccupant)
+        cases.push_back({ testing_support::nameOf(occupant), [occupant](auto const& at) { place(occupant, at); } });
+    cases.push_back({ "damaged text", [](auto const& at) { std::ofstream(at) << "[{\"name\": \"cut"; } });
+    auto const peakBefore = testing_support::peakResidentBytes();
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto folder = tempRoot() / "jar" / c.name;
+        std::filesystem::create_directories(folder);
+        auto file = folder / "Cookies.json";
+        c.place(file);
+        {
+            CookieStore first;
+            first.setStorageFile(file);
+            EXPECT_TRUE(first.cookies().empty());
+            first.setFromReply(*url("http://a.com/"), { { "Set-Cookie", "keep=1; Max-Age=3600" } });
+        }
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+        CookieStore second;
+        second.setStorageFile(file);
+        EXPECT_EQ(CookieStore::headerFor(second.cookiesFor(*url("http://a.com/"))), "keep=1");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2) << "the file and what was set aside";
+    }
+    EXPECT_LT(testing_support::peakResidentBytes() - peakBefore, 64u << 20);
 }
 
 TEST_F(CookieStoreTest, TheSandboxKeepsCookiesAndCachedRepliesAcrossARestart)

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/stat.h>
 
 using store::Database;

@@ -223,7 +223,7 @@ protected:
             ASSERT_EQ(aside.size(), 1u);
             EXPECT_TRUE(testing_support::holds(aside[0], occupant));
             EXPECT_NE(said.find((home / file).string() + " "), std::string::npos) << "the log names it\n"
-                                                                              << said;
+                                                                                  << said;
         }
     }
 
