@@ -279,7 +279,8 @@ std::size_t PagedScreen::shownEntryCount() const
 
 bool PagedScreen::mayAskNextPage(kd::KDModel const& model, std::shared_ptr<VelmoLoadMoreItem> const& row)
 {
-    return nextPageGate().mayAskNext(model, shownEntryCount(), row, nextPageList());
+    return m_nextPageGate.mayAskNext(
+        model, row, [this] { return shownEntryCount(); }, [this] { return nextPageList(); });
 }
 
 NextPageGate::~NextPageGate()
@@ -329,7 +330,8 @@ void NextPageGate::judge(kd::KDModel const& model, std::size_t shown)
     m_pauseDue = true;
 }
 
-bool NextPageGate::mayAskNext(kd::KDModel const& model, std::size_t shown, std::shared_ptr<VelmoLoadMoreItem> const& row, List const& list)
+bool NextPageGate::mayAskNext(kd::KDModel const& model, std::shared_ptr<VelmoLoadMoreItem> const& row, std::function<std::size_t()> const& shown,
+    std::function<List()> const& list)
 {
     follow(model);
     if (m_pauseToken) {
@@ -337,18 +339,22 @@ bool NextPageGate::mayAskNext(kd::KDModel const& model, std::size_t shown, std::
             row->loading = true;
         return false;
     }
-    judge(model, shown);
-    auto const outcome = [&] {
-        return base::format("%@: page %d %@ %d times in a row", list.name, m_judgedPage, m_lastFailed ? "failed" : "added no rows", m_fruitless);
+    if (m_pending && !model.loading())
+        judge(model, shown());
+    auto const outcome = [&](std::string const& name) {
+        return base::format("%@: page %d %@ %d times in a row", name, m_judgedPage, m_lastFailed ? "failed" : "added no rows", m_fruitless);
     };
     if (m_waitingForTap || m_fruitless >= fruitlessBeforeTap) {
-        if (!m_waitingForTap)
-            base::logLine(outcome() + "; the row waits for a tap");
-        m_waitingForTap = true;
+        if (!m_waitingForTap) {
+            auto const spoken = list();
+            base::logLine(outcome(spoken.name) + "; the row waits for a tap");
+            m_waitText = spoken.waitText;
+            m_waitingForTap = true;
+        }
         if (row) {
             row->loading = false;
             row->waitForLoading = true;
-            row->text = list.waitText;
+            row->text = m_waitText;
         }
         return false;
     }
@@ -357,10 +363,11 @@ bool NextPageGate::mayAskNext(kd::KDModel const& model, std::size_t shown, std::
     double const pause = pauseAfter(m_fruitless);
     if (pause <= 0)
         return true;
-    base::logLine(outcome() + base::format("; asked again in %g s", pause));
+    auto const spoken = list();
+    base::logLine(outcome(spoken.name) + base::format("; asked again in %g s", pause));
     if (row)
         row->loading = true;
-    m_pauseToken = base::RunLoop::main().postDelayed(pause, [this, held = std::weak_ptr(row), reload = list.reload] {
+    m_pauseToken = base::RunLoop::main().postDelayed(pause, [this, held = std::weak_ptr(row), reload = spoken.reload] {
         m_pauseToken = 0;
         // Free again: shown (now, by the reload, or later by scrolling) the row asks.
         if (auto freed = held.lock())

@@ -136,12 +136,14 @@ public:
     NextPageGate(NextPageGate const&) = delete;
     NextPageGate& operator=(NextPageGate const&) = delete;
 
-    // The list would ask for the next page on its own now, showing `shown` entries; `row` is its
-    // load-more row (may be null, for a prefetch). Judges the last later page once it has ended;
+    // The list would ask for the next page on its own now; `row` is its load-more row (may be
+    // null, for a prefetch), `shown` counts the entries it shows and `list` tells how to speak
+    // to it (both asked only when needed). Judges the last later page once it has ended;
     // YES when the page may be asked for now. Otherwise the row says it loads until the pause
     // is over (then the list reloads, so a shown row asks) or waits for a tap; the caller shows
     // the row's new state (the gate reloads nothing here, as this runs while the list lays out).
-    bool mayAskNext(kd::KDModel const& model, std::size_t shown, std::shared_ptr<VelmoLoadMoreItem> const& row, List const& list);
+    bool mayAskNext(kd::KDModel const& model, std::shared_ptr<VelmoLoadMoreItem> const& row, std::function<std::size_t()> const& shown,
+        std::function<List()> const& list);
     // A tap on the load-more row `row`: the last later page is judged, and a pause ends with the
     // row free again, so the tap asks.
     void tapped(kd::KDModel const& model, std::size_t shown, VelmoLoadMoreItem& row);
@@ -173,6 +175,7 @@ private:
     int m_fruitless = 0;
     bool m_pauseDue = false;
     bool m_waitingForTap = false;
+    std::string m_waitText;
     std::uint64_t m_pauseToken = 0;
 };
 

@@ -272,11 +272,9 @@ void VelmoDealListVCL::scrollToLoadItems(ui::ScrollView& scrollView)
     double const left = scrollView.contentSize().height - scrollView.contentOffset().y;
     if (left > distance + scrollView.frame().height() || screenModel->loading() || !screenModel->hasNext())
         return;
-    std::shared_ptr<VelmoLoadMoreItem> row;
-    for (auto const& entry : screenModel->items()) {
-        if ((row = listrows::loadMoreItemOf(entry)))
-            break;
-    }
+    // The load-more row ends the rows while there is a next page.
+    auto const& rows = screenModel->items();
+    auto row = rows.empty() ? nullptr : listrows::loadMoreItemOf(rows.back());
     auto const stateOf = [](VelmoLoadMoreItem const& item) { return std::pair(item.loading, item.waitForLoading); };
     auto const before = row ? stateOf(*row) : std::pair(false, false);
     if (!mayAskNextPage(*screenModel, row)) {

@@ -156,30 +156,36 @@ TEST_F(DealListScreenTest, PagesThroughTheLoadMoreRowAndStartsAfreshOnAPull)
     EXPECT_EQ(page->refreshHeaderView()->finishMessage(), "刷新成功!");
 }
 
-// Later pages that add nothing a person can see: no deals yet "has_next" 1, deals whose ids and
-// numbers are all past any sane range (so every row is left out), or deals already listed. The
-// list asks for them with pauses (at once, at once, 2 s, 4 s), then its row waits for a tap and
-// nothing more goes out, however long it stays on screen; nothing says it still loads. A tap
-// asks again, and a page with new deals lets the list page on its own again.
-TEST_F(DealListScreenTest, LaterPagesThatShowNothingAreAskedForWithPausesThenOnATap)
+// Pages that add nothing a person can see: no deals yet "has_next" 1, deals whose ids and
+// numbers are all past any sane range (so every row is left out), or deals already listed; after
+// a first page of deals, or from the first page on. The list asks for the next pages with pauses
+// (at once, at once, 2 s, 4 s), then its row waits for a tap and nothing more goes out, however
+// long it stays on screen; nothing says it still loads. A tap asks again, and a page with new
+// deals lets the list page on its own again.
+TEST_F(DealListScreenTest, PagesThatShowNothingAreAskedForWithPausesThenOnATap)
 {
     std::string const huge = "12345678901234567890123456789";
+    std::string const absurd = R"({"meta":{"has_next":)" + huge + R"(},"objects":[{"id":)" + huge + R"(,"title":"巨","price":)" + huge
+        + R"(,"list_price":")" + huge + R"(","sales_count":)" + huge + R"(},{"id":")" + huge
+        + R"(","title":"巨","price":"1e400","list_price":"9e99","sales_count":"NaN"}]})";
     struct Case {
         char const* name;
+        std::string firstPage;
         std::string reply;
+        int firstDeals;
     } const cases[] = {
-        { "no deals", pageJson({}, 1) },
-        { "absurd numbers",
-            R"({"meta":{"has_next":)" + huge + R"(},"objects":[{"id":)" + huge + R"(,"title":"巨","price":)" + huge + R"(,"list_price":")" + huge
-                + R"(","sales_count":)" + huge + R"(},{"id":")" + huge + R"(","title":"巨","price":"1e400","list_price":"9e99","sales_count":"NaN"}]})" },
-        { "repeats", pageJson(range(1, 20), 1) },
+        { "no deals", pageJson(range(1, 20), 1), pageJson({}, 1), 20 },
+        { "absurd numbers", pageJson(range(1, 20), 1), absurd, 20 },
+        { "repeats", pageJson(range(1, 20), 1), pageJson(range(1, 20), 1), 20 },
+        { "no deals from the first page", pageJson({}, 1), pageJson({}, 1), 0 },
+        { "absurd numbers from the first page", absurd, absurd, 0 },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
         navigation->popToRootViewController(false);
         clock().advance(1);
         transport().reset();
-        auto page = open(pageJson(range(1, 20), 1));
+        auto page = open(c.firstPage);
         auto table = page->tableView();
         scrollToEnd(*table);
         ASSERT_EQ(transport().requests().size(), 2u);
@@ -190,18 +196,19 @@ TEST_F(DealListScreenTest, LaterPagesThatShowNothingAreAskedForWithPausesThenOnA
         EXPECT_NEAR(asked[2], 2, 0.15);
         EXPECT_NEAR(asked[3], 6, 0.15);
         EXPECT_EQ(lastPage(), "5");
-        EXPECT_EQ(rows(*page), ids(1, 20) + " more");
+        std::string const listed = c.firstDeals ? ids(1, c.firstDeals) + " " : "";
+        EXPECT_EQ(rows(*page), listed + "more");
         auto const shown = testing_support::visibleTexts();
         EXPECT_NE(std::find(shown.begin(), shown.end(), "加载失败，点击重新加载"), shown.end()) << testing_support::screenText();
         EXPECT_EQ(std::find(shown.begin(), shown.end(), "努力加载中..."), shown.end()) << testing_support::screenText();
         EXPECT_FALSE(page->model()->loading());
 
         // A tap asks for the next page; new deals bring the list back to paging on its own.
-        ASSERT_TRUE(testing_support::tapRow(*table, { 0, 20 }));
+        ASSERT_TRUE(testing_support::tapRow(*table, { 0, c.firstDeals }));
         ASSERT_EQ(transport().pending().size(), 1u);
         EXPECT_EQ(lastPage(), "6");
-        answer(200, pageJson(range(21, 20), 1));
-        EXPECT_EQ(rows(*page), ids(1, 40) + " more");
+        answer(200, pageJson(range(101, 20), 1));
+        EXPECT_EQ(rows(*page), listed + ids(101, 120) + " more");
         scrollToEnd(*table);
         ASSERT_EQ(transport().pending().size(), 1u);
         EXPECT_EQ(lastPage(), "7");
