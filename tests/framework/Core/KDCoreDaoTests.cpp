@@ -58,8 +58,6 @@ TEST_F(KDCoreDaoTest, KeyValueTableKeepsOneValuePerKeyAndSkipsEmptyOnes)
 
 TEST_F(KDCoreDaoTest, WithoutItsTableOrADatabaseEveryStatementFailsAndReadsFindNothing)
 {
-    auto folder = tempRoot() / "folder";
-    std::filesystem::create_directory(folder);
     struct Case {
         char const* name;
         std::optional<std::string> path;
@@ -68,7 +66,7 @@ TEST_F(KDCoreDaoTest, WithoutItsTableOrADatabaseEveryStatementFailsAndReadsFindN
     Case const cases[] = {
         { "a fresh file without the table", path(), true },
         { "no path: in memory", std::nullopt, true },
-        { "a folder", folder.string(), false },
+        { "a missing folder", (tempRoot() / "missing" / "kd.sqlite").string(), false },
     };
     for (auto const& c : cases) {
         LogCapture log;
@@ -82,7 +80,7 @@ TEST_F(KDCoreDaoTest, WithoutItsTableOrADatabaseEveryStatementFailsAndReadsFindN
         EXPECT_TRUE(log.contains("DB Error")) << c.name;
     }
     kd::KDCoreDao::closeKeptConnections();
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tempRoot()), {}), 2) << "only kd.sqlite and the folder, once closed";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tempRoot()), {}), 1) << "only kd.sqlite, once closed";
 
     LogCapture log;
     kd::KDCoreDao unopened;
