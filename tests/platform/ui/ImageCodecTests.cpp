@@ -316,7 +316,9 @@ TEST_F(ImageCodecs, PicturesPastTheLimitsAreRefusedBeforeDecoding)
         EXPECT_FALSE(image);
         EXPECT_FALSE(decoded);
         EXPECT_EQ(why.value_or("(within)"), c.why);
-        EXPECT_LT(testing_support::peakMemoryKb() - before, 8 * 1024) << "kB more at the peak";
+        // A refused picture costs next to nothing; under AddressSanitizer the reader's small blocks,
+        // a frame's each, stay in its quarantine. A decode of the 6800 x 6800 PNG would be 180 MB.
+        EXPECT_LT(testing_support::peakMemoryKb() - before, (testing_support::underAddressSanitizer ? 128 : 8) * 1024) << "kB more at the peak";
     }
     // Pictures whose size can't be read are damaged, not past a limit.
     auto const png = fixture("rgba.png");
@@ -414,7 +416,8 @@ TEST_F(ImageCodecs, PicturesDecodeFittingTheSideAskedWithoutBeingHeldWhole)
     auto const before = testing_support::peakMemoryKb();
     auto fitted = ui::codecs::decodeFitting(large, 1000);
     auto png = Image::decode(large)->pngData(1136);
-    EXPECT_LT(testing_support::peakMemoryKb() - before, 12 * 1024) << "kB more at the peak";
+    // Held whole, the picture alone would be 64 MB; AddressSanitizer pads the rows' blocks.
+    EXPECT_LT(testing_support::peakMemoryKb() - before, (testing_support::underAddressSanitizer ? 24 : 12) * 1024) << "kB more at the peak";
     ASSERT_TRUE(fitted);
     EXPECT_EQ(fitted->width, 1000);
     EXPECT_EQ(fitted->height, 1000);

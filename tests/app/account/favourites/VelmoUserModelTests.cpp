@@ -235,9 +235,9 @@ TEST_F(UserModelTest, EachUserKeepsListsAndAQueueOfTheirOwn)
 
 TEST_F(UserModelTest, RefusesWhenNobodyIsSignedInOrNothingCanBeStored)
 {
-    // A file whose tables don't fit the model: the store is not added.
-    auto makeStoreOfAnotherLayout = [](std::string const& path) {
-        store::Database::open(path)->executeUpdate("create table VelmoDeal (Z_PK INTEGER PRIMARY KEY, ZDEALID TEXT)");
+    // A file whose deal table refuses every row: nothing can be stored in it.
+    auto makeStoreThatRefusesRows = [](std::string const& path) {
+        store::Database::open(path)->executeUpdate("create table VelmoDeal (Z_PK INTEGER PRIMARY KEY, ZDEALID TEXT CHECK (0))");
     };
     auto storePath = base::FileManager::join(app::VelmoCoreDataSingleton::applicationDocumentsDirectory(), "CoreData.sqlite");
     struct Case {
@@ -256,9 +256,9 @@ TEST_F(UserModelTest, RefusesWhenNobodyIsSignedInOrNothingCanBeStored)
         { "a shop without an id", [] { signIn("u1"); },
             [](UserModelTest& t) { return t.call(&VelmoUserModel::addShopConcern, Value(base::Dictionary { { "shop", std::make_shared<app::VelmoShopVo>() } })); },
             VelmoUserModel::errorNotSaved },
-        { "a store that can't be opened, adding", [&] { signIn("u1"); makeStoreOfAnotherLayout(storePath); },
+        { "a store that can't be opened, adding", [&] { signIn("u1"); makeStoreThatRefusesRows(storePath); },
             [](UserModelTest& t) { return t.addDeal(5); }, VelmoUserModel::errorNotSaved },
-        { "a store that can't be opened, removing", [&] { signIn("u1"); makeStoreOfAnotherLayout(storePath); },
+        { "a store that can't be opened, removing", [&] { signIn("u1"); makeStoreThatRefusesRows(storePath); },
             [](UserModelTest& t) { return t.deleteShop(5); }, VelmoUserModel::errorNotSaved },
     };
     for (auto const& c : cases) {

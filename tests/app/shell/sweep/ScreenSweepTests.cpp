@@ -283,6 +283,12 @@ std::set<std::string> const notSweptHere {};
 // a person loses nothing by it: listed when seen, and a note when one has gone (take it off
 // then). Any other fault fails.
 std::set<std::string> const accepted {
+    // The first-order reward page is a full-screen page without a bar (nothing in the app opens
+    // it): its page starts at the top of the screen.
+    "KDBWebViewCTL@QNFirstOrderRewardVCL: KDProgressBarWebView lies partly under the status bar",
+    // The shop page lays its web page 46 points higher, so that the shop site's own header lies
+    // under the app's bar, which does what that header would.
+    "VelmoShopDetail@VelmoShopDetailWebVCL, the shop of a deal: KDProgressBarWebView lies partly under the bar",
 };
 
 // What the servers answer the visits below: one deal by its id, a brand's deals, a coupon.
@@ -346,7 +352,7 @@ void ScreenSweep::check(std::string const& name, ui::Window& window, ui::ViewCon
     }
     if (fresh)
         std::cerr << name << ":\n"
-                  << ui::describeScreen(ui::ScreenTextMode::WithUnseen) << "\n";
+                  << ui::describeScreen(ui::ScreenTextMode::Tree) << "\n";
 }
 
 // Screens as a person brings them something to show: each opens the way the app opens it, the
