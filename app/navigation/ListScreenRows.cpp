@@ -290,10 +290,12 @@ NextPageGate::~NextPageGate()
 
 void NextPageGate::follow(kd::KDModel const& model)
 {
-    if (m_model == &model)
+    if (m_model == &model && !(m_modelShared && m_modelAlive.expired()))
         return;
     reset();
     m_model = &model;
+    m_modelAlive = model.weak_from_this();
+    m_modelShared = !m_modelAlive.expired();
 }
 
 void NextPageGate::reset()

@@ -168,7 +168,10 @@ private:
     void judge(kd::KDModel const& model, std::size_t shown);
     void endPause();
 
+    // The model the gate follows; a model gone (or another one at its place) is another model.
     kd::KDModel const* m_model = nullptr;
+    std::weak_ptr<base::Object const> m_modelAlive;
+    bool m_modelShared = false;
     std::optional<Pending> m_pending;
     int m_judgedPage = 0;
     bool m_lastFailed = false;

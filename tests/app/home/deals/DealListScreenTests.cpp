@@ -215,6 +215,32 @@ TEST_F(DealListScreenTest, PagesThatShowNothingAreAskedForWithPausesThenOnATap)
     }
 }
 
+// A pull starts the count afresh: after it, empty later pages are met from the start again.
+TEST_F(DealListScreenTest, APullStartsThePausesAfresh)
+{
+    auto page = open(pageJson(range(1, 20), 1));
+    auto table = page->tableView();
+    scrollToEnd(*table);
+    EXPECT_EQ(serveFor(30, 200, pageJson({}, 1)).size(), 4u);
+    EXPECT_TRUE(page->nextPageGate().waitingForTap());
+
+    table->setContentOffset({ 0, 0 });
+    pull(*table, -70);
+    ASSERT_EQ(transport().pending().size(), 1u);
+    EXPECT_EQ(lastPage(), "1");
+    answer(200, pageJson(range(1, 20), 1));
+    EXPECT_FALSE(page->nextPageGate().waitingForTap());
+    // The header closes, taking the list back to its top; the person scrolls down again.
+    clock().advance(2);
+    scrollToEnd(*table);
+    ASSERT_EQ(transport().pending().size(), 1u);
+    EXPECT_EQ(lastPage(), "2");
+    auto const asked = serveFor(30, 200, pageJson({}, 1));
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_LT(asked[1], 0.1);
+    EXPECT_NEAR(asked[3], 6, 0.15);
+}
+
 namespace {
 
 // The list page with what it costs counted: the row heights the table asks for and the cells it
