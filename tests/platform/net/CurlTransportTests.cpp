@@ -121,16 +121,7 @@ std::string gzipOfZeros(int megabytes)
 // How much the process's peak may grow while a too-large reply is refused. AddressSanitizer keeps
 // freed blocks out of use for a while (its quarantine), so there the pieces the test's own server
 // streams, each freed once sent, add to the peak; a body held whole would still be far above either.
-#if defined(__has_feature)
-#    if __has_feature(address_sanitizer)
-#        define MIRELLE_TEST_ADDRESS_SANITIZER 1
-#    endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(MIRELLE_TEST_ADDRESS_SANITIZER)
-constexpr long peakGrowthAllowedKb = 128 * 1024;
-#else
-constexpr long peakGrowthAllowedKb = 64 * 1024;
-#endif
+constexpr long peakGrowthAllowedKb = (testing_support::underAddressSanitizer ? 128 : 64) * 1024;
 
 TEST_F(CurlTransportTest, CompressedRepliesAreInflatedWhenAllowed)
 {

@@ -23,6 +23,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "tests/app/home/DealListTest.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/ScreenTaps.h"
 
 #include <fstream>
@@ -265,34 +266,9 @@ public:
     std::set<ui::TableCell const*> cells;
 };
 
-// The process's peak resident size in kB since the last resetPeakMemory(), and its resident size.
-long memoryKb(char const* field)
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with(field))
-            return std::stol(line.substr(std::string_view(field).size()));
-    }
-    return 0;
-}
-
-void resetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
 // A deal held by a list: its record (about 1.5 kB with its shop), its row and its share of the
 // reply while it is read. The address sanitizer's build keeps freed blocks aside for a while.
-#if defined(__has_feature)
-#    if __has_feature(address_sanitizer)
-#        define MIRELLE_TEST_ADDRESS_SANITIZER 1
-#    endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(MIRELLE_TEST_ADDRESS_SANITIZER)
-constexpr long kbPerDealAllowed = 8;
-#else
-constexpr long kbPerDealAllowed = 4;
-#endif
+constexpr long kbPerDealAllowed = testing_support::underAddressSanitizer ? 8 : 4;
 
 // The processor time this thread has used, in seconds: a test paused by the machine spends none.
 double threadSeconds()
@@ -338,12 +314,12 @@ TEST_F(DealListScreenTest, ALongPageCostsInProportionToTheRowsSeen)
 
     page->heightsAsked = 0;
     auto nextPage = pageJson(range(pageRows + 1, pageRows), 1);
-    resetPeakMemory();
-    long const residentBefore = memoryKb("VmRSS:");
+    testing_support::resetPeakMemory();
+    long const residentBefore = testing_support::peakMemoryKb();
     double const before = threadSeconds();
     answer(200, std::move(nextPage));
     double const merged = threadSeconds() - before;
-    EXPECT_LT(memoryKb("VmHWM:") - residentBefore, kbPerDealAllowed * pageRows);
+    EXPECT_LT(testing_support::peakMemoryKb() - residentBefore, kbPerDealAllowed * pageRows);
     EXPECT_EQ(page->model()->items().size(), 2u * pageRows + 1);
     EXPECT_EQ(page->heightsAsked, 2u * pageRows + 1);
     // Comparing each new deal with every listed one took tens of seconds here.
