@@ -2,20 +2,27 @@
 // in-process, the app booted headless on its installed home, the shake screen shown with its
 // configuration fetched), against starting the stand-in servers alone (from exec to their host
 // table printed). Both run as fresh processes each iteration. The program's resident memory is
-// reported as counters: as the first screen is printed (the median of the iterations) and at
-// its peak over the whole run.
+// reported as counters: as the first screen is printed (the median of the iterations), read while
+// the program still shows it, and at its peak over the whole run; the first is printed at the
+// end against its goal, under 30 MB. The program's servers keep one set of ports for the whole
+// run, so the pictures an earlier start stored stay the app's cached pictures, as on a phone.
 
 #include "bench/BenchRatio.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <netinet/in.h>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -23,6 +30,21 @@
 extern char** environ;
 
 namespace {
+
+std::filesystem::path home()
+{
+    static std::filesystem::path const folder = [] {
+        auto pattern = (std::filesystem::temp_directory_path() / "mirelle-bench-XXXXXX").string();
+        mkdtemp(pattern.data());
+        return std::filesystem::path(pattern);
+    }();
+    return folder;
+}
+
+// Resident memory as the first screen is printed should stay under this.
+constexpr double residentGoalMegabytes = 30;
+// The median of the last run, 0 before one.
+double residentShownMegabytes = 0;
 
 struct Child {
     pid_t pid = -1;
@@ -76,6 +98,48 @@ std::string readUntil(int fd, std::string const& marker)
     return text;
 }
 
+// The first of `count` loopback ports in a row that are free now; 0 when none is found.
+int freePortRun(int count)
+{
+    for (int base = 20000 + static_cast<int>(getpid() % 2000) * 16; base < 60000; base += count) {
+        std::vector<int> held;
+        for (int port = base; port < base + count; ++port) {
+            int fd = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address {};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<std::uint16_t>(port));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            bool const bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+            if (fd >= 0)
+                held.push_back(fd);
+            if (!bound)
+                break;
+        }
+        bool const free = static_cast<int>(held.size()) == count;
+        for (int fd : held)
+            close(fd);
+        if (free)
+            return base;
+    }
+    return 0;
+}
+
+// A script file holding `text`, in the bench's home.
+std::string scriptFile(std::string const& name, std::string const& text)
+{
+    auto path = home() / name;
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+// Reads what comes until the other end closes.
+void drain(int fd)
+{
+    char buffer[4096];
+    while (read(fd, buffer, sizeof(buffer)) > 0) {
+    }
+}
+
 // The resident set of a running process in kilobytes, 0 when it can't be read.
 long residentKilobytes(pid_t pid)
 {
@@ -88,41 +152,48 @@ long residentKilobytes(pid_t pid)
     return 0;
 }
 
-std::filesystem::path home()
-{
-    static std::filesystem::path const folder = [] {
-        auto pattern = (std::filesystem::temp_directory_path() / "mirelle-bench-XXXXXX").string();
-        mkdtemp(pattern.data());
-        return std::filesystem::path(pattern);
-    }();
-    return folder;
-}
-
 void ProgramColdStart(benchmark::State& state)
 {
-    // Installed once: the first start of a fresh home does the first-run work.
-    auto install = spawn({ MIRELLE_PROGRAM, "--fresh", "--home", home().string() });
-    readUntil(install.output, "");
-    close(install.output);
-    waitpid(install.pid, nullptr, 0);
+    auto const port = freePortRun(16);
+    if (port == 0) {
+        state.SkipWithError("no free loopback ports for the servers");
+        return;
+    }
+    auto const portText = std::to_string(port);
+    // Installed once: the first start of a fresh home does the first-run work, the second
+    // stores the start advert and its picture; each runs until its downloads are done.
+    auto const settle = scriptFile("settle.txt", "wait 10\n");
+    for (bool fresh : { true, false }) {
+        std::vector<std::string> arguments { MIRELLE_PROGRAM, "--port", portText, "--home", home().string(), "--script", settle };
+        if (fresh)
+            arguments.push_back("--fresh");
+        auto install = spawn(arguments);
+        drain(install.output);
+        close(install.output);
+        waitpid(install.pid, nullptr, 0);
+    }
 
+    // Each start shows its first screen and stays on it, so its memory is read as it shows.
+    auto const shown = scriptFile("shown.txt", "screen\nwait 60\n");
     long peakKilobytes = 0;
     std::vector<long> shownKilobytes;
     for (auto _ : state) {
-        auto child = spawn({ MIRELLE_PROGRAM, "--home", home().string() });
+        auto child = spawn({ MIRELLE_PROGRAM, "--port", portText, "--home", home().string(), "--script", shown });
         if (child.pid < 0) {
             state.SkipWithError("can't start mirelle");
             break;
         }
-        auto screen = readUntil(child.output, "");
+        // The screen ends with its line about the device; the console writes it in one go.
+        auto screen = readUntil(child.output, "\ndevice ");
         state.PauseTiming();
         shownKilobytes.push_back(residentKilobytes(child.pid));
+        kill(child.pid, SIGTERM);
         close(child.output);
         int status = 0;
         rusage usage {};
         wait4(child.pid, &status, 0, &usage);
         state.ResumeTiming();
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || screen.empty()) {
+        if (screen.find("\ndevice ") == std::string::npos || screen.find("window") == std::string::npos) {
             state.SkipWithError("mirelle failed");
             break;
         }
@@ -131,7 +202,8 @@ void ProgramColdStart(benchmark::State& state)
     state.counters["peak_resident_MB"] = static_cast<double>(peakKilobytes) / 1024;
     if (!shownKilobytes.empty()) {
         std::nth_element(shownKilobytes.begin(), shownKilobytes.begin() + shownKilobytes.size() / 2, shownKilobytes.end());
-        state.counters["resident_shown_MB"] = static_cast<double>(shownKilobytes[shownKilobytes.size() / 2]) / 1024;
+        residentShownMegabytes = static_cast<double>(shownKilobytes[shownKilobytes.size() / 2]) / 1024;
+        state.counters["resident_shown_MB"] = residentShownMegabytes;
     }
 }
 BENCHMARK(ProgramColdStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
@@ -164,6 +236,9 @@ BENCHMARK(StandinAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 int main(int argc, char** argv)
 {
     int status = bench_support::runWithRatios(argc, argv, { { "ProgramColdStart", "StandinAlone", "cold start to the first screen / stand-in servers alone (goal under 2x)" } });
+    if (residentShownMegabytes > 0)
+        std::printf("resident memory at the first screen: %.1f MB (goal < %.0f MB: %s)\n", residentShownMegabytes, residentGoalMegabytes,
+            residentShownMegabytes < residentGoalMegabytes ? "met" : "NOT met");
     std::filesystem::remove_all(home());
     return status;
 }

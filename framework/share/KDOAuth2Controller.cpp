@@ -164,6 +164,11 @@ void KDOAuth2Controller::viewDidAppear(bool animated)
     KDBaseViewCTL::viewDidAppear(animated);
     if (auto window = view()->window())
         window->setWindowLevel(ui::WindowLevel::Normal);
+    // Ended while another page was over it: it closes now that it is on top again.
+    if (m_closeWhenOnTop) {
+        m_closeWhenOnTop = false;
+        dismissPage(animated);
+    }
 }
 
 void KDOAuth2Controller::viewWillDisappear(bool animated)
@@ -224,11 +229,11 @@ bool KDOAuth2Controller::webViewShouldStartLoadWithRequest(ui::WebView&, net::Ur
     case Redirect::NotOurs:
         return true;
     case Redirect::Refused:
+        // The user said no on the network's page: the page closes as a cancel does.
         m_ended = true;
-        if (auto navigation = navigationController())
-            navigation->popViewController(/*animated=*/true);
-        else
-            dismissPage(/*animated=*/true);
+        if (auto target = delegate())
+            target->oAuth2Canceled(m_oAuth2Engine->shareType());
+        dismissPage(/*animated=*/true);
         return true;
     case Redirect::Rejected:
         fail();
@@ -397,8 +402,14 @@ void KDOAuth2Controller::dismissPageLater()
 
 void KDOAuth2Controller::dismissPage(bool animated)
 {
-    if (presentingViewController()) {
-        dismissViewController(animated);
+    // This page closes, never one opened over it (another network's authorisation): while there
+    // is one, the page waits to be on top again.
+    if (presentedViewController()) {
+        m_closeWhenOnTop = true;
+        return;
+    }
+    if (auto presenting = presentingViewController()) {
+        presenting->dismissViewController(animated);
         return;
     }
     if (auto navigation = navigationController(); navigation && navigation->topViewController().get() == this)

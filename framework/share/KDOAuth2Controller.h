@@ -38,7 +38,9 @@ public:
 // elsewhere (the network's own pages) load as usual.
 //
 // Presented by whoever authorises; it dismisses itself half a second after success or failure,
-// at once on cancel. Main thread only.
+// at once on cancel or when the user refuses on the network's page (told as a cancel). It closes
+// only itself: a page opened over it stays, and it closes when that one has gone. Main thread
+// only.
 class KDOAuth2Controller : public KDBaseViewCTL
     , public ui::WebViewDelegate
     , public KDOAuth2ServiceDelegate {
@@ -83,6 +85,8 @@ public:
     std::optional<std::string> const& openkey() const { return m_openkey; }
     base::Dictionary const& oauthDic() const { return m_oauthDic; }
     std::shared_ptr<KDOAuth2Service> const& service() const { return m_service; }
+    // Whether the authorisation has ended (its outcome told); the page then closes.
+    bool hasEnded() const { return m_ended; }
 
 private:
     enum class Redirect { NotOurs,
@@ -105,6 +109,7 @@ private:
     base::Dictionary m_oauthDic;
     std::shared_ptr<KDOAuth2Service> m_service;
     bool m_ended = false;
+    bool m_closeWhenOnTop = false;
 };
 
 } // namespace kd

@@ -56,7 +56,10 @@ icu::SimpleDateFormat* formatterFor(std::string const& pattern)
 // from the zone's offset, without building an ICU formatter: that build loads the locale's
 // calendar, symbols and number formats, a large part of ICU's code and data, which the app's
 // start would otherwise pay for its few date stamps. The offset still comes from ICU's zone
-// rules; the text is ICU's for the locales whose dates are Gregorian with ASCII digits.
+// rules; the text is ICU's for the locales whose dates are Gregorian with ASCII digits. Texts
+// of such patterns written as ICU writes them (every field at its width, a full date with a
+// four-digit year, a local time that occurs exactly once) are read here too, for the same
+// reason (the start advert reads its begin and expiry times); any other text is ICU's to read.
 namespace numeric {
 
 struct Piece {
@@ -143,8 +146,7 @@ void civilFromDays(std::int64_t days, std::int64_t& year, int& month, int& day)
     year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2 ? 1 : 0);
 }
 
-// The text, or nothing when this pattern, locale or date is ICU's to write.
-std::optional<std::string> format(std::string const& pattern, Date date)
+std::vector<Piece> const& cachedPiecesOf(std::string const& pattern)
 {
     thread_local std::unordered_map<std::string, std::vector<Piece>> patterns;
     auto found = patterns.find(pattern);
@@ -153,7 +155,121 @@ std::optional<std::string> format(std::string const& pattern, Date date)
             patterns.clear();
         found = patterns.emplace(pattern, piecesOf(pattern)).first;
     }
-    auto const& pieces = found->second;
+    return found->second;
+}
+
+// Days since 1970-01-01 of the proleptic Gregorian date.
+std::int64_t daysFromCivil(std::int64_t year, int month, int day)
+{
+    year -= month <= 2 ? 1 : 0;
+    std::int64_t const era = (year >= 0 ? year : year - 399) / 400;
+    auto const yearOfEra = static_cast<unsigned>(year - era * 400);
+    unsigned const dayOfYear = (153 * static_cast<unsigned>(month > 2 ? month - 3 : month + 9) + 2) / 5 + static_cast<unsigned>(day) - 1;
+    unsigned const dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + static_cast<std::int64_t>(dayOfEra) - 719468;
+}
+
+int daysInMonth(std::int64_t year, int month)
+{
+    static constexpr std::array<int, 12> days { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    bool const leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[static_cast<std::size_t>(month - 1)];
+}
+
+// The zone's whole offset at a moment, in milliseconds; nothing when ICU can't tell.
+std::optional<std::int64_t> offsetAt(icu::TimeZone& zone, double millis)
+{
+    int32_t raw = 0;
+    int32_t daylight = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    zone.getOffset(millis, false, raw, daylight, status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    return static_cast<std::int64_t>(raw) + daylight;
+}
+
+// The date, or nothing when this pattern, locale or text is ICU's to read.
+std::optional<Date> parse(std::string const& pattern, std::string_view text)
+{
+    auto const& pieces = cachedPiecesOf(pattern);
+    auto const& device = icu_support::deviceSnapshot();
+    if (pieces.empty() || !plainLocale(device.locale))
+        return std::nullopt;
+    std::int64_t year = -1;
+    int month = -1;
+    int day = -1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    std::size_t at = 0;
+    for (auto const& piece : pieces) {
+        if (piece.field == 0) {
+            if (at >= text.size() || text[at] != piece.literal)
+                return std::nullopt;
+            ++at;
+            continue;
+        }
+        // A four-digit year; every other field at its width.
+        if (piece.field == 'y' && piece.width != 4)
+            return std::nullopt;
+        int value = 0;
+        for (int k = 0; k < piece.width; ++k, ++at) {
+            if (at >= text.size() || text[at] < '0' || text[at] > '9')
+                return std::nullopt;
+            value = value * 10 + (text[at] - '0');
+        }
+        switch (piece.field) {
+        case 'y':
+            year = value;
+            break;
+        case 'M':
+            month = value;
+            break;
+        case 'd':
+            day = value;
+            break;
+        case 'H':
+            hour = value;
+            break;
+        case 'm':
+            minute = value;
+            break;
+        case 's':
+            second = value;
+            break;
+        }
+    }
+    if (at != text.size() || year < 1583 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23
+        || minute > 59 || second > 59)
+        return std::nullopt;
+    auto* zone = zoneFor(device);
+    if (!zone)
+        return std::nullopt;
+    double const local = static_cast<double>(daysFromCivil(year, month, day) * 86400000 + ((hour * 60 + minute) * 60 + second) * 1000);
+    // The moments whose local time this is, tried with the offsets of a day before and after:
+    // one answer, or ICU decides (a time skipped or repeated as the clocks change).
+    std::optional<double> found;
+    for (double probe : { local - 86400000.0, local + 86400000.0 }) {
+        auto offset = offsetAt(*zone, probe);
+        if (!offset)
+            return std::nullopt;
+        double const moment = local - static_cast<double>(*offset);
+        auto check = offsetAt(*zone, moment);
+        if (!check || *check != *offset)
+            continue;
+        if (found && *found != moment)
+            return std::nullopt;
+        found = moment;
+    }
+    if (!found)
+        return std::nullopt;
+    return Date { *found / 1000.0 };
+}
+
+// The text, or nothing when this pattern, locale or date is ICU's to write.
+std::optional<std::string> format(std::string const& pattern, Date date)
+{
+    auto const& pieces = cachedPiecesOf(pattern);
     auto const& device = icu_support::deviceSnapshot();
     if (pieces.empty() || !plainLocale(device.locale))
         return std::nullopt;
@@ -231,6 +347,8 @@ std::string DateFormatter::format(Date date) const
 
 std::optional<Date> DateFormatter::parse(std::string_view text) const
 {
+    if (auto date = numeric::parse(m_pattern, text))
+        return date;
     auto* formatter = formatterFor(m_pattern);
     auto input = icu_support::fromUtf8(text);
     if (!formatter || input.isEmpty())

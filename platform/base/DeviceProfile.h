@@ -57,6 +57,9 @@ struct DeviceProfile {
     std::string systemVersion = "8.0";
     std::string model = "iPhone";
     std::string hardwareModel = "iPhone5,2";
+    // The phone's language, a BCP 47 tag: the platform's own titles (back, done, cancel, copy)
+    // are in it. A Chinese phone, as the app is made for, whatever the host's LANG.
+    std::string language = "zh-Hans";
     Idiom idiom = Idiom::Phone;
     double screenWidth = 320;
     double screenHeight = 568;

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SystemTexts.h"
 
 namespace ui {
 
@@ -14,9 +15,9 @@ std::optional<std::string> systemTitle(SystemBarItem kind)
 {
     switch (kind) {
     case SystemBarItem::Done:
-        return "Done";
+        return systemText(SystemText::Done);
     case SystemBarItem::Cancel:
-        return "Cancel";
+        return systemText(SystemText::Cancel);
     default:
         return std::nullopt;
     }

@@ -1,6 +1,6 @@
 #include "platform/ui/MenuController.h"
 
-#include "platform/base/DeviceLocale.h"
+#include "platform/ui/SystemTexts.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -19,7 +19,7 @@ void MenuController::resetForTesting()
 
 std::string MenuController::copyTitle()
 {
-    return base::DeviceLocale::locale().starts_with("zh") ? "拷贝" : "Copy";
+    return systemText(SystemText::Copy);
 }
 
 void MenuController::showMenu(std::vector<Item> items, std::shared_ptr<View> const& view, Rect targetRect)

@@ -24,7 +24,7 @@ public:
     static MenuController& shared();
     void resetForTesting();
 
-    // The title the platform gives its copy item in the device's language ("拷贝" in Chinese).
+    // The title the platform gives its copy item in the phone's language ("拷贝" in Chinese).
     static std::string copyTitle();
 
     void showMenu(std::vector<Item> items, std::shared_ptr<View> const& view, Rect targetRect);

@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/SystemTexts.h"
 
 namespace ui {
 
@@ -65,7 +66,7 @@ void NavigationBar::rebuild()
     }
     if (m_leftViews.empty() && m_items.size() > 1 && !top->hidesBackButton()) {
         auto const& below = m_items[m_items.size() - 2];
-        std::string title = below->title().empty() ? "Back" : below->title();
+        std::string title = below->title().empty() ? systemText(SystemText::Back) : below->title();
         if (auto back = below->backBarButtonItem(); back && back->title())
             title = *back->title();
         m_backButton = Button::create(ButtonType::Custom, { 0, 0, 12 + title.size() * 7.0, 30 });

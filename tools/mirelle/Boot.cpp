@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace mirelle {
@@ -132,6 +133,10 @@ bool Boot::sandbox(std::string& error)
     // libraries for protocols the app doesn't use (RTMP, LDAP), and would otherwise set itself up
     // as it loads (most of a megabyte). Set before any thread runs.
     setenv("GNUTLS_NO_IMPLICIT_INIT", "1", 0);
+    // The stand-in answers each connection on a thread of its own, beside the app's own threads:
+    // one allocation arena for all of them uses again what any of them frees, where an arena per
+    // thread would each keep its own freed memory. Set before any thread runs.
+    mallopt(M_ARENA_MAX, 1);
     m_log->install(m_options.verbose);
     return true;
 }

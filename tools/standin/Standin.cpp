@@ -16,10 +16,13 @@
 #include <fstream>
 #include <httplib.h>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <netinet/in.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
+#include <optional>
+#include <regex>
 #include <sstream>
 #include <sys/socket.h>
 #include <thread>
@@ -236,6 +239,55 @@ int connectionSocket(httplib::Request const& request)
     }
     return -1;
 }
+
+// The routes of one method on one server, tried in order against the whole path as the HTTP
+// library tries its own; the library sees one route per method that hands each request here. A
+// plain path is compared as text, and a pattern is compiled the first time a request is tried
+// against it: a server holds a few hundred routes, a compiled pattern takes kilobytes, and a run
+// reaches few of them. Safe from the servers' threads.
+class MethodRoutes {
+public:
+    void add(std::string pattern, RouteTable::Handler handler)
+    {
+        auto route = std::make_unique<Route>();
+        route->plain = pattern.find_first_of("\\^$.|?*+()[]{}") == std::string::npos;
+        route->pattern = std::move(pattern);
+        route->handler = std::move(handler);
+        m_routes.push_back(std::move(route));
+    }
+    bool empty() const { return m_routes.empty(); }
+
+    // False when no route takes the path.
+    bool dispatch(httplib::Request const& request, httplib::Response& response) const
+    {
+        for (auto const& route : m_routes) {
+            if (route->plain) {
+                if (request.path != route->pattern)
+                    continue;
+                route->handler(request, response);
+                return true;
+            }
+            std::call_once(route->compiled, [&route] { route->regex.emplace(route->pattern); });
+            // The handler reads the pattern's groups from the request, as from the library.
+            httplib::Request matched = request;
+            if (!std::regex_match(matched.path, matched.matches, *route->regex))
+                continue;
+            route->handler(matched, response);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    struct Route {
+        std::string pattern;
+        bool plain = false;
+        RouteTable::Handler handler;
+        std::once_flag compiled;
+        std::optional<std::regex> regex;
+    };
+    std::vector<std::unique_ptr<Route>> m_routes;
+};
 
 // Ends the connection a request came in on before any reply, as a server that died would: the
 // reply written to it goes nowhere and the client reads the end of the connection.
@@ -621,6 +673,7 @@ void Standin::Impl::serve()
                     response.status);
             });
         }
+        auto routes = std::make_shared<std::map<std::string, MethodRoutes>>();
         for (std::size_t at = 0; at < plannedServer.groups.size(); ++at) {
             auto const& owner = plannedServer.owners[at];
             for (auto const& route : tables[plannedServer.groups[at]].routes()) {
@@ -634,15 +687,22 @@ void Standin::Impl::serve()
                     }
                     answer(request, response);
                 };
-                if (route.method == "GET")
-                    server->Get(route.pattern, std::move(handler));
-                else if (route.method == "POST")
-                    server->Post(route.pattern, std::move(handler));
-                else if (route.method == "PUT")
-                    server->Put(route.pattern, std::move(handler));
-                else if (route.method == "DELETE")
-                    server->Delete(route.pattern, std::move(handler));
+                (*routes)[route.method].add(route.pattern, std::move(handler));
             }
+        }
+        for (auto const& [method, table] : *routes) {
+            auto dispatch = [routes, method = method](httplib::Request const& request, httplib::Response& response) {
+                if (!routes->at(method).dispatch(request, response))
+                    response.status = 404;
+            };
+            if (method == "GET")
+                server->Get(".*", dispatch);
+            else if (method == "POST")
+                server->Post(".*", dispatch);
+            else if (method == "PUT")
+                server->Put(".*", dispatch);
+            else if (method == "DELETE")
+                server->Delete(".*", dispatch);
         }
 
         close(plannedServer.heldSocket);

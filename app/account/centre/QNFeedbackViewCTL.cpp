@@ -53,6 +53,12 @@ std::string tooLongText()
     return base::format(QNFeedbackViewCTL::tooLongFormat, QNFeedbackViewCTL::maxLength);
 }
 
+// The form's notices: no title, the message and "确定".
+void showNotice(std::string const& message)
+{
+    kd::showAlertMessage(message, "确定");
+}
+
 } // namespace
 
 void QNFeedbackViewCTL::initWithParams(base::Value const& params)
@@ -169,7 +175,7 @@ bool QNFeedbackViewCTL::textViewShouldChangeTextInRangeReplacementText(ui::TextV
         textView.setTextColor(ui::Color::black());
         return true;
     }
-    kd::showAlertMessage(tooLongText());
+    showNotice(tooLongText());
     return false;
 }
 
@@ -199,13 +205,13 @@ void QNFeedbackViewCTL::submitFeedback()
     auto const content = base::trim(m_feedbackTextView->text());
     auto const contact = base::trim(m_contactTextField->text());
     if (content.empty() || content == placeholderText)
-        return kd::showAlertMessage(emptySuggestionText);
+        return showNotice(emptySuggestionText);
     if (contact.empty())
-        return kd::showAlertMessage(emptyContactText);
+        return showNotice(emptyContactText);
     m_feedbackTextView->resignFirstResponder();
     m_contactTextField->resignFirstResponder();
     if (base::utf16Length(content) > static_cast<std::size_t>(maxLength))
-        return kd::showAlertMessage(tooLongText());
+        return showNotice(tooLongText());
 
     qnShowPopupLoadingView("提交中...", false);
     auto state = VelmoDataModelSingleton::sharedInstance();

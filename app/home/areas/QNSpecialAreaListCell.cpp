@@ -37,11 +37,13 @@ void QNSpecialAreaListCell::showDeal(QNSpecialAreaDealListItemView& tile, int pl
         else
             tile.sendSubviewToBack(overlay);
     }
+    // The discount takes the sold count's place, so it shows whether the sold count is known or not.
     if (auto sold = tile.soldCountLabel()) {
         sold->setText("");
         auto const discount = deal->price >= 0 && deal->listPrice >= 0 ? discountText(static_cast<float>(deal->listPrice), static_cast<float>(deal->price)) : "";
         if (!discount.empty())
             sold->setText(base::format("%@折", discount));
+        sold->setHidden(discount.empty());
     }
     if (auto discount = tile.discountLabel())
         discount->setHidden(true);

@@ -208,7 +208,7 @@ void VelmoDealDetailOurWebVCL::viewWillDisappear(bool animated)
 void VelmoDealDetailOurWebVCL::viewDidAppear(bool animated)
 {
     QNInteractionWapWebVCL::viewDidAppear(animated);
-    m_favoriteSelector = nullptr;
+    m_pendingFavorite.pageDidAppear();
 }
 
 void VelmoDealDetailOurWebVCL::resetButtonStatus()
@@ -286,7 +286,7 @@ void VelmoDealDetailOurWebVCL::handleFavorite()
 void VelmoDealDetailOurWebVCL::addFavorite()
 {
     if (!signedIn()) {
-        m_favoriteSelector = &VelmoDealDetailOurWebVCL::addFavorite;
+        m_pendingFavorite.set([this] { addFavorite(); });
         return;
     }
     sendFavoriteChange(true);
@@ -295,7 +295,7 @@ void VelmoDealDetailOurWebVCL::addFavorite()
 void VelmoDealDetailOurWebVCL::deleteFavorite()
 {
     if (!signedIn()) {
-        m_favoriteSelector = &VelmoDealDetailOurWebVCL::deleteFavorite;
+        m_pendingFavorite.set([this] { deleteFavorite(); });
         return;
     }
     qnShowPopupLoadingView(std::string("取消收藏"), true);
@@ -337,8 +337,7 @@ void VelmoDealDetailOurWebVCL::dealFavoriteError(kd::KDErrorDescription const&)
 
 void VelmoDealDetailOurWebVCL::loginNotify()
 {
-    if (auto pending = m_favoriteSelector)
-        (this->*pending)();
+    m_pendingFavorite.signedIn();
 }
 
 void VelmoDealDetailOurWebVCL::handleShare()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/web/deal/PendingSignInAction.h"
 #include "app/web/pages/QNInteractionWapWebVCL.h"
 
 #include <cstdint>
@@ -68,7 +69,7 @@ public:
     base::Value const& dealDic() const { return m_dealDic; }
     std::optional<std::string> const& titleName() const { return m_titleName; }
     std::shared_ptr<ui::View> const& contentView() const { return m_contentView; }
-    bool hasPendingFavorite() const { return m_favoriteSelector != nullptr; }
+    bool hasPendingFavorite() const { return m_pendingFavorite.isSet(); }
     // The share picker while it is up.
     std::shared_ptr<ui::ViewController> sharePicker() const { return m_sharePicker.lock(); }
 
@@ -81,7 +82,7 @@ private:
     void sendFavoriteChange(bool adding);
 
     bool m_initialised = false;
-    void (VelmoDealDetailOurWebVCL::*m_favoriteSelector)() = nullptr;
+    PendingSignInAction m_pendingFavorite;
     base::Value m_dealDic;
     std::shared_ptr<ui::View> m_contentView;
     std::shared_ptr<ui::Button> m_favoriteButton;

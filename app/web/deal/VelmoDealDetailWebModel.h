@@ -61,8 +61,9 @@ public:
     // Whether the web view may load the URL; openInPage shows a URL in a new simple web page.
     bool canLoadUrl(std::shared_ptr<net::Url> const& url, std::function<void(std::shared_ptr<net::Url> const&)> const& openInPage);
     LoadDecision loadDecision(std::shared_ptr<net::Url> const& url, std::function<void(std::shared_ptr<net::Url> const&)> const& openInPage);
-    // The scripts of the filter's sites whose hosts hold the page's host, one statement a piece.
-    static std::vector<std::string> siteScripts(base::Value const& filter, std::string const& pageHost);
+    // The scripts the filter's sites run after every page load, one whole text per site that has
+    // one, in the sites' order; a site or a scripts entry of the wrong kind is skipped and logged.
+    static std::vector<std::string> siteScripts(base::Value const& filter);
 
     bool isTaoBaoWap() const { return m_isTaoBaoWap; }
     void setIsTaoBaoWap(bool on) { m_isTaoBaoWap = on; }

@@ -22,7 +22,9 @@
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/base/BindWeak.h"
+#include "platform/base/Bundle.h"
 #include "platform/base/Date.h"
+#include "platform/base/Format.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/net/Url.h"
 #include "platform/ui/AlertView.h"
@@ -66,6 +68,12 @@ bool favoritesListDeal(base::Value const& ids, std::int32_t dealId)
 }
 
 } // namespace
+
+std::string VelmoDealDetailWebVCL::openOtherAppMessage()
+{
+    auto const name = base::Bundle::main()->displayName();
+    return base::format("即将离开%s，打开其他应用", name.isText() ? name.text().c_str() : "");
+}
 
 VelmoDealDetailWebVCL::~VelmoDealDetailWebVCL()
 {
@@ -154,7 +162,7 @@ void VelmoDealDetailWebVCL::askBeforeOpeningOtherApps(VelmoDealDetailWebModel& p
         if (!url)
             return;
         self->m_pendingOutsideUrl = url;
-        auto alert = ui::AlertView::create("", openOtherAppMessage, std::static_pointer_cast<ui::AlertViewDelegate>(self), "取消", { "打开" });
+        auto alert = ui::AlertView::create("", openOtherAppMessage(), std::static_pointer_cast<ui::AlertViewDelegate>(self), "取消", { "打开" });
         alert->setTag(openOtherAppAlertTag);
         alert->show();
     }));
@@ -248,7 +256,7 @@ void VelmoDealDetailWebVCL::hideFavoriteButton()
 void VelmoDealDetailWebVCL::viewDidAppear(bool animated)
 {
     QNBaseWebVCL::viewDidAppear(animated);
-    m_favoriteSelector = nullptr;
+    m_pendingFavorite.pageDidAppear();
     if (!m_needDisplayGivePoint) {
         if (!url())
             reloadUrl();
@@ -332,10 +340,8 @@ bool VelmoDealDetailWebVCL::webViewShouldStartLoadWithRequest(ui::WebView& web, 
 void VelmoDealDetailWebVCL::webViewDidFinishLoad(ui::WebView& web)
 {
     QNBaseWebVCL::webViewDidFinishLoad(web);
-    auto document = web.documentUrl();
-    auto const host = document ? document->host() : std::string();
-    for (auto const& statement : VelmoDealDetailWebModel::siteScripts(VelmoDataModelSingleton::sharedInstance()->remote().urlFilterDict, host))
-        web.evaluateScript(statement);
+    for (auto const& script : VelmoDealDetailWebModel::siteScripts(VelmoDataModelSingleton::sharedInstance()->remote().urlFilterDict))
+        web.evaluateScript(script);
 }
 
 void VelmoDealDetailWebVCL::alertViewClickedButtonAtIndex(ui::AlertView& alert, int index)
@@ -455,7 +461,7 @@ void VelmoDealDetailWebVCL::handleFavorite()
 void VelmoDealDetailWebVCL::addFavorite()
 {
     if (!signedIn()) {
-        m_favoriteSelector = &VelmoDealDetailWebVCL::addFavorite;
+        setFavoriteSelector(&VelmoDealDetailWebVCL::addFavorite);
         QNForwardSingleton::sharedInstance()->openLoginPage(base::Value());
         return;
     }
@@ -465,7 +471,7 @@ void VelmoDealDetailWebVCL::addFavorite()
 void VelmoDealDetailWebVCL::deleteFavorite()
 {
     if (!signedIn()) {
-        m_favoriteSelector = &VelmoDealDetailWebVCL::deleteFavorite;
+        setFavoriteSelector(&VelmoDealDetailWebVCL::deleteFavorite);
         return;
     }
     qnShowPopupLoadingView(std::string("取消收藏"), true);
@@ -507,10 +513,14 @@ void VelmoDealDetailWebVCL::dealFavoriteError(kd::KDErrorDescription const& erro
         QNForwardSingleton::sharedInstance()->openLoginPage(base::Value());
 }
 
+void VelmoDealDetailWebVCL::setFavoriteSelector(void (VelmoDealDetailWebVCL::*action)())
+{
+    m_pendingFavorite.set([this, action] { (this->*action)(); });
+}
+
 void VelmoDealDetailWebVCL::loginNotify()
 {
-    if (auto pending = m_favoriteSelector)
-        (this->*pending)();
+    m_pendingFavorite.signedIn();
 }
 
 ui::Rect VelmoDealDetailWebVCL::getLoadingRect()

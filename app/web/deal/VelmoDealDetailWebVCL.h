@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/web/deal/PendingSignInAction.h"
 #include "app/web/pages/QNBaseWebVCL.h"
 
 #include <memory>
@@ -16,7 +17,7 @@ class VelmoDealDetailWebModel;
 
 // The web page of one deal (the marketplace page or a configured detail page). Over the base web
 // page it adds the URL filter's strategy on every load, the filter sites' scripts after every load
-// (only on pages of the site's own hosts), a "more" menu with shop, share and favourite entries,
+// (each site's whole, once), a "more" menu with shop, share and favourite entries,
 // the give-points popup for signed-out users at most once a calendar day, and favourites with a
 // sign-in round trip. Outside URLs whose scheme the filter does not list are put to the user in
 // an alert before another app opens them. Main thread only.
@@ -24,7 +25,8 @@ class VelmoDealDetailWebVCL : public QNBaseWebVCL {
     BASE_CLASS(VelmoDealDetailWebVCL)
 public:
     static constexpr int openOtherAppAlertTag = 3301;
-    static constexpr char const* openOtherAppMessage = "即将离开Karvo，打开其他应用";
+    // "即将离开<the app's display name>，打开其他应用".
+    static std::string openOtherAppMessage();
     static constexpr double menuDuration = 0.2;
 
     ~VelmoDealDetailWebVCL() override;
@@ -73,14 +75,14 @@ public:
     std::shared_ptr<kd::KDImageView> moreContentView() const { return m_moreContentView.lock(); }
     std::shared_ptr<ui::Button> moreButton() const { return m_moreButton.lock(); }
     std::shared_ptr<ui::View> maskView() const { return m_maskView.lock(); }
-    bool hasPendingFavorite() const { return m_favoriteSelector != nullptr; }
+    bool hasPendingFavorite() const { return m_pendingFavorite.isSet(); }
 
 protected:
     void buildSceneViews() override;
     // The model's strategy asks the user (an alert) before another app opens a URL.
     void askBeforeOpeningOtherApps(VelmoDealDetailWebModel& pageModel);
     // The favourite action to run after the next sign-in.
-    void setFavoriteSelector(void (VelmoDealDetailWebVCL::*action)()) { m_favoriteSelector = action; }
+    void setFavoriteSelector(void (VelmoDealDetailWebVCL::*action)());
     // Asks the page model to add (`adding`) or remove the favourite deal or shop `record`, sent
     // as {"deal"} or {"shop"}. Once the change goes through, the favourite button shows it and
     // `notification` is posted with the same dictionary; a failed one shows its tip: the reply's
@@ -105,7 +107,7 @@ private:
     std::weak_ptr<ui::Button> m_shopButton;
     std::weak_ptr<kd::KDImageView> m_moreContentView;
     std::weak_ptr<ui::Button> m_moreButton;
-    void (VelmoDealDetailWebVCL::*m_favoriteSelector)() = nullptr;
+    PendingSignInAction m_pendingFavorite;
     std::weak_ptr<ui::View> m_maskView;
     base::Value m_dealDic;
     std::shared_ptr<net::Url> m_pendingOutsideUrl;

@@ -195,9 +195,12 @@ void addSublayerWithoutAnimation(std::shared_ptr<ui::Layer> const& layer, std::s
 
 void showAlertMessage(std::string const& message)
 {
-    auto okTitle = base::Bundle::main()->localizedString("OK", "");
-    auto alert = ui::AlertView::create("", message, {}, okTitle);
-    alert->show();
+    showAlertMessage(message, base::Bundle::main()->localizedString("OK", ""));
+}
+
+void showAlertMessage(std::string const& message, std::string const& buttonTitle)
+{
+    ui::AlertView::create("", message, {}, buttonTitle)->show();
 }
 
 } // namespace kd

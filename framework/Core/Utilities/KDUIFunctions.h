@@ -64,8 +64,9 @@ int shownPictureSide();
 ui::Rect padLandscapeFrame(ui::Rect const& rect);
 // Adds the sublayer inside a transaction with implicit actions off.
 // An alert with no title, the message, no delegate and one button: the main bundle's
-// localized "OK" (default "").
+// localized "OK" (default ""), or the title given.
 void showAlertMessage(std::string const& message);
+void showAlertMessage(std::string const& message, std::string const& buttonTitle);
 
 void addSublayerWithoutAnimation(std::shared_ptr<ui::Layer> const& layer, std::shared_ptr<ui::Layer> const& sublayer);
 

@@ -254,7 +254,7 @@ TEST_F(KDDeviceFunctionsTest, AlertMessageHasNoTitleAndOneLocalizedButton)
     EXPECT_EQ(shown[0]->title(), "");
     EXPECT_EQ(shown[0]->message(), "请先登录");
     EXPECT_FALSE(shown[0]->delegate());
-    // The fixture bundle has no "OK" text and the default is empty, so the key itself shows.
-    EXPECT_EQ(shown[0]->buttonTitles(), std::vector<std::string> { "OK" });
+    // The bundle's text for "OK", as the app's table has it.
+    EXPECT_EQ(shown[0]->buttonTitles(), std::vector<std::string> { "确定" });
     EXPECT_TRUE(shown[0]->isVisible());
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "tests/framework/share/ShareTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <vector>
 
@@ -95,7 +96,7 @@ TEST_F(KDOAuth2ControllerTest, OnlyTheRegisteredRedirectWithItsStateIsTaken)
         { "missing state", std::string(callBack) + "?code=abc", false, false, { "fail 1" } },
         { "wrong state", std::string(callBack) + "?code=abc&state=guess", false, false, { "fail 1" } },
         { "code in a fragment", withState(std::string(callBack) + "?x=1#code=abc"), false, false, { "fail 1" } },
-        { "refused", std::string(callBack) + "?error=access_denied&error_code=21330", true, false, {} },
+        { "refused", std::string(callBack) + "?error=access_denied&error_code=21330", true, false, { "cancel 1" } },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,6 +213,32 @@ TEST_F(KDOAuth2ControllerTest, BackButtonCancelsAtOnceAndTimeOutsSaySo)
     base::RunLoop::main().runUntilIdle();
     EXPECT_EQ(ui::AlertView::shownAlerts().back()->message(), "网络连接超时");
     EXPECT_EQ(outcomes->log, std::vector<std::string> { "fail 3" });
+}
+
+// Each page closes once, with its outcome: a page that ends while another network's page is open
+// over it leaves that one up and closes when it is on top again.
+TEST_F(KDOAuth2ControllerTest, APageClosesItselfOnlyAndOnceWhateverOpensOverIt)
+{
+    open(KDOAuth2Engine::qzone);
+    auto qzone = page;
+    EXPECT_FALSE(navigate(std::string(callBack) + "#access_token=T5&expires_in=7776000&state=" + state()));
+    answer(200, "openid=Q-OPENID&client_id=app-key");
+    EXPECT_EQ(outcomes->log, std::vector<std::string> { "success 5" });
+
+    // Before the QZone page has gone, the Tencent page opens over it.
+    auto tencent = KDOAuth2Controller::create(KDOAuth2Engine::create(KDOAuth2Engine::tencent, "app-key", "app-secret", callBack), outcomes);
+    qzone->presentViewController(tencent, /*animated=*/false);
+    clock().advance(2);
+    EXPECT_EQ(qzone->presentedViewController(), tencent);
+    EXPECT_TRUE(tencent->view()->window());
+
+    // Its back button, tapped where a finger lands, cancels it; then both have gone.
+    EXPECT_TRUE(testing_support::tapText("返回"));
+    clock().advance(2);
+    EXPECT_EQ(outcomes->log, (std::vector<std::string> { "success 5", "cancel 4" }));
+    EXPECT_FALSE(tencent->view()->window());
+    EXPECT_FALSE(qzone->view()->window());
+    EXPECT_FALSE(root->presentedViewController());
 }
 
 TEST_F(KDOAuth2ControllerTest, ResultPageHandsTheLookupToTheAuthorisationPage)

@@ -4,6 +4,7 @@
 #include "tests/support/TestFixture.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unicode/basictz.h>
@@ -217,6 +218,58 @@ TEST_F(DateFormatterTest, WritesWhatIcuWritesAcrossZonesLocalesAndOffsetChanges)
                     ASSERT_EQ(formatter.format(instant), icuText(*icu, instant))
                         << pattern << " " << zone << " " << locale << " " << std::fixed << instant.seconds;
                 }
+            }
+        }
+    }
+}
+
+namespace {
+
+// What ICU's own formatter, set up as DateFormatter sets it (strict, the missing fields from
+// 2000-01-01 local), reads from the text: the instant, or none.
+std::optional<Date> icuRead(icu::SimpleDateFormat& formatter, std::string const& text)
+{
+    formatter.setLenient(false);
+    std::unique_ptr<icu::Calendar> calendar(formatter.getCalendar()->clone());
+    calendar->clear();
+    calendar->set(2000, UCAL_JANUARY, 1, 0, 0, 0);
+    icu::ParsePosition position(0);
+    auto input = icu::UnicodeString::fromUTF8(text);
+    formatter.parse(input, *calendar, position);
+    if (position.getErrorIndex() >= 0 || position.getIndex() != input.length())
+        return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    UDate millis = calendar->getTime(status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    return Date { millis / 1000.0 };
+}
+
+} // namespace
+
+// Reading gives what ICU reads: texts as ICU writes them around every offset change, local times
+// the clocks skip or repeat, and texts ICU writes otherwise (short fields, other digits).
+TEST_F(DateFormatterTest, ReadsWhatIcuReadsAcrossZonesAndOffsetChanges)
+{
+    char const* const patterns[] = { "yyyy-MM-dd HH:mm:ss", "yyyyMMddHHmmss", "yyyy-MM-dd", "yyyy.M.d H:m" };
+    char const* const zones[] = { "Etc/UTC", "Asia/Shanghai", "America/New_York", "Europe/London", "Australia/Lord_Howe",
+        "Pacific/Chatham", "Pacific/Apia" };
+    char const* const locales[] = { "zh_CN", "en_US_POSIX", "th_TH" };
+    std::vector<std::string> const awkward { "2024-03-10 02:30:00", "2024-11-03 01:30:00", "2024-03-31 01:30:00", "2024-10-27 01:30:00",
+        "2024-10-06 02:15:00", "2024-04-07 01:45:00", "1582-12-31 00:00:00", "2024-02-30 00:00:00", "2024-3-1 00:00:00", "2024-03-01 3:04:05" };
+    for (char const* zone : zones) {
+        auto const instants = instantsOf(zone);
+        for (char const* locale : locales) {
+            useZone(zone, locale);
+            for (char const* pattern : patterns) {
+                DateFormatter const formatter(pattern);
+                auto const icu = icuFormatter(pattern, zone, locale);
+                ASSERT_TRUE(icu) << pattern;
+                std::vector<std::string> texts = awkward;
+                for (auto instant : instants)
+                    texts.push_back(icuText(*icu, instant));
+                for (auto const& text : texts)
+                    ASSERT_EQ(formatter.parse(text), icuRead(*icu, text)) << pattern << " " << zone << " " << locale << " " << text;
             }
         }
     }

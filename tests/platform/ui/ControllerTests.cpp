@@ -1,8 +1,10 @@
 #include "platform/base/Clock.h"
+#include "platform/base/DeviceLocale.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BarItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -272,6 +274,31 @@ TEST_F(ControllerTest, BarShowsTheTopItemWithABackButtonThatPops)
     navigation->setNavigationBarHidden(true, true);
     EXPECT_TRUE(bar->isHidden());
     EXPECT_EQ(navigation->barVisibilityLog(), (std::vector<NavigationController::BarVisibilityRecord> { { true, true } }));
+}
+
+// The platform's own titles are in the phone's language (Chinese), not the host's.
+TEST_F(ControllerTest, ThePlatformsOwnTitlesFollowThePhonesLanguage)
+{
+    base::DeviceLocale::setLocale("en_US");
+    auto navigation = NavigationController::create(screen("untitled"));
+    show(navigation);
+    auto detail = screen("detail");
+    detail->navigationItem()->setRightBarButtonItem(BarItem::create(SystemBarItem::Done));
+    navigation->pushViewController(detail, false);
+    auto bar = navigation->navigationBar();
+    EXPECT_TRUE(bar->findByText("返回"));
+    EXPECT_TRUE(bar->findByText("完成"));
+    EXPECT_EQ(BarItem::create(SystemBarItem::Cancel)->title(), "取消");
+
+    auto english = *base::DeviceProfile::current();
+    english.language = "en-US";
+    base::DeviceProfile::setCurrent(english);
+    auto next = screen("next");
+    next->navigationItem()->setRightBarButtonItem(BarItem::create(SystemBarItem::Done));
+    detail->navigationItem()->setTitle("");
+    navigation->pushViewController(next, false);
+    EXPECT_TRUE(bar->findByText("Back"));
+    EXPECT_TRUE(bar->findByText("Done"));
 }
 
 TEST_F(ControllerTest, PresentAndDismissRunTheCompletionAfterTheAppearanceCalls)

@@ -1,4 +1,5 @@
 #include "platform/base/DeviceLocale.h"
+#include "platform/base/DeviceProfile.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CopyableLabel.h"
@@ -221,7 +222,9 @@ TEST_F(ScreenTapTest, ACopyableTextIsCopiedFromTheMenuALongPressShows)
     plain->setText("优品小铺");
     page->addSubview(plain);
 
-    // A long press on a plain label shows nothing; on the code, the copy menu in the device's language.
+    // A long press on a plain label shows nothing; on the code, the copy menu in the phone's
+    // language (Chinese), whatever the host's locale.
+    base::DeviceLocale::setLocale("en_US");
     EXPECT_TRUE(longPress(plain));
     EXPECT_FALSE(MenuController::shared().isMenuVisible());
     EXPECT_TRUE(longPress(code));
@@ -232,7 +235,9 @@ TEST_F(ScreenTapTest, ACopyableTextIsCopiedFromTheMenuALongPressShows)
     EXPECT_FALSE(MenuController::shared().isMenuVisible());
 
     // A tap elsewhere puts the menu away without copying.
-    base::DeviceLocale::setLocale("en_US");
+    auto english = *base::DeviceProfile::current();
+    english.language = "en";
+    base::DeviceProfile::setCurrent(english);
     code->setText("YP2015-0002");
     EXPECT_TRUE(longPress(code));
     EXPECT_EQ(MenuController::shared().itemTitles(), (std::vector<std::string> { "Copy" }));

@@ -278,6 +278,24 @@ TEST_F(ProgramTest, ThePersonalCentreScriptSignsInSendsFeedbackAndSignsOut)
     EXPECT_NE(result.err.find("[api] POST /user/feedback -> 200"), std::string::npos) << result.err;
 }
 
+// Alerts answer with the app's own texts, as a Chinese phone shows them: the sign-in's check and
+// the feedback form's, each with its "确定"; nothing shows an English "OK".
+TEST_F(ProgramTest, AlertsShowTheirButtonsInChinese)
+{
+    auto script = write("alerts.txt",
+        "swipe left\nswipe left\nswipe left\ngone home_wheel\ntap 我的\ntap 我的\ntap 我的红包\n"
+        "type 100 ab\ntype 101 hongbao88\ntap 登录\nscreen\ntap 确定\n"
+        "clear 100\ntype 100 13800138000\ntap 登录\nuntil 红包余额 10\nwait 3\nback\nuntil 13800138000 5\n"
+        "tap 意见反馈\ntap 提交\nscreen\ntap 确定\n");
+    auto result = run({ "--fresh", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const screens = screensOf(result.out);
+    ASSERT_EQ(screens.size(), 2u) << result.out;
+    EXPECT_NE(screens[0].find("alert \"\" \"用户名不能少于3位!\" buttons \"确定\"\n"), std::string::npos) << screens[0];
+    EXPECT_NE(screens[1].find("alert \"\" \"您还未输入任何意见呢\" buttons \"确定\"\n"), std::string::npos) << screens[1];
+    EXPECT_EQ(result.out.find("\"OK\""), std::string::npos) << result.out;
+}
+
 // A new user registers with the code the embedded stand-in passport prints, and is signed in.
 TEST_F(ProgramTest, TheRegistrationScriptSignsUpANewUserWithTheLoggedCode)
 {
@@ -446,6 +464,15 @@ TEST_F(ProgramTest, TheAuthorisationScriptKeepsAWeiboToken)
     EXPECT_NE(result.err.find(" POST /renren/oauth/token -> 200"), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("-> 400"), std::string::npos) << result.err;
     EXPECT_TRUE(fs::exists(m_folder / "home/Library/share-tokens.json"));
+    // QZone's approval, then Tencent's refusal: each command ends with its page closed and says
+    // how it ended; neither page is left behind.
+    EXPECT_NE(result.out.find("> approve\nauthorised QQ空间-用户授权: token kept\n> authorize tencent\nopened 腾讯微博-用户授权\n"
+                              "> refuse\nauthorisation cancelled: 腾讯微博-用户授权\n> screen\n"),
+        std::string::npos)
+        << result.out;
+    last = result.out.rfind("> screen\n");
+    EXPECT_EQ(result.out.find("用户授权", last), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("摇红包", last), std::string::npos) << result.out;
 }
 
 // Sharing from the shake screen through the share apps' stand-ins: a failed WeChat share and a

@@ -8,8 +8,11 @@
 #include "platform/base/Bundle.h"
 #include "platform/base/Clock.h"
 #include "platform/base/FileManager.h"
+#include "platform/base/Json.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/CurlTransport.h"
+#include "platform/net/FormRequest.h"
+#include "platform/net/Url.h"
 #include "tests/tools/standin/StandinTest.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/Standin.h"
@@ -18,7 +21,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <gtest/gtest.h>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -203,6 +210,46 @@ TEST_F(DealStandinTest, FavouritesAreKeptOnTheServerAndARepeatIsAConflictThatCom
     auto shops = run([&](auto done, auto failed) { service->getFavoriteShops(base::Value(), done, failed); });
     ASSERT_EQ(shops["items"].count(), 1u);
     EXPECT_EQ(shops["items"].at(0).objectAs<app::VelmoShopVo>()->name, "韩都衣舍旗舰店");
+}
+
+// Every address the sample deals lead to (their pages, buy and share links, shops and pictures)
+// answers with a page or a picture, after the redirects a browser follows.
+TEST_F(DealStandinTest, EveryAddressTheSampleDealsLeadToIsServed)
+{
+    std::set<std::string> addresses;
+    std::function<void(base::Value const&)> collect = [&](base::Value const& value) {
+        if (value.isText() && value.text().rfind("http", 0) == 0)
+            addresses.insert(value.text());
+        else if (value.isArray())
+            for (auto const& item : value.array())
+                collect(item);
+        else if (value.isDictionary())
+            for (auto const& [key, item] : value.dictionary())
+                collect(item);
+    };
+    auto get = [](std::string const& url) {
+        auto request = net::FormRequest::create(net::Url::parse(url));
+        request->setMethod("GET");
+        request->startSynchronous();
+        return request;
+    };
+    auto& hosts = kd::HostTable::shared();
+    for (auto const& [role, path] : std::vector<std::pair<char const*, char const*>> {
+             { "api", "/v3/deals?per_page=200&image_type=all" },
+             { "api", "/velmo/prdofcategory.json?per_page_count=200" },
+             { "api", "/v1/deals/tomorrow?per_page=200" },
+             { "envelope", "/api/v2/deals?per_page=200&image_type=all" },
+             { "envelope", "/api/v1/brand/branddeals?per_page=200" } }) {
+        auto list = get(hosts.baseUrl(role) + path);
+        ASSERT_EQ(list->statusCode(), 200) << path;
+        collect(base::parseJson(list->responseText()).value_or(base::Value()));
+    }
+    ASSERT_GT(addresses.size(), 20u);
+    for (auto const& address : addresses) {
+        auto reply = get(address);
+        EXPECT_EQ(reply->statusCode(), 200) << address;
+        EXPECT_FALSE(reply->responseText().empty()) << address;
+    }
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -127,4 +129,38 @@ TEST_F(EnvelopeRoutesTest, TheSameSeedDrawsTheSamePrizes)
         return text;
     };
     EXPECT_EQ(draws(3), draws(3));
+}
+
+// A coupon has one code: the one the win popup shows ("ticket_id") is the one "my coupons" lists
+// ("ticket_name"), whether it was won signed in or claimed after a signed-out win.
+TEST_F(EnvelopeRoutesTest, AWonCouponShowsOneCodeFromThePopupToMyCoupons)
+{
+    auto servers = start(11);
+    auto shakeForACoupon = [&](char const* path) {
+        for (int shake = 0; shake < 200; ++shake) {
+            auto reply = get(*servers, path);
+            if (reply["status"].toInt() == 0) {
+                get(*servers, "/api/v2/testdelcount");
+                continue;
+            }
+            if (reply["shopprize"].isDictionary())
+                return reply;
+        }
+        ADD_FAILURE() << "no coupon in 200 shakes";
+        return base::Value();
+    };
+    auto won = shakeForACoupon("/api/v2/shakeprize");
+    auto const signedInCode = won["shopprize"]["ticket_id"].toText();
+    EXPECT_EQ(signedInCode.size(), 12u) << signedInCode;
+
+    auto unclaimed = shakeForACoupon("/api/v2/shakeprizenotlogin");
+    auto const claimedCode = unclaimed["shopprize"]["ticket_id"].toText();
+    ASSERT_TRUE(unclaimed["apikey"].isText());
+    EXPECT_EQ(get(*servers, "/api/v2/addprize", { { "apikey", unclaimed["apikey"].text() } }, false)["status"].toInt(), 1);
+
+    std::vector<std::string> listed;
+    auto const mine = get(*servers, "/api/v2/mycoupon");
+    for (auto const& coupon : mine["prizelist"].array())
+        listed.push_back(coupon["ticket_name"].toText());
+    EXPECT_EQ(listed, (std::vector<std::string> { claimedCode, signedInCode }));
 }

@@ -13,21 +13,45 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace mirelle {
 
 namespace {
 
-// Prints how the web authorisation ended; lives as long as the console.
+// Prints how a web authorisation ended; lives as long as the console. While an answer's page is
+// closing the line waits, so that it comes once the page has gone.
 struct AuthorizeOutcome : kd::KDOAuth2ControllerDelegate {
     explicit AuthorizeOutcome(Console& console)
         : console(console)
     {
     }
-    void oAuth2Success(int type) override { console.out() << "authorised " << kd::KDOAuth2Controller::titleForType(type) << ": token kept\n"; }
-    void oAuth2Fail(int type) override { console.out() << "authorisation failed: " << kd::KDOAuth2Controller::titleForType(type) << '\n'; }
-    void oAuth2Canceled(int type) override { console.out() << "authorisation cancelled: " << kd::KDOAuth2Controller::titleForType(type) << '\n'; }
+    void oAuth2Success(int type) override { say("authorised " + kd::KDOAuth2Controller::titleForType(type) + ": token kept"); }
+    void oAuth2Fail(int type) override { say("authorisation failed: " + kd::KDOAuth2Controller::titleForType(type)); }
+    void oAuth2Canceled(int type) override { say("authorisation cancelled: " + kd::KDOAuth2Controller::titleForType(type)); }
+
+    void say(std::string line)
+    {
+        if (holding)
+            held.push_back(std::move(line));
+        else
+            console.out() << line << '\n';
+    }
+    // Prints what waited; answers whether there was anything.
+    bool release()
+    {
+        holding = false;
+        for (auto const& line : held)
+            console.out() << line << '\n';
+        bool const any = !held.empty();
+        held.clear();
+        return any;
+    }
+
     Console& console;
+    bool holding = false;
+    std::vector<std::string> held;
 };
 
 std::shared_ptr<ui::ViewController> topController()
@@ -39,9 +63,15 @@ std::shared_ptr<ui::ViewController> topController()
     return top;
 }
 
+bool onScreen(ui::ViewController& page)
+{
+    return page.isViewLoaded() && page.view()->window();
+}
+
 // Plays the user answering on the network's page: the page's allow or refuse link sends the
-// browser on to the app's redirect address, which the web view is then asked to load.
-bool answer(Console& console, char const* link)
+// browser on to the app's redirect address, which the web view is then asked to load. When the
+// app takes the redirect, the command ends once the page has closed, then says how it ended.
+bool answer(Console& console, AuthorizeOutcome& outcome, char const* link)
 {
     auto page = std::dynamic_pointer_cast<kd::KDOAuth2Controller>(topController());
     auto url = page && page->oAuth2Engine() ? page->oAuth2Engine()->authorizeURL() : nullptr;
@@ -55,8 +85,16 @@ bool answer(Console& console, char const* link)
     if (request->statusCode() != 200)
         return console.fail("the network's page did not answer");
     auto web = page->webView();
+    outcome.holding = true;
     bool const loads = web && web->navigate(request->responseText(), ui::WebNavigationType::LinkClicked);
-    console.out() << (loads ? "answered; the page loads on" : "answered; the app took the redirect") << '\n';
+    // The page loading on is the network's own page: the authorisation goes on there.
+    bool const taken = !loads || page->hasEnded();
+    bool const closed = taken && console.runUntil([&] { return !onScreen(*page); }, Console::settleLimit);
+    bool const told = outcome.release();
+    if (!closed)
+        console.out() << (taken ? "answered; the page is still open" : "answered; the page loads on") << '\n';
+    else if (!told)
+        console.out() << "answered; the page closed\n";
     return true;
 }
 
@@ -110,9 +148,9 @@ void addShareCommands(Console& console)
             return true;
         } });
     console.addCommand({ "approve", "approve", "allow the app on the open authorisation page",
-        [](Console& c, Console::Line const&) { return answer(c, "approve"); } });
+        [outcome](Console& c, Console::Line const&) { return answer(c, *outcome, "approve"); } });
     console.addCommand({ "refuse", "refuse", "refuse the app on the open authorisation page",
-        [](Console& c, Console::Line const&) { return answer(c, "refuse"); } });
+        [outcome](Console& c, Console::Line const&) { return answer(c, *outcome, "refuse"); } });
 }
 
 } // namespace mirelle

@@ -37,18 +37,24 @@ std::string dealPage(base::Value const& deal, Context& context, bool detail)
 } // namespace
 
 // The mobile site's deal pages, "/m/deal/<id>" and "/m/deal/<id>/detail", for the deals of
-// data/deals.json.
+// data/deals.json, and "/m/s/<id>", where a shared deal's link leads (the deal's page).
 void addDealPageRoutes(Server& server, Context& context)
 {
-    server.Get(R"(/m/deal/(\d+)(/detail)?)", [&context](httplib::Request const& request, httplib::Response& response) {
+    auto serve = [&context](httplib::Request const& request, httplib::Response& response, bool detail) {
         auto const id = std::stoll(request.matches[1].str());
         for (auto const& deal : context.data("deals")["deals"].array()) {
             if (deal["id"].toInt64() == id) {
-                replyHtml(response, dealPage(deal, context, request.matches[2].matched));
+                replyHtml(response, dealPage(deal, context, detail));
                 return;
             }
         }
         replyPageMissing(response, "商品不存在");
+    };
+    server.Get(R"(/m/deal/(\d+)(/detail)?)", [serve](httplib::Request const& request, httplib::Response& response) {
+        serve(request, response, request.matches[2].matched);
+    });
+    server.Get(R"(/m/s/(\d+))", [serve](httplib::Request const& request, httplib::Response& response) {
+        serve(request, response, false);
     });
 }
 

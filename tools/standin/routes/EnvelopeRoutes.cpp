@@ -44,11 +44,13 @@ struct Coupon {
     std::string endTime;
 };
 
-// What a shake drew: yuan, a coupon, or nothing with the message code that says why.
+// What a shake drew: yuan, a coupon (with the code the user shows in the shop, the same in the
+// win popup and in "my coupons"), or nothing with the message code that says why.
 struct Win {
     int price = 0;
     std::string coupon;
     int msgcode = 0;
+    std::string code;
 };
 
 struct EnvelopeState {
@@ -163,20 +165,21 @@ Win draw(Context& context, base::Value const& data)
         if (prize["kind"].toText() == "cash")
             return { prize["price"].toInt(), {}, 0 };
         if (prize["kind"].toText() == "coupon")
-            return { 0, prize["coupon"].toText(), 0 };
+            return { 0, prize["coupon"].toText(), 0, std::to_string(context.randomBetween(100000000000LL, 999999999999LL)) };
         return { 0, {}, prize["msgcode"].toInt() };
     }
     return { 0, {}, 1 };
 }
 
-base::Value shopPrize(Context& context, base::Value const& data, std::string const& key)
+base::Value shopPrize(Context& context, base::Value const& data, Win const& win)
 {
+    auto const& key = win.coupon;
     auto const& coupon = data["coupons"][key];
     auto pictures = context.baseUrl("static");
     return base::Dictionary {
         { "id", key },
         { "prize_image", pictures + "/envelopes/" + coupon["image"].toText() },
-        { "ticket_id", "T-" + key },
+        { "ticket_id", win.code },
         { "ticket_name", coupon["ticket_name"] },
         { "descript_url", context.baseUrl("mobileWeb") + "/coupon/" + key },
         { "share_text", "我在米瑞乐摇到了" + coupon["shop_name"].toText() + "的" + coupon["ticket_name"].toText() + "，快来一起摇！" },
@@ -184,7 +187,7 @@ base::Value shopPrize(Context& context, base::Value const& data, std::string con
 }
 
 // Credits a win to the device: the envelope or the coupon goes to its lists.
-void credit(Context& context, EnvelopeState& state, base::Value const& data, Win const& win)
+void credit(EnvelopeState& state, base::Value const& data, Win const& win)
 {
     if (win.price > 0) {
         state.balance += win.price;
@@ -193,8 +196,7 @@ void credit(Context& context, EnvelopeState& state, base::Value const& data, Win
     }
     if (win.coupon.empty())
         return;
-    auto code = std::to_string(context.randomBetween(100000000000LL, 999999999999LL));
-    state.coupons.push_back({ win.coupon, code, daysFromNow(data["coupons"][win.coupon]["days"].toInt()) });
+    state.coupons.push_back({ win.coupon, win.code, daysFromNow(data["coupons"][win.coupon]["days"].toInt()) });
 }
 
 std::string claimKey(Context& context)
@@ -254,9 +256,9 @@ void addEnvelopeRoutes(Server& server, Context& context)
                 if (win.msgcode)
                     reply.set("msgcode", win.msgcode);
                 if (!win.coupon.empty())
-                    reply.set("shopprize", shopPrize(context, data(), win.coupon));
+                    reply.set("shopprize", shopPrize(context, data(), win));
                 if (signedIn) {
-                    credit(context, state, data(), win);
+                    credit(state, data(), win);
                     reply.set("addprice", price);
                     reply.set("totalprice", state.balance);
                     return reply;
@@ -293,7 +295,7 @@ void addEnvelopeRoutes(Server& server, Context& context)
             if (state.claims >= data()["dailyClaims"].toInt())
                 return base::Dictionary { { "status", -1 }, { "msg", "今天领取的次数已用完" }, { "remaincount", state.chances } };
             ++state.claims;
-            credit(context, state, data(), found->second);
+            credit(state, data(), found->second);
             state.unclaimed.erase(found);
             state.smsCode.clear();
             return base::Dictionary {

@@ -57,6 +57,7 @@ RouteGroup const groups[] = {
     { "envelope", addBrandRoutes },
     { "mobileWeb", addShopPageRoutes },
     { "marketplaceMain", addMarketplaceRoutes },
+    { "dealOutLink", addDealOutLinkRoutes },
     { "h5Order", addProductPageRoutes },
     { "olderApi", addUsageLogRoutes },
     { "api", addUsageLogRoutes },

@@ -56,6 +56,7 @@ void addPointsShopRoutes(Server&, Context&);
 void addPointsShopCompanyRoutes(Server&, Context&);
 void addPointsShopSiteRoutes(Server&, Context&);
 void addDealPageRoutes(Server&, Context&);
+void addDealOutLinkRoutes(Server&, Context&);
 void addInhousePaymentRoutes(Server&, Context&);
 void addCreditOrderPageRoutes(Server&, Context&);
 void addPaymentRoutes(Server&, Context&);

@@ -134,6 +134,9 @@ TEST_F(FeedbackTest, FormChecksItsFieldsBeforeSending)
         form->submitFeedback();
         EXPECT_EQ(requestsTo("/user/feedback") - before, c.alert ? 0u : 1u);
         EXPECT_EQ(alertMessage(), c.alert ? c.alert : "none");
+        // Each notice is answered with its "确定".
+        if (c.alert)
+            EXPECT_TRUE(testing_support::tapAlertButton("确定"));
     }
 }
 

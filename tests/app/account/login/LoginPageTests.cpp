@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "tests/support/ScreenTaps.h"
 #include "tests/support/TestFixture.h"
 #include "tests/support/framework/FrameworkTestSupport.h"
 
@@ -95,6 +96,9 @@ TEST_F(LoginPageTest, InputIsCheckedBeforeAnythingIsSent)
             ASSERT_EQ(ui::AlertView::shownAlerts().size(), 1u) << c.name;
             EXPECT_EQ(ui::AlertView::shownAlerts()[0]->message(), c.alert) << c.name;
             EXPECT_EQ(transport().requests().size(), sent) << c.name;
+            // The app's text for the alert's one button, as a Chinese phone shows it.
+            EXPECT_NE(testing_support::screenText().find(std::string("buttons \"确定\"")), std::string::npos) << testing_support::screenText();
+            EXPECT_TRUE(testing_support::tapAlertButton("确定"));
         } else {
             EXPECT_TRUE(ui::AlertView::shownAlerts().empty()) << c.name;
             ASSERT_EQ(transport().requests().size(), sent + 1) << c.name;

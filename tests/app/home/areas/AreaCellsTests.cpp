@@ -19,7 +19,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
 #include "tests/app/home/DealListTest.h"
+#include "tests/support/ScreenTaps.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace app;
@@ -85,23 +87,30 @@ protected:
 
 TEST_F(AreaCellsTest, AreaTileTextsFollowTheDeal)
 {
+    // The discount shows in the sold count's place, also for a deal whose sold count is unknown.
     struct Case {
         int price;
         int listPrice;
+        int soldCount;
         char const* priceText;
         char const* soldText;
     } const cases[] = {
-        { 1990, 3980, "红包价: ¥19.9", "5折" },
-        { 2990, 3980, "红包价: ¥29.9", "7.5折" },
-        { 1000, 1000, "红包价: ¥10", "10折" },
-        { 500, 0, "红包价: ¥5", "10折" },
+        { 1990, 3980, 12, "红包价: ¥19.9", "5折" },
+        { 1990, 3980, -1, "红包价: ¥19.9", "5折" },
+        { 2990, 3980, 0, "红包价: ¥29.9", "7.5折" },
+        { 1000, 1000, -1, "红包价: ¥10", "10折" },
+        { 500, 0, 3, "红包价: ¥5", "10折" },
     };
     for (auto const& c : cases) {
-        SCOPED_TRACE(c.priceText);
-        auto cells = show<QNSpecialAreaListCell>({ areaRow(0, { deal(1, c.price, c.listPrice), deal(2) }) });
+        SCOPED_TRACE(testing::Message() << c.priceText << " sold " << c.soldCount);
+        auto shown = deal(1, c.price, c.listPrice);
+        shown->soldCount = c.soldCount;
+        auto cells = show<QNSpecialAreaListCell>({ areaRow(0, { shown, deal(2, 100, 1000) }) });
         ASSERT_TRUE(cells[0]);
         auto tile = cells[0]->itemViews()[0];
-        EXPECT_EQ(tile->priceLabel()->text(), c.priceText);
+        auto const texts = testing_support::visibleTexts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.priceText), texts.end());
+        EXPECT_NE(std::find(texts.begin(), texts.end(), c.soldText), texts.end()) << testing_support::screenText();
         EXPECT_EQ(tile->soldCountLabel()->text(), c.soldText);
         EXPECT_TRUE(tile->discountLabel()->isHidden());
         table->removeFromSuperview();

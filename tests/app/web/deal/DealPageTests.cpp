@@ -1,3 +1,4 @@
+#include "app/account/login/QNPersonalLoginViewCTL.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/records/account/KDUserVo.h"
 #include "app/records/catalogue/VelmoDealVo.h"
@@ -26,7 +27,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/MarkupLabel.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
 #include "tests/app/web/WebPageTest.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScreenTaps.h"
 
 namespace {
@@ -73,7 +77,8 @@ protected:
         WebPageTest::SetUp();
         auto hosts = (tempRoot() / "hosts.json").string();
         ASSERT_TRUE(base::FileManager::writeAtomically(hosts, R"({"hosts": {"api": "http://main.test", "mobileWeb": "http://127.0.0.1/m",
-            "dealOutLink": "http://out.test/d", "appStore": "http://itunes.apple.com", "makerWeibo": "http://weibo.com/maker"}})"));
+            "dealOutLink": "http://out.test/d", "appStore": "http://itunes.apple.com", "makerWeibo": "http://weibo.com/maker",
+            "passport": "https://passport.test"}})"));
         ::setenv("MIRELLE_HOSTS", hosts.c_str(), 1);
         kd::HostTable::resetForTesting();
     }
@@ -151,6 +156,23 @@ TEST_F(DealPageTest, TheFilterDecidesWhatAPageLoadsOpensAsksOrRefuses)
     }
 }
 
+// An app the filter doesn't list is put to the user first, in the app's own name (Info.json).
+TEST_F(DealPageTest, LeavingForAnUnlistedAppIsAskedInTheAppsName)
+{
+    setFilter(R"({"sites": [{"downloadAppControl": 1}]})");
+    auto& application = ui::Application::shared();
+    application.setCanOpenScheme("mailto", true);
+    auto page = push<app::VelmoDealDetailWebVCL>(base::Value(base::Dictionary { { "deal", base::Value(makeDeal(880104)) } }));
+    auto const before = application.openedExternal().size();
+    EXPECT_FALSE(page->webView()->navigate("mailto:shop@example.com", ui::WebNavigationType::LinkClicked));
+    EXPECT_EQ(application.openedExternal().size(), before);
+    auto const screen = testing_support::screenText();
+    EXPECT_NE(screen.find("alert \"\" \"即将离开Fendra Test，打开其他应用\" buttons \"取消\" \"打开\""), std::string::npos) << screen;
+    EXPECT_TRUE(testing_support::tapAlertButton("打开"));
+    ASSERT_EQ(application.openedExternal().size(), before + 1);
+    EXPECT_EQ(application.openedExternal().back(), "mailto:shop@example.com");
+}
+
 TEST_F(DealPageTest, ADownloadLinkOpensTheSelfDownloadPageUntilAnAppWasOpened)
 {
     setFilter(R"({"sites": [{"appScheme": ["shopapp://"], "enableLocalAppControl": 1, "enableLocalStrategy": 1},
@@ -209,17 +231,24 @@ TEST_F(DealPageTest, TheDetailUrlAndTheShareTextFollowTheDeal)
     EXPECT_NE(share->previewText->find("/m/download"), std::string::npos);
 }
 
-TEST_F(DealPageTest, SiteScriptsRunOnceEachAndOnlyOnTheirHosts)
+// A filter as the app's resources and the server write it: each site's script runs whole, once,
+// after the page has loaded, whatever the page's host; what can't run is logged.
+TEST_F(DealPageTest, EachSitesScriptRunsWholeOnceAfterTheLoad)
 {
     serve();
     servePage("/m/deal/1", "<html><head><title>特卖</title></head><body><p id=n></p></body></html>");
     setFilter(R"({"sites": [
-        {"hosts": ["127.0.0.1"], "scripts": "document.getElementById('n').textContent += 'a';;document.getElementById('n').textContent += 'b'"},
-        {"hosts": ["example.com"], "scripts": "document.getElementById('n').textContent += 'x'"},
-        {"scripts": "document.getElementById('n').textContent += 'y'"}]})");
+        {"appScheme": ["shopapp://"], "scripts": "var n = document.getElementById('n'); for (var i = 0; i < 3; i++) { n.textContent += i; }"},
+        {"scripts": "document.getElementById('n').textContent += 'a;';;document.getElementById('n').textContent += 'b'"},
+        {"downloadAppControl": 0, "scripts": "  "},
+        {"scripts": ["document.getElementById('n').textContent += 'x'"]},
+        "document.getElementById('n').textContent += 'y'"]})");
+    LogCapture log;
     auto page = push<app::VelmoDealDetailWebVCL>(urlParams(server->url("/m/deal/1")));
     ASSERT_TRUE(waitFor([&] { return page->pageLoaded(); }));
-    EXPECT_EQ(page->webView()->evaluateScript("document.getElementById('n').textContent"), "ab");
+    EXPECT_EQ(page->webView()->evaluateScript("document.getElementById('n').textContent"), "012a;b");
+    EXPECT_TRUE(log.contains("the scripts of site 3 skipped: not text")) << testing::PrintToString(log.lines());
+    EXPECT_TRUE(log.contains("site 4 skipped: not an object")) << testing::PrintToString(log.lines());
 }
 
 TEST_F(DealPageTest, TheGivePointsPopupShowsToSignedOutUsersOnceADay)
@@ -336,7 +365,7 @@ TEST_F(DealPageTest, TheShareEntryOpensThePickerAndSendsTheRecordForTheTappedCha
     }
 }
 
-TEST_F(DealPageTest, TheMoreMenuClosesOnATapOutsideAndASignedOutFavouriteWaitsForTheSignIn)
+TEST_F(DealPageTest, TheMoreMenuClosesOnATapOutsideAndThePageCanBeLeft)
 {
     auto deal = makeDeal(880102);
     auto page = push<app::VelmoDealDetailWebVCL>(base::Value(base::Dictionary { { "deal", base::Value(deal) } }));
@@ -369,16 +398,41 @@ TEST_F(DealPageTest, TheMoreMenuClosesOnATapOutsideAndASignedOutFavouriteWaitsFo
     EXPECT_TRUE(ui::Input::tap(back));
     clock().advance(1);
     EXPECT_NE(navigation->topViewController(), page);
+}
 
+// A favourite asked for signed out opens the login page and waits for the sign-in there. As the
+// login page closes, the deal page appears again before the login page tells of the sign-in; the
+// favourite is still added, once. Closed without a sign-in, the login page leaves nothing waiting.
+TEST_F(DealPageTest, ASignedOutFavouriteIsAddedOnceTheLoginPageHasClosed)
+{
+    auto page = push<app::VelmoDealDetailWebVCL>(base::Value(base::Dictionary { { "deal", base::Value(makeDeal(880105)) } }));
     page->addFavorite();
     EXPECT_TRUE(page->hasPendingFavorite());
     clock().advance(1);
-    // The sign-in succeeds while the login page is still up.
-    signIn();
-    base::NotificationCenter::defaultCenter().post("VelmoSettingLoginCTLDidCheckLoginNotifyCation");
+    auto sheet = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
+    ASSERT_TRUE(sheet);
+    auto login = std::dynamic_pointer_cast<app::QNPersonalLoginViewCTL>(sheet->topViewController());
+    ASSERT_TRUE(login);
+    login->phoneField()->setText("13800138000");
+    login->passwordField()->setText("hongbao88");
+    ASSERT_TRUE(testing_support::tapText("登录"));
+    transport().respond(200, R"({"id":10001,"phone_number":"13800138000","access_token":"tok-1"})");
+    base::RunLoop::main().runUntilIdle();
     clock().advance(1);
+    EXPECT_FALSE(navigation->presentedViewController());
+    EXPECT_EQ(navigation->topViewController(), page);
     EXPECT_TRUE(page->favoriteButton()->isSelected());
     EXPECT_EQ(app::VelmoDataModelSingleton::sharedInstance()->favorites().favoriteDealIds.count(), 1u);
+    EXPECT_FALSE(page->hasPendingFavorite());
+
+    app::VelmoDataModelSingleton::sharedInstance()->session().user = nullptr;
+    page->addFavorite();
+    clock().advance(1);
+    ASSERT_TRUE(navigation->presentedViewController());
+    navigation->dismissViewController(true);
+    clock().advance(1);
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(page->hasPendingFavorite());
 }
 
 } // namespace
