@@ -1,6 +1,7 @@
 #include "platform/base/Json.h"
 #include "platform/base/Log.h"
 #include "platform/base/Value.h"
+#include "platform/net/Http.h"
 #include "platform/store/Database.h"
 #include "tests/support/PictureBombs.h"
 #include "tests/support/StoreOccupants.h"
@@ -844,6 +845,10 @@ TEST_F(ProgramTest, LargePicturesLeaveMemoryFlatAndTheListWorking)
     auto served = std::make_shared<Served>();
     pictures.route("GET", "/static/*", [served, past = std::string(past.begin(), past.end()), within = std::string(within.begin(), within.end())](auto const& request) {
         std::lock_guard lock(served->mutex);
+        // The tapped deal's web page shows the deal's picture too: the page fetches it with a
+        // browser's agent and never decodes it, so it is no picture of the app's to tell of.
+        if (auto const* agent = net::findHeader(request.headers, "User-Agent"); agent && agent->starts_with("Mozilla/"))
+            return testing_support::TestServer::Reply { 200, past, "image/png", {}, 0 };
         auto const [entry, added] = served->pastByPath.emplace(request.path, served->pastByPath.size() % 2 == 0);
         return testing_support::TestServer::Reply { 200, entry->second ? past : within, "image/png", {}, 0 };
     });
