@@ -129,6 +129,17 @@ public:
         std::string name;
         std::function<void()> reload;
         std::string waitText;
+
+        // A list view the gate reloads while it lives.
+        template<class ListView>
+        static List reloading(std::string name, std::shared_ptr<ListView> const& view, std::string waitText)
+        {
+            return { std::move(name), [list = std::weak_ptr<ListView>(view)] {
+                        if (auto shown = list.lock())
+                            shown->reloadData();
+                    },
+                std::move(waitText) };
+        }
     };
 
     NextPageGate() = default;

@@ -110,12 +110,7 @@ void QNTableVCL::refreshTableHeaderDidTriggerRefresh(kd::RefreshTableHeaderView&
 
 listrows::NextPageGate::List QNTableVCL::nextPageList()
 {
-    std::weak_ptr<ui::TableView> table = tableView();
-    return { className(), [table] {
-                if (auto list = table.lock())
-                    list->reloadData();
-            },
-        loadMoreFailedText };
+    return listrows::NextPageGate::List::reloading(className(), tableView(), loadMoreFailedText);
 }
 
 void QNTableVCL::addHeaderRefreshView()

@@ -42,12 +42,7 @@ void VelmoCollectionVCL::refreshTableHeaderDidTriggerRefresh(kd::RefreshTableHea
 
 listrows::NextPageGate::List VelmoCollectionVCL::nextPageList()
 {
-    std::weak_ptr<ui::CollectionView> collection = collectionView();
-    return { className(), [collection] {
-                if (auto list = collection.lock())
-                    list->reloadData();
-            },
-        loadMoreFailedText };
+    return listrows::NextPageGate::List::reloading(className(), collectionView(), loadMoreFailedText);
 }
 
 void VelmoCollectionVCL::setDataSource(std::shared_ptr<ui::CollectionViewDataSource> dataSource)

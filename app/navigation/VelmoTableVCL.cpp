@@ -120,12 +120,7 @@ void VelmoTableVCL::refreshTableHeaderDidTriggerRefresh(kd::RefreshTableHeaderVi
 
 listrows::NextPageGate::List VelmoTableVCL::nextPageList()
 {
-    std::weak_ptr<ui::TableView> table = tableView();
-    return { className(), [table] {
-                if (auto list = table.lock())
-                    list->reloadData();
-            },
-        kd::isPad() ? loadMoreFailedPadText : loadMoreFailedText };
+    return listrows::NextPageGate::List::reloading(className(), tableView(), kd::isPad() ? loadMoreFailedPadText : loadMoreFailedText);
 }
 
 void VelmoTableVCL::addHeaderRefreshView()
