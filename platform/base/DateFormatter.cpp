@@ -280,13 +280,10 @@ std::optional<std::string> format(std::string const& pattern, Date date)
     auto* zone = zoneFor(device);
     if (!zone)
         return std::nullopt;
-    int32_t raw = 0;
-    int32_t daylight = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    zone->getOffset(millis, false, raw, daylight, status);
-    if (U_FAILURE(status))
+    auto const offset = offsetAt(*zone, millis);
+    if (!offset)
         return std::nullopt;
-    auto const local = static_cast<std::int64_t>(millis) + raw + daylight;
+    auto const local = static_cast<std::int64_t>(millis) + *offset;
     std::int64_t days = local / 86400000;
     std::int64_t dayMillis = local % 86400000;
     if (dayMillis < 0) {

@@ -32,13 +32,13 @@ bool startsWith(std::span<std::uint8_t const> bytes, std::size_t offset, char co
 // within them (or has no size, which is damage, not size).
 std::optional<std::string> overLimits(std::size_t width, std::size_t height, std::size_t frames = 1)
 {
-    auto const size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    auto const size = [&] { return std::to_string(width) + " x " + std::to_string(height) + " pixels"; };
     if (width > std::size_t(maxSide) || height > std::size_t(maxSide))
-        return size + ", past " + std::to_string(maxSide) + " a side";
+        return size() + ", past " + std::to_string(maxSide) + " a side";
     if (frames > std::size_t(maxFrames))
         return "more than " + std::to_string(maxFrames) + " frames";
     if (frames > 0 && width * height > maxPixels / frames)
-        return std::to_string(frames) + " frames of " + size + ", past " + std::to_string(maxPixels) + " pixels in all";
+        return std::to_string(frames) + " frames of " + size() + ", past " + std::to_string(maxPixels) + " pixels in all";
     return std::nullopt;
 }
 
@@ -612,6 +612,9 @@ std::optional<Bitmap> decodeWebpFitting(std::span<std::uint8_t const> bytes, int
     if (WebPDecode(bytes.data(), bytes.size(), &config) == VP8_STATUS_OK && config.output.width == width
         && config.output.height == height) {
         auto const& out = config.output.u.RGBA;
+        // NOTE: the app wraps decoded WebP pixels in a bitmap that declares no alpha, so its WebP
+        // pictures count as opaque even when the file has transparency. The alpha bytes are kept as
+        // decoded.
         bitmap = Bitmap { width, height, {}, false };
         bitmap->rgba.resize(std::size_t(width) * height * 4);
         for (int y = 0; y < height; ++y)
@@ -849,21 +852,8 @@ std::optional<Decoded> decodeGif(std::span<std::uint8_t const> bytes)
 
 std::optional<Bitmap> decodeWebp(std::span<std::uint8_t const> bytes)
 {
-    int width = 0;
-    int height = 0;
-    if (!WebPGetInfo(bytes.data(), bytes.size(), &width, &height) || !fits(width, height))
-        return std::nullopt;
-    std::unique_ptr<std::uint8_t, decltype(&WebPFree)> pixels(WebPDecodeRGBA(bytes.data(), bytes.size(), &width, &height), WebPFree);
-    if (!pixels)
-        return std::nullopt;
-    Bitmap bitmap;
-    bitmap.width = width;
-    bitmap.height = height;
-    bitmap.rgba.assign(pixels.get(), pixels.get() + std::size_t(width) * height * 4);
-    // NOTE: the app wraps decoded WebP pixels in a bitmap that declares no alpha, so its WebP pictures
-    // count as opaque even when the file has transparency. The alpha bytes are kept as decoded.
-    bitmap.hasAlpha = false;
-    return bitmap;
+    // Within the limits a picture is never larger than maxSide a side, so nothing is scaled.
+    return decodeWebpFitting(bytes, maxSide);
 }
 
 std::optional<Bitmap> decodeFitting(std::span<std::uint8_t const> bytes, int maxSide)

@@ -105,7 +105,7 @@ Input::ScreenHit Input::hitOnScreen(Point point)
     auto windows = Application::shared().windows();
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         auto const& window = *it;
-        if (!window || window->isHidden() || window->alpha() < 0.01)
+        if (!window)
             continue;
         Point const inWindow { point.x - window->frame().x(), point.y - window->frame().y() };
         if (auto hit = window->hitTest(inWindow, nullptr))
