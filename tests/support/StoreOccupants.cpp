@@ -1,7 +1,6 @@
 #include "tests/support/StoreOccupants.h"
 
 #include <fstream>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace testing_support {
@@ -58,13 +57,6 @@ bool holds(fs::path const& path, Occupant occupant)
         return fs::is_regular_file(status) && fs::file_size(path, error) == sparseFileSize;
     }
     return false;
-}
-
-std::uint64_t peakResidentBytes()
-{
-    struct rusage usage { };
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
 }
 
 } // namespace testing_support

@@ -25,7 +25,4 @@ bool holds(std::filesystem::path const& path, Occupant occupant);
 // The size of the sparse file.
 inline constexpr std::uintmax_t sparseFileSize = 3ull * 1024 * 1024 * 1024;
 
-// The most memory this process has held resident so far, in bytes.
-std::uint64_t peakResidentBytes();
-
 } // namespace testing_support

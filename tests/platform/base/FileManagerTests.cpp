@@ -2,6 +2,7 @@
 #include "platform/base/Sandbox.h"
 #include "platform/base/UserDefaults.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/StoreOccupants.h"
 #include "tests/support/TestFixture.h"
 
@@ -181,7 +182,8 @@ TEST_F(FileManagerTest, AKeptFileIsReadWithinItsLimitAndAnythingElseIsSetAsideUn
         EXPECT_TRUE(log.lines().empty());
     }
     write("target", "a file elsewhere");
-    auto const peakBefore = testing_support::peakResidentBytes();
+    testing_support::resetPeakMemory();
+    auto const peakBefore = testing_support::peakMemoryKb();
 
     struct Case {
         std::string name;
@@ -222,13 +224,13 @@ TEST_F(FileManagerTest, AKeptFileIsReadWithinItsLimitAndAnythingElseIsSetAsideUn
         FileManager::remove(asidePath);
     }
     EXPECT_EQ(read("target"), "a file elsewhere");
-    EXPECT_LT(testing_support::peakResidentBytes() - peakBefore, 64u << 20);
+    EXPECT_LT(testing_support::peakMemoryKb() - peakBefore, 64 * 1024);
 
     // A plain read with a limit refuses a larger file without reading it.
     place(Occupant::SparseFile, path("sparse"));
     EXPECT_FALSE(FileManager::readData(path("sparse"), 1 << 20));
     EXPECT_EQ(FileManager::readData(path("kept"), limit)->size(), limit);
-    EXPECT_LT(testing_support::peakResidentBytes() - peakBefore, 64u << 20);
+    EXPECT_LT(testing_support::peakMemoryKb() - peakBefore, 64 * 1024);
 }
 
 // Sets environment variables for one scope, restoring them after.

@@ -4,6 +4,7 @@
 #include "platform/net/DownloadCache.h"
 #include "platform/net/SandboxStorage.h"
 #include "platform/net/Url.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/StoreOccupants.h"
 #include "tests/support/TestFixture.h"
 
@@ -180,7 +181,8 @@ TEST_F(CookieStoreTest, WhatIsNoCookieFileAtThePathIsSetAsideAndTheNextCookiesAr
     for (auto occupant : testing_support::everyOccupant)
         cases.push_back({ testing_support::nameOf(occupant), [occupant](auto const& at) { place(occupant, at); } });
     cases.push_back({ "damaged text", [](auto const& at) { std::ofstream(at) << "[{\"name\": \"cut"; } });
-    auto const peakBefore = testing_support::peakResidentBytes();
+    testing_support::resetPeakMemory();
+    auto const peakBefore = testing_support::peakMemoryKb();
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
         auto folder = tempRoot() / "jar" / c.name;
@@ -199,7 +201,7 @@ TEST_F(CookieStoreTest, WhatIsNoCookieFileAtThePathIsSetAsideAndTheNextCookiesAr
         EXPECT_EQ(CookieStore::headerFor(second.cookiesFor(*url("http://a.com/"))), "keep=1");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2) << "the file and what was set aside";
     }
-    EXPECT_LT(testing_support::peakResidentBytes() - peakBefore, 64u << 20);
+    EXPECT_LT(testing_support::peakMemoryKb() - peakBefore, 64 * 1024);
 }
 
 TEST_F(CookieStoreTest, TheSandboxKeepsCookiesAndCachedRepliesAcrossARestart)

@@ -1,6 +1,7 @@
 #include "platform/base/Bundle.h"
 #include "platform/store/Database.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/support/StoreOccupants.h"
 #include "tests/support/TestFixture.h"
 
@@ -308,7 +309,8 @@ TEST_F(DatabaseTest, WhatIsNoDatabaseFileAtThePathIsSetAsideAndAFreshStoreKeepsW
     cases.push_back({ "a link to a database", [&](auto const& at) { std::filesystem::create_symlink(elsewhere, at); },
         [&](auto const& at) { return std::filesystem::read_symlink(at) == elsewhere; }, "is a link, not a database file" });
 
-    auto const peakBefore = testing_support::peakResidentBytes();
+    testing_support::resetPeakMemory();
+    auto const peakBefore = testing_support::peakMemoryKb();
     for (auto const& c : cases) {
         for (char const* file : { "notes.sqlite", "kd.sqlite" }) {
             SCOPED_TRACE(c.name + " at " + file);
@@ -339,7 +341,7 @@ TEST_F(DatabaseTest, WhatIsNoDatabaseFileAtThePathIsSetAsideAndAFreshStoreKeepsW
         }
     }
     EXPECT_EQ(rowCount(*Database::open(elsewhere.string()), "start_log"), 1) << "the link's target is left alone";
-    EXPECT_LT(testing_support::peakResidentBytes() - peakBefore, 64u << 20);
+    EXPECT_LT(testing_support::peakMemoryKb() - peakBefore, 64 * 1024);
 
     // Beside a usable file, a journal's path holding no file is set aside alone.
     auto path = tempRoot() / "kd.sqlite";
