@@ -271,16 +271,15 @@ double NextPageGate::pauseAfter(int fruitless)
     return std::min(pause, pauseCap);
 }
 
-std::size_t PagedScreen::shownEntryCount() const
+std::size_t PagedScreen::shownEntryCount(kd::KDModel const& model) const
 {
-    auto const* model = pagedModel();
-    return model ? shownRowCount(model->items()) : 0;
+    return shownRowCount(model.items());
 }
 
 bool PagedScreen::mayAskNextPage(kd::KDModel const& model, std::shared_ptr<VelmoLoadMoreItem> const& row)
 {
     return m_nextPageGate.mayAskNext(
-        model, row, [this] { return shownEntryCount(); }, [this] { return nextPageList(); });
+        model, row, [this, &model] { return shownEntryCount(model); }, [this] { return nextPageList(); });
 }
 
 NextPageGate::~NextPageGate()
@@ -304,7 +303,6 @@ void NextPageGate::reset()
     m_pending.reset();
     m_lastFailed = false;
     m_fruitless = 0;
-    m_pauseDue = false;
     m_waitingForTap = false;
 }
 
@@ -315,21 +313,20 @@ void NextPageGate::endPause()
     m_pauseToken = 0;
 }
 
-void NextPageGate::judge(kd::KDModel const& model, std::size_t shown)
+bool NextPageGate::judge(kd::KDModel const& model, std::size_t shown)
 {
     if (!m_pending || model.loading())
-        return;
+        return false;
     bool const added = shown > m_pending->shown;
     m_judgedPage = m_pending->page;
     m_pending.reset();
     if (added) {
         m_fruitless = 0;
-        m_pauseDue = false;
         m_lastFailed = false;
-        return;
+        return false;
     }
     ++m_fruitless;
-    m_pauseDue = true;
+    return true;
 }
 
 bool NextPageGate::mayAskNext(kd::KDModel const& model, std::shared_ptr<VelmoLoadMoreItem> const& row, std::function<std::size_t()> const& shown,
@@ -341,8 +338,7 @@ bool NextPageGate::mayAskNext(kd::KDModel const& model, std::shared_ptr<VelmoLoa
             row->loading = true;
         return false;
     }
-    if (m_pending && !model.loading())
-        judge(model, shown());
+    bool const fruitlessNow = m_pending && !model.loading() && judge(model, shown());
     auto const outcome = [&](std::string const& name) {
         return base::format("%@: page %d %@ %d times in a row", name, m_judgedPage, m_lastFailed ? "failed" : "added no rows", m_fruitless);
     };
@@ -360,7 +356,7 @@ bool NextPageGate::mayAskNext(kd::KDModel const& model, std::shared_ptr<VelmoLoa
         }
         return false;
     }
-    if (!std::exchange(m_pauseDue, false))
+    if (!fruitlessNow)
         return true;
     double const pause = pauseAfter(m_fruitless);
     if (pause <= 0)
@@ -387,7 +383,6 @@ void NextPageGate::tapped(kd::KDModel const& model, std::size_t shown, VelmoLoad
     if (m_pauseToken)
         row.loading = false;
     endPause();
-    m_pauseDue = false;
     m_waitingForTap = false;
 }
 

@@ -176,7 +176,8 @@ private:
         std::size_t shown = 0;
     };
     void follow(kd::KDModel const& model);
-    void judge(kd::KDModel const& model, std::size_t shown);
+    // Judges the later page asked for, once it has ended; YES when it added nothing a person sees.
+    bool judge(kd::KDModel const& model, std::size_t shown);
     void endPause();
 
     // The model the gate follows; a model gone (or another one at its place) is another model.
@@ -187,7 +188,6 @@ private:
     int m_judgedPage = 0;
     bool m_lastFailed = false;
     int m_fruitless = 0;
-    bool m_pauseDue = false;
     bool m_waitingForTap = false;
     std::string m_waitText;
     std::uint64_t m_pauseToken = 0;
@@ -201,28 +201,17 @@ public:
 
     NextPageGate& nextPageGate() { return m_nextPageGate; }
     NextPageGate const& nextPageGate() const { return m_nextPageGate; }
-    // The entries the list shows: shownRowCount of its model's rows unless the screen counts
-    // otherwise.
-    virtual std::size_t shownEntryCount() const;
+    // The entries the list of `model` shows: shownRowCount of the model's rows unless the screen
+    // counts otherwise.
+    virtual std::size_t shownEntryCount(kd::KDModel const& model) const;
     // The list's name in the log (its class name unless said otherwise), its reload and the text
     // of its row waiting for a tap.
     virtual NextPageGate::List nextPageList() = 0;
 
     // The gate's mayAskNext, asking and tapped with this screen's count.
     bool mayAskNextPage(kd::KDModel const& model, std::shared_ptr<VelmoLoadMoreItem> const& row);
-    void askingNextPage(kd::KDModel const& model) { m_nextPageGate.asking(model, shownEntryCount()); }
-    void nextPageRowTapped(kd::KDModel const& model, VelmoLoadMoreItem& row) { m_nextPageGate.tapped(model, shownEntryCount(), row); }
-    // Page 1 is asked for again (a pull, or a refresh by code) while `loading` is NO: the gate
-    // starts afresh. A pull while a load runs starts nothing, so it changes nothing.
-    void firstPageAsked(bool loading)
-    {
-        if (!loading)
-            m_nextPageGate.reset();
-    }
-
-protected:
-    // The model whose rows the list shows, if any.
-    virtual kd::KDModel const* pagedModel() const = 0;
+    void askingNextPage(kd::KDModel const& model) { m_nextPageGate.asking(model, shownEntryCount(model)); }
+    void nextPageRowTapped(kd::KDModel const& model, VelmoLoadMoreItem& row) { m_nextPageGate.tapped(model, shownEntryCount(model), row); }
 
 private:
     NextPageGate m_nextPageGate;

@@ -98,14 +98,12 @@ void QNTableVCL::dealError(kd::KDErrorDescription const& error)
 void QNTableVCL::startRefreshHeaderLoading()
 {
     m_netErrorDescription.reset();
-    firstPageAsked(loadCycle().loadingNow());
     KDTableViewCTL::startRefreshHeaderLoading();
 }
 
-void QNTableVCL::refreshTableHeaderDidTriggerRefresh(kd::RefreshTableHeaderView& header)
+void QNTableVCL::firstPageRequested()
 {
-    firstPageAsked(loadCycle().loadingNow());
-    KDTableViewCTL::refreshTableHeaderDidTriggerRefresh(header);
+    nextPageGate().reset();
 }
 
 listrows::NextPageGate::List QNTableVCL::nextPageList()

@@ -42,8 +42,8 @@ public:
     virtual void resetLoadMoreState();
     void dealError(kd::KDErrorDescription const& error) override;
     void startRefreshHeaderLoading() override;
-    // A pull asks for page 1: the next-page gate starts afresh.
-    void refreshTableHeaderDidTriggerRefresh(kd::RefreshTableHeaderView& header) override;
+    // Page 1 again (a pull or a refresh by code): the next-page gate starts afresh.
+    void firstPageRequested() override;
 
     // The list by its class name in the log, reloaded as a whole, its waiting row reading
     // loadMoreFailedText.
@@ -83,9 +83,6 @@ public:
     void setPreviousContentOffset(ui::Point offset) { m_previousContentOffset = offset; }
     bool needShowLoadMore() const { return m_needShowLoadMore; }
     void setNeedShowLoadMore(bool on) { m_needShowLoadMore = on; }
-
-protected:
-    kd::KDModel const* pagedModel() const override { return model().get(); }
 
 private:
     bool modelHasNoRows() const;

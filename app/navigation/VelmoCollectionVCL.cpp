@@ -30,14 +30,12 @@ void VelmoCollectionVCL::doneLoadingHeaderRefresh()
 void VelmoCollectionVCL::startRefreshHeaderLoading()
 {
     m_netErrorDescription.reset();
-    firstPageAsked(loadCycle().loadingNow());
     KDCollectionViewCTL::startRefreshHeaderLoading();
 }
 
-void VelmoCollectionVCL::refreshTableHeaderDidTriggerRefresh(kd::RefreshTableHeaderView& header)
+void VelmoCollectionVCL::firstPageRequested()
 {
-    firstPageAsked(loadCycle().loadingNow());
-    KDCollectionViewCTL::refreshTableHeaderDidTriggerRefresh(header);
+    nextPageGate().reset();
 }
 
 listrows::NextPageGate::List VelmoCollectionVCL::nextPageList()

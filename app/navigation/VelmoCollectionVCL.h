@@ -28,16 +28,13 @@ public:
     void resetLoadMoreState();
     void collectionViewWillDisplayCellForItemAtIndexPath(ui::CollectionView& collection, ui::CollectionViewCell& cell, ui::IndexPath path) override;
     void startRefreshHeaderLoading() override;
-    void refreshTableHeaderDidTriggerRefresh(kd::RefreshTableHeaderView& header) override;
+    void firstPageRequested() override;
     listrows::NextPageGate::List nextPageList() override;
     void setDataSource(std::shared_ptr<ui::CollectionViewDataSource> dataSource) override;
     void collectionViewDidSelectItemAtIndexPath(ui::CollectionView& collection, ui::IndexPath path) override;
 
     std::shared_ptr<kd::KDErrorDescription> const& netErrorDescription() const { return m_netErrorDescription; }
     void setNetErrorDescription(std::shared_ptr<kd::KDErrorDescription> error) { m_netErrorDescription = std::move(error); }
-
-protected:
-    kd::KDModel const* pagedModel() const override { return model().get(); }
 
 private:
     std::shared_ptr<kd::KDErrorDescription> m_netErrorDescription;

@@ -108,14 +108,12 @@ void VelmoTableVCL::dealError(kd::KDErrorDescription const& error)
 void VelmoTableVCL::startRefreshHeaderLoading()
 {
     m_netErrorDescription.reset();
-    firstPageAsked(loadCycle().loadingNow());
     KDTableViewCTL::startRefreshHeaderLoading();
 }
 
-void VelmoTableVCL::refreshTableHeaderDidTriggerRefresh(kd::RefreshTableHeaderView& header)
+void VelmoTableVCL::firstPageRequested()
 {
-    firstPageAsked(loadCycle().loadingNow());
-    KDTableViewCTL::refreshTableHeaderDidTriggerRefresh(header);
+    nextPageGate().reset();
 }
 
 listrows::NextPageGate::List VelmoTableVCL::nextPageList()

@@ -33,7 +33,7 @@ public:
     void resetLoadMoreState();
     void dealError(kd::KDErrorDescription const& error) override;
     void startRefreshHeaderLoading() override;
-    void refreshTableHeaderDidTriggerRefresh(kd::RefreshTableHeaderView& header) override;
+    void firstPageRequested() override;
     listrows::NextPageGate::List nextPageList() override;
     void addHeaderRefreshView() override;
     void tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& table, ui::TableCell& cell, ui::IndexPath path) override;
@@ -60,9 +60,6 @@ public:
     void setPreviousContentOffset(ui::Point offset) { m_previousContentOffset = offset; }
     bool needShowLoadMore() const { return m_needShowLoadMore; }
     void setNeedShowLoadMore(bool on) { m_needShowLoadMore = on; }
-
-protected:
-    kd::KDModel const* pagedModel() const override { return model().get(); }
 
 private:
     bool modelHasNoRows() const;

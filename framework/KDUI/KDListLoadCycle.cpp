@@ -77,6 +77,7 @@ void KDListLoadCycle::requestFirstPage()
         model->setPageNumber(1);
     else
         m_pageNum = 1;
+    m_host.firstPageRequested();
     m_host.loadItems();
 }
 

@@ -55,6 +55,8 @@ public:
     void loadItems() override { }
     // Run at the end of addFooterRefreshView.
     virtual void didAddFooterView() { }
+    // Run as page 1 is asked for again (a pull, or a refresh by code), before loadItems.
+    virtual void firstPageRequested() { }
 
     // The header and the footer, each made once, then refreshing their last-update line.
     virtual void addHeaderRefreshView();

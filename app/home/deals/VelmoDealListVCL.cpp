@@ -289,10 +289,10 @@ void VelmoDealListVCL::scrollToLoadItems(ui::ScrollView& scrollView)
     loadItems();
 }
 
-std::size_t VelmoDealListVCL::shownEntryCount() const
+std::size_t VelmoDealListVCL::shownEntryCount(kd::KDModel const& model) const
 {
-    auto screenModel = dealListModel();
-    return QNTableVCL::shownEntryCount() + (screenModel ? screenModel->deals().size() : 0);
+    auto const* dealList = dynamic_cast<VelmoDealListModel const*>(&model);
+    return QNTableVCL::shownEntryCount(model) + (dealList ? dealList->deals().size() : 0);
 }
 
 void VelmoDealListVCL::hideAction(double current, double with)

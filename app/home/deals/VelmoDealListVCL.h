@@ -73,7 +73,7 @@ public:
     void scrollToLoadItems(ui::ScrollView& scrollView);
     // The rows and the deals the model lists: a page that only completes a grid pair adds a
     // deal but no row.
-    std::size_t shownEntryCount() const override;
+    std::size_t shownEntryCount(kd::KDModel const& model) const override;
     void hideAction(double current, double with) override;
     void hideSwitchButton(bool show);
     // The base's, then the footer goes unless the list has rows, no next page and does not end
