@@ -10,12 +10,6 @@
 
 namespace kd {
 
-namespace {
-
-// On the default-priority global queue the body is decoded; a picture is stored in the shared URL
-// cache under `key`, in memory and as its PNG encoding on disk, no larger than the screen shows
-// (`shownSide` pixels a side). Then `done` runs on the main thread with the picture, or with null
-// when the body was no picture (nothing is stored then).
 void decodeDownloadedImage(base::Data body, std::string key, int shownSide, std::function<void(std::shared_ptr<ui::Image> const&)> done)
 {
     base::dispatchGlobal([body = std::move(body), key = std::move(key), shownSide, cache = KDURLCache::sharedCache(), done = std::move(done)]() mutable {
@@ -28,8 +22,6 @@ void decodeDownloadedImage(base::Data body, std::string key, int shownSide, std:
         base::dispatchMain([image = std::move(image), done = std::move(done)] { done(image); });
     });
 }
-
-} // namespace
 
 // The owner is a base::Object: the loader shares its ownership.
 std::shared_ptr<KDURLImageLoader> KDURLImageLoader::sharedLoader()

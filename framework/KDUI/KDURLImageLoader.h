@@ -15,6 +15,12 @@ class Image;
 
 namespace kd {
 
+// On the default-priority global queue the body is decoded; a picture is stored in the shared URL
+// cache under `key`, in memory and as its PNG encoding on disk, no larger than the screen shows
+// (`shownSide` pixels a side). Then `done` runs on the main thread with the picture, or with null
+// when the body was no picture (nothing is stored then).
+void decodeDownloadedImage(base::Data body, std::string key, int shownSide, std::function<void(std::shared_ptr<ui::Image> const&)> done);
+
 // The loading of a picture a URL names, shared by the URL image view and the URL button. A URL is
 // looked up in the shared URL cache (memory, the app's "bundle://" and "documents://" pictures,
 // then disk); on a miss one plain GET runs at a time. Its reply is decoded and stored in the cache

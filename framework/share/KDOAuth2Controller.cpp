@@ -230,10 +230,7 @@ bool KDOAuth2Controller::webViewShouldStartLoadWithRequest(ui::WebView&, net::Ur
         return true;
     case Redirect::Refused:
         // The user said no on the network's page: the page closes as a cancel does.
-        m_ended = true;
-        if (auto target = delegate())
-            target->oAuth2Canceled(m_oAuth2Engine->shareType());
-        dismissPage(/*animated=*/true);
+        cancel();
         return true;
     case Redirect::Rejected:
         fail();

@@ -9,9 +9,8 @@
 #include "platform/base/Log.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <set>
@@ -35,33 +34,16 @@ std::int32_t int32Of(base::Value const& value)
 
 namespace {
 
-// The value of a number that `text` begins with when it is written with an exponent: digits
-// (`digits` of them, already counted), an optional fraction, then "e" or "E", an optional sign
-// and at least one digit. None for a number without an exponent. One past the range of a double
-// (either way) is not a number.
-std::optional<double> scientificValue(std::string_view text, std::size_t digits)
+// The value of a number that `text` begins with when it is written with an exponent: digits, an
+// optional fraction, then "e" or "E", an optional sign and at least one digit. None for a number
+// without an exponent. One past the range of a double (either way) is not a number.
+std::optional<double> scientificValue(std::string_view text)
 {
-    std::size_t end = digits;
-    if (end < text.size() && text[end] == '.') {
-        ++end;
-        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
-            ++end;
-    }
-    if (end >= text.size() || (text[end] != 'e' && text[end] != 'E'))
+    double real = 0;
+    auto const [end, error] = std::from_chars(text.data(), text.data() + text.size(), real);
+    if (std::string_view(text.data(), static_cast<std::size_t>(end - text.data())).find_first_of("eE") == std::string_view::npos)
         return std::nullopt;
-    std::size_t exponent = end + 1;
-    if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
-        ++exponent;
-    std::size_t exponentEnd = exponent;
-    while (exponentEnd < text.size() && text[exponentEnd] >= '0' && text[exponentEnd] <= '9')
-        ++exponentEnd;
-    if (exponentEnd == exponent)
-        return std::nullopt;
-    // strtod reads the same grammar; the copy ends where the number does.
-    std::string const spelled(text.substr(0, exponentEnd));
-    errno = 0;
-    double const real = std::strtod(spelled.c_str(), nullptr);
-    return errno == ERANGE ? std::numeric_limits<double>::quiet_NaN() : real;
+    return error == std::errc::result_out_of_range ? std::numeric_limits<double>::quiet_NaN() : real;
 }
 
 } // namespace
@@ -91,7 +73,7 @@ std::optional<std::int64_t> countOf(base::Value const& value, std::int64_t most)
             return std::nullopt;
         // A number written with an exponent ("1e400", "9e99", "1.5e3") is worth its whole
         // spelling, not its first digits: it reads as that real number would.
-        if (auto exponent = scientificValue(text, digits))
+        if (auto exponent = scientificValue(text))
             return countOf(base::Value(*exponent), most);
         number = std::stoll(std::string(text.substr(0, digits)));
     }

@@ -9,6 +9,7 @@
 #include "app/records/startup/VelmoFavoriteGoodsItem.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/Core/Utilities/KDUIFunctions.h"
+#include "framework/KDUI/KDURLImageLoader.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/base/BindWeak.h"
 #include "platform/base/NotificationCenter.h"
@@ -335,22 +336,12 @@ void VelmoBackgroundServiceManage::requestFinished(std::shared_ptr<net::Request>
     --m_runningImages;
     startDownloads();
     auto const url = request->userInfo().toText();
-    std::weak_ptr<VelmoBackgroundServiceManage> weak = base::weakFrom(this);
-    base::dispatchGlobal([weak, url, body = request->responseData(), shownSide = kd::shownPictureSide()] {
-        auto image = kd::imageFromData(body, url);
-        if (image) {
-            if (auto cache = kd::KDURLCache::sharedCache()) {
-                cache->storeImage(image, url);
-                auto png = image->pngData(shownSide);
-                cache->storeDataForURL(base::Data(png.begin(), png.end()), url);
-            }
-        }
-        base::dispatchMain(base::bindWeak(weak, [url, stored = image != nullptr](auto const& self) {
+    kd::decodeDownloadedImage(request->responseData(), url, kd::shownPictureSide(),
+        base::bindWeak(this, [url](auto const& self, std::shared_ptr<ui::Image> const& image) {
             self->downloadEnded(url);
-            if (stored)
+            if (image)
                 base::NotificationCenter::defaultCenter().post(downImageFinishNotification);
         }));
-    });
 }
 
 void VelmoBackgroundServiceManage::requestFailed(std::shared_ptr<net::Request> const& request)

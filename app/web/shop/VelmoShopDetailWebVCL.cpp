@@ -5,7 +5,6 @@
 #include "app/records/account/KDUserVo.h"
 #include "app/records/catalogue/VelmoShopVo.h"
 #include "app/web/shop/VelmoShopDetailWebModel.h"
-#include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "framework/Network/KDErrorDescription.h"
@@ -66,15 +65,8 @@ void VelmoShopDetailWebVCL::takeShopParameters(base::Value const& params)
 
 void VelmoShopDetailWebVCL::viewDidLoad()
 {
+    // The deal page has laid the bar's one back arrow and title.
     VelmoDealDetailWebVCL::viewDidLoad();
-    // The back button and title are laid again: the ones the deal page laid go first, so that the
-    // bar shows one arrow, which takes the finger.
-    auto const laid = kdNavigatorView()->subviews();
-    for (auto const& subview : laid) {
-        if ((subview->tag() == backButtonTag && std::dynamic_pointer_cast<ui::Button>(subview)) || subview->tag() == naviTitleLabelTag)
-            subview->removeFromSuperview();
-    }
-    addBackButtonToNavigator();
     auto shop = shopModel() ? shopModel()->shopVo() : nullptr;
     if (shop)
         favoriteButton()->setSelected(isFavoriteShop());
