@@ -59,25 +59,6 @@ std::string inBackground()
     return "the app is in the background: the phone shows its home screen (foreground brings the app back)";
 }
 
-// A view by tag (a number), by its text, or by the file name of the picture it shows (a
-// picture button, as the screen lists it: "h5_favorite@2x.png").
-std::shared_ptr<ui::View> findTarget(std::string const& name)
-{
-    if (auto tag = wholeNumber(name)) {
-        if (auto view = ui::findShownViewWithTag(*tag))
-            return view;
-    }
-    if (auto view = ui::findShownViewWithText(name))
-        return view;
-    return ui::findShownView([&name](ui::View& view) {
-        auto picture = view.displayedImage();
-        if (!picture)
-            return false;
-        auto const& resource = picture->resourceName();
-        return resource == name || resource.ends_with("/" + name);
-    });
-}
-
 // A view as the console names it: class, tag, and text or picture file; a view with none of
 // those by its frame as well ("View at 0,0 320x568").
 std::string describeTarget(ui::View& view)
@@ -194,22 +175,6 @@ bool press(Console& console, Line const& line)
     if (!view)
         return console.fail("nothing on the screen is tagged or titled \"" + name + "\"");
     return touchTarget(console, *view, ui::Input::longPressAtPoint, "long press", "long-pressed ", matchNote(*view, name));
-}
-
-// The field or text view `name` names: a tag, else a field's placeholder or text.
-std::shared_ptr<ui::View> findInput(std::string const& name)
-{
-    auto isInput = [](ui::View& view) { return dynamic_cast<ui::TextField*>(&view) || dynamic_cast<ui::TextView*>(&view); };
-    std::shared_ptr<ui::View> view;
-    if (auto tag = wholeNumber(name))
-        view = ui::findShownView([&](ui::View& candidate) { return candidate.tag() == *tag && isInput(candidate); });
-    if (!view) {
-        view = ui::findShownView([&](ui::View& candidate) {
-            auto* field = dynamic_cast<ui::TextField*>(&candidate);
-            return field && (field->placeholder() == name || field->text() == name);
-        });
-    }
-    return view;
 }
 
 // What a script echoes of `type FIELD TEXT`: a secure field's text as dots.
@@ -423,6 +388,38 @@ bool help(Console& console, Line const&)
 }
 
 } // namespace
+
+std::shared_ptr<ui::View> findTarget(std::string const& name)
+{
+    if (auto tag = wholeNumber(name)) {
+        if (auto view = ui::findShownViewWithTag(*tag))
+            return view;
+    }
+    if (auto view = ui::findShownViewWithText(name))
+        return view;
+    return ui::findShownView([&name](ui::View& view) {
+        auto picture = view.displayedImage();
+        if (!picture)
+            return false;
+        auto const& resource = picture->resourceName();
+        return resource == name || resource.ends_with("/" + name);
+    });
+}
+
+std::shared_ptr<ui::View> findInput(std::string const& name)
+{
+    auto isInput = [](ui::View& view) { return dynamic_cast<ui::TextField*>(&view) || dynamic_cast<ui::TextView*>(&view); };
+    std::shared_ptr<ui::View> view;
+    if (auto tag = wholeNumber(name))
+        view = ui::findShownView([&](ui::View& candidate) { return candidate.tag() == *tag && isInput(candidate); });
+    if (!view) {
+        view = ui::findShownView([&](ui::View& candidate) {
+            auto* field = dynamic_cast<ui::TextField*>(&candidate);
+            return field && (field->placeholder() == name || field->text() == name);
+        });
+    }
+    return view;
+}
 
 void addBasicCommands(Console& console, AppLog& log)
 {

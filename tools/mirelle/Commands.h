@@ -1,10 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace standin {
 class Standin;
+}
+
+namespace ui {
+class View;
 }
 
 namespace mirelle {
@@ -21,6 +26,12 @@ void addBasicCommands(Console& console, AppLog& log);
 void addProgramCommands(Console& console, Boot& boot);
 // The whole number `text` writes, all of it ("12", "-3"; not "12a", "" or " 12").
 std::optional<int> wholeNumber(std::string const& text);
+
+// The shown view `name` names: a tag (a number), else its text, else the file name of the picture
+// it shows (a picture button, as the screen lists it: "h5_favorite@2x.png").
+std::shared_ptr<ui::View> findTarget(std::string const& name);
+// The shown field or text view `name` names: a tag, else a field's placeholder or text.
+std::shared_ptr<ui::View> findInput(std::string const& name);
 
 // "device phone568-8 (iPhone, 320x568 points, system 8.0)".
 std::string describeDevice();

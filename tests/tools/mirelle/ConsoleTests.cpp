@@ -20,6 +20,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
+#include "tests/tools/mirelle/HelpLines.h"
 
 #include <algorithm>
 #include <regex>
@@ -393,21 +394,12 @@ TEST_F(ConsoleTest, ADragGoesToTheScrollerThatTakesItsDirection)
 TEST_F(ConsoleTest, HelpAlignsTheDescriptionsAndSaysHowNamesMatch)
 {
     console.addCommand({ "answer", "answer wechat|qq success|cancel|fail|signin|refuse", "a share app's answer", [](Console&, Console::Line const&) { return true; } });
-    std::istringstream text(run("help"));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(text, line) && !line.empty();)
-        lines.push_back(line);
+    auto const lines = mirelle_testing::linesUpToBlank(run("help"));
     auto const screen = std::find_if(lines.begin(), lines.end(), [](auto const& line) { return line.starts_with("  screen "); });
     ASSERT_NE(screen, lines.end());
     auto const column = screen->find("show what the phone shows");
     ASSERT_NE(column, std::string::npos);
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-        auto const& line = lines[index];
-        bool const inColumn = line.size() > column && line[column - 1] == ' ' && line[column] != ' ';
-        if (line.find_first_not_of(' ') == column)
-            continue;
-        EXPECT_TRUE(inColumn || (index + 1 < lines.size() && lines[index + 1].find_first_not_of(' ') == column)) << line;
-    }
+    EXPECT_EQ(mirelle_testing::linesOutOfColumn(lines, column), std::vector<std::string> {});
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  answer wechat|qq success|cancel|fail|signin|refuse"), lines.end());
     auto const all = run("help");
     EXPECT_NE(all.find("A view named exactly\nso wins; else the first whose text holds the words (tap says so)."), std::string::npos) << all;

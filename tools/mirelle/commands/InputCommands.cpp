@@ -32,33 +32,11 @@ std::optional<double> number(std::string const& text)
     return value;
 }
 
-std::shared_ptr<ui::View> findView(std::string const& name)
-{
-    if (auto tag = number(name); tag && *tag == static_cast<int>(*tag)) {
-        if (auto view = ui::findShownViewWithTag(static_cast<int>(*tag)))
-            return view;
-    }
-    return ui::findShownViewWithText(name);
-}
-
-std::shared_ptr<ui::View> findField(std::string const& name)
-{
-    auto isInput = [](ui::View& view) { return dynamic_cast<ui::TextField*>(&view) || dynamic_cast<ui::TextView*>(&view); };
-    if (auto tag = number(name); tag && *tag == static_cast<int>(*tag)) {
-        if (auto view = ui::findShownView([&](ui::View& candidate) { return candidate.tag() == static_cast<int>(*tag) && isInput(candidate); }))
-            return view;
-    }
-    return ui::findShownView([&](ui::View& candidate) {
-        auto* field = dynamic_cast<ui::TextField*>(&candidate);
-        return field && (field->placeholder() == name || field->text() == name);
-    });
-}
-
 bool clear(Console& console, Line const& line)
 {
     if (line.arguments.size() != 1)
         return console.fail("usage: clear FIELD (a tag, the placeholder or the text)");
-    auto view = findField(line.arguments[0]);
+    auto view = findInput(line.arguments[0]);
     if (!view)
         return console.fail("no field is tagged or named \"" + line.arguments[0] + "\"");
     // As a person does: the field takes the focus, then all of its text is deleted.
@@ -120,7 +98,7 @@ bool drag(Console& console, Line const& line)
         return console.fail("drag: say the distance as DX DY in points");
     if (!ui::AlertView::visibleAlerts().empty())
         return console.fail("an alert is up and takes the touch");
-    auto view = findView(line.arguments[0]);
+    auto view = findTarget(line.arguments[0]);
     if (!view)
         return console.fail("nothing on the screen is tagged, titled or pictured \"" + line.arguments[0] + "\"");
     auto window = view->window();

@@ -58,12 +58,12 @@ void noticePaid(Console& console, base::Dictionary fields)
 // A payment handed to Alipay or WeChat that has not come back yet.
 struct WaitingPayment {
     bool alipay = true;
-    // In Alipay's payments() or WeChat's sentPayments().
-    std::size_t index = 0;
     std::uint64_t arrival = 0;
-    // "order CR202603011001" (Alipay's order text names it), "WeChat payment wx2026..." (by its
-    // prepay id: WeChat's request names no order).
-    std::string name;
+    // Alipay's order number ("CR202603011001"), else WeChat's prepay id ("wx2026..."): WeChat's
+    // request names no order.
+    std::string key;
+
+    std::string name() const { return (alipay ? "order " : "WeChat payment ") + key; }
 };
 
 // The payments waiting, the one handed over last at the end.
@@ -72,16 +72,15 @@ std::vector<WaitingPayment> waitingPayments()
     std::vector<WaitingPayment> found;
     auto const& alipay = sdk::Alipay::shared();
     auto const alipayWaiting = alipay.waitingArrivals();
-    for (std::size_t index = 0; index < alipay.payments().size(); ++index) {
-        auto const& payment = alipay.payments()[index];
+    for (auto const& payment : alipay.payments()) {
         if (payment.arrival && std::ranges::find(alipayWaiting, payment.arrival) != alipayWaiting.end())
-            found.push_back({ true, index, payment.arrival, "order " + orderField(payment.orderText, "out_trade_no") });
+            found.push_back({ true, payment.arrival, orderField(payment.orderText, "out_trade_no") });
     }
     auto const wechatWaiting = sdk::Wechat::waitingArrivals();
     for (std::size_t index = 0; index < sdk::Wechat::sentPayments().size(); ++index) {
         auto const arrival = sdk::Wechat::paymentArrival(index);
         if (arrival && std::ranges::find(wechatWaiting, arrival) != wechatWaiting.end())
-            found.push_back({ false, index, arrival, "WeChat payment " + sdk::Wechat::sentPayments()[index].prepayId });
+            found.push_back({ false, arrival, sdk::Wechat::sentPayments()[index].prepayId });
     }
     std::ranges::sort(found, {}, &WaitingPayment::arrival);
     return found;
@@ -98,13 +97,13 @@ bool endPayment(Console& console, Ending ending)
     auto const payment = waiting.back();
     waiting.pop_back();
     static char const* const endings[] = { "paid", "left unpaid", "failed" };
-    console.out() << payment.name << (payment.alipay ? " in Alipay: " : " in WeChat: ") << endings[static_cast<int>(ending)] << '\n';
+    console.out() << payment.name() << (payment.alipay ? " in Alipay: " : " in WeChat: ") << endings[static_cast<int>(ending)] << '\n';
     for (auto const& older : waiting)
-        console.out() << "(" << older.name << " still waits in " << (older.alipay ? "Alipay" : "WeChat") << ")\n";
+        console.out() << "(" << older.name() << " still waits in " << (older.alipay ? "Alipay" : "WeChat") << ")\n";
+    if (ending == Ending::Paid)
+        noticePaid(console, { { payment.alipay ? "out_trade_no" : "prepay_id", payment.key } });
     if (payment.alipay) {
         auto& alipay = sdk::Alipay::shared();
-        if (ending == Ending::Paid)
-            noticePaid(console, { { "out_trade_no", orderField(alipay.payments()[payment.index].orderText, "out_trade_no") } });
         static char const* const results[] = {
             R"({"ResultStatus":"9000","memo":"支付成功"})",
             R"({"ResultStatus":"6001","memo":"用户中途取消"})",
@@ -114,8 +113,6 @@ bool endPayment(Console& console, Ending ending)
         console.out() << "Alipay returns to the app: " << results[static_cast<int>(ending)] << '\n';
         return true;
     }
-    if (ending == Ending::Paid)
-        noticePaid(console, { { "prepay_id", sdk::Wechat::sentPayments()[payment.index].prepayId } });
     auto const url = ending == Ending::Paid ? sdk::Wechat::payReplyUrl(sdk::WechatErrorCode::success)
         : ending == Ending::Cancelled       ? sdk::Wechat::payReplyUrl(sdk::WechatErrorCode::userCancel, "用户取消")
                                             : sdk::Wechat::payReplyUrl(sdk::WechatErrorCode::common, "支付失败");
