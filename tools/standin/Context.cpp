@@ -101,6 +101,15 @@ Context::Context(std::filesystem::path dataFolder, std::uint64_t seed)
 {
 }
 
+base::Value const* Context::sampleDeal(long long id)
+{
+    for (auto const& deal : data("deals")["deals"].array()) {
+        if (deal["id"].toInt64() == id)
+            return &deal;
+    }
+    return nullptr;
+}
+
 base::Value const& Context::data(std::string const& name)
 {
     std::lock_guard lock(m_dataMutex);

@@ -29,6 +29,8 @@ public:
     // space) is moved by the whole days from that day to today, so sales end, coupons expire and
     // reminders fall as far from today as the file has them from its day.
     base::Value const& data(std::string const& name);
+    // The deal of data/deals.json with this id; null when there is none.
+    base::Value const* sampleDeal(long long id);
 
     // The check-configuration switches set over the sample data's, by key: the content the
     // configuration reply gives the tip ("" turns a switch off).

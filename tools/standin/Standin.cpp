@@ -255,7 +255,6 @@ public:
         route->handler = std::move(handler);
         m_routes.push_back(std::move(route));
     }
-    bool empty() const { return m_routes.empty(); }
 
     // False when no route takes the path.
     bool dispatch(httplib::Request const& request, httplib::Response& response) const
@@ -268,10 +267,13 @@ public:
                 return true;
             }
             std::call_once(route->compiled, [&route] { route->regex.emplace(route->pattern); });
-            // The handler reads the pattern's groups from the request, as from the library.
-            httplib::Request matched = request;
-            if (!std::regex_match(matched.path, matched.matches, *route->regex))
+            std::smatch groups;
+            if (!std::regex_match(request.path, groups, *route->regex))
                 continue;
+            // The handler reads the pattern's groups from the request, as from the library; they
+            // point into the request's path, which outlives the call.
+            httplib::Request matched = request;
+            matched.matches = std::move(groups);
             route->handler(matched, response);
             return true;
         }

@@ -42,13 +42,10 @@ void addDealPageRoutes(Server& server, Context& context)
 {
     auto serve = [&context](httplib::Request const& request, httplib::Response& response, bool detail) {
         auto const id = std::stoll(request.matches[1].str());
-        for (auto const& deal : context.data("deals")["deals"].array()) {
-            if (deal["id"].toInt64() == id) {
-                replyHtml(response, dealPage(deal, context, detail));
-                return;
-            }
-        }
-        replyPageMissing(response, "商品不存在");
+        if (auto const* deal = context.sampleDeal(id))
+            replyHtml(response, dealPage(*deal, context, detail));
+        else
+            replyPageMissing(response, "商品不存在");
     };
     server.Get(R"(/m/deal/(\d+)(/detail)?)", [serve](httplib::Request const& request, httplib::Response& response) {
         serve(request, response, request.matches[2].matched);

@@ -4,6 +4,7 @@
 #include "tools/standin/Replies.h"
 #include "tools/standin/routes/Routes.h"
 
+#include <charconv>
 #include <httplib.h>
 
 namespace standin {
@@ -16,11 +17,11 @@ constexpr char const* kHtml = "text/html; charset=utf-8";
 base::Value const* requestedDeal(Context& context, httplib::Request const& request)
 {
     auto const id = parameter(request, "id");
-    for (auto const& deal : context.data("deals")["deals"].array()) {
-        if (!id.empty() && deal["id"].toText() == id)
-            return &deal;
-    }
-    return nullptr;
+    long long number = 0;
+    auto const [end, error] = std::from_chars(id.data(), id.data() + id.size(), number);
+    if (id.empty() || error != std::errc() || end != id.data() + id.size())
+        return nullptr;
+    return context.sampleDeal(number);
 }
 
 } // namespace

@@ -11,15 +11,6 @@ namespace standin {
 
 namespace {
 
-base::Value const* productDealById(Context& context, long long id)
-{
-    for (auto const& deal : context.data("deals")["deals"].array()) {
-        if (deal["id"].toInt64() == id)
-            return &deal;
-    }
-    return nullptr;
-}
-
 base::Value const* productOfDeal(Context& context, long long id)
 {
     for (auto const& product : context.data("products")["products"].array()) {
@@ -58,7 +49,7 @@ void addProductPageRoutes(Server& server, Context& context)
     std::string const order = "/h5"; // the role's path in hosts.json
     server.Get(order + R"(/product/(\d+))", [&context](httplib::Request const& request, httplib::Response& response) {
         auto const id = std::stoll(request.matches[1].str());
-        auto const* deal = productDealById(context, id);
+        auto const* deal = context.sampleDeal(id);
         auto const* product = productOfDeal(context, id);
         if (!deal || !product)
             return replyPageMissing(response, "商品不存在");
