@@ -83,13 +83,12 @@ Child spawn(std::vector<std::string> const& arguments)
     return child;
 }
 
-// Reads until `marker` has arrived (or, with an empty marker, until a read ends a line: the
-// screen is written in one go); answers what came.
+// Reads until `marker` has arrived; answers what came.
 std::string readUntil(int fd, std::string const& marker)
 {
     std::string text;
     char buffer[4096];
-    while (marker.empty() ? text.empty() || text.back() != '\n' : text.find(marker) == std::string::npos) {
+    while (text.find(marker) == std::string::npos) {
         auto count = read(fd, buffer, sizeof(buffer));
         if (count <= 0)
             break;

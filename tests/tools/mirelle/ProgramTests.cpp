@@ -6,9 +6,11 @@
 #include "tests/support/PictureBombs.h"
 #include "tests/support/StoreOccupants.h"
 #include "tests/support/TestServer.h"
+#include "tests/tools/mirelle/HelpLines.h"
 #include "tests/tools/mirelle/ProgramPath.h"
 #include "tools/standin/Standin.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <array>
 #include <chrono>
@@ -93,12 +95,13 @@ constexpr char const* keptFiles[] = {
 // leaves that path free.
 constexpr char const* cookieFile = keptFiles[2];
 
-// The most memory any program run so far held resident, in bytes.
-std::uint64_t peakOfTheRuns()
+// How many times `part` stands in `text`.
+std::size_t occurrences(std::string const& text, std::string const& part)
 {
-    struct rusage usage { };
-    ::getrusage(RUSAGE_CHILDREN, &usage);
-    return static_cast<std::uint64_t>(usage.ru_maxrss) * 1024;
+    std::size_t found = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++found;
+    return found;
 }
 
 int rowsOf(fs::path const& database, std::string const& table)
@@ -196,7 +199,7 @@ protected:
         EXPECT_EQ(restarted.status, 0) << restarted.out << restarted.err;
         EXPECT_NE(restarted.err.find("POST /cn/favorites -> 201"), std::string::npos) << restarted.err;
         // A run of the road holds about 60 MB.
-        EXPECT_LT(peakOfTheRuns(), 256u << 20);
+        EXPECT_LT(std::max(first.peakKb, restarted.peakKb), 256 * 1024);
 
         for (auto const* file : keptFiles) {
             auto const status = fs::symlink_status(home / file);
@@ -381,12 +384,7 @@ TEST_F(ProgramTest, ADealListWithBrokenNumbersShowsNoJunk)
 // The back arrows a screen the program printed shows.
 std::size_t backArrowsOf(std::string const& screen)
 {
-    std::size_t arrows = 0;
-    for (auto const* picture : { "[common_goback_btn", "[wap_backbutton" }) {
-        for (auto at = screen.find(picture); at != std::string::npos; at = screen.find(picture, at + 1))
-            ++arrows;
-    }
-    return arrows;
+    return occurrences(screen, "[common_goback_btn") + occurrences(screen, "[wap_backbutton");
 }
 
 // The deal-page example: a points-back deal from the envelope list shows the give-points popup
@@ -408,11 +406,7 @@ TEST_F(ProgramTest, TheDealPageExampleShowsThePopupThenLeavesEveryKindOfDealPage
         EXPECT_NE(shown.find(pages[index]), std::string::npos) << shown;
         EXPECT_EQ(backArrowsOf(shown), 1u) << shown;
     }
-    std::size_t left = 0;
-    for (auto at = result.out.find("> back\ntapped the back button of the screen's bar\n"); at != std::string::npos;
-         at = result.out.find("> back\ntapped the back button of the screen's bar\n", at + 1))
-        ++left;
-    EXPECT_EQ(left, 4u) << result.out;
+    EXPECT_EQ(occurrences(result.out, "> back\ntapped the back button of the screen's bar\n"), 4u) << result.out;
     EXPECT_NE(screens[5].find("\"红包专区\""), std::string::npos) << screens[5];
 }
 
@@ -521,14 +515,8 @@ TEST_F(ProgramTest, TheSecondLaunchShowsTheAdvertOpensItsPageThenOneUpdatePrompt
     ASSERT_EQ(screens.size(), 2u) << second.out;
     EXPECT_NE(screens[0].find("picture 42_640x1136.jpg 640x1136\n"), std::string::npos) << screens[0];
     EXPECT_NE(screens[0].find("button \"查看详情\""), std::string::npos) << screens[0];
-    auto count = [](std::string const& text, std::string const& part) {
-        long n = 0;
-        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-            ++n;
-        return n;
-    };
-    EXPECT_EQ(count(screens[1], "立即升级"), 1) << screens[1];
-    EXPECT_EQ(count(screens[1], "升级提醒"), 0) << screens[1];
+    EXPECT_EQ(occurrences(screens[1], "立即升级"), 1u) << screens[1];
+    EXPECT_EQ(occurrences(screens[1], "升级提醒"), 0u) << screens[1];
     EXPECT_NE(second.out.find("Push: the device token is registered"), std::string::npos) << second.out;
 }
 
@@ -707,10 +695,7 @@ TEST_F(ProgramTest, TheSwitchScriptSetsSwitchesAndTheAppReloadsItsConfiguration)
         << result.out;
     EXPECT_NE(result.out.find("switched velmo.shangcheng.checkconfig = \"{\"cookie_cet\": 0, \"karvo_h5_pj\": 0}\""), std::string::npos)
         << result.out;
-    std::size_t asked = 0;
-    for (auto at = result.err.find("[api] GET /api/checkconfig/v3?"); at != std::string::npos; at = result.err.find("[api] GET /api/checkconfig/v3?", at + 1))
-        ++asked;
-    EXPECT_GE(asked, 2u) << result.err;
+    EXPECT_GE(occurrences(result.err, "[api] GET /api/checkconfig/v3?"), 2u) << result.err;
 }
 
 // What the console did, said as done: the switches the configuration has (none set), a day that
@@ -880,10 +865,7 @@ TEST_F(ProgramTest, TheAreaRetryScriptBacksOffThenWaitsForATap)
              "envelope area: page 2 failed 3 times in a row; asked again in 4 s", "envelope area: page 2 failed 4 times in a row; the row waits for a tap" })
         EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n"
                                                             << result.out << result.err;
-    std::size_t asked = 0;
-    for (auto at = result.err.find("GET /api/v2/deals?page=2"); at != std::string::npos; at = result.err.find("GET /api/v2/deals?page=2", at + 1))
-        ++asked;
-    EXPECT_EQ(asked, 5u) << result.err;
+    EXPECT_EQ(occurrences(result.err, "GET /api/v2/deals?page=2"), 5u) << result.err;
 }
 
 // A server whose envelope deal pages hold only absurd numbers (ids, prices and counts of 29
@@ -1213,20 +1195,11 @@ TEST_F(ProgramTest, HelpLinesUpItsDescriptions)
 {
     auto result = run({ "--script", write("help.txt", "help\n").string() });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
-    std::istringstream text(result.out.substr(result.out.find('\n') + 1));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(text, line) && !line.empty();)
-        lines.push_back(line);
+    auto const lines = mirelle_testing::linesUpToBlank(result.out.substr(result.out.find('\n') + 1));
     ASSERT_GT(lines.size(), 40u) << result.out;
     auto const column = lines[0].find("show what the phone shows");
     ASSERT_NE(column, std::string::npos) << result.out;
-    for (std::size_t index = 0; index < lines.size(); ++index) {
-        auto const& line = lines[index];
-        if (line.find_first_not_of(' ') == column)
-            continue;
-        bool const inColumn = line.size() > column && line[column - 1] == ' ' && line[column] != ' ';
-        EXPECT_TRUE(inColumn || (index + 1 < lines.size() && lines[index + 1].find_first_not_of(' ') == column)) << line;
-    }
+    EXPECT_EQ(mirelle_testing::linesOutOfColumn(lines, column), std::vector<std::string> {});
     EXPECT_NE(result.out.find("  order PRODUCT alipay|weixin [COUNT]\n" + std::string(column, ' ') + "open the H5 pay page"), std::string::npos) << result.out;
 }
 
