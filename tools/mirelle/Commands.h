@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/Calendar.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,17 +39,9 @@ std::shared_ptr<ui::View> findInput(std::string const& name);
 std::string describeDevice();
 
 // A day and a time of day as the console takes them, "2026-03-01" and "09:30:00", checked against
-// the calendar (no 2026-02-31, no 24:00:00); years 1971 to 2100.
-struct CalendarTime {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-};
-bool readDay(std::string const& text, CalendarTime& time);
-bool readTimeOfDay(std::string const& text, CalendarTime& time);
+// the calendar (no 2026-02-31, no 24:00:00); years 1971 to 2100. Each sets its own fields only.
+bool readDay(std::string const& text, base::DateComponents& time);
+bool readTimeOfDay(std::string const& text, base::DateComponents& time);
 
 // The commands of features, one function per file of commands/, called in the order of the
 // table in Commands.cpp.

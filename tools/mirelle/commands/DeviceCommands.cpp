@@ -81,7 +81,7 @@ bool remind(Console& console, Console::Line const& line)
     auto const dealId = wholeNumber(id);
     if (!dealId || *dealId <= 0)
         return console.fail("remind: \"" + id + "\" is not a deal's id (a whole number)");
-    CalendarTime start;
+    base::DateComponents start;
     if (!readDay(line.arguments[1], start) || !readTimeOfDay(line.arguments[2], start))
         return console.fail("remind: no such time as \"" + line.arguments[1] + " " + line.arguments[2] + "\" (say yyyy-MM-dd HH:mm:ss)");
     auto reminders = app::VelmoStartSellSingleton::sharedInstance();

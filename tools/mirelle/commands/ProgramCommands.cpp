@@ -169,7 +169,7 @@ bool date(Console& console, Line const& line)
         return console.fail("usage: date [YYYY-MM-DD [HH:MM:SS]]");
     auto now = base::Clock::nowSeconds();
     auto wanted = localTime(now);
-    CalendarTime when { .hour = wanted.tm_hour, .minute = wanted.tm_min, .second = wanted.tm_sec };
+    base::DateComponents when { .hour = wanted.tm_hour, .minute = wanted.tm_min, .second = wanted.tm_sec };
     if (!readDay(line.arguments[0], when))
         return console.fail("date: no such day as \"" + line.arguments[0] + "\" (say YYYY-MM-DD)");
     if (line.arguments.size() == 2 && !readTimeOfDay(line.arguments[1], when))
@@ -291,7 +291,7 @@ std::optional<int> digitsAt(std::string const& text, std::size_t at, std::size_t
 
 } // namespace
 
-bool readDay(std::string const& text, CalendarTime& time)
+bool readDay(std::string const& text, base::DateComponents& time)
 {
     auto year = digitsAt(text, 0, 4);
     auto month = digitsAt(text, 5, 2);
@@ -308,7 +308,7 @@ bool readDay(std::string const& text, CalendarTime& time)
     return true;
 }
 
-bool readTimeOfDay(std::string const& text, CalendarTime& time)
+bool readTimeOfDay(std::string const& text, base::DateComponents& time)
 {
     auto hour = digitsAt(text, 0, 2);
     auto minute = digitsAt(text, 3, 2);
