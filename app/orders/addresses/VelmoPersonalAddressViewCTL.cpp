@@ -2,6 +2,7 @@
 
 #include "app/core/VelmoUtil.h"
 #include "app/navigation/VelmoForwardSegue.h"
+#include "app/orders/addresses/VelmoAddressBVO.h"
 #include "app/orders/addresses/VelmoAddressCityVo.h"
 #include "app/orders/addresses/VelmoAddressDetailModel.h"
 #include "app/orders/addresses/VelmoAddressForm.h"
@@ -369,12 +370,47 @@ void VelmoPersonalAddressViewCTL::addOrEditAddress(base::Dictionary const& field
 {
     auto service = detailModel()->addressManageService();
     bool const adding = m_addressStyle == styleNew;
-    runRequest("正在保存", adding ? addedCode : editedCode, !adding, [service, fields, adding](auto completion, auto failure) {
-        if (adding)
-            service->addAddress(fields, std::move(completion), std::move(failure));
-        else
-            service->editAddress(fields, std::move(completion), std::move(failure));
+    std::weak_ptr<VelmoPersonalAddressViewCTL> weak = std::static_pointer_cast<VelmoPersonalAddressViewCTL>(shared_from_this());
+    runRequest("正在保存", adding ? addedCode : editedCode, !adding, [service, fields, adding, weak](auto completion, auto failure) {
+        if (!adding)
+            return service->editAddress(fields, std::move(completion), std::move(failure));
+        // The opener hears of the new address before the form returns to it.
+        service->addAddress(
+            fields,
+            [weak, fields, completion = std::move(completion)](base::Value const& reply) {
+                if (auto self = weak.lock())
+                    self->announceAddedAddress(fields, reply);
+                completion(reply);
+            },
+            std::move(failure));
     });
+}
+
+void VelmoPersonalAddressViewCTL::announceAddedAddress(base::Dictionary const& fields, base::Value const& reply)
+{
+    if (!m_addAddressallBack || !reply.contains("ret") || reply["ret"].toInt() != 0)
+        return;
+    // The server's record of the new address when it sends one, else what was sent.
+    auto const& data = reply["data"];
+    std::shared_ptr<VelmoAddressListVo> saved;
+    if (data.isDictionary() && !data["id"].toText().empty()) {
+        saved = VelmoAddressBVO::wrapperAddressVo(data);
+    } else {
+        saved = std::make_shared<VelmoAddressListVo>();
+        auto text = [&](char const* key) { return fields.get(key).toText(); };
+        saved->receiverName = text("receiver_name");
+        saved->provinceId = text("province_id");
+        saved->provinceName = text("province_name");
+        saved->cityId = text("city_id");
+        saved->cityName = text("city_name");
+        saved->countyId = text("county_id");
+        saved->countyName = text("county_name");
+        saved->address = text("address");
+        saved->mobile = text("mobile");
+        saved->postCode = text("post_code");
+    }
+    auto callback = m_addAddressallBack;
+    callback(saved);
 }
 
 void VelmoPersonalAddressViewCTL::deleteCurrentAddress()

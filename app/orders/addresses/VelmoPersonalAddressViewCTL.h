@@ -165,10 +165,13 @@ public:
     int pickerDefault() const { return m_pickerDefault; }
     std::shared_ptr<EFAlertView> const& tips() const { return m_tips; }
     std::shared_ptr<ui::View> bottomBar() const { return m_bottomBar.lock(); }
+    // Told of a new address once the server has taken it, before the form returns: the address
+    // as the server sends it back, or as the form sent it when the reply holds none.
     AddressCallBack const& addAddressallBack() const { return m_addAddressallBack; }
     void setAddAddressallBack(AddressCallBack callback) { m_addAddressallBack = std::move(callback); }
 
 private:
+    void announceAddedAddress(base::Dictionary const& fields, base::Value const& reply);
     void buildSceneViews();
     void buildRows();
     void buildPicker();

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace app {
 
@@ -41,12 +42,6 @@ base::Decimal decimalOf(std::optional<std::string> const& text)
 {
     auto value = VelmoUtil::convertToPayPrice(text.value_or(std::string {}));
     return value.isNaN() ? base::Decimal() : value;
-}
-
-// A decimal text's whole part, as the yuan display reads it.
-int integerOf(std::string const& text)
-{
-    return static_cast<int>(std::trunc(base::Decimal::fromText(text).toDouble()));
 }
 
 struct Credentials {
@@ -77,6 +72,25 @@ std::shared_ptr<Item> titled(std::string text)
 }
 
 } // namespace
+
+std::int64_t VelmoPaymentCreateOrderModel::wholeNumberOf(std::string_view text)
+{
+    double const value = base::Decimal::fromText(text).toDouble();
+    if (std::isnan(value))
+        return 0;
+    // 2^63: every double below it (and above its negative) converts.
+    constexpr double bound = 9223372036854775808.0;
+    if (value >= bound)
+        return std::numeric_limits<std::int64_t>::max();
+    if (value <= -bound)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(value);
+}
+
+int VelmoPaymentCreateOrderModel::wholeIntOf(std::string_view text)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(wholeNumberOf(text), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 void VelmoPaymentCreateOrderModel::getReceivers(base::Value const&, Completion completion, Failure failure)
 {
@@ -291,7 +305,7 @@ void VelmoPaymentCreateOrderModel::wrapperItems()
     if (m_receiver) {
         auto postage = getPostage();
         bool const free = !m_productVo || m_productVo->postType == 0 || !postage;
-        auto carriage = titled<VelmoPaymentCreateOrderCarriageItem>(free ? "包邮" : centsToPriceText(integerOf(*postage)) + "元");
+        auto carriage = titled<VelmoPaymentCreateOrderCarriageItem>(free ? "包邮" : centsToPriceText(wholeIntOf(*postage)) + "元");
         carriage->postFree = free;
         rows.push_back(base::Value(carriage));
     } else {

@@ -17,7 +17,6 @@
 #include "framework/Network/HostTable.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/base/BindWeak.h"
-#include "platform/base/Decimal.h"
 #include "platform/base/Format.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PercentEncoding.h"
@@ -32,25 +31,10 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Toolbar.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace app {
-
-namespace {
-
-// A decimal text's whole part, as the totals line reads the price.
-int priceCentsOf(std::string const& text)
-{
-    return static_cast<int>(std::trunc(base::Decimal::fromText(text).toDouble()));
-}
-
-// The leading integer of a typed quantity, as the field's text reads.
-long long leadingInteger(std::string const& text)
-{
-    return static_cast<long long>(base::Decimal::fromText(text).toDouble());
-}
-
-} // namespace
 
 void VelmoPaymentCreateOrderVCL::initWithParams(base::Value const& params)
 {
@@ -136,18 +120,30 @@ ui::Rect VelmoPaymentCreateOrderVCL::getLoadingRect()
     return table ? table->frame() : ui::Rect {};
 }
 
-void VelmoPaymentCreateOrderVCL::reloadReceivers()
+void VelmoPaymentCreateOrderVCL::reloadReceivers(std::shared_ptr<VelmoAddressListVo> const& saved)
 {
     qnShowPopupLoadingView(std::string(loadingText), /*fullScreen=*/false);
     auto weak = base::weakFrom(this);
     m_model->getReceivers(
         {},
-        base::bindWeak(weak, [](auto const& self, base::Value const&) {
+        base::bindWeak(weak, [saved](auto const& self, base::Value const&) {
+            // An address just saved for this order is its receiver, as loaded when the list
+            // holds it (the list may hold only the default address).
+            if (saved) {
+                auto const& loaded = self->m_model->receivers();
+                auto same = std::find_if(loaded.begin(), loaded.end(),
+                    [&](auto const& address) { return address && !saved->idStr.empty() && address->idStr == saved->idStr; });
+                self->m_model->setReceiver(same != loaded.end() ? *same : saved);
+            }
             self->loadItems();
             self->qnHidePopupLoadingView();
         }),
-        base::bindWeak(weak, [](auto const& self, kd::KDErrorDescription const&) {
+        base::bindWeak(weak, [saved](auto const& self, kd::KDErrorDescription const&) {
             self->qnHidePopupLoadingView();
+            if (saved) {
+                self->m_model->setReceiver(saved);
+                return self->loadItems();
+            }
             // The model has put the receiver-error row in place of the set-receiver row.
             self->showRows();
         }));
@@ -172,7 +168,7 @@ void VelmoPaymentCreateOrderVCL::resetPrice()
     auto label = bottomPriceLabel();
     if (!label)
         return;
-    label->setText(base::format(totalsFormat, m_model->totalScore(), centsToPriceText(priceCentsOf(m_model->totalPrice()))));
+    label->setText(base::format(totalsFormat, m_model->totalScore(), centsToPriceText(VelmoPaymentCreateOrderModel::wholeIntOf(m_model->totalPrice()))));
 }
 
 void VelmoPaymentCreateOrderVCL::resetOrderViews()
@@ -373,8 +369,8 @@ void VelmoPaymentCreateOrderVCL::openAddressForm()
     form->setParameters(base::Dictionary {
         { "addressStyle", 2 }, { "addressListVCL", base::Value(std::static_pointer_cast<base::Object>(shared_from_this())) } });
     auto weak = base::weakFrom(this);
-    form->setAddAddressallBack(base::bindWeak(weak, [](auto const& self, auto const&...) {
-        self->reloadReceivers();
+    form->setAddAddressallBack(base::bindWeak(weak, [](auto const& self, std::shared_ptr<VelmoAddressListVo> const& saved) {
+        self->reloadReceivers(saved);
     }));
     navigation->pushViewController(form, /*animated=*/true);
 }
@@ -434,7 +430,7 @@ bool VelmoPaymentCreateOrderVCL::textFieldShouldChangeCharactersInRangeReplaceme
         kd::showTextTip(*this, notIntegerText);
         return false;
     }
-    auto const value = leadingInteger(proposed);
+    auto const value = VelmoPaymentCreateOrderModel::wholeNumberOf(proposed);
     if (value < 1) {
         kd::showTextTip(*this, belowOneText);
         return false;
@@ -445,7 +441,7 @@ bool VelmoPaymentCreateOrderVCL::textFieldShouldChangeCharactersInRangeReplaceme
         m_model->setProductCount(limit);
         kd::showTextTip(*this, base::format(overLimitFormat, limit));
     } else {
-        m_model->setProductCount(static_cast<std::int32_t>(std::min<long long>(value, INT32_MAX)));
+        m_model->setProductCount(static_cast<std::int32_t>(std::min<std::int64_t>(value, INT32_MAX)));
     }
     resetPrice();
     reloadCount();
@@ -454,7 +450,7 @@ bool VelmoPaymentCreateOrderVCL::textFieldShouldChangeCharactersInRangeReplaceme
 
 void VelmoPaymentCreateOrderVCL::textFieldDidEndEditing(ui::TextField& field)
 {
-    if (leadingInteger(field.text()) < 1)
+    if (VelmoPaymentCreateOrderModel::wholeNumberOf(field.text()) < 1)
         kd::showTextTip(*this, belowOneText);
 }
 

@@ -22,6 +22,7 @@ namespace app {
 
 class VelmoKeyboardController;
 class VelmoPaymentCreateOrderModel;
+struct VelmoAddressListVo;
 
 // The order screen: one product ("productVo", a VelmoPaymentProductVo) with its style, a
 // quantity stepper, the receiver (or a prompt to set one), the postage, its note and the pay
@@ -119,8 +120,9 @@ private:
     void buildSceneViews();
     // Shows the model's current rows without building them again.
     void showRows();
-    // The loading view while the addresses load, then the rows.
-    void reloadReceivers();
+    // The loading view while the addresses load, then the rows; an address the user has just
+    // saved from this screen becomes the receiver.
+    void reloadReceivers(std::shared_ptr<VelmoAddressListVo> const& saved = nullptr);
     void openAddressList();
     void openAddressForm();
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace base {
@@ -94,6 +95,11 @@ public:
     // Loads the user's default-first addresses and picks the receiver.
     void getReceivers(base::Value const& params, Completion completion, Failure failure);
     void wrapperDefaultReceiver();
+    // The whole part of a decimal text, as the order screen reads money and quantities: a text
+    // without a number (no ASCII digits) reads 0 and a value past the integer type's range is
+    // held at its end.
+    static std::int64_t wholeNumberOf(std::string_view text);
+    static int wholeIntOf(std::string_view text);
     // Decimal texts in fen; none when the order pays no postage.
     std::optional<std::string> getPostage() const;
     std::string totalPrice() const;

@@ -1056,6 +1056,32 @@ TEST_F(ProgramTest, TheOrderExampleCreatesAndPaysAnOrder)
                                                                << result.err;
 }
 
+// A new account's first order: after registering, the order screen's submit asks for a receiver,
+// the prompt opens the address form, and the address saved there is the receiver at once: the
+// next submit creates the order for it (one address added, no second form) and it is paid.
+TEST_F(ProgramTest, TheNewAccountOrderScriptSetsTheReceiverFromTheSubmitPrompt)
+{
+    auto result = runExample("new-account-order.txt", { "--fresh", "--verbose", "--seed", "1" });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const screens = screensOf(result.out);
+    ASSERT_EQ(screens.size(), 4u) << result.out;
+    EXPECT_NE(screens[0].find("\"设置收货人信息\""), std::string::npos) << screens[0];
+    EXPECT_NE(screens[1].find("\"请设置收货人信息，以便将商品邮寄给你\""), std::string::npos) << screens[1];
+    // Back from the form: the saved address is the receiver, and no prompt is left.
+    for (char const* text : { "\"张三丰\"", "\"广东深圳市南山区科技园南区深南大道9988号\"", "\"13712345678\"" })
+        EXPECT_NE(screens[2].find(text), std::string::npos) << text << "\n"
+                                                            << screens[2];
+    EXPECT_EQ(screens[2].find("\"设置收货人信息\""), std::string::npos) << screens[2];
+    EXPECT_NE(screens[3].find("\"付款成功\""), std::string::npos) << screens[3];
+    auto const added = result.err.find("[buyApi] POST /address/add -> 200");
+    ASSERT_NE(added, std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("[buyApi] POST /address/add", added + 1), std::string::npos) << result.err;
+    for (char const* request : { "[buyApi] POST /orders/credits/create -> 200", "[buyApi] POST /orders/credits/pay -> 200",
+             "[buyApi] POST /orders/credits/notify -> 200" })
+        EXPECT_NE(result.err.find(request, added), std::string::npos) << request << "\n"
+                                                                      << result.err;
+}
+
 // An own-shop deal: its product page's buy button, the variant chooser, the order screen with the
 // chosen variant and the user's default address, another address picked, the order paid through
 // Alipay, and the order list showing it.

@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "tests/app/orders/order/OrderTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,10 @@ TEST_F(OrderScreenTest, TypedQuantities)
         { "", false, 1, nullptr },
         { "3", true, 3, nullptr },
         { "9", true, 5, "最多只能买5件商品" },
+        // Digits of other scripts pass the digit check but are no number: they read 0. A number
+        // past the integer range is held at its end, beyond the limit.
+        { "\uff11\uff12", false, 1, "数量不能小于1" },
+        { "123456789012345678901", true, 5, "最多只能买5件商品" },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -318,6 +323,68 @@ TEST_F(OrderScreenTest, TheWeixinRoad)
         EXPECT_TRUE(topAlert() && topAlert()->findByText("付款成功"));
         EXPECT_EQ(paidNotices, 0);
         EXPECT_EQ(topPageUrl(), std::string(h5Host) + "/orders/h5/get_order_list");
+    }
+}
+
+// A new account's road: submitting without a receiver, the prompt's "确定" opens the address
+// form; once it is saved the screen shows it as the receiver (the server's list holds only the
+// default address, and may not load at all), and the next submit creates the order for it.
+TEST_F(OrderScreenTest, AnAddressSavedFromTheSubmitPromptReceivesTheOrder)
+{
+    constexpr char const* saved = R"({"id":"20102","receiverName":"张三丰","mobile":"13712345678","postCode":"518057",)"
+                                  R"("provinceId":"110000","provinceName":"北京","cityId":"110100","cityName":"北京市",)"
+                                  R"("countyId":"110101","countyName":"东城区","address":"科技园南区1号","isDefault":0})";
+    struct Case {
+        char const* name;
+        int status;
+        std::string addresses;
+    };
+    Case const cases[] = {
+        { "the list holds another default", 200, oneAddress },
+        { "the list fails to load", 500, "" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = open(product(), noAddresses);
+        ASSERT_TRUE(testing_support::tapText(VelmoPaymentCreateOrderVCL::submitTitle));
+        tapAlert("确定");
+        clock().advance(1);
+        auto form = std::dynamic_pointer_cast<VelmoPersonalAddressViewCTL>(navigation->topViewController());
+        ASSERT_TRUE(form);
+        settle();
+        form->nameTextField()->setText("张三丰");
+        form->phoneTextField()->setText("13712345678");
+        form->zipcodeTextField()->setText("518057");
+        form->addressTextField()->setText("科技园南区1号");
+        ASSERT_TRUE(testing_support::tap(form->provinceTextField()));
+        clock().advance(1); // the keyboard goes down
+        ASSERT_TRUE(testing_support::tapText("确定"));
+        ASSERT_TRUE(testing_support::tap(form->editOrSaveButton()));
+        EXPECT_EQ(lastPath(), std::string(host) + "/address/add");
+        answer(std::string(R"({"ret":0,"msg":"成功","data":)") + saved + "}");
+        EXPECT_EQ(lastPath(), std::string(host) + "/address");
+        answer(c.addresses, c.status);
+        clock().advance(1);
+        ASSERT_EQ(navigation->topViewController(), screen);
+        auto const texts = testing_support::visibleTexts();
+        for (char const* text : { "张三丰", "北京北京市东城区科技园南区1号" })
+            EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text << "\n"
+                                                                                << ui::describeScreen();
+        EXPECT_FALSE(shows(VelmoPaymentCreateOrderReceiverSetCell::buttonTitle));
+
+        auto const sent = transport().requests().size();
+        ASSERT_TRUE(testing_support::tapText(VelmoPaymentCreateOrderVCL::submitTitle));
+        ASSERT_EQ(transport().requests().size(), sent + 1);
+        EXPECT_EQ(lastPath(), std::string(host) + "/orders/credits/create");
+        auto const& fields = transport().last().request.fields;
+        std::map<std::string, std::string> const sentForm(fields.begin(), fields.end());
+        EXPECT_EQ(sentForm.at("address_id"), "20102");
+        EXPECT_EQ(sentForm.at("receiver_name"), "张三丰");
+        answer(R"({"ret":"1","msg":"库存不足"})");
+        clock().advance(1);
+        tapAlert("确定");
+        navigation->popToRootViewController(false);
+        clock().advance(1);
     }
 }
 

@@ -58,6 +58,12 @@ TEST_F(OrderTotalsTest, TotalsAsShownAndAsSent)
             "70积分+39.8元", "包邮", "0" },
         { "province listed", "1990", "35", 1, "650000,110000", "1000", "500", 2, "110000", "1500", "5480", "70", "70积分+54.8元",
             "15元", "1500" },
+        // A postage with no number reads 0 on the row as in the total; yuan past the integer range
+        // are held at its end.
+        { "postage without digits", "1990", "100", 1, "", "免邮", "500", 1, "110000", "免邮", "1990", "100", "100积分+19.9元",
+            "0元", "免邮" },
+        { "a total past the range", "99999999999", "100", 1, "", "99999999999", "500", 1, "110000", "99999999999", "199999999998",
+            "100", "100积分+2.14748e+07元", "2.14748e+07元", "99999999999" },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
