@@ -1,6 +1,7 @@
 #include "app/account/centre/QNFeedbackViewCTL.h"
 
 #include "app/core/VelmoDataModelSingleton.h"
+#include "framework/Core/Additions/KDCoreString.h"
 #include "framework/Core/KDLogAnalysisBaseHeader.h"
 #include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/Core/Utilities/KDUIFunctions.h"
@@ -202,8 +203,8 @@ bool QNFeedbackViewCTL::textFieldShouldReturn(ui::TextField& field)
 void QNFeedbackViewCTL::submitFeedback()
 {
     scrollTop(false);
-    auto const content = base::trim(m_feedbackTextView->text());
-    auto const contact = base::trim(m_contactTextField->text());
+    auto const content = kd::trim(m_feedbackTextView->text());
+    auto const contact = kd::trim(m_contactTextField->text());
     if (content.empty() || content == placeholderText)
         return showNotice(emptySuggestionText);
     if (contact.empty())

@@ -183,8 +183,8 @@ bool QNPersonalLoginViewCTL::textFieldShouldReturn(ui::TextField& field)
 void QNPersonalLoginViewCTL::userLoginCheckInput()
 {
     hideKeyboard();
-    auto const name = m_phoneField->text();
-    auto const password = m_passwordField->text();
+    auto const name = smsform::entered(*m_phoneField);
+    auto const password = smsform::entered(*m_passwordField);
     if (base::utf16Length(name) < 3)
         return kd::showAlertMessage(shortNameText);
     auto const passwordLength = base::utf16Length(password);
@@ -207,9 +207,9 @@ void QNPersonalLoginViewCTL::loginSuccessFinish(base::Dictionary const& reply)
     auto state = VelmoDataModelSingleton::sharedInstance();
     state->session().myGradeVo = std::make_shared<VelmoMyGradeVo>();
     auto user = VelmoUtil::convertJSONToUser(base::Value(reply));
-    user->password = m_passwordField->text();
+    user->password = smsform::entered(*m_passwordField);
     state->session().user = user;
-    state->session().userPassword = m_passwordField->text();
+    state->session().userPassword = smsform::entered(*m_passwordField);
     state->reloadFavoriteModel();
     state->archive();
     qnHideLoadingView();

@@ -157,7 +157,7 @@ bool QNPersonalAwakeAcountViewCTL::textFieldShouldReturn(ui::TextField&)
 void QNPersonalAwakeAcountViewCTL::getShortMessage()
 {
     resignFocus();
-    auto const phone = m_phoneField->text();
+    auto const phone = smsform::entered(*m_phoneField);
     if (auto error = smsform::checkPhone(phone))
         return kd::showErrorTip(*this, *error);
     if (!alwaysYes(phone))
@@ -180,12 +180,12 @@ void QNPersonalAwakeAcountViewCTL::sendShortMessageFinish(base::Dictionary const
 void QNPersonalAwakeAcountViewCTL::awakeUsersAcount()
 {
     resignFocus();
-    auto const phone = m_phoneField->text();
+    auto const phone = smsform::entered(*m_phoneField);
     std::optional<std::string> error = smsform::checkPhone(phone);
     if (!error && !alwaysYes(phone))
         error = "不合法的手机号码";
     if (!error)
-        error = smsform::checkCode(m_phoneCodeField->text());
+        error = smsform::checkCode(smsform::entered(*m_phoneCodeField));
     if (error)
         return kd::showErrorTip(*this, *error);
     m_bindingUserId = signedInUserId();
@@ -196,7 +196,7 @@ void QNPersonalAwakeAcountViewCTL::awakeUsersAcount()
     m_userService->bindPhone({
         { "user_id", *m_bindingUserId },
         { "phone_number", phone },
-        { "phone_confirmation", m_phoneCodeField->text() },
+        { "phone_confirmation", smsform::entered(*m_phoneCodeField) },
     });
 }
 
@@ -213,7 +213,7 @@ void QNPersonalAwakeAcountViewCTL::bindPhoneFinish(base::Dictionary const& reply
     auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     if (!m_bindingUserId || signedInUserId() != m_bindingUserId)
         return kd::showFailTip(*this, signInFirstText);
-    user->phone = m_phoneField->text();
+    user->phone = smsform::entered(*m_phoneField);
     user->userStatus = 2;
     VelmoDataModelSingleton::sharedInstance()->archive();
     kd::showSuccessTip(*this, boundText);

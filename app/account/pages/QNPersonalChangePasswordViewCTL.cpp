@@ -153,11 +153,11 @@ void QNPersonalChangePasswordViewCTL::buttonStyleWaitForSend()
 void QNPersonalChangePasswordViewCTL::getShortMessage()
 {
     resignFocus();
-    if (!smsform::canAskForCode(*this, m_phoneField->text(), *m_countdown))
+    if (!smsform::canAskForCode(*this, smsform::entered(*m_phoneField), *m_countdown))
         return;
     buttonStyleSending();
     qnShowPopupLoadingView(smsform::sendingCodeText, true);
-    base::Dictionary params { { "phone_number", m_phoneField->text() }, { "registered", "true" }, { "source", "fendra" } };
+    base::Dictionary params { { "phone_number", smsform::entered(*m_phoneField) }, { "registered", "true" }, { "source", "fendra" } };
     std::weak_ptr<QNPersonalChangePasswordViewCTL> weak = selfOf(this);
     m_userService->getSecurityCode(
         params,
@@ -185,17 +185,17 @@ void QNPersonalChangePasswordViewCTL::sendShortMessageFinish(base::Value const& 
 void QNPersonalChangePasswordViewCTL::modifyPasswdAction()
 {
     resignFocus();
-    auto const password = m_passwordField->text();
-    auto error = smsform::checkPasswordForm(m_phoneField->text(), m_phoneCodeField->text(), password, m_cpasswordField->text());
+    auto const password = smsform::entered(*m_passwordField);
+    auto error = smsform::checkPasswordForm(smsform::entered(*m_phoneField), smsform::entered(*m_phoneCodeField), password, smsform::entered(*m_cpasswordField));
     if (error)
         return kd::showErrorTip(*this, *error);
 
     showPopupLoadingView("正在修改密码...", true);
     base::Dictionary params {
-        { "phone_number", m_phoneField->text() },
-        { "phone_confirmation", m_phoneCodeField->text() },
+        { "phone_number", smsform::entered(*m_phoneField) },
+        { "phone_confirmation", smsform::entered(*m_phoneCodeField) },
         { "password", password },
-        { "cpassword", m_cpasswordField->text() },
+        { "cpassword", smsform::entered(*m_cpasswordField) },
         { "source", "fendra" },
     };
     std::weak_ptr<QNPersonalChangePasswordViewCTL> weak = selfOf(this);

@@ -194,11 +194,11 @@ void QNPersonalRegisterViewCTL::buttonStyleWaitForSend()
 void QNPersonalRegisterViewCTL::getShortMessage()
 {
     hideKeyboard();
-    if (!smsform::canAskForCode(*this, m_phoneField->text(), *m_countdown))
+    if (!smsform::canAskForCode(*this, smsform::entered(*m_phoneField), *m_countdown))
         return;
     buttonStyleSending();
     qnShowPopupLoadingView(smsform::sendingCodeText, true);
-    m_userService->sendShortMessage({ { "phone", m_phoneField->text() }, { "registered", "false" }, { "source", "fendra" } });
+    m_userService->sendShortMessage({ { "phone", smsform::entered(*m_phoneField) }, { "registered", "false" }, { "source", "fendra" } });
 }
 
 void QNPersonalRegisterViewCTL::sendShortMessageFinish(base::Dictionary const& reply)
@@ -212,8 +212,8 @@ void QNPersonalRegisterViewCTL::sendShortMessageFinish(base::Dictionary const& r
 void QNPersonalRegisterViewCTL::registerUser()
 {
     hideKeyboard();
-    auto const password = m_codeField->text();
-    auto error = smsform::checkPasswordForm(m_phoneField->text(), m_phoneCodeField->text(), password, m_passwordField->text());
+    auto const password = smsform::entered(*m_codeField);
+    auto error = smsform::checkPasswordForm(smsform::entered(*m_phoneField), smsform::entered(*m_phoneCodeField), password, smsform::entered(*m_passwordField));
     if (!error && m_isPressed)
         error = agreementDeclinedText;
     if (error)
@@ -222,10 +222,10 @@ void QNPersonalRegisterViewCTL::registerUser()
     qnShowPopupLoadingView("正在注册...", true);
     base::Dictionary params {
         { "domain", passport::signInDomain() },
-        { "phone", m_phoneField->text() },
-        { "code", m_phoneCodeField->text() },
+        { "phone", smsform::entered(*m_phoneField) },
+        { "code", smsform::entered(*m_phoneCodeField) },
         { "password", password },
-        { "cpassword", m_passwordField->text() },
+        { "cpassword", smsform::entered(*m_passwordField) },
     };
     passport::addClientFields(params, passport::DeviceId::Included);
     m_userService->signUp(params);
@@ -235,8 +235,8 @@ void QNPersonalRegisterViewCTL::signUpFinish(base::Dictionary const& reply)
 {
     auto protector = selfOf(this);
     auto user = std::make_shared<KDUserVo>();
-    user->name = m_phoneField->text();
-    user->password = m_passwordField->text();
+    user->name = smsform::entered(*m_phoneField);
+    user->password = smsform::entered(*m_passwordField);
     auto text = [&](char const* key) -> std::optional<std::string> {
         auto const& value = reply.get(key);
         if (value.isNilOrNull())
@@ -263,8 +263,8 @@ void QNPersonalRegisterViewCTL::alertViewClickedButtonAtIndex(ui::AlertView& ale
     qnShowPopupLoadingView("正在登录...", true);
     base::Dictionary params {
         { "domain", passport::signInDomain() },
-        { "phone", m_phoneField->text() },
-        { "password", m_passwordField->text() },
+        { "phone", smsform::entered(*m_phoneField) },
+        { "password", smsform::entered(*m_passwordField) },
     };
     passport::addClientFields(params, passport::DeviceId::Included);
     m_userService->login(params);
@@ -275,11 +275,11 @@ void QNPersonalRegisterViewCTL::loginSuccessFinish(base::Dictionary const& reply
     auto protector = selfOf(this);
     qnHideLoadingView();
     auto user = VelmoUtil::convertJSONToUser(base::Value(reply));
-    user->name = m_phoneField->text();
-    user->password = m_passwordField->text();
+    user->name = smsform::entered(*m_phoneField);
+    user->password = smsform::entered(*m_passwordField);
     auto state = VelmoDataModelSingleton::sharedInstance();
     state->session().user = user;
-    state->session().userPassword = m_passwordField->text();
+    state->session().userPassword = smsform::entered(*m_passwordField);
     user->lastLoginTime = base::Date::now();
     state->session().user = user;
     state->archive();

@@ -1,6 +1,7 @@
 #include "app/account/pages/QNSmsCodeForm.h"
 
 #include "app/navigation/QNTableVCL.h"
+#include "framework/Core/Additions/KDCoreString.h"
 #include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"
@@ -30,6 +31,11 @@
 namespace app {
 
 namespace smsform {
+
+std::string entered(ui::TextField const& field)
+{
+    return kd::trim(field.text());
+}
 
 std::optional<std::string> checkPhone(std::string const& phone)
 {

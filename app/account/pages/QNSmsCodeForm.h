@@ -47,6 +47,11 @@ inline constexpr char const* codeFailedText = "验证码发送失败";
 inline constexpr char const* networkErrorText = "网络连接错误";
 inline constexpr char const* noticeTitle = "温馨提示";
 
+// What a person typed in the field without the blanks at either end, white space of every kind
+// (the full-width and the no-break space too): a field of blanks is empty. Every check reads a
+// field through this, and a request sends what it gives.
+std::string entered(ui::TextField const& field);
+
 // Exactly 11 characters (only the length is checked).
 std::optional<std::string> checkPhone(std::string const& phone);
 std::optional<std::string> checkCode(std::string const& code);

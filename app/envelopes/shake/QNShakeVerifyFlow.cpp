@@ -6,6 +6,7 @@
 #include "app/envelopes/shake/QNShakeFlowHost.h"
 #include "app/envelopes/shake/QNVerifyCodeView.h"
 #include "app/records/account/KDUserVo.h"
+#include "framework/Core/Additions/KDCoreString.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -45,16 +46,23 @@ void QNShakeVerifyFlow::showVerifyCodeView()
         popup->bindPhoneLabel()->setText(*phone);
     std::weak_ptr<QNVerifyCodeView> weakPopup = popup;
     std::weak_ptr<QNHomeModel> weakModel = host->homeModel();
-    popup->setCheckCallBack([weak, weakPopup, weakModel] {
+    popup->setCheckCallBack([weak, weakHost, weakPopup, weakModel] {
         auto self = weak.lock();
         auto shown = weakPopup.lock();
         auto model = weakModel.lock();
         if (!self || !shown || !model)
             return;
         auto field = shown->verifyCodeTextField();
-        if (!field || field->text().empty())
+        auto const code = field ? kd::trim(field->text()) : std::string();
+        if (code.empty()) {
+            // Nothing to check: the confirm button is given back for the code still to come.
+            shown->setCheckingStatus(false);
+            shown->freshCheckButtonStatus();
+            if (auto host = weakHost.lock())
+                host->showTextTip(codeMissingText);
             return;
-        model->setCode(field->text());
+        }
+        model->setCode(code);
         shown->setCheckingStatus(true);
         shown->freshCheckButtonStatus();
         if (self->m_checkCallBack)

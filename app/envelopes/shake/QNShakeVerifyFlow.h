@@ -18,10 +18,13 @@ class QNShakeVerifyFlow : public base::Object {
     BASE_CLASS(QNShakeVerifyFlow)
 public:
     static constexpr int verifyCodeTag = 668;
+    // The tip for a check asked for with no code typed (blanks count as none).
+    static constexpr char const* codeMissingText = "请输入验证码";
 
     static std::shared_ptr<QNShakeVerifyFlow> create(std::weak_ptr<QNShakeFlowHost> host);
 
-    // Called with the code in the model when the user checks it: the claim goes on.
+    // Called with the code in the model when the user checks it: the claim goes on. A check with
+    // no code shows codeMissingText and leaves the check button ready.
     void setCheckCallBack(std::function<void()> callBack) { m_checkCallBack = std::move(callBack); }
 
     // Shows the popup (brought to the front when it is up already), in place of the won

@@ -1,6 +1,7 @@
 #include "app/orders/addresses/VelmoAddressForm.h"
 
 #include "app/orders/addresses/VelmoAddressListVo.h"
+#include "framework/Core/Additions/KDCoreString.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "platform/base/Text.h"
@@ -16,9 +17,10 @@ namespace {
 // The region row's arrow, tagged after the region field.
 constexpr int arrowTag = VelmoAddressForm::areaTag + 1000;
 
+// Blanks of every kind go, the full-width and the no-break space too: a field of blanks is empty.
 std::string trimmed(std::string const& text)
 {
-    return base::trim(text, " \t\r\n");
+    return kd::trim(text);
 }
 
 } // namespace

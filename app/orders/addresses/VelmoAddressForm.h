@@ -52,7 +52,7 @@ public:
     void setEditable(bool editable);
     void resignFields();
 
-    // The entries, trimmed of white space.
+    // The entries without the blanks at either end (white space of every kind).
     std::string name() const;
     std::string mobile() const;
     std::string postCode() const;

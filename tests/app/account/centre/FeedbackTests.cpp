@@ -121,6 +121,9 @@ TEST_F(FeedbackTest, FormChecksItsFieldsBeforeSending)
         { " \n ", "13800138000", "您还未输入任何意见呢" },
         { "请输入您的建议", "13800138000", "您还未输入任何意见呢" },
         { "好", "   ", "您的联系方式为空哦" },
+        // The full-width and the no-break space are blanks too.
+        { "\u3000\u3000", "13800138000", "您还未输入任何意见呢" },
+        { "好", "\u00a0\u3000", "您的联系方式为空哦" },
         { std::string(201, 'a'), "13800138000", "字数不能超过200字" },
         { std::string(200, 'a'), "13800138000", nullptr },
     };

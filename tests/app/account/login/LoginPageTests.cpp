@@ -77,6 +77,9 @@ TEST_F(LoginPageTest, InputIsCheckedBeforeAnythingIsSent)
         char const* name;
         std::string password;
         char const* alert; // nullptr: sent
+        // What is sent when it differs from what was typed.
+        char const* sentName = nullptr;
+        char const* sentPassword = nullptr;
     };
     Case const cases[] = {
         { "ab", "secret", QNPersonalLoginViewCTL::shortNameText },
@@ -84,6 +87,11 @@ TEST_F(LoginPageTest, InputIsCheckedBeforeAnythingIsSent)
         { "abc", std::string(25, 'x'), QNPersonalLoginViewCTL::passwordLengthText },
         { "小红书", std::string(24, 'x'), nullptr },
         { "13800138000", "123456", nullptr },
+        // Blanks of every kind count for nothing.
+        { "\u3000\u3000\u3000\u3000", "secret", QNPersonalLoginViewCTL::shortNameText },
+        { "\u00a0ab ", "secret", QNPersonalLoginViewCTL::shortNameText },
+        { "abc", "\u3000\u3000\u3000\u3000\u3000\u3000", QNPersonalLoginViewCTL::passwordLengthText },
+        { "\u300013800138000 ", "\u00a0hongbao88\u3000", nullptr, "13800138000", "hongbao88" },
     };
     auto page = open();
     ASSERT_TRUE(page);
@@ -103,8 +111,8 @@ TEST_F(LoginPageTest, InputIsCheckedBeforeAnythingIsSent)
             EXPECT_TRUE(ui::AlertView::shownAlerts().empty()) << c.name;
             ASSERT_EQ(transport().requests().size(), sent + 1) << c.name;
             auto const& fields = transport().last().request.fields;
-            EXPECT_EQ(fields[0], (std::pair<std::string, std::string> { "phone_number", c.name }));
-            EXPECT_EQ(fields[1], (std::pair<std::string, std::string> { "password", c.password }));
+            EXPECT_EQ(fields[0], (std::pair<std::string, std::string> { "phone_number", c.sentName ? c.sentName : c.name }));
+            EXPECT_EQ(fields[1], (std::pair<std::string, std::string> { "password", c.sentPassword ? c.sentPassword : c.password }));
             transport().fail(net::FakeTransport::Failure::NoConnection);
             base::RunLoop::main().runUntilIdle();
         }

@@ -62,6 +62,9 @@ TEST_F(AwakeAccountPageTest, TheFormIsCheckedBeforeAnythingIsSent)
         { "1370000000", "123456", smsform::phoneLengthText },
         { "137000000000", "", smsform::phoneLengthText },
         { "13700000000", "", smsform::codeMissingText },
+        // Blanks of every kind count for nothing.
+        { "\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000", "123456", smsform::phoneLengthText },
+        { "13700000000", "\u3000\u00a0", smsform::codeMissingText },
     };
     signIn("10003");
     auto page = open();

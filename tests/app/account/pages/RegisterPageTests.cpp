@@ -62,6 +62,13 @@ TEST_F(RegisterPageTest, TheFormIsCheckedInOrderBeforeAnythingIsSent)
         { "agreement declined", "13800138000", "1", "secret", "secret", true, QNPersonalRegisterViewCTL::agreementDeclinedText },
         { "any 11 characters, 24", "1380013800a", "1", p24, p24, false, nullptr },
         { "6 characters", "13800138000", "1", "secret", "secret", false, nullptr },
+        // Blanks of every kind count for nothing.
+        { "11 blanks", std::string(11, ' '), "1", "secret", "secret", false, smsform::phoneLengthText },
+        { "blank code", "13800138000", "\u3000\u00a0", "secret", "secret", false, smsform::codeMissingText },
+        { "six full-width blanks", "13800138000", "1", "\u3000\u3000\u3000\u3000\u3000\u3000", "\u3000\u3000\u3000\u3000\u3000\u3000",
+            false, smsform::passwordLengthText },
+        { "5 characters between blanks", "13800138000", "1", "\u3000secre\u3000", "\u3000secre\u3000", false,
+            smsform::passwordLengthText },
     };
     auto page = open();
     ASSERT_TRUE(page);

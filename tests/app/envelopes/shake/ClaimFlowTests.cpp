@@ -131,6 +131,36 @@ TEST_F(ClaimFlowTest, AWrongCodeKeepsThePopupForAnotherTry)
     EXPECT_EQ(tipText(), "验证码错误，请检查后重新输入");
 }
 
+// A confirm with no code (blanks are none) is refused with a tip and the button stays usable:
+// the code typed afterwards is claimed, without the blanks around it.
+TEST_F(ClaimFlowTest, AConfirmWithoutACodeIsRefusedAndTheButtonStaysUsable)
+{
+    winSignedOutThenSignIn(5);
+    answerAll("/api/v2/myprize", R"({"totalprice":0,"remaincount":3,"share":0})");
+    answerAll("/api/v2/myprize", R"({"totalprice":0,"remaincount":3,"share":0})");
+    auto popup = verifyPopup();
+    ASSERT_TRUE(popup);
+    clock().advance(kd::tipShownSeconds + 1);
+    EXPECT_TRUE(testing_support::tap(popup->getVerifyBtn()));
+    answerAll("/api/v2/verifycode", R"({"status":1})");
+    auto const sent = transport().requests().size();
+    for (char const* typed : { "", "\u3000 \u00a0" }) {
+        SCOPED_TRACE(typed);
+        clearTip();
+        popup->verifyCodeTextField()->setText(typed);
+        EXPECT_TRUE(testing_support::tap(popup->checkBtn()));
+        EXPECT_EQ(transport().requests().size(), sent);
+        EXPECT_EQ(tipText(), "请输入验证码");
+        EXPECT_TRUE(popup->checkBtn()->isUserInteractionEnabled());
+    }
+    clearTip();
+    popup->verifyCodeTextField()->setText("\u3000246810 ");
+    EXPECT_TRUE(testing_support::tap(popup->checkBtn()));
+    EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/addprize");
+    EXPECT_EQ(lastQuery()["code"], "246810");
+    EXPECT_FALSE(popup->checkBtn()->isUserInteractionEnabled());
+}
+
 TEST_F(ClaimFlowTest, TheFirstShareOfTheDayEarnsAChance)
 {
     signIn();

@@ -13,6 +13,7 @@
 #include "app/views/tips/QNToastView.h"
 #include "framework/KDUI/KDImageView.h"
 #include "framework/KDUI/KDUINavigationController.h"
+#include "framework/KDUI/UIViewControllerTip.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Timer.h"
@@ -341,6 +342,8 @@ TEST_F(ShakeCycleTest, TheVerifyCodePopupAsksForTheCodeAndClosingItGivesUpTheWin
     auto const requests = requestCount();
     EXPECT_TRUE(testing_support::tap(popup->checkBtn()));
     EXPECT_EQ(requestCount(), requests);
+    // Its tip takes the touches while it shows: a person waits for it to go.
+    clock().advance(kd::tipShownSeconds + 1);
 
     auto timer = popup->countdownTimer();
     EXPECT_TRUE(testing_support::tap(popup->closeBtn()));

@@ -155,6 +155,10 @@ TEST_F(AddressFormTest, ChecksStopTheSaveWithTheFirstFailingMessage)
         { "张三", "1371234567", "518000", "深南大道1号", true, "请填写11位有效手机号" },
         { "张三", "137123456789", "518000", "深南大道1号", true, "请填写11位有效手机号" },
         { "张三", "13712345678", "51800", "深南大道1号", true, "填写6位有效邮政编码" },
+        // The full-width and the no-break space are blanks too.
+        { "\u3000\u3000", "13712345678", "518000", "深南大道1号", true, "收货人不能为空" },
+        { "\u3000张\u00a0", "13712345678", "518000", "深南大道1号", true, "收货人长度2-16字符" },
+        { "张三", "13712345678", "518000", "\u00a0\u3000", true, "街道地址不能为空" },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " / " + c.message);
