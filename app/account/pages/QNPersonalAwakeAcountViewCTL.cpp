@@ -148,6 +148,13 @@ void QNPersonalAwakeAcountViewCTL::hideKeyboard()
     resignFocus();
 }
 
+void QNPersonalAwakeAcountViewCTL::endFieldViewEditting()
+{
+    if (auto table = tableView())
+        table->setContentOffset({ 0, 0 });
+    view()->endEditing(true);
+}
+
 bool QNPersonalAwakeAcountViewCTL::textFieldShouldReturn(ui::TextField&)
 {
     resignFocus();

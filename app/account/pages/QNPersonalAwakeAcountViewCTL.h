@@ -43,6 +43,8 @@ public:
     void awakeUsersAcount();
     void resignFocus();
     void hideKeyboard();
+    // The form back at its top (offset 0) with no field editing.
+    void endFieldViewEditting();
     void btnCancel();
 
     void sendShortMessageFinish(base::Dictionary const& reply) override;

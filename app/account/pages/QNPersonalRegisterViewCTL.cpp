@@ -162,6 +162,23 @@ void QNPersonalRegisterViewCTL::hideKeyboard()
     }
 }
 
+void QNPersonalRegisterViewCTL::webViewDidStartLoad(ui::WebView&)
+{
+    qnShowPopupLoadingView(std::string(webLoadingText), /*fullScreen=*/true);
+}
+
+void QNPersonalRegisterViewCTL::webViewDidFinishLoad(ui::WebView&)
+{
+    qnHidePopupLoadingView();
+}
+
+void QNPersonalRegisterViewCTL::webViewDidFailLoadWithError(ui::WebView&, ui::WebError const&)
+{
+    // In place of the loading pop-up the start put up, not over it.
+    qnHidePopupLoadingView();
+    qnShowPopupLoadingView(std::string(webFailedText), /*fullScreen=*/true);
+}
+
 bool QNPersonalRegisterViewCTL::textFieldShouldBeginEditing(ui::TextField& field)
 {
     m_firstResponseTextField = std::static_pointer_cast<ui::TextField>(field.shared_from_this());

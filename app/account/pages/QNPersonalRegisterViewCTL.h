@@ -4,6 +4,7 @@
 #include "app/navigation/QNTableVCL.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/WebViewDelegate.h"
 
 #include <memory>
 #include <optional>
@@ -25,7 +26,8 @@ class QNSmsCodeCountdown;
 class QNPersonalRegisterViewCTL : public QNTableVCL
     , public KDPassportApiDelegate
     , public ui::TextFieldDelegate
-    , public ui::AlertViewDelegate {
+    , public ui::AlertViewDelegate
+    , public ui::WebViewDelegate {
     BASE_CLASS(QNPersonalRegisterViewCTL)
 public:
     static constexpr int phoneFieldTag = 100;
@@ -36,6 +38,8 @@ public:
     static constexpr char const* agreementDeclinedText = "未同意用户协议";
     static constexpr char const* successText = "恭喜您注册成功！";
     static constexpr char const* registeredText = "此手机号已在Karvo注册，请直接登录。忘记密码？请使用手机号找回";
+    static constexpr char const* webLoadingText = "加载中...";
+    static constexpr char const* webFailedText = "加载失败,请重试!";
     static constexpr char const* agreePicture = "bundle://common_agree@2x.png";
     static constexpr char const* disagreePicture = "bundle://common_disagree@2x.png";
 
@@ -68,6 +72,12 @@ public:
 
     bool textFieldShouldBeginEditing(ui::TextField& field) override;
     bool textFieldShouldReturn(ui::TextField& field) override;
+
+    // For a web view the page would show: the loading pop-up over the window while a page loads,
+    // gone when it has loaded, and the failure text in its place when the load fails.
+    void webViewDidStartLoad(ui::WebView& webView) override;
+    void webViewDidFinishLoad(ui::WebView& webView) override;
+    void webViewDidFailLoadWithError(ui::WebView& webView, ui::WebError const& error) override;
 
     int tableViewNumberOfRowsInSection(ui::TableView&, int) override { return 4; }
     std::shared_ptr<ui::TableCell> tableViewCellForRowAtIndexPath(ui::TableView& table, ui::IndexPath path) override;

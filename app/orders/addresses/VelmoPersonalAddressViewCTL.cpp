@@ -197,6 +197,11 @@ ui::Rect VelmoPersonalAddressViewCTL::getLoadingRect()
     return tableFrame();
 }
 
+std::optional<double> VelmoPersonalAddressViewCTL::tableViewHeightForRowAtIndexPath(ui::TableView&, ui::IndexPath)
+{
+    return rowHeight;
+}
+
 void VelmoPersonalAddressViewCTL::viewWillAppear(bool animated)
 {
     QNTableVCL::viewWillAppear(animated);

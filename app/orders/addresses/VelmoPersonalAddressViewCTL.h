@@ -69,6 +69,8 @@ public:
     static constexpr int phoneTag = VelmoAddressForm::phoneTag;
     static constexpr int zipcodeTag = VelmoAddressForm::zipcodeTag;
     static constexpr int pickerTag = 200;
+    // The white ground behind the picker's bar from system 7.
+    static constexpr int pickerGroundTag = 201;
     static constexpr int setDefaultButtonTag = 300;
     static constexpr std::size_t streetMaxLength = 100;
     static constexpr double rowHeight = VelmoAddressForm::rowHeight;
@@ -89,6 +91,8 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     ui::Rect getLoadingRect() override;
+    // Every row of the form is rowHeight high.
+    std::optional<double> tableViewHeightForRowAtIndexPath(ui::TableView& table, ui::IndexPath path) override;
 
     void editOrSave();
     void deleteCurrentAddress();

@@ -5,6 +5,7 @@
 #include "app/orders/addresses/VelmoAddressForm.h"
 #include "app/orders/addresses/VelmoAddressListVo.h"
 #include "app/orders/addresses/VelmoPersonalAddressViewCTL.h"
+#include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/KDUI/KDNavigatorView.h"
 #include "platform/ui/BarItem.h"
 #include "platform/ui/Screen.h"
@@ -44,12 +45,22 @@ void VelmoPersonalAddressViewCTL::buildPicker()
 
     m_provinceToolBar = ui::Toolbar::create({ 0, height - pickerHeight - toolbarHeight, 320, toolbarHeight });
     m_provinceToolBar->setTranslucent(true);
-    m_provinceToolBar->setBarStyle(ui::BarStyle::Default);
     auto cancel = ui::BarItem::create("取消");
     cancel->addTarget(self, &VelmoPersonalAddressViewCTL::cancelPickerView);
     auto confirm = ui::BarItem::create("确定");
     confirm->addTarget(self, &VelmoPersonalAddressViewCTL::selectProvince);
     m_provinceToolBar->setItems({ cancel, ui::BarItem::create(ui::SystemBarItem::FlexibleSpace), confirm });
+    if (!kd::isSystemVersionAtLeast("7")) {
+        m_provinceToolBar->setBarStyle(ui::BarStyle::Black);
+        return;
+    }
+    // From system 7 bars and pickers show what lies behind them: a white ground as large as the
+    // picker stands behind the bar's items, and reaches down behind the picker.
+    m_provinceToolBar->setBarStyle(ui::BarStyle::Default);
+    auto ground = ui::View::create({ 0, 0, 320, pickerHeight });
+    ground->setBackgroundColor(ui::Color::whiteColor());
+    ground->setTag(pickerGroundTag);
+    m_provinceToolBar->insertSubviewAt(ground, 0);
 }
 
 void VelmoPersonalAddressViewCTL::moveTableTop(double y)

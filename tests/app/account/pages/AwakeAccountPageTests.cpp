@@ -4,6 +4,8 @@
 #include "app/records/account/KDUserVo.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
 #include "tests/app/account/pages/AccountPageTest.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +79,21 @@ TEST_F(AwakeAccountPageTest, TheFormIsCheckedBeforeAnythingIsSent)
         EXPECT_EQ(tipText(), c.tip) << c.phone;
     }
     EXPECT_TRUE(transport().requests().empty());
+}
+
+// Ending the form's editing takes the keyboard away and brings the form back to its top.
+TEST_F(AwakeAccountPageTest, EndingTheFieldsEditingScrollsBackToTheTop)
+{
+    signIn("10003");
+    auto page = open();
+    ASSERT_TRUE(page);
+    auto table = page->tableView();
+    ASSERT_TRUE(table);
+    ASSERT_TRUE(page->phoneCodeField()->becomeFirstResponder());
+    table->setContentOffset({ 0, 40 });
+    page->endFieldViewEditting();
+    EXPECT_FALSE(page->phoneCodeField()->isFirstResponder());
+    EXPECT_EQ(table->contentOffset().y, 0);
 }
 
 TEST_F(AwakeAccountPageTest, TheCountStartsWithTheTapEvenWhenTheRequestFails)

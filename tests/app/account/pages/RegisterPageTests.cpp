@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/ScreenText.h"
+#include "platform/ui/WebView.h"
 #include "tests/app/account/pages/AccountPageTest.h"
 #include "tests/support/ScreenTaps.h"
 
@@ -232,6 +233,50 @@ TEST_F(RegisterPageTest, ARegisteredUserIsSignedInAndTheSignInFlowCloses)
     clock().advance(1);
     EXPECT_EQ(posts(QNPersonalLoginViewCTL::didCheckLoginNotification), 1);
     EXPECT_FALSE(navigation->presentedViewController());
+}
+
+// Blanks typed around the entries are not part of them: the sign-up and the sign-in that follows
+// send the same password, the one the user record keeps.
+TEST_F(RegisterPageTest, TheEntriesAreTakenWithoutTheBlanksAroundThem)
+{
+    auto page = open();
+    ASSERT_TRUE(page);
+    fill(*page, " 13900000000\u3000", "\u00a0123456", "\u3000xinmima88 ", "xinmima88\u3000");
+    ASSERT_TRUE(testing_support::tapText("提交"));
+    EXPECT_EQ(field("phone_number"), "13900000000");
+    EXPECT_EQ(field("phone_confirmation"), "123456");
+    EXPECT_EQ(field("password"), "xinmima88");
+    EXPECT_EQ(field("password_confirmation"), "xinmima88");
+    reply(201, R"({"id":20001,"phone_number":"13900000000","access_token":"tok-new"})");
+    ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
+    EXPECT_TRUE(testing_support::tapAlertButton(*ui::AlertView::visibleAlerts()[0]->buttonTitleAtIndex(0)));
+    EXPECT_EQ(field("phone_number"), "13900000000");
+    EXPECT_EQ(field("password"), "xinmima88");
+    reply(200, R"({"id":20001,"phone_number":"13900000000","access_token":"tok-2","active_status":1})");
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    ASSERT_TRUE(state->session().user);
+    EXPECT_EQ(state->session().user->name, "13900000000");
+    EXPECT_EQ(state->session().userPassword, "xinmima88");
+}
+
+// The page's web-view callbacks: the loading pop-up while a page loads, gone once it has loaded,
+// the failure text when it fails.
+TEST_F(RegisterPageTest, AWebViewsLoadShowsOnThePage)
+{
+    auto page = open();
+    ASSERT_TRUE(page);
+    auto web = ui::WebView::create({ 0, 0, 320, 200 });
+    page->webViewDidStartLoad(*web);
+    EXPECT_TRUE(loadingShown());
+    EXPECT_NE(ui::describeScreen().find(QNPersonalRegisterViewCTL::webLoadingText), std::string::npos) << ui::describeScreen();
+    page->webViewDidFinishLoad(*web);
+    EXPECT_FALSE(loadingShown());
+    page->webViewDidStartLoad(*web);
+    page->webViewDidFailLoadWithError(*web, ui::WebError {});
+    EXPECT_TRUE(loadingShown());
+    auto const screen = ui::describeScreen();
+    EXPECT_NE(screen.find(QNPersonalRegisterViewCTL::webFailedText), std::string::npos) << screen;
+    EXPECT_EQ(screen.find(QNPersonalRegisterViewCTL::webLoadingText), std::string::npos) << screen;
 }
 
 TEST_F(RegisterPageTest, RefusalsShowTheServersMessageOrTheNetworkText)

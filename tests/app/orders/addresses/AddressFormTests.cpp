@@ -1,6 +1,7 @@
 #include "app/orders/addresses/VelmoAddressCityVo.h"
 #include "app/orders/addresses/VelmoAddressListVo.h"
 #include "app/orders/addresses/VelmoPersonalAddressViewCTL.h"
+#include "platform/base/DeviceProfile.h"
 #include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Button.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/Toolbar.h"
 #include "tests/app/orders/addresses/AddressTest.h"
 #include "tests/support/ScreenTaps.h"
 
@@ -245,6 +247,41 @@ TEST_F(AddressFormTest, CancellingThePickerOfANewAddressStillSendsTheFirstRegion
     EXPECT_EQ(lastPath(), std::string(host) + "/address/add");
     auto sent = decodePairs(transport().last().bodyText());
     EXPECT_EQ(sent, (Fields { { "receiver_name", "张三" }, { "province_id", "110000" }, { "province_name", "北京" }, { "city_id", "110100" }, { "city_name", "北京市" }, { "county_id", "110101" }, { "county_name", "东城区" }, { "address", "科技园南区1号" }, { "mobile", "13712345678" }, { "post_code", "518057" }, { "Id", "" }, { "isDefault", "0" }, { "user_id", userId }, { "access_token", token } }));
+}
+
+// Every row is 46 points high. From system 7 the picker's bar has the default style with a white
+// ground behind its items that reaches behind the picker; before, the black style alone.
+TEST_F(AddressFormTest, RowHeightsAndThePickersBar)
+{
+    struct Case {
+        char const* system;
+        ui::BarStyle style;
+        bool ground;
+    };
+    for (auto const& c : { Case { "7.1", ui::BarStyle::Default, true }, Case { "6.1", ui::BarStyle::Black, false } }) {
+        SCOPED_TRACE(c.system);
+        base::DeviceProfile::setCurrent(base::DeviceProfile::phone(568, c.system));
+        auto form = openNew();
+        auto table = form->tableView();
+        for (int row = 0; row < 5; ++row)
+            EXPECT_EQ(table->rectForRowAtIndexPath({ 0, row }).height(), 46) << row;
+        auto bar = form->provinceToolBar();
+        EXPECT_EQ(bar->barStyle(), c.style);
+        auto ground = bar->viewWithTag(VelmoPersonalAddressViewCTL::pickerGroundTag);
+        EXPECT_EQ(ground != nullptr, c.ground);
+        if (ground) {
+            EXPECT_EQ(bar->subviews().front(), ground);
+            EXPECT_EQ(ground->frame(), (ui::Rect { 0, 0, 320, 216 }));
+            EXPECT_EQ(ground->backgroundColor(), ui::Color::whiteColor());
+        }
+        // The region row opens the picker; the bar's buttons take the finger over the ground.
+        ASSERT_TRUE(testing_support::tap(form->provinceTextField()));
+        clock().advance(1); // the keyboard goes down
+        ASSERT_EQ(form->provincePickerView()->superview(), form->view());
+        ASSERT_TRUE(testing_support::tapText("取消"));
+        EXPECT_FALSE(form->provincePickerView()->superview());
+        navigation->popToRootViewController(false);
+    }
 }
 
 TEST_F(AddressFormTest, TheStreetTakesAHundredCharacters)
