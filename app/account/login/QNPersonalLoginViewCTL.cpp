@@ -184,7 +184,7 @@ void QNPersonalLoginViewCTL::userLoginCheckInput()
 {
     hideKeyboard();
     auto const name = smsform::entered(*m_phoneField);
-    auto const password = smsform::entered(*m_passwordField);
+    auto const password = smsform::enteredPassword(*m_passwordField);
     if (base::utf16Length(name) < 3)
         return kd::showAlertMessage(shortNameText);
     auto const passwordLength = base::utf16Length(password);
@@ -207,9 +207,9 @@ void QNPersonalLoginViewCTL::loginSuccessFinish(base::Dictionary const& reply)
     auto state = VelmoDataModelSingleton::sharedInstance();
     state->session().myGradeVo = std::make_shared<VelmoMyGradeVo>();
     auto user = VelmoUtil::convertJSONToUser(base::Value(reply));
-    user->password = smsform::entered(*m_passwordField);
+    user->password = smsform::enteredPassword(*m_passwordField);
     state->session().user = user;
-    state->session().userPassword = smsform::entered(*m_passwordField);
+    state->session().userPassword = smsform::enteredPassword(*m_passwordField);
     state->reloadFavoriteModel();
     state->archive();
     qnHideLoadingView();

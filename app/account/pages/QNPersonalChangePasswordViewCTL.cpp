@@ -185,8 +185,8 @@ void QNPersonalChangePasswordViewCTL::sendShortMessageFinish(base::Value const& 
 void QNPersonalChangePasswordViewCTL::modifyPasswdAction()
 {
     resignFocus();
-    auto const password = smsform::entered(*m_passwordField);
-    auto error = smsform::checkPasswordForm(smsform::entered(*m_phoneField), smsform::entered(*m_phoneCodeField), password, smsform::entered(*m_cpasswordField));
+    auto const password = smsform::enteredPassword(*m_passwordField);
+    auto error = smsform::checkPasswordForm(smsform::entered(*m_phoneField), smsform::entered(*m_phoneCodeField), password, smsform::enteredPassword(*m_cpasswordField));
     if (error)
         return kd::showErrorTip(*this, *error);
 
@@ -195,7 +195,7 @@ void QNPersonalChangePasswordViewCTL::modifyPasswdAction()
         { "phone_number", smsform::entered(*m_phoneField) },
         { "phone_confirmation", smsform::entered(*m_phoneCodeField) },
         { "password", password },
-        { "cpassword", smsform::entered(*m_cpasswordField) },
+        { "cpassword", smsform::enteredPassword(*m_cpasswordField) },
         { "source", "fendra" },
     };
     std::weak_ptr<QNPersonalChangePasswordViewCTL> weak = selfOf(this);

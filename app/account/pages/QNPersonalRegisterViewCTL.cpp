@@ -229,8 +229,8 @@ void QNPersonalRegisterViewCTL::sendShortMessageFinish(base::Dictionary const& r
 void QNPersonalRegisterViewCTL::registerUser()
 {
     hideKeyboard();
-    auto const password = smsform::entered(*m_codeField);
-    auto error = smsform::checkPasswordForm(smsform::entered(*m_phoneField), smsform::entered(*m_phoneCodeField), password, smsform::entered(*m_passwordField));
+    auto const password = smsform::enteredPassword(*m_codeField);
+    auto error = smsform::checkPasswordForm(smsform::entered(*m_phoneField), smsform::entered(*m_phoneCodeField), password, smsform::enteredPassword(*m_passwordField));
     if (!error && m_isPressed)
         error = agreementDeclinedText;
     if (error)
@@ -242,7 +242,7 @@ void QNPersonalRegisterViewCTL::registerUser()
         { "phone", smsform::entered(*m_phoneField) },
         { "code", smsform::entered(*m_phoneCodeField) },
         { "password", password },
-        { "cpassword", smsform::entered(*m_passwordField) },
+        { "cpassword", smsform::enteredPassword(*m_passwordField) },
     };
     passport::addClientFields(params, passport::DeviceId::Included);
     m_userService->signUp(params);
@@ -253,7 +253,7 @@ void QNPersonalRegisterViewCTL::signUpFinish(base::Dictionary const& reply)
     auto protector = selfOf(this);
     auto user = std::make_shared<KDUserVo>();
     user->name = smsform::entered(*m_phoneField);
-    user->password = smsform::entered(*m_passwordField);
+    user->password = smsform::enteredPassword(*m_passwordField);
     auto text = [&](char const* key) -> std::optional<std::string> {
         auto const& value = reply.get(key);
         if (value.isNilOrNull())
@@ -281,7 +281,7 @@ void QNPersonalRegisterViewCTL::alertViewClickedButtonAtIndex(ui::AlertView& ale
     base::Dictionary params {
         { "domain", passport::signInDomain() },
         { "phone", smsform::entered(*m_phoneField) },
-        { "password", smsform::entered(*m_passwordField) },
+        { "password", smsform::enteredPassword(*m_passwordField) },
     };
     passport::addClientFields(params, passport::DeviceId::Included);
     m_userService->login(params);
@@ -293,10 +293,10 @@ void QNPersonalRegisterViewCTL::loginSuccessFinish(base::Dictionary const& reply
     qnHideLoadingView();
     auto user = VelmoUtil::convertJSONToUser(base::Value(reply));
     user->name = smsform::entered(*m_phoneField);
-    user->password = smsform::entered(*m_passwordField);
+    user->password = smsform::enteredPassword(*m_passwordField);
     auto state = VelmoDataModelSingleton::sharedInstance();
     state->session().user = user;
-    state->session().userPassword = smsform::entered(*m_passwordField);
+    state->session().userPassword = smsform::enteredPassword(*m_passwordField);
     user->lastLoginTime = base::Date::now();
     state->session().user = user;
     state->archive();

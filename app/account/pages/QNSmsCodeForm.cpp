@@ -37,6 +37,11 @@ std::string entered(ui::TextField const& field)
     return kd::trim(field.text());
 }
 
+std::string enteredPassword(ui::TextField const& field)
+{
+    return entered(field).empty() ? std::string() : field.text();
+}
+
 std::optional<std::string> checkPhone(std::string const& phone)
 {
     if (base::utf16Length(phone) != 11)

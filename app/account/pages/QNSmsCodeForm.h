@@ -51,6 +51,9 @@ inline constexpr char const* noticeTitle = "温馨提示";
 // (the full-width and the no-break space too): a field of blanks is empty. Every check reads a
 // field through this, and a request sends what it gives.
 std::string entered(ui::TextField const& field);
+// A password as typed, blanks and all (an account may have been given one with a blank at an
+// end), or "" when it holds nothing but blanks, so that such a password fails its length check.
+std::string enteredPassword(ui::TextField const& field);
 
 // Exactly 11 characters (only the length is checked).
 std::optional<std::string> checkPhone(std::string const& phone);

@@ -68,9 +68,9 @@ TEST_F(ChangePasswordPageTest, TheFormIsCheckedInOrderAndSentAsItStands)
         { "13800138000", "1", "secret", "secre", smsform::passwordMismatchText },
         { "13800138000", "1", "secret", "other1", smsform::passwordMismatchText },
         { "13800138000", "654321", "secret", "secret", nullptr },
-        // Blanks of every kind count for nothing, and are not sent.
+        // Blanks of every kind count for nothing, and the phone and code are sent without them.
         { "13800138000", "1", "\u3000\u3000\u3000\u3000\u3000\u3000", "\u3000\u3000\u3000\u3000\u3000\u3000", smsform::passwordLengthText },
-        { "\u300013800138000 ", "654321\u00a0", "\u3000secret", "secret\u3000", nullptr },
+        { "\u300013800138000 ", "654321\u00a0", "secret", "secret", nullptr },
     };
     auto page = open();
     ASSERT_TRUE(page);

@@ -68,8 +68,9 @@ TEST_F(RegisterPageTest, TheFormIsCheckedInOrderBeforeAnythingIsSent)
         { "blank code", "13800138000", "\u3000\u00a0", "secret", "secret", false, smsform::codeMissingText },
         { "six full-width blanks", "13800138000", "1", "\u3000\u3000\u3000\u3000\u3000\u3000", "\u3000\u3000\u3000\u3000\u3000\u3000",
             false, smsform::passwordLengthText },
-        { "5 characters between blanks", "13800138000", "1", "\u3000secre\u3000", "\u3000secre\u3000", false,
-            smsform::passwordLengthText },
+        { "a password with a blank at an end is taken as typed", "13800138000", "1", "\u3000secre", "\u3000secre", false,
+            nullptr },
+        { "repeated without its blank", "13800138000", "1", "\u3000secret", "secret", false, smsform::passwordMismatchText },
     };
     auto page = open();
     ASSERT_TRUE(page);
@@ -235,28 +236,28 @@ TEST_F(RegisterPageTest, ARegisteredUserIsSignedInAndTheSignInFlowCloses)
     EXPECT_FALSE(navigation->presentedViewController());
 }
 
-// Blanks typed around the entries are not part of them: the sign-up and the sign-in that follows
-// send the same password, the one the user record keeps.
-TEST_F(RegisterPageTest, TheEntriesAreTakenWithoutTheBlanksAroundThem)
+// The phone and the code are taken without the blanks around them; the password as typed, and
+// the sign-in after the sign-up uses that same password.
+TEST_F(RegisterPageTest, ThePhoneAndCodeLoseTheirBlanksAndThePasswordIsKeptAsTyped)
 {
     auto page = open();
     ASSERT_TRUE(page);
-    fill(*page, " 13900000000\u3000", "\u00a0123456", "\u3000xinmima88 ", "xinmima88\u3000");
+    fill(*page, " 13900000000\u3000", "\u00a0123456", "\u3000xinmima88", "\u3000xinmima88");
     ASSERT_TRUE(testing_support::tapText("提交"));
     EXPECT_EQ(field("phone_number"), "13900000000");
     EXPECT_EQ(field("phone_confirmation"), "123456");
-    EXPECT_EQ(field("password"), "xinmima88");
-    EXPECT_EQ(field("password_confirmation"), "xinmima88");
+    EXPECT_EQ(field("password"), "\u3000xinmima88");
+    EXPECT_EQ(field("password_confirmation"), "\u3000xinmima88");
     reply(201, R"({"id":20001,"phone_number":"13900000000","access_token":"tok-new"})");
     ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
     EXPECT_TRUE(testing_support::tapAlertButton(*ui::AlertView::visibleAlerts()[0]->buttonTitleAtIndex(0)));
     EXPECT_EQ(field("phone_number"), "13900000000");
-    EXPECT_EQ(field("password"), "xinmima88");
+    EXPECT_EQ(field("password"), "\u3000xinmima88");
     reply(200, R"({"id":20001,"phone_number":"13900000000","access_token":"tok-2","active_status":1})");
     auto state = VelmoDataModelSingleton::sharedInstance();
     ASSERT_TRUE(state->session().user);
     EXPECT_EQ(state->session().user->name, "13900000000");
-    EXPECT_EQ(state->session().userPassword, "xinmima88");
+    EXPECT_EQ(state->session().userPassword, "\u3000xinmima88");
 }
 
 // The page's web-view callbacks: the loading pop-up while a page loads, gone once it has loaded,
