@@ -199,7 +199,8 @@ std::shared_ptr<ui::View> pictured(std::string const& name, std::string* note)
     }
     if (note && found.size() > 1) {
         auto const& sight = best->sight;
-        std::string seen = !sight.seen() ? "unseen" : sight.shownFraction >= 0.995 ? "seen whole" : "partly seen, " + std::to_string(static_cast<int>(std::round(sight.shownFraction * 100))) + "%";
+        std::string seen = !sight.seen() ? "unseen" : sight.shownFraction >= 0.995 ? "seen whole"
+                                                                                   : "partly seen, " + std::to_string(static_cast<int>(std::round(sight.shownFraction * 100))) + "%";
         *note = " (one of " + std::to_string(found.size()) + " views pictured so: the one at " + ui::rectText(ui::frameInWindow(*best->view)) + ", " + seen + ")";
     }
     return best->view;
@@ -366,9 +367,9 @@ bool back(Console& console, Line const&)
     auto const sight = ui::visibilityOf(button);
     auto const hit = touchOf(button).second;
     auto const inTheWay = sight.unseen == ui::Unseen::Covered && sight.by ? "covered by " + describeTarget(*sight.by)
-        : !sight.seen()                                                 ? sight.reason()
-        : hit                                                           ? "covered by " + describeTarget(*hit)
-                                                                        : std::string("where no view takes a touch");
+        : !sight.seen()                                                   ? sight.reason()
+        : hit                                                             ? "covered by " + describeTarget(*hit)
+                                                                          : std::string("where no view takes a touch");
     return console.fail("the back button (" + ui::nameOfView(button) + " at " + ui::rectText(ui::frameInWindow(button)) + ") is " + inTheWay
         + ": a finger can't reach it");
 }

@@ -944,7 +944,9 @@ TEST_F(ProgramTest, TheUserStaysSignedInAcrossARestart)
     auto const kept = m_folder / "home/standin/passport-sessions.json";
     ASSERT_TRUE(fs::is_regular_file(kept));
     EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
-    auto again = run({ "--script", write("again.txt", "tap 我的\nuntil 退出登录 5\ntap 我的地址\nuntil 王建国 10\nscreen\n").string() });
+    // The second start shows the start advert the first stored; past it, the personal centre of
+    // the user still signed in.
+    auto again = run({ "--script", write("again.txt", "tap 跳过\ntap 我的\nuntil 13800138000 5\ntap 我的地址\nuntil 王建国 10\nscreen\n").string() });
     ASSERT_EQ(again.status, 0) << again.out << again.err;
     auto const screens = screensOf(again.out);
     ASSERT_EQ(screens.size(), 1u) << again.out;
@@ -1101,6 +1103,11 @@ TEST_F(ProgramTest, TheOwnShopScriptBuysTheChosenVariant)
 
     auto const screens = screensOf(result.out);
     ASSERT_EQ(screens.size(), 6u) << result.out;
+    // The chooser shows which variants can't be had, then the ones picked.
+    EXPECT_NE(screens[1].find("  \"白色\" (greyed)\n"), std::string::npos) << screens[1];
+    for (char const* chip : { "  \"天蓝色\" #1 (chosen)\n", "  \"73cm\" #2 (chosen)\n", "  \"80cm\" #3 (greyed)\n" })
+        EXPECT_NE(screens[2].find(chip), std::string::npos) << chip << "\n"
+                                                            << screens[2];
     // The order screen: the variant, the default address, free post to it.
     for (char const* text : { "\"天蓝色 73cm\"", "\"王小红\"", "\"北京北京市朝阳区建国路88号SOHO现代城A座1201室\"", "\"包邮\"", "\"59积分+59元\"" })
         EXPECT_NE(screens[3].find(text), std::string::npos) << text << "\n"

@@ -80,7 +80,7 @@ TEST_F(SKUCellTest, TheScreenSaysWhichChipIsChosenAndWhichAreGreyed)
     auto const screen = ui::describeScreen();
     for (char const* line : { "\"S\"\n", "\"M\" #1 (chosen)\n", "\"L\" #2 (greyed)\n" })
         EXPECT_NE(screen.find(line), std::string::npos) << line << "\n"
-                                                         << screen;
+                                                        << screen;
     auto const tree = ui::describeScreen(ui::ScreenTextMode::Tree);
     EXPECT_NE(tree.find("VelmoSKUChip #1 \"M\" (chosen) at "), std::string::npos) << tree;
     EXPECT_NE(tree.find("VelmoSKUChip #2 \"L\" (greyed) at "), std::string::npos) << tree;
