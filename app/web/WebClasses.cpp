@@ -32,6 +32,7 @@
 #include "app/web/shop/VelmoShopDetailWebModel.h"
 #include "app/web/shop/VelmoShopDetailWebVCL.h"
 #include "app/web/sku/VelmoSKUCell.h"
+#include "app/web/sku/VelmoSKUChip.h"
 #include "app/web/sku/VelmoSKUItem.h"
 #include "app/web/sku/VelmoSKUManager.h"
 #include "app/web/sku/VelmoSKUSelectVCL.h"
@@ -127,6 +128,7 @@ void registerWebClasses()
     base::registerClass<VelmoSKUManager, base::Object>();
     base::registerClass<VelmoSKUItem, base::Object>();
     base::registerClass<VelmoSKUCell, kd::KDTableViewCell>();
+    base::registerClass<VelmoSKUChip, ui::Label>();
     VelmoSKUCell::registerNib();
     base::registerClass<VelmoSKUSelectVCL, QNBaseVCL>();
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Picker.h"
+#include "platform/ui/ShownState.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -281,7 +282,7 @@ std::string joinWords(std::initializer_list<std::string> words)
 // What a line about a view shows of it, "" for a view that shows nothing (a plain container). On
 // the screen (`tree` false) the line names the kind of view ("button", "field") and holds its tag
 // where that kind's format puts it; in the tree, where the class and tag start the line, neither.
-std::string describeOne(View& view, Survey const& survey, bool tree)
+std::string describeKind(View& view, Survey const& survey, bool tree)
 {
     auto const kind = [tree](std::string const& word) { return tree ? std::string() : word; };
     auto const tag = [tree](View const& shown) { return tree || !shown.tag() ? std::string() : "#" + std::to_string(shown.tag()); };
@@ -339,6 +340,15 @@ std::string describeOne(View& view, Survey const& survey, bool tree)
     if (auto picture = pictureText(view.displayedImage()); !picture.empty())
         return joinWords({ kind("picture"), picture, tag(view) });
     return {};
+}
+
+// The line of describeKind, with the state the view's looks tell ("(chosen)").
+std::string describeOne(View& view, Survey const& survey, bool tree)
+{
+    auto line = describeKind(view, survey, tree);
+    auto const* stated = dynamic_cast<ShownState const*>(&view);
+    auto const state = stated && !line.empty() ? stated->shownState() : std::string();
+    return state.empty() ? line : line + " (" + state + ")";
 }
 
 // How much of a seen view shows, when not all of it: " (partly seen: 60x1 of it shows, 2%;

@@ -19,6 +19,7 @@
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/SwipeGesture.h"
+#include "platform/ui/TextEditing.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -138,6 +140,72 @@ bool touchTarget(Console& console, ui::View& view, ui::Input::Outcome (*touch)(s
     return true;
 }
 
+// The pictures a person could name a view by: a button's own and its background's, else what
+// the view shows.
+std::vector<std::shared_ptr<ui::Image>> picturesOf(ui::View& view)
+{
+    if (auto* button = dynamic_cast<ui::Button*>(&view); button && (button->currentImage() || button->currentBackgroundImage()))
+        return { button->currentImage(), button->currentBackgroundImage() };
+    return { view.displayedImage() };
+}
+
+// The shown view with the picture file `name`. One picture may show on several views (a bar's
+// back button under a popup with its own, a list's icons): a person taps the one they see, so
+// one seen comes first, then a button, then the one that shows most of itself (whole before
+// half-hidden), then the front window's, then the first in its tree. When several show it,
+// `note` says which was taken.
+std::shared_ptr<ui::View> pictured(std::string const& name, std::string* note)
+{
+    struct Candidate {
+        std::shared_ptr<ui::View> view;
+        ui::Visibility sight;
+        std::size_t window = 0;
+    };
+    std::vector<Candidate> found;
+    std::vector<ui::Window*> windows;
+    for (auto& [view, sight] : ui::surveyScreen()) {
+        if (sight.unseen == ui::Unseen::NotInWindow || sight.unseen == ui::Unseen::Hidden || sight.unseen == ui::Unseen::Transparent)
+            continue;
+        auto const pictures = picturesOf(*view);
+        bool const named = std::any_of(pictures.begin(), pictures.end(), [&](auto const& picture) {
+            return picture && (picture->resourceName() == name || picture->resourceName().ends_with("/" + name));
+        });
+        // A button's own picture view is the button, as a person sees it.
+        bool const inside = std::any_of(found.begin(), found.end(), [&](Candidate const& other) { return view->isDescendantOf(other.view.get()); });
+        if (!named || inside)
+            continue;
+        auto* window = view->window().get();
+        if (windows.empty() || windows.back() != window)
+            windows.push_back(window);
+        found.push_back({ view, sight, windows.size() });
+    }
+    if (found.empty())
+        return nullptr;
+    // Shares of a view a person sees closer than half a percent apart count as the same.
+    auto const better = [](Candidate const& one, Candidate const& other) {
+        if (one.sight.seen() != other.sight.seen())
+            return one.sight.seen();
+        bool const oneButton = dynamic_cast<ui::Button*>(one.view.get());
+        if (oneButton != static_cast<bool>(dynamic_cast<ui::Button*>(other.view.get())))
+            return oneButton;
+        if (std::abs(one.sight.shownFraction - other.sight.shownFraction) >= 0.005)
+            return one.sight.shownFraction > other.sight.shownFraction;
+        return one.window > other.window;
+    };
+    auto best = found.begin();
+    for (auto it = found.begin() + 1; it != found.end(); ++it) {
+        if (better(*it, *best))
+            best = it;
+    }
+    if (note && found.size() > 1) {
+        auto const& sight = best->sight;
+        std::string seen = !sight.seen() ? "unseen" : sight.shownFraction >= 0.995 ? "seen whole"
+                                                                                   : "partly seen, " + std::to_string(static_cast<int>(std::round(sight.shownFraction * 100))) + "%";
+        *note = " (one of " + std::to_string(found.size()) + " views pictured so: the one at " + ui::rectText(ui::frameInWindow(*best->view)) + ", " + seen + ")";
+    }
+    return best->view;
+}
+
 // How `tap` and `press` found the view: said when the name only lies inside its text.
 std::string matchNote(ui::View& view, std::string const& name)
 {
@@ -157,11 +225,12 @@ bool tap(Console& console, Line const& line)
     // A system alert takes every touch while it is up (an alert the app draws is views).
     if (!ui::AlertView::visibleAlerts().empty())
         return console.fail("an alert is up and has no button \"" + name + "\"");
-    auto view = findTarget(name);
+    std::string which;
+    auto view = findTarget(name, &which);
     if (!view)
         return console.fail("nothing on the screen is tagged, titled or pictured \"" + name + "\"");
     // The touch goes to the view that hit testing finds where the view shows, as a finger's would.
-    return touchTarget(console, *view, ui::Input::tapAtPoint, "tap", "tapped ", matchNote(*view, name));
+    return touchTarget(console, *view, ui::Input::tapAtPoint, "tap", "tapped ", matchNote(*view, name) + which);
 }
 
 bool press(Console& console, Line const& line)
@@ -171,10 +240,11 @@ bool press(Console& console, Line const& line)
     auto name = line.arguments.size() == 1 ? line.arguments[0] : line.rest;
     if (!ui::AlertView::visibleAlerts().empty())
         return console.fail("an alert is up");
-    auto view = findTarget(name);
+    std::string which;
+    auto view = findTarget(name, &which);
     if (!view)
         return console.fail("nothing on the screen is tagged or titled \"" + name + "\"");
-    return touchTarget(console, *view, ui::Input::longPressAtPoint, "long press", "long-pressed ", matchNote(*view, name));
+    return touchTarget(console, *view, ui::Input::longPressAtPoint, "long press", "long-pressed ", matchNote(*view, name) + which);
 }
 
 // What a script echoes of `type FIELD TEXT`: a secure field's text as dots.
@@ -195,6 +265,8 @@ bool type(Console& console, Line const& line)
 {
     if (line.arguments.size() < 2)
         return console.fail("usage: type FIELD TEXT (FIELD: a tag, the placeholder or the text)");
+    if (auto alert = alertInTheWay(); !alert.empty())
+        return console.fail("an alert is up (" + alert + "): a finger can't reach the field behind it");
     auto const& name = line.arguments[0];
     auto view = findInput(name);
     if (!view)
@@ -202,57 +274,82 @@ bool type(Console& console, Line const& line)
     std::string text;
     for (std::size_t index = 1; index < line.arguments.size(); ++index)
         text += (index > 1 ? " " : "") + line.arguments[index];
-    if (auto* field = dynamic_cast<ui::TextField*>(view.get()))
-        field->type(text);
-    else if (auto* area = dynamic_cast<ui::TextView*>(view.get()))
-        area->type(text);
-    console.out() << "typed into " << describeTarget(*view) << '\n';
+    // Key by key, as a person types: an alert the field brings up (a text past its limit) takes
+    // the keyboard away, and the keys after it are never pressed.
+    auto const characters = ui::splitCharacters(text);
+    std::size_t typed = 0;
+    std::string alert;
+    for (; typed < characters.size() && alert.empty(); ++typed) {
+        if (auto* field = dynamic_cast<ui::TextField*>(view.get()))
+            field->type(characters[typed]);
+        else if (auto* area = dynamic_cast<ui::TextView*>(view.get()))
+            area->type(characters[typed]);
+        alert = alertInTheWay();
+    }
+    console.out() << "typed into " << describeTarget(*view);
+    if (!alert.empty() && typed < characters.size())
+        console.out() << ", but an alert came up at character " << typed << " of " << characters.size() << " (" << alert << "); the rest wasn't typed";
+    else if (!alert.empty())
+        console.out() << ", and an alert came up (" << alert << ")";
+    console.out() << '\n';
     return true;
 }
 
-// The back button of the screen's own bar (the app's screens draw their bar in their view): a
-// button with the app's back picture whose centre a finger reaches, the front-most one.
-std::shared_ptr<ui::View> screenBackButton()
+// A back button on the screen and what `back` says when it has tapped it.
+struct BackButton {
+    std::shared_ptr<ui::View> button;
+    char const* said;
+};
+
+// The back buttons a person might tap, in the order `back` looks for them, each kind front-most
+// first: a navigation bar's; a button titled "返回"; the back button of a screen's own bar (the
+// app's screens draw their bar in their view), a button with the app's back picture.
+std::vector<BackButton> backButtons()
 {
-    std::vector<std::shared_ptr<ui::View>> found;
-    ui::findShownView([&](ui::View& view) {
-        auto* button = dynamic_cast<ui::Button*>(&view);
-        auto picture = button ? button->currentImage() : nullptr;
-        if (picture
-            && (picture->resourceName().starts_with("common_goback_btn") || picture->resourceName().starts_with("wap_backbutton")))
-            found.push_back(base::sharedFrom(&view));
-        return false;
-    });
-    for (auto it = found.rbegin(); it != found.rend(); ++it) {
-        auto window = (*it)->window();
-        auto const bounds = (*it)->bounds();
-        auto hit = window ? window->hitTest((*it)->convertPointToView({ bounds.midX(), bounds.midY() }, window.get()), nullptr) : nullptr;
-        if (hit && (hit == *it || hit->isDescendantOf(it->get())))
-            return *it;
+    std::vector<std::shared_ptr<ui::View>> bars, titled, withPicture;
+    for (auto const& [view, sight] : ui::surveyScreen()) {
+        if (sight.unseen == ui::Unseen::NotInWindow || sight.unseen == ui::Unseen::Hidden || sight.unseen == ui::Unseen::Transparent)
+            continue;
+        if (auto* bar = dynamic_cast<ui::NavigationBar*>(view.get()); bar && bar->backButton() && !bar->backButton()->isHidden())
+            bars.push_back(bar->backButton());
+        auto* button = dynamic_cast<ui::Button*>(view.get());
+        if (!button)
+            continue;
+        if (button->displayedText() == std::string("返回"))
+            titled.push_back(view);
+        auto picture = button->currentImage();
+        if (picture && (picture->resourceName().starts_with("common_goback_btn") || picture->resourceName().starts_with("wap_backbutton")))
+            withPicture.push_back(view);
     }
-    return nullptr;
+    std::vector<BackButton> buttons;
+    for (auto const& [kind, said] : { std::pair { &bars, "went back" }, std::pair { &titled, "tapped \"返回\"" },
+             std::pair { &withPicture, "tapped the back button of the screen's bar" } }) {
+        for (auto it = kind->rbegin(); it != kind->rend(); ++it)
+            buttons.push_back({ *it, said });
+    }
+    return buttons;
+}
+
+// Where a finger touches `view` (where a person sees it), and the view a touch there goes to.
+std::pair<ui::Point, std::shared_ptr<ui::View>> touchOf(ui::View& view)
+{
+    auto const sight = ui::visibilityOf(view);
+    auto const bounds = view.bounds();
+    auto window = view.window();
+    auto point = sight.seen() ? sight.touchPoint : view.convertPointToView({ bounds.midX(), bounds.midY() }, window.get());
+    return { point, window ? window->hitTest(point, nullptr) : nullptr };
 }
 
 bool back(Console& console, Line const&)
 {
-    auto bar = ui::findShownView([](ui::View& view) {
-        auto* candidate = dynamic_cast<ui::NavigationBar*>(&view);
-        return candidate && candidate->backButton() && !candidate->backButton()->isHidden();
-    });
-    if (bar) {
-        ui::Input::tap(static_cast<ui::NavigationBar&>(*bar).backButton());
-        console.out() << "went back\n";
-        return true;
-    }
-    if (auto button = ui::findShownView([](ui::View& view) { return dynamic_cast<ui::Button*>(&view) && view.displayedText() == std::string("返回"); })) {
-        ui::Input::tap(button);
-        console.out() << "tapped \"返回\"\n";
-        return true;
-    }
-    if (auto button = screenBackButton()) {
-        ui::Input::tap(button);
-        console.out() << "tapped the back button of the screen's bar\n";
-        return true;
+    auto const buttons = backButtons();
+    for (auto const& [button, said] : buttons) {
+        auto const [point, hit] = touchOf(*button);
+        if (hit && (hit == button || hit->isDescendantOf(button.get()))) {
+            ui::Input::tapAtPoint(button->window(), point);
+            console.out() << said << '\n';
+            return true;
+        }
     }
     auto window = ui::Application::shared().keyWindow();
     auto top = window ? window->rootViewController() : nullptr;
@@ -263,7 +360,18 @@ bool back(Console& console, Line const&)
         console.out() << "closed " << top->className() << '\n';
         return true;
     }
-    return console.fail("there is nothing to go back from");
+    if (buttons.empty())
+        return console.fail("there is nothing to go back from");
+    // A finger can't reach the back button: say what is in its way.
+    auto& button = *buttons.front().button;
+    auto const sight = ui::visibilityOf(button);
+    auto const hit = touchOf(button).second;
+    auto const inTheWay = sight.unseen == ui::Unseen::Covered && sight.by ? "covered by " + describeTarget(*sight.by)
+        : !sight.seen()                                                   ? sight.reason()
+        : hit                                                             ? "covered by " + describeTarget(*hit)
+                                                                          : std::string("where no view takes a touch");
+    return console.fail("the back button (" + ui::nameOfView(button) + " at " + ui::rectText(ui::frameInWindow(button)) + ") is " + inTheWay
+        + ": a finger can't reach it");
 }
 
 bool wait(Console& console, Line const& line)
@@ -299,9 +407,7 @@ bool openUrl(Console& console, Line const& line)
 {
     if (line.arguments.empty())
         return console.fail("usage: open URL [SOURCE-APP]");
-    // The phone hands an app whole URLs only, by their scheme.
-    auto url = net::Url::parse(line.arguments[0]);
-    if (!url || url->scheme().empty())
+    if (!isWholeUrl(line.arguments[0]))
         return console.fail("open: \"" + line.arguments[0] + "\" is not a URL (scheme:...)");
     auto source = line.arguments.size() > 1 ? line.arguments[1] : std::string();
     bool handled = ui::Application::shared().openIncomingUrl(line.arguments[0], source);
@@ -389,21 +495,37 @@ bool help(Console& console, Line const&)
 
 } // namespace
 
-std::shared_ptr<ui::View> findTarget(std::string const& name)
+bool isWholeUrl(std::string const& text)
+{
+    // The phone hands an app whole URLs only, by their scheme.
+    auto url = net::Url::parse(text);
+    return url && !url->scheme().empty();
+}
+
+std::string alertInTheWay()
+{
+    auto const alerts = ui::AlertView::visibleAlerts();
+    if (alerts.empty())
+        return {};
+    auto const& alert = *alerts.back();
+    std::string line = "alert " + ui::quotedText(alert.title());
+    if (!alert.message().empty())
+        line += " " + ui::quotedText(alert.message());
+    line += " buttons";
+    for (auto const& title : alert.buttonTitles())
+        line += " " + ui::quotedText(title);
+    return line;
+}
+
+std::shared_ptr<ui::View> findTarget(std::string const& name, std::string* note)
 {
     if (auto tag = wholeNumber(name)) {
         if (auto view = ui::findShownViewWithTag(*tag))
             return view;
     }
-    if (auto view = ui::findShownViewWithText(name))
+    if (auto view = pictured(name, note))
         return view;
-    return ui::findShownView([&name](ui::View& view) {
-        auto picture = view.displayedImage();
-        if (!picture)
-            return false;
-        auto const& resource = picture->resourceName();
-        return resource == name || resource.ends_with("/" + name);
-    });
+    return ui::findShownViewWithText(name);
 }
 
 std::shared_ptr<ui::View> findInput(std::string const& name)
@@ -425,6 +547,20 @@ void addBasicCommands(Console& console, AppLog& log)
 {
     // A finger on the home screen doesn't reach the app.
     console.setTouchRefusal(inBackground);
+    // The addresses the app handed the phone to open outside it (a download page in the browser,
+    // another app by its scheme): where the road leaves the app.
+    console.setAfterCommand([told = std::make_shared<std::size_t>(ui::Application::shared().openedExternal().size())](std::ostream& out) {
+        auto const& opened = ui::Application::shared().openedExternal();
+        if (*told > opened.size())
+            *told = 0;
+        for (; *told < opened.size(); ++*told) {
+            auto const& url = opened[*told];
+            if (ui::Application::shared().canOpenExternal(url))
+                out << "the phone opens " << url << " outside the app\n";
+            else
+                out << "the app asked the phone to open " << url << ", which nothing on the phone opens\n";
+        }
+    });
     console.addCommand({ "screen", "screen [--markup]", "show what the phone shows (--markup: labels' markup too)",
         [](Console& c, Line const& line) {
             if (!line.rest.empty() && line.rest != "--markup")

@@ -163,6 +163,9 @@ bool Boot::servers(std::string& error)
     serverOptions.seed = m_options.seed;
     serverOptions.hostsTemplate = std::filesystem::path(m_resourcePath) / "hosts.json";
     serverOptions.workFolder = m_serverFolder;
+    // The servers' own records beside the app's sandbox in the home: a restart finds the sessions
+    // the app still holds tokens of, and a new install (--fresh) leaves them, as a server would.
+    serverOptions.keptFolder = std::filesystem::path(base::Sandbox::root()) / "standin";
     serverOptions.verbose = m_options.verbose;
     m_servers = std::make_unique<standin::Standin>(serverOptions);
     try {

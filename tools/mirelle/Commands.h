@@ -29,9 +29,18 @@ void addProgramCommands(Console& console, Boot& boot);
 // The whole number `text` writes, all of it ("12", "-3"; not "12a", "" or " 12").
 std::optional<int> wholeNumber(std::string const& text);
 
-// The shown view `name` names: a tag (a number), else its text, else the file name of the picture
-// it shows (a picture button, as the screen lists it: "h5_favorite@2x.png").
-std::shared_ptr<ui::View> findTarget(std::string const& name);
+// Whether the phone would hand `text` to an app (open, --url-launch): a whole URL, with its scheme.
+bool isWholeUrl(std::string const& text);
+
+// "" while no alert is up; else the front-most one as the screen shows it
+// ("alert \"\" \"总字数不能超过90字\" buttons \"确定\""), for a command a person can't do behind it.
+std::string alertInTheWay();
+
+// The shown view `name` names: a tag (a number), else the file name of a picture it shows (a
+// picture button, as the screen lists it: "h5_favorite@2x.png"), else its text. Of several views
+// showing one picture, the one a person sees most of; `note`, when given, then says which
+// (" (one of 2 views pictured so: the one at 0,20 44x44, seen whole)").
+std::shared_ptr<ui::View> findTarget(std::string const& name, std::string* note = nullptr);
 // The shown field or text view `name` names: a tag, else a field's placeholder or text.
 std::shared_ptr<ui::View> findInput(std::string const& name);
 

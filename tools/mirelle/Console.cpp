@@ -244,6 +244,8 @@ Console::Result Console::execute(std::string const& text)
     // What the command said shows before the phone settles.
     m_out.flush();
     settle();
+    if (m_afterCommand)
+        m_afterCommand(m_out);
     if (s_interrupted) {
         s_interrupted = false;
         m_out << "! interrupted\n";

@@ -77,6 +77,12 @@ public:
     // Why the app's screen can't be touched now ("" when it can): asked before each command that
     // touches it, which fails with that line instead of running.
     void setTouchRefusal(std::function<std::string()> why) { m_touchRefusal = std::move(why); }
+    // The same, asked by a command that touches the screen in some of its forms only (route
+    // opens a screen, but alone it lists the routes).
+    std::string touchRefusal() const { return m_touchRefusal ? m_touchRefusal() : std::string(); }
+    // What the phone did on the app's behalf during a command (an address the app handed it to
+    // open), said once the phone has settled.
+    void setAfterCommand(std::function<void(std::ostream&)> say) { m_afterCommand = std::move(say); }
     // Runs the lines of a script, echoing each as "> line" (through the command's echo, if it
     // has one); stops at the first that fails.
     // Answers the exit status: 0, or 1 after a failure.
@@ -111,6 +117,7 @@ private:
     std::vector<Command> m_commands;
     Activity m_activity;
     std::function<std::string()> m_touchRefusal;
+    std::function<void(std::ostream&)> m_afterCommand;
 };
 
 // Starts each line written to `out` with the seconds since it was made ("[  12.345] "), until

@@ -21,6 +21,10 @@ public:
     Context(std::filesystem::path dataFolder, std::uint64_t seed);
 
     std::filesystem::path const& dataFolder() const { return m_dataFolder; }
+    // Where the servers keep what a real server keeps across its starts (the passport's
+    // sessions); empty when nothing is kept. Set before the servers serve.
+    std::filesystem::path const& keptFolder() const { return m_keptFolder; }
+    void setKeptFolder(std::filesystem::path folder) { m_keptFolder = std::move(folder); }
     std::uint64_t seed() const { return m_seed; }
 
     // The JSON file data/<name>.json, read once; nil when it is missing or malformed (which is
@@ -74,6 +78,7 @@ private:
     base::Value read(std::string const& name) const;
 
     std::filesystem::path m_dataFolder;
+    std::filesystem::path m_keptFolder;
     std::uint64_t m_seed;
 
     std::mutex m_dataMutex;

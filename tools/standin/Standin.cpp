@@ -474,6 +474,7 @@ Standin::Standin(Options options)
 {
     m_impl->options = std::move(options);
     m_impl->context = std::make_unique<Context>(m_impl->options.dataFolder, m_impl->options.seed);
+    m_impl->context->setKeptFolder(m_impl->options.keptFolder);
     for (auto const& [key, content] : m_impl->options.switches)
         m_impl->context->setSwitch(key, content);
 }

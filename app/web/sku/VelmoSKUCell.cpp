@@ -1,10 +1,10 @@
 #include "app/web/sku/VelmoSKUCell.h"
 
 #include "app/records/catalogue/VelmoSKURecords.h"
+#include "app/web/sku/VelmoSKUChip.h"
 #include "app/web/sku/VelmoSKUItem.h"
 #include "platform/base/Value.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Layer.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/TapGesture.h"
 #include "platform/ui/TextMetrics.h"
@@ -51,32 +51,6 @@ Flow flowChips(std::vector<std::shared_ptr<VelmoSKUPropertyVo>> const& values, b
     }
     flow.height = rowY + rowHeight;
     return flow;
-}
-
-void styleChip(ui::Label& chip, std::int32_t state)
-{
-    auto& layer = *chip.layer();
-    switch (state) {
-    case VelmoSKUPropertyVo::selected:
-        chip.setBackgroundColor(ui::Color::rgba(232 / 255.0, 74 / 255.0, 106 / 255.0));
-        chip.setTextColor(ui::Color::whiteColor());
-        chip.setUserInteractionEnabled(true);
-        break;
-    case VelmoSKUPropertyVo::selectable:
-        chip.setBackgroundColor(ui::Color::rgba(236 / 255.0, 236 / 255.0, 236 / 255.0));
-        chip.setTextColor(ui::Color::rgba(113 / 255.0, 113 / 255.0, 113 / 255.0));
-        layer.setBorderWidth(1);
-        layer.setBorderColor(ui::Color::rgba(217 / 255.0, 217 / 255.0, 217 / 255.0));
-        chip.setUserInteractionEnabled(true);
-        break;
-    default:
-        chip.setBackgroundColor(ui::Color::rgba(247 / 255.0, 247 / 255.0, 247 / 255.0));
-        chip.setTextColor(ui::Color::rgba(213 / 255.0, 213 / 255.0, 213 / 255.0));
-        layer.setBorderWidth(1);
-        layer.setBorderColor(ui::Color::rgba(240 / 255.0, 240 / 255.0, 240 / 255.0));
-        chip.setUserInteractionEnabled(false);
-        break;
-    }
 }
 
 } // namespace
@@ -148,7 +122,7 @@ void VelmoSKUCell::layoutSubviews()
     if (chips) {
         for (std::size_t i = 0; i < shown->propertyList.size(); ++i) {
             auto const& value = *shown->propertyList[i];
-            auto chip = ui::Label::create(flow.frames[i]);
+            auto chip = VelmoSKUChip::create(flow.frames[i]);
             chip->setFont(ui::Font::systemFont(fontSize));
             chip->setTextAlignment(ui::TextAlignment::Center);
             chip->setNumberOfLines(0);
@@ -158,7 +132,7 @@ void VelmoSKUCell::layoutSubviews()
             auto tap = ui::TapGesture::create();
             tap->addTarget(self, &VelmoSKUCell::propertyTapped);
             chip->addGestureRecognizer(tap);
-            styleChip(*chip, value.selectState);
+            chip->setSelectState(value.selectState);
             chips->addSubview(chip);
         }
         auto frame = chips->frame();

@@ -1,5 +1,6 @@
 #include "platform/base/Value.h"
 #include "tools/mirelle/AppLog.h"
+#include "tools/mirelle/Boot.h"
 #include "tools/mirelle/Commands.h"
 #include "tools/mirelle/Console.h"
 
@@ -177,6 +178,40 @@ TEST_F(ConsoleTest, AnAlertTakesTheTapsWhileItIsUp)
     EXPECT_FALSE(behind->isVisible());
 }
 
+// An alert up keeps the finger from what is behind it: type and web are refused and name it.
+// Typing key by key stops where the field brings an alert up (a text past its limit), so a long
+// text raises one alert, as a paste would, not one per key.
+TEST_F(ConsoleTest, AnAlertUpKeepsTypeAndWebFromWhatIsBehindIt)
+{
+    struct Limit : TextFieldDelegate {
+        bool textFieldShouldChangeCharactersInRangeReplacementString(TextField& edited, base::Range range, std::string const& text) override
+        {
+            if (base::utf16Length(edited.text()) - range.length + base::utf16Length(text) <= 3)
+                return true;
+            AlertView::create("", "总字数不能超过3字", {}, "确定", {})->show();
+            return false;
+        }
+    };
+    auto limit = std::make_shared<Limit>();
+    field->setDelegate(limit);
+    EXPECT_EQ(run("type 3 一二三四五六"),
+        "typed into TextField #3 \"一二三\", but an alert came up at character 4 of 6 (alert \"\" \"总字数不能超过3字\" buttons \"确定\"); the rest wasn't typed\n");
+    EXPECT_EQ(AlertView::visibleAlerts().size(), 1u);
+
+    mirelle::addWebCommands(console);
+    std::string const up = "! an alert is up (alert \"\" \"总字数不能超过3字\" buttons \"确定\"): a finger can't reach ";
+    EXPECT_EQ(run("type 3 x"), up + "the field behind it\n");
+    EXPECT_EQ(last, Console::Result::Failed);
+    EXPECT_EQ(run("web /m/h5/toast.html"), up + "the app behind it\n");
+    EXPECT_EQ(last, Console::Result::Failed);
+    EXPECT_EQ(field->text(), "一二三");
+    EXPECT_EQ(navigation->topViewController(), page);
+
+    run("tap 确定");
+    field->setDelegate({});
+    EXPECT_EQ(run("type 3 x"), "typed into TextField #3 \"一二三x\"\n");
+}
+
 // Ctrl-C ends the command running (here a long wait) and the console goes on.
 TEST_F(ConsoleTest, AnInterruptEndsTheCommandNotTheConsole)
 {
@@ -271,6 +306,21 @@ TEST_F(ConsoleTest, InTheBackgroundTheHomeScreenShowsAndTouchesAreRefused)
     EXPECT_EQ(taps, 0);
     EXPECT_EQ(field->text(), "");
     EXPECT_EQ(navigation->topViewController(), page);
+    // Nor do the commands that open a screen as the app would (route alone only lists the routes).
+    mirelle::Boot boot({});
+    mirelle::addProgramCommands(console, boot);
+    // The boot made no transport to count requests on: the settle step runs what is due.
+    console.setActivity({});
+    for (auto add : { mirelle::addDealListCommands, mirelle::addWebCommands, mirelle::addOrderCommands, mirelle::addPayCommands, mirelle::addShareCommands })
+        add(console);
+    for (auto const* line : { "deals", "web /m/h5/toast.html", "buy", "order P77012 alipay", "authorize sina", "route VelmoDealDetail@VelmoDealDetailVCL dealId=42" }) {
+        EXPECT_EQ(run(line), "! " + away + "\n") << line;
+        EXPECT_EQ(last, Console::Result::Failed) << line;
+    }
+    EXPECT_EQ(navigation->topViewController(), page);
+    EXPECT_EQ(navigation->presentedViewController(), nullptr);
+    run("route");
+    EXPECT_EQ(last, Console::Result::Done);
     // Nor does a wait see the app's texts.
     run("until 登录 0.1");
     EXPECT_EQ(last, Console::Result::Failed);
@@ -336,6 +386,43 @@ TEST_F(ConsoleTest, ATapSaysWhereTheTouchWentAndWhetherAnythingTookIt)
     taps = 0;
     EXPECT_EQ(run("tap 退出"), "tapped Label \"退出\", which does nothing with it\n");
     EXPECT_EQ(taps, 0);
+}
+
+// Of two buttons with one picture, tap takes the one a person sees whole over one half hidden,
+// and says which by its frame. back taps a back button only where a finger reaches it, and else
+// says what covers it.
+TEST_F(ConsoleTest, TapTakesThePictureSeenWholeAndBackSaysWhatCoversItsButton)
+{
+    int halfTaps = 0;
+    int wholeTaps = 0;
+    for (auto [y, count] : { std::pair { 200.0, &halfTaps }, std::pair { 300.0, &wholeTaps } }) {
+        auto button = Button::create(ButtonType::Custom, { 20, y, 60, 60 });
+        button->setImage(Image::withColor(Color::redColor(), { 60, 60 })->withResourceName("common_more@2x.png"), ControlState::Normal);
+        button->addTarget(
+            nullptr, [count](Control&) { ++*count; }, ControlEvent::TouchUpInside);
+        page->view()->addSubview(button);
+    }
+    auto cover = View::create({ 0, 230, 320, 40 });
+    cover->setBackgroundColor(Color::whiteColor());
+    page->view()->addSubview(cover);
+    EXPECT_EQ(run("tap common_more@2x.png"), "tapped Button common_more@2x.png (one of 2 views pictured so: the one at 20,300 60x60, seen whole)\n");
+    EXPECT_EQ(wholeTaps, 1);
+    EXPECT_EQ(halfTaps, 0);
+
+    // A bar across the top of the window covers the navigation bar's back button.
+    auto mask = View::create({ 0, 0, 320, 100 });
+    mask->setBackgroundColor(Color::blueColor());
+    window->addSubview(mask);
+    auto const covered = run("back");
+    EXPECT_TRUE(covered.starts_with("! the back button (Button \"首页\" at ")) << covered;
+    EXPECT_TRUE(covered.ends_with(") is covered by View at 0,0 320x100: a finger can't reach it\n")) << covered;
+    EXPECT_EQ(last, Console::Result::Failed);
+    clock().advance(1);
+    EXPECT_EQ(navigation->topViewController(), page);
+    mask->removeFromSuperview();
+    EXPECT_EQ(run("back"), "went back\n");
+    clock().advance(1);
+    EXPECT_EQ(navigation->topViewController(), navigation->viewControllers().front());
 }
 
 // tapat and hit take points of the screen, and name what is there with its picture and frame

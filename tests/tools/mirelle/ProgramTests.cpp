@@ -518,6 +518,11 @@ TEST_F(ProgramTest, TheSecondLaunchShowsTheAdvertOpensItsPageThenOneUpdatePrompt
     EXPECT_EQ(occurrences(screens[1], "立即升级"), 1u) << screens[1];
     EXPECT_EQ(occurrences(screens[1], "升级提醒"), 0u) << screens[1];
     EXPECT_NE(second.out.find("Push: the device token is registered"), std::string::npos) << second.out;
+    // "立即升级" hands the download page on the servers' https host to the phone's browser.
+    auto const update = second.out.find("> tap 立即升级\n");
+    ASSERT_NE(update, std::string::npos) << second.out;
+    EXPECT_TRUE(std::regex_search(second.out.substr(update), std::regex("\nthe phone opens https://127\\.0\\.0\\.1:\\d+/download/mirelle\\.html outside the app\n")))
+        << second.out;
 }
 
 // The program starts the app as a tap on a notification does, or to open a URL another app
@@ -537,6 +542,10 @@ TEST_F(ProgramTest, TheAppStartsFromAPushOrAUrl)
     auto bad = run({ "--push-launch", "not json" });
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("--push-launch wants a notification's JSON object"), std::string::npos) << bad.err;
+    // A URL launch takes what open takes: a whole URL, with its scheme.
+    auto junk = run({ "--url-launch", "not a url", "com.example.browser" });
+    EXPECT_EQ(junk.status, 1);
+    EXPECT_EQ(junk.err, "mirelle: --url-launch: \"not a url\" is not a URL (scheme:...)\n") << junk.err;
 }
 
 TEST_F(ProgramTest, AFailingScriptCommandStopsTheScriptWithOneLine)
@@ -922,6 +931,29 @@ TEST_F(ProgramTest, AFavouriteMadeOfflineReachesTheServerAfterARestart)
     EXPECT_NE(restarted.err.find("POST /cn/favorites -> 201"), std::string::npos) << restarted.err;
 }
 
+// The stand-in keeps its sessions in the home, as a real server keeps them across its starts: the
+// app still signed in after a restart opens the user's addresses without being asked to sign in
+// again. The servers' file holds access tokens: it is theirs alone.
+TEST_F(ProgramTest, TheUserStaysSignedInAcrossARestart)
+{
+    auto first = run({ "--fresh", "--script",
+        write("sign-in.txt", "swipe left\nswipe left\nswipe left\ngone home_wheel\ntap 我的\ntap 我的\ntap 我的地址\ntype 100 13800138000\n"
+                             "type 101 hongbao88\ntap 登录\nuntil 王建国 10\n")
+            .string() });
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    auto const kept = m_folder / "home/standin/passport-sessions.json";
+    ASSERT_TRUE(fs::is_regular_file(kept));
+    EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    // The second start shows the start advert the first stored; past it, the personal centre of
+    // the user still signed in.
+    auto again = run({ "--script", write("again.txt", "tap 跳过\ntap 我的\nuntil 13800138000 5\ntap 我的地址\nuntil 王建国 10\nscreen\n").string() });
+    ASSERT_EQ(again.status, 0) << again.out << again.err;
+    auto const screens = screensOf(again.out);
+    ASSERT_EQ(screens.size(), 1u) << again.out;
+    EXPECT_EQ(screens[0].find("用户登录"), std::string::npos) << screens[0];
+    EXPECT_NE(screens[0].find("\"王建国\""), std::string::npos) << screens[0];
+}
+
 TEST_F(ProgramTest, AFolderAtEachKeptPathIsSetAsideAndTheRoadKeepsItsData)
 {
     walkTheRoadOver(testing_support::Occupant::Folder);
@@ -1097,6 +1129,11 @@ TEST_F(ProgramTest, TheOwnShopScriptBuysTheChosenVariant)
 
     auto const screens = screensOf(result.out);
     ASSERT_EQ(screens.size(), 6u) << result.out;
+    // The chooser shows which variants can't be had, then the ones picked.
+    EXPECT_NE(screens[1].find("  \"白色\" (greyed)\n"), std::string::npos) << screens[1];
+    for (char const* chip : { "  \"天蓝色\" #1 (chosen)\n", "  \"73cm\" #2 (chosen)\n", "  \"80cm\" #3 (greyed)\n" })
+        EXPECT_NE(screens[2].find(chip), std::string::npos) << chip << "\n"
+                                                            << screens[2];
     // The order screen: the variant, the default address, free post to it.
     for (char const* text : { "\"天蓝色 73cm\"", "\"王小红\"", "\"北京北京市朝阳区建国路88号SOHO现代城A座1201室\"", "\"包邮\"", "\"59积分+59元\"" })
         EXPECT_NE(screens[3].find(text), std::string::npos) << text << "\n"

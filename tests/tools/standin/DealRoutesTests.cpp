@@ -23,6 +23,7 @@
 #include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -249,6 +250,33 @@ TEST_F(DealStandinTest, EveryAddressTheSampleDealsLeadToIsServed)
         auto reply = get(address);
         EXPECT_EQ(reply->statusCode(), 200) << address;
         EXPECT_FALSE(reply->responseText().empty()) << address;
+    }
+}
+
+// Each deal's shop link opens the page of that deal's own shop, and one shop is one id: the shop
+// button of a pair of shoes never opens a tea shop.
+TEST_F(DealStandinTest, EachDealsShopLinkOpensItsOwnShop)
+{
+    auto get = [](std::string const& url) {
+        auto request = net::FormRequest::create(net::Url::parse(url));
+        request->setMethod("GET");
+        request->startSynchronous();
+        return request;
+    };
+    auto list = get(kd::HostTable::shared().baseUrl("api") + "/v3/deals?per_page=200");
+    ASSERT_EQ(list->statusCode(), 200);
+    auto const deals = base::parseJson(list->responseText()).value_or(base::Value())["objects"];
+    ASSERT_GT(deals.count(), 30u);
+    std::map<long long, std::string> names;
+    std::map<std::string, long long> ids;
+    for (auto const& deal : deals.array()) {
+        auto const& shop = deal["shop"];
+        SCOPED_TRACE(deal["title"].toText() + " at " + shop["name"].toText());
+        EXPECT_EQ(names.emplace(shop["id"].toInt64(), shop["name"].toText()).first->second, shop["name"].toText());
+        EXPECT_EQ(ids.emplace(shop["name"].toText(), shop["id"].toInt64()).first->second, shop["id"].toInt64());
+        auto page = get(shop["click_url"].toText());
+        ASSERT_EQ(page->statusCode(), 200);
+        EXPECT_NE(page->responseText().find("<h1 id=\"name\">" + shop["name"].toText() + "</h1>"), std::string::npos) << page->responseText();
     }
 }
 

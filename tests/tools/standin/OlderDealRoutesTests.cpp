@@ -7,6 +7,8 @@
 #include "app/records/catalogue/VelmoShopVo.h"
 #include "app/records/startup/VelmoSoftVo.h"
 #include "platform/base/RunLoop.h"
+#include "platform/net/FormRequest.h"
+#include "platform/net/Url.h"
 #include "tests/tools/standin/StandinTest.h"
 #include "tools/standin/Context.h"
 
@@ -70,8 +72,15 @@ TEST_F(OlderDealStandinTest, CheckConfigOffersNoUpdateAndSetsTheSwitches)
     ASSERT_TRUE(soft);
     EXPECT_EQ(soft->version, state->versions().currentVersion);
     EXPECT_EQ(app::updateCheckCode(soft), app::updateCodeNone);
+    // The download address is on https, the only web addresses the app hands the phone, and
+    // serves the page of the version.
     ASSERT_TRUE(soft->url);
-    EXPECT_EQ(soft->url->rfind(servers->context().baseUrl("static"), 0), 0u);
+    EXPECT_TRUE(soft->url->starts_with("https://")) << *soft->url;
+    auto page = net::FormRequest::create(net::Url::parse(*soft->url));
+    page->setMethod("GET");
+    page->startSynchronous();
+    EXPECT_EQ(page->statusCode(), 200);
+    EXPECT_NE(page->responseText().find("米瑞乐 " + soft->version.value_or("?")), std::string::npos) << page->responseText();
     EXPECT_TRUE(state->remote().isShowPreviewDealButton);
     EXPECT_EQ(state->remote().velmoOutProtocol["tmall"], base::Value(true));
 }

@@ -23,6 +23,7 @@
 #include "tools/standin/routes/PassportUsers.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -85,6 +86,47 @@ TEST_F(PassportStandinTest, SignsInOverTlsAndTheSessionIsKnown)
     serveUntil([&] { return ended; });
     EXPECT_EQ(result["status"].toInt(), 200);
     EXPECT_FALSE(standin::passportUserByToken(servers->context(), *user->token));
+}
+
+// The passport keeps its sessions in the kept folder, as a real server keeps them across its
+// starts: servers started afresh on that folder know a token signed in before, until the user
+// signs out. The file holds access tokens: it is the servers' alone.
+class KeptSessionsTest : public PassportStandinTest {
+protected:
+    void SetUp() override
+    {
+        keeps = true;
+        PassportStandinTest::SetUp();
+    }
+    // The servers as their next start finds them (they need not listen: the passport reads what
+    // it kept when first asked).
+    std::unique_ptr<standin::Standin> restarted()
+    {
+        standin::Standin::Options options;
+        options.keptFolder = keptFolder();
+        return std::make_unique<standin::Standin>(options);
+    }
+};
+
+TEST_F(KeptSessionsTest, ASessionOutlastsARestartUntilTheUserSignsOut)
+{
+    api->login({ { "phone", "13800138000" }, { "password", "hongbao88" } });
+    serveUntil([&] { return listener->signedIn || listener->refused; });
+    ASSERT_TRUE(listener->signedIn) << (listener->refused ? listener->refused->responseText() : "");
+    auto const token = (*listener->signedIn)["access_token"].toText();
+    auto const known = standin::passportUserByToken(restarted()->context(), token);
+    ASSERT_TRUE(known);
+    EXPECT_EQ((*known)["phone_number"].text(), "13800138000");
+    auto const file = keptFolder() / "passport-sessions.json";
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    auto service = app::KDPassportService::create();
+    bool ended = false;
+    service->logout(
+        { { "app", "fendra" }, { "platform", "iPhone" } }, [&](base::Value const&) { ended = true; }, [&](auto const&) { ended = true; });
+    serveUntil([&] { return ended; });
+    EXPECT_FALSE(standin::passportUserByToken(restarted()->context(), token));
 }
 
 // The sample accounts each sign in from the sign-in page's one name field: by phone, or, for the

@@ -16,7 +16,8 @@
 
 // The app's code against the stand-in servers on loopback, in real time: the shipped bundle, the
 // servers' host file as MIRELLE_HOSTS, and libcurl trusting the servers' CA. A subclass sets the
-// servers' seed in seed before SetUp.
+// servers' seed in seed before SetUp, and with keeps the folder they keep records in across starts
+// (keptFolder()).
 class StandinTest : public testing_support::MirelleTest {
 protected:
     void SetUp() override
@@ -27,6 +28,8 @@ protected:
         standin::Standin::Options options;
         options.seed = seed;
         options.workFolder = tempRoot() / "standin";
+        if (keeps)
+            options.keptFolder = keptFolder();
         servers = std::make_unique<standin::Standin>(options);
         servers->start();
         auto hosts = (tempRoot() / "hosts.json").string();
@@ -66,7 +69,10 @@ protected:
         return ended;
     }
 
+    std::filesystem::path keptFolder() { return tempRoot() / "kept"; }
+
     std::uint64_t seed = 1;
+    bool keeps = false;
     std::unique_ptr<standin::Standin> servers;
     std::shared_ptr<net::CurlTransport> curl;
 };

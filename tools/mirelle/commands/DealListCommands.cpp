@@ -197,7 +197,7 @@ bool refresh(Console& console, Line const&)
 
 void addDealListCommands(Console& console)
 {
-    console.addCommand({ "deals", "deals [list|grid]", "open the envelope deal list", openDeals });
+    console.addCommand(Console::touching({ "deals", "deals [list|grid]", "open the envelope deal list", openDeals }));
     console.addCommand(Console::touching({ "scroll", "scroll end|top", "scroll the list on the screen to its end or its top", scroll }));
     console.addCommand(Console::touching({ "refresh", "refresh", "pull the list on the screen down to refresh it", refresh }));
 }

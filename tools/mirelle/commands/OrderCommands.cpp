@@ -69,7 +69,7 @@ bool openOrderScreen(Console& console, Console::Line const& line)
 
 void addOrderCommands(Console& console)
 {
-    console.addCommand({ "buy", "buy [PRODUCT]", "open the app's order screen for a stand-in product (P77012, P77031, P77058)", openOrderScreen });
+    console.addCommand(Console::touching({ "buy", "buy [PRODUCT]", "open the app's order screen for a stand-in product (P77012, P77031, P77058)", openOrderScreen }));
 }
 
 } // namespace mirelle

@@ -149,7 +149,7 @@ bool openOrderPage(Console& console, Console::Line const& line)
 
 void addPayCommands(Console& console)
 {
-    console.addCommand({ "order", "order PRODUCT alipay|weixin [COUNT]", "open the H5 pay page of a new order of a stand-in product", openOrderPage });
+    console.addCommand(Console::touching({ "order", "order PRODUCT alipay|weixin [COUNT]", "open the H5 pay page of a new order of a stand-in product", openOrderPage }));
     console.addCommand({ "pay", "pay", "pay the payment handed to Alipay or WeChat last (the order is marked paid)",
         [](Console& c, Console::Line const&) { return endPayment(c, Ending::Paid); } });
     console.addCommand({ "cancel", "cancel", "leave the payment handed to Alipay or WeChat last unpaid",

@@ -125,7 +125,7 @@ void addShareCommands(Console& console)
         { "qzone", { kd::KDOAuth2Engine::qzone, "qqAppId", "qqAppKey", "qzoneRedirectUrl" } },
     };
     auto outcome = std::make_shared<AuthorizeOutcome>(console);
-    console.addCommand({ "authorize", "authorize [NETWORK]", "open a network's web authorisation (sina, renren, tencent, qzone)",
+    console.addCommand(Console::touching({ "authorize", "authorize [NETWORK]", "open a network's web authorisation (sina, renren, tencent, qzone)",
         [outcome](Console& c, Console::Line const& line) {
             auto network = networks.find(line.arguments.empty() ? std::string("sina") : line.arguments[0]);
             if (network == networks.end())
@@ -146,7 +146,7 @@ void addShareCommands(Console& console)
                 return c.fail("the screen on top can't show the page now (try again once it has settled)");
             c.out() << "opened " << kd::KDOAuth2Controller::titleForType(ids.type) << '\n';
             return true;
-        } });
+        } }));
     console.addCommand({ "approve", "approve", "allow the app on the open authorisation page",
         [outcome](Console& c, Console::Line const&) { return answer(c, *outcome, "approve"); } });
     console.addCommand({ "refuse", "refuse", "refuse the app on the open authorisation page",

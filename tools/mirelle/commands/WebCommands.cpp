@@ -31,6 +31,9 @@ bool openWebPage(Console& console, Console::Line const& line)
 {
     if (line.arguments.empty())
         return console.fail("usage: web URL [TITLE] (a path such as /m/h5/toast.html is on the mobile site)");
+    // A page opens from what the app shows, which an alert keeps the finger from.
+    if (auto alert = alertInTheWay(); !alert.empty())
+        return console.fail("an alert is up (" + alert + "): a finger can't reach the app behind it");
     auto url = pageUrl(line.arguments[0]);
     if (!url || !url->isHttp())
         return console.fail("web: not an http or https address: " + line.arguments[0]);
@@ -79,7 +82,7 @@ bool runPageScript(Console& console, Console::Line const& line)
 
 void addWebCommands(Console& console)
 {
-    console.addCommand({ "web", "web URL [TITLE]", "open a web page in the interaction page (its toasts, dialogs and title show on the screen)", openWebPage });
+    console.addCommand(Console::touching({ "web", "web URL [TITLE]", "open a web page in the interaction page (its toasts, dialogs and title show on the screen)", openWebPage }));
     console.addCommand({ "script", "script TEXT", "run a script in the web page on the screen, as its buttons do (e.g. script buy())", runPageScript });
 }
 

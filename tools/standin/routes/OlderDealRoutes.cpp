@@ -176,11 +176,12 @@ void hotDeals(httplib::Request const& request, httplib::Response& response, Cont
 } // namespace
 
 // The app-update record. MIRELLE_STANDIN_OFFER_VERSION (e.g. "1.2.0") offers that version
-// instead of the data's, so the update prompt can be seen.
+// instead of the data's, so the update prompt can be seen. Its download address is the page on
+// the maker's site over HTTPS (the single sign-on host's server), as the app opens no other.
 static base::Value offeredSoft(Context& context)
 {
     auto soft = older(context)["checkconfig"]["soft"];
-    soft.set("url", context.baseUrl("static") + "/download/mirelle.html");
+    soft.set("url", context.baseUrl("sso") + "/download/mirelle.html");
     if (char const* offered = std::getenv("MIRELLE_STANDIN_OFFER_VERSION"); offered && *offered)
         soft.set("version", std::string(offered));
     return soft;
@@ -198,6 +199,26 @@ void addUpdateRoutes(Server& server, Context& context)
         replyJson(response,
             base::Dictionary { { "version", soft["version"] }, { "min_version", soft["min_version"] },
                 { "description", soft["description"] }, { "url", soft["url"] } });
+    });
+}
+
+// The page the update record's download address names, which the phone's browser opens after
+// "立即升级": the version offered, what is new in it, and the store's link.
+void addDownloadPageRoutes(Server& server, Context& context)
+{
+    server.Get("/download/mirelle.html", [&context](httplib::Request const&, httplib::Response& response) {
+        auto const soft = offeredSoft(context);
+        auto const description = soft["description"].toText();
+        std::string notes;
+        for (std::size_t start = 0; start <= description.size();) {
+            auto end = std::min(description.find('\n', start), description.size());
+            if (end > start)
+                notes += "<li>" + base::escapeMarkup(description.substr(start, end - start)) + "</li>";
+            start = end + 1;
+        }
+        auto const body = "<h1 id=\"version\">米瑞乐 " + base::escapeMarkup(soft["version"].toText()) + "</h1><ul id=\"notes\">" + notes
+            + "</ul><p><a id=\"store\" href=\"" + base::escapeMarkup(context.baseUrl("appStore")) + "\">前往 App Store 下载</a></p>";
+        replyHtml(response, htmlPage("下载米瑞乐", body));
     });
 }
 

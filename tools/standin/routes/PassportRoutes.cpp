@@ -1,10 +1,13 @@
+#include "platform/base/FileManager.h"
 #include "platform/base/Format.h"
+#include "platform/base/Json.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/Replies.h"
 #include "tools/standin/routes/PassportUsers.h"
 #include "tools/standin/routes/Routes.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <httplib.h>
 #include <map>
 
@@ -34,11 +37,47 @@ struct Accounts {
 
 constexpr char const* everyone = "passport";
 
+// The sessions outlast a start in the kept folder, as a real server's do, so an app that kept its
+// token stays signed in. The file holds access tokens: it is the servers' own (mode 0600).
+std::filesystem::path sessionsFile(Context& context)
+{
+    return context.keptFolder().empty() ? std::filesystem::path() : context.keptFolder() / "passport-sessions.json";
+}
+
+void readSessions(Accounts& state, Context& context)
+{
+    auto const path = sessionsFile(context);
+    if (path.empty())
+        return;
+    constexpr std::uint64_t limit = 4 << 20;
+    auto bytes = base::FileManager::readKeptFile(path.string(), limit);
+    auto kept = bytes ? base::parseJson(*bytes) : std::nullopt;
+    if (!kept || !(*kept)["sessions"].isDictionary())
+        return;
+    for (auto const& [token, account] : (*kept)["sessions"].dictionary()) {
+        if (!token.empty() && account.isInt())
+            state.sessions[token] = account.toInt64();
+    }
+}
+
+void keepSessions(Accounts const& state, Context& context)
+{
+    auto const path = sessionsFile(context);
+    if (path.empty() || !base::FileManager::createDirectory(context.keptFolder().string()))
+        return;
+    base::Dictionary sessions;
+    for (auto const& [token, account] : state.sessions)
+        sessions.set(token, account);
+    if (auto text = base::writeJson(base::Dictionary { { "sessions", std::move(sessions) } }))
+        base::FileManager::writeAtomically(path.string(), *text, base::FileProtection::UserData);
+}
+
 void load(Accounts& state, Context& context)
 {
     if (state.loaded)
         return;
     state.loaded = true;
+    readSessions(state, context);
     auto const& data = context.data("passport");
     if (data["smsCode"].isText())
         state.smsCode = data["smsCode"].text();
@@ -98,8 +137,12 @@ std::string newToken(Context& context)
 
 std::string openSession(Accounts& state, Account const& account, Context& context)
 {
+    // Kept sessions came from earlier starts with the same seed: a new one never takes their token.
     auto token = newToken(context);
+    while (state.sessions.contains(token))
+        token = newToken(context);
     state.sessions[token] = account.id;
+    keepSessions(state, context);
     return token;
 }
 
@@ -154,7 +197,10 @@ void sessions(Context& context, httplib::Request const& request, httplib::Respon
         auto token = parameter(request, "access_token");
         if (token.empty())
             token = sessionCookie(request);
-        withAccounts(context, [&](Accounts& state) { return state.sessions.erase(token); });
+        withAccounts(context, [&](Accounts& state) {
+            if (state.sessions.erase(token))
+                keepSessions(state, context);
+        });
         response.set_header("Set-Cookie", "passport_session=; Path=/; Max-Age=0");
         return replyJson(response, base::Dictionary { { "status", 200 }, { "message", "已退出登录" } });
     }

@@ -62,6 +62,7 @@ RouteGroup const groups[] = {
     { "olderApi", addUsageLogRoutes },
     { "api", addUsageLogRoutes },
     { "companyApi", addUsageLogRoutes },
+    { "sso", addDownloadPageRoutes },
 };
 
 } // namespace

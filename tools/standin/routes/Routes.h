@@ -35,6 +35,7 @@ void addOrderPageRoutes(Server&, Context&);
 void addH5PageRoutes(Server&, Context&);
 void addOlderDealRoutes(Server&, Context&);
 void addUpdateRoutes(Server&, Context&);
+void addDownloadPageRoutes(Server&, Context&);
 void addHotDealRoutes(Server&, Context&);
 void addScoreRoutes(Server&, Context&);
 void addOAuthRoutes(Server&, Context&);

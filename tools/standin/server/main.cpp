@@ -12,6 +12,7 @@
 //   --data DIR     the sample data folder
 //   --hosts FILE   the host list whose roles are served (default the app's hosts.json)
 //   --work DIR     where the CA file is written (default a temporary folder)
+//   --keep DIR     where the servers keep what outlasts a start (the passport's sessions; default none)
 //   --switch K=C   a configuration switch over the sample's (repeatable)
 //   --verbose      print each request on stderr
 int main(int argc, char** argv)
@@ -38,13 +39,15 @@ int main(int argc, char** argv)
             options.hostsTemplate = argv[++i];
         } else if (argument == "--work" && hasValue) {
             options.workFolder = argv[++i];
+        } else if (argument == "--keep" && hasValue) {
+            options.keptFolder = argv[++i];
         } else if (argument == "--switch" && hasValue && std::strchr(argv[i + 1], '=')) {
             for (auto const& [key, content] : standin::Standin::parseSwitches(argv[++i]))
                 options.switches[key] = content;
         } else if (argument == "--verbose") {
             options.verbose = true;
         } else {
-            std::fprintf(stderr, "usage: mirelle-standin [--port N] [--seed S] [--data DIR] [--hosts FILE] [--work DIR] [--switch KEY=CONTENT] [--verbose]\n");
+            std::fprintf(stderr, "usage: mirelle-standin [--port N] [--seed S] [--data DIR] [--hosts FILE] [--work DIR] [--keep DIR] [--switch KEY=CONTENT] [--verbose]\n");
             return 2;
         }
     }
