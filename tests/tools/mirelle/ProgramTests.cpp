@@ -372,7 +372,7 @@ TEST_F(ProgramTest, ADealListWithBrokenNumbersShowsNoJunk)
     auto const screens = screensOf(result.out);
     ASSERT_EQ(screens.size(), 1u) << result.out;
     auto const& screen = screens[0];
-    for (auto const* shown : { "\"价格为空\"", "\"数字超大\"", "\"位数超长\"", "\"字段缺失\"", "\"雪纺连衣裙\"", "\"¥19.9\"" })
+    for (auto const* shown : { "\"价格为空\"", "\"数字超大\"", "\"位数超长\"", "\"字段缺失\"", "\"雪纺连衣裙\"", "\"¥19.9\"", "\"已售0件\"" })
         EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n"
                                                          << screen;
     for (auto const* junk : { "\"¥0\"", "e+", "2147483647", "21474836", "9223372036854775807", "-19.9", "没有编号", "\"¥\"" })
