@@ -81,6 +81,9 @@ void registerViewsClasses()
     base::registerClass<VelmoSingleBoxManage, base::Object>();
     base::registerClass<VelmoTabButton, ui::Button>();
     base::registerClass<VelmoUnderlinedButton, ui::Button>();
+
+    // The nib of the wish-list tip, so that a tip made anywhere in the app has its panel.
+    VelmoAddToWishTipView::registerNib();
 }
 
 } // namespace app

@@ -2,8 +2,8 @@
 
 namespace app {
 
-// Registers every class of this library with the class registry (see base::ClassRegistry).
-// A new class of the library is added to the list in the source.
+// Registers every class of this library with the class registry (see base::ClassRegistry), and
+// the nibs its views load. A new class of the library is added to the list in the source.
 void registerViewsClasses();
 
 } // namespace app

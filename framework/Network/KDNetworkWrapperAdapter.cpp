@@ -2,22 +2,18 @@
 
 namespace kd {
 
-namespace {
-KDNetworkWrapperAdapter& sharedWrapperAdapter()
+KDNetworkWrapperAdapter& KDNetworkWrapperAdapter::sharedInstance()
 {
     static KDNetworkWrapperAdapter adapter;
     return adapter;
 }
-} // namespace
-
-KDNetworkWrapperAdapter& KDNetworkWrapperAdapter::sharedInstance()
-{
-    return sharedWrapperAdapter();
-}
 
 void KDNetworkWrapperAdapter::resetForTesting()
 {
-    sharedWrapperAdapter() = KDNetworkWrapperAdapter();
+    auto& adapter = sharedInstance();
+    adapter.m_requestKey.reset();
+    adapter.m_requestTimeOut = KDNetworkWrapperAdapter().m_requestTimeOut;
+    adapter.m_networkStatus = 0;
 }
 
 } // namespace kd

@@ -6,9 +6,13 @@
 namespace kd {
 
 // Process-wide request settings: the time-out every request gets when it is sent, and the
-// network status. Written through KDNetworkApiAdapter; main thread only.
+// network status. One instance, which can't be copied; written through KDNetworkApiAdapter.
+// Main thread only.
 class KDNetworkWrapperAdapter {
 public:
+    KDNetworkWrapperAdapter(KDNetworkWrapperAdapter const&) = delete;
+    KDNetworkWrapperAdapter& operator=(KDNetworkWrapperAdapter const&) = delete;
+
     static KDNetworkWrapperAdapter& sharedInstance();
     static void resetForTesting();
 
@@ -22,6 +26,8 @@ public:
     void setNetworkStatus(int status) { m_networkStatus = status; }
 
 private:
+    KDNetworkWrapperAdapter() = default;
+
     std::optional<std::string> m_requestKey;
     int m_requestTimeOut = 15;
     int m_networkStatus = 0;

@@ -3,9 +3,13 @@
 #include "app/account/FirstOrderEntry.h"
 #include "app/account/services/PassportFields.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/navigation/KarvoForwardInterfaces.h"
+#include "app/navigation/VelmoNavigationVCL.h"
 #include "app/records/account/KDUserVo.h"
 #include "app/records/account/VelmoSinaWeiboVo.h"
 #include "app/records/account/VelmoTaobaoVo.h"
+#include "framework/Core/KDLogAnalysisBaseHeader.h"
+#include "framework/Network/HostTable.h"
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
@@ -27,6 +31,8 @@ constexpr int mergedTag = 9400;
 constexpr int bindPhoneTag = 9100;
 constexpr int registerTag = 9200;
 constexpr int phoneLoginTag = 9300;
+// On the passport host.
+constexpr char const* mergePagePath = "/account/wap_merge/bind_info";
 
 // The partner type of the first partner record the app state holds: marketplace, Tencent, Weibo.
 std::optional<std::string> partnerType()
@@ -176,14 +182,43 @@ void VelmoAutoLoginManager::alertViewClickedButtonAtIndex(ui::AlertView& alert, 
     if (index == alert.cancelButtonIndex())
         return;
     // The pages these buttons lead to (the web merge page, registration and the main product's
-    // sign-in) are opened through the partner product's registry, which this app leaves empty.
-    if (alert.tag() == phoneLoginTag || alert.tag() == mergedTag)
+    // sign-in) are the shared router's entries, which this app leaves empty: nothing opens.
+    auto router = VelmoForwardSingleton::sharedInstance();
+    switch (alert.tag()) {
+    case bindPhoneTag:
+        // NOTE: the merge page is asked for on the passport host as configured (https), not
+        // over plain http: the page signs the user in with the single-sign-on ticket.
+        if (auto web = router->web()) {
+            web->openWebPage(base::Dictionary { { "url", kd::HostTable::shared().baseUrl("passport") + mergePagePath },
+                                 { "sso", true }, { "title", "淘宝账户合并" }, { "isModel", true } },
+                [] {});
+        }
+        return;
+    case registerTag:
+        if (auto passport = router->passport())
+            passport->openRegisterPage({}, [] {});
+        return;
+    case phoneLoginTag:
+    case mergedTag:
         karvoLogin();
+        return;
+    default:
+        return;
+    }
 }
 
 void VelmoAutoLoginManager::karvoLogin()
 {
-    // The main product's sign-in page is not part of this app: nothing opens.
+    auto passport = VelmoForwardSingleton::sharedInstance()->passport();
+    if (!passport)
+        return;
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    auto user = state->session().user ? state->session().user : std::make_shared<KDUserVo>();
+    base::Dictionary params;
+    if (auto const& header = state->versions().headerVo)
+        params.set("analysisBaseHeader", base::Value(std::static_pointer_cast<base::Object>(header)));
+    params.set("userVo", base::Value(std::static_pointer_cast<base::Object>(user)));
+    passport->openLoginPage(params, [] {});
 }
 
 void VelmoAutoLoginManager::logout()

@@ -212,11 +212,11 @@ base::Value keepValue(base::Value& value)
     return value.isNull() ? base::Value() : std::move(value);
 }
 
-// A number the lists show (an id, a price, a sold count): -1 unless the value is a whole number
-// from 0 to `most`.
-std::int32_t shownDealNumber(base::Value const& value, std::int64_t most, std::string_view dropped)
+// A number the lists show (an id, a price, a sold count): from 0 to `most`, or -1 (see
+// jsonread::shownNumber).
+std::int32_t shownDealNumber(base::Value const& value, std::int64_t most, jsonread::NoNumber noNumber, std::string_view dropped)
 {
-    return jsonread::shownNumber(value, most, "VelmoDealVo", dropped);
+    return jsonread::shownNumber(value, most, noNumber, "VelmoDealVo", dropped);
 }
 
 // "image_url": an object of sizes, or one URL for every size. A size the object lacks takes
@@ -267,7 +267,7 @@ void readDealMember(VelmoDealVo& deal, DealKey key, Json& value)
 {
     switch (key) {
     case DealKey::Id:
-        deal.dealId = std::max(0, shownDealNumber(value, std::numeric_limits<std::int32_t>::max(), "ids that are no whole number in range"));
+        deal.dealId = std::max(0, shownDealNumber(value, std::numeric_limits<std::int32_t>::max(), jsonread::NoNumber::Zero, "ids that are no whole number in range"));
         break;
     case DealKey::Title:
         deal.title = keepText(value);
@@ -312,10 +312,10 @@ void readDealMember(VelmoDealVo& deal, DealKey key, Json& value)
         deal.hotLabel = keepText(value);
         break;
     case DealKey::ListPrice:
-        deal.listPrice = shownDealNumber(value, jsonread::kMostCents, "list prices out of range or of the wrong kind");
+        deal.listPrice = shownDealNumber(value, jsonread::kMostCents, jsonread::NoNumber::Unknown, "list prices out of range or of the wrong kind");
         break;
     case DealKey::Price:
-        deal.price = shownDealNumber(value, jsonread::kMostCents, "prices out of range or of the wrong kind");
+        deal.price = shownDealNumber(value, jsonread::kMostCents, jsonread::NoNumber::Unknown, "prices out of range or of the wrong kind");
         break;
     case DealKey::Oos:
         deal.oos = int32Of(value);
@@ -360,7 +360,7 @@ void readDealMember(VelmoDealVo& deal, DealKey key, Json& value)
         deal.tagID = int32Of(value);
         break;
     case DealKey::SalesCount:
-        deal.soldCount = shownDealNumber(value, jsonread::kMostCount, "sold counts out of range or of the wrong kind");
+        deal.soldCount = shownDealNumber(value, jsonread::kMostCount, jsonread::NoNumber::Zero, "sold counts out of range or of the wrong kind");
         break;
     case DealKey::ShopType:
         deal.shopType = int32Of(value);
@@ -422,10 +422,9 @@ template<typename Json>
 std::shared_ptr<VelmoDealVo> readDeal(Json& json)
 {
     auto deal = std::make_shared<VelmoDealVo>();
-    // Numbers the reply doesn't give are unknown, not 0.
+    // Prices the reply doesn't give are unknown, not ¥0; other numbers read 0.
     deal->listPrice = VelmoDealVo::kUnknown;
     deal->price = VelmoDealVo::kUnknown;
-    deal->soldCount = VelmoDealVo::kUnknown;
     if (json.isDictionary()) {
         for (auto& [key, value] : entriesOf(json)) {
             if (auto field = dealKeyOf(key))

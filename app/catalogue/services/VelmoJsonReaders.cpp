@@ -82,18 +82,71 @@ std::optional<std::int64_t> countOf(base::Value const& value, std::int64_t most)
     return number;
 }
 
-std::int32_t shownInt32Of(base::Value const& value, std::int64_t most)
+namespace {
+
+constexpr double int64Edge = 9.2233720368547758e18;
+
+std::int64_t cutTowardZero(double real)
 {
-    auto number = countOf(value, std::min<std::int64_t>(most, std::numeric_limits<std::int32_t>::max()));
-    return number ? static_cast<std::int32_t>(*number) : -1;
+    if (std::isnan(real) || real >= int64Edge)
+        return std::numeric_limits<std::int64_t>::max();
+    if (real <= -int64Edge)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(real);
 }
 
-std::int32_t shownNumber(base::Value const& value, std::int64_t most, std::string_view record, std::string_view dropped)
+std::optional<std::int64_t> leadingWholeNumber(std::string_view text)
 {
-    auto number = shownInt32Of(value, most);
-    if (number < 0 && !value.isNilOrNull())
+    auto start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos)
+        return std::nullopt;
+    text.remove_prefix(start);
+    bool const negative = text.starts_with('-');
+    if (negative || text.starts_with('+'))
+        text.remove_prefix(1);
+    auto digits = std::min(text.find_first_not_of("0123456789"), text.size());
+    if (digits == 0)
+        return std::nullopt;
+    if (auto exponent = scientificValue(text))
+        return cutTowardZero(negative ? -*exponent : *exponent);
+    // Past 18 digits the number is past any range a record takes.
+    if (digits > 18)
+        return negative ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    auto number = std::stoll(std::string(text.substr(0, digits)));
+    return negative ? -number : number;
+}
+
+} // namespace
+
+std::optional<std::int64_t> wholeNumberOf(base::Value const& value)
+{
+    if (value.isInt())
+        return value.toInt64();
+    if (value.isDouble())
+        return cutTowardZero(value.toDouble());
+    if (value.isText())
+        return leadingWholeNumber(value.text());
+    return std::nullopt;
+}
+
+std::int32_t shownNumber(base::Value const& value, std::int64_t most, NoNumber noNumber, std::string_view record,
+    std::string_view dropped)
+{
+    constexpr std::int32_t unknown = -1;
+    auto number = wholeNumberOf(value);
+    if (!number) {
+        bool const givesNone = value.isNilOrNull() || value.isText();
+        if (givesNone && noNumber == NoNumber::Zero)
+            return 0;
+        if (!value.isNilOrNull())
+            noteDropped(record, dropped);
+        return unknown;
+    }
+    if (*number < 0 || *number > std::min<std::int64_t>(most, std::numeric_limits<std::int32_t>::max())) {
         noteDropped(record, dropped);
-    return number;
+        return unknown;
+    }
+    return static_cast<std::int32_t>(*number);
 }
 
 base::Array showableDeals(base::Array deals)

@@ -33,12 +33,27 @@ inline constexpr std::int64_t kMostPoints = 10'000'000;
 // (missing, null, negative, fractional, past `most`, no number), so nothing made up reaches a
 // screen.
 std::optional<std::int64_t> countOf(base::Value const& value, std::int64_t most);
-// countOf() held to 32 bits, -1 for none: the form of the records' shown numbers.
-std::int32_t shownInt32Of(base::Value const& value, std::int64_t most);
+// A whole number as the records read their number fields: a JSON number with its fraction cut
+// toward zero, or the number text begins with after white space and a sign (its whole spelling
+// when written with an exponent, "1.99e3元" is 1990; else its leading digits, "19.9" is 19). None
+// for anything else: absent, null, text without a number, a truth value, a list or an object. A
+// number past 64 bits (or not a number) stops at the nearest end, so it falls outside any range.
+std::optional<std::int64_t> wholeNumberOf(base::Value const& value);
 
-// shownInt32Of() for a field of `record`: a value given but not taken is noted (noteDropped) as
-// `dropped`.
-std::int32_t shownNumber(base::Value const& value, std::int64_t most, std::string_view record, std::string_view dropped);
+// What a shown number reads as when the reply gives none (absent, null, text without a number).
+enum class NoNumber {
+    // 0, as every number field of a record reads.
+    Zero,
+    // -1, "unknown": where 0 would put a made-up figure on screen (a price of ¥0, a 0折 discount).
+    Unknown,
+};
+
+// A number field of `record` that a screen shows, from 0 to `most` (and 32 bits): wholeNumberOf()
+// of the value; `noNumber` when the value gives none; -1 ("unknown") for a number past that
+// range, negative ones among them, or a value of another kind. A value given but not taken is
+// noted (noteDropped) as `dropped`.
+std::int32_t shownNumber(base::Value const& value, std::int64_t most, NoNumber noNumber, std::string_view record,
+    std::string_view dropped);
 // The deals of a list less those it can't show, without an id or a title (noted in the log).
 base::Array showableDeals(base::Array deals);
 

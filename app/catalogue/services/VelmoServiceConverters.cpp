@@ -57,7 +57,7 @@ enum class DealList { plain,
 std::shared_ptr<VelmoDealVo> dealOf(base::Value const& json, int serviceTag, DealList kind)
 {
     auto deal = std::make_shared<VelmoDealVo>();
-    deal->dealId = std::max(0, jsonread::shownNumber(json["id"], std::numeric_limits<std::int32_t>::max(), "VelmoDealVo", "ids that are no whole number in range"));
+    deal->dealId = std::max(0, jsonread::shownNumber(json["id"], std::numeric_limits<std::int32_t>::max(), jsonread::NoNumber::Zero, "VelmoDealVo", "ids that are no whole number in range"));
     deal->isTodayDeal = serviceTag == VelmoService::todayDealsFlag;
     deal->isZhiDeGuangDeal = false;
     deal->title = textOf(json["title"]);
@@ -84,8 +84,8 @@ std::shared_ptr<VelmoDealVo> dealOf(base::Value const& json, int serviceTag, Dea
         deal->shareUrl = textOf(json["share_url"]);
     deal->urlName = textOf(json["url_name"]);
     deal->hotLabel = textOf(json["hot_label"]);
-    deal->listPrice = jsonread::shownNumber(json["list_price"], jsonread::kMostCents, "VelmoDealVo", "list prices out of range or of the wrong kind");
-    deal->price = jsonread::shownNumber(json["price"], jsonread::kMostCents, "VelmoDealVo", "prices out of range or of the wrong kind");
+    deal->listPrice = jsonread::shownNumber(json["list_price"], jsonread::kMostCents, jsonread::NoNumber::Unknown, "VelmoDealVo", "list prices out of range or of the wrong kind");
+    deal->price = jsonread::shownNumber(json["price"], jsonread::kMostCents, jsonread::NoNumber::Unknown, "VelmoDealVo", "prices out of range or of the wrong kind");
     deal->oos = int32Of(json["oos"]);
     deal->productType = int32Of(json["product_type"]);
     deal->vip = valueOf(json["vip"]);

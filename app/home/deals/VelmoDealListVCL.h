@@ -21,7 +21,7 @@ struct VelmoDealVo;
 // before the user reaches the end (prefetch, when enableAutoLoadItems is on: within 726 points of
 // the end on a grid, 495 on a list), keeps the table footer right at the end of the list, numbers
 // an opened deal by its position (sortId), changes favourites (a change that needs a sign-in
-// waits for it) and posts VelmoFavoriteDealDidChangeNotification, and has a list/grid switch, a
+// waits for it and asks the shared router's passport entry for one) and posts VelmoFavoriteDealDidChangeNotification, and has a list/grid switch, a
 // one-time help mask and an overlay that closes an open swipe menu.
 //
 // A subclass gives it its model (a VelmoDealListModel), its request (loadItems), its rows

@@ -3,6 +3,8 @@
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/home/deals/QNDealListBaseCell.h"
 #include "app/home/deals/VelmoDealListModel.h"
+#include "app/navigation/KarvoForwardInterfaces.h"
+#include "app/navigation/VelmoNavigationVCL.h"
 #include "app/records/account/KDUserVo.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "framework/KDUI/KDButton.h"
@@ -22,6 +24,14 @@ bool signedIn()
 {
     auto const& user = VelmoDataModelSingleton::sharedInstance()->session().user;
     return user && user->userId && !user->userId->empty();
+}
+
+// The sign-in page, from the shared router's passport entry; this app fills no entry, so
+// nothing opens.
+void askForSignIn()
+{
+    if (auto passport = VelmoForwardSingleton::sharedInstance()->passport())
+        passport->openLoginPage({}, [] {});
 }
 
 } // namespace
@@ -55,8 +65,9 @@ void VelmoDealListVCL::addFavorite()
 {
     auto screenModel = dealListModel();
     if (!signedIn()) {
-        // The change waits for a sign-in; the page asks for none itself.
+        // The change waits for a sign-in, asked of the shared router's passport entry.
         m_favoriteSelector5 = FavoriteAction::Add;
+        askForSignIn();
         return;
     }
     if (!screenModel || !m_selectedDeal)
@@ -79,6 +90,7 @@ void VelmoDealListVCL::deleteFavorite()
     auto screenModel = dealListModel();
     if (!signedIn()) {
         m_favoriteSelector5 = FavoriteAction::Delete;
+        askForSignIn();
         return;
     }
     if (!screenModel || !m_selectedDeal)

@@ -1,7 +1,9 @@
 #include "app/orders/addresses/VelmoPersonalAddressViewCTL.h"
 
 #include "app/core/VelmoUtil.h"
+#include "app/navigation/KarvoForwardInterfaces.h"
 #include "app/navigation/VelmoForwardSegue.h"
+#include "app/navigation/VelmoNavigationVCL.h"
 #include "app/orders/addresses/VelmoAddressBVO.h"
 #include "app/orders/addresses/VelmoAddressCityVo.h"
 #include "app/orders/addresses/VelmoAddressDetailModel.h"
@@ -510,10 +512,13 @@ void VelmoPersonalAddressViewCTL::dealError(kd::KDErrorDescription const& error)
         tipShow(alertTitle, serverTroubleText);
         return;
     }
-    // NOTE: a refused sign-in goes to the router's passport entry, which this app never fills:
-    // the form shows nothing and stays as it was.
-    if (code == 401)
+    // NOTE: a refused sign-in goes to the shared router's passport entry, which this app never
+    // fills: the form shows nothing and stays as it was.
+    if (code == 401) {
+        if (auto passport = VelmoForwardSingleton::sharedInstance()->passport())
+            passport->openLoginPage({}, [] {});
         return;
+    }
     tipShow(alertTitle, unstableText);
 }
 

@@ -19,8 +19,9 @@ namespace app {
 struct VelmoDealVo : base::Object {
     BASE_CLASS(VelmoDealVo)
 public:
-    // listPrice, price and soldCount when the reply gave none that can be shown: the lists then
-    // show no price line or no sold count.
+    // listPrice and price when the reply gave none that can be shown (none at all, or one past
+    // any sane range), and soldCount when it gave one past that range: the lists then show no
+    // price line, no discount or no sold count rather than a made-up figure.
     static constexpr std::int32_t kUnknown = -1;
 
     std::optional<std::string> title;
@@ -33,7 +34,7 @@ public:
     std::int32_t recommendedById = 0;
     // 1 when sold out.
     std::int32_t oos = 0;
-    // In cents; kUnknown when read from a reply without one.
+    // In cents; kUnknown when read from a reply without a usable one.
     std::int32_t listPrice = 0;
     std::int32_t price = 0;
     std::int32_t dealId = 0;
@@ -87,7 +88,7 @@ public:
     std::optional<std::string> zId;
     // 1 for a deal of the app's own shop.
     std::int32_t sourceType = 0;
-    // Not archived; kUnknown when read from a reply without one.
+    // Not archived; 0 when the reply gives none, kUnknown when it gives one past any sane range.
     std::int32_t soldCount = 0;
 };
 BASE_PROPERTIES(VelmoDealVo, base::Object, title, beginTime, expireTime, dealUrl, recommendReason, recommendedById,

@@ -1,9 +1,10 @@
 #include "app/startup/push/VelmoPushManage.h"
 
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/navigation/KarvoForwardInterfaces.h"
+#include "app/navigation/VelmoNavigationVCL.h"
 #include "app/records/catalogue/VelmoBannerVo.h"
 #include "app/startup/push/PushSupport.h"
-#include "app/startup/push/VelmoRouterEntries.h"
 #include "app/startup/usagelog/VelmoUGCSingleton.h"
 #include "framework/Core/Additions/KDCoreString.h"
 #include "platform/base/Format.h"
@@ -35,12 +36,6 @@ bool hasPage(int code)
 }
 
 } // namespace
-
-VelmoRouterEntries& VelmoRouterEntries::shared()
-{
-    static VelmoRouterEntries entries;
-    return entries;
-}
 
 std::shared_ptr<VelmoPushManage> VelmoPushManage::create()
 {
@@ -195,7 +190,7 @@ void VelmoPushManage::forwardToSign()
 
 void VelmoPushManage::forwardToPage(std::shared_ptr<base::Object> const& bannerVo, int bannerIndex)
 {
-    if (auto const& router = VelmoRouterEntries::shared().operating) {
+    if (auto router = VelmoForwardSingleton::sharedInstance()->operating()) {
         router->openPage(base::Dictionary { { "bannerIndex", bannerIndex }, { "bannerVo", bannerVo }, { "KDNavigationCTLIsModelKey", "" } },
             [] {});
     }
@@ -203,14 +198,14 @@ void VelmoPushManage::forwardToPage(std::shared_ptr<base::Object> const& bannerV
 
 void VelmoPushManage::forwardToOpenGroupRemindPage()
 {
-    if (auto const& router = VelmoRouterEntries::shared().personal)
+    if (auto router = VelmoForwardSingleton::sharedInstance()->personal())
         router->openGroupRemindPage(base::Dictionary { { "selectedSegmentIndex", "1" } }, [] {});
 }
 
 void VelmoPushManage::forwardToAuctionDetail(std::string const& urlName)
 {
     getCurrentRootViewController();
-    if (auto const& router = VelmoRouterEntries::shared().point)
+    if (auto router = VelmoForwardSingleton::sharedInstance()->point())
         router->openScoreAuctionDetailPage(base::Dictionary { { "urlName", urlName } }, [] {});
 }
 

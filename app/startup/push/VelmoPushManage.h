@@ -21,8 +21,8 @@ namespace app {
 // The push manager shared with the sibling app. It registers the token as the app's own push
 // manager does, and reads a page code ("p") from each pushed message to open the page it names,
 // with "u" as the page's argument: at once when the message opened the app, else after the
-// user confirms an alert ("取消" / "查看"). The pages open through the router's page interfaces
-// (VelmoRouterEntries). Main thread only.
+// user confirms an alert ("取消" / "查看"). The pages open through the shared router's entries
+// (VelmoForwardSingleton: operating, personal, point). Main thread only.
 class VelmoPushManage final : public base::Object
     , public KDApnsApiDelegate
     , public ui::AlertViewDelegate {

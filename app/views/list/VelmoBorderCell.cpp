@@ -8,8 +8,9 @@ namespace app {
 
 void VelmoBorderCell::initWithStyle(ui::TableCellStyle, std::optional<std::string> reuseIdentifier)
 {
-    // The value-1 style is kept below the bordered cell's own choice of style.
-    KDTableViewCell::initWithStyle(ui::TableCellStyle::Value1, std::move(reuseIdentifier));
+    // NOTE: the value-1 style asked for here is overridden by the bordered cell, which makes every
+    // row in the subtitle style; the rows of this app lay out their own labels either way.
+    KDTableViewBorderCell::initWithStyle(ui::TableCellStyle::Value1, std::move(reuseIdentifier));
     initView();
 }
 

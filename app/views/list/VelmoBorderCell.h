@@ -6,8 +6,8 @@ namespace app {
 
 class VelmoBorderCellBackgroundView;
 
-// The app's bordered row: a KDTableViewBorderCell in the value-1 style whatever style it is
-// made with, drawn by a VelmoBorderCellBackgroundView, with a light grey selected background.
+// The app's bordered row: a KDTableViewBorderCell (so in the subtitle style whatever style it is
+// made with), drawn by a VelmoBorderCellBackgroundView, with a light grey selected background.
 // A VelmoBorderItem as its object sets the row's fill and whether it can be selected. Owned by
 // its table; main thread only.
 class VelmoBorderCell : public kd::KDTableViewBorderCell {

@@ -3,6 +3,7 @@
 #include "framework/KDUI/UIColorHex.h"
 #include "platform/base/BindWeak.h"
 #include "platform/base/RunLoop.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
 
 namespace app {
@@ -130,6 +131,17 @@ void VelmoMenuCell::hideMenuOptions()
     setSelected(false);
     if (auto scroll = scrollView())
         scroll->setContentOffset({ 0, 0 }, /*animated=*/true);
+}
+
+void VelmoMenuCell::userPressedDeleteButton()
+{
+    if (auto scroll = scrollView())
+        scroll->setContentOffset({ 0, 0 }, /*animated=*/true);
+}
+
+std::shared_ptr<ui::Image> VelmoMenuCell::buttonImageWithColor(ui::Color const& color) const
+{
+    return ui::Image::withColor(color, bounds().size, /*scale=*/1);
 }
 
 void VelmoMenuCell::userPressedFavoriteButton()

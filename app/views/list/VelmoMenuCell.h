@@ -45,7 +45,13 @@ public:
     void cellDidSelect();
     void gestureAction(ui::GestureRecognizer& recognizer);
     void hideMenuOptions();
+    // Slides the content back over the option button, animated, leaving the row's selection as
+    // it is. Kept for a delete option; nothing in the app calls it.
+    void userPressedDeleteButton();
     void userPressedFavoriteButton();
+    // A picture of the cell's size filled with the colour (a background for an option button).
+    // Nothing in the app calls it.
+    std::shared_ptr<ui::Image> buttonImageWithColor(ui::Color const& color) const;
 
     void layoutSubviews() override;
     void prepareForReuse() override;

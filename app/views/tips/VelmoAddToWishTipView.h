@@ -31,7 +31,7 @@ public:
 
     static std::shared_ptr<VelmoAddToWishTipView> create(ui::Rect frame = {}) { return make<VelmoAddToWishTipView>(frame); }
     // Registers the nib: a content view filling the tip with one button that sends
-    // addToWishListBtnClicked to its owner. The app does it at start.
+    // addToWishListBtnClicked to its owner. The app does it at start (registerViewsClasses).
     static void registerNib();
 
     void initWithFrame(ui::Rect frame) override;

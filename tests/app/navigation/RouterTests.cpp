@@ -1,8 +1,10 @@
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/navigation/KarvoForwardInterfaces.h"
 #include "app/navigation/QNForwardPages.h"
 #include "app/navigation/QNForwardSingleton.h"
 #include "app/navigation/QNForwarders.h"
 #include "app/navigation/VelmoForwardSegue.h"
+#include "app/navigation/VelmoNavigationVCL.h"
 #include "app/records/account/KDUserVo.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/records/startup/VelmoCheckConfigTaoBaoSwitchBVO.h"
@@ -242,6 +244,32 @@ TEST_F(RouterTest, AnOpenedPageReloadsTheInteractionPageBeneathWhenItAsks)
     opened->goBack(false);
     clock().advance(1);
     EXPECT_EQ(root->reloads, 1);
+}
+
+// The shared code's router keeps a registry of the sibling app's pages. The app fills none of its
+// entries, so each reads empty; an entry set is held by the router itself.
+TEST_F(RouterTest, TheSharedRoutersRegistryIsEmptyAndHoldsWhatIsSet)
+{
+    auto router = VelmoForwardSingleton::sharedInstance();
+    std::pair<char const*, bool> const entries[] = {
+        { "share", bool(router->share()) },
+        { "deal", bool(router->deal()) },
+        { "address", bool(router->address()) },
+        { "passport", bool(router->passport()) },
+        { "web", bool(router->web()) },
+        { "setting", bool(router->setting()) },
+        { "barcode", bool(router->barcode()) },
+        { "point", bool(router->point()) },
+        { "checkin", bool(router->checkin()) },
+        { "personal", bool(router->personal()) },
+        { "operating", bool(router->operating()) },
+        { "promotion", bool(router->promotion()) },
+    };
+    for (auto const& [name, set] : entries)
+        EXPECT_FALSE(set) << name;
+
+    router->setBarcode(std::make_shared<Karvo2DBarcodeInterface>());
+    EXPECT_TRUE(router->barcode());
 }
 
 } // namespace

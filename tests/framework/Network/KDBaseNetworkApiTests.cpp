@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <type_traits>
 
 using namespace kd;
 
@@ -157,6 +158,11 @@ TEST_F(KDBaseNetworkApiTest, HttpsServiceRequestsCarryBothCertificatesInOrderWit
     EXPECT_TRUE(sent.validatesSecureCertificate);
     EXPECT_EQ(transport().last().header("User-Agent"), nullptr);
 }
+
+// A copy would take settings no request reads: `auto adapter = sharedInstance()` must not compile.
+static_assert(!std::is_copy_constructible_v<KDNetworkApiAdapter> && !std::is_copy_assignable_v<KDNetworkApiAdapter>);
+static_assert(!std::is_copy_constructible_v<KDNetworkWrapperAdapter> && !std::is_copy_assignable_v<KDNetworkWrapperAdapter>);
+static_assert(!std::is_default_constructible_v<KDNetworkApiAdapter> && !std::is_default_constructible_v<KDNetworkWrapperAdapter>);
 
 TEST_F(KDBaseNetworkApiTest, AdapterStartsAt15AndPassesValuesOn)
 {

@@ -8,7 +8,6 @@
 #include "app/startup/advert/VelmoStartSingleton.h"
 #include "app/startup/crash/KDErrorLog.h"
 #include "app/startup/location/KDGpsManagerV2.h"
-#include "app/startup/push/VelmoRouterEntries.h"
 #include "app/startup/reminders/VelmoStartSellSingleton.h"
 #include "app/startup/services/VelmoBackgroundServiceManage.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
@@ -33,7 +32,6 @@ void resetApp()
     app::KDGpsManagerV2::resetForTesting();
     app::VelmoStartSellSingleton::resetForTesting();
     app::VelmoOpenGroupRemindSingleton::resetForTesting();
-    app::VelmoRouterEntries::resetForTesting();
     app::KDErrorLog::resetForTesting();
     app::VelmoBackgroundServiceManage::resetForTesting();
     app::VelmoStartSingleton::resetForTesting();

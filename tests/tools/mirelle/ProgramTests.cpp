@@ -360,8 +360,9 @@ TEST_F(ProgramTest, ASettleStepThatGivesUpSaysWhatIsStillInFlight)
 }
 
 // A deal list whose rows carry null, missing and huge numbers (the stand-in's broken sample)
-// shows them without junk: no made-up zero, no exponent, no cut int; rows without an id or a
-// title are left out, and the log says once which fields were dropped.
+// shows them without junk: no made-up price, no exponent, no cut int (a sold count the reply
+// lacks is 0); rows without an id or a title are left out, and the log says once which fields
+// were dropped.
 TEST_F(ProgramTest, ADealListWithBrokenNumbersShowsNoJunk)
 {
     m_environment.push_back("MIRELLE_STANDIN_ODD_DEALS=1");
@@ -371,10 +372,10 @@ TEST_F(ProgramTest, ADealListWithBrokenNumbersShowsNoJunk)
     auto const screens = screensOf(result.out);
     ASSERT_EQ(screens.size(), 1u) << result.out;
     auto const& screen = screens[0];
-    for (auto const* shown : { "\"价格为空\"", "\"数字超大\"", "\"位数超长\"", "\"字段缺失\"", "\"雪纺连衣裙\"", "\"¥19.9\"" })
+    for (auto const* shown : { "\"价格为空\"", "\"数字超大\"", "\"位数超长\"", "\"字段缺失\"", "\"雪纺连衣裙\"", "\"¥19.9\"", "\"已售0件\"" })
         EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n"
                                                          << screen;
-    for (auto const* junk : { "\"¥0\"", "已售0件", "e+", "2147483647", "21474836", "9223372036854775807", "-19.9", "没有编号", "\"¥\"" })
+    for (auto const* junk : { "\"¥0\"", "e+", "2147483647", "21474836", "9223372036854775807", "-19.9", "没有编号", "\"¥\"" })
         EXPECT_EQ(screen.find(junk), std::string::npos) << junk << "\n"
                                                         << screen;
     EXPECT_NE(result.err.find("records: VelmoDealVo drops prices out of range"), std::string::npos) << result.err;

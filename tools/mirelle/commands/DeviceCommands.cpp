@@ -1,7 +1,8 @@
+#include "app/navigation/KarvoForwardInterfaces.h"
+#include "app/navigation/VelmoNavigationVCL.h"
 #include "app/records/catalogue/VelmoBannerVo.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/startup/push/VelmoPushManage.h"
-#include "app/startup/push/VelmoRouterEntries.h"
 #include "app/startup/reminders/VelmoStartSellSingleton.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Json.h"
@@ -17,9 +18,9 @@ namespace mirelle {
 namespace {
 
 // The sibling app's page interfaces, played by the console: each page asked for is printed.
-struct PrintedPages : app::VelmoOperatingRouter
-    , app::VelmoPersonalRouter
-    , app::VelmoPointRouter {
+struct PrintedPages : app::KarvoForwardOperatigInterface
+    , app::KarvoForwardPersonalInterface
+    , app::KarvoForwardPointMallInterface {
     explicit PrintedPages(Console& console)
         : console(console)
     {
@@ -58,10 +59,10 @@ bool pagePush(Console& console, Console::Line const& line)
     if (!manager) {
         manager = app::VelmoPushManage::create();
         pages = std::make_shared<PrintedPages>(console);
-        auto& entries = app::VelmoRouterEntries::shared();
-        entries.operating = pages;
-        entries.personal = pages;
-        entries.point = pages;
+        auto router = app::VelmoForwardSingleton::sharedInstance();
+        router->setOperating(pages);
+        router->setPersonal(pages);
+        router->setPoint(pages);
     }
     manager->showPush(payload->dictionary(), active);
     console.out() << "delivered the push to the page-code push manager\n";

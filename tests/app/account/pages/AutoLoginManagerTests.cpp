@@ -1,5 +1,7 @@
 #include "app/account/pages/VelmoAutoLoginManager.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/navigation/KarvoForwardInterfaces.h"
+#include "app/navigation/VelmoNavigationVCL.h"
 #include "app/records/account/KDUserVo.h"
 #include "app/records/account/VelmoSinaWeiboVo.h"
 #include "app/records/account/VelmoTaobaoVo.h"
@@ -188,6 +190,62 @@ TEST_F(AutoLoginTest, AMarketplaceAccountThatMustMoveIsSignedOutWithOneAlert)
         EXPECT_EQ(ui::AlertView::shownAlerts().size(), 2u) << c.info;
         reply(200, R"({"status":201})");
         EXPECT_TRUE(testing_support::tapAlertButton(*ui::AlertView::shownAlerts()[1]->buttonTitleAtIndex(1)));
+    }
+}
+
+// The shared router's account pages, writing down each page asked for.
+struct AccountPages : KarvoForwardPassportInterface
+    , KarvoForwardWebInterface {
+    void openLoginPage(base::Dictionary const& params, std::function<void()> close) override
+    {
+        EXPECT_TRUE(close);
+        auto user = params.get("userVo").objectAs<KDUserVo>();
+        opened.push_back("login " + (user ? user->userId.value_or("<no id>") : "<no user>"));
+    }
+    void openRegisterPage(base::Dictionary const& params, std::function<void()> close) override
+    {
+        EXPECT_TRUE(close);
+        opened.push_back("register" + std::string(params.empty() ? "" : " with parameters"));
+    }
+    void openWebPage(base::Dictionary const& params, std::function<void()> close) override
+    {
+        EXPECT_TRUE(close);
+        EXPECT_TRUE(params.get("sso").toBool());
+        EXPECT_TRUE(params.get("isModel").toBool());
+        opened.push_back("web " + params.get("title").toText() + " " + params.get("url").toText());
+    }
+    std::vector<std::string> opened;
+};
+
+// The other button of a sign-out alert asks the shared router for the page it names: the merge
+// page on the passport host, the registration or the main product's sign-in with the stored
+// user. The app fills none of those entries, so in the app nothing opens.
+TEST_F(AutoLoginTest, TheOtherButtonOfASignOutAlertAsksTheSharedRouter)
+{
+    auto pages = std::make_shared<AccountPages>();
+    auto router = VelmoForwardSingleton::sharedInstance();
+    router->setPassport(pages);
+    router->setWeb(pages);
+    std::string const mergePage = kd::HostTable::shared().baseUrl("passport") + "/account/wap_merge/bind_info";
+    struct Case {
+        char const* info;
+        std::optional<std::string> phone;
+        std::string opened;
+    } const cases[] = {
+        { R"({"partner_api":1,"merged_phone_number":"13912345678"})", std::nullopt, "login 10001" },
+        { R"({"partner_api":1})", std::nullopt, "web 淘宝账户合并 " + mergePage },
+        { R"({"partner_api":0})", std::nullopt, "register" },
+        { R"({"partner_api":0})", "13800138000", "login 10001" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.info);
+        ui::AlertView::resetForTesting();
+        pages->opened.clear();
+        renewTaobao(c.info, c.phone);
+        reply(200, R"({"status":201})");
+        ASSERT_EQ(ui::AlertView::shownAlerts().size(), 1u);
+        EXPECT_TRUE(testing_support::tapAlertButton(*ui::AlertView::shownAlerts()[0]->buttonTitleAtIndex(1)));
+        EXPECT_EQ(pages->opened, std::vector<std::string> { c.opened });
     }
 }
 

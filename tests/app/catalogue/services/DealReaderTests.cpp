@@ -112,8 +112,8 @@ TEST_F(DealReaderTest, NumbersAsTextNullsAndMissingMembers)
     EXPECT_EQ(text.title, std::nullopt);
     EXPECT_TRUE(text.vip.isNil());
     EXPECT_TRUE(text.scores.isNil());
-    // A null sold count is unknown (no "已售0件").
-    EXPECT_EQ(text.soldCount, VelmoDealVo::kUnknown);
+    // A null sold count reads 0, like a missing one.
+    EXPECT_EQ(text.soldCount, 0);
     // One URL for every size.
     for (auto const* image : { &text.bigImageUrl, &text.normalImageUrl, &text.smallImageUrl, &text.hd1ImageUrl,
              &text.hd2ImageUrl, &text.hd3ImageUrl, &text.hd4ImageUrl, &text.hd5ImageUrl })
@@ -140,63 +140,76 @@ TEST_F(DealReaderTest, NumbersAsTextNullsAndMissingMembers)
     EXPECT_EQ(sparse.shopVo->shopCreditOffset, 3);
 }
 
-// Numbers a list shows are taken only when they are whole numbers in a sane range; anything else
-// is unknown (-1), never a made-up 0 or a value cut to 32 bits. Rows without an id or a title
-// can't be shown (the list models leave them out). What was dropped is logged once per kind,
-// without the values.
-TEST_F(DealReaderTest, NullHugeAndWrongNumbersReadAsUnknownAndUnshowableRowsLeaveTheList)
+// Numbers are read as whole numbers, a fraction cut toward zero. A reply without a price leaves
+// it unknown (-1), never a made-up ¥0; a missing sold count or id reads 0. A number past a sane
+// range (negative, past 32 bits, an exponent too large) is unknown, never a value cut to 32 bits,
+// and an id out of range reads 0. Rows without an id or a title can't be shown (the list models
+// leave them out). What was dropped is logged once per kind, without the values.
+TEST_F(DealReaderTest, NumbersReadWholeAndOnlyPricesStayUnknownWithoutOneAndUnshowableRowsLeaveTheList)
 {
+    constexpr auto unknown = VelmoDealVo::kUnknown;
     struct Case {
         char const* json;
-        std::int32_t expected;
+        std::int32_t price; // and list price
+        std::int32_t soldCount;
+        std::int32_t dealId;
     } const numbers[] = {
-        { "1990", 1990 },
-        { "0", 0 },
-        { "\"1990元\"", 1990 },
-        { "null", VelmoDealVo::kUnknown },
-        { "-1990", VelmoDealVo::kUnknown },
-        { "19.5", VelmoDealVo::kUnknown },
-        { "2147483647", VelmoDealVo::kUnknown },
-        { "4294967295", VelmoDealVo::kUnknown },
-        { "99999999999", VelmoDealVo::kUnknown },
-        { "1.2345678901234569e+32", VelmoDealVo::kUnknown },
-        { "\"免费\"", VelmoDealVo::kUnknown },
+        { "1990", 1990, 1990, 1990 },
+        { "0", 0, 0, 0 },
+        { "\"1990元\"", 1990, 1990, 1990 },
+        { "null", unknown, 0, 0 },
+        { "-1990", unknown, unknown, 0 },
+        { "19.5", 19, 19, 19 },
+        { "19.99", 19, 19, 19 },
+        { "-0.5", 0, 0, 0 },
+        { "2147483647", unknown, unknown, 2147483647 },
+        { "4294967295", unknown, unknown, 0 },
+        { "99999999999", unknown, unknown, 0 },
+        { "1.2345678901234569e+32", unknown, unknown, 0 },
+        // Text without a number reads as none.
+        { "\"免费\"", unknown, 0, 0 },
+        { "\"NaN\"", unknown, 0, 0 },
+        { "\"Infinity\"", unknown, 0, 0 },
+        { "\"-0\"", 0, 0, 0 },
+        { "\"-5件\"", unknown, unknown, 0 },
         // Past the range whatever the spelling: an exponent counts, not the first digit.
-        { "\"1e400\"", VelmoDealVo::kUnknown },
-        { "\"9e99\"", VelmoDealVo::kUnknown },
-        { "\" 1.5E+300元\"", VelmoDealVo::kUnknown },
-        { "\"1e-400\"", VelmoDealVo::kUnknown },
-        { "\"NaN\"", VelmoDealVo::kUnknown },
-        { "\"Infinity\"", VelmoDealVo::kUnknown },
-        { "\"-0\"", VelmoDealVo::kUnknown },
-        { "\"12345678901234567890123456789\"", VelmoDealVo::kUnknown },
-        { "12345678901234567890123456789", VelmoDealVo::kUnknown },
-        { "1e400", VelmoDealVo::kUnknown },
-        { "9e99", VelmoDealVo::kUnknown },
+        { "\"1e400\"", unknown, unknown, 0 },
+        { "\"9e99\"", unknown, unknown, 0 },
+        { "\" 1.5E+300元\"", unknown, unknown, 0 },
+        { "\"1e-400\"", unknown, unknown, 0 },
+        { "\"12345678901234567890123456789\"", unknown, unknown, 0 },
+        { "12345678901234567890123456789", unknown, unknown, 0 },
+        { "1e400", unknown, unknown, 0 },
+        { "9e99", unknown, unknown, 0 },
         // Within range an exponent reads as the number it writes.
-        { "\"1.99e3\"", 1990 },
-        { "\"1990e\"", 1990 },
-        { "\"2.5e0\"", VelmoDealVo::kUnknown },
-        { "true", VelmoDealVo::kUnknown },
-        { "[]", VelmoDealVo::kUnknown },
+        { "\"1.99e3\"", 1990, 1990, 1990 },
+        { "\"1990e\"", 1990, 1990, 1990 },
+        { "\"2.5e0\"", 2, 2, 2 },
+        { "\"19.9元\"", 19, 19, 19 },
+        // Other kinds are no number to show.
+        { "true", unknown, unknown, 0 },
+        { "[]", unknown, unknown, 0 },
     };
     for (auto const& c : numbers) {
         SCOPED_TRACE(c.json);
-        auto reply = *base::parseJson(std::string(R"({"objects":[{"id":1,"title":"t","price":)") + c.json + R"(,"list_price":)" + c.json
-            + R"(,"sales_count":)" + c.json + "}]}");
+        auto reply = *base::parseJson(std::string(R"({"objects":[{"id":)") + c.json + R"(,"title":"t","price":)" + c.json
+            + R"(,"list_price":)" + c.json + R"(,"sales_count":)" + c.json + "}]}");
         auto items = VelmoDealService::standardListReading(reply)["items"].array();
         ASSERT_EQ(items.size(), 1u);
         auto deal = items[0].objectAs<VelmoDealVo>();
-        EXPECT_EQ(deal->price, c.expected);
-        EXPECT_EQ(deal->listPrice, c.expected);
+        EXPECT_EQ(deal->price, c.price);
+        EXPECT_EQ(deal->listPrice, c.price);
         // Sold counts go higher than prices: ten million sold is a count, not ¥100,000.
-        EXPECT_EQ(deal->soldCount, c.expected);
+        EXPECT_EQ(deal->soldCount, c.soldCount);
+        EXPECT_EQ(deal->dealId, c.dealId);
     }
-    // Missing members are unknown too.
-    auto sparse = VelmoDealService::standardListReading(*base::parseJson(R"({"objects":[{"id":1,"title":"t"}]})"))["items"].array();
+    // Missing members: an unknown price, no sold count and no id.
+    auto sparse = VelmoDealService::standardListReading(*base::parseJson(R"({"objects":[{"title":"t"}]})"))["items"].array();
     ASSERT_EQ(sparse.size(), 1u);
-    EXPECT_EQ(sparse[0].objectAs<VelmoDealVo>()->price, VelmoDealVo::kUnknown);
-    EXPECT_EQ(sparse[0].objectAs<VelmoDealVo>()->soldCount, VelmoDealVo::kUnknown);
+    EXPECT_EQ(sparse[0].objectAs<VelmoDealVo>()->price, unknown);
+    EXPECT_EQ(sparse[0].objectAs<VelmoDealVo>()->listPrice, unknown);
+    EXPECT_EQ(sparse[0].objectAs<VelmoDealVo>()->soldCount, 0);
+    EXPECT_EQ(sparse[0].objectAs<VelmoDealVo>()->dealId, 0);
 
     app::jsonread::forgetDroppedNotes();
     LogCapture log;

@@ -95,6 +95,26 @@ TEST_F(VelmoServiceConverterTest, PlainDealListWithMissingKeysNullsAndNumbersAsT
     EXPECT_TRUE(VelmoService::convertJsonToDeals(base::Value::emptyDictionary(), 100).empty());
 }
 
+// The older lists read numbers as the catalogue's reader does: a fraction cut toward zero, a
+// null or missing id 0, and a price they don't give unknown rather than ¥0.
+TEST_F(VelmoServiceConverterTest, NumbersReadAsTheCatalogueReadsThem)
+{
+    auto const deals = VelmoService::convertJsonToDeals(json(R"([
+        {"id": 19.5, "price": "1990元", "list_price": 3990.9, "oos": 1.5},
+        {"id": null, "price": null, "list_price": -1990}])"),
+        100);
+    ASSERT_EQ(deals.size(), 2u);
+    auto given = at<app::VelmoDealVo>(deals, 0);
+    EXPECT_EQ(given->dealId, 19);
+    EXPECT_EQ(given->price, 1990);
+    EXPECT_EQ(given->listPrice, 3990);
+    EXPECT_EQ(given->oos, 1);
+    auto none = at<app::VelmoDealVo>(deals, 1);
+    EXPECT_EQ(none->dealId, 0);
+    EXPECT_EQ(none->price, app::VelmoDealVo::kUnknown);
+    EXPECT_EQ(none->listPrice, app::VelmoDealVo::kUnknown);
+}
+
 TEST_F(VelmoServiceConverterTest, HotDealListsReadFewerFieldsAndTheirCounters)
 {
     base::Dictionary reply { { "sellingCount", 12 }, { "deals", fixtureJson("older_deals.json") } };

@@ -5,6 +5,8 @@
 #include "app/home/deals/VelmoDealListGridItemView.h"
 #include "app/home/deals/VelmoDealListItem.h"
 #include "app/home/deals/VelmoDealListItemView.h"
+#include "app/navigation/KarvoForwardInterfaces.h"
+#include "app/navigation/VelmoNavigationVCL.h"
 #include "app/records/account/KDUserVo.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/records/startup/VelmoConfigBVO.h"
@@ -454,6 +456,22 @@ TEST_F(DealListScreenTest, FavouriteRepliesEitherPostTheChangeOrShowWhyNot)
     base::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
+namespace {
+
+// The shared router's sign-in pages, counting what is asked of them.
+struct FavouriteSignInPages : app::KarvoForwardPassportInterface {
+    int logins = 0;
+    void openLoginPage(base::Dictionary const& params, std::function<void()> close) override
+    {
+        EXPECT_TRUE(params.empty());
+        EXPECT_TRUE(close);
+        ++logins;
+    }
+    void openRegisterPage(base::Dictionary const&, std::function<void()>) override { ADD_FAILURE() << "registration asked for"; }
+};
+
+} // namespace
+
 TEST_F(DealListScreenTest, AFavouriteThatNeedsASignInRunsAfterIt)
 {
     auto page = base::allocate<SampleDealListVCL>();
@@ -467,8 +485,14 @@ TEST_F(DealListScreenTest, AFavouriteThatNeedsASignInRunsAfterIt)
     auto token = base::NotificationCenter::defaultCenter().addObserver(VelmoFavoriteDealDidChangeNotification, nullptr,
         [&](base::Notification const&) { ++changes; });
 
+    // The sign-in is asked of the shared router's passport entry, when the app has one.
     page->saveFavoriteState(deal);
     EXPECT_EQ(page->favoriteSelector5(), VelmoDealListVCL::FavoriteAction::Add);
+    auto passport = std::make_shared<FavouriteSignInPages>();
+    VelmoForwardSingleton::sharedInstance()->setPassport(passport);
+    page->saveFavoriteState(deal);
+    EXPECT_EQ(passport->logins, 1);
+    VelmoForwardSingleton::sharedInstance()->setPassport(nullptr);
     EXPECT_EQ(changes, 0);
     signIn();
     base::NotificationCenter::defaultCenter().post(VelmoDealListVCL::signInNotification);

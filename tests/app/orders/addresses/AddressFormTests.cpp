@@ -1,3 +1,5 @@
+#include "app/navigation/KarvoForwardInterfaces.h"
+#include "app/navigation/VelmoNavigationVCL.h"
 #include "app/orders/addresses/VelmoAddressCityVo.h"
 #include "app/orders/addresses/VelmoAddressListVo.h"
 #include "app/orders/addresses/VelmoPersonalAddressViewCTL.h"
@@ -349,19 +351,31 @@ TEST_F(AddressFormTest, EachChangePostsItsCodeAndReturnsToTheOpener)
     }
 }
 
+// The shared router's sign-in pages, counting the sign-ins asked for.
+struct AddressSignInPages : app::KarvoForwardPassportInterface {
+    int logins = 0;
+    void openLoginPage(base::Dictionary const&, std::function<void()>) override { ++logins; }
+    void openRegisterPage(base::Dictionary const&, std::function<void()>) override { }
+};
+
 TEST_F(AddressFormTest, FailedSavesKeepTheFormWithTheirMessages)
 {
     struct Case {
         int code;
         char const* alert;
     };
+    // A refused sign-in asks the shared router's passport entry for the sign-in page.
+    auto passport = std::make_shared<AddressSignInPages>();
+    VelmoForwardSingleton::sharedInstance()->setPassport(passport);
     for (auto const& c : std::initializer_list<Case> { { 401, "<no alert>" }, { 503, "工程师们正在抢修，请稍后再试" }, { 3, "网络不稳定，请检查网络配置" } }) {
         SCOPED_TRACE(c.code);
         auto form = open({ { "addressVo", hangzhouAddress(0) }, { "addressStyle", 3 } });
         transport().reset();
+        passport->logins = 0;
         form->editOrSave();
         answer(R"({"ret":)" + std::to_string(c.code) + R"(,"msg":"未登录"})");
         clock().advance(1);
+        EXPECT_EQ(passport->logins, c.code == 401 ? 1 : 0);
         EXPECT_EQ(alertText(*form), c.alert);
         EXPECT_EQ(ui::describeScreen().find("未登录"), std::string::npos);
         EXPECT_EQ(navigation->topViewController(), form);

@@ -1,6 +1,7 @@
+#include "app/navigation/KarvoForwardInterfaces.h"
+#include "app/navigation/VelmoNavigationVCL.h"
 #include "app/records/catalogue/VelmoBannerVo.h"
 #include "app/startup/push/VelmoPushManage.h"
-#include "app/startup/push/VelmoRouterEntries.h"
 #include "platform/base/Format.h"
 #include "platform/base/Text.h"
 #include "platform/ui/AlertView.h"
@@ -15,9 +16,9 @@ using app::VelmoPushManage;
 namespace {
 
 // The router's three page interfaces, writing down each page asked for.
-struct Pages : app::VelmoOperatingRouter
-    , app::VelmoPersonalRouter
-    , app::VelmoPointRouter {
+struct Pages : app::KarvoForwardOperatigInterface
+    , app::KarvoForwardPersonalInterface
+    , app::KarvoForwardPointMallInterface {
     void openPage(base::Dictionary const& params, std::function<void()> close) override
     {
         auto banner = params.get("bannerVo").objectAs<app::VelmoBannerVo>();
@@ -45,10 +46,10 @@ protected:
     {
         StartupServicesTest::SetUp();
         pages = std::make_shared<Pages>();
-        auto& entries = app::VelmoRouterEntries::shared();
-        entries.operating = pages;
-        entries.personal = pages;
-        entries.point = pages;
+        auto router = app::VelmoForwardSingleton::sharedInstance();
+        router->setOperating(pages);
+        router->setPersonal(pages);
+        router->setPoint(pages);
         manager = VelmoPushManage::create();
     }
 
@@ -139,7 +140,7 @@ TEST_F(VelmoPushManageTest, PageCodesOpenTheirPages)
 
 TEST_F(VelmoPushManageTest, WithoutTheRouterPagesNothingOpens)
 {
-    app::VelmoRouterEntries::resetForTesting();
+    app::VelmoForwardSingleton::resetForTesting();
     manager->showPush(payload(22, "1001"), false);
     manager->showPush(payload(31, base::Value()), false);
     manager->showPush(payload(32, "a-7"), false);

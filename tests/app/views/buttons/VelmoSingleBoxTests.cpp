@@ -124,4 +124,18 @@ TEST_F(AddToWishTipTest, ButtonAsksADelegateThatWantsIt)
     EXPECT_EQ(delegate->calls, 1);
 }
 
+// The app registers the tip's nib at start, as it does the toast's: a tip made with nothing more
+// shows its panel, and its button reaches the delegate.
+TEST_F(AddToWishTipTest, TheAppRegistersTheTipsNibAtStart)
+{
+    for (auto const* nib : { "QNToastView", "VelmoAddToWishTipView" })
+        EXPECT_TRUE(ui::NibRegistry::shared().exists(nib)) << nib;
+    auto tip = app::VelmoAddToWishTipView::create({ 0, 0, 300, 80 });
+    auto window = testing_support::showOnScreen({ tip });
+    auto delegate = std::make_shared<WishListDelegate>();
+    tip->setDelegate(delegate);
+    EXPECT_TRUE(testing_support::tapText("加入心愿单"));
+    EXPECT_EQ(delegate->calls, 1);
+}
+
 } // namespace

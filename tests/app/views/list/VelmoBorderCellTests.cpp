@@ -80,9 +80,11 @@ TEST_F(VelmoBorderCellTest, BottomVariants)
 
 TEST_F(VelmoBorderCellTest, ItemsSetTheFillAndWhetherTheRowCanBeSelected)
 {
-    for (auto style : { ui::TableCellStyle::Default, ui::TableCellStyle::Subtitle }) {
+    // The style chain ends in the bordered cell's subtitle style, whatever style the row is made
+    // with (the app's own value-1 choice included).
+    for (auto style : { ui::TableCellStyle::Default, ui::TableCellStyle::Value1, ui::TableCellStyle::Subtitle }) {
         auto cell = ui::TableCell::make<VelmoBorderCell>(style, "row");
-        EXPECT_EQ(cell->style(), ui::TableCellStyle::Value1);
+        EXPECT_EQ(cell->style(), ui::TableCellStyle::Subtitle);
         ASSERT_TRUE(cell->borderBackgroundView());
         ASSERT_TRUE(cell->selectedBackgroundView());
         EXPECT_EQ(cell->selectedBackgroundView()->backgroundColor(), ui::Color::hex(0xF9F9F9));

@@ -1,5 +1,6 @@
 #include "app/views/list/VelmoMenuCell.h"
 #include "platform/base/RunLoop.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/PanGesture.h"
@@ -162,6 +163,29 @@ TEST_F(VelmoMenuCellTest, TheCellsOwnViewsMoveIntoTheSlidingContent)
     auto const& layers = cell->contentView()->layer()->sublayers();
     ASSERT_TRUE(cell->lineLayer());
     EXPECT_EQ(layers.back(), cell->lineLayer());
+}
+
+// The delete option closes an open menu as a slide back does, but leaves the row's selection
+// alone; the option picture is as large as the cell.
+TEST_F(VelmoMenuCellTest, TheDeleteOptionSlidesBackAndTheOptionPictureFillsTheCell)
+{
+    auto cell = makeCell();
+    swipe(*cell, 100);
+    ASSERT_TRUE(cell->isShowingMenu());
+    listener->menuShown.clear();
+    cell->userPressedDeleteButton();
+    clock().advance(2);
+    EXPECT_EQ(cell->scrollView()->contentOffset().x, 0);
+    EXPECT_FALSE(cell->isShowingMenu());
+    EXPECT_TRUE(cell->menuButton1()->isHidden());
+    EXPECT_EQ(listener->menuShown, std::vector<bool> { false });
+    EXPECT_EQ(listener->selections, 0);
+
+    auto picture = cell->buttonImageWithColor(ui::Color::hex(0xE63955));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), (ui::Size { 320, 99 }));
+    for (auto [x, y] : { std::pair { 0, 0 }, std::pair { 319, 98 } })
+        EXPECT_EQ(picture->pixelAt(x, y), (ui::Pixel { 0xE6, 0x39, 0x55, 0xFF })) << x << "," << y;
 }
 
 } // namespace

@@ -231,6 +231,35 @@ TEST_F(DealPageTest, TheDetailUrlAndTheShareTextFollowTheDeal)
     EXPECT_NE(share->previewText->find("/m/download"), std::string::npos);
 }
 
+// An own-shop deal's share texts lead with its price; one without a usable price leads with its
+// title and never prints the unknown price as "-0.01".
+TEST_F(DealPageTest, AnOwnShopDealSharesItsPriceOnlyWhenItHasOne)
+{
+    struct Case {
+        std::int32_t price;
+        char const* lead;
+    } const cases[] = {
+        { 990, "仅售9.9元, " },
+        { 0, "仅售0元, " },
+        { VelmoDealVo::kUnknown, "" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.price);
+        auto model = VelmoDealDetailWebModel::create();
+        auto deal = makeDeal(7);
+        deal->sourceType = 1;
+        deal->price = c.price;
+        deal->shareUrl = "http://127.0.0.1/s/7";
+        model->setDeal(deal);
+        model->getShareContent(2238);
+        auto share = model->shareVo();
+        std::string const lead = c.lead;
+        EXPECT_EQ(*share->message, lead + "韩版修身雪纺连衣裙");
+        EXPECT_EQ(*share->previewText, lead + "韩版修身雪纺连衣裙 " + *share->shareUrl);
+        EXPECT_EQ(*share->messageSuffix, lead + "韩版修身雪纺连衣裙 ......");
+    }
+}
+
 // A filter as the app's resources and the server write it: each site's script runs whole, once,
 // after the page has loaded, whatever the page's host; what can't run is logged.
 TEST_F(DealPageTest, EachSitesScriptRunsWholeOnceAfterTheLoad)
