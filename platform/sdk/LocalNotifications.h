@@ -1,11 +1,18 @@
 #pragma once
 
 #include "platform/base/Date.h"
+#include "platform/base/RunLoop.h"
 #include "platform/base/Value.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace ui {
+class Application;
+}
 
 namespace sdk {
 
@@ -22,9 +29,24 @@ struct LocalNotification {
     friend bool operator==(LocalNotification const&, LocalNotification const&) = default;
 };
 
+// An application delegate that takes the local notifications handed to the app: one that fired
+// while the app was in front, or the one whose notice a person tapped to bring it back. A
+// delegate without it hears nothing of them. Optional.
+class LocalNotificationDelegate {
+public:
+    virtual ~LocalNotificationDelegate() = default;
+    virtual void applicationDidReceiveLocalNotification(ui::Application& application, LocalNotification const& notification) = 0;
+};
+
 // The system's list of scheduled local notifications for the app. It belongs to the system,
-// not to the process: what is scheduled stays until it is cancelled. Nothing is shown here; the
-// list is what tests read. Main thread only.
+// not to the process: what is scheduled stays until it is cancelled or fires.
+//
+// At its fire date on the phone's clock (a date already past, or none, fires at once; a clock
+// set by hand moves it, as the phone's settings do) a notification leaves the list and is
+// delivered: with the app in front, to the application delegate (LocalNotificationDelegate);
+// with the app in the background, as a notice on the home screen (ui::Application's notices)
+// whose tap brings the app back and hands it the notification. One without a text shows no
+// notice. Main thread only.
 class LocalNotifications {
 public:
     static LocalNotifications& shared();
@@ -37,8 +59,21 @@ public:
     void cancel(LocalNotification const& notification);
     void cancelAll();
 
+    // Told of each notification as it is delivered, and whether the app was in front (the host
+    // program says what the phone did).
+    using DeliveryObserver = std::function<void(LocalNotification const&, bool inFront)>;
+    void setDeliveryObserver(DeliveryObserver observer) { m_observer = std::move(observer); }
+
 private:
+    // Waits for the earliest fire date, and follows changes of the phone's clock meanwhile.
+    void arm();
+    void fireDue();
+    void deliver(LocalNotification const& notification);
+
     std::vector<LocalNotification> m_scheduled;
+    DeliveryObserver m_observer;
+    base::RunLoop::Token m_due = 0;
+    std::uint64_t m_clockObserver = 0;
 };
 
 } // namespace sdk

@@ -34,6 +34,7 @@ void Application::reset()
     m_terminated = false;
     m_terminationHandler = nullptr;
     m_state = ApplicationState::Inactive;
+    m_notices.clear();
     m_incomingUrls.clear();
     m_badge = 0;
     m_badgeHistory.clear();
@@ -122,11 +123,33 @@ void Application::enterForeground()
 {
     if (m_state != ApplicationState::Background)
         return;
+    comeToFront(nullptr);
+}
+
+void Application::comeToFront(std::function<void()> const& whileInactive)
+{
+    m_notices.clear();
     if (auto delegate = m_delegate)
         delegate->applicationWillEnterForeground(*this);
     post(base::notifications::applicationWillEnterForeground);
     m_state = ApplicationState::Inactive;
+    if (whileInactive)
+        whileInactive();
     becomeActive();
+}
+
+void Application::addNotice(std::string text, std::function<void()> open)
+{
+    m_notices.push_back({ std::move(text), std::move(open) });
+}
+
+bool Application::openNotice(std::size_t index)
+{
+    if (m_state != ApplicationState::Background || m_terminated || index >= m_notices.size())
+        return false;
+    auto open = std::move(m_notices[index].open);
+    comeToFront(open);
+    return true;
 }
 
 void Application::terminate()

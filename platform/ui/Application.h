@@ -48,6 +48,20 @@ public:
     void resignActive();
     void enterBackground();
     void enterForeground();
+
+    // The notices the phone shows on its home screen while the app is in the background (a
+    // local notification that fired meanwhile), oldest first. Tapping one brings the app to the
+    // front and runs the notice's step while the app is still inactive, after will-enter-foreground
+    // and before did-become-active, as the phone hands the app what was tapped. Once the app is
+    // in front, by any road, the home screen and its notices are gone.
+    struct Notice {
+        std::string text;
+        std::function<void()> open;
+    };
+    void addNotice(std::string text, std::function<void()> open);
+    std::vector<Notice> const& notices() const { return m_notices; }
+    // False (and nothing happens) when the app is not in the background or there is no such notice.
+    bool openNotice(std::size_t index);
     // The app ends: the delegate hears it will terminate (once), then the termination handler
     // runs, which on the phone is the end of the process.
     void terminate();
@@ -136,11 +150,14 @@ private:
     void post(char const* name);
     void reset();
     void answerRegistration();
+    // Back from the background: will-enter-foreground, then `whileInactive`, then did-become-active.
+    void comeToFront(std::function<void()> const& whileInactive);
 
     std::shared_ptr<ApplicationDelegate> m_delegate;
     bool m_terminated = false;
     std::function<void()> m_terminationHandler;
     ApplicationState m_state = ApplicationState::Inactive;
+    std::vector<Notice> m_notices;
     std::vector<IncomingUrl> m_incomingUrls;
     int m_badge = 0;
     std::vector<int> m_badgeHistory;

@@ -565,10 +565,14 @@ void addBasicCommands(Console& console, AppLog& log)
         [](Console& c, Line const& line) {
             if (!line.rest.empty() && line.rest != "--markup")
                 return c.fail("usage: screen [--markup]");
-            if (auto away = inBackground(); !away.empty())
+            if (auto away = inBackground(); !away.empty()) {
                 c.out() << away << '\n';
-            else
+                auto const& notices = ui::Application::shared().notices();
+                for (std::size_t index = 0; index < notices.size(); ++index)
+                    c.out() << "notice " << index + 1 << ": " << notices[index].text << '\n';
+            } else {
                 c.out() << ui::describeScreen(line.rest == "--markup" ? ui::ScreenTextOptions { .markup = true } : ui::ScreenTextOptions {});
+            }
             c.out() << describeDevice() << '\n';
             return true;
         },

@@ -70,7 +70,7 @@ void addWebCommands(Console& console);
 
 // pick (commands/PickerCommands.cpp).
 void addPickerCommands(Console& console);
-// pagepush, remind, notifications, crash (commands/DeviceCommands.cpp).
+// pagepush, remind, notifications, notice, crash (commands/DeviceCommands.cpp).
 void addDeviceCommands(Console& console);
 // buy (commands/OrderCommands.cpp).
 void addOrderCommands(Console& console);

@@ -17,6 +17,7 @@ kd::KDErrorDescription statusError(base::Value const& reply)
     auto message = kd::objectForKey(reply, "msg", true);
     if (message.isText() || message.isNumber())
         error.errorMessage = message.toText();
+    error.tag = QNFendraService::refusedTag;
     return error;
 }
 
@@ -37,6 +38,11 @@ int QNFendraService::statusOf(base::Value const& reply)
 {
     auto status = kd::objectForKey(reply, "status", true);
     return status.isNumber() || status.isText() ? status.toInt() : 0;
+}
+
+bool QNFendraService::isRefusal(kd::KDErrorDescription const& error)
+{
+    return error.tag == refusedTag;
 }
 
 bool QNFendraService::passes(StatusRule rule, base::Value const& reply)

@@ -1,5 +1,6 @@
 #include "app/envelopes/shake/QNHomeModel.h"
 
+#include "app/catalogue/services/QNDealService.h"
 #include "app/catalogue/services/VelmoJsonReaders.h"
 #include "app/core/QNUtils.h"
 #include "app/core/VelmoDataModelSingleton.h"
@@ -71,6 +72,7 @@ void storeFlag(base::Value const& reply, char const* key, bool& property)
 void QNHomeModel::init()
 {
     KDModel::init();
+    m_dealService = std::make_shared<QNDealService>();
     m_displayAsGrid = true;
     m_fendraService = QNFendraService::create();
     m_openudid = base::DeviceIds::openUdid();
@@ -102,6 +104,22 @@ void QNHomeModel::wrapperCouponItem(base::Value const& reply)
     }
     m_couponItem = std::make_shared<QNCouponItem>();
     m_couponItem->vo = std::move(vo);
+}
+
+void QNHomeModel::loadItems(base::Value const&, Completion completion, Failure failure)
+{
+    m_dealService->getFendraDeals(
+        base::Dictionary { { "page", pageNumber() }, { "per_page", pageSize() } },
+        [weak = base::weakFrom(this), completion](base::Value const& reply) {
+            if (auto self = weak.lock()) {
+                self->wrapperItems(reply);
+                self->setHasNext(kd::objectForKey(reply["meta"], "has_next", true).toBool());
+                self->wrapperLoadMoreItem();
+            }
+            if (completion)
+                completion(base::Value());
+        },
+        std::move(failure));
 }
 
 void QNHomeModel::wrapperItems(base::Value const& result)
@@ -324,6 +342,11 @@ void QNHomeModel::loadAddFendraResult(base::Value const& params, Completion comp
                 storeBalance(reply, self->m_totalPrice);
                 storeInt(reply, "remaincount", self->m_totalShake);
                 self->m_isFirstBind = false;
+                // A credited win is over: its key would only be refused at the next sign-in.
+                if (QNFendraService::statusOf(reply) == credited) {
+                    self->m_apikey.reset();
+                    self->m_addPrice = 0;
+                }
             }
             if (completion)
                 completion(reply);

@@ -9,6 +9,7 @@
 
 namespace app {
 
+class QNDealService;
 class QNFendraService;
 struct QNCouponItem;
 
@@ -18,6 +19,9 @@ struct QNCouponItem;
 // the envelope server. Each operation builds the query (the caller's entries, then the model's,
 // which win), stores the reply's fields in the properties and then calls the caller, who reads
 // the properties; a field that is absent or JSON null leaves its property alone.
+//
+// It also carries the envelope deal list (loadItems and its rows), which the shake screen
+// doesn't show.
 //
 // A shake is in progress from its request until its reply or failure is handled
 // (isShakingRequest). Only the latest shake's answer reaches the caller; an answer to an earlier
@@ -31,6 +35,8 @@ class QNHomeModel : public kd::KDModel {
 public:
     // The error code of a claim with no claim key, which is refused without a request.
     static constexpr int errorNoClaimKey = -1000;
+    // The status of a claim the server credited.
+    static constexpr int credited = 1;
 
     static std::shared_ptr<QNHomeModel> create() { return make<QNHomeModel>(); }
     // The envelope client, the device ids and the empty texts.
@@ -46,8 +52,10 @@ public:
     // GET /api/v2/shakeprizenotlogin with the product and device parameters; completion with nil.
     void loadShakeResultNotLogin(base::Value const& params, Completion completion, Failure failure);
     // GET /api/v2/addprize: claims the signed-out win under apikey, with the bind flag and the
-    // SMS code; completion with the reply (its "status" says how the claim went). Without a claim
-    // key the failure callback gets errorNoClaimKey at once.
+    // SMS code; completion with the reply (its "status" says how the claim went). A credited
+    // claim (status 1) forgets the win: the key and the amount the claim moved to addPrice; a
+    // failed one forgets the key. Without a claim key the failure callback gets errorNoClaimKey
+    // at once.
     void loadAddFendraResult(base::Value const& params, Completion completion, Failure failure);
     // GET /api/v2/myprize with "showlist" 0: the balance; completion with nil.
     void loadMyPriceResult(base::Value const& params, Completion completion, Failure failure);
@@ -65,6 +73,11 @@ public:
     // couponItem from the reply's "shopprize", or none.
     void wrapperCouponItem(base::Value const& reply);
 
+    // GET /api/v2/deals through dealService: the page pageNumber of the envelope deal list,
+    // pageSize deals. The reply's rows go in (wrapperItems), hasNext follows its meta "has_next",
+    // the load-more row is put in place, then completion with nil; a failure goes to the caller
+    // as it came. The shake screen loads no list through its model; this is the list's own road.
+    void loadItems(base::Value const& params, Completion completion, Failure failure) override;
     // The envelope deal list's rows from a deal-list result ({"items": deals}): rows of two deals
     // (QNHomeDealListItem), after the rows so far unless this is the first page; then the
     // load-more row.
@@ -72,6 +85,9 @@ public:
     // Drops the load-more row and, while another page exists, adds a fresh one that is loading.
     void wrapperLoadMoreItem();
 
+    // The client of the envelope deal list; made with the model.
+    std::shared_ptr<QNDealService> const& dealService() const { return m_dealService; }
+    void setDealService(std::shared_ptr<QNDealService> service) { m_dealService = std::move(service); }
     std::shared_ptr<QNFendraService> const& fendraService() const { return m_fendraService; }
     void setFendraService(std::shared_ptr<QNFendraService> service) { m_fendraService = std::move(service); }
     // "pricelist" of the prize configuration.
@@ -116,7 +132,7 @@ public:
     void setIsFirstBind(bool bound) { m_isFirstBind = bound; }
     std::shared_ptr<QNCouponItem> const& couponItem() const { return m_couponItem; }
     void setCouponItem(std::shared_ptr<QNCouponItem> item) { m_couponItem = std::move(item); }
-    // The key that claims the last signed-out win; none after a failed claim.
+    // The key that claims the last signed-out win; none after a claim that was credited or failed.
     std::optional<std::string> const& apikey() const { return m_apikey; }
     void setApikey(std::optional<std::string> key) { m_apikey = std::move(key); }
     std::string const& openudid() const { return m_openudid; }
@@ -136,6 +152,7 @@ private:
     void shake(bool signedIn, base::Value const& params, Completion completion, Failure failure);
 
     std::shared_ptr<QNFendraService> m_fendraService;
+    std::shared_ptr<QNDealService> m_dealService;
     base::Array m_fendraPriceCategory;
     int m_totalPrice = 0;
     int m_addPrice = 0;

@@ -1,10 +1,12 @@
 #include "app/envelopes/shake/QNShakeClaimFlow.h"
 
 #include "app/envelopes/records/QNCouponVo.h"
+#include "app/envelopes/services/QNFendraService.h"
 #include "app/envelopes/shake/QNHomeModel.h"
 #include "app/envelopes/shake/QNShakeBindFlow.h"
 #include "app/envelopes/shake/QNShakeFlowHost.h"
 #include "app/envelopes/shake/QNShakeVerifyFlow.h"
+#include "framework/Network/KDErrorDescription.h"
 
 namespace app {
 
@@ -75,11 +77,19 @@ void QNShakeClaimFlow::loadAddFendra()
             }
             self->endClaim();
         },
-        [weak, coupon](kd::KDErrorDescription const&) {
+        [weak, coupon](kd::KDErrorDescription const& error) {
             auto self = weak.lock();
             auto host = self ? self->m_host.lock() : nullptr;
             if (!host)
                 return;
+            // The server answered and refused the claim (a win claimed already, an expired key):
+            // that is the claim's answer, not a network error.
+            if (QNFendraService::isRefusal(error)) {
+                host->hideLoading();
+                coupon ? self->claimedCoupon(error.errorCode) : self->claimedEnvelope(error.errorCode);
+                self->endClaim();
+                return;
+            }
             host->showNetError();
             host->hideLoading();
             if (!coupon) {

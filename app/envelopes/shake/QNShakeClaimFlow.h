@@ -14,7 +14,8 @@ class QNShakeVerifyFlow;
 // phone, through the binding flow), the win's claim key goes to the server, with the SMS code
 // for a large win (through the verification flow). The reply's status says what shows: "领取成功"
 // and the balance reloaded, a wrong code (the popup stays for another try), no chances left, or
-// "领取失败". Every claim ends with no signed-out win pending. Held by the shake screen, which it
+// "领取失败"; a claim the server refuses outright reads as such a status, and only a request that
+// got no answer shows the network error. Every claim ends with no signed-out win pending. Held by the shake screen, which it
 // holds weakly, with the verification and binding flows it drives; main thread only.
 class QNShakeClaimFlow : public base::Object {
     BASE_CLASS(QNShakeClaimFlow)

@@ -12,6 +12,8 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -94,23 +96,31 @@ void VelmoPushManage::showPush(base::Dictionary const& payload, bool active)
     }
     if (code == link && argument.isNilOrNull())
         return;
-    if (code == auctionDetail)
-        message = auctionAlert;
+    // Whether to ask is decided on the push's own message; the auction's alert has a fixed text.
     if (!active || message.empty()) {
         openPageOfCode(code, argument);
         return;
     }
+    if (code == auctionDetail)
+        message = auctionAlert;
     m_pushDict = payload;
     auto alert = ui::AlertView::create("", message, std::weak_ptr<VelmoPushManage>(base::sharedFrom(this)), "取消", { "查看" });
     alert->setTag(code);
+    std::erase_if(m_askedPushes, [](auto const& asked) { return asked.first.expired(); });
+    m_askedPushes.emplace_back(alert, payload);
     alert->show();
 }
 
 void VelmoPushManage::alertViewClickedButtonAtIndex(ui::AlertView& alert, int index)
 {
+    // Each alert answers for the push it asked about, though later pushes came meanwhile.
+    auto asked = std::find_if(m_askedPushes.begin(), m_askedPushes.end(), [&alert](auto const& entry) { return entry.first.lock().get() == &alert; });
+    auto const payload = asked != m_askedPushes.end() ? asked->second : m_pushDict;
+    if (asked != m_askedPushes.end())
+        m_askedPushes.erase(asked);
     if (index != 1)
         return;
-    openPageOfCode(alert.tag(), m_pushDict.get("u"));
+    openPageOfCode(alert.tag(), payload.get("u"));
 }
 
 bool VelmoPushManage::openPageOfCode(int code, base::Value const& argument)

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ui {
 class Application;
@@ -20,9 +22,10 @@ namespace app {
 
 // The push manager shared with the sibling app. It registers the token as the app's own push
 // manager does, and reads a page code ("p") from each pushed message to open the page it names,
-// with "u" as the page's argument: at once when the message opened the app, else after the
-// user confirms an alert ("取消" / "查看"). The pages open through the shared router's entries
-// (VelmoForwardSingleton: operating, personal, point). Main thread only.
+// with "u" as the page's argument: at once when the message opened the app or has no text, else
+// after the user confirms an alert ("取消" / "查看"); each alert opens the page of its own push.
+// The pages open through the shared router's entries (VelmoForwardSingleton: operating, personal,
+// point). Main thread only.
 class VelmoPushManage final : public base::Object
     , public KDApnsApiDelegate
     , public ui::AlertViewDelegate {
@@ -74,7 +77,10 @@ private:
     bool openPageOfCode(int code, base::Value const& argument);
 
     std::shared_ptr<KDApnsApi> m_aPNSApi;
+    // The payload of the latest push an alert asks about.
     base::Dictionary m_pushDict;
+    // Each alert still up with the payload it asks about.
+    std::vector<std::pair<std::weak_ptr<ui::AlertView>, base::Dictionary>> m_askedPushes;
     std::int32_t m_pushType = 0;
 };
 

@@ -731,6 +731,42 @@ TEST_F(ProgramTest, SwitchDateRemindAndAnswerSayWhatTheyDid)
                                                             << result.out;
 }
 
+// A coupon won signed out is claimed at the sign-in, once: signing out and in again sends no
+// second claim, and nothing shows a network error.
+TEST_F(ProgramTest, TheCouponClaimScriptClaimsTheWinOnce)
+{
+    m_environment = { "MIRELLE_STANDIN_PRIZE=coupon" };
+    auto result = runExample("coupon-claim.txt", { "--fresh", "--verbose", "--seed", "1" });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("  \"领取成功\"\n"), std::string::npos) << result.out;
+    EXPECT_EQ(occurrences(result.err, "GET /api/v2/addprize?"), 1u) << result.err;
+    EXPECT_EQ(result.out.find("网络连接错误"), std::string::npos) << result.out;
+}
+
+// Reminders as the phone delivers them: to the app in front at their time, as a notice of the
+// home screen while the app is away (its tap brings the app back), at once for a sale that has
+// started; and page pushes whose alerts each open their own deal.
+TEST_F(ProgramTest, TheRemindersScriptDeliversRemindersAndEachPushAlertOpensItsOwnPage)
+{
+    auto result = runExample("reminders.txt", { "--fresh" });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    std::string const eight = "您设置的1个在20点开卖的宝贝，将在5分钟后开卖！";
+    std::string const nine = "您设置的1个在21点开卖的宝贝，将在5分钟后开卖！";
+    for (auto const& line : {
+             "> clock +56m\nthe phone's clock reads 2026-03-01 19:56:00 Sun\nthe phone hands the app in front its notification: " + eight
+                 + "\n> notifications\nno reminders scheduled\n",
+             "> clock +1h\nthe phone's clock reads 2026-03-01 20:56:00 Sun\na notice shows on the phone's home screen: " + nine + " (notice 1 taps it)\n",
+             "> screen\nthe app is in the background: the phone shows its home screen (foreground brings the app back)\nnotice 1: " + nine + "\n",
+             "> notice\ntapped the notice \"" + nine + "\": the app is in front\n> screen\nwindow\n",
+             "at 2026-03-01 20:25:00: " + eight + " (a time gone by: at once)\nthe phone hands the app in front its notification: " + eight + "\n",
+             std::string("> tap 取消\ntapped \"取消\" on the alert\n> tap 查看\nthe router opens the banner page: type 22, value 1001\n"),
+             std::string("> pagepush {\"p\":32,\"u\":\"a-7\"}\nthe router opens the auction a-7\n"),
+         })
+        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n"
+                                                            << result.out;
+    EXPECT_EQ(result.out.find("value 2002"), std::string::npos) << result.out;
+}
+
 // The address example walks the personal tab, the sign-in its address row asks for, and an
 // address added, edited, made the default and deleted, against the embedded HTTPS address
 // endpoints; the log never shows the access token.

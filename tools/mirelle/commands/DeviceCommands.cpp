@@ -4,9 +4,11 @@
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/startup/push/VelmoPushManage.h"
 #include "app/startup/reminders/VelmoStartSellSingleton.h"
+#include "platform/base/Clock.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Json.h"
 #include "platform/sdk/LocalNotifications.h"
+#include "platform/ui/Application.h"
 #include "tools/mirelle/Commands.h"
 #include "tools/mirelle/Console.h"
 
@@ -95,8 +97,9 @@ bool remind(Console& console, Console::Line const& line)
     reminders->saveStartSell(deal);
     for (auto const& notification : sdk::LocalNotifications::shared().scheduled()) {
         if (notification.userInfo.get("remindTime").toText() == *deal->beginTime) {
+            bool const passed = notification.fireDate && notification.fireDate->seconds <= base::Clock::nowSeconds();
             console.out() << "the phone will remind of deal " << *dealId << " at " << formatFireDate(notification.fireDate) << ": " << notification.alertBody
-                          << '\n';
+                          << (passed ? " (a time gone by: at once)" : "") << '\n';
             return true;
         }
     }
@@ -114,13 +117,50 @@ bool notifications(Console& console, Console::Line const&)
     return true;
 }
 
+// A person's finger on a notice of the home screen: the app comes back with it.
+bool notice(Console& console, Console::Line const& line)
+{
+    auto& application = ui::Application::shared();
+    if (application.applicationState() != ui::ApplicationState::Background)
+        return console.fail("notice: the app is in front: the phone shows no home screen and no notice");
+    auto const count = application.notices().size();
+    if (count == 0)
+        return console.fail("notice: the home screen shows no notice");
+    auto const number = line.arguments.empty() ? std::optional<int>(1) : wholeNumber(line.rest);
+    if (!number || *number < 1 || static_cast<std::size_t>(*number) > count)
+        return console.fail("notice: the home screen shows notices 1 to " + std::to_string(count) + ", not \"" + line.rest + "\"");
+    auto const text = application.notices()[static_cast<std::size_t>(*number - 1)].text;
+    application.openNotice(static_cast<std::size_t>(*number - 1));
+    console.out() << "tapped the notice \"" << text << "\": the app is in front\n";
+    return true;
+}
+
+// What the phone does with a local notification as it fires, said as it happens (during wait,
+// clock and the settle step of any command).
+void sayDeliveries(Console& console)
+{
+    sdk::LocalNotifications::shared().setDeliveryObserver([&console](sdk::LocalNotification const& notification, bool inFront) {
+        if (inFront) {
+            console.out() << "the phone hands the app in front its notification: " << notification.alertBody << '\n';
+            return;
+        }
+        if (notification.alertBody.empty())
+            return;
+        console.out() << "a notice shows on the phone's home screen: " << notification.alertBody << " (notice "
+                      << ui::Application::shared().notices().size() + 1 << " taps it)\n";
+    });
+}
+
 } // namespace
 
 void addDeviceCommands(Console& console)
 {
+    sayDeliveries(console);
     console.addCommand({ "pagepush", "pagepush [--closed] {JSON}", "deliver a push with a page code (\"p\") to the older push manager", pagePush });
     console.addCommand({ "remind", "remind ID DATE TIME", "ask for a reminder before a deal's sale starts", remind });
-    console.addCommand({ "notifications", "notifications", "the reminders the phone has scheduled", notifications });
+    console.addCommand({ "notifications", "notifications", "the reminders the phone has scheduled (one leaves the list as it fires)", notifications });
+    console.addCommand({ "notice", "notice [N]", "tap a notice of the home screen while the app is in the background (the first, or the Nth screen lists): the app comes back with it",
+        notice });
     console.addCommand({ "crash", "crash", "end the app as a crash does (the next start offers a report)",
         [](Console&, Console::Line const&) -> bool { std::abort(); } });
 }

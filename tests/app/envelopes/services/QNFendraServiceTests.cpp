@@ -149,6 +149,8 @@ TEST_F(FendraServiceTest, EachStatusRuleSplitsRepliesBetweenTheCallbacks)
         EXPECT_EQ(outcome.error->errorCode, c.errorCode);
         EXPECT_EQ(outcome.error->errorMessage, c.errorMessage);
         EXPECT_FALSE(outcome.error->isCancelled);
+        // A reply the rule refused is the server's answer; an HTTP error is not.
+        EXPECT_EQ(QNFendraService::isRefusal(*outcome.error), c.httpStatus == 200);
     }
 }
 
@@ -177,6 +179,8 @@ TEST_F(FendraServiceTest, RequestsWithoutAReplyEndOnTheFailureCallback)
     ASSERT_EQ(refused.failures, 1);
     EXPECT_EQ(refused.error->errorCode, 403);
     EXPECT_EQ(refused.error->userInfo["error"].text(), "forbidden");
+    EXPECT_FALSE(QNFendraService::isRefusal(*lost.error));
+    EXPECT_FALSE(QNFendraService::isRefusal(*refused.error));
 
     // A released service cancels what it has in flight; the caller still hears of it.
     Outcome dropped;
@@ -185,5 +189,6 @@ TEST_F(FendraServiceTest, RequestsWithoutAReplyEndOnTheFailureCallback)
     base::RunLoop::main().runUntilIdle();
     ASSERT_EQ(dropped.failures, 1);
     EXPECT_TRUE(dropped.error->isCancelled);
+    EXPECT_FALSE(QNFendraService::isRefusal(*dropped.error));
     EXPECT_EQ(dropped.completions, 0);
 }

@@ -22,6 +22,7 @@
 #include "tests/app/envelopes/shake/ShakeScreenTest.h"
 #include "tests/support/ScreenTaps.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace app;
@@ -159,6 +160,57 @@ TEST_F(ClaimFlowTest, AConfirmWithoutACodeIsRefusedAndTheButtonStaysUsable)
     EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/addprize");
     EXPECT_EQ(lastQuery()["code"], "246810");
     EXPECT_FALSE(popup->checkBtn()->isUserInteractionEnabled());
+}
+
+// A claim the server answered ends the win: credited or refused, the next sign-in claims
+// nothing again, and a refusal (a win claimed already) reads "领取失败", never as a network error.
+TEST_F(ClaimFlowTest, AnAnsweredClaimIsNotSentAgainAtTheNextSignIn)
+{
+    struct Case {
+        char const* name;
+        bool coupon;
+        char const* reply;
+        char const* tip;
+    };
+    Case const cases[] = {
+        { "credited coupon", true, R"({"status":1,"msg":"领取成功"})", "领取成功" },
+        { "credited envelope", false, R"({"status":1,"msg":"领取成功","totalprice":4})", "领取成功" },
+        { "coupon claimed before", true, R"({"status":0,"msg":"红包已领取或已失效"})", "领取失败" },
+        { "envelope claimed before", false, R"({"status":0,"msg":"红包已领取或已失效"})", "领取失败" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        model()->setApikey("k1");
+        model()->setAddPriceNotLogin(c.coupon ? 0 : 4);
+        if (c.coupon)
+            model()->setCouponItem(std::make_shared<QNCouponItem>());
+        screen->setIsNotLogin(true);
+        signIn("13912345678");
+        screen->loginSuccessToast();
+        answerAll("/api/v2/myprize", R"({"totalprice":0,"remaincount":3,"share":0})");
+        ASSERT_EQ(lastPath(), std::string(host) + "/api/v2/addprize");
+        clearTip();
+        answerAll("/api/v2/addprize", c.reply);
+        clock().advance(2.1);
+        EXPECT_EQ(tipText(), c.tip);
+        auto const texts = testing_support::visibleTexts();
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), "网络连接错误"), texts.end());
+        answerAll("/api/v2/myprize", R"({"totalprice":4,"remaincount":3,"share":0})");
+        answerAll("/api/v2/prizeconfig", R"({"remaincount":3})");
+
+        // Signed out and in again.
+        state->session().user.reset();
+        signIn("13912345678");
+        screen->loginSuccessToast();
+        answerAll("/api/v2/myprize", R"({"totalprice":4,"remaincount":3,"share":0})");
+        int claims = 0;
+        for (auto const& recorded : transport().requests())
+            claims += recorded.urlText().starts_with(std::string(host) + "/api/v2/addprize?");
+        EXPECT_EQ(claims, 1);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(ClaimFlowTest, TheFirstShareOfTheDayEarnsAChance)

@@ -360,8 +360,9 @@ TEST_F(HomeModelTest, AClaimMovesTheSignedOutWinAndReportsItsStatus)
         char const* state;
     };
     Case const cases[] = {
+        // Credited: the win is over, so the next sign-in has nothing to claim again.
         { "claimed", 200, R"({"status":1,"totalprice":18,"remaincount":2})", true,
-            "shakes=2 balance=18 add=8 addOut=0 share=0 coupon=none key=k fail=" },
+            "shakes=2 balance=18 add=0 addOut=0 share=0 coupon=none key=<nil> fail=" },
         { "no chances left", 200, R"({"status":-1,"msg":"机会用完了"})", true,
             "shakes=5 balance=10 add=8 addOut=0 share=0 coupon=none key=k fail=" },
         { "wrong code", 200, R"({"status":-2})", true, "shakes=5 balance=10 add=8 addOut=0 share=0 coupon=none key=k fail=" },
@@ -499,4 +500,37 @@ TEST_F(HomeModelTest, DealsAreLaidOutInRowsOfTwoWithALoadMoreRow)
     model->setPageNumber(1);
     model->wrapperItems(deals({}));
     EXPECT_EQ(rows(), "");
+}
+
+// The envelope deal list's own road: a page of deals from the envelope server through the
+// model's deal service, laid out in rows, the load-more row while the meta says there is more.
+TEST_F(HomeModelTest, TheEnvelopeDealListLoadsItsPagesThroughTheDealService)
+{
+    ASSERT_TRUE(model->dealService());
+    model->setPageNumber(2);
+    model->setPageSize(4);
+    Outcome outcome;
+    load(&QNHomeModel::loadItems, outcome);
+    EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/deals");
+    EXPECT_EQ(lastQuery()["page"], "2");
+    EXPECT_EQ(lastQuery()["per_page"], "4");
+    answer(200, R"({"objects":[{"id":1,"title":"a"},{"id":2,"title":"b"},{"id":3,"title":"c"}],"meta":{"has_next":1}})");
+    EXPECT_EQ(outcome.completions, 1);
+    EXPECT_TRUE(outcome.reply.isNil());
+    EXPECT_TRUE(model->hasNext());
+    ASSERT_EQ(model->items().size(), 3u);
+    EXPECT_EQ(model->items()[1].objectAs<app::QNHomeDealListItem>()->sortId, 2);
+    EXPECT_TRUE(model->items()[2].objectAs<app::VelmoLoadMoreItem>());
+
+    // The last page: no load-more row; a failure reaches the caller as it came.
+    model->setPageNumber(3);
+    load(&QNHomeModel::loadItems, outcome);
+    answer(200, R"({"objects":[{"id":4,"title":"d"}],"meta":{"has_next":0}})");
+    EXPECT_FALSE(model->hasNext());
+    ASSERT_EQ(model->items().size(), 3u);
+    EXPECT_TRUE(model->items()[2].objectAs<app::QNHomeDealListItem>());
+    load(&QNHomeModel::loadItems, outcome);
+    answer(500, "{}");
+    ASSERT_EQ(outcome.failures, 1);
+    EXPECT_EQ(outcome.error->errorCode, 500);
 }

@@ -67,6 +67,12 @@ base::Dictionary payload(base::Value code, base::Value argument, std::string mes
     return payload;
 }
 
+// A push with neither a message nor an alert text.
+base::Dictionary textless(int code, base::Value argument)
+{
+    return base::Dictionary { { "i", "m-9" }, { "p", code }, { "u", std::move(argument) } };
+}
+
 } // namespace
 
 TEST_F(VelmoPushManageTest, PageCodesOpenTheirPages)
@@ -96,6 +102,8 @@ TEST_F(VelmoPushManageTest, PageCodesOpenTheirPages)
         { "group reminders", payload(31, base::Value(), "  "), true, "group remind 1", "您有一条新消息", ask, "poll" },
         { "auction", payload(32, "a-7"), true, "auction a-7", "有人对您竞拍的商品再次加价，进去看看吧。", ask, "poll" },
         { "no message in front", payload("22", "1001", ""), true, "banner 22 value=1001 wap=-", "您有一条新消息", ask, "poll" },
+        { "auction without any text, in front", textless(32, "a-7"), true, "auction a-7", std::nullopt, {}, "poll" },
+        { "deal without any text, in front", textless(22, "1001"), true, "banner 22 value=1001 wap=-", std::nullopt, {}, "poll" },
         { "unknown code, in front", payload(5, "x"), true, std::nullopt, "今晚8点秒杀开始", { "确定" }, "poll" },
         { "unknown code, opened the app", payload(5, "x"), false, std::nullopt, std::nullopt, {}, "poll;pc" },
         { "no code", payload(base::Value(), "1001"), true, std::nullopt, std::nullopt, {}, "" },
@@ -146,4 +154,29 @@ TEST_F(VelmoPushManageTest, WithoutTheRouterPagesNothingOpens)
     manager->showPush(payload(32, "a-7"), false);
     EXPECT_TRUE(pages->opened.empty());
     EXPECT_EQ(ui::Application::shared().applicationIconBadgeNumber(), 0);
+}
+
+// Two pushes ask one over the other: each alert, answered in any order, opens its own page.
+TEST_F(VelmoPushManageTest, EachAlertOpensItsOwnPush)
+{
+    for (auto const* deal : { "1001", "2002" }) {
+        manager->showPush(payload(22, deal), true);
+        answer(200);
+    }
+    ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 2u);
+
+    EXPECT_TRUE(testing_support::tapAlertButton("取消"));
+    EXPECT_TRUE(pages->opened.empty());
+    EXPECT_TRUE(testing_support::tapAlertButton("查看"));
+    EXPECT_EQ(pages->opened, std::vector<std::string> { "banner 22 value=1001 wap=-" });
+
+    pages->opened.clear();
+    manager->showPush(payload(22, "3003"), true);
+    answer(200);
+    manager->showPush(payload(8, "women"), true);
+    answer(200);
+    ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 2u);
+    EXPECT_TRUE(testing_support::tapAlertButton("查看"));
+    EXPECT_TRUE(testing_support::tapAlertButton("查看"));
+    EXPECT_EQ(pages->opened, (std::vector<std::string> { "banner 2 value=women wap=-", "banner 22 value=3003 wap=-" }));
 }
