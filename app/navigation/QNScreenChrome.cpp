@@ -45,7 +45,11 @@ void showPopupLoadingView(kd::KDBaseViewCTL& screen, Look look, std::optional<st
     if (!container)
         container = content;
     auto const& views = kd::KDPageChromeViews::installed();
-    if (!content->viewWithTag(popupLoadingTag) && views) {
+    // One loading view at a time, wherever it lies: a full-screen one is in the window, where
+    // hiding looks first.
+    auto const shownIn = content->window();
+    bool const shown = (shownIn && shownIn->viewWithTag(popupLoadingTag)) || content->viewWithTag(popupLoadingTag);
+    if (!shown && views) {
         auto box = views->popupLoading(container->bounds(), text, subText);
         box->setBackgroundColor(ui::Color::clear());
         if (auto loading = std::dynamic_pointer_cast<VelmoLoadingView>(box); loading && !look.popupSubText) {

@@ -27,11 +27,14 @@ struct GlobalQueue {
     bool hasWork() const { return !high.empty() || !normal.empty(); }
 
     // Called with the lock held and work present.
-    std::function<void()> take()
+    std::function<void()> take(bool newestFirst = false)
     {
         auto& from = high.empty() ? normal : high;
-        auto work = std::move(from.front());
-        from.pop_front();
+        auto work = std::move(newestFirst ? from.back() : from.front());
+        if (newestFirst)
+            from.pop_back();
+        else
+            from.pop_front();
         return work;
     }
 
@@ -158,7 +161,9 @@ void setGlobalQueueMode(GlobalQueueMode mode)
     queue.workAvailable.notify_all();
 }
 
-std::size_t drainGlobal()
+namespace {
+
+std::size_t drainGlobalWork(bool newestFirst)
 {
     auto& queue = globalQueue();
     std::size_t count = 0;
@@ -168,11 +173,23 @@ std::size_t drainGlobal()
             std::lock_guard lock(queue.mutex);
             if (!queue.hasWork())
                 return count;
-            work = queue.take();
+            work = queue.take(newestFirst);
         }
         work();
         ++count;
     }
+}
+
+} // namespace
+
+std::size_t drainGlobal()
+{
+    return drainGlobalWork(/*newestFirst=*/false);
+}
+
+std::size_t drainGlobalNewestFirst()
+{
+    return drainGlobalWork(/*newestFirst=*/true);
 }
 
 std::size_t pendingGlobalCount()

@@ -45,6 +45,9 @@ void setGlobalQueueMode(GlobalQueueMode mode);
 // Runs the held global work on the calling thread, high priority first, including work
 // dispatched meanwhile; returns how many ran.
 std::size_t drainGlobal();
+// As drainGlobal, but the work dispatched last runs first, as the pool's threads may finish it:
+// for tests of work that must not rely on the order it was dispatched in.
+std::size_t drainGlobalNewestFirst();
 std::size_t pendingGlobalCount();
 // Drops held global work and sets the mode.
 void resetGlobalForTesting(GlobalQueueMode mode);

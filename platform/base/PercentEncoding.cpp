@@ -127,8 +127,12 @@ std::string appendQuery(std::string_view url, Dictionary const& parameters)
 {
     if (parameters.empty())
         return std::string(url);
-    char joint = url.find('?') == std::string_view::npos ? '?' : '&';
-    return std::string(url) + joint + queryString(parameters);
+    // The query goes before a fragment: after it the server would never see the parameters.
+    auto const hash = url.find('#');
+    auto const beforeFragment = url.substr(0, hash);
+    auto const fragment = hash == std::string_view::npos ? std::string_view() : url.substr(hash);
+    char joint = beforeFragment.find('?') == std::string_view::npos ? '?' : '&';
+    return std::string(beforeFragment) + joint + queryString(parameters) + std::string(fragment);
 }
 
 } // namespace base

@@ -44,8 +44,9 @@ std::optional<std::string> percentDecode(std::string_view text);
 // are, others as their printed form (numbers in decimal).
 std::string queryString(Dictionary const& parameters);
 
-// The URL with the query appended after "?", or after "&" when it already has a query. The URL
-// text is taken as it is, never decoded. No parameters: the URL unchanged.
+// The URL with the query appended after "?", or after "&" when it already has a query; a
+// fragment ("#...") stays last. The URL text is taken as it is, never decoded. No parameters:
+// the URL unchanged.
 std::string appendQuery(std::string_view url, Dictionary const& parameters);
 
 } // namespace base

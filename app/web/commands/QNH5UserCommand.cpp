@@ -138,7 +138,9 @@ void QNH5UserCommand::reloadPage(std::string const& text)
 {
     auto page = std::dynamic_pointer_cast<QNBaseWebVCL>(sourceCtl());
     auto url = net::Url::parse(text);
-    if (!page || !url)
+    // The page names the address it reloads at: one off the app's own hosts is refused, as the
+    // other commands that load a page's URL refuse it.
+    if (!page || !url || !ui::JsBridge::isAllowedPage(*url))
         return;
     page->setOriginalURL(url);
     page->setUrl(url);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/web/commands/QNH5ShareCommand.h"
 #include "app/web/deal/PendingSignInAction.h"
 #include "app/web/pages/QNInteractionWapWebVCL.h"
 
@@ -20,8 +21,10 @@ class VelmoDealDetailWebModel;
 // share and favourite buttons on its bar. It shares the deal, or the app itself when the page
 // was opened from nowhere in particular (page source 0), through the share picker; favourites
 // of a signed-out user wait for the next sign-in. The page's buy button hands the product and
-// its variants to the variant chooser ("selectSku", VelmoSKUSelectVCL). Main thread only.
-class VelmoDealDetailOurWebVCL : public QNInteractionWapWebVCL {
+// its variants to the variant chooser ("selectSku", VelmoSKUSelectVCL). Its page's script
+// runs the same share with "openShareDialog" and no data. Main thread only.
+class VelmoDealDetailOurWebVCL : public QNInteractionWapWebVCL
+    , public QNH5ShareTarget {
     BASE_CLASS(VelmoDealDetailOurWebVCL)
 public:
     static constexpr char const* defaultTitleName = "商品详情";
@@ -50,7 +53,7 @@ public:
     void deleteFavorite();
     void dealFavoriteError(kd::KDErrorDescription const& error);
     void loginNotify();
-    void handleShare();
+    void handleShare() override;
     // The share edit page for the deal, and for the app.
     void openSharePage(std::int32_t tag);
     void openSharePageFromFendraAera(std::int32_t tag);

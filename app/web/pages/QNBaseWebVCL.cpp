@@ -1,5 +1,6 @@
 #include "app/web/pages/QNBaseWebVCL.h"
 
+#include "app/navigation/QNScreenChrome.h"
 #include "app/web/pages/VelmoWebControllerDelegate.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/Core/Utilities/KDCoreFunctions.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/WebError.h"
 #include "platform/ui/Window.h"
@@ -31,6 +33,16 @@ namespace app {
 namespace {
 
 constexpr int kBackButtonTag = 7248;
+
+// The title label of the app's bars, a direct subview of the bar.
+std::shared_ptr<ui::Label> titleLabelOf(kd::KDNavigatorView& navigator)
+{
+    for (auto const& subview : navigator.subviews()) {
+        if (subview->tag() == qnchrome::titleLabelTag)
+            return std::dynamic_pointer_cast<ui::Label>(subview);
+    }
+    return nullptr;
+}
 
 bool isNetworkFailure(int code)
 {
@@ -171,14 +183,18 @@ void QNBaseWebVCL::viewDidLoad()
 
 void QNBaseWebVCL::loadToolbarImages(std::string const& prefix)
 {
-    base::dispatchGlobal([prefix, weak = base::weakFrom(this)] {
+    // The sets load side by side and may land in any order: only the one asked for last is set.
+    auto const generation = ++m_toolbarImagesGeneration;
+    base::dispatchGlobal([prefix, generation, weak = base::weakFrom(this)] {
         auto cache = kd::KDURLCache::sharedCache();
         auto image = [&](char const* name, char const* state) {
             return cache->imageForURL("bundle://" + prefix + "common_webbar_" + name + "_" + state + "_btn@2x.png");
         };
         std::array<std::shared_ptr<ui::Image>, 6> images { image("back", "gray"), image("back", "orange"),
             image("forward", "gray"), image("forward", "orange"), image("refresh", "gray"), image("refresh", "orange") };
-        base::RunLoop::main().post(base::bindWeak(weak, [images](auto const& self) {
+        base::RunLoop::main().post(base::bindWeak(weak, [images, generation](auto const& self) {
+            if (generation != self->m_toolbarImagesGeneration)
+                return;
             std::array buttons { self->backButton(), self->forwardButton(), self->refreshButton() };
             for (std::size_t i = 0; i < buttons.size(); ++i) {
                 if (!buttons[i])
@@ -316,6 +332,28 @@ void QNBaseWebVCL::qnAddBackButtonToNavigator()
     layoutNavigatorView();
 }
 
+void QNBaseWebVCL::setPageTitle(std::string const& text)
+{
+    setTitle(text);
+    showTitleInBar(text);
+}
+
+void QNBaseWebVCL::showTitleInBar(std::string const& text)
+{
+    // NOTE: the navigation controller's own bar stays hidden under the page's bar, so the title
+    // goes where a person sees it: the title label of the page's bar.
+    auto navigator = kdNavigatorView();
+    auto label = titleLabelOf(*navigator);
+    if (!label) {
+        qnAddNaviTextLabel();
+        label = titleLabelOf(*navigator);
+        if (!label)
+            return;
+        label->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+    }
+    label->setText(text);
+}
+
 void QNBaseWebVCL::layoutNavigatorView()
 {
     auto navigator = kdNavigatorView();
@@ -353,7 +391,7 @@ void QNBaseWebVCL::webViewDidStartLoad(ui::WebView& web)
 {
     if (auto listener = delegate())
         listener->webControllerWebViewDidStartLoad(*this, web);
-    setTitle(kd::sourceBundleLocalizedString("Loading...", "正在载入..."));
+    setPageTitle(kd::sourceBundleLocalizedString("Loading...", "正在载入..."));
     updateHistoryButtons();
 }
 
@@ -362,7 +400,7 @@ void QNBaseWebVCL::webViewDidFinishLoad(ui::WebView& web)
     if (auto listener = delegate())
         listener->webControllerWebViewDidFinishLoad(*this, web);
     m_loadingURL.reset();
-    setTitle(web.evaluateScript("document.title"));
+    setPageTitle(web.evaluateScript("document.title"));
     updateHistoryButtons();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/Forward.h"
 #include "platform/ui/WebViewDelegate.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -89,6 +90,8 @@ public:
     // The navigator bar of web pages: back button (tag 7248) and the page's bar look.
     void qnAddBackButtonToNavigator();
     virtual void layoutNavigatorView();
+    // The page's title, also shown in the page's own bar (showTitleInBar).
+    void setPageTitle(std::string const& text);
 
     // ui::WebViewDelegate; subclasses that override these call them first.
     bool webViewShouldStartLoadWithRequest(ui::WebView& webView, net::UrlRequest const& request, ui::WebNavigationType type) override;
@@ -127,10 +130,13 @@ public:
     std::shared_ptr<ui::Button> stopButton() const { return m_stopButton.lock(); }
 
 protected:
+    // Shows the title in the title label of the page's bar, made on first use. Pages whose bar
+    // shows a fixed title of their own show nothing here.
+    virtual void showTitleInBar(std::string const& text);
     // The scene's views; subclasses with more outlets add theirs after these.
     virtual void buildSceneViews();
-    // The toolbar pictures: "bundle://<prefix>webbar_back_gray_btn@2x.png" and its kin, loaded
-    // off the main thread and set on it.
+    // The toolbar pictures: "bundle://<prefix>common_webbar_back_gray_btn@2x.png" and its kin,
+    // loaded off the main thread and set on it. A later call's set wins, whichever lands first.
     void loadToolbarImages(std::string const& prefix);
     void updateHistoryButtons();
 
@@ -143,6 +149,8 @@ private:
     std::shared_ptr<net::Url> m_url;
     bool m_needReloadPage = false;
     bool m_pageLoaded = false;
+    // Counts the toolbar sets asked for; a set that lands after a later one was asked for is dropped.
+    std::uint64_t m_toolbarImagesGeneration = 0;
     std::weak_ptr<kd::KDProgressBarWebView> m_webView;
     std::weak_ptr<ui::Button> m_backButton;
     std::weak_ptr<ui::Button> m_forwardButton;

@@ -1,6 +1,7 @@
 #include "app/web/pages/QNInteractionWapWebVCL.h"
 
 #include "app/core/VelmoUtil.h"
+#include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/Web/KDProgressBarWebView.h"
@@ -38,6 +39,13 @@ void QNInteractionWapWebVCL::viewDidLoad()
     QNOperationalWebVCL::viewDidLoad();
     qnAddBackButtonToNavigator();
     qnShowPageLoading(true);
+    // Before system 7 the page's view starts below the status bar: the bar goes to its top,
+    // one point above it.
+    if (kd::isIOS7OrLater())
+        return;
+    auto shownIn = window();
+    double const width = shownIn ? shownIn->bounds().width() : view()->bounds().width();
+    kdNavigatorView()->setFrame({ 0, -1, width, 44 });
 }
 
 void QNInteractionWapWebVCL::layoutNavigatorView()
@@ -70,7 +78,8 @@ void QNInteractionWapWebVCL::viewWillAppear(bool animated)
             setNeedReloadPage(false);
     }
     QNOperationalWebVCL::viewWillAppear(animated);
-    if (!url())
+    // The strip lies under the status bar, which the page's view runs under from system 7 on.
+    if (!url() || !kd::isIOS7OrLater())
         return;
     // NOTE: one strip while the page is shown; it leaves with the page.
     auto shownIn = window();

@@ -15,7 +15,8 @@ namespace app {
 // fixed label of its own bar. It shows the in-page loading view instead of a progress bar; a
 // load that fails before anything has loaded shows the network page tip, whose retry loads the
 // page again (loadItems), and shows no error page. Returning to a loaded page doesn't reload it.
-// While it is shown a red strip lies under the status bar of the application's window.
+// While it is shown a red strip lies under the status bar of the application's window (from
+// system 7; before it the page's bar starts at the top of the screen).
 //
 // backReload (set by the page's script) makes the interaction page beneath reload when this one
 // goes back. Main thread only.
@@ -53,6 +54,10 @@ public:
 
     std::shared_ptr<ui::Label> titleLabel() const { return m_titleLabel.lock(); }
     std::shared_ptr<ui::View> statusStrip() const { return m_statusStrip.lock(); }
+
+protected:
+    // The bar's fixed label shows the title the page was opened with, not the document's.
+    void showTitleInBar(std::string const&) override { }
 
 private:
     bool m_backReload = false;

@@ -138,6 +138,10 @@ void QNOperationalWebVCL::registerAlertHandler()
         std::vector<std::string> titles;
         for (auto const& title : fields["btn_txt"].isArray() ? fields["btn_txt"].array() : base::Array {})
             titles.push_back(title.toText());
+        // An alert without a button to close it would dim the window for good: a page that names
+        // none gets the usual one.
+        if (std::all_of(titles.begin(), titles.end(), [](auto const& title) { return title.empty(); }))
+            titles = { dialogDefaultButton };
         auto alert = EFAlertView::create2(std::nullopt, fields["content"].toText(), std::static_pointer_cast<EFAlertViewDelegate>(self), 0, titles);
         alert->show();
         self->m_alertCallbacks.emplace_back(alert, reply);

@@ -33,14 +33,17 @@ struct QNH5CommandKind {
 // without a name gets a fixed acknowledgement. Bridge logging stays off.
 //
 // Made from a storyboard, the page opens loginToUrl in a new interaction page after the next
-// sign-in. Each "dialog" keeps its own reply, which its alert's button answers once. Owns its
-// bridge and commands. Main thread only.
+// sign-in. Each "dialog" keeps its own reply, which its alert's button answers once; a dialog
+// that names no button gets "确定", so that no alert stays up without a way to close it. Owns
+// its bridge and commands. Main thread only.
 class QNOperationalWebVCL : public QNBaseWebVCL
     , public EFAlertViewDelegate {
     BASE_CLASS(QNOperationalWebVCL)
 public:
     static constexpr char const* acknowledgement = "ok";
     static constexpr char const* weixinPrompt = "您还没有安装微信，是否立即下载？";
+    // The button of a "dialog" whose page names none.
+    static constexpr char const* dialogDefaultButton = "确定";
 
     // Adds a kind of command every operational page made from now on has (replacing one of the
     // same name).

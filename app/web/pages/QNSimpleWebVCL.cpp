@@ -2,6 +2,7 @@
 
 #include "app/core/VelmoUtil.h"
 #include "app/navigation/QNScreenChrome.h"
+#include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "platform/base/Bundle.h"
@@ -9,14 +10,20 @@
 #include "platform/net/Url.h"
 #include "platform/net/UrlRequest.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BarItem.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 namespace app {
 
 namespace {
+
+constexpr double barHeight = 44;
+constexpr double statusBarHeight = 20;
 
 std::optional<std::string> pageTextOf(base::Value const& value)
 {
@@ -46,9 +53,13 @@ void QNSimpleWebVCL::viewDidLoad()
     ui::Application::shared().setStatusBarHidden(false);
     auto shownIn = ui::Application::shared().keyWindow();
     double width = shownIn ? shownIn->bounds().width() : view()->bounds().width();
-    auto band = ui::View::create({ 0, 0, width, 20 });
-    band->setBackgroundColor(kd::colorWithHex(bandColor));
-    view()->addSubview(band);
+    if (kd::isIOS7OrLater()) {
+        auto band = ui::View::create({ 0, 0, width, 20 });
+        band->setBackgroundColor(kd::colorWithHex(bandColor));
+        view()->addSubview(band);
+    } else {
+        kdNavigatorView()->setFrame({ 0, 0, width, barHeight });
+    }
     qnAddBackButtonToNavigator();
     // The page starts below its bar, as the other web pages do: under the band and the bar its
     // heading would be hidden.
@@ -65,9 +76,31 @@ void QNSimpleWebVCL::viewDidLoad()
     web->loadHtml(html.value_or(""));
 }
 
+void QNSimpleWebVCL::qnAddBackButton()
+{
+    auto item = navigationItem();
+    item->setLeftBarButtonItems({});
+    item->setBackBarButtonItem(nullptr);
+    item->setLeftBarButtonItem(ui::BarItem::create(ui::Button::create(ui::ButtonType::Custom)));
+    qnAddBackButtonToNavigator();
+    auto navigator = kdNavigatorView();
+    auto frame = navigator->frame();
+    frame.origin.y = view()->frame().height() - barHeight - (kd::isIOS7OrLater() ? 0 : statusBarHeight);
+    navigator->setFrame(frame);
+}
+
 void QNSimpleWebVCL::qnAddBackButtonToNavigator()
 {
-    qnResetNavigatorView(kdNavigatorView());
+    auto navigator = kdNavigatorView();
+    qnResetNavigatorView(navigator);
+    // The back button the bar was just given is the last button among its subviews.
+    auto const& subviews = navigator->subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+        if (std::dynamic_pointer_cast<ui::Button>(*it)) {
+            (*it)->setTag(backButtonTag);
+            break;
+        }
+    }
     layoutNavigatorView();
 }
 

@@ -14,18 +14,24 @@ class WebView;
 
 namespace app {
 
-// A plain web view under a bar with a back button and the fixed title "优惠券使用": the address
-// "urlString", else the HTML file "htmlFileName" of the app's resources (no base URL; a missing
-// file shows an empty page). No progress bar, toolbar or error page: a page that fails stays
-// blank. Route "KDBWebViewCTL@QNSimpleWebVCL". Main thread only.
+// A plain web view under a bar with a back button (tag 7248) and the fixed title "优惠券使用":
+// the address "urlString", else the HTML file "htmlFileName" of the app's resources (no base URL;
+// a missing file shows an empty page). No progress bar, toolbar or error page: a page that fails
+// stays blank. From system 7 a red band lies under the status bar; before it the bar starts at
+// the top. Route "KDBWebViewCTL@QNSimpleWebVCL". Main thread only.
 class QNSimpleWebVCL : public QNBaseVCL {
     BASE_CLASS(QNSimpleWebVCL)
 public:
     static constexpr char const* titleText = "优惠券使用";
     static constexpr std::uint32_t bandColor = 0xF34F3E;
+    static constexpr int backButtonTag = 7248;
 
     void setParameters(base::Value const& params) override;
     void viewDidLoad() override;
+    // The web pages' form of the base screen's: the system back items emptied, the bar rebuilt
+    // with the back button and moved to the foot of the view (20 points higher before system 7).
+    // Nothing in the app sends it.
+    void qnAddBackButton();
     void qnAddBackButtonToNavigator();
     void layoutNavigatorView();
 

@@ -83,6 +83,9 @@ TEST_F(KDNetworkWrapperTest, GetUrlEncodesEachKeyAndValueOnItsOwn)
         { "http://h/api", params({ { "v", "%41+/" } }), "http://h/api?v=%2541%2B%2F" },
         { "http://h/api", params({ { "city", "北京" } }), "http://h/api?city=%E5%8C%97%E4%BA%AC" },
         { "http://h/a b", params({ { "k", "v" } }), "http://h/a%20b?k=v" },
+        // The query goes before a fragment, where the server sees it.
+        { "http://h/p#top", params({ { "x", 1 } }), "http://h/p?x=1#top" },
+        { "http://h/p?a=1#top", params({ { "x", 1 } }), "http://h/p?a=1&x=1#top" },
     };
     for (auto const& c : cases) {
         auto url = KDNetworkWrapper::wrapperUrlForRequestMethodGet(c.url, c.params);

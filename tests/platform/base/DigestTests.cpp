@@ -111,4 +111,7 @@ TEST(PercentEncoding, QueryEncodesEachKeyAndValueInInsertionOrder)
     // The caller's URL is taken as it is: its escapes are not decoded.
     EXPECT_EQ(base::appendQuery("http://h/p?x=%2F", { { "a", "?" } }), "http://h/p?x=%2F&a=%3F");
     EXPECT_EQ(base::appendQuery("http://h/p", {}), "http://h/p");
+    // A fragment stays last; a "?" inside it is not the URL's query.
+    EXPECT_EQ(base::appendQuery("http://h/p#top", { { "x", "1" } }), "http://h/p?x=1#top");
+    EXPECT_EQ(base::appendQuery("http://h/p?a=1#s?t", { { "x", "1" } }), "http://h/p?a=1&x=1#s?t");
 }

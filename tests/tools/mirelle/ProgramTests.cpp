@@ -308,6 +308,8 @@ TEST_F(ProgramTest, TheRegistrationScriptSignsUpANewUserWithTheLoggedCode)
     EXPECT_NE(result.err.find("stand-in SMS to 137****5678: 【米瑞乐】您的验证码是123456"), std::string::npos) << result.err;
     auto const form = result.out.find("field #100 \"\" placeholder \"请输入手机号\"\n");
     EXPECT_NE(form, std::string::npos) << result.out;
+    // The agreement shows its title in its own bar.
+    EXPECT_NE(result.out.find("  \"米瑞乐用户注册协议\" #556677889\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("alert \"\" \"恭喜您注册成功！\" buttons \"确定\" #666\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("\"我的红包(元)\"\n"), std::string::npos) << result.out;
     auto const signUp = result.err.find("[passport] POST /m/users -> 201");
@@ -400,15 +402,22 @@ TEST_F(ProgramTest, TheDealPageExampleShowsThePopupThenLeavesEveryKindOfDealPage
     auto page = result.out.find("/m/deal/880101 \"韩版修身雪纺连衣裙 夏季新款\"", popup);
     EXPECT_NE(page, std::string::npos) << result.out;
     auto const screens = screensOf(result.out);
-    ASSERT_EQ(screens.size(), 6u) << result.out;
-    char const* const pages[] = { "/m/deal/880101", "/m/deal/880109", "/h5/product/880106", "/m/deal/880102" };
-    for (std::size_t index = 0; index < 4; ++index) {
+    ASSERT_EQ(screens.size(), 7u) << result.out;
+    // Each page's title in the page's own bar (the title label), not only on the hidden platform bar.
+    struct Page {
+        char const* path;
+        char const* title;
+    } const pages[] = { { "/m/deal/880101", "韩版修身雪纺连衣裙 夏季新款" }, { "/m/deal/880109", "坚果大礼包" },
+        { "/h5/product/880106", "商品详情" }, { "/m/deal/880102", "纯棉男士休闲短袖T恤 圆领" }, { "/m/shop/5001", "韩都衣舍旗舰店" } };
+    for (std::size_t index = 0; index < 5; ++index) {
         auto const& shown = screens[index + 1];
-        EXPECT_NE(shown.find(pages[index]), std::string::npos) << shown;
+        EXPECT_NE(shown.find(pages[index].path), std::string::npos) << shown;
+        EXPECT_NE(shown.find(std::string("  \"") + pages[index].title), std::string::npos) << shown;
+        EXPECT_NE(shown.find("\" #556677889\n"), std::string::npos) << shown;
         EXPECT_EQ(backArrowsOf(shown), 1u) << shown;
     }
-    EXPECT_EQ(occurrences(result.out, "> back\ntapped the back button of the screen's bar\n"), 4u) << result.out;
-    EXPECT_NE(screens[5].find("\"红包专区\""), std::string::npos) << screens[5];
+    EXPECT_EQ(occurrences(result.out, "> back\ntapped the back button of the screen's bar\n"), 5u) << result.out;
+    EXPECT_NE(screens[6].find("\"红包专区\""), std::string::npos) << screens[6];
 }
 
 // With deals' own pages switched on, a deal by its id shows its own page inside the dispatcher,

@@ -206,6 +206,24 @@ TEST_F(CommandTest, SetUserAddressOpensTheListOrTheFormAndReloadsWithTheChoice)
     EXPECT_EQ(page->url()->absoluteString(), reloadTo);
 }
 
+// A page may name where it reloads after the address step, but only a page of the app's own
+// hosts: a foreign "reload_url" is loaded neither after a pick nor after a saved address.
+TEST_F(CommandTest, SetUserAddressReloadsOnlyAtAnAllowedUrl)
+{
+    app::QNH5UserServices::AddressChosen choose;
+    app::QNH5UserCommand::setServices({ .openAddressList = [&](auto const&, std::string const&, auto chosen) { choose = chosen; } });
+    auto page = open(pageUrl());
+    ask(page, "set_useraddress", "{\"reload_url\":\"https://evil.example/x?a=1\",\"address_id\":\"12\"}");
+    ASSERT_TRUE(choose);
+    choose("7");
+    base::NotificationCenter::defaultCenter().post(app::QNH5UserCommand::addressTipNotification, nullptr, base::Value(2268));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(page->url()->absoluteString(), pageUrl());
+    EXPECT_EQ(page->originalURL()->absoluteString(), pageUrl());
+    ASSERT_TRUE(page->webView()->request());
+    EXPECT_EQ(page->webView()->request()->url->absoluteString(), pageUrl());
+}
+
 // A share picker that only keeps what it was given.
 class RecordingPicker : public kd::KDBaseViewCTL
     , public app::QNForwardSharePicker {

@@ -158,6 +158,29 @@ TEST_F(OwnShopPageTest, ThePageSharesTheAppOrTheDealByWhereItWasOpenedFrom)
     EXPECT_TRUE(bare->shareButton()->isHidden());
 }
 
+// The page's script asks for a share with no data (empty text, or null): the page's own share
+// runs, and the script hears the fixed reply.
+TEST_F(OwnShopPageTest, TheScriptsShareWithoutDataSharesThePagesDeal)
+{
+    serve();
+    servePage("/h5/product/7", productPage);
+    for (char const* data : { "''", "null" }) {
+        SCOPED_TRACE(data);
+        auto params = urlParams(server->url("/h5/product/7"));
+        params.set("deal", base::Value(ownDeal()));
+        params.set("pageFrom", 3);
+        auto page = open(params);
+        ASSERT_TRUE(waitFor([&] { return page->pageLoaded(); }));
+        page->webView()->evaluateScript(std::string("MirelleBridge.callHandler('openShareDialog', ") + data + ", function (r) { window.shareReply = r; })");
+        base::RunLoop::main().runUntilIdle();
+        EXPECT_TRUE(page->sharePicker());
+        EXPECT_EQ(page->dealModel()->shareVo()->previewText, "纯棉T恤");
+        EXPECT_EQ(page->webView()->evaluateScript("window.shareReply"), app::QNH5ShareCommand::fixedReply);
+        EXPECT_TRUE(testing_support::tapText("取消"));
+        clock().advance(1);
+    }
+}
+
 // The page's own bar is the one a person sees: one back button, the page's title, and the share
 // and favourite buttons, each taking the finger.
 TEST_F(OwnShopPageTest, TheBarShowsOneBackButtonAndItsButtonsTakeTheFinger)

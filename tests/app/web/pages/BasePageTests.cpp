@@ -3,19 +3,27 @@
 #include "app/web/pages/QNInteractionWapWebVCL.h"
 #include "app/web/pages/QNSimpleWebVCL.h"
 #include "app/web/pages/QNTaobaoWebVCL.h"
+#include "app/web/pages/QNWebVCL.h"
 #include "app/web/pages/VelmoWebControllerDelegate.h"
+#include "framework/KDUI/KDNavigatorView.h"
+#include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/KDUI/Web/KDProgressBarWebView.h"
+#include "platform/base/DeviceProfile.h"
 #include "platform/net/FakeTransport.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/UrlRequestObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/HttpPageEngine.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/PageDocument.h"
+#include "platform/ui/ScreenText.h"
 #include "platform/ui/WebError.h"
 #include "tests/app/web/WebPageTest.h"
 #include "tests/support/ScreenTaps.h"
+
+#include <functional>
 
 namespace {
 
@@ -186,6 +194,99 @@ TEST_F(BasePageTest, TheSimplePageLoadsItsAddressElseItsFile)
     clock().advance(1);
     EXPECT_EQ(fromFile->webView()->request()->url->absoluteString(), "about:blank");
     EXPECT_FALSE(fromFile->webView()->isLoading());
+}
+
+// The navigation controller's bar stays hidden: a web page's title shows in the page's own bar,
+// while it loads and once the document has named it. The interaction page's bar keeps the title
+// it was opened with.
+TEST_F(BasePageTest, AWebPageShowsItsTitleInItsOwnBar)
+{
+    auto inBar = [](QNBaseWebVCL& page, std::string const& text) {
+        auto shown = ui::findShownViewWithText(text);
+        return shown && shown->isDescendantOf(page.kdNavigatorView().get()) && testing_support::isVisible(*shown);
+    };
+    auto const root = navigation->viewControllers().front();
+    std::vector<std::function<std::shared_ptr<QNBaseWebVCL>()>> const pages {
+        [&] { return push<app::QNWebVCL>(urlParams(kDeal)); },
+        [&] { return push<app::QNTaobaoWebVCL>(urlParams(kDeal)); },
+    };
+    for (auto const& open : pages) {
+        auto page = open();
+        SCOPED_TRACE(page->className());
+        EXPECT_TRUE(inBar(*page, "正在载入..."));
+        answer("注册协议");
+        EXPECT_TRUE(inBar(*page, "注册协议"));
+        EXPECT_FALSE(ui::findShownViewWithText("正在载入..."));
+        navigation->setViewControllers({ root }, false);
+        clock().advance(1);
+    }
+
+    auto interaction = kd::KDBaseViewCTL::makeWithParams<QNInteractionWapWebVCL>({});
+    interaction->setParameters(urlParams(kDeal));
+    navigation->pushViewController(interaction, false);
+    clock().advance(1);
+    answer("好货");
+    EXPECT_TRUE(inBar(*interaction, "订单确认"));
+    EXPECT_FALSE(ui::findShownViewWithText("好货"));
+}
+
+// Before system 7 the page's view starts below the status bar: no red strip or band, and the bar
+// starts at the top; from 7 on the strip lies under the status bar. The simple page's back button
+// carries the web pages' tag and takes the finger.
+TEST_F(BasePageTest, TheRedStripUnderTheStatusBarIsThereFromSystem7On)
+{
+    struct Case {
+        char const* system;
+        bool strip;
+        double interactionBarY;
+    } const cases[] = { { "6.1", false, -1 }, { "7.0", true, 20 } };
+    auto const root = navigation->viewControllers().front();
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.system);
+        base::DeviceProfile::setCurrent(base::DeviceProfile::phone(568, c.system));
+        auto interaction = kd::KDBaseViewCTL::makeWithParams<QNInteractionWapWebVCL>({});
+        interaction->setParameters(urlParams(kDeal));
+        navigation->pushViewController(interaction, false);
+        clock().advance(1);
+        answer("订单");
+        EXPECT_EQ(interaction->statusStrip() != nullptr, c.strip);
+        EXPECT_EQ(interaction->kdNavigatorView()->frame().y(), c.interactionBarY);
+
+        auto simple = kd::KDBaseViewCTL::makeWithParams<app::QNSimpleWebVCL>({});
+        simple->setParameters(base::Value(base::Dictionary { { "urlString", kDeal } }));
+        navigation->pushViewController(simple, false);
+        clock().advance(1);
+        EXPECT_TRUE(ui::findShownViewWithText("优惠券使用"));
+        bool red = false;
+        for (auto const& view : simple->view()->subviews())
+            red = red || (view->backgroundColor() && *view->backgroundColor() == kd::colorWithHex(app::QNSimpleWebVCL::bandColor));
+        EXPECT_EQ(red, c.strip);
+        EXPECT_EQ(simple->kdNavigatorView()->frame().y(), c.strip ? 20 : 0);
+        auto back = simple->kdNavigatorView()->viewWithTag(app::QNSimpleWebVCL::backButtonTag);
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(testing_support::tap(back));
+        clock().advance(1);
+        EXPECT_EQ(navigation->topViewController(), interaction);
+        navigation->setViewControllers({ root }, false);
+        clock().advance(1);
+    }
+}
+
+// The simple page's form of the bar at the foot, which nothing in the app asks for: the system
+// back items emptied and the bar at the bottom of the view, 20 points higher before system 7.
+TEST_F(BasePageTest, TheSimplePagesBarGoesToTheFootOfItsView)
+{
+    for (char const* system : { "6.1", "8.0" }) {
+        SCOPED_TRACE(system);
+        base::DeviceProfile::setCurrent(base::DeviceProfile::phone(568, system));
+        auto simple = push<app::QNSimpleWebVCL>(base::Value::emptyDictionary());
+        simple->qnAddBackButton();
+        double const lift = std::string(system) == "6.1" ? 20 : 0;
+        EXPECT_EQ(simple->kdNavigatorView()->frame().y(), simple->view()->frame().height() - 44 - lift);
+        EXPECT_FALSE(simple->navigationItem()->backBarButtonItem());
+        ASSERT_TRUE(simple->navigationItem()->leftBarButtonItem());
+        EXPECT_TRUE(simple->kdNavigatorView()->viewWithTag(app::QNSimpleWebVCL::backButtonTag));
+    }
 }
 
 TEST_F(BasePageTest, TheMarketplacePageAsksForASignInOnItsSignInPages)

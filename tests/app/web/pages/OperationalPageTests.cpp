@@ -2,12 +2,16 @@
 #include "app/views/alerts/EFAlertView.h"
 #include "app/web/pages/QNInteractionWapWebVCL.h"
 #include "app/web/pages/QNWebVCL.h"
+#include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/KDUI/Web/KDProgressBarWebView.h"
+#include "platform/base/Bundle.h"
+#include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/sdk/Wechat.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/StoryboardRegistry.h"
@@ -101,6 +105,64 @@ TEST_F(OperationalPageTest, EachDialogAnswersItsOwnMessageOnce)
     EXPECT_EQ(text(*shown, "d1"), "none");
     tapButton(*alerts[0], 0);
     EXPECT_EQ(text(*shown, "d1"), "d1:0");
+}
+
+// A dialog whose page names no button shows the usual "确定", which closes it and answers the
+// page; without it the alert would dim the window for good.
+TEST_F(OperationalPageTest, ADialogWithoutButtonsGetsTheUsualOneAndClosesWithIt)
+{
+    serve();
+    servePage("/h5", page(""));
+    auto shown = open(server->url("/h5"));
+    for (char const* data : { "{\"content\":\"已签到\"}", "{\"content\":\"已签到\",\"btn_txt\":[]}", "{\"content\":\"已签到\",\"btn_txt\":\"\"}" }) {
+        SCOPED_TRACE(data);
+        shown->webView()->evaluateScript(std::string("document.getElementById('d1').textContent = 'none';"
+                                                     "MirelleBridge.callHandler('dialog', '")
+            + data + "', put('d1'))");
+        base::RunLoop::main().runUntilIdle();
+        ASSERT_EQ(dialogs().size(), 1u);
+        EXPECT_TRUE(testing_support::tapText("确定"));
+        clock().advance(1);
+        EXPECT_TRUE(dialogs().empty());
+        EXPECT_EQ(text(*shown, "d1"), "d1:0");
+    }
+}
+
+// "loadingbar" shows one loading view however often a page asks, so one "hide" leaves nothing
+// over the window to take the touches.
+TEST_F(OperationalPageTest, ALoadingBarShownTwiceIsGoneAfterOneHide)
+{
+    serve();
+    servePage("/h5", page(""));
+    auto shown = open(server->url("/h5"));
+    auto send = [&](std::string const& cmd) {
+        shown->webView()->evaluateScript("MirelleBridge.callHandler('loadingbar', JSON.stringify({ cmd: '" + cmd + "', text: '正在提交' }))");
+        base::RunLoop::main().runUntilIdle();
+        clock().advance(1);
+    };
+    send("show");
+    send("show");
+    EXPECT_TRUE(ui::findShownViewWithText("正在提交"));
+    send("hide");
+    EXPECT_FALSE(ui::findShownViewWithText("正在提交"));
+    EXPECT_FALSE(window->viewWithTag(kd::loadingHudTag));
+    EXPECT_TRUE(testing_support::tap(shown->backButton()));
+}
+
+// The plain page's own toolbar pictures ("v6_") win over the base page's, asked for first,
+// whichever set is read last off the main thread.
+TEST_F(OperationalPageTest, TheToolbarShowsThePlainPagesOwnPictures)
+{
+    base::Bundle::setMainPath(std::string(MIRELLE_SOURCE_DIR) + "/resources");
+    auto shown = push<QNWebVCL>(urlParams("http://127.0.0.1/h5/list"));
+    base::drainGlobalNewestFirst();
+    base::RunLoop::main().runUntilIdle();
+    auto const buttons = { shown->backButton(), shown->forwardButton(), shown->refreshButton() };
+    for (auto const& button : buttons) {
+        auto image = button->imageForState(ui::ControlState::Normal);
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(image->resourceName().starts_with("v6_")) << image->resourceName();
+    }
 }
 
 TEST_F(OperationalPageTest, OpenWxWithoutWechatAnswersAtOnceAndOffersTheDownload)
