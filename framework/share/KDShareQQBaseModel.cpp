@@ -6,7 +6,7 @@
 #include "framework/share/KDShareVo.h"
 #include "platform/base/BindWeak.h"
 #include "platform/base/Clock.h"
-#include "platform/base/Log.h"
+#include "platform/base/Format.h"
 #include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/net/FormRequest.h"
@@ -228,9 +228,9 @@ void KDShareQQBaseModel::shareReposeCheck(sdk::QqApiResponse const& response)
         completionCallBack(qqShareResult("分享成功"));
         return;
     }
-    // The library's own words stay in the log; the user gets a fixed text.
-    base::logLine("QQ: share refused, code " + std::to_string(response.retCode) + "/" + std::to_string(response.detailRetCode));
-    failureCallBack(qqShareResult("分享失败：请稍后重试"));
+    // QQ's own words (the library's error and the "msg" of its answer) tell the user why.
+    auto const reason = base::format("errorMsg:%@\n%@", response.errorMsg, response.jsonResponse["msg"]);
+    failureCallBack(base::Dictionary { { messageKey, base::format("分享失败：%@", reason) } });
 }
 
 bool KDShareQQBaseModel::tooLarge(base::Data const& bytes)
@@ -238,10 +238,9 @@ bool KDShareQQBaseModel::tooLarge(base::Data const& bytes)
     return static_cast<double>(bytes.size()) / 1024.0 > maxImageKilobytes;
 }
 
-void KDShareQQBaseModel::sendImageData(std::string const& url, std::function<void(base::Data const&)> callBack)
+std::function<void(base::Data const&)> KDShareQQBaseModel::withinLimit(std::function<void(base::Data const&)> callBack)
 {
-    auto weak = base::weakFrom(this);
-    auto deliver = base::bindWeak(weak, [callBack](auto const& self, base::Data const& bytes) {
+    return base::bindWeak(base::weakFrom(this), [callBack = std::move(callBack)](auto const& self, base::Data const& bytes) {
         if (tooLarge(bytes)) {
             self->failureCallBack(qqShareResult("图片太大，分享图片不能超过100K"));
             return;
@@ -249,27 +248,42 @@ void KDShareQQBaseModel::sendImageData(std::string const& url, std::function<voi
         if (callBack)
             callBack(bytes);
     });
+}
+
+void KDShareQQBaseModel::sendImageData(std::string const& url, std::function<void(base::Data const&)> callBack)
+{
+    auto deliver = withinLimit(std::move(callBack));
     if (auto cache = KDURLCache::sharedCache()) {
         if (auto cached = cache->dataForURL(url)) {
             deliver(*cached);
             return;
         }
     }
+    download(url, std::move(deliver));
+}
+
+void KDShareQQBaseModel::downloadImageData(std::string const& url, std::function<void(base::Data const&)> callBack)
+{
+    download(url, withinLimit(std::move(callBack)));
+}
+
+void KDShareQQBaseModel::download(std::string const& url, std::function<void(base::Data const&)> deliver)
+{
     // The picture comes over the network without blocking the main thread.
     auto parsed = net::Url::parse(url);
     if (!parsed || !(parsed->isScheme("http") || parsed->isScheme("https"))) {
         deliver(base::Data {});
         return;
     }
-    auto download = net::FormRequest::create(parsed);
-    download->setMethod("GET");
-    download->setReplyKind(net::ReplyKind::Picture);
-    download->setCompletionCallback([deliver](std::shared_ptr<net::FormRequest> const& finished) {
+    auto request = net::FormRequest::create(parsed);
+    request->setMethod("GET");
+    request->setReplyKind(net::ReplyKind::Picture);
+    request->setCompletionCallback([deliver](std::shared_ptr<net::FormRequest> const& finished) {
         bool const ok = finished->statusCode() >= 200 && finished->statusCode() < 300;
         deliver(ok ? finished->responseData() : base::Data {});
     });
-    download->setFailureCallback([deliver](std::shared_ptr<net::FormRequest> const&) { deliver(base::Data {}); });
-    download->startAsynchronous();
+    request->setFailureCallback([deliver](std::shared_ptr<net::FormRequest> const&) { deliver(base::Data {}); });
+    request->startAsynchronous();
 }
 
 std::string KDShareQQBaseModel::messageWithUrl(char const* separator) const

@@ -67,6 +67,8 @@ public:
     // The picture's bytes, from the URL cache or else downloaded; a picture over 100K fails
     // the send instead of reaching the callback. A failed download gives no bytes.
     void sendImageData(std::string const& url, std::function<void(base::Data const&)> callBack);
+    // The same, always downloaded: the cache's copy of the URL is not looked at.
+    void downloadImageData(std::string const& url, std::function<void(base::Data const&)> callBack);
 
     Coordinate2D coordinate2D() const { return m_coordinate2D; }
     void setCoordinate2D(Coordinate2D coordinate) { m_coordinate2D = coordinate; }
@@ -87,6 +89,11 @@ protected:
 private:
     // A result for the login callbacks when binding the account, else for the send callbacks.
     void routeFailure(base::Value const& result);
+    // Hands bytes on to the callback while this channel lives, or fails the send for a picture
+    // over 100K.
+    std::function<void(base::Data const&)> withinLimit(std::function<void(base::Data const&)> callBack);
+    // Reads the URL over the network; no bytes when it can't be read.
+    static void download(std::string const& url, std::function<void(base::Data const&)> deliver);
 
     Coordinate2D m_coordinate2D;
 };

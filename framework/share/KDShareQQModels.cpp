@@ -70,7 +70,8 @@ void KDShareQZoneModel::sendMessage()
     news.url = urlEncoded(record ? record->shareUrl.value_or("") : "");
     auto picture = convertImageUrl(record ? record->imageNormal : std::nullopt, /*needDefaultImage=*/true).value_or("");
     auto weak = base::weakFrom(this);
-    sendImageData(picture, base::bindWeak(weak, [news, picture](auto const& self, base::Data const& bytes) mutable {
+    // QZone takes its picture as the URL serves it now, never the cache's copy.
+    downloadImageData(picture, base::bindWeak(weak, [news, picture](auto const& self, base::Data const& bytes) mutable {
         if (bytes.empty()) {
             news.previewImageUrl = picture;
         } else {

@@ -107,6 +107,10 @@ void KDShareRenRenModel::sendMessage()
     sdk::Renren::sendAsyncRequest(blog, std::static_pointer_cast<sdk::RenrenServiceDelegate>(base::sharedFrom(this)));
 }
 
+// NOTE: RenRen answers the user lookup and the blog post alike, so a stored user-information
+// callback marks the answer as the lookup's. Its result goes through the callback table, which
+// empties it like any final result: a user-information callback left stored would take the
+// answer of every later request, a share's success or failure among them.
 void KDShareRenRenModel::requestSucceeded(sdk::RenrenRequest const&, base::Value const& response)
 {
     auto protector = shared_from_this();

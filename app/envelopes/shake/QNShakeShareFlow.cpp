@@ -8,9 +8,11 @@
 #include "app/navigation/QNForwardPages.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/records/share/VelmoShareVo.h"
+#include "app/sharing/VelmoAppShare.h"
 #include "app/sharing/VelmoShareModel.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
-#include "framework/Network/HostTable.h"
+#include "framework/KDUI/UIViewControllerTip.h"
+#include "platform/base/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 
@@ -18,19 +20,7 @@ namespace app {
 
 namespace {
 
-constexpr char const* appName = "Mirelle";
-constexpr char const* shareSlogan = "摇一摇，天天领现金红包！";
 constexpr char const* sharePageRoute = "VelmoShare@VelmoShareVCL";
-
-// The download page and the share logo live on the static-file server.
-std::string downloadPageUrl()
-{
-    return kd::HostTable::shared().baseUrl("static") + "/download.html";
-}
-std::string shareLogoUrl()
-{
-    return kd::HostTable::shared().baseUrl("static") + "/images/share_logo.png";
-}
 
 } // namespace
 
@@ -68,7 +58,7 @@ void QNShakeShareFlow::handleShareFriend(bool fromPopup)
     if (auto tabs = host->homeTabVCL())
         tabs->addChildViewController(pickerController);
     container->addSubview(pickerController->view());
-    m_shareVo->previewText = appName;
+    m_shareVo->previewText = VelmoAppShare::title;
     auto weak = base::weakFrom(this);
     std::weak_ptr<ui::ViewController> weakPicker = pickerController;
     picker->setFinishCallBack([weak, weakHost, weakPicker](int channel, int status, std::shared_ptr<ui::ViewController> const&) {
@@ -120,12 +110,12 @@ base::Dictionary QNShakeShareFlow::getShareContent(int channel)
         m_shareVo = std::make_shared<VelmoShareVo>();
     base::Dictionary content { { "shareVo", base::Value(std::static_pointer_cast<base::Object>(m_shareVo)) },
         { VelmoForwardSegue::routeKey, sharePageRoute } };
-    m_shareVo->appTitle = appName;
+    m_shareVo->appTitle = VelmoAppShare::title;
     resetShareVoContent(channel);
     m_shareVo->shareToTag = channel;
     m_shareVo->needAppendDostraDownload = false;
-    m_shareVo->previewText = std::string(shareSlogan) + " 点击" + m_shareVo->shareUrl.value_or("") + "下载手机Mirelle。@Mirelle";
-    m_shareVo->messageSuffix = std::string(shareSlogan) + " 点击.....下载手机Mirelle。@Mirelle";
+    m_shareVo->previewText = std::string(VelmoAppShare::slogan) + " 点击" + m_shareVo->shareUrl.value_or("") + "下载手机Mirelle。@Mirelle";
+    m_shareVo->messageSuffix = std::string(VelmoAppShare::slogan) + " 点击.....下载手机Mirelle。@Mirelle";
     return content;
 }
 
@@ -133,13 +123,13 @@ void QNShakeShareFlow::resetShareVoContent(int channel)
 {
     if (!m_shareVo)
         m_shareVo = std::make_shared<VelmoShareVo>();
-    auto const download = downloadPageUrl();
+    auto const download = VelmoAppShare::downloadPageUrl();
     m_shareVo->shareUrl = download;
-    m_shareVo->title = appName;
-    m_shareVo->imageNormal = shareLogoUrl();
+    m_shareVo->title = VelmoAppShare::title;
+    m_shareVo->imageNormal = VelmoAppShare::logoUrl();
     auto const tagged = outUrlString(download + (download.find('?') != std::string::npos ? "&" : "?"), channel);
     m_shareVo->shareUrl = tagged;
-    m_shareVo->message = std::string(shareSlogan) + " " + tagged;
+    m_shareVo->message = std::string(VelmoAppShare::slogan) + " " + tagged;
     auto host = m_host.lock();
     auto model = host ? host->homeModel() : nullptr;
     if (auto item = model ? model->couponItem() : nullptr; item && item->vo && item->vo->shareString
@@ -160,32 +150,26 @@ void QNShakeShareFlow::loadShareResultFendra()
         return;
     auto container = host->tabContainerView();
     bool const pickerShown = container && container->viewWithTag(sharePickerTag);
+    double const delay = pickerShown ? 1.0 : 0.0;
     if (!QNShakeBindFlow::signedIn() || model->hasShare()) {
-        if (pickerShown)
-            host->showTextTipAfter(1.0, "您已分享成功 !");
-        else
-            host->showTextTip("您已分享成功 !");
+        showShareTip(m_host, delay, "您已分享成功 !");
         model->setIsFirstShare(false);
         return;
     }
     std::weak_ptr<QNShakeFlowHost> weakHost = m_host;
     model->loadShareResult(
         {},
-        [weakHost, pickerShown](base::Value const&) {
+        [weakHost, delay](base::Value const&) {
             auto host = weakHost.lock();
             if (!host)
                 return;
             auto model = host->homeModel();
             host->hideLoading();
             host->freshShakeNumberAndFendraCategoryView();
-            if (model && model->isFirstShare()) {
-                if (pickerShown)
-                    host->showTextTipAfter(1.0, "已分享成功，次数+1");
-                else
-                    host->showTextTip("已分享成功，次数+1");
-            } else {
-                host->showTextTip("您已分享成功 !");
-            }
+            if (model && model->isFirstShare())
+                showShareTip(weakHost, delay, "已分享成功，次数+1");
+            else
+                showShareTip(weakHost, 0, "您已分享成功 !");
             if (model)
                 model->setIsFirstShare(false);
             host->loadMyFendra();
@@ -197,6 +181,23 @@ void QNShakeShareFlow::loadShareResultFendra()
             host->showTextTip("网络问题");
             host->hideLoading();
         });
+}
+
+void QNShakeShareFlow::showShareTip(std::weak_ptr<QNShakeFlowHost> const& host, double delay, std::string text)
+{
+    // The screen's word on the share comes after the channel's own ("发送成功", QQ's "分享成功"),
+    // which may still be up: it takes that tip's place rather than wait behind it.
+    auto show = [host, text = std::move(text)] {
+        auto strong = host.lock();
+        if (!strong)
+            return;
+        kd::hideTip(strong->flowScreen());
+        strong->showTextTip(text);
+    };
+    if (delay > 0)
+        base::RunLoop::main().postDelayed(delay, std::move(show));
+    else
+        show();
 }
 
 } // namespace app

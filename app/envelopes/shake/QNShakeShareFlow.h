@@ -14,9 +14,10 @@ class QNShakeFlowHost;
 
 // The shake screen's sharing: the channel sheet over the tab container (tag sharePickerTag, one
 // at a time), the share edit page for a channel that needs one, and the day's extra chance for
-// the first share a channel reports done. Shares go out with shareVo: the download page tagged
-// with the channel, the app's title and logo, and the slogan (or the won coupon's own share
-// text). Held by the shake screen, which it holds weakly; main thread only.
+// the first share a channel reports done. Shares go out with shareVo: the app's own share
+// (VelmoAppShare: the download page tagged with the channel, the title, logo and slogan), the
+// won coupon's own share text in place of the slogan. Held by the shake screen, which it holds
+// weakly; main thread only.
 class QNShakeShareFlow : public base::Object {
     BASE_CLASS(QNShakeShareFlow)
 public:
@@ -39,6 +40,9 @@ public:
     std::shared_ptr<VelmoShareVo> const& shareVo() const { return m_shareVo; }
 
 private:
+    // A tip of the share's outcome, now or after `delay` seconds, in place of any tip still up.
+    static void showShareTip(std::weak_ptr<QNShakeFlowHost> const& host, double delay, std::string text);
+
     explicit QNShakeShareFlow(std::weak_ptr<QNShakeFlowHost> host)
         : m_host(std::move(host))
     {

@@ -4,6 +4,7 @@
 #include "app/core/VelmoFunctions.h"
 #include "app/core/VelmoUtil.h"
 #include "app/records/share/VelmoShareVo.h"
+#include "app/share/ShareResultTips.h"
 #include "app/share/handlers/VelmoAppHandlerQQ.h"
 #include "app/sharing/VelmoShareModel.h"
 #include "app/views/alerts/EFAlertView.h"
@@ -12,7 +13,6 @@
 #include "framework/KDUI/KDImageView.h"
 #include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/KDUIPlaceHolderTextView.h"
-#include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/share/KDShareBaseModel.h"
 #include "framework/share/KDShareComposerModels.h"
 #include "framework/share/KDShareQQModels.h"
@@ -327,19 +327,18 @@ void VelmoShareVCL::handleShare(std::int32_t tag)
     if (!channel)
         return;
     auto weak = base::weakFrom(this);
-    auto tip = base::bindWeak(weak, [](auto const& self, base::Value const& result) {
-        self->showSendCompletionTip(result);
-    });
-    channel->sendContent(base::Value(std::move(params)), tip, tip);
+    channel->sendContent(
+        base::Value(std::move(params)),
+        base::bindWeak(weak, [](auto const& self, base::Value const& result) { self->showSendCompletionTip(result, /*done=*/true); }),
+        base::bindWeak(weak, [](auto const& self, base::Value const& result) { self->showSendCompletionTip(result, /*done=*/false); }));
 }
 
-void VelmoShareVCL::showSendCompletionTip(base::Value const& result)
+void VelmoShareVCL::showSendCompletionTip(base::Value const& result, bool done)
 {
     qnHidePopupLoadingView();
-    auto const& message = result[kd::KDShareBaseModel::messageKey];
-    if (!message.isText())
+    if (!result[kd::KDShareBaseModel::messageKey].isText())
         return;
-    kd::showSuccessTip(*this, message.text());
+    sharetips::showSendResult(*this, result, done);
     auto record = shareVo();
     auto const tag = record ? record->shareToTag : 0;
     if (tag == VelmoShareChannel::qqMicroBlog || tag == VelmoShareChannel::sinaWeibo)
@@ -350,8 +349,10 @@ void VelmoShareVCL::qqNote(base::Notification const& notification)
 {
     auto protector = shared_from_this();
     auto url = notification.userInfo["url"].objectAs<net::Url>();
+    auto const status = QNUtils::getQQShareResultWithURL(url);
+    sharetips::showQQReply(*this, status);
     if (m_finishBlock)
-        m_finishBlock(VelmoShareChannel::qZone, QNUtils::getQQShareResultWithURL(url));
+        m_finishBlock(VelmoShareChannel::qZone, status);
     goBack(/*animated=*/true);
 }
 

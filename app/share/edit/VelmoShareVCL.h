@@ -38,8 +38,8 @@ class VelmoShareModel;
 // alert says so). The count may fall below zero. Only a record with a preview text is limited.
 //
 // A QZone share ends with QQ's return (VelmoAppHandlerQQMessageDidResponseNotification): the
-// finish callback hears tag 2233 with the status (0 shared, 1 cancelled, 2 otherwise) and the
-// page goes back. A QQ microblog or Sina result with a message also takes the page back.
+// page says "分享成功" or "分享失败" (nothing for a cancelled share), the finish callback hears
+// tag 2233 with the status (0 shared, 1 cancelled, 2 otherwise) and the page goes back. A QQ microblog or Sina result with a message also takes the page back.
 // Main thread only.
 class VelmoShareVCL : public QNBaseVCL
     , public ui::TextViewDelegate
@@ -65,7 +65,8 @@ public:
     void handleShare(std::int32_t tag);
     void hideKeyboard();
     void keyboardDidHide(base::Notification const& notification);
-    void showSendCompletionTip(base::Value const& result);
+    // The result's message, as a success when the channel reported the share done (`done`).
+    void showSendCompletionTip(base::Value const& result, bool done);
     bool textViewShouldChangeTextInRangeReplacementText(ui::TextView& textView, base::Range range, std::string const& text) override;
 
     void setFinishCallBack(FinishCallBack callBack) override { m_finishBlock = std::move(callBack); }

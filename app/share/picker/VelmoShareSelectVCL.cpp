@@ -3,6 +3,7 @@
 #include "app/core/QNUtils.h"
 #include "app/core/VelmoUtil.h"
 #include "app/records/share/VelmoShareVo.h"
+#include "app/share/ShareResultTips.h"
 #include "app/share/handlers/VelmoAppHandlerQQ.h"
 #include "app/sharing/VelmoShareModel.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
@@ -10,7 +11,6 @@
 #include "app/views/buttons/VelmoTabButton.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDNavigatorView.h"
-#include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/share/KDShareBaseModel.h"
 #include "framework/share/KDShareComposerModels.h"
 #include "framework/share/KDShareQQModels.h"
@@ -260,8 +260,8 @@ void VelmoShareSelectVCL::send(base::Value const& params)
     auto finishLater = base::bindWeak(weak, [](auto const& self, base::Value const& result, bool done) {
         base::RunLoop::main().postDelayed(finishDelay, [self, result, done] { self->finishCallback(result, done); });
     });
-    auto tipOnly = base::bindWeak(weak, [](auto const& self, base::Value const& result) {
-        self->showSendCompletionTip(result);
+    auto failureTipOnly = base::bindWeak(weak, [](auto const& self, base::Value const& result) {
+        self->showSendCompletionTip(result, /*done=*/false);
     });
     switch (tag) {
     case VelmoShareChannel::qqFriend:
@@ -269,10 +269,10 @@ void VelmoShareSelectVCL::send(base::Value const& params)
             params,
             [weak, finishLater](base::Value const& result) {
                 if (auto self = weak.lock())
-                    self->showSendCompletionTip(result);
+                    self->showSendCompletionTip(result, /*done=*/true);
                 finishLater(result, /*done=*/true);
             },
-            tipOnly);
+            failureTipOnly);
         return;
     case VelmoShareChannel::qZone: {
         auto const& zone = m_shareModel->qqZoneModel();
@@ -287,7 +287,7 @@ void VelmoShareSelectVCL::send(base::Value const& params)
             base::bindWeak(weak, [](auto const& self, base::Value const&) {
                 self->callFinish(self->m_selectedShareToTag, VelmoHomeSharePicker::signedIn);
             }),
-            tipOnly);
+            failureTipOnly);
         return;
     }
     case VelmoShareChannel::qqMicroBlog:
@@ -299,12 +299,12 @@ void VelmoShareSelectVCL::send(base::Value const& params)
             params,
             [weak, finishLater](base::Value const& result) {
                 if (auto self = weak.lock())
-                    self->showSendCompletionTip(result);
+                    self->showSendCompletionTip(result, /*done=*/true);
                 finishLater(result, /*done=*/true);
             },
             [weak, finishLater](base::Value const& result) {
                 if (auto self = weak.lock())
-                    self->showSendCompletionTip(result);
+                    self->showSendCompletionTip(result, /*done=*/false);
                 finishLater(result, /*done=*/false);
             });
         return;
@@ -317,13 +317,13 @@ void VelmoShareSelectVCL::send(base::Value const& params)
             [weak, finishLater, tag](base::Value const& result) {
                 if (auto self = weak.lock()) {
                     self->writeLog(tag);
-                    self->showSendCompletionTip(result);
+                    self->showSendCompletionTip(result, /*done=*/true);
                 }
                 finishLater(result, /*done=*/true);
             },
             [weak, finishLater](base::Value const& result) {
                 if (auto self = weak.lock())
-                    self->showSendCompletionTip(result);
+                    self->showSendCompletionTip(result, /*done=*/false);
                 finishLater(result, /*done=*/false);
             });
         return;
@@ -333,12 +333,10 @@ void VelmoShareSelectVCL::send(base::Value const& params)
     }
 }
 
-void VelmoShareSelectVCL::showSendCompletionTip(base::Value const& result)
+void VelmoShareSelectVCL::showSendCompletionTip(base::Value const& result, bool done)
 {
     qnHidePopupLoadingView();
-    auto const& message = result[kd::KDShareBaseModel::messageKey];
-    if (message.isText())
-        kd::showSuccessTip(*this, message.text());
+    sharetips::showSendResult(*this, result, done);
 }
 
 void VelmoShareSelectVCL::writeLog(int tag)
@@ -381,7 +379,9 @@ void VelmoShareSelectVCL::qqNote(base::Notification const& notification)
 {
     auto protector = shared_from_this();
     auto url = notification.userInfo["url"].objectAs<net::Url>();
-    callFinish(VelmoShareChannel::qqFriend, QNUtils::getQQShareResultWithURL(url));
+    auto const status = QNUtils::getQQShareResultWithURL(url);
+    sharetips::showQQReply(*this, status);
+    callFinish(VelmoShareChannel::qqFriend, status);
     goBack(/*animated=*/true);
 }
 

@@ -10,6 +10,7 @@
 #include "app/records/account/KDUserVo.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/records/share/VelmoShareVo.h"
+#include "app/sharing/VelmoAppShare.h"
 #include "app/sharing/VelmoShareModel.h"
 #include "app/web/bridge/QNH5BaseCommand.h"
 #include "app/web/deal/DealSharePicker.h"
@@ -18,7 +19,6 @@
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/UIViewControllerTip.h"
-#include "framework/Network/HostTable.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/base/BindWeak.h"
 #include "platform/base/Dispatch.h"
@@ -42,22 +42,6 @@ namespace app {
 namespace {
 
 constexpr double barButtonSize = 28;
-
-std::string roleUrl(char const* role)
-{
-    auto& hosts = kd::HostTable::shared();
-    return hosts.hasRole(role) ? hosts.baseUrl(role) : std::string();
-}
-
-std::string appDownloadPage()
-{
-    return roleUrl("static") + "/ms/karvohd/app/mirelle/download.html";
-}
-
-std::string appLogo()
-{
-    return roleUrl("static") + "/ms/karvohd/static/img/m/logo_fendra.png";
-}
 
 bool listsDeal(base::Value const& ids, std::int32_t dealId)
 {
@@ -411,13 +395,13 @@ void VelmoDealDetailOurWebVCL::resetShareVoContent(std::int32_t tag)
     if (!pageModel)
         return;
     auto const& shareVo = pageModel->shareVo();
-    auto const download = appDownloadPage();
+    auto const download = VelmoAppShare::downloadPageUrl();
     shareVo->shareUrl = download;
-    shareVo->title = appTitle;
-    shareVo->imageNormal = appLogo();
+    shareVo->title = VelmoAppShare::title;
+    shareVo->imageNormal = VelmoAppShare::logoUrl();
     auto const tagged = outUrlString(download + (base::contains(download, "?") ? "&" : "?"), tag);
     shareVo->shareUrl = tagged;
-    shareVo->message = base::format("%@ %@", appSlogan, tagged);
+    shareVo->message = base::format("%@ %@", VelmoAppShare::slogan, tagged);
 }
 
 base::Value VelmoDealDetailOurWebVCL::getShareContent(std::int32_t tag)
@@ -427,12 +411,12 @@ base::Value VelmoDealDetailOurWebVCL::getShareContent(std::int32_t tag)
         return base::Value();
     auto const& shareVo = pageModel->shareVo();
     base::Dictionary content { { "shareVo", base::Value(shareVo) }, { "_standard_identifier", "VelmoShare@VelmoShareVCL" } };
-    shareVo->appTitle = appTitle;
+    shareVo->appTitle = VelmoAppShare::title;
     resetShareVoContent(tag);
     shareVo->shareToTag = tag;
     shareVo->needAppendDostraDownload = false;
-    shareVo->previewText = base::format("%@ 点击%@下载手机Mirelle。@Mirelle", appSlogan, shareVo->shareUrl.value_or(""));
-    shareVo->messageSuffix = base::format("%@ 点击.....下载手机Mirelle。@Mirelle", appSlogan);
+    shareVo->previewText = base::format("%@ 点击%@下载手机Mirelle。@Mirelle", VelmoAppShare::slogan, shareVo->shareUrl.value_or(""));
+    shareVo->messageSuffix = base::format("%@ 点击.....下载手机Mirelle。@Mirelle", VelmoAppShare::slogan);
     return base::Value(std::move(content));
 }
 

@@ -31,8 +31,6 @@ public:
     static constexpr int titleLabelTag = 556677889;
     // The tag of the interaction page's back button.
     static constexpr int backButtonTag = 7248;
-    static constexpr char const* appTitle = "Mirelle";
-    static constexpr char const* appSlogan = "你还在等什么？我在Mirelle领奖领到手软，据说好友一起来摇中奖率更高！";
     static constexpr char const* skuChooserRoute = "VelmoDealDetail@VelmoSKUSelectVCL";
 
     ~VelmoDealDetailOurWebVCL() override;

@@ -15,6 +15,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "tests/app/startup/StartupServicesTest.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <filesystem>
 #include <memory>
@@ -36,7 +37,8 @@ protected:
         fs::copy(fixturePath("bundle"), bundle, fs::copy_options::recursive);
         for (auto const* name : { "home_share_weixin@2x.png", "home_share_weixin_no@2x.png", "home_share_pengyouquan@2x.png",
                  "home_share_pengyouquan_no@2x.png", "home_share_qq@2x.png", "home_share_qq_no@2x.png",
-                 "home_share_qqkongjian@2x.png", "home_share_qqkongjian_no@2x.png", "v6_share_weixin_btn.png" })
+                 "home_share_qqkongjian@2x.png", "home_share_qqkongjian_no@2x.png", "v6_share_weixin_btn.png", "tip_ok.png",
+                 "tip_error.png" })
             fs::copy_file(fixturePath("images/palette.png"), bundle / name);
         base::Bundle::setMainPath(bundle.string());
         sdk::Wechat::registerApp("WXTEST0001");
@@ -91,6 +93,8 @@ protected:
         auto hud = std::dynamic_pointer_cast<kd::KDProgressHud>(window->viewWithTag(kd::tipHudTag));
         return hud ? hud->labelText() + hud->detailsLabelText() : "";
     }
+    // The picture beside the tip: "tip_ok.png" for a success, "tip_error.png" for a failure.
+    std::string tipPicture() const { return testing_support::shownTipPicture(*window); }
 
     // The usage events "s" recorded so far.
     static int shareEvents()

@@ -204,4 +204,44 @@ TEST_F(KDShareOtherChannelsTest, RenRenBindingAndUserName)
     EXPECT_FALSE(model->authorized());
 }
 
+// The user lookup's answer empties the callback table: the share that follows gets its own
+// result, and the lookup's callbacks hear nothing more.
+TEST_F(KDShareOtherChannelsTest, RenRenUserLookupLeavesNoCallbackForALaterShare)
+{
+    struct Case {
+        char const* name;
+        sdk::Renren::Answer lookup;
+        sdk::Renren::Answer post;
+        std::vector<std::string> expected;
+    } const cases[] = {
+        { "named", { true, base::Dictionary { { "name", "人人用户" } }, "" }, { true, base::Dictionary { { "id", 1 } }, "" },
+            { "name:人人用户", "ok:分享成功" } },
+        { "lookup failed", { false, {}, "forbidden" }, { false, {}, "forbidden" }, { "no name", "fail:请求失败" } },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        sdk::Renren::resetForTesting();
+        KDOAuth2Engine::deleteAuthorizeData(KDOAuth2Engine::renren);
+        results.clear();
+        auto model = KDShareBaseModel::create<kd::KDShareRenRenModel>("rr-app", "rr-key", "rr-secret", std::nullopt);
+        model->setUseToBind(true);
+        model->login({}, {}, {});
+        ASSERT_TRUE(sdk::Renren::handleOpenUrl(net::Url::parse(sdk::Renren::loginReplyUrl("RRT", "5566"))));
+        base::RunLoop::main().runUntilIdle();
+        model->setUseToBind(false);
+        model->getUserInfo(
+            {}, [this](base::Value const& r) { results.push_back("name:" + r["name"].toText()); },
+            [this](base::Value const&) { results.push_back("no name"); });
+        sdk::Renren::scriptAnswer(c.lookup);
+        base::RunLoop::main().runUntilIdle();
+
+        send(*model);
+        ASSERT_EQ(sdk::Renren::requests().size(), 2u);
+        EXPECT_TRUE(std::holds_alternative<sdk::RenrenPutBlog>(sdk::Renren::requests()[1]));
+        sdk::Renren::scriptAnswer(c.post);
+        base::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(results, c.expected);
+    }
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "framework/Core/KDURLCache.h"
 #include "framework/share/KDOAuth2Engine.h"
 #include "framework/share/KDShareNotifications.h"
 #include "framework/share/KDShareQQModels.h"
@@ -5,6 +6,8 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/sdk/QqApi.h"
 #include "platform/sdk/QqAuthorization.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Image.h"
 #include "tests/framework/share/ShareTest.h"
 
 #include <variant>
@@ -240,6 +243,32 @@ TEST_F(KDShareQQModelTest, QZonePictureLimitAndInterimNotices)
     }
 }
 
+// With the picture in the URL cache, QZone still reads it from its URL; the microblog takes the
+// cache's copy.
+TEST_F(KDShareQQModelTest, QZoneDownloadsItsPictureWhereTheMicroBlogTakesTheCachedCopy)
+{
+    auto const cached = ui::Image::withColor(ui::Color::redColor(), { 4, 4 })->pngData();
+    kd::KDURLCache::sharedCache()->storeDataForURL(cached, "http://img.test/p/1.png");
+    auto zone = make<kd::KDShareQZoneModel>();
+    signIn();
+    send(*zone);
+    ASSERT_EQ(transport().requests().size(), 1u);
+    EXPECT_EQ(transport().last().urlText(), "http://img.test/p/1.png");
+    answer(200, "fresh");
+    ASSERT_EQ(sdk::QqApi::sent().size(), 1u);
+    auto const& news = std::get<sdk::QqNewsObject>(sdk::QqApi::sent()[0].request.message);
+    EXPECT_EQ(news.previewImageData, base::Data({ 'f', 'r', 'e', 's', 'h' }));
+
+    auto blog = make<kd::KDShareQQMicroBlogModel>();
+    send(*blog);
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(transport().requests().size(), 1u);
+    auto const& posts = kd::KDShareQQBaseModel::oauth()->apiRequests();
+    ASSERT_EQ(posts.size(), 1u);
+    ASSERT_TRUE(posts[0].picture);
+    EXPECT_EQ(posts[0].picture->size().width, 4);
+}
+
 TEST_F(KDShareQQModelTest, MicroBlogPostsThroughTheSessionAndChecksTheAnswer)
 {
     struct Case {
@@ -248,8 +277,9 @@ TEST_F(KDShareQQModelTest, MicroBlogPostsThroughTheSessionAndChecksTheAnswer)
     };
     Case const cases[] {
         { { 0, 0, "", {}, "" }, { "ok:分享成功" } },
-        { { 0, 3, "", {}, "" }, { "fail:分享失败：请稍后重试" } },
-        { { 100030, 0, "token is invalid", base::Dictionary { { "msg", "权限不足" } }, "" }, { "fail:分享失败：请稍后重试" } },
+        // The failure text carries QQ's own words, the library's error and the answer's "msg".
+        { { 0, 3, "", {}, "" }, { "fail:分享失败：errorMsg:\n(null)" } },
+        { { 100030, 0, "token is invalid", base::Dictionary { { "msg", "权限不足" } }, "" }, { "fail:分享失败：errorMsg:token is invalid\n权限不足" } },
     };
     for (auto const& c : cases) {
         results.clear();

@@ -24,6 +24,8 @@
 #include "platform/base/FileManager.h"
 #include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
@@ -85,6 +87,13 @@ std::string shownTip(ui::View& window)
 {
     auto hud = std::dynamic_pointer_cast<kd::KDProgressHud>(window.viewWithTag(kd::tipHudTag));
     return hud ? hud->labelText() + hud->detailsLabelText() : "";
+}
+
+std::string shownTipPicture(ui::View& window)
+{
+    auto hud = std::dynamic_pointer_cast<kd::KDProgressHud>(window.viewWithTag(kd::tipHudTag));
+    auto picture = hud ? std::dynamic_pointer_cast<ui::ImageView>(hud->customView()) : nullptr;
+    return picture && picture->image() ? picture->image()->resourceName() : "";
 }
 
 void openNavigationWindow(std::shared_ptr<ui::Window>& window, std::shared_ptr<kd::KDNavigationViewCTL>& navigation)

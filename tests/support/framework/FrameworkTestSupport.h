@@ -30,6 +30,8 @@ void dropHosts();
 int postCount(char const* name);
 // The text of the tip the window shows (title and details), "" when it shows none.
 std::string shownTip(ui::View& window);
+// The file name of the picture beside that tip ("tip_ok.png"), "" when it shows none.
+std::string shownTipPicture(ui::View& window);
 
 // Makes a key window whose navigation starts on a plain page, for the screens a test pushes.
 void openNavigationWindow(std::shared_ptr<ui::Window>& window, std::shared_ptr<kd::KDNavigationViewCTL>& navigation);

@@ -481,7 +481,8 @@ TEST_F(ProgramTest, TheAuthorisationScriptKeepsAWeiboToken)
 }
 
 // Sharing from the shake screen through the share apps' stand-ins: a failed WeChat share and a
-// share cancelled in QQ earn nothing; the sent one asks for the extra chance, once.
+// share cancelled in QQ earn nothing; the sent one asks for the extra chance, once. Each share
+// app's word shows with the picture of how it went.
 TEST_F(ProgramTest, TheShareScriptAsksForTheExtraChanceOnlyAfterASentShare)
 {
     auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/share-envelope.txt";
@@ -493,6 +494,9 @@ TEST_F(ProgramTest, TheShareScriptAsksForTheExtraChanceOnlyAfterASentShare)
     // Asked for after WeChat's "sent", not after its "failed".
     EXPECT_LT(result.out.find("it comes back from the next share (success)"), result.out.find("\"今天还有6次机会哦\"")) << result.out;
     EXPECT_NE(result.out.find("  \"您已分享成功 !\"\n"), std::string::npos) << result.out;
+    // WeChat's failure shows with the failure picture; QQ's return after a done share says so.
+    EXPECT_NE(result.out.find("  picture tip_error.png 37x37\n  \"发送失败\"\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("  picture tip_ok.png 37x37\n  \"分享成功\"\n"), std::string::npos) << result.out;
 }
 
 TEST_F(ProgramTest, WithoutATerminalOrScriptItShowsTheFirstScreenAndExits)

@@ -1,3 +1,4 @@
+#include "app/sharing/VelmoAppShare.h"
 #include "framework/Network/KDBaseNetworkDelegate.h"
 #include "framework/share/KDKaixinAPIService.h"
 #include "framework/share/KDOAuth2Engine.h"
@@ -7,6 +8,10 @@
 #include "framework/share/KDShareVo.h"
 #include "framework/share/KDTencentAPIService.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/Text.h"
+#include "platform/net/FormRequest.h"
+#include "platform/net/Url.h"
+#include "platform/ui/ImageCodecs.h"
 #include "tests/tools/standin/StandinTest.h"
 
 #include <algorithm>
@@ -82,6 +87,38 @@ TEST_F(ShareStandinTest, NetworkPostsAreAccepted)
     EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return listener->log.size() == 4; }, 10.0));
     std::sort(listener->log.begin(), listener->log.end());
     EXPECT_EQ(listener->log, (std::vector<std::string> { "kaixin", "qzone", "renren", "tencent" }));
+}
+
+// The app's own share links to its download page and logo on the static-file host: both are there,
+// the logo small enough for a WeChat thumbnail (32K).
+TEST_F(ShareStandinTest, TheAppShareLinksAreServed)
+{
+    struct Case {
+        std::string url;
+        char const* contentType;
+    } const cases[] = {
+        { app::VelmoAppShare::downloadPageUrl(), "text/html; charset=utf-8" },
+        { app::VelmoAppShare::logoUrl(), "image/png" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.url);
+        auto request = net::FormRequest::create(net::Url::parse(c.url));
+        request->setMethod("GET");
+        request->startAsynchronous();
+        ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return request->isFinished(); }, 10.0));
+        EXPECT_EQ(request->statusCode(), 200);
+        std::string type;
+        for (auto const& [name, value] : request->responseHeaders())
+            type = base::asciiLower(name) == "content-type" ? value : type;
+        EXPECT_EQ(type, c.contentType);
+        if (std::string(c.contentType) == "image/png") {
+            auto const& bytes = request->responseData();
+            EXPECT_LE(bytes.size(), 32u * 1024);
+            EXPECT_TRUE(ui::codecs::decodePng(std::span(bytes.data(), bytes.size())));
+        } else {
+            EXPECT_NE(request->responseText().find(app::VelmoAppShare::slogan), std::string::npos);
+        }
+    }
 }
 
 } // namespace

@@ -273,7 +273,8 @@ TEST_F(ClaimFlowTest, SharingFromAWinShowsTheChannelSheetOnceAndReportsTheShare)
     base::RunLoop::main().runUntilIdle();
     ASSERT_EQ(sdk::Wechat::sentMessages().size(), 1u);
     auto const& shared = sdk::Wechat::sentMessages().front().message;
-    EXPECT_EQ(shared.webpageUrl, VelmoShareModel::outUrlString(kd::HostTable::shared().baseUrl("static") + "/download.html?", VelmoShareChannel::weixinChat));
+    auto const downloadPage = kd::HostTable::shared().baseUrl("static") + "/ms/karvohd/app/mirelle/download.html?source=fendra_app&share_Type=0";
+    EXPECT_EQ(shared.webpageUrl.rfind(downloadPage, 0), 0u) << shared.webpageUrl;
     EXPECT_EQ(shared.description, "我在Mirelle摇到了满100减20的券");
     EXPECT_EQ(shared.title, "Mirelle");
     std::make_shared<VelmoAppHandler>()->handleOpenURL(net::Url::parse(sdk::Wechat::sendMessageReplyUrl(sdk::WechatErrorCode::success)), "com.tencent.xin");

@@ -9,6 +9,7 @@
 #include "app/shell/tabs/QNHomeTabVCL.h"
 #include "framework/KDUI/KDUINavigationController.h"
 #include "framework/KDUI/KDUIPlaceHolderTextView.h"
+#include "framework/Network/HostTable.h"
 #include "framework/share/KDOAuth2Engine.h"
 #include "platform/net/FakeTransport.h"
 #include "platform/net/Url.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Window.h"
 #include "tests/app/envelopes/shake/ShakeScreenTest.h"
 #include "tests/support/ScreenTaps.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <cstdlib>
 
@@ -129,8 +131,9 @@ TEST_F(ShareRoadTest, OnlyAWeChatShareThatWasSentEarnsTheExtraChance)
 }
 
 // QZone: the popup makes sure QQ is signed in and gives way to the edit page, whose share ends
-// when QQ comes back; a cancelled share earns nothing, a done one the extra chance. The closed
-// popup, still held here, hears QQ's reply too but reports nothing more.
+// when QQ comes back; a cancelled share earns nothing, a done one the extra chance, whose tip
+// follows QQ's "分享成功". The closed popup, still held here, hears QQ's reply too but reports
+// nothing more.
 TEST_F(ShareRoadTest, QZoneGoesThroughTheEditPageAndQQsReply)
 {
     kd::KDOAuth2Engine::saveAuthorizeData(kd::KDOAuth2Engine::tencent,
@@ -138,7 +141,8 @@ TEST_F(ShareRoadTest, QZoneGoesThroughTheEditPageAndQQsReply)
     struct Case {
         char const* error;
         int rewards;
-    } const cases[] = { { "-4", 0 }, { "0", 1 } };
+        char const* tip;
+    } const cases[] = { { "-4", 0, "" }, { "0", 1, "分享成功" } };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.error);
 
@@ -161,9 +165,42 @@ TEST_F(ShareRoadTest, QZoneGoesThroughTheEditPageAndQQsReply)
         EXPECT_EQ(rewardRequests(), rewardsBefore);
 
         reply(sdk::QqApi::shareReplyUrl(c.error), "com.tencent.mqq");
+        EXPECT_EQ(testing_support::shownTip(*window), c.tip);
         clock().advance(1);
         EXPECT_EQ(rewardRequests() - rewardsBefore, c.rewards);
         EXPECT_EQ(navigation->topViewController(), tabs);
+        if (c.rewards) {
+            answerAll("/api/v2/shareprize", R"({"status":1,"firstshare":1,"remaincount":3})");
+            EXPECT_EQ(testing_support::shownTip(*window), "已分享成功，次数+1");
+        }
+    }
+}
+
+// The edit page's record is the app's own share: its title, slogan and logo, and the download
+// page tagged with the channel, on the static-file host.
+TEST_F(ShareRoadTest, TheEditPageGetsTheAppsOwnShare)
+{
+    auto const files = kd::HostTable::shared().baseUrl("static");
+    std::string const slogan = "你还在等什么？我在Mirelle领奖领到手软，据说好友一起来摇中奖率更高！";
+    struct Case {
+        int tag;
+        char const* shareType;
+    } const cases[] = { { VelmoShareChannel::qZone, "8" }, { VelmoShareChannel::sinaWeibo, "1" } };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.tag);
+        auto content = screen->shareFlow()->getShareContent(c.tag);
+        EXPECT_EQ(content.get(VelmoForwardSegue::routeKey).toText(), "VelmoShare@VelmoShareVCL");
+        auto share = content.get("shareVo").objectAs<VelmoShareVo>();
+        ASSERT_TRUE(share);
+        auto const link = share->shareUrl.value_or("");
+        EXPECT_EQ(link.rfind(files + "/ms/karvohd/app/mirelle/download.html?source=fendra_app&share_Type=" + c.shareType, 0), 0u) << link;
+        EXPECT_EQ(share->title, "Mirelle");
+        EXPECT_EQ(share->appTitle, "Mirelle");
+        EXPECT_EQ(share->imageNormal, files + "/ms/karvohd/static/img/m/logo_fendra.png");
+        EXPECT_EQ(share->message, slogan + " " + link);
+        EXPECT_EQ(share->previewText, slogan + " 点击" + link + "下载手机Mirelle。@Mirelle");
+        EXPECT_EQ(share->messageSuffix, slogan + " 点击.....下载手机Mirelle。@Mirelle");
+        EXPECT_EQ(share->shareToTag, c.tag);
     }
 }
 

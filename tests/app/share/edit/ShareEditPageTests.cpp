@@ -164,8 +164,8 @@ TEST_F(ShareEditPageTest, TheMessageIsTheWordsASpaceAndThePreviewText)
     }
 }
 
-// A QZone share stays until QQ comes back; QQ's answer reaches the opener with tag 2233 and the
-// page goes back.
+// A QZone share stays until QQ comes back; QQ's answer is told to the user, reaches the opener
+// with tag 2233, and the page goes back.
 TEST_F(ShareEditPageTest, QZoneShareEndsWithQQsReply)
 {
     setInstalled(true, true);
@@ -173,9 +173,12 @@ TEST_F(ShareEditPageTest, QZoneShareEndsWithQQsReply)
     struct Case {
         char const* error;
         int status;
-    } const cases[] = { { "0", 0 }, { "-4", 1 }, { "-2", 2 } };
+        char const* tip;
+        char const* picture;
+    } const cases[] = { { "0", 0, "分享成功", "tip_ok.png" }, { "-4", 1, "", "" }, { "-2", 2, "分享失败", "tip_error.png" } };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.error);
+        kd::hideTip(*page);
         auto edit = push(withSuffix(10));
         ASSERT_TRUE(edit);
         std::vector<std::pair<int, int>> finished;
@@ -191,11 +194,14 @@ TEST_F(ShareEditPageTest, QZoneShareEndsWithQQsReply)
         std::make_shared<app::VelmoAppHandler>()->handleOpenURL(net::Url::parse(sdk::QqApi::shareReplyUrl(c.error)), "com.tencent.mqq");
         base::RunLoop::main().runUntilIdle();
         EXPECT_EQ(finished, (std::vector<std::pair<int, int>> { { channel::qZone, c.status } }));
+        EXPECT_EQ(tipText(), c.tip);
+        EXPECT_EQ(tipPicture(), c.picture);
         EXPECT_EQ(page->navigationController()->topViewController(), page);
     }
 }
 
-// A QQ microblog result with a message takes the page back, a failure's as a success's.
+// A QQ microblog result with a message takes the page back, a failure's as a success's; the
+// message shows with the picture of how it went.
 TEST_F(ShareEditPageTest, AMicroblogResultWithAMessageEndsThePage)
 {
     setInstalled(true, true);
@@ -203,7 +209,8 @@ TEST_F(ShareEditPageTest, AMicroblogResultWithAMessageEndsThePage)
     struct Case {
         int retCode;
         std::string tip;
-    } const cases[] = { { 0, "分享成功" }, { 100030, "分享失败：请稍后重试" } };
+        char const* picture;
+    } const cases[] = { { 0, "分享成功", "tip_ok.png" }, { 100030, "分享失败：errorMsg:token is invalid\n权限不足", "tip_error.png" } };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.tip);
         auto edit = push(withSuffix(0, channel::qqMicroBlog));
@@ -220,9 +227,14 @@ TEST_F(ShareEditPageTest, AMicroblogResultWithAMessageEndsThePage)
 
         sdk::QqApiResponse response;
         response.retCode = c.retCode;
+        if (c.retCode != 0) {
+            response.errorMsg = "token is invalid";
+            response.jsonResponse = base::Dictionary { { "msg", "权限不足" } };
+        }
         authorization->scriptApiResponse(response);
         base::RunLoop::main().runUntilIdle();
         EXPECT_EQ(tipText(), c.tip);
+        EXPECT_EQ(tipPicture(), c.picture);
         EXPECT_EQ(page->navigationController()->topViewController(), page);
         kd::hideTip(*page);
     }

@@ -118,20 +118,22 @@ TEST_F(SharePickerTests, ChannelButtonsFollowTheInstalledApps)
     }
 }
 
-// Only WeChat's "sent" reports a share done; a failure shows its message but reports 2, and a
-// cancelled share reports nothing and leaves the sheet up.
+// Only WeChat's "sent" reports a share done, with the success picture; a failure shows its
+// message with the failure picture and reports 2, and a cancelled share reports nothing and
+// leaves the sheet up.
 TEST_F(SharePickerTests, WeChatRepliesGiveTheFinishStatus)
 {
     struct Case {
         char const* name;
         int errCode;
         std::string tip;
+        std::string picture;
         std::vector<Finish> finished;
         int events;
     } const cases[] = {
-        { "sent", sdk::WechatErrorCode::success, "发送成功", { { channel::weixinMoments, 0 } }, 2 },
-        { "failed", sdk::WechatErrorCode::common, "发送失败", { { channel::weixinMoments, 2 } }, 1 },
-        { "cancelled", sdk::WechatErrorCode::userCancel, "", {}, 1 },
+        { "sent", sdk::WechatErrorCode::success, "发送成功", "tip_ok.png", { { channel::weixinMoments, 0 } }, 2 },
+        { "failed", sdk::WechatErrorCode::common, "发送失败", "tip_error.png", { { channel::weixinMoments, 2 } }, 1 },
+        { "cancelled", sdk::WechatErrorCode::userCancel, "", "", {}, 1 },
     };
     setInstalled(true, true);
     for (auto const& c : cases) {
@@ -149,6 +151,7 @@ TEST_F(SharePickerTests, WeChatRepliesGiveTheFinishStatus)
 
         reply(sdk::Wechat::sendMessageReplyUrl(c.errCode), "com.tencent.xin");
         EXPECT_EQ(tipText(), c.tip);
+        EXPECT_EQ(tipPicture(), c.picture);
         EXPECT_TRUE(finishes.empty());
         clock().advance(2.1);
         EXPECT_EQ(finishes, c.finished);
@@ -193,7 +196,7 @@ TEST_F(SharePickerTests, TheRecordSentComesFromThePreSendBlockWhenThereIsOne)
 }
 
 // QZone hands back to the opener once QQ is signed in (status 1); the share itself is the edit
-// page's. QQ's return after a share reaches every picker as tag 2232.
+// page's. QQ's return after a share reaches every picker as tag 2232, and says how it went.
 TEST_F(SharePickerTests, QZoneNeedsTheQQSignInAndQQRepliesReportAsQQFriend)
 {
     setInstalled(true, true);
@@ -219,12 +222,17 @@ TEST_F(SharePickerTests, QZoneNeedsTheQQSignInAndQQRepliesReportAsQQFriend)
     struct Case {
         char const* error;
         int status;
-    } const replies[] = { { "0", 0 }, { "-4", 1 }, { "-3", 2 } };
+        char const* tip;
+        char const* picture;
+    } const replies[] = { { "0", 0, "分享成功", "tip_ok.png" }, { "-4", 1, "", "" }, { "-3", 2, "分享失败", "tip_error.png" } };
     for (auto const& c : replies) {
         SCOPED_TRACE(c.error);
         finishes.clear();
+        kd::hideTip(*page);
         reply(sdk::QqApi::shareReplyUrl(c.error), "com.tencent.mqq");
         EXPECT_EQ(finishes, (std::vector<Finish> { { channel::qqFriend, c.status } }));
+        EXPECT_EQ(tipText(), c.tip);
+        EXPECT_EQ(tipPicture(), c.picture);
     }
 }
 
