@@ -171,7 +171,8 @@ std::shared_ptr<ui::View> pictured(std::string const& name, std::string* note)
             return picture && (picture->resourceName() == name || picture->resourceName().ends_with("/" + name));
         });
         // A button's own picture view is the button, as a person sees it.
-        bool const inside = std::any_of(found.begin(), found.end(), [&](Candidate const& other) { return view->isDescendantOf(other.view.get()); });
+        auto const* const shown = view.get();
+        bool const inside = std::any_of(found.begin(), found.end(), [&](Candidate const& other) { return shown->isDescendantOf(other.view.get()); });
         if (!named || inside)
             continue;
         auto* window = view->window().get();
