@@ -1177,6 +1177,18 @@ TEST_F(ProgramTest, ASidewaysDragOnTheAreaListPagesTheArea)
     EXPECT_NE(screens[1].find("  \"韩都衣舍\"\n"), std::string::npos) << screens[1];
 }
 
+// The envelope area's list starts right below the area's red title: its first row's favourite
+// button takes a touch at its top edge, with no status strip of the list's own over it.
+TEST_F(ProgramTest, TheAreaListsFirstRowTakesTheFingerBelowTheTitle)
+{
+    auto script = write("strip.txt", "swipe left\nswipe left\nswipe left\ngone home_wheel\ntap 特卖\ntap 特卖\nuntil 雪纺连衣裙 10\n"
+                                     "tap fendra_tip_remove_button.png\nhit 140 70\n");
+    auto result = run({ "--fresh", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("> hit 140 70\na touch at (140,70) goes to KDButton favorite_grid_never@2x.png at 123,64 34x34\n"), std::string::npos)
+        << result.out;
+}
+
 // A tap on a disabled button (a web page's history back with no page to go back to) says so and
 // fails the script.
 TEST_F(ProgramTest, ATapOnADisabledButtonFails)
