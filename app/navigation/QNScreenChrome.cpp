@@ -94,6 +94,8 @@ void resetStyleForIOS7(kd::KDBaseViewCTL& screen, Look look)
     screen.setEdgesForExtendedLayout(ui::RectEdge::None);
     screen.setExtendedLayoutIncludesOpaqueBars(false);
     screen.setAutomaticallyAdjustsScrollViewInsets(false);
+    if (screen.showsInsidePager())
+        return;
     auto content = screen.view();
     auto status = ui::View::create({ 0, 0, content->frame().width(), statusBarHeight });
     status->setBackgroundColor(kd::colorWithHex(look.statusBarColour));

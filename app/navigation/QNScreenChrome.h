@@ -55,7 +55,8 @@ void showPageLoading(kd::KDBaseViewCTL& screen, bool show);
 void showPageTip(kd::KDBaseViewCTL& screen, std::optional<std::string> const& title,
     std::optional<std::string> const& detail, int tipType);
 void hidePageTip(kd::KDBaseViewCTL& screen);
-// From system 7: no extended layout, and a new 20-point status-bar view in the look's colour.
+// From system 7: no extended layout, and a new 20-point status-bar view in the look's colour,
+// except on a page of a pager, which lies below the status bar of the screen around it.
 void resetStyleForIOS7(kd::KDBaseViewCTL& screen, Look look);
 void resetNavigatorView(kd::KDBaseViewCTL& screen, std::shared_ptr<kd::KDNavigatorView> const& navigator);
 void addNaviTextLabel(kd::KDBaseViewCTL& screen);

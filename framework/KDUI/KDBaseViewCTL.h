@@ -163,8 +163,12 @@ public:
     // Puts the back button into the view (normally the custom bar), then layoutNavigatorView.
     void resetNavigatorView(std::shared_ptr<ui::View> const& view);
     void addBackButtonToNavigator();
-    // From system 7 on: no extended layout, and a 20-point status view unless there is one.
+    // From system 7 on: no extended layout, and a 20-point status view unless there is one or
+    // the screen is a page of a pager (showsInsidePager).
     void resetStyleForIOS7();
+    // A page of another screen's horizontal pager: the screen around it has the status bar, so
+    // the page draws no status view of its own over its content.
+    bool showsInsidePager() const;
     // An empty title label in the custom bar; it has a frame only on a tablet in landscape.
     void addNaviTextLabel();
     void naviTitleTextLabel(std::string const& text);

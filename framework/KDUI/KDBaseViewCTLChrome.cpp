@@ -5,6 +5,7 @@
 #include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/Core/Utilities/KDUIFunctions.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
+#include "framework/KDUI/KDHorizontalSlideViewCTL.h"
 #include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"
@@ -176,7 +177,7 @@ void KDBaseViewCTL::resetStyleForIOS7()
     auto content = view();
     auto size = content->frame().size;
     double const width = isPad() ? orientedWidth(size.width, size.height) : size.width;
-    if (content->viewWithTag(statusViewTag))
+    if (content->viewWithTag(statusViewTag) || showsInsidePager())
         return;
     auto status = ui::View::create({ 0, 0, width, chromeStatusBarHeight });
     status->setTag(statusViewTag);
@@ -185,6 +186,11 @@ void KDBaseViewCTL::resetStyleForIOS7()
     else
         status->setBackgroundColor(isPad() ? ui::Color::whiteColor() : colorWithHex(0xE63955));
     content->addSubview(status);
+}
+
+bool KDBaseViewCTL::showsInsidePager() const
+{
+    return dynamic_cast<KDHorizontalSlideViewCTL const*>(parentViewController().get()) != nullptr;
 }
 
 void KDBaseViewCTL::addNaviTextLabel()

@@ -13,6 +13,22 @@
 
 namespace kd {
 
+namespace {
+
+// The page of `count` pages `width` wide under the point `x`, from -1 (before the first) to
+// `count` (past the last). Without width the quotient is NaN (read as 0) or infinite (clamped),
+// never an integer out of range, and the first page under the bounds comes after the last:
+// nothing is placed.
+int pageAt(double x, double width, int count)
+{
+    double const page = std::floor(x / width);
+    if (std::isnan(page))
+        return 0;
+    return static_cast<int>(std::clamp(page, -1.0, static_cast<double>(count)));
+}
+
+} // namespace
+
 KDHorizontalSlideViewCTL::~KDHorizontalSlideViewCTL()
 {
     clearSubControllers();
@@ -21,6 +37,7 @@ KDHorizontalSlideViewCTL::~KDHorizontalSlideViewCTL()
 void KDHorizontalSlideViewCTL::viewDidLoad()
 {
     KDBaseViewCTL::viewDidLoad();
+    loadScreenViews();
     auto frame = frameForPagingScrollView();
     m_pagingScrollView = ui::ScrollView::create(frame);
     m_pagingScrollView->setPagingEnabled(true);
@@ -98,7 +115,9 @@ void KDHorizontalSlideViewCTL::setItems(base::Array items)
         return;
     m_pagingScrollView->setContentSize(contentSizeForPagingScrollView());
     if (m_items.empty()) {
-        // NOTE: the pages stay counted as visible; only their views leave.
+        // The pages leave for the pool with their views, so that the next list places its pages
+        // afresh rather than counting ones no longer in the scroll view as shown.
+        recycleWhere([](int) { return true; });
         removeAllSubviews(*m_pagingScrollView);
         return;
     }
@@ -174,8 +193,9 @@ void KDHorizontalSlideViewCTL::tilePages()
     if (m_items.empty() || !m_pagingScrollView)
         return;
     auto bounds = m_pagingScrollView->bounds();
-    int first = std::max(static_cast<int>(std::floor(bounds.minX() / bounds.width())), 0);
-    int last = std::min(static_cast<int>(std::floor((bounds.maxX() - 1) / bounds.width())), static_cast<int>(m_items.size()) - 1);
+    int const count = static_cast<int>(m_items.size());
+    int first = std::max(pageAt(bounds.minX(), bounds.width(), count), 0);
+    int last = std::min(pageAt(bounds.maxX() - 1, bounds.width(), count), count - 1);
     recycleWhere([&](int index) { return index < first || index > last; });
 
     for (int index = first; index <= last; ++index) {

@@ -36,7 +36,9 @@ public:
     virtual void didShowPage(Page const&) { }
     virtual void didHidePage(Page const&) { }
     std::vector<Page> visibleViews() const { return m_visiblePages; }
-    void hideArrowButton(bool hide);
+    // Both arrows shown while a slide has two pages in view, else both hidden; `hide` is not
+    // read here.
+    virtual void hideArrowButton(bool hide);
     void nextPage();
     void prePage();
     virtual void setItems(base::Array items);
@@ -77,6 +79,9 @@ public:
     float percentScrolledIntoFirstVisiblePage() const { return m_percentScrolledIntoFirstVisiblePage; }
 
 protected:
+    // Runs in viewDidLoad before the paging scroll view and the arrows are added: the views of a
+    // subclass's base screen, which lie behind the pages.
+    virtual void loadScreenViews() { }
     // A new page for the index; null when instanceClass names no page controller.
     virtual Page makePage(int index);
     // After a leaving page's view left the scroll view.

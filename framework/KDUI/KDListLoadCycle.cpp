@@ -102,9 +102,7 @@ void KDListLoadCycle::addHeaderRefreshView()
 void KDListLoadCycle::addFooterRefreshView()
 {
     auto list = m_host.listScrollView();
-    if (!list)
-        return;
-    if (!refreshFooterView()) {
+    if (list && !refreshFooterView()) {
         auto footer = RefreshTableFooterView::create({ 0, KDTableViewCTL::footerParkedY, KDTableViewCTL::footerWidth, refresh::viewHeight });
         m_footer = footer;
         footer->setDelegate(std::weak_ptr<RefreshTableFooterDelegate>(std::shared_ptr<KDListLoadHost>(base::sharedFrom(&m_owner), &m_host)));
@@ -121,6 +119,8 @@ void KDListLoadCycle::startRefreshHeaderLoading()
     auto protector = base::sharedFrom(&m_owner);
     if (!beginLoad())
         return;
+    // The controller's own flag is raised too, also when the model carries the load.
+    m_isLoading = true;
     auto header = refreshHeaderView();
     auto list = m_host.listScrollView();
     if (header)

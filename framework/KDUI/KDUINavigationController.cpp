@@ -214,10 +214,17 @@ void KDUINavigationController::paningGestureReceive(ui::PanGesture& pan)
 {
     if (isPad())
         return;
-    if (viewControllers().size() < 2 || !m_canDragBack)
-        return;
     auto keyWindow = ui::Application::shared().keyWindow();
     auto const touch = pan.locationInView(keyWindow.get());
+    bool const finished = pan.state() == ui::GestureState::Ended || pan.state() == ui::GestureState::Cancelled;
+    if (viewControllers().size() < 2 || !m_canDragBack) {
+        // The end of a drag that began always settles the view, also when the stack dropped to
+        // its root (or dragging back was turned off) while the finger was down: nothing to pop,
+        // so it slides back.
+        if (finished && m_isMoving)
+            slideBack();
+        return;
+    }
     switch (pan.state()) {
     case ui::GestureState::Began:
         beginDrag(touch);

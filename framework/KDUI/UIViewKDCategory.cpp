@@ -1,5 +1,7 @@
 #include "framework/KDUI/UIViewKDCategory.h"
 
+#include "platform/ui/ScrollView.h"
+
 namespace kd {
 
 namespace {
@@ -11,12 +13,13 @@ void changeFrame(ui::View& view, auto change)
     view.setFrame(frame);
 }
 
-// A scroll view's offset is its bounds origin.
-// FIXME: count only scroll views (ui::ScrollView) once they are on main; until then every view's
-// bounds origin counts, which is zero for all but scrolled views.
+// How far a scroll view's content is scrolled; other views move nothing, even where their
+// bounds origin isn't zero.
 ui::Point scrollOffset(ui::View const& view)
 {
-    return view.bounds().origin;
+    if (auto const* scroll = dynamic_cast<ui::ScrollView const*>(&view))
+        return scroll->contentOffset();
+    return {};
 }
 
 } // namespace

@@ -21,13 +21,15 @@ public:
 };
 
 // One row of a brand's deal list: two deal records (VelmoDealVo; the second may be an empty
-// record that fills an odd row) and sortId, the 0-based position of the row's first deal in its
-// reply page. Main thread only.
+// record that fills an odd row), sortId, the 0-based position of the row's first deal in its
+// reply page, and pageNumber, that page, so an opened deal is numbered from the page it came
+// from. Main thread only.
 struct QNBrandDealListItem : base::Object {
     BASE_CLASS(QNBrandDealListItem)
 public:
     base::Array items;
     int sortId = 0;
+    int pageNumber = 1;
 };
 
 } // namespace app

@@ -40,6 +40,7 @@ void QNBrandDeaListModel::wrapperItems(base::Value const& reply)
             row = std::make_shared<QNBrandDealListItem>();
             row->items.reserve(2);
             row->sortId = static_cast<int>(index);
+            row->pageNumber = pageNumber();
             rows.emplace_back(row);
         }
         row->items.push_back(entry);

@@ -13,6 +13,7 @@
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "framework/Core/Additions/KDCoderAdditions.h"
 #include "framework/KDUI/KDNavigatorView.h"
+#include "framework/KDUI/KDTableViewCell.h"
 #include "framework/KDUI/RefreshTableHeaderView.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "platform/base/BindWeak.h"
@@ -175,8 +176,17 @@ void QNBrandDealListVCL::clickItem(ui::Button& sender)
     auto tile = std::dynamic_pointer_cast<QNDealListItemBaseView>(sender.superview());
     if (!tile || !model())
         return;
-    // Numbered from the model's current page.
-    openDealPage(std::dynamic_pointer_cast<VelmoDealVo>(tile->userData()), sortIdOf(sender, 0));
+    // Numbered from the page of the tile's row (found through the enclosing cell), not the page
+    // loaded last.
+    int rowPage = 0;
+    for (auto view = tile->superview(); view; view = view->superview()) {
+        if (auto cell = std::dynamic_pointer_cast<kd::KDTableViewCell>(view)) {
+            if (auto row = cell->item().objectAs<QNBrandDealListItem>())
+                rowPage = row->pageNumber;
+            break;
+        }
+    }
+    openDealPage(std::dynamic_pointer_cast<VelmoDealVo>(tile->userData()), sortIdOf(sender, rowPage));
 }
 
 void QNBrandDealListVCL::openDealPage(std::shared_ptr<VelmoDealVo> const& deal, int sortId)

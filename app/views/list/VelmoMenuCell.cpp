@@ -5,6 +5,10 @@
 #include "platform/base/RunLoop.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/Touch.h"
+
+#include <cmath>
+#include <optional>
 
 namespace app {
 
@@ -41,8 +45,8 @@ void VelmoMenuCell::resetContentView()
     scroll->setBackgroundColor(kd::colorWithHex(0xF6F6F6));
     scroll->setScrollsToTop(false);
     scroll->setSlideWidth(menuWidth);
-    scroll->setTouchesBeganCallback(base::bindWeak(this, [](auto const& cell, ui::Touches const&, ui::Event const&, int phase) {
-        cell->touchesReported(phase);
+    scroll->setTouchesBeganCallback(base::bindWeak(this, [](auto const& cell, ui::Touches const& touches, ui::Event const&, int phase) {
+        cell->touchesReported(touches, phase);
     }));
     contentView()->addSubview(scroll);
     m_scrollView = scroll;
@@ -87,18 +91,26 @@ void VelmoMenuCell::resetContentView()
     }));
 }
 
-void VelmoMenuCell::touchesReported(int phase)
+void VelmoMenuCell::touchesReported(ui::Touches const& touches, int phase)
 {
     auto scroll = scrollView();
+    auto const finger = touches.empty() ? std::optional<ui::Point>() : touches.front()->locationInView(this);
     if (phase == 1) {
         if (!scroll || scroll->contentOffset().x > 1)
             return;
         if (auto button = menuButton1())
             button->setHidden(true);
+        m_touchStart = finger.value_or(ui::Point {});
         setSelected(true);
+    } else if (phase == 2) {
+        // A drag is never a tap.
+        if (finger && std::hypot(finger->x - m_touchStart.x, finger->y - m_touchStart.y) > tapSlop)
+            setSelected(false);
     } else if (phase == 3) {
         if (isSelected())
             cellDidSelect();
+    } else if (phase == 4) {
+        setSelected(false);
     }
 }
 

@@ -26,8 +26,10 @@ public:
 // A list cell whose content slides left under the finger and uncovers an option button of
 // menuWidth at its right edge. The menu opens (once told to the delegate) when the content
 // reaches menuWidth and closes when it comes back to zero; a release past menuWidth keeps it
-// open, any other release closes it. The views are held weakly: the view tree owns them.
-// Main thread only.
+// open, any other release closes it. A finger that goes down on the closed content selects the
+// row, and lifting it there tells the delegate; one that wanders off (a drag the pan doesn't
+// take, such as one to the right) is no tap and selects nothing. The views are held weakly: the
+// view tree owns them. Main thread only.
 class VelmoMenuCell : public VelmoBaseCell
     , public ui::ScrollViewDelegate {
     BASE_CLASS(VelmoMenuCell)
@@ -69,8 +71,11 @@ public:
     std::shared_ptr<ui::View> scrollViewButtonView() const { return m_scrollViewButtonView.lock(); }
     bool isShowingMenu() const { return m_isShowingMenu; }
 
+    // How far a finger may wander between going down and lifting for the touch to stay a tap.
+    static constexpr double tapSlop = 10;
+
 private:
-    void touchesReported(int phase);
+    void touchesReported(ui::Touches const& touches, int phase);
 
     std::weak_ptr<VelmoMenuCellDelegate> m_delegate;
     std::weak_ptr<ui::Button> m_menuButton1;
@@ -78,6 +83,8 @@ private:
     std::weak_ptr<ui::View> m_scrollViewContentView;
     std::weak_ptr<ui::View> m_scrollViewButtonView;
     bool m_isShowingMenu = false;
+    // Where the finger went down, in the cell.
+    ui::Point m_touchStart;
     std::optional<base::NotificationCenter::Token> m_hideToken;
 };
 

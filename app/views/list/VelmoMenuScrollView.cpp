@@ -33,9 +33,19 @@ void VelmoMenuScrollView::touchesBegan(ui::Touches const& touches, ui::Event con
     report(touches, event, 1);
 }
 
+void VelmoMenuScrollView::touchesMoved(ui::Touches const& touches, ui::Event const& event)
+{
+    report(touches, event, 2);
+}
+
 void VelmoMenuScrollView::touchesEnded(ui::Touches const& touches, ui::Event const& event)
 {
     report(touches, event, 3);
+}
+
+void VelmoMenuScrollView::touchesCancelled(ui::Touches const& touches, ui::Event const& event)
+{
+    report(touches, event, 4);
 }
 
 bool VelmoMenuScrollView::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer)

@@ -10,7 +10,8 @@ namespace app {
 // The horizontal scroll view of a swipe-options cell. A pan to the left (opening the options)
 // may always begin; a pan to the right only while the options show, so that otherwise it is
 // left to other recognisers. Touches are reported to touchesBeganCallback (phase 1 when they
-// begin, 3 when they end) instead of being passed on. Owned by its cell; main thread only.
+// begin, 2 when they move, 3 when they end, 4 when they are cancelled) instead of being passed
+// on. Owned by its cell; main thread only.
 class VelmoMenuScrollView : public ui::ScrollView {
     BASE_CLASS(VelmoMenuScrollView)
 public:
@@ -18,7 +19,9 @@ public:
     void initWithFrame(ui::Rect frame) override;
 
     void touchesBegan(ui::Touches const& touches, ui::Event const& event) override;
+    void touchesMoved(ui::Touches const& touches, ui::Event const& event) override;
     void touchesEnded(ui::Touches const& touches, ui::Event const& event) override;
+    void touchesCancelled(ui::Touches const& touches, ui::Event const& event) override;
     bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
 
     bool menuAppeared() const { return m_menuAppeared; }

@@ -1,6 +1,8 @@
 #include "app/navigation/QNHorizontalSlideVCL.h"
+#include "app/navigation/QNScreenChrome.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "tests/framework/KDUI/SlidePageTestSupport.h"
@@ -174,6 +176,60 @@ TEST_F(HorizontalSlideTest, RecycledPagesServeAnyIndexAndArrowsStopAtTheEnds)
     // An empty list takes every page out of the scroll view.
     slides->setItems({});
     EXPECT_TRUE(slides->pagingScrollView()->subviews().empty());
+}
+
+// The arrows point where there is a page to go to. With one page in view the left one hides on
+// the first page and the right one on the last; mid-slide (two pages in view) both show; with no
+// items neither does. Asked to hide (as the end of a move does before it settles), one page in
+// view leaves both shown.
+TEST_F(HorizontalSlideTest, ArrowsFollowThePageInViewAndTheItems)
+{
+    struct Case {
+        char const* name;
+        int pageCount;
+        int page;
+        double dragTo; // < 0: no drag
+        bool hide;
+        char const* arrows;
+    } const cases[] = {
+        { "first of three", 3, 0, -1, false, ">" },
+        { "middle of three", 3, 1, -1, false, "<>" },
+        { "last of three", 3, 2, -1, false, "<" },
+        { "the only page", 1, 0, -1, false, "" },
+        { "asked to hide", 3, 0, -1, true, "<>" },
+        { "mid-slide", 3, 0, 160, false, "<>" },
+        { "no items", 0, 0, -1, false, "" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        show();
+        slides->setItems(pages(c.pageCount));
+        if (c.pageCount > 0)
+            slides->toPage(static_cast<unsigned>(c.page));
+        auto const& scroll = slides->pagingScrollView();
+        if (c.dragTo >= 0) {
+            ASSERT_TRUE(scroll->beginDrag());
+            scroll->dragTo({ c.dragTo, 0 });
+            ASSERT_EQ(slides->visiblePages().size(), 2u);
+        }
+        slides->hideArrowButton(c.hide);
+        std::string const shown = std::string(slides->leftArrowButton()->isHidden() ? "" : "<") + (slides->rightArrowButton()->isHidden() ? "" : ">");
+        EXPECT_EQ(shown, c.arrows);
+    }
+}
+
+// The screen's status-bar view lies behind the pages: a touch on the top of a page reaches the
+// page.
+TEST_F(HorizontalSlideTest, ThePagesLieInFrontOfTheStatusBarView)
+{
+    slides->setItems(pages(2));
+    auto status = slides->view()->viewWithTag(app::qnchrome::statusBarTag);
+    ASSERT_TRUE(status);
+    auto page = visible(0);
+    ASSERT_TRUE(page);
+    auto const touched = ui::Input::hitOnScreen({ 160, 10 }).view;
+    ASSERT_TRUE(touched);
+    EXPECT_TRUE(touched->isDescendantOf(page->view().get())) << touched->className();
 }
 
 } // namespace

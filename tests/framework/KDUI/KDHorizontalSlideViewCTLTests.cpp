@@ -127,4 +127,46 @@ TEST_F(KDHorizontalSlideViewCTLTest, EmptyListTakesThePageViewsAway)
     EXPECT_TRUE(slides->pagingScrollView()->subviews().empty());
 }
 
+// Emptied, the pager let its pages go with their views: a list that comes after shows its page
+// again instead of a blank one.
+TEST_F(KDHorizontalSlideViewCTLTest, AListAfterAnEmptyOneShowsItsFirstPage)
+{
+    slides->setItems(textItems({ "a", "b" }));
+    auto first = visible(0);
+    ASSERT_TRUE(first);
+    slides->setItems({});
+    EXPECT_TRUE(slides->visiblePages().empty());
+    EXPECT_EQ(slides->events.back(), "hide 0");
+
+    slides->setItems(textItems({ "c", "d", "e" }));
+    auto page = visible(0);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page, first);
+    EXPECT_EQ(page->view()->superview(), slides->pagingScrollView());
+    EXPECT_EQ(page->getObject(), base::Value("c"));
+    EXPECT_EQ(page->calls.back(), "loadData");
+    EXPECT_EQ(arrows(), ">");
+}
+
+// A pager laid out without width yet has no page under its bounds; once it has its width, it
+// shows its first page.
+TEST_F(KDHorizontalSlideViewCTLTest, APagerWithoutWidthPlacesNoPage)
+{
+    auto const& scroll = slides->pagingScrollView();
+    for (double x : { 0.0, 1.0, 100.0 }) {
+        SCOPED_TRACE(x);
+        scroll->setFrame({ 0, 0, 0, 480 });
+        scroll->setBounds({ x, 0, 0, 480 });
+        slides->setItems(textItems({ "a", "b" }));
+        EXPECT_TRUE(slides->visiblePages().empty());
+        EXPECT_EQ(arrows(), "");
+    }
+
+    scroll->setFrame({ 0, 0, 320, 480 });
+    slides->setItems(textItems({ "a", "b" }));
+    auto page = visible(0);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->view()->frame(), (ui::Rect { 0, 0, 320, 480 }));
+}
+
 } // namespace

@@ -50,6 +50,9 @@ public:
 class TableListScreen : public KDTableViewCTL {
 public:
     std::vector<int> requestedPages;
+    int footersAdded = 0;
+
+    void didAddFooterView() override { ++footersAdded; }
 
     void viewDidLoad() override
     {
@@ -307,6 +310,23 @@ TEST_F(KDTableViewCTLTest, TheFooterIsPlacedBelowTheTallerOfContentAndTable)
     EXPECT_EQ(footer->frame(), (ui::Rect { 0, 880, 320, 65 }));
 }
 
+TEST_F(KDTableViewCTLTest, EveryFooterAdditionEndsInItsHook)
+{
+    // Before its view (and table) exists, the screen makes no footer but is still told.
+    auto screen = KDTableViewCTL::makeWithParams<TableListScreen>({});
+    screen->addFooterRefreshView();
+    EXPECT_EQ(screen->footersAdded, 1);
+    EXPECT_EQ(screen->refreshFooterView(), nullptr);
+
+    window->setRootViewController(screen);
+    screen->addFooterRefreshView();
+    auto footer = screen->refreshFooterView();
+    ASSERT_TRUE(footer);
+    screen->addFooterRefreshView();
+    EXPECT_EQ(screen->footersAdded, 3);
+    EXPECT_EQ(screen->refreshFooterView(), footer);
+}
+
 TEST_F(KDTableViewCTLTest, TheHeaderAndTheFooterAreNeverFedWhileTheOtherLoads)
 {
     auto screen = showList(kd::KDModel::create());
@@ -418,6 +438,8 @@ TEST_F(KDTableViewCTLTest, ARefreshStartedByCodeOpensTheHeaderAndAsksForPageOne)
     EXPECT_EQ(screen->refreshHeaderView()->state(), kd::RefreshLoading);
     EXPECT_EQ(screen->requestedPages, std::vector<int> { 1 });
     EXPECT_TRUE(model->loading());
+    // The controller's own flag is raised as well, though the model carries the load.
+    EXPECT_TRUE(screen->isLoading());
 
     screen->startRefreshHeaderLoading();
     EXPECT_EQ(screen->requestedPages, std::vector<int> { 1 });

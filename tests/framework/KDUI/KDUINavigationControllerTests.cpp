@@ -103,6 +103,27 @@ TEST_F(DragBackTest, CancelledDragSlidesBack)
     EXPECT_TRUE(calls->empty());
 }
 
+// A reply pops the dragged screen while the finger is down: however the drag ends, the view
+// comes back to rest and nothing more is popped.
+TEST_F(DragBackTest, ADragWhoseStackDroppedToTheRootStillSettles)
+{
+    for (auto end : { ui::GestureState::Ended, ui::GestureState::Cancelled }) {
+        SCOPED_TRACE(end == ui::GestureState::Ended ? "ended" : "cancelled");
+        start();
+        ASSERT_TRUE(drag(ui::GestureState::Began, 0));
+        drag(ui::GestureState::Changed, 120);
+        ASSERT_EQ(navigation->view()->frame().x(), 120);
+        navigation->popViewController(/*animated=*/false);
+        ASSERT_EQ(navigation->viewControllers().size(), 1u);
+
+        drag(end, 120);
+        clock().advance(KDUINavigationController::slideDuration);
+        EXPECT_EQ(navigation->view()->frame().x(), 0);
+        EXPECT_FALSE(navigation->isMoving());
+        EXPECT_EQ(navigation->topViewController(), root);
+    }
+}
+
 TEST_F(DragBackTest, OnlyASlowMostlyHorizontalMovementBeginsADrag)
 {
     struct Case {

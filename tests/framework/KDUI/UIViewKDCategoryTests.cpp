@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "tests/support/TestFixture.h"
 
 #include <functional>
@@ -54,21 +55,28 @@ TEST_F(ViewAdditionsTest, EachSetterChangesOneValueAndKeepsTheRestOfTheFrame)
     }
 }
 
-// window (0, 0) > scroll (10, 64), scrolled by (3, 100) > view (20, 30)
+// root (0, 0) > scroll (10, 64), scrolled by (3, 100) > box (20, 30), bounds moved by (5, 7) >
+// view (1, 2)
 TEST_F(ViewAdditionsTest, ScreenPositionsSumTheAncestorsAndOnlyTheScreenViewOnesSubtractScrolling)
 {
     auto root = View::create({ 0, 0, 320, 480 });
-    auto scroll = View::create({ 10, 64, 300, 400 });
-    scroll->setBounds({ 3, 100, 300, 400 });
-    auto view = View::create({ 20, 30, 50, 40 });
+    auto scroll = ui::ScrollView::create({ 10, 64, 300, 400 });
+    scroll->setContentSize({ 600, 800 });
+    scroll->setContentOffset({ 3, 100 });
+    // A plain view whose bounds origin moved draws its content shifted, but isn't scrolled.
+    auto box = View::create({ 20, 30, 100, 100 });
+    box->setBounds({ 5, 7, 100, 100 });
+    auto view = View::create({ 1, 2, 50, 40 });
     root->addSubview(scroll);
-    scroll->addSubview(view);
+    scroll->addSubview(box);
+    box->addSubview(view);
 
-    EXPECT_EQ(kd::wexoScreenX(*view), 30);
-    EXPECT_EQ(kd::wexoScreenY(*view), 94);
-    EXPECT_EQ(kd::screenViewX(*view), 27);
-    EXPECT_EQ(kd::screenViewY(*view), -6);
-    EXPECT_EQ(kd::screenFrame(*view), (Rect { 27, -6, 50, 40 }));
+    EXPECT_EQ(kd::wexoScreenX(*view), 31);
+    EXPECT_EQ(kd::wexoScreenY(*view), 96);
+    EXPECT_EQ(kd::screenViewX(*view), 28);
+    EXPECT_EQ(kd::screenViewY(*view), -4);
+    EXPECT_EQ(kd::screenFrame(*view), (Rect { 28, -4, 50, 40 }));
+    EXPECT_EQ(kd::screenFrame(*box), (Rect { 27, -6, 100, 100 }));
     // The scrolled view's own offset counts too.
     EXPECT_EQ(kd::screenFrame(*scroll), (Rect { 7, -36, 300, 400 }));
     EXPECT_EQ(kd::wexoScreenY(*scroll), 64);

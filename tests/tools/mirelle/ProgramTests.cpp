@@ -1290,6 +1290,37 @@ TEST_F(ProgramTest, ASidewaysDragOnTheAreaListPagesTheArea)
     EXPECT_NE(screens[1].find("  \"韩都衣舍\"\n"), std::string::npos) << screens[1];
 }
 
+// The envelope area's list starts right below the area's red title: its first row's favourite
+// button takes a touch at its top edge, with no status strip of the list's own over it.
+TEST_F(ProgramTest, TheAreaListsFirstRowTakesTheFingerBelowTheTitle)
+{
+    auto script = write("strip.txt", "swipe left\nswipe left\nswipe left\ngone home_wheel\ntap 特卖\ntap 特卖\nuntil 雪纺连衣裙 10\n"
+                                     "tap fendra_tip_remove_button.png\nhit 140 70\n");
+    auto result = run({ "--fresh", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("> hit 140 70\na touch at (140,70) goes to KDButton favorite_grid_never@2x.png at 123,64 34x34\n"), std::string::npos)
+        << result.out;
+}
+
+// With one row's swipe menu open in the envelope deal list, a sideways drag on another row is
+// no tap on it: to the right it closes the open menu, to the left it opens that row's; neither
+// opens a deal.
+TEST_F(ProgramTest, ASidewaysDragOnAnotherRowNeverOpensItsDeal)
+{
+    auto script = write("rows.txt", "swipe left\nswipe left\nswipe left\ngone home_wheel\ndeals list\nuntil 雪纺连衣裙 10\n"
+                                    "drag 雪纺连衣裙 -100 0\ndrag 保温杯500ml 100 0\nscreen\ndrag 保温杯500ml -100 0\nscreen\n");
+    auto result = run({ "--fresh", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const screens = screensOf(result.out);
+    ASSERT_EQ(screens.size(), 2u) << result.out;
+    for (auto const& screen : screens) {
+        EXPECT_NE(screen.find("  \"红包专区\" #556677889\n"), std::string::npos) << screen;
+        EXPECT_NE(screen.find("  \"保温杯500ml\"\n"), std::string::npos) << screen;
+    }
+    EXPECT_EQ(screens[0].find("favorite_never@2x.png 74x99"), std::string::npos) << screens[0];
+    EXPECT_NE(screens[1].find("favorite_never@2x.png 74x99"), std::string::npos) << screens[1];
+}
+
 // A tap on a disabled button (a web page's history back with no page to go back to) says so and
 // fails the script.
 TEST_F(ProgramTest, ATapOnADisabledButtonFails)

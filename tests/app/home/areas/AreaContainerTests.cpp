@@ -2,6 +2,7 @@
 #include "app/home/areas/QNAreaMainVCL.h"
 #include "app/home/areas/QNSpecialAreaCTL.h"
 #include "app/home/areas/QNSpecialAreaModel.h"
+#include "app/navigation/QNScreenChrome.h"
 #include "framework/KDUI/RefreshTableHeaderView.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/Button.h"
@@ -163,4 +164,29 @@ TEST_F(AreaTabsTest, TheTipShowsUntilClosedOnce)
     EXPECT_FALSE(open()->tipView());
     base::UserDefaults::standard().remove(QNAreaMainVCL::tipHiddenKey);
     EXPECT_TRUE(open()->tipView());
+}
+
+// The pages lie below the container's red title, which holds the status bar: a list page draws no
+// status strip of its own over its first row, whose tiles take the finger right below the title.
+TEST_F(AreaTabsTest, PagesHaveNoStatusStripOfTheirOwn)
+{
+    base::UserDefaults::standard().set(QNAreaMainVCL::tipHiddenKey, true);
+    auto container = open();
+    answer(200, pageJson(range(1, 4), 0));
+    auto deals = std::dynamic_pointer_cast<QNSpecialAreaCTL>(container->getDisplayingPageForIndex(0));
+    ASSERT_TRUE(deals);
+    EXPECT_FALSE(deals->view()->viewWithTag(qnchrome::statusBarTag));
+    auto const touched = ui::Input::hitOnScreen({ 140, 70 }).view;
+    ASSERT_TRUE(touched) << testing_support::screenText();
+    EXPECT_TRUE(touched->isDescendantOf(deals->tableView().get())) << touched->className() << "\n"
+                                                                   << testing_support::screenText();
+
+    // The brand sale page and the brand list inside its own pager alike.
+    container->toPage(1);
+    auto brands = std::dynamic_pointer_cast<kd::KDHorizontalSlideViewCTL>(container->getDisplayingPageForIndex(1));
+    ASSERT_TRUE(brands);
+    EXPECT_FALSE(brands->view()->viewWithTag(qnchrome::statusBarTag));
+    ASSERT_EQ(brands->visiblePages().size(), 1u);
+    EXPECT_FALSE(brands->visiblePages().front()->view()->viewWithTag(qnchrome::statusBarTag));
+    base::UserDefaults::standard().remove(QNAreaMainVCL::tipHiddenKey);
 }

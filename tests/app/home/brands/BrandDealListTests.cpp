@@ -169,6 +169,33 @@ TEST_F(BrandDealListTest, TappedTileOpensItsDealByItsPlaceInTheList)
     EXPECT_EQ(navigator->superview()->subviews().back(), navigator);
 }
 
+// Once page 2 has come, a tile of page 1 still counts from page 1.
+TEST_F(BrandDealListTest, ATileIsNumberedFromItsOwnRowsPage)
+{
+    auto page = open();
+    answer(200, pageJson(range(1, 20), 1));
+    auto table = page->tableView();
+    scrollToEnd(*table);
+    ASSERT_EQ(lastParameter("page"), "2");
+    answer(200, pageJson(range(21, 4), 0));
+
+    struct Case {
+        char const* name;
+        int row;
+        std::pair<int, int> opened; // deal id, sortId
+    } const cases[] = {
+        { "page 1, first row, right tile", 0, { 2, 2 } },
+        { "page 2, first row, right tile", 10, { 22, 22 } },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        page->opened.clear();
+        EXPECT_TRUE(testing_support::tapInRow(*table, { 0, c.row }, 1));
+        ASSERT_EQ(page->opened.size(), 1u);
+        EXPECT_EQ(page->opened[0], c.opened);
+    }
+}
+
 TEST_F(BrandDealListTest, TheGridStartsBelowTheBarWhereItsFirstRowTakesTheFinger)
 {
     auto page = open();

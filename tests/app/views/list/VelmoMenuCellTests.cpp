@@ -1,9 +1,11 @@
 #include "app/views/list/VelmoMenuCell.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/PanGesture.h"
+#include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
 
 namespace {
@@ -186,6 +188,42 @@ TEST_F(VelmoMenuCellTest, TheDeleteOptionSlidesBackAndTheOptionPictureFillsTheCe
     EXPECT_EQ(picture->size(), (ui::Size { 320, 99 }));
     for (auto [x, y] : { std::pair { 0, 0 }, std::pair { 319, 98 } })
         EXPECT_EQ(picture->pixelAt(x, y), (ui::Pixel { 0xE6, 0x39, 0x55, 0xFF })) << x << "," << y;
+}
+
+// A finger put down on a closed row and lifted there is a tap on the row; one that wanders off
+// first is a drag, which the row's pan may not take (one to the right with the options closed)
+// and which then reaches the row as plain touches: it selects nothing.
+TEST_F(VelmoMenuCellTest, AFingerThatWandersOffIsNoTap)
+{
+    struct Case {
+        char const* name;
+        ui::Point by;
+        int selections;
+    } const cases[] = {
+        { "held still", { 0, 0 }, 1 },
+        { "a tremble", { 4, -3 }, 1 },
+        { "dragged right", { 80, 0 }, 0 },
+        { "dragged left", { -80, 0 }, 0 },
+        { "dragged down", { 0, 30 }, 0 },
+    };
+    auto window = ui::Window::create({ 0, 0, 320, 480 });
+    window->makeKeyAndVisible();
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        listener->selections = 0;
+        auto cell = makeCell();
+        cell->setFrame({ 0, 100, 320, 99 });
+        window->addSubview(cell);
+        ui::Point const from { 160, 150 };
+        auto touch = ui::Input::beginTouch(window, from);
+        ASSERT_TRUE(touch && touch->view() && touch->view()->isDescendantOf(cell.get()));
+        for (int step = 1; step <= 10; ++step)
+            ui::Input::moveTouch(touch, { from.x + c.by.x * step / 10, from.y + c.by.y * step / 10 });
+        ui::Input::endTouch(touch);
+        EXPECT_EQ(listener->selections, c.selections);
+        EXPECT_FALSE(cell->isSelected() && c.selections == 0);
+        cell->removeFromSuperview();
+    }
 }
 
 } // namespace
