@@ -23,7 +23,7 @@ namespace app {
 namespace {
 
 constexpr double barHeight = 44;
-constexpr double statusBarHeight = 20;
+constexpr double simplePageStatusBarRise = 20;
 
 std::optional<std::string> pageTextOf(base::Value const& value)
 {
@@ -85,7 +85,7 @@ void QNSimpleWebVCL::qnAddBackButton()
     qnAddBackButtonToNavigator();
     auto navigator = kdNavigatorView();
     auto frame = navigator->frame();
-    frame.origin.y = view()->frame().height() - barHeight - (kd::isIOS7OrLater() ? 0 : statusBarHeight);
+    frame.origin.y = view()->frame().height() - barHeight - (kd::isIOS7OrLater() ? 0 : simplePageStatusBarRise);
     navigator->setFrame(frame);
 }
 

@@ -408,7 +408,7 @@ TEST_F(ProgramTest, TheDealPageExampleShowsThePopupThenLeavesEveryKindOfDealPage
         char const* path;
         char const* title;
     } const pages[] = { { "/m/deal/880101", "韩版修身雪纺连衣裙 夏季新款" }, { "/m/deal/880109", "坚果大礼包" },
-        { "/h5/product/880106", "商品详情" }, { "/m/deal/880102", "纯棉男士休闲短袖T恤 圆领" }, { "/m/shop/5001", "韩都衣舍旗舰店" } };
+        { "/h5/product/880106", "商品详情" }, { "/m/deal/880102", "纯棉男士休闲短袖T恤 圆领" }, { "/m/shop/5011", "优衣库官方旗舰店" } };
     for (std::size_t index = 0; index < 5; ++index) {
         auto const& shown = screens[index + 1];
         EXPECT_NE(shown.find(pages[index].path), std::string::npos) << shown;
