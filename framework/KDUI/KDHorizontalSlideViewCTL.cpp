@@ -13,22 +13,6 @@
 
 namespace kd {
 
-namespace {
-
-// The page of `count` pages `width` wide under the point `x`, from -1 (before the first) to
-// `count` (past the last). Without width the quotient is NaN (read as 0) or infinite (clamped),
-// never an integer out of range, and the first page under the bounds comes after the last:
-// nothing is placed.
-int pageAt(double x, double width, int count)
-{
-    double const page = std::floor(x / width);
-    if (std::isnan(page))
-        return 0;
-    return static_cast<int>(std::clamp(page, -1.0, static_cast<double>(count)));
-}
-
-} // namespace
-
 KDHorizontalSlideViewCTL::~KDHorizontalSlideViewCTL()
 {
     clearSubControllers();

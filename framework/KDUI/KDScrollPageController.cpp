@@ -274,8 +274,9 @@ void KDScrollPageController::tilePages()
         return;
     auto size = pagingSize();
     double minX = scroll->bounds().x();
-    int first = std::max(static_cast<int>(std::floor(minX / size.width)), 0);
-    int last = std::min(static_cast<int>(std::floor((minX + size.width - 1) / size.width)), static_cast<int>(m_items.size()) - 1);
+    int const count = static_cast<int>(m_items.size());
+    int first = std::max(pageAt(minX, size.width, count), 0);
+    int last = std::min(pageAt(minX + size.width - 1, size.width, count), count - 1);
     recycleWhere([&](int index) { return index < first || index > last; });
 
     for (int index = first; index <= last; ++index) {

@@ -3,7 +3,9 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kd {
 
@@ -39,10 +41,21 @@ bool placeSlidePage(std::shared_ptr<ui::ViewController> const& page, int index, 
 
 PagingPosition pagingPosition(double contentOffsetX, double pageWidth)
 {
+    // A pager without width is on its first page.
+    if (!(pageWidth > 0))
+        return { 0, 0 };
     if (contentOffsetX < 0)
         return { 0, static_cast<float>(contentOffsetX / pageWidth) };
-    int index = static_cast<int>(std::floor(contentOffsetX / pageWidth));
+    int index = pageAt(contentOffsetX, pageWidth, std::numeric_limits<int>::max() - 1);
     return { index, static_cast<float>((contentOffsetX - index * pageWidth) / pageWidth) };
+}
+
+int pageAt(double x, double width, int count)
+{
+    double const page = std::floor(x / width);
+    if (std::isnan(page))
+        return 0;
+    return static_cast<int>(std::clamp(page, -1.0, static_cast<double>(count)));
 }
 
 bool isSameItem(base::Value const& a, base::Value const& b)

@@ -57,6 +57,11 @@ struct PagingPosition {
     float percentScrolledIntoFirstVisiblePage = 0;
 };
 PagingPosition pagingPosition(double contentOffsetX, double pageWidth);
+// The page of `count` pages `width` wide under the point `x`, from -1 (before the first) to
+// `count` (past the last). Without width the quotient is NaN (read as 0) or infinite (clamped),
+// never an integer out of range, and the first page under the bounds comes after the last:
+// nothing is placed.
+int pageAt(double x, double width, int count);
 // Objects compare by identity, other values by value.
 bool isSameItem(base::Value const& a, base::Value const& b);
 // When the page tells its object and that is not `item`, hands it `item` (no load).

@@ -216,8 +216,14 @@ void Application::setApplicationIconBadgeNumber(int number)
 
 void Application::setStatusBarHidden(bool hidden, bool animated)
 {
+    bool const changed = m_statusBarHidden != hidden;
     m_statusBarHidden = hidden;
     m_statusBarCalls.push_back({ "hidden", hidden ? 1 : 0, animated });
+    // Before system 7 a window's root view keeps clear of the status bar: it moves when the bar
+    // comes or goes.
+    if (changed)
+        for (auto const& window : windows())
+            window->fitRootViewToStatusBar();
 }
 
 void Application::setStatusBarStyle(int style, bool animated)

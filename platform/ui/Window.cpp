@@ -87,6 +87,13 @@ Rect Window::rootViewFrame() const
     return { 0, statusBar, bounds().width(), std::max(0.0, bounds().height() - statusBar) };
 }
 
+void Window::fitRootViewToStatusBar()
+{
+    if (!m_rootView || base::DeviceProfile::current()->systemVersionNumber() >= 7 || !m_rootView->transform().isIdentity())
+        return;
+    m_rootView->setFrame(rootViewFrame());
+}
+
 void Window::rotateRootView(InterfaceOrientation orientation)
 {
     auto root = m_rootView;

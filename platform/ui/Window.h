@@ -44,6 +44,9 @@ public:
     Rect rootViewFrame() const;
     // Called by the root view controller when the device turns.
     void rotateRootView(InterfaceOrientation orientation);
+    // Called when the status bar shows or hides: before system 7 the root view, when it stands
+    // upright, moves to stay clear of the bar.
+    void fitRootViewToStatusBar();
 
     std::shared_ptr<ViewController> const& rootViewController() const { return m_rootViewController; }
     void setRootViewController(std::shared_ptr<ViewController> controller);

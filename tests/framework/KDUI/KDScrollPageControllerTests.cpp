@@ -228,4 +228,25 @@ TEST_F(KDScrollPageControllerTest, DragsPastEitherEndAreRefusedOnlyWithTheFlagOf
     }
 }
 
+// A pager squeezed to no width (a layout pass in between) places no page as it scrolls, and a
+// turn of the device then keeps it on its first page.
+TEST_F(KDScrollPageControllerTest, APagerWithoutWidthPlacesNoPageAndTurnsFromTheFirst)
+{
+    screen->setItems(textItems({ "a", "b" }));
+    screen->reloadData();
+    screen->setItems({});
+    screen->setItems(textItems({ "a", "b" }));
+    for (double x : { 0.0, 1.0, 100.0 }) {
+        SCOPED_TRACE(x);
+        scroll->setFrame({ 0, 60, 0, 508 });
+        scroll->setBounds({ x, 0, 0, 508 });
+        screen->scrollViewDidScroll(*scroll);
+        EXPECT_TRUE(screen->visiblePages().empty());
+        screen->willRotateToInterfaceOrientation(ui::InterfaceOrientation::LandscapeLeft, 0);
+        auto const position = kd::pagingPosition(scroll->contentOffset().x, scroll->bounds().width());
+        EXPECT_EQ(position.firstVisiblePageIndex, 0);
+        EXPECT_EQ(position.percentScrolledIntoFirstVisiblePage, 0);
+    }
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/base/DeviceProfile.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -165,6 +166,33 @@ TEST_F(ExtendedLayoutTest, TurningTheDeviceGivesTheRootViewsLandscapeBoundsAndAu
         EXPECT_EQ(window->frame(), (Rect { 0, 0, 320, 568 }));
         EXPECT_EQ(root->frame(), window->rootViewFrame());
         EXPECT_EQ(screen->table->frame().width(), 320);
+    }
+}
+
+// Before system 7 the root view keeps clear of the status bar as the bar hides and shows again
+// (a first-run page hides it); from 7 it fills the window whatever the bar does.
+TEST_F(ExtendedLayoutTest, TheRootViewFollowsTheStatusBarBeforeSystem7)
+{
+    struct Case {
+        char const* system;
+        Rect hidden;
+        Rect shown;
+    } const cases[] = {
+        { "6.1", { 0, 0, 320, 568 }, { 0, 20, 320, 548 } },
+        { "7.0", { 0, 0, 320, 568 }, { 0, 0, 320, 568 } },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.system);
+        base::DeviceProfile::setCurrent(base::DeviceProfile::phone(568, c.system));
+        Application::shared().setStatusBarHidden(true, false);
+        auto window = show(ViewController::make<ListScreen>());
+        auto const& root = window->rootViewController()->view();
+        EXPECT_EQ(root->frame(), c.hidden);
+        Application::shared().setStatusBarHidden(false, false);
+        EXPECT_EQ(root->frame(), c.shown);
+        Application::shared().setStatusBarHidden(true, false);
+        EXPECT_EQ(root->frame(), c.hidden);
+        Application::shared().setStatusBarHidden(false, false);
     }
 }
 
