@@ -399,7 +399,7 @@ TEST_F(ConsoleTest, TapTakesThePictureSeenWholeAndBackSaysWhatCoversItsButton)
         auto button = Button::create(ButtonType::Custom, { 20, y, 60, 60 });
         button->setImage(Image::withColor(Color::redColor(), { 60, 60 })->withResourceName("common_more@2x.png"), ControlState::Normal);
         button->addTarget(
-            nullptr, [count](Control&) { ++*count; }, ControlEvent::TouchUpInside);
+            nullptr, [taps = count](Control&) { ++*taps; }, ControlEvent::TouchUpInside);
         page->view()->addSubview(button);
     }
     auto cover = View::create({ 0, 230, 320, 40 });
