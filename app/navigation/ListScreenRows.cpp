@@ -7,6 +7,7 @@
 #include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/KDUI/KDModel.h"
 #include "framework/KDUI/KDTableViewCTL.h"
+#include "framework/KDUI/KDTableViewCell.h"
 #include "framework/KDUI/KDTableViewDataSource.h"
 #include "framework/KDUI/RefreshTableFooterView.h"
 #include "framework/KDUI/RefreshTableHeaderView.h"
@@ -34,6 +35,14 @@ constexpr double openHeaderInset = 60.0;
 std::shared_ptr<VelmoLoadMoreItem> loadMoreItemOf(base::Value const& row)
 {
     return row.isObject() ? row.objectAs<VelmoLoadMoreItem>() : nullptr;
+}
+
+base::Value cellItemOf(ui::View const& view)
+{
+    for (auto holder = view.superview(); holder; holder = holder->superview())
+        if (auto cell = std::dynamic_pointer_cast<kd::KDTableViewCell>(holder))
+            return cell->item();
+    return {};
 }
 
 bool failLoadMoreItem(kd::KDModel* model, base::Value const& row, char const* text)

@@ -19,6 +19,7 @@ namespace ui {
 class ScrollView;
 class TableCell;
 class TableView;
+class View;
 class ViewController;
 struct IndexPath;
 } // namespace ui
@@ -31,6 +32,10 @@ struct VelmoLoadMoreItem;
 namespace listrows {
 
 std::shared_ptr<VelmoLoadMoreItem> loadMoreItemOf(base::Value const& row);
+
+// The item of the list cell that holds `view` (nil when no cell holds it): a tile or a button
+// finds the row it is shown in.
+base::Value cellItemOf(ui::View const& view);
 
 // Puts a load-more row into its failed state: the model's page back by one (not below 1), the
 // row waiting for a tap with `text`. NO for any other row.

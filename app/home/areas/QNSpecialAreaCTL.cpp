@@ -9,7 +9,6 @@
 #include "app/navigation/QNForwardSingleton.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/views/list/VelmoLoadMoreItem.h"
-#include "framework/KDUI/KDTableViewCell.h"
 #include "framework/KDUI/RefreshTableFooterView.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "platform/base/BindWeak.h"
@@ -196,13 +195,8 @@ void QNSpecialAreaCTL::clickItem(ui::Button& sender)
         return;
     // The sort id counts from the page of the tile's row, found through the enclosing cell.
     int rowPage = 0;
-    for (auto view = tile->superview(); view; view = view->superview()) {
-        if (auto cell = std::dynamic_pointer_cast<kd::KDTableViewCell>(view)) {
-            if (auto row = cell->item().objectAs<QNSpecialAreaItem>())
-                rowPage = row->pageNumber;
-            break;
-        }
-    }
+    if (auto row = listrows::cellItemOf(*tile).objectAs<QNSpecialAreaItem>())
+        rowPage = row->pageNumber;
     openDealPage(std::dynamic_pointer_cast<VelmoDealVo>(tile->userData()), sortIdOf(sender, rowPage));
 }
 

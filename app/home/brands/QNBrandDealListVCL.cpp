@@ -13,7 +13,6 @@
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "framework/Core/Additions/KDCoderAdditions.h"
 #include "framework/KDUI/KDNavigatorView.h"
-#include "framework/KDUI/KDTableViewCell.h"
 #include "framework/KDUI/RefreshTableHeaderView.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "platform/base/BindWeak.h"
@@ -179,13 +178,8 @@ void QNBrandDealListVCL::clickItem(ui::Button& sender)
     // Numbered from the page of the tile's row (found through the enclosing cell), not the page
     // loaded last.
     int rowPage = 0;
-    for (auto view = tile->superview(); view; view = view->superview()) {
-        if (auto cell = std::dynamic_pointer_cast<kd::KDTableViewCell>(view)) {
-            if (auto row = cell->item().objectAs<QNBrandDealListItem>())
-                rowPage = row->pageNumber;
-            break;
-        }
-    }
+    if (auto row = listrows::cellItemOf(*tile).objectAs<QNBrandDealListItem>())
+        rowPage = row->pageNumber;
     openDealPage(std::dynamic_pointer_cast<VelmoDealVo>(tile->userData()), sortIdOf(sender, rowPage));
 }
 

@@ -18,7 +18,6 @@
 #include "app/views/list/VelmoLoadMoreItem.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDButton.h"
-#include "framework/KDUI/KDTableViewCell.h"
 #include "framework/KDUI/KDTableViewDataSource.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/Network/KDErrorDescription.h"
@@ -345,13 +344,8 @@ void VelmoDealListVCL::clickItem(ui::Button& sender)
         return;
     // The row the button shows, through the cell that holds the item.
     int rowPage = 0;
-    for (auto view = item->superview(); view; view = view->superview()) {
-        if (auto cell = std::dynamic_pointer_cast<kd::KDTableViewCell>(view)) {
-            if (auto row = cell->item().objectAs<VelmoDealListGridItem>())
-                rowPage = row->pageNumber;
-            break;
-        }
-    }
+    if (auto row = listrows::cellItemOf(*item).objectAs<VelmoDealListGridItem>())
+        rowPage = row->pageNumber;
     openDealPage(std::dynamic_pointer_cast<VelmoDealVo>(item->userData()), sortIdOf(sender, rowPage));
 }
 

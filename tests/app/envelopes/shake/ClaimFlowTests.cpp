@@ -69,6 +69,22 @@ protected:
     {
         kd::hideTip(*screen);
     }
+    // A win of `amount` made signed out and claimed at the sign-in, up to the popup that has sent
+    // the SMS code and waits for it (nullptr when no popup came).
+    std::shared_ptr<QNVerifyCodeView> popupWaitingForTheCode(int amount)
+    {
+        winSignedOutThenSignIn(amount);
+        answerAll("/api/v2/myprize", R"({"totalprice":0,"remaincount":3,"share":0})");
+        answerAll("/api/v2/myprize", R"({"totalprice":0,"remaincount":3,"share":0})");
+        auto popup = verifyPopup();
+        if (!popup)
+            return nullptr;
+        // The sign-in tip takes the touches while it shows: a person waits for it to go.
+        clock().advance(kd::tipShownSeconds + 1);
+        EXPECT_TRUE(testing_support::tap(popup->getVerifyBtn()));
+        answerAll("/api/v2/verifycode", R"({"status":1})");
+        return popup;
+    }
 };
 
 TEST_F(ClaimFlowTest, AWinOfFiveIsClaimedWithTheSmsCode)
@@ -113,14 +129,8 @@ TEST_F(ClaimFlowTest, ASmallWinIsClaimedAtOnceAfterTheBalance)
 
 TEST_F(ClaimFlowTest, AWrongCodeKeepsThePopupForAnotherTry)
 {
-    winSignedOutThenSignIn(8);
-    answerAll("/api/v2/myprize", R"({"totalprice":0,"remaincount":3,"share":0})");
-    answerAll("/api/v2/myprize", R"({"totalprice":0,"remaincount":3,"share":0})");
-    auto popup = verifyPopup();
+    auto popup = popupWaitingForTheCode(8);
     ASSERT_TRUE(popup);
-    clock().advance(kd::tipShownSeconds + 1);
-    EXPECT_TRUE(testing_support::tap(popup->getVerifyBtn()));
-    answerAll("/api/v2/verifycode", R"({"status":1})");
     popup->verifyCodeTextField()->setText("000000");
     EXPECT_TRUE(testing_support::tap(popup->checkBtn()));
     clearTip();
@@ -136,14 +146,8 @@ TEST_F(ClaimFlowTest, AWrongCodeKeepsThePopupForAnotherTry)
 // the code typed afterwards is claimed, without the blanks around it.
 TEST_F(ClaimFlowTest, AConfirmWithoutACodeIsRefusedAndTheButtonStaysUsable)
 {
-    winSignedOutThenSignIn(5);
-    answerAll("/api/v2/myprize", R"({"totalprice":0,"remaincount":3,"share":0})");
-    answerAll("/api/v2/myprize", R"({"totalprice":0,"remaincount":3,"share":0})");
-    auto popup = verifyPopup();
+    auto popup = popupWaitingForTheCode(5);
     ASSERT_TRUE(popup);
-    clock().advance(kd::tipShownSeconds + 1);
-    EXPECT_TRUE(testing_support::tap(popup->getVerifyBtn()));
-    answerAll("/api/v2/verifycode", R"({"status":1})");
     auto const sent = transport().requests().size();
     for (char const* typed : { "", "\u3000 \u00a0" }) {
         SCOPED_TRACE(typed);
