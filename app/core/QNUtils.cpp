@@ -101,8 +101,7 @@ std::string QNUtils::dealPageURL(DealPageFlavour const& flavour, std::optional<s
     for (auto const& [key, value] : flavour.trailing)
         query.set(key, value);
 
-    auto separator = base::contains(base, "?") ? "&" : "?";
-    return base + separator + base::queryString(query);
+    return base::appendQuery(base, query);
 }
 
 int QNUtils::getQQShareResultWithURL(std::shared_ptr<net::Url> const& url)

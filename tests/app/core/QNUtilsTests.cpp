@@ -95,6 +95,10 @@ TEST_F(QNUtilsTest, DealPageUrlCarriesTheAppsParametersInOrder)
         "http://m.example.com/__temp__/d?q=%26&__temp__=9&type=web&"));
     // No base URL: the query alone.
     EXPECT_TRUE(base::hasPrefix(QNUtils::DealDetailURLFormat(std::nullopt, "1", 0, {}, {}), "?type=web&"));
+    // A base URL with a fragment gets the query before it, where the server sees it.
+    auto const withFragment = QNUtils::DealDetailURLFormat("http://m.example.com/d?q=1#tab?x=2", "1", 0, {}, {});
+    EXPECT_TRUE(base::hasPrefix(withFragment, "http://m.example.com/d?q=1&type=web&")) << withFragment;
+    EXPECT_TRUE(base::hasSuffix(withFragment, "&utype=1#tab?x=2")) << withFragment;
 }
 
 TEST_F(QNUtilsTest, DealPageUrlLeavesOutMissingValues)
