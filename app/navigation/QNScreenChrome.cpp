@@ -135,15 +135,19 @@ void addNaviTextLabel(kd::KDBaseViewCTL& screen)
     navigator->addSubview(label);
 }
 
-void naviTitleTextLabel(kd::KDBaseViewCTL& screen, std::string const& text)
+std::shared_ptr<ui::Label> naviTitleLabel(kd::KDBaseViewCTL& screen)
 {
     for (auto const& subview : screen.kdNavigatorView()->subviews()) {
-        if (subview->tag() != titleLabelTag)
-            continue;
-        if (auto label = std::dynamic_pointer_cast<ui::Label>(subview))
-            label->setText(text);
-        return;
+        if (subview->tag() == titleLabelTag)
+            return std::dynamic_pointer_cast<ui::Label>(subview);
     }
+    return nullptr;
+}
+
+void naviTitleTextLabel(kd::KDBaseViewCTL& screen, std::string const& text)
+{
+    if (auto label = naviTitleLabel(screen))
+        label->setText(text);
 }
 
 void addTopHorizontalLine(kd::KDBaseViewCTL& screen)

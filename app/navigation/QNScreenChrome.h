@@ -7,6 +7,7 @@
 #include <string>
 
 namespace ui {
+class Label;
 class NavigationController;
 class View;
 }
@@ -60,6 +61,8 @@ void hidePageTip(kd::KDBaseViewCTL& screen);
 void resetStyleForIOS7(kd::KDBaseViewCTL& screen, Look look);
 void resetNavigatorView(kd::KDBaseViewCTL& screen, std::shared_ptr<kd::KDNavigatorView> const& navigator);
 void addNaviTextLabel(kd::KDBaseViewCTL& screen);
+// The bar's title label (tagged titleLabelTag, a direct subview of the bar), when it has one.
+std::shared_ptr<ui::Label> naviTitleLabel(kd::KDBaseViewCTL& screen);
 void naviTitleTextLabel(kd::KDBaseViewCTL& screen, std::string const& text);
 void addTopHorizontalLine(kd::KDBaseViewCTL& screen);
 // The system back button hidden; the custom bar with back button, hairline and title label.

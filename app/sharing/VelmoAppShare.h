@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace app {
+
+struct VelmoShareVo;
 
 // The app's own share, as the shake screen and the own-shop deal page send it when they share the
 // app rather than a deal: its title, its slogan, and the download page and logo on the static-file
@@ -16,6 +19,12 @@ struct VelmoAppShare {
 
     static std::string downloadPageUrl();
     static std::string logoUrl();
+
+    // The share's link (the download page tagged with the channel), title, logo and message.
+    static void fillContent(VelmoShareVo& vo, std::int32_t channel);
+    // The texts the share page adds: the app's title, the preview and the message's suffix, the
+    // link already in it (fillContent first).
+    static void fillPageTexts(VelmoShareVo& vo);
 };
 
 } // namespace app

@@ -10,10 +10,7 @@ KDNetworkWrapperAdapter& KDNetworkWrapperAdapter::sharedInstance()
 
 void KDNetworkWrapperAdapter::resetForTesting()
 {
-    auto& adapter = sharedInstance();
-    adapter.m_requestKey.reset();
-    adapter.m_requestTimeOut = KDNetworkWrapperAdapter().m_requestTimeOut;
-    adapter.m_networkStatus = 0;
+    sharedInstance() = KDNetworkWrapperAdapter();
 }
 
 } // namespace kd

@@ -27,6 +27,8 @@ public:
 
 private:
     KDNetworkWrapperAdapter() = default;
+    // For the reset to the defaults only.
+    KDNetworkWrapperAdapter& operator=(KDNetworkWrapperAdapter&&) = default;
 
     std::optional<std::string> m_requestKey;
     int m_requestTimeOut = 15;

@@ -33,9 +33,9 @@ SharedSession& session()
     return shared;
 }
 
-base::Value qqShareResult(char const* text)
+base::Value qqShareResult(std::string text)
 {
-    return base::Dictionary { { KDShareBaseModel::messageKey, text } };
+    return base::Dictionary { { KDShareBaseModel::messageKey, std::move(text) } };
 }
 
 } // namespace
@@ -230,7 +230,7 @@ void KDShareQQBaseModel::shareReposeCheck(sdk::QqApiResponse const& response)
     }
     // QQ's own words (the library's error and the "msg" of its answer) tell the user why.
     auto const reason = base::format("errorMsg:%@\n%@", response.errorMsg, response.jsonResponse["msg"]);
-    failureCallBack(base::Dictionary { { messageKey, base::format("分享失败：%@", reason) } });
+    failureCallBack(qqShareResult(base::format("分享失败：%@", reason)));
 }
 
 bool KDShareQQBaseModel::tooLarge(base::Data const& bytes)

@@ -13,9 +13,10 @@ namespace sdk {
 
 namespace {
 
-bool isDue(LocalNotification const& notification, double now)
+// When a notification fires, in the clock's seconds: one without a date fires at once.
+double fireSeconds(LocalNotification const& notification)
 {
-    return !notification.fireDate || notification.fireDate->seconds <= now;
+    return notification.fireDate ? notification.fireDate->seconds : 0.0;
 }
 
 // The app's delegate, when it takes local notifications.
@@ -70,9 +71,8 @@ void LocalNotifications::arm()
     center.removeObserver(std::exchange(m_clockObserver, 0));
     if (m_scheduled.empty())
         return;
-    double earliest = base::Clock::distantFuture;
-    for (auto const& notification : m_scheduled)
-        earliest = std::min(earliest, notification.fireDate ? notification.fireDate->seconds : 0.0);
+    auto const earliest = fireSeconds(*std::min_element(m_scheduled.begin(), m_scheduled.end(),
+        [](auto const& a, auto const& b) { return fireSeconds(a) < fireSeconds(b); }));
     // The run loop keeps a date as a time from now; a clock set by hand moves the fire date.
     m_due = loop.postAt(earliest, [] { shared().fireDue(); });
     m_clockObserver = center.addObserver(ui::significantTimeChangeNotification, nullptr, [](base::Notification const&) { shared().arm(); });
@@ -84,14 +84,12 @@ void LocalNotifications::fireDue()
     auto const now = base::Clock::nowSeconds();
     std::vector<LocalNotification> due;
     std::erase_if(m_scheduled, [&](LocalNotification const& notification) {
-        if (!isDue(notification, now))
+        if (fireSeconds(notification) > now)
             return false;
         due.push_back(notification);
         return true;
     });
-    std::stable_sort(due.begin(), due.end(), [](auto const& a, auto const& b) {
-        return (a.fireDate ? a.fireDate->seconds : 0.0) < (b.fireDate ? b.fireDate->seconds : 0.0);
-    });
+    std::stable_sort(due.begin(), due.end(), [](auto const& a, auto const& b) { return fireSeconds(a) < fireSeconds(b); });
     arm();
     for (auto const& notification : due)
         deliver(notification);

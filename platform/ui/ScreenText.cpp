@@ -583,6 +583,17 @@ std::string describeScreen(ScreenTextMode mode)
     return describeScreen(ScreenTextOptions { .mode = mode });
 }
 
+std::string alertText(AlertView const& alert)
+{
+    std::string line = "alert " + quotedText(alert.title());
+    if (!alert.message().empty())
+        line += " " + quotedText(alert.message());
+    line += " buttons";
+    for (auto const& title : alert.buttonTitles())
+        line += " " + quotedText(title);
+    return line;
+}
+
 std::string describeScreen(ScreenTextOptions const& options)
 {
     s_options = options;
@@ -596,15 +607,8 @@ std::string describeScreen(ScreenTextOptions const& options)
         else
             describeTree(**it, 0, survey, out);
     }
-    for (auto const& alert : AlertView::visibleAlerts()) {
-        out += "alert " + quotedText(alert->title());
-        if (!alert->message().empty())
-            out += " " + quotedText(alert->message());
-        out += " buttons";
-        for (auto const& title : alert->buttonTitles())
-            out += " " + quotedText(title);
-        out += tagText(*alert) + '\n';
-    }
+    for (auto const& alert : AlertView::visibleAlerts())
+        out += alertText(*alert) + tagText(*alert) + '\n';
     for (auto const& sheet : ActionSheet::shownSheets()) {
         if (!sheet->isVisible())
             continue;

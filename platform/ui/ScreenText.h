@@ -9,6 +9,7 @@
 
 namespace ui {
 
+class AlertView;
 class View;
 
 // Why a person can't see a view, in the order they are checked: not in a shown window; hidden
@@ -49,6 +50,8 @@ struct Visibility {
     double shownFraction = 0;
 
     bool seen() const { return unseen == Unseen::No; }
+    // In the window, not hidden and not transparent: there for a finger to find, seen or covered.
+    bool present() const { return unseen != Unseen::NotInWindow && unseen != Unseen::Hidden && unseen != Unseen::Transparent; }
     // "" when seen, else e.g. "covered by NavigationBar", "outside the clipping TableCell #4",
     // "inside hidden View #3", "alpha 0", "zero size", "outside the window".
     std::string reason() const;
@@ -113,6 +116,8 @@ struct ScreenTextOptions {
     // A label set from markup shows it beside its text: "价格" markup "<b>价格</b>".
     bool markup = false;
 };
+// An alert as the screen text gives it: its title, message and buttons (without its tag).
+std::string alertText(AlertView const& alert);
 std::string describeScreen(ScreenTextOptions const& options = {});
 std::string describeScreen(ScreenTextMode mode);
 std::string describeView(View& root, ScreenTextMode mode = ScreenTextMode::Seen);

@@ -89,7 +89,7 @@ Rect Window::rootViewFrame() const
 
 void Window::fitRootViewToStatusBar()
 {
-    if (!m_rootView || base::DeviceProfile::current()->systemVersionNumber() >= 7 || !m_rootView->transform().isIdentity())
+    if (!m_rootView || !m_rootView->transform().isIdentity())
         return;
     m_rootView->setFrame(rootViewFrame());
 }

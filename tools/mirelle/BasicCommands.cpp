@@ -105,6 +105,16 @@ bool tapPopupButton(Console& console, std::string const& name)
     return false;
 }
 
+// Where a finger touches `view`, given how much of it shows: where a person sees it, else its
+// centre, in its window.
+ui::Point touchPointOf(ui::View const& view, ui::Visibility const& sight)
+{
+    if (sight.seen())
+        return sight.touchPoint;
+    auto const bounds = view.bounds();
+    return view.convertPointToView({ bounds.midX(), bounds.midY() }, view.window().get());
+}
+
 // Touches `view` where a person sees it through `touch` (a tap or a long press) and says where the
 // touch went and whether anything took it. "but" says that it went to another view, which did
 // nothing with it; a view that took the touch instead (a mask in front, the cell's own button
@@ -113,9 +123,8 @@ bool touchTarget(Console& console, ui::View& view, ui::Input::Outcome (*touch)(s
     char const* done, std::string const& note)
 {
     auto const sight = ui::visibilityOf(view);
-    auto const bounds = view.bounds();
     auto window = view.window();
-    auto point = sight.seen() ? sight.touchPoint : view.convertPointToView({ bounds.midX(), bounds.midY() }, window.get());
+    auto const point = touchPointOf(view, sight);
     // Named as the person saw it: a tap may retitle or disable what it touched.
     auto const name = describeTarget(view);
     auto const* control = dynamic_cast<ui::Control*>(&view);
@@ -149,6 +158,15 @@ std::vector<std::shared_ptr<ui::Image>> picturesOf(ui::View& view)
     return { view.displayedImage() };
 }
 
+// Whether `view` shows the picture file `name` (a file of a folder by its own name too).
+bool picturedAs(ui::View& view, std::string const& name)
+{
+    auto const pictures = picturesOf(view);
+    return std::any_of(pictures.begin(), pictures.end(), [&](auto const& picture) {
+        return picture && (picture->resourceName() == name || picture->resourceName().ends_with("/" + name));
+    });
+}
+
 // The shown view with the picture file `name`. One picture may show on several views (a bar's
 // back button under a popup with its own, a list's icons): a person taps the one they see, so
 // one seen comes first, then a button, then the one that shows most of itself (whole before
@@ -156,6 +174,9 @@ std::vector<std::shared_ptr<ui::Image>> picturesOf(ui::View& view)
 // `note` says which was taken.
 std::shared_ptr<ui::View> pictured(std::string const& name, std::string* note)
 {
+    // Most names are no picture's: the survey of the whole screen below is for those that are.
+    if (!ui::findShownView([&name](ui::View& view) { return picturedAs(view, name); }))
+        return nullptr;
     struct Candidate {
         std::shared_ptr<ui::View> view;
         ui::Visibility sight;
@@ -164,12 +185,9 @@ std::shared_ptr<ui::View> pictured(std::string const& name, std::string* note)
     std::vector<Candidate> found;
     std::vector<ui::Window*> windows;
     for (auto& [view, sight] : ui::surveyScreen()) {
-        if (sight.unseen == ui::Unseen::NotInWindow || sight.unseen == ui::Unseen::Hidden || sight.unseen == ui::Unseen::Transparent)
+        if (!sight.present())
             continue;
-        auto const pictures = picturesOf(*view);
-        bool const named = std::any_of(pictures.begin(), pictures.end(), [&](auto const& picture) {
-            return picture && (picture->resourceName() == name || picture->resourceName().ends_with("/" + name));
-        });
+        bool const named = picturedAs(*view, name);
         // A button's own picture view is the button, as a person sees it.
         auto const* const shown = view.get();
         bool const inside = std::any_of(found.begin(), found.end(), [&](Candidate const& other) { return shown->isDescendantOf(other.view.get()); });
@@ -299,6 +317,7 @@ bool type(Console& console, Line const& line)
 // A back button on the screen and what `back` says when it has tapped it.
 struct BackButton {
     std::shared_ptr<ui::View> button;
+    ui::Visibility sight;
     char const* said;
 };
 
@@ -307,45 +326,41 @@ struct BackButton {
 // app's screens draw their bar in their view), a button with the app's back picture.
 std::vector<BackButton> backButtons()
 {
-    std::vector<std::shared_ptr<ui::View>> bars, titled, withPicture;
+    std::vector<BackButton> bars, titled, withPicture;
     for (auto const& [view, sight] : ui::surveyScreen()) {
-        if (sight.unseen == ui::Unseen::NotInWindow || sight.unseen == ui::Unseen::Hidden || sight.unseen == ui::Unseen::Transparent)
+        if (!sight.present())
             continue;
+        // A bar's back button is the bar's own, apart from the views of the screen.
         if (auto* bar = dynamic_cast<ui::NavigationBar*>(view.get()); bar && bar->backButton() && !bar->backButton()->isHidden())
-            bars.push_back(bar->backButton());
+            bars.push_back({ bar->backButton(), ui::visibilityOf(*bar->backButton()), "went back" });
         auto* button = dynamic_cast<ui::Button*>(view.get());
         if (!button)
             continue;
         if (button->displayedText() == std::string("返回"))
-            titled.push_back(view);
+            titled.push_back({ view, sight, "tapped \"返回\"" });
         auto picture = button->currentImage();
         if (picture && (picture->resourceName().starts_with("common_goback_btn") || picture->resourceName().starts_with("wap_backbutton")))
-            withPicture.push_back(view);
+            withPicture.push_back({ view, sight, "tapped the back button of the screen's bar" });
     }
     std::vector<BackButton> buttons;
-    for (auto const& [kind, said] : { std::pair { &bars, "went back" }, std::pair { &titled, "tapped \"返回\"" },
-             std::pair { &withPicture, "tapped the back button of the screen's bar" } }) {
-        for (auto it = kind->rbegin(); it != kind->rend(); ++it)
-            buttons.push_back({ *it, said });
-    }
+    for (auto const* kind : { &bars, &titled, &withPicture })
+        buttons.insert(buttons.end(), kind->rbegin(), kind->rend());
     return buttons;
 }
 
-// Where a finger touches `view` (where a person sees it), and the view a touch there goes to.
-std::pair<ui::Point, std::shared_ptr<ui::View>> touchOf(ui::View& view)
+// The view a touch at `point` of `view`'s window goes to.
+std::shared_ptr<ui::View> hitAt(ui::View const& view, ui::Point point)
 {
-    auto const sight = ui::visibilityOf(view);
-    auto const bounds = view.bounds();
     auto window = view.window();
-    auto point = sight.seen() ? sight.touchPoint : view.convertPointToView({ bounds.midX(), bounds.midY() }, window.get());
-    return { point, window ? window->hitTest(point, nullptr) : nullptr };
+    return window ? window->hitTest(point, nullptr) : nullptr;
 }
 
 bool back(Console& console, Line const&)
 {
     auto const buttons = backButtons();
-    for (auto const& [button, said] : buttons) {
-        auto const [point, hit] = touchOf(*button);
+    for (auto const& [button, sight, said] : buttons) {
+        auto const point = touchPointOf(*button, sight);
+        auto const hit = hitAt(*button, point);
         if (hit && (hit == button || hit->isDescendantOf(button.get()))) {
             ui::Input::tapAtPoint(button->window(), point);
             console.out() << said << '\n';
@@ -364,9 +379,9 @@ bool back(Console& console, Line const&)
     if (buttons.empty())
         return console.fail("there is nothing to go back from");
     // A finger can't reach the back button: say what is in its way.
-    auto& button = *buttons.front().button;
-    auto const sight = ui::visibilityOf(button);
-    auto const hit = touchOf(button).second;
+    auto const& [front, sight, said] = buttons.front();
+    auto& button = *front;
+    auto const hit = hitAt(button, touchPointOf(button, sight));
     auto const inTheWay = sight.unseen == ui::Unseen::Covered && sight.by ? "covered by " + describeTarget(*sight.by)
         : !sight.seen()                                                   ? sight.reason()
         : hit                                                             ? "covered by " + describeTarget(*hit)
@@ -506,16 +521,7 @@ bool isWholeUrl(std::string const& text)
 std::string alertInTheWay()
 {
     auto const alerts = ui::AlertView::visibleAlerts();
-    if (alerts.empty())
-        return {};
-    auto const& alert = *alerts.back();
-    std::string line = "alert " + ui::quotedText(alert.title());
-    if (!alert.message().empty())
-        line += " " + ui::quotedText(alert.message());
-    line += " buttons";
-    for (auto const& title : alert.buttonTitles())
-        line += " " + ui::quotedText(title);
-    return line;
+    return alerts.empty() ? std::string() : ui::alertText(*alerts.back());
 }
 
 std::shared_ptr<ui::View> findTarget(std::string const& name, std::string* note)

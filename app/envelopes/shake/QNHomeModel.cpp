@@ -112,9 +112,9 @@ void QNHomeModel::loadItems(base::Value const&, Completion completion, Failure f
         base::Dictionary { { "page", pageNumber() }, { "per_page", pageSize() } },
         [weak = base::weakFrom(this), completion](base::Value const& reply) {
             if (auto self = weak.lock()) {
-                self->wrapperItems(reply);
+                // The rows end in the load-more row, which asks whether there is a next page.
                 self->setHasNext(kd::objectForKey(reply["meta"], "has_next", true).toBool());
-                self->wrapperLoadMoreItem();
+                self->wrapperItems(reply);
             }
             if (completion)
                 completion(base::Value());

@@ -8,6 +8,8 @@
 #include "app/envelopes/shake/QNShakeVerifyFlow.h"
 #include "framework/Network/KDErrorDescription.h"
 
+#include <optional>
+
 namespace app {
 
 QNShakeClaimFlow::QNShakeClaimFlow(std::weak_ptr<QNShakeFlowHost> host, std::shared_ptr<QNShakeVerifyFlow> verify,
@@ -63,33 +65,31 @@ void QNShakeClaimFlow::loadAddFendra()
         return;
     host->showLoading();
     auto weak = base::weakFrom(this);
+    // The server's answer, a status (none when the reply has none), ends the claim.
+    auto const answered = [coupon](QNShakeClaimFlow& self, QNShakeFlowHost& host, std::optional<int> status) {
+        host.hideLoading();
+        if (status)
+            coupon ? self.claimedCoupon(*status) : self.claimedEnvelope(*status);
+        self.endClaim();
+    };
     model->loadAddFendraResult(
         {},
-        [weak, coupon](base::Value const& reply) {
+        [weak, answered](base::Value const& reply) {
             auto self = weak.lock();
             auto host = self ? self->m_host.lock() : nullptr;
             if (!host)
                 return;
-            host->hideLoading();
-            if (reply.contains("status")) {
-                int const status = reply["status"].toInt();
-                coupon ? self->claimedCoupon(status) : self->claimedEnvelope(status);
-            }
-            self->endClaim();
+            answered(*self, *host, reply.contains("status") ? std::optional(reply["status"].toInt()) : std::nullopt);
         },
-        [weak, coupon](kd::KDErrorDescription const& error) {
+        [weak, coupon, answered](kd::KDErrorDescription const& error) {
             auto self = weak.lock();
             auto host = self ? self->m_host.lock() : nullptr;
             if (!host)
                 return;
             // The server answered and refused the claim (a win claimed already, an expired key):
             // that is the claim's answer, not a network error.
-            if (QNFendraService::isRefusal(error)) {
-                host->hideLoading();
-                coupon ? self->claimedCoupon(error.errorCode) : self->claimedEnvelope(error.errorCode);
-                self->endClaim();
-                return;
-            }
+            if (QNFendraService::isRefusal(error))
+                return answered(*self, *host, error.errorCode);
             host->showNetError();
             host->hideLoading();
             if (!coupon) {

@@ -110,12 +110,9 @@ base::Dictionary QNShakeShareFlow::getShareContent(int channel)
         m_shareVo = std::make_shared<VelmoShareVo>();
     base::Dictionary content { { "shareVo", base::Value(std::static_pointer_cast<base::Object>(m_shareVo)) },
         { VelmoForwardSegue::routeKey, sharePageRoute } };
-    m_shareVo->appTitle = VelmoAppShare::title;
     resetShareVoContent(channel);
     m_shareVo->shareToTag = channel;
-    m_shareVo->needAppendDostraDownload = false;
-    m_shareVo->previewText = std::string(VelmoAppShare::slogan) + " 点击" + m_shareVo->shareUrl.value_or("") + "下载手机Mirelle。@Mirelle";
-    m_shareVo->messageSuffix = std::string(VelmoAppShare::slogan) + " 点击.....下载手机Mirelle。@Mirelle";
+    VelmoAppShare::fillPageTexts(*m_shareVo);
     return content;
 }
 
@@ -123,13 +120,7 @@ void QNShakeShareFlow::resetShareVoContent(int channel)
 {
     if (!m_shareVo)
         m_shareVo = std::make_shared<VelmoShareVo>();
-    auto const download = VelmoAppShare::downloadPageUrl();
-    m_shareVo->shareUrl = download;
-    m_shareVo->title = VelmoAppShare::title;
-    m_shareVo->imageNormal = VelmoAppShare::logoUrl();
-    auto const tagged = outUrlString(download + (download.find('?') != std::string::npos ? "&" : "?"), channel);
-    m_shareVo->shareUrl = tagged;
-    m_shareVo->message = std::string(VelmoAppShare::slogan) + " " + tagged;
+    VelmoAppShare::fillContent(*m_shareVo, channel);
     auto host = m_host.lock();
     auto model = host ? host->homeModel() : nullptr;
     if (auto item = model ? model->couponItem() : nullptr; item && item->vo && item->vo->shareString

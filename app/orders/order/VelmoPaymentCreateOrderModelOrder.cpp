@@ -23,6 +23,7 @@
 #include "platform/base/Format.h"
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
+#include "platform/base/Value.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,16 +76,8 @@ std::shared_ptr<Item> titled(std::string text)
 
 std::int64_t VelmoPaymentCreateOrderModel::wholeNumberOf(std::string_view text)
 {
-    double const value = base::Decimal::fromText(text).toDouble();
-    if (std::isnan(value))
-        return 0;
-    // 2^63: every double below it (and above its negative) converts.
-    constexpr double bound = 9223372036854775808.0;
-    if (value >= bound)
-        return std::numeric_limits<std::int64_t>::max();
-    if (value <= -bound)
-        return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(value);
+    // A double reads as a whole number the way every value does: NaN as 0, past the ends held there.
+    return base::Value(base::Decimal::fromText(text).toDouble()).toInt64();
 }
 
 int VelmoPaymentCreateOrderModel::wholeIntOf(std::string_view text)

@@ -115,9 +115,10 @@ void VelmoPushManage::alertViewClickedButtonAtIndex(ui::AlertView& alert, int in
 {
     // Each alert answers for the push it asked about, though later pushes came meanwhile.
     auto asked = std::find_if(m_askedPushes.begin(), m_askedPushes.end(), [&alert](auto const& entry) { return entry.first.lock().get() == &alert; });
-    auto const payload = asked != m_askedPushes.end() ? asked->second : m_pushDict;
-    if (asked != m_askedPushes.end())
-        m_askedPushes.erase(asked);
+    if (asked == m_askedPushes.end())
+        return;
+    auto const payload = std::move(asked->second);
+    m_askedPushes.erase(asked);
     if (index != 1)
         return;
     openPageOfCode(alert.tag(), payload.get("u"));

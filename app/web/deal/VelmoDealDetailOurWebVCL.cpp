@@ -395,13 +395,7 @@ void VelmoDealDetailOurWebVCL::resetShareVoContent(std::int32_t tag)
     if (!pageModel)
         return;
     auto const& shareVo = pageModel->shareVo();
-    auto const download = VelmoAppShare::downloadPageUrl();
-    shareVo->shareUrl = download;
-    shareVo->title = VelmoAppShare::title;
-    shareVo->imageNormal = VelmoAppShare::logoUrl();
-    auto const tagged = outUrlString(download + (base::contains(download, "?") ? "&" : "?"), tag);
-    shareVo->shareUrl = tagged;
-    shareVo->message = base::format("%@ %@", VelmoAppShare::slogan, tagged);
+    VelmoAppShare::fillContent(*shareVo, tag);
 }
 
 base::Value VelmoDealDetailOurWebVCL::getShareContent(std::int32_t tag)
@@ -411,12 +405,9 @@ base::Value VelmoDealDetailOurWebVCL::getShareContent(std::int32_t tag)
         return base::Value();
     auto const& shareVo = pageModel->shareVo();
     base::Dictionary content { { "shareVo", base::Value(shareVo) }, { "_standard_identifier", "VelmoShare@VelmoShareVCL" } };
-    shareVo->appTitle = VelmoAppShare::title;
     resetShareVoContent(tag);
     shareVo->shareToTag = tag;
-    shareVo->needAppendDostraDownload = false;
-    shareVo->previewText = base::format("%@ 点击%@下载手机Mirelle。@Mirelle", VelmoAppShare::slogan, shareVo->shareUrl.value_or(""));
-    shareVo->messageSuffix = base::format("%@ 点击.....下载手机Mirelle。@Mirelle", VelmoAppShare::slogan);
+    VelmoAppShare::fillPageTexts(*shareVo);
     return base::Value(std::move(content));
 }
 

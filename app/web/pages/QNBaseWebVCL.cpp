@@ -34,16 +34,6 @@ namespace {
 
 constexpr int kBackButtonTag = 7248;
 
-// The title label of the app's bars, a direct subview of the bar.
-std::shared_ptr<ui::Label> titleLabelOf(kd::KDNavigatorView& navigator)
-{
-    for (auto const& subview : navigator.subviews()) {
-        if (subview->tag() == qnchrome::titleLabelTag)
-            return std::dynamic_pointer_cast<ui::Label>(subview);
-    }
-    return nullptr;
-}
-
 bool isNetworkFailure(int code)
 {
     static constexpr std::array codes { ui::WebError::BadUrl, ui::WebError::TimedOut, ui::WebError::CannotFindHost,
@@ -342,11 +332,10 @@ void QNBaseWebVCL::showTitleInBar(std::string const& text)
 {
     // NOTE: the navigation controller's own bar stays hidden under the page's bar, so the title
     // goes where a person sees it: the title label of the page's bar.
-    auto navigator = kdNavigatorView();
-    auto label = titleLabelOf(*navigator);
+    auto label = qnchrome::naviTitleLabel(*this);
     if (!label) {
         qnAddNaviTextLabel();
-        label = titleLabelOf(*navigator);
+        label = qnchrome::naviTitleLabel(*this);
         if (!label)
             return;
         label->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);

@@ -228,12 +228,6 @@ TEST_F(DealStandinTest, EveryAddressTheSampleDealsLeadToIsServed)
             for (auto const& [key, item] : value.dictionary())
                 collect(item);
     };
-    auto get = [](std::string const& url) {
-        auto request = net::FormRequest::create(net::Url::parse(url));
-        request->setMethod("GET");
-        request->startSynchronous();
-        return request;
-    };
     auto& hosts = kd::HostTable::shared();
     for (auto const& [role, path] : std::vector<std::pair<char const*, char const*>> {
              { "api", "/v3/deals?per_page=200&image_type=all" },
@@ -257,12 +251,6 @@ TEST_F(DealStandinTest, EveryAddressTheSampleDealsLeadToIsServed)
 // button of a pair of shoes never opens a tea shop.
 TEST_F(DealStandinTest, EachDealsShopLinkOpensItsOwnShop)
 {
-    auto get = [](std::string const& url) {
-        auto request = net::FormRequest::create(net::Url::parse(url));
-        request->setMethod("GET");
-        request->startSynchronous();
-        return request;
-    };
     auto list = get(kd::HostTable::shared().baseUrl("api") + "/v3/deals?per_page=200");
     ASSERT_EQ(list->statusCode(), 200);
     auto const deals = base::parseJson(list->responseText()).value_or(base::Value())["objects"];

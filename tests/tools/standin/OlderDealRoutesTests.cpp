@@ -76,9 +76,7 @@ TEST_F(OlderDealStandinTest, CheckConfigOffersNoUpdateAndSetsTheSwitches)
     // serves the page of the version.
     ASSERT_TRUE(soft->url);
     EXPECT_TRUE(soft->url->starts_with("https://")) << *soft->url;
-    auto page = net::FormRequest::create(net::Url::parse(*soft->url));
-    page->setMethod("GET");
-    page->startSynchronous();
+    auto page = get(*soft->url);
     EXPECT_EQ(page->statusCode(), 200);
     EXPECT_NE(page->responseText().find("米瑞乐 " + soft->version.value_or("?")), std::string::npos) << page->responseText();
     EXPECT_TRUE(state->remote().isShowPreviewDealButton);

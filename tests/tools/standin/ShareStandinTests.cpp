@@ -8,8 +8,8 @@
 #include "framework/share/KDShareVo.h"
 #include "framework/share/KDTencentAPIService.h"
 #include "platform/base/RunLoop.h"
-#include "platform/base/Text.h"
 #include "platform/net/FormRequest.h"
+#include "platform/net/Http.h"
 #include "platform/net/Url.h"
 #include "platform/ui/ImageCodecs.h"
 #include "tests/tools/standin/StandinTest.h"
@@ -102,15 +102,10 @@ TEST_F(ShareStandinTest, TheAppShareLinksAreServed)
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.url);
-        auto request = net::FormRequest::create(net::Url::parse(c.url));
-        request->setMethod("GET");
-        request->startAsynchronous();
-        ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return request->isFinished(); }, 10.0));
+        auto request = get(c.url);
         EXPECT_EQ(request->statusCode(), 200);
-        std::string type;
-        for (auto const& [name, value] : request->responseHeaders())
-            type = base::asciiLower(name) == "content-type" ? value : type;
-        EXPECT_EQ(type, c.contentType);
+        auto const* type = net::findHeader(request->responseHeaders(), "Content-Type");
+        EXPECT_EQ(type ? *type : std::string(), c.contentType);
         if (std::string(c.contentType) == "image/png") {
             auto const& bytes = request->responseData();
             EXPECT_LE(bytes.size(), 32u * 1024);

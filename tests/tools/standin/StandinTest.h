@@ -7,6 +7,8 @@
 #include "platform/base/FileManager.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/CurlTransport.h"
+#include "platform/net/FormRequest.h"
+#include "platform/net/Url.h"
 #include "tests/support/TestFixture.h"
 #include "tools/standin/Standin.h"
 
@@ -70,6 +72,14 @@ protected:
     }
 
     std::filesystem::path keptFolder() { return tempRoot() / "kept"; }
+    // A GET of `url`, answered before this returns.
+    static std::shared_ptr<net::FormRequest> get(std::string const& url)
+    {
+        auto request = net::FormRequest::create(net::Url::parse(url));
+        request->setMethod("GET");
+        request->startSynchronous();
+        return request;
+    }
 
     std::uint64_t seed = 1;
     bool keeps = false;

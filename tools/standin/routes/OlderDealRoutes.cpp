@@ -210,12 +210,9 @@ void addDownloadPageRoutes(Server& server, Context& context)
         auto const soft = offeredSoft(context);
         auto const description = soft["description"].toText();
         std::string notes;
-        for (std::size_t start = 0; start <= description.size();) {
-            auto end = std::min(description.find('\n', start), description.size());
-            if (end > start)
-                notes += "<li>" + base::escapeMarkup(description.substr(start, end - start)) + "</li>";
-            start = end + 1;
-        }
+        for (auto const& note : base::split(description, "\n"))
+            if (!note.empty())
+                notes += "<li>" + base::escapeMarkup(note) + "</li>";
         auto const body = "<h1 id=\"version\">米瑞乐 " + base::escapeMarkup(soft["version"].toText()) + "</h1><ul id=\"notes\">" + notes
             + "</ul><p><a id=\"store\" href=\"" + base::escapeMarkup(context.baseUrl("appStore")) + "\">前往 App Store 下载</a></p>";
         replyHtml(response, htmlPage("下载米瑞乐", body));
