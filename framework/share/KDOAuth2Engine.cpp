@@ -3,6 +3,7 @@
 #include "framework/Network/HostTable.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Digest.h"
+#include "platform/base/FileManager.h"
 #include "platform/base/Log.h"
 #include "platform/base/PercentEncoding.h"
 #include "platform/base/Sandbox.h"
@@ -61,9 +62,30 @@ std::string randomState()
     return base::hexText(bytes);
 }
 
-base::UserDefaults tokenStore()
+// Earlier versions kept the records in a file of their own. Its records move into the defaults
+// once (a record the defaults already hold stays) and the file goes, so no token is lost and
+// none stays behind in a file nothing reads. Should the defaults fail to write, the file stays
+// for the next try.
+void moveEarlierTokenFile()
 {
-    return base::UserDefaults(KDOAuth2Engine::tokenFilePath());
+    auto const path = base::Sandbox::library() + "/share-tokens.json";
+    if (!base::FileManager::exists(path))
+        return;
+    base::UserDefaults earlier(path);
+    auto& defaults = base::UserDefaults::standard();
+    for (auto const& network : networks) {
+        auto record = earlier.object(network.storeKey);
+        if (!record.isNil() && !defaults.contains(network.storeKey))
+            defaults.set(network.storeKey, std::move(record));
+    }
+    if (defaults.synchronize())
+        base::FileManager::remove(path);
+}
+
+base::UserDefaults& tokenStore()
+{
+    moveEarlierTokenFile();
+    return base::UserDefaults::standard();
 }
 
 } // namespace
@@ -117,11 +139,6 @@ void KDOAuth2Engine::initOAuth2ShareType(int shareType, std::optional<std::strin
     }
     query.set("state", m_state);
     m_authorizeURL = net::Url::parse(base + network->authorizePath + "?" + base::queryString(query));
-}
-
-std::string KDOAuth2Engine::tokenFilePath()
-{
-    return base::Sandbox::library() + "/share-tokens.json";
 }
 
 std::string KDOAuth2Engine::storeKey(int shareType)

@@ -16,10 +16,10 @@ namespace kd {
 // The share library's token store and a network's OAuth2 parameters.
 //
 // Share types: 1 Sina Weibo, 2 Kaixin, 3 RenRen, 4 Tencent (QQ and Tencent Weibo), 5 QZone.
-// Each type keeps one record (a dictionary) under its own key ("token_sina", ...) in a file of
-// its own in the sandbox (Library/share-tokens.json, mode 0600, written atomically), apart
-// from the user defaults, so that tokens never sit in the plain settings. Types outside 1 to 5
-// store nothing.
+// Each type keeps one record (a dictionary) under its own key ("token_sina", ...) in the user
+// defaults (a private file). Records an earlier version kept in a file of their own
+// (Library/share-tokens.json) move into the defaults on first use. Types outside 1 to 5 store
+// nothing.
 //
 // An engine holds one network's app key, secret and registered redirect address, and the
 // authorize page to open: HTTPS only (a host configured otherwise gives no page), the query
@@ -51,7 +51,6 @@ public:
     static bool deleteAuthorizeData(int shareType);
     // The record's key, "" for a type outside 1 to 5.
     static std::string storeKey(int shareType);
-    static std::string tokenFilePath();
     // Where a type's authorisation code is exchanged for a token; none for QZone and unknown
     // types, and none when the host is not configured for HTTPS.
     static std::shared_ptr<net::Url> accessTokenUrlForType(int shareType);

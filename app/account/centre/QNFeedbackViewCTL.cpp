@@ -5,6 +5,7 @@
 #include "framework/Core/KDLogAnalysisBaseHeader.h"
 #include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/Core/Utilities/KDUIFunctions.h"
+#include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/KDUIPlaceHolderTextView.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"
@@ -145,6 +146,16 @@ ui::Rect QNFeedbackViewCTL::getLoadingRect()
     return { frame.x(), frame.y() + top, frame.width(), frame.height() - top };
 }
 
+void QNFeedbackViewCTL::addBackButton()
+{
+    QNTableVCL::addBackButton();
+    auto bar = kdNavigatorView();
+    auto frame = bar->frame();
+    frame.origin.y = kd::isIOS7OrLater() ? 20 : 0;
+    frame.size.height = barHeight;
+    bar->setFrame(frame);
+}
+
 void QNFeedbackViewCTL::hideKeyboard()
 {
     scrollTop(false);
@@ -235,15 +246,15 @@ void QNFeedbackViewCTL::feedbackV2Finish(base::Dictionary const& reply)
 {
     auto protector = base::sharedFrom(this);
     qnHidePopupLoadingView();
-    auto const& status = reply.get("status");
-    // Only an answer that says so counts as taken; otherwise the user keeps the text to send again.
-    if (status.isNilOrNull() || status.toInt() != 0) {
+    // The server took the suggestion unless its answer names a status other than 0: a reply
+    // without one (or not JSON) was taken too, and sending it again would only make a duplicate.
+    if (reply.get("status").toInt() == 0) {
+        m_feedbackTextView->setText("");
+        m_contactTextField->setText("");
+        base::NotificationCenter::defaultCenter().post(didSubmitSuccessNotification);
+    } else {
         base::NotificationCenter::defaultCenter().post(didSubmitFailNotification);
-        return;
     }
-    m_feedbackTextView->setText("");
-    m_contactTextField->setText("");
-    base::NotificationCenter::defaultCenter().post(didSubmitSuccessNotification);
     if (auto navigation = navigationController())
         navigation->popViewController(true);
 }

@@ -20,9 +20,10 @@ namespace app {
 
 // "意见反馈": a suggestion of at most 200 characters and a contact (phone or QQ number), sent to
 // the feedback endpoint of the main API host. The outcome is posted as one of two
-// notifications, which the personal centre turns into tips over whatever screen shows. A
-// suggestion the server took ("status" 0) closes the form; any other answer keeps it open with
-// the user's text, and a failed request shows the base screen's error.
+// notifications, which the personal centre turns into tips over whatever screen shows. Once
+// the server answers the form closes: the suggestion counts as taken unless the answer names a
+// status other than 0. A failed request (no reply, or an HTTP error) shows the base screen's
+// error and keeps the form open with the user's text.
 //
 // Made in code and pushed by the personal centre and the about page. Main thread only.
 class QNFeedbackViewCTL : public QNTableVCL
@@ -48,6 +49,10 @@ public:
     void loadItems() override;
     ui::Rect getLoadingRect() override;
 
+    // The system back items cleared and the back button put into the form's own bar, which lies
+    // along the top, 44 points high, below the status bar (at the top before system 7). Nothing
+    // of the form calls it.
+    void addBackButton();
     void hideKeyboard();
     // YES lifts the contact field above the keyboard.
     void scrollTop(bool up);

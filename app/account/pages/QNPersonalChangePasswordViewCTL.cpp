@@ -150,6 +150,12 @@ void QNPersonalChangePasswordViewCTL::buttonStyleWaitForSend()
     smsform::styleWaitForSend(*m_btnGetCode);
 }
 
+void QNPersonalChangePasswordViewCTL::btnCancel()
+{
+    if (auto navigation = navigationController())
+        navigation->popViewController(true);
+}
+
 void QNPersonalChangePasswordViewCTL::getShortMessage()
 {
     resignFocus();
@@ -213,14 +219,9 @@ void QNPersonalChangePasswordViewCTL::modifyPasswdAction()
 void QNPersonalChangePasswordViewCTL::modifyPasswdFinish(base::Value const& reply)
 {
     qnHideLoadingView();
-    if (isRefusal(reply))
+    // A refusal was explained by didNetworkError; a reply without status 201 changes nothing.
+    if (isRefusal(reply) || smsform::statusOf(reply) != 201)
         return;
-    if (smsform::statusOf(reply) != 201) {
-        // A refusal in a 2xx reply: the server's explanation shows, as it does for an HTTP 400.
-        if (auto const& message = reply["message"]; message.isText() && !message.text().empty())
-            kd::showFailTip(*this, message.text());
-        return;
-    }
     auto alert = ui::AlertView::create("修改密码成功", "稍后请用新密码重新登录！！",
         std::static_pointer_cast<ui::AlertViewDelegate>(selfOf(this)), "确定");
     alert->setTag(successAlertTag);

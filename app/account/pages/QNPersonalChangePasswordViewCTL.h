@@ -45,6 +45,8 @@ public:
     void resignFocus();
     void buttonStyleSending();
     void buttonStyleWaitForSend();
+    // Pops the page, animated. No control of the page calls it.
+    void btnCancel();
 
     void sendShortMessageFinish(base::Value const& reply);
     void modifyPasswdFinish(base::Value const& reply);

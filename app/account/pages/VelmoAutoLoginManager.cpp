@@ -92,11 +92,26 @@ void VelmoAutoLoginManager::autoLogin()
     if (state->networkStatus() == 0)
         return;
     auto const& user = state->session().user;
-    if (!user || !hasText(user->userId) || !hasText(user->token))
+    if (!user || !hasText(user->userId))
         return;
-    // Partner accounts and phone accounts alike renew with the session's access token: no
-    // password is kept for this.
-    renew(*user->token, partnerType());
+    if (auto type = partnerType()) {
+        if (hasText(user->token))
+            renew(*user->token, type);
+        return;
+    }
+    // A phone account signs in again with the name and the password typed in this session.
+    auto const& password = state->session().userPassword;
+    if (hasText(user->password) && hasText(password) && hasText(user->name)) {
+        auto params = commonParams(true);
+        params.set("phone", *user->name);
+        params.set("password", *password);
+        m_passportApi->login(params);
+        return;
+    }
+    // The password is never stored, so after a restart none is held: the session's access
+    // token renews it instead.
+    if (hasText(user->token))
+        renew(*user->token, std::nullopt);
 }
 
 void VelmoAutoLoginManager::taobaoLogin()
@@ -113,22 +128,21 @@ void VelmoAutoLoginManager::loginSuccessFinish(base::Dictionary const& reply)
     auto protector = shared_from_this();
     m_autoLoginParams = base::Value(reply);
     auto state = VelmoDataModelSingleton::sharedInstance();
-    auto const& user = state->session().user;
-    if (!user)
-        return;
-    auto text = [&](char const* key) -> std::optional<std::string> {
-        auto const& value = reply.get(key);
-        if (value.isNilOrNull())
-            return std::nullopt;
-        return value.toText();
-    };
-    user->phone = text("phone_number");
-    user->token = text("access_token");
-    user->inviteCode = text("invite_code");
-    user->lastLoginTime = base::Date::now();
-    user->userStatus = reply.get("active_status").toInt() != 0 ? 2 : 1;
+    if (auto const& user = state->session().user) {
+        auto text = [&](char const* key) -> std::optional<std::string> {
+            auto const& value = reply.get(key);
+            if (value.isNilOrNull())
+                return std::nullopt;
+            return value.toText();
+        };
+        user->phone = text("phone_number");
+        user->token = text("access_token");
+        user->inviteCode = text("invite_code");
+        user->lastLoginTime = base::Date::now();
+        user->userStatus = reply.get("active_status").toInt() != 0 ? 2 : 1;
+    }
+    // A renewal is silent: the user was signed in already, so nothing announces a sign-in.
     state->archive();
-    base::NotificationCenter::defaultCenter().post(loginNotification);
     auto const& previous = state->versions().oldCurrVersion;
     if (hasText(previous) && previous == state->versions().currentVersion)
         checkTaobaoLogin();
@@ -229,18 +243,19 @@ void VelmoAutoLoginManager::logout()
 void VelmoAutoLoginManager::logoutFinish(base::Dictionary const& reply)
 {
     auto protector = shared_from_this();
-    // Only a sign-out the passport confirmed signs the user out here.
-    if (reply.get("status").toInt() != 200)
-        return;
-    auto state = VelmoDataModelSingleton::sharedInstance();
-    state->session().user = nullptr;
-    state->session().signDate = std::nullopt;
-    state->session().taobaoVo = nullptr;
-    state->session().tencentVo = nullptr;
-    state->session().sinaWeiboVo = nullptr;
-    state->archive();
-    net::FormRequest::clearSessionCookies();
-    resetFirstOrderEntry();
+    // Only a sign-out the passport confirmed forgets the user; the screens are told in any case
+    // and show whatever state there is.
+    if (reply.get("status").toInt() == 200) {
+        auto state = VelmoDataModelSingleton::sharedInstance();
+        state->session().user = nullptr;
+        state->session().signDate = std::nullopt;
+        state->session().taobaoVo = nullptr;
+        state->session().tencentVo = nullptr;
+        state->session().sinaWeiboVo = nullptr;
+        state->archive();
+        net::FormRequest::clearSessionCookies();
+        resetFirstOrderEntry();
+    }
     base::NotificationCenter::defaultCenter().post(logoutNotification);
 }
 

@@ -86,11 +86,12 @@ public:
 
     // Sending. synchronizationFavorite sends the oldest deal batch and the oldest shop batch
     // (each as an add request and a removal request, started together); finishCount reaches 4
-    // once all four halves have answered, at once when nothing waits. A half the server confirms
-    // (status 201 or 409) leaves its dictionary and the app state is archived; a refused or
-    // failed half stays in its dictionary, and its batch stays first in the key list, to be
-    // sent again by the next call: no change is dropped before the server confirms it. Main
-    // thread only; the model must be owned by a shared_ptr.
+    // once all four halves have finished, at once when nothing waits. A half the server confirms
+    // (status 201 or 409) leaves its dictionary and the app state is archived; a refused half
+    // (any other status) stays in its dictionary and is not sent again. The batch then leaves
+    // the key list, unless a half got no reply (no connection, time-out): that batch stays
+    // first in line for the next call, which sends what is still unconfirmed. Main thread
+    // only; the model must be owned by a shared_ptr.
     void synchronizationFavorite();
     void synchronizationDealFavorite();
     void synchronizationShopFavorite();
@@ -108,6 +109,9 @@ public:
 private:
     bool m_dealSynchronization = false;
     bool m_shopSynchronization = false;
+    // A half of the batch being sent got no reply: the batch stays in line.
+    bool m_dealUnanswered = false;
+    bool m_shopUnanswered = false;
     base::Value m_addDealsFavoriteDict;
     base::Value m_deleteDealsFavoriteDict;
     base::Value m_addShopsFavoriteDict;

@@ -132,8 +132,8 @@ void VelmoBackServiceOperation::loadTagsOfRecommend()
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
     base::Dictionary params;
-    if (auto const& role = state->session().userRoleDict; role.isText() && !role.text().empty())
-        params.set("user_role", role.text());
+    if (auto role = state->getUserRole(); role && !role->empty())
+        params.set("user_role", *role);
     params.set("user_type", std::to_string(state->session().userType));
     if (auto device = state->macAddress(); device && !device->empty())
         params.set("device_id", *device);
@@ -293,7 +293,7 @@ void VelmoBackgroundServiceManage::downloadImage(std::string const& url)
         std::lock_guard guard(m_lock);
         if (url.empty() || m_imageDict.contains(url))
             return;
-        if (auto cache = kd::KDURLCache::sharedCache(); cache && cache->hasStoredImageForURL(url))
+        if (auto cache = kd::KDURLCache::sharedCache(); cache && cache->hasImageForURL(url, /*fromDisk=*/true))
             return;
         m_imageDict.insert(url);
     }

@@ -87,8 +87,8 @@ public:
     void loadCid() { addOperation(VelmoBackServiceOperation::LoadCid); }
     void loadOperationModel() { addOperation(VelmoBackServiceOperation::LoadOperationModel); }
 
-    // Fetches the picture into the URL cache unless it is there or already on its way. Any
-    // thread.
+    // Fetches the picture into the URL cache unless it is already on its way or the cache holds
+    // it (in memory; "bundle://" and "documents://" pictures also on disk). Any thread.
     void downloadImage(std::string const& url);
     void requestFinished(std::shared_ptr<net::Request> const& request) override;
     void requestFailed(std::shared_ptr<net::Request> const& request) override;

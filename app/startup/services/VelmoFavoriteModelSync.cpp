@@ -23,16 +23,6 @@ std::string joined(base::Value const& ids)
     return text;
 }
 
-// Ids under the key wait to be sent: a list that an add and a removal in one batch emptied
-// waits for nothing.
-bool waits(base::Value const& dictionary, std::string const& key)
-{
-    if (!dictionary.isDictionary())
-        return false;
-    auto const& ids = dictionary[key];
-    return ids.isArray() && !ids.array().empty();
-}
-
 bool confirmed(base::Value const& reply)
 {
     auto const status = reply["status"].toInt();
@@ -42,6 +32,7 @@ bool confirmed(base::Value const& reply)
 // One kind's view of the model: its fields and its requests.
 struct Kind {
     bool& sending;
+    bool& unanswered;
     std::atomic<std::int32_t>& finished;
     std::optional<std::string>& sendingKey;
     base::Value& keys;
@@ -65,6 +56,7 @@ void send(VelmoFavoriteModel& model, Kind kind)
         return;
     }
     kind.sending = true;
+    kind.unanswered = false;
     kind.finished = 0;
     kind.sendingKey = kind.keys.array().front().text();
     if (!model.dealService()) {
@@ -86,6 +78,7 @@ void send(VelmoFavoriteModel& model, Kind kind)
             continue;
         }
         auto* dictionary = half.dictionary;
+        auto* unanswered = &kind.unanswered;
         auto finish = kind.halfFinished;
         // The service lives as long as the model, and drops its callbacks with it.
         (model.dealService().get()->*half.request)(
@@ -97,25 +90,26 @@ void send(VelmoFavoriteModel& model, Kind kind)
                 }
                 ((*self).*finish)();
             }),
-            base::bindWeak(weak, [finish](auto const& self, kd::KDErrorDescription const&) {
+            // An error with an HTTP status is the server's refusal; without one no reply came.
+            base::bindWeak(weak, [unanswered, finish](auto const& self, kd::KDErrorDescription const& error) {
+                if (error.errorCode == 0 || error.isCancelled)
+                    *unanswered = true;
                 ((*self).*finish)();
             }));
     }
 }
 
-// Both halves answered: the batch leaves the key list only when the server confirmed both (a
-// confirmed half has left its dictionary). A refused or failed half keeps the batch first in
-// line, so the next synchronisation sends that half again and no later batch overtakes it.
-void halfFinished(VelmoFavoriteModel& model, bool& sending, std::atomic<std::int32_t>& finished,
-    std::optional<std::string> const& sendingKey, base::Value& keys, base::Value const& added, base::Value const& removed)
+// Both halves finished: the batch leaves the key list, unless a half got no reply at all (no
+// connection, time-out); that batch stays first in line and the next synchronisation sends
+// again what the server has not confirmed. A half the server refused stays in its dictionary
+// and is not sent again, so a refused batch never holds back the later ones.
+void halfFinished(VelmoFavoriteModel& model, bool& sending, bool unanswered, std::atomic<std::int32_t>& finished,
+    std::optional<std::string> const& sendingKey, base::Value& keys)
 {
     if (++finished >= 2) {
         sending = false;
-        bool const confirmed = sendingKey && !waits(added, *sendingKey) && !waits(removed, *sendingKey);
-        if (confirmed && keys.isArray()) {
-            auto& items = keys.mutableArray();
-            std::erase(items, base::Value(*sendingKey));
-        }
+        if (!unanswered && sendingKey && keys.isArray())
+            std::erase(keys.mutableArray(), base::Value(*sendingKey));
     }
     model.resetFinishState();
 }
@@ -129,14 +123,12 @@ void VelmoFavoriteModel::resetFinishState()
 
 void VelmoFavoriteModel::resetDealFinishState()
 {
-    halfFinished(*this, m_dealSynchronization, m_dealFinishCount, m_dealSynchronizationKey, m_dealKeyArray, m_addDealsFavoriteDict,
-        m_deleteDealsFavoriteDict);
+    halfFinished(*this, m_dealSynchronization, m_dealUnanswered, m_dealFinishCount, m_dealSynchronizationKey, m_dealKeyArray);
 }
 
 void VelmoFavoriteModel::resetShopFinishState()
 {
-    halfFinished(*this, m_shopSynchronization, m_shopFinishCount, m_shopSynchronizationKey, m_shopKeyArray, m_addShopsFavoriteDict,
-        m_deleteShopsFavoriteDict);
+    halfFinished(*this, m_shopSynchronization, m_shopUnanswered, m_shopFinishCount, m_shopSynchronizationKey, m_shopKeyArray);
 }
 
 void VelmoFavoriteModel::saveFinishState()
@@ -147,7 +139,7 @@ void VelmoFavoriteModel::saveFinishState()
 void VelmoFavoriteModel::synchronizationDealFavorite()
 {
     send(*this,
-        { m_dealSynchronization, m_dealFinishCount, m_dealSynchronizationKey, m_dealKeyArray, m_addDealsFavoriteDict,
+        { m_dealSynchronization, m_dealUnanswered, m_dealFinishCount, m_dealSynchronizationKey, m_dealKeyArray, m_addDealsFavoriteDict,
             m_deleteDealsFavoriteDict, &VelmoDealService::addFavoriteDeal, &VelmoDealService::deleteFavoriteDeal, "dealId",
             "dealids", &VelmoFavoriteModel::resetDealFinishState });
 }
@@ -155,7 +147,7 @@ void VelmoFavoriteModel::synchronizationDealFavorite()
 void VelmoFavoriteModel::synchronizationShopFavorite()
 {
     send(*this,
-        { m_shopSynchronization, m_shopFinishCount, m_shopSynchronizationKey, m_shopKeyArray, m_addShopsFavoriteDict,
+        { m_shopSynchronization, m_shopUnanswered, m_shopFinishCount, m_shopSynchronizationKey, m_shopKeyArray, m_addShopsFavoriteDict,
             m_deleteShopsFavoriteDict, &VelmoDealService::addFavoriteShop, &VelmoDealService::deleteFavoriteShop, "shopId",
             "id", &VelmoFavoriteModel::resetShopFinishState });
 }

@@ -1,5 +1,6 @@
 #include "framework/share/KDOAuth2Engine.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Sandbox.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/net/Url.h"
 #include "tests/framework/share/ShareTest.h"
@@ -13,7 +14,7 @@ using kd::KDOAuth2Engine;
 
 class KDOAuth2EngineTest : public ShareTest { };
 
-TEST_F(KDOAuth2EngineTest, RecordsAreKeptPerTypeInAPrivateFileOutsideTheDefaults)
+TEST_F(KDOAuth2EngineTest, RecordsAreKeptPerTypeInTheDefaults)
 {
     KDOAuth2Engine::saveAuthorizeData(1, base::Dictionary { { "access_token", "sina-token" }, { "userId", "42" } });
     KDOAuth2Engine::saveAuthorizeData(3, base::Dictionary { { "userId", "7" } });
@@ -23,16 +24,38 @@ TEST_F(KDOAuth2EngineTest, RecordsAreKeptPerTypeInAPrivateFileOutsideTheDefaults
     EXPECT_EQ(KDOAuth2Engine::readAuthorizeData(3)["userId"].toText(), "7");
     EXPECT_TRUE(KDOAuth2Engine::readAuthorizeData(9).isNil());
     EXPECT_TRUE(KDOAuth2Engine::readAuthorizeData(2).isNil());
-
+    // Kept across a restart, in the private settings file.
+    base::UserDefaults::resetForTesting();
+    EXPECT_EQ(base::UserDefaults::standard().object("token_sina")["userId"].toText(), "42");
     struct stat info { };
-    ASSERT_EQ(::stat(KDOAuth2Engine::tokenFilePath().c_str(), &info), 0);
+    ASSERT_EQ(::stat(base::UserDefaults::standard().filePath().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_FALSE(base::UserDefaults::standard().contains("token_sina"));
 
     EXPECT_TRUE(KDOAuth2Engine::deleteAuthorizeData(1));
     EXPECT_TRUE(KDOAuth2Engine::deleteAuthorizeData(9));
     EXPECT_TRUE(KDOAuth2Engine::readAuthorizeData(1).isNil());
     EXPECT_EQ(KDOAuth2Engine::readAuthorizeData(3)["userId"].toText(), "7");
+}
+
+// An install that kept its tokens in a file of their own: the records move into the defaults
+// on first use, a record the defaults already hold stays, and the file goes.
+TEST_F(KDOAuth2EngineTest, TokensOfAnEarlierTokenFileMoveIntoTheDefaults)
+{
+    auto const earlierPath = base::Sandbox::library() + "/share-tokens.json";
+    base::UserDefaults earlier(earlierPath);
+    earlier.set("token_sina", base::Dictionary { { "access_token", "old-sina" }, { "expireTime", 1800000000 } });
+    earlier.set("token_qzone", base::Dictionary { { "access_token", "old-qzone" } });
+    earlier.set("unrelated", "x");
+    base::UserDefaults::standard().set("token_qzone", base::Dictionary { { "access_token", "new-qzone" } });
+    ASSERT_TRUE(std::filesystem::exists(earlierPath));
+
+    EXPECT_TRUE(KDOAuth2Engine::isLoggedIn(1));
+    EXPECT_FALSE(std::filesystem::exists(earlierPath));
+    EXPECT_EQ(KDOAuth2Engine::readAuthorizeData(1)["access_token"].toText(), "old-sina");
+    EXPECT_EQ(KDOAuth2Engine::readAuthorizeData(5)["access_token"].toText(), "new-qzone");
+    EXPECT_FALSE(base::UserDefaults::standard().contains("unrelated"));
+    base::UserDefaults::resetForTesting();
+    EXPECT_EQ(KDOAuth2Engine::readAuthorizeData(1)["access_token"].toText(), "old-sina");
 }
 
 TEST_F(KDOAuth2EngineTest, SignedInAndExpired)

@@ -468,7 +468,7 @@ TEST_F(ProgramTest, TheAuthorisationScriptKeepsAWeiboToken)
     EXPECT_NE(result.err.find(" GET /renren/oauth/authorize/approve?"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find(" POST /renren/oauth/token -> 200"), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("-> 400"), std::string::npos) << result.err;
-    EXPECT_TRUE(fs::exists(m_folder / "home/Library/share-tokens.json"));
+    EXPECT_NE(readFile(m_folder / "home/Library/Preferences/defaults.json").find("\"token_sina\""), std::string::npos);
     // QZone's approval, then Tencent's refusal: each command ends with its page closed and says
     // how it ended; neither page is left behind.
     EXPECT_NE(result.out.find("> approve\nauthorised QQ空间-用户授权: token kept\n> authorize tencent\nopened 腾讯微博-用户授权\n"

@@ -5,11 +5,14 @@
 #include "app/account/centre/QNFeedbackViewCTL.h"
 #include "framework/Core/Additions/KDCoreString.h"
 #include "framework/Core/KDLogAnalysisBaseHeader.h"
+#include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/KDUIPlaceHolderTextView.h"
 #include "framework/KDUI/UIColorHex.h"
+#include "platform/base/DeviceProfile.h"
 #include "platform/base/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
 #include "tests/app/account/centre/CentreTest.h"
 #include "tests/support/ScreenTaps.h"
 
@@ -164,6 +167,7 @@ TEST_F(FeedbackTest, SuggestionStopsAtTwoHundredCharacters)
     EXPECT_FALSE(text->replace({ 0, 1 }, "ef"));
 }
 
+// Any answer of the server closes the form; it was taken unless it names a status other than 0.
 TEST_F(FeedbackTest, OutcomesOfASubmission)
 {
     struct Case {
@@ -171,16 +175,16 @@ TEST_F(FeedbackTest, OutcomesOfASubmission)
         int status; // 0: no connection
         char const* body;
         char const* tip;
-        bool closes;
+        bool taken, closes;
     };
     Case const cases[] = {
-        { "taken", 200, R"({"status":0})", "提交成功，感谢您的宝贵意见！", true },
-        { "refused", 200, R"({"status":3})", "提交失败，请稍后重试", false },
-        { "no status", 200, R"({"msg":"ok"})", "提交失败，请稍后重试", false },
-        { "not json", 200, "<html>", "提交失败，请稍后重试", false },
+        { "taken", 200, R"({"status":0})", "提交成功，感谢您的宝贵意见！", true, true },
+        { "no status", 200, R"({"msg":"ok"})", "提交成功，感谢您的宝贵意见！", true, true },
+        { "not json", 200, "<html>", "提交成功，感谢您的宝贵意见！", true, true },
+        { "refused", 200, R"({"status":3})", "提交失败，请稍后重试", false, true },
         // A failed request shows the base screen's page tip over the form; a tap on it hides it.
-        { "server error", 500, R"({"status":0})", "page tip", false },
-        { "no connection", 0, "", "page tip", false },
+        { "server error", 500, R"({"status":0})", "page tip", false, false },
+        { "no connection", 0, "", "page tip", false, false },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,6 +193,7 @@ TEST_F(FeedbackTest, OutcomesOfASubmission)
         ASSERT_TRUE(form);
         fill(*form, "希望多些红包", "13800138000");
         int const successes = posts(QNFeedbackViewCTL::didSubmitSuccessNotification);
+        int const failures = posts(QNFeedbackViewCTL::didSubmitFailNotification);
         form->submitFeedback();
         EXPECT_TRUE(window->viewWithTag(app::qnchrome::popupLoadingTag));
         if (c.status == 0)
@@ -200,9 +205,31 @@ TEST_F(FeedbackTest, OutcomesOfASubmission)
         bool const pageTip = form->view()->viewWithTag(app::qnchrome::pageTipTag) != nullptr;
         EXPECT_EQ(pageTip ? "page tip" : tipText(), c.tip);
         EXPECT_EQ(topPage(), c.closes ? "QNPersonalCenterVCL" : "QNFeedbackViewCTL");
-        EXPECT_EQ(form->feedbackTextView()->text(), c.closes ? "" : "希望多些红包");
-        EXPECT_EQ(posts(QNFeedbackViewCTL::didSubmitSuccessNotification) - successes, c.closes ? 1 : 0);
+        EXPECT_EQ(form->feedbackTextView()->text(), c.taken ? "" : "希望多些红包");
+        EXPECT_EQ(posts(QNFeedbackViewCTL::didSubmitSuccessNotification) - successes, c.taken ? 1 : 0);
+        EXPECT_EQ(posts(QNFeedbackViewCTL::didSubmitFailNotification) - failures, c.closes && !c.taken ? 1 : 0);
         clock().advance(5);
+    }
+}
+
+// The form's own back button, which nothing of the app adds: its bar lies along the top.
+TEST_F(FeedbackTest, TheFormsOwnBackButtonSitsInABarAtTheTop)
+{
+    for (auto const& [system, top] : { std::pair { "6.1", 0.0 }, std::pair { "7.0", 20.0 } }) {
+        SCOPED_TRACE(system);
+        base::DeviceProfile::setCurrent(base::DeviceProfile::phone(568, system));
+        auto form = openForm();
+        ASSERT_TRUE(form);
+        form->addBackButton();
+        auto bar = form->kdNavigatorView();
+        EXPECT_EQ(bar->frame().y(), top);
+        EXPECT_EQ(bar->frame().height(), 44);
+        EXPECT_FALSE(form->navigationItem()->backBarButtonItem());
+        auto back = bar->viewWithTag(kd::KDBaseViewCTL::backButtonTag);
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(testing_support::tap(back));
+        settle();
+        EXPECT_EQ(topPage(), "QNPersonalCenterVCL");
     }
 }
 

@@ -33,6 +33,7 @@ protected:
         state->setNetworkStatus(1);
         user = std::make_shared<KDUserVo>();
         user->userId = "10001";
+        user->name = "13800138000";
         user->token = "tok-1";
         user->password = "hongbao88";
         state->session().user = user;
@@ -77,28 +78,36 @@ protected:
     std::shared_ptr<VelmoAutoLoginManager> manager;
 };
 
-TEST_F(AutoLoginTest, RenewsWithTheStoredTokenNeverThePassword)
+// Partner accounts renew with their token; a phone account signs in again with the password
+// typed in this session, and with its token only once no password is held (after a restart).
+TEST_F(AutoLoginTest, PartnersRenewByTokenPhoneAccountsByTheSessionsPassword)
 {
     struct Case {
         char const* what;
-        bool taobao, weibo;
+        bool taobao, weibo, passwordHeld;
+        char const* token;
         char const* partnerType;
-    };
-    Case const cases[] = {
-        { "phone account", false, false, "<none>" },
-        { "weibo", false, true, "0" },
-        { "marketplace before weibo", true, true, "4" },
+        char const* phone;
+        char const* password;
+    } const cases[] = {
+        { "phone account", false, false, true, "<none>", "<none>", "13800138000", "hongbao88" },
+        { "phone account after a restart", false, false, false, "tok-1", "<none>", "<none>", "<none>" },
+        { "weibo", false, true, true, "tok-1", "0", "<none>", "<none>" },
+        { "marketplace before weibo", true, true, true, "tok-1", "4", "<none>", "<none>" },
     };
     for (auto const& c : cases) {
+        SCOPED_TRACE(c.what);
         state->session().taobaoVo = c.taobao ? std::make_shared<VelmoTaobaoVo>() : nullptr;
         state->session().sinaWeiboVo = c.weibo ? std::make_shared<VelmoSinaWeiboVo>() : nullptr;
+        user->password = c.passwordHeld ? std::optional<std::string>("hongbao88") : std::nullopt;
+        state->session().userPassword = user->password;
         auto const sent = transport().requests().size();
         manager->autoLogin();
-        ASSERT_EQ(transport().requests().size(), sent + 1) << c.what;
-        EXPECT_EQ(field("mobile_access_token"), "tok-1") << c.what;
-        EXPECT_EQ(field("partner_type"), c.partnerType) << c.what;
-        EXPECT_EQ(field("password"), "<none>") << c.what;
-        EXPECT_EQ(transport().last().bodyText().find("hongbao88"), std::string::npos) << c.what;
+        ASSERT_EQ(transport().requests().size(), sent + 1);
+        EXPECT_EQ(field("mobile_access_token"), c.token);
+        EXPECT_EQ(field("partner_type"), c.partnerType);
+        EXPECT_EQ(field("phone_number"), c.phone);
+        EXPECT_EQ(field("password"), c.password);
         transport().fail(net::FakeTransport::Failure::NoConnection);
         base::RunLoop::main().runUntilIdle();
     }
@@ -109,41 +118,57 @@ TEST_F(AutoLoginTest, RenewsWithTheStoredTokenNeverThePassword)
     state->setNetworkStatus(1);
     user->token.reset();
     manager->autoLogin();
-    EXPECT_EQ(transport().requests().size(), 3u);
+    EXPECT_EQ(transport().requests().size(), 4u);
 }
 
-TEST_F(AutoLoginTest, OnlyARealSignInOrSignOutIsAnnounced)
+TEST_F(AutoLoginTest, ARenewalIsSilentASignOutAlwaysAnnounced)
 {
-    // A renewal updates the user and is announced.
+    // A renewal updates the user and announces nothing: the user was signed in already.
     manager->autoLogin();
     reply(200, R"({"id":10001,"access_token":"tok-2","phone_number":"13800138000","invite_code":"MR8K2Q","active_status":1})");
     EXPECT_EQ(user->token, "tok-2");
     EXPECT_EQ(user->phone, "13800138000");
     EXPECT_EQ(user->userStatus, 2);
-    EXPECT_EQ(posts(VelmoAutoLoginManager::loginNotification), 1);
+    EXPECT_EQ(posts(VelmoAutoLoginManager::loginNotification), 0);
 
-    // A refused renewal is no sign-in: it signs out on the passport, and only a confirmed
-    // sign-out clears the user and is announced.
+    // A refused renewal signs out on the passport. Only a confirmed sign-out forgets the user;
+    // any sign-out reply is announced, a failed request is not.
     struct Case {
         int http;
         char const* body;
-        bool signedOut;
-    };
-    Case const cases[] = {
-        { 200, R"({"status":201})", false },
-        { 500, "", false },
-        { 200, R"({"status":200})", true },
+        bool signedOut, announced;
+    } const cases[] = {
+        { 200, R"({"status":201})", false, true },
+        { 500, "", false, false },
+        { 200, R"({"status":200})", true, true },
     };
     for (auto const& c : cases) {
+        SCOPED_TRACE(c.body);
         int const logouts = posts(VelmoAutoLoginManager::logoutNotification);
         manager->autoLogin();
-        reply(401, R"({"message":"登录已过期，请重新登录"})");
-        EXPECT_EQ(field("_method"), "DELETE") << c.body;
+        reply(401, R"({"message":"密码错误"})");
+        EXPECT_EQ(field("_method"), "DELETE");
         reply(c.http, c.body);
-        EXPECT_EQ(posts(VelmoAutoLoginManager::loginNotification), 1) << c.body;
-        EXPECT_EQ(posts(VelmoAutoLoginManager::logoutNotification) - logouts, c.signedOut ? 1 : 0) << c.body;
-        EXPECT_EQ(state->session().user == nullptr, c.signedOut) << c.body;
+        EXPECT_EQ(posts(VelmoAutoLoginManager::loginNotification), 0);
+        EXPECT_EQ(posts(VelmoAutoLoginManager::logoutNotification) - logouts, c.announced ? 1 : 0);
+        EXPECT_EQ(state->session().user == nullptr, c.signedOut);
     }
+}
+
+// The user signed out while the renewal was on its way: the reply still goes through the
+// marketplace check.
+TEST_F(AutoLoginTest, ARenewalAnsweredAfterASignOutStillChecksTheMarketplaceAccount)
+{
+    state->session().taobaoVo = std::make_shared<VelmoTaobaoVo>();
+    state->versions().currentVersion = "2.1";
+    state->versions().oldCurrVersion = "2.1";
+    manager->autoLogin();
+    state->session().user = nullptr;
+    reply(200, R"({"id":10001,"access_token":"tok-2","partner_login_info":{"partner_api":0}})");
+    EXPECT_EQ(manager->autoLoginParams()["access_token"].toText(), "tok-2");
+    ASSERT_EQ(ui::AlertView::shownAlerts().size(), 1u);
+    EXPECT_EQ(ui::AlertView::shownAlerts()[0]->tag(), 9200);
+    EXPECT_EQ(field("_method"), "DELETE");
 }
 
 TEST_F(AutoLoginTest, AMarketplaceAccountThatMustMoveIsSignedOutWithOneAlert)

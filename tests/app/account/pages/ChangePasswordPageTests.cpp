@@ -138,6 +138,16 @@ TEST_F(ChangePasswordPageTest, WithoutASignedInUserTheAlertLeadsBackToTheSignInP
     EXPECT_EQ(transport().requests().size(), 1u);
 }
 
+// No control calls it; it goes back as the bar's back button does.
+TEST_F(ChangePasswordPageTest, CancelGoesBackToTheSignInPage)
+{
+    auto page = open();
+    ASSERT_TRUE(page);
+    page->btnCancel();
+    clock().advance(1);
+    EXPECT_TRUE(topPage<QNAcountLoginVCL>());
+}
+
 TEST_F(ChangePasswordPageTest, ASignedInUserIsSignedOutWhateverTheLogoutReply)
 {
     struct Case {
@@ -179,26 +189,23 @@ TEST_F(ChangePasswordPageTest, ASignedInUserIsSignedOutWhateverTheLogoutReply)
     }
 }
 
-// A refusal changes nothing but is explained: the server's message shows, whether it came with
-// HTTP 400 or in a 2xx reply; a 2xx reply without a message shows nothing.
-TEST_F(ChangePasswordPageTest, AReplyWithoutStatus201ChangesNothingAndShowsTheServersMessage)
+// A 2xx reply without status 201 changes nothing and shows nothing, message or not; a refusal
+// with HTTP 400 shows the server's message.
+TEST_F(ChangePasswordPageTest, AReplyWithoutStatus201ChangesNothingOnlyA400IsExplained)
 {
     signIn();
     auto page = open();
     ASSERT_TRUE(page);
     fill(*page, "13800138000", "000000", "xinmima88", "xinmima88");
-    page->modifyPasswdAction();
-    reply(200, R"({"status":400})");
-    EXPECT_TRUE(ui::AlertView::shownAlerts().empty());
-    EXPECT_EQ(tipText(), "");
-    EXPECT_TRUE(VelmoDataModelSingleton::sharedInstance()->session().user);
-
-    page->modifyPasswdAction();
-    reply(200, R"({"status":400,"message":"验证码错误"})");
-    EXPECT_EQ(tipText(), "验证码错误");
-    EXPECT_TRUE(ui::AlertView::shownAlerts().empty());
-    EXPECT_TRUE(VelmoDataModelSingleton::sharedInstance()->session().user);
-    clearTip(*page);
+    for (char const* body : { R"({"status":400})", R"({"status":400,"message":"验证码错误"})" }) {
+        SCOPED_TRACE(body);
+        page->modifyPasswdAction();
+        reply(200, body);
+        EXPECT_TRUE(ui::AlertView::shownAlerts().empty());
+        EXPECT_EQ(tipText(), "");
+        EXPECT_FALSE(loadingShown());
+        EXPECT_TRUE(VelmoDataModelSingleton::sharedInstance()->session().user);
+    }
 
     page->modifyPasswdAction();
     reply(400, R"({"message":"验证码错误"})");

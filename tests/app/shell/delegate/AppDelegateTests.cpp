@@ -116,7 +116,7 @@ TEST_F(AppDelegateTest, RemoteNotificationRegistrationBySystemVersion)
 }
 
 // A favourite changed while the server could not be reached, kept in the archived state: the
-// next start sends it, and, refused then, so does the next return to the front.
+// next start sends it, and, unanswered again, so does the next return to the front.
 TEST_F(AppDelegateTest, UnsentFavouritesGoOutWheneverTheAppBecomesActive)
 {
     ASSERT_TRUE(testing_support::useHosts(tempRoot(), R"({"hosts":{"userApi":"https://user.test"}})"));
@@ -145,7 +145,7 @@ TEST_F(AppDelegateTest, UnsentFavouritesGoOutWheneverTheAppBecomesActive)
     auto sent = favouriteRequests();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]->bodyText(), "dealId=4242");
-    ASSERT_TRUE(transport().respondTo(sent[0]->id, 500));
+    ASSERT_TRUE(transport().failRequest(sent[0]->id, net::FakeTransport::Failure::NoConnection));
     base::RunLoop::main().runUntilIdle();
 
     ui::Application::shared().enterBackground();

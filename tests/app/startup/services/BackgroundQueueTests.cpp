@@ -129,6 +129,23 @@ TEST_F(BackgroundQueueTest, HomeSettingsAreStoredAndAnnouncedWhenThereAreAny)
     base::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
+// The role sent is the settings' user identity, not an entry of the role-name table.
+TEST_F(BackgroundQueueTest, RecommendedTagsAskWithTheUsersRoleTypeAndDevice)
+{
+    state()->session().userRoleDict = *base::parseJson(std::string(R"({"7": "宝妈"})"));
+    state()->session().userType = 3;
+    auto withoutRole = start(3);
+    EXPECT_EQ(transport().last().urlText(), std::string("http://main.test/v3/tags/recommend?user_type=3&device_id=3C%3A07%3A54%3A12%3AAB%3ACD"));
+    answer(200, "[]");
+
+    ASSERT_TRUE(VelmoConfigManage().saveUserIdentity("7"));
+    auto withRole = start(3);
+    EXPECT_EQ(transport().last().urlText(), std::string("http://main.test/v3/tags/recommend?user_role=7&user_type=3&device_id=3C%3A07%3A54%3A12%3AAB%3ACD"));
+    answer(200, R"([{"name": "奶粉"}])");
+    EXPECT_TRUE(withRole->operationFinish());
+    EXPECT_EQ(VelmoConfigManage().getTagsOfRecommend().count(), 1u);
+}
+
 TEST_F(BackgroundQueueTest, PrefetchFillsTheCacheOnceAtMostThreeAtATime)
 {
     auto png = base::FileManager::readData(fixturePath("images").string() + "/rgba.png");
@@ -163,12 +180,17 @@ TEST_F(BackgroundQueueTest, PrefetchFillsTheCacheOnceAtMostThreeAtATime)
     EXPECT_EQ(manager()->imageDict(), std::set<std::string> { "http://img.test/4.png" });
     EXPECT_EQ(finished, 1);
 
-    // Cached pictures aren't fetched again; failed ones may be.
+    // Pictures in memory aren't fetched again; failed ones may be, and so may a downloaded
+    // picture that is only on disk (a new process starts with an empty memory level).
     auto before = transport().requests().size();
     manager()->downloadImage("http://img.test/1.png");
     manager()->downloadImage("http://img.test/3.png");
     base::RunLoop::main().runUntilIdle();
     EXPECT_EQ(transport().requests().size(), before + 1);
+    cache->removeAll(/*fromDisk=*/false);
+    manager()->downloadImage("http://img.test/1.png");
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(transport().requests().size(), before + 2);
     base::NotificationCenter::defaultCenter().removeObserver(token);
 }
 

@@ -113,23 +113,26 @@ TEST_F(FavoriteSyncTest, ABatchWhoseAddWasTakenBackEndsWithItsConfirmedRemoval)
     EXPECT_TRUE(model->dealKeyArray().array().empty());
 }
 
-// The add half answered one way, the removal half confirmed: only a confirmed half leaves its
-// dictionary, and the batch leaves the key list only once both are confirmed; the next call
-// sends the half that was not, and nothing else.
-TEST_F(FavoriteSyncTest, AHalfTheServerDoesNotConfirmStaysRecorded)
+// The add half answered one way, the removal half confirmed, while a newer batch waits. Only a
+// confirmed half leaves its dictionary; a refused half stays there but ends its batch, so the
+// next call sends the newer batch. Only a half that got no reply keeps its batch first in line,
+// and the next call sends that half again, and nothing else.
+TEST_F(FavoriteSyncTest, ARefusedHalfEndsItsBatchAnUnansweredOneKeepsIt)
 {
     struct Case {
         char const* name;
         int status; // 0: the request fails
         char const* body;
-        bool kept;
+        bool listKept;
+        bool batchKept;
     } const cases[] = {
-        { "created", 201, R"({"status": 201})", false },
-        { "already there", 409, R"({"status": 409})", false },
-        { "plain OK is not a confirmation", 200, R"({"status": 200})", true },
-        { "no status", 200, "{}", true },
-        { "server error", 500, "", true },
-        { "no connection", 0, "", true },
+        { "created", 201, R"({"status": 201})", false, false },
+        { "already there", 409, R"({"status": 409})", false, false },
+        { "plain OK is not a confirmation", 200, R"({"status": 200})", true, false },
+        { "no status", 200, "{}", true, false },
+        { "refused with a status of its own", 200, R"({"status": 400, "message": "bad id"})", true, false },
+        { "server error", 500, "", true, false },
+        { "no connection", 0, "", true, true },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,6 +143,8 @@ TEST_F(FavoriteSyncTest, AHalfTheServerDoesNotConfirmStaysRecorded)
         auto const key = *model->currentDealKey();
         model->synchronizationFavorite();
         ASSERT_EQ(pendingRequests().size(), 2u);
+        clock().advance(1);
+        addDeal(3); // a newer batch, opened while the first is in flight
         if (c.status == 0)
             transport().fail(FakeTransport::Failure::NoConnection);
         else
@@ -147,17 +152,15 @@ TEST_F(FavoriteSyncTest, AHalfTheServerDoesNotConfirmStaysRecorded)
         transport().respond(201, R"({"status": 201})");
         base::RunLoop::main().runUntilIdle();
         EXPECT_EQ(model->finishCount(), 4);
-        EXPECT_EQ(model->dealKeyArray().array().empty(), !c.kept);
-        EXPECT_EQ(model->addDealsFavoriteDict().contains(key), c.kept);
+        EXPECT_EQ(model->dealKeyArray().count(), c.batchKept ? 2u : 1u);
+        EXPECT_EQ(model->addDealsFavoriteDict().contains(key), c.listKept);
         EXPECT_FALSE(model->deleteDealsFavoriteDict().contains(key));
-        EXPECT_EQ(model->hasPendingChanges(), c.kept);
-        if (!c.kept)
-            continue;
+
         model->synchronizationFavorite();
-        EXPECT_EQ(pendingRequests(), (std::vector<std::string> { "POST /cn/favorites dealId=1" }));
+        EXPECT_EQ(pendingRequests(), (std::vector<std::string> { c.batchKept ? "POST /cn/favorites dealId=1" : "POST /cn/favorites dealId=3" }));
         answerAll(201, R"({"status": 201})");
-        EXPECT_TRUE(model->dealKeyArray().array().empty());
-        EXPECT_FALSE(model->addDealsFavoriteDict().contains(key));
+        EXPECT_EQ(model->dealKeyArray().count(), c.batchKept ? 1u : 0u);
+        EXPECT_EQ(model->addDealsFavoriteDict().contains(key), c.listKept && !c.batchKept);
     }
 }
 
