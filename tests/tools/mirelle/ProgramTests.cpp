@@ -1219,7 +1219,7 @@ TEST_F(ProgramTest, TheOwnShopScriptBuysTheChosenVariantOnItsH5OrderPage)
     EXPECT_NE(screens[1].find("/h5/order/confirm.html?product_id=P880106&sku_num=P880106-B-73 \"确认订单\""), std::string::npos) << screens[1];
     for (char const* text : { "款式：天蓝色 73cm", "数量：1", "合计：¥69" })
         EXPECT_NE(result.out.find(text), std::string::npos) << text << "\n"
-                                                           << result.out;
+                                                            << result.out;
     EXPECT_NE(result.out.find("the order's server was told: paid\n"), std::string::npos) << result.out;
     EXPECT_NE(screens[2].find("\"支付成功\"\n"), std::string::npos) << screens[2];
     // The variant chooser of old is gone: nothing reaches the app's order screen from this page.
