@@ -25,7 +25,6 @@
 #include "app/shell/WebCommandServices.h"
 #include "app/shell/delegate/QNAppDelegate.h"
 #include "app/startup/StartupClasses.h"
-#include "app/startup/crash/KDErrorLog.h"
 #include "app/startup/services/VelmoStartManage.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
 #include "app/views/ViewsClasses.h"
@@ -106,7 +105,6 @@ void installApp()
 int runApp(int argc, char** argv)
 {
     installApp();
-    KDErrorLog::installSignalHandlers();
     return ui::Application::main(argc, argv, QNAppDelegate::staticClassName());
 }
 

@@ -25,7 +25,7 @@ std::vector<Storyboard> const& storyboards()
         { "QNBrand", "QNBrandDealListVCL", { "QNBrandDealListVCL" } },
         { "VelmoDealDetail", "VelmoDealDetailWebVCL",
             { "VelmoDealDetailWebVCL", "VelmoDealDetailOurWebVCL", "VelmoDealDetailLocalWebVCL", "VelmoDealDetailVCL",
-                "VelmoDealDetailTaoBaoWebVCL", "VelmoDealDetailGivePointVCL", "VelmoSKUSelectVCL" } },
+                "VelmoDealDetailTaoBaoWebVCL", "VelmoDealDetailGivePointVCL" } },
         { "VelmoShopDetail", "VelmoShopDetailWebVCL", { "VelmoShopDetailWebVCL" } },
         { "VelmoShare", "VelmoShareVCL", { "VelmoShareVCL", "VelmoShareSelectVCL", "VelmoHomeShareSelectVCL", "VelmoShareBindAlertVCL" } },
         { "KDBWebViewCTL", "QNInteractionWapWebVCL",

@@ -1,8 +1,10 @@
 #include "app/startup/VelmoStartupLaunch.h"
 
-#include "app/core/UpdatePromptTurn.h"
 #include "app/core/VelmoConfigManage.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/navigation/QNForwardSingleton.h"
+#include "app/navigation/QNForwarders.h"
+#include "app/records/catalogue/VelmoBannerVo.h"
 #include "app/records/startup/VelmoConfigBVO.h"
 #include "app/records/startup/VelmoSoftVo.h"
 #include "app/records/startup/VelmoStartInfoVo.h"
@@ -14,13 +16,36 @@
 #include "platform/base/BindWeak.h"
 #include "platform/base/Log.h"
 #include "platform/base/NotificationCenter.h"
-#include "platform/base/PlatformNotifications.h"
 #include "platform/base/Timer.h"
+#include "platform/net/Url.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 namespace app {
 
 namespace {
+
+constexpr int dealBannerType = 22;
+
+// The page a start advert's details open: a deal's page for a deal banner, else the banner's web
+// page (http or https only).
+void openStartBanner(std::shared_ptr<VelmoBannerVo> const& banner)
+{
+    auto router = QNForwardSingleton::sharedInstance();
+    if (banner->getBannerType() == dealBannerType && banner->value && !banner->value->empty()) {
+        router->openDealDetailPage(base::Dictionary { { "dealId", *banner->value } });
+        return;
+    }
+    auto url = net::Url::parse(banner->wapUrl.value_or(""));
+    if (url && (url->scheme() == "http" || url->scheme() == "https")) {
+        router->open()->openPage(base::Dictionary { { "url", base::Value(std::static_pointer_cast<base::Object>(url)) },
+                                     { "title", banner->title ? base::Value(*banner->title) : base::Value() } },
+            {});
+        return;
+    }
+    base::logLine("Start advert: no page for banner kind " + banner->bannerType.toText());
+}
 
 // The picture a banner shows on this screen.
 std::optional<std::string> pictureUrl(VelmoStartInfoVo const& record)
@@ -68,14 +93,13 @@ std::shared_ptr<VelmoStartInfoVo> currentAdvert(base::Value const& items)
 VelmoStartupLaunch::~VelmoStartupLaunch()
 {
     stopWaitingForPicture();
-    if (m_backgroundObserver)
-        base::NotificationCenter::defaultCenter().removeObserver(m_backgroundObserver);
 }
 
 std::shared_ptr<VelmoStartupLaunch> VelmoStartupLaunch::start(std::shared_ptr<ui::Window> const& window, bool firstRun)
 {
     auto launch = std::make_shared<VelmoStartupLaunch>();
     launch->m_firstRun = firstRun;
+    launch->m_openBanner = openStartBanner;
     launch->m_loader = VelmoStartManage::create();
     std::weak_ptr<VelmoStartupLaunch> weak = launch;
     launch->m_loader->setRemoteConfigDidLoad(base::bindWeak(weak, [](auto const& self) {
@@ -91,14 +115,8 @@ std::shared_ptr<VelmoStartupLaunch> VelmoStartupLaunch::start(std::shared_ptr<ui
         if (self->m_updateWaiting && !self->m_advertOnScreen && !self->m_waitingAdvert)
             self->offerUpdate();
     }));
-    if (!firstRun) {
-        // This launch offers the update (once the advert is gone) until the app goes to the
-        // background; then the personal centre's check of the next activation may.
-        UpdatePromptTurn::takeForLaunch();
-        launch->m_backgroundObserver = base::NotificationCenter::defaultCenter().addObserver(
-            base::notifications::applicationDidEnterBackground, nullptr, [](base::Notification const&) { UpdatePromptTurn::release(); });
+    if (!firstRun)
         launch->showAdvert(window, cachedAdvert());
-    }
     launch->m_loader->loadStartData();
     return launch;
 }
@@ -115,6 +133,7 @@ void VelmoStartupLaunch::showAdvert(std::shared_ptr<ui::Window> const& window, s
     m_advertShown = true;
     auto advert = VelmoStartSingleton::sharedInstance(window, record);
     advert->setDelegate(base::weakFrom(this));
+    advert->setNavController(std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController()));
     m_advertOnScreen = true;
     advert->delayHide();
 }

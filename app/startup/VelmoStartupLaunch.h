@@ -21,12 +21,13 @@ class KarvoUpdateUtil;
 struct VelmoStartInfoVo;
 struct VelmoBannerVo;
 
-// What the app does at launch beside its first screen: it loads the start data, shows the start
-// advert (a stored banner that may show now and whose picture is cached, in memory or on disk,
-// else the first current banner this launch loads; it closes by itself after five seconds, and
-// its details open the banner's page through the opener), and offers an update the remote configuration announces
-// once the advert is gone (or the launch's banners brought none). A first run (no start banners stored yet) shows neither.
-// A banner of this launch whose picture isn't cached yet waits for the loader's prefetch of it, so
+// The start-up loader run as start-up code would run it, ready for code that starts it (the app's
+// own launch doesn't): it loads the start data, shows the start advert (a stored banner that may
+// show now and whose picture is cached, in memory or on disk, else the first current banner this
+// run loads; it closes by itself after five seconds, and its details open the banner's deal or web
+// page), and offers an update the remote configuration announces once the advert is gone (or the
+// run's banners brought none). A first run (no start banners stored yet) shows neither.
+// A banner of this run whose picture isn't cached yet waits for the loader's prefetch of it, so
 // the picture is fetched once; when it doesn't come within the advert's own five seconds the
 // advert is left out. Main thread only.
 class VelmoStartupLaunch : public base::Object
@@ -41,8 +42,8 @@ public:
     void bigBannerClosed() override;
     void bigBannerDetailWillShow() override;
 
-    // Opens the page of the banner whose details the user asked for (set by the app's shell,
-    // which knows the pages).
+    // Opens the page of the banner whose details the user asked for (by default the banner's deal
+    // page or web page).
     using BannerOpener = std::function<void(std::shared_ptr<VelmoBannerVo> const&)>;
     void setBannerOpener(BannerOpener opener) { m_openBanner = std::move(opener); }
 
@@ -64,7 +65,6 @@ private:
     bool m_bannersLoaded = false;
     std::shared_ptr<VelmoStartInfoVo> m_waitingAdvert; // its picture is being prefetched
     std::uint64_t m_prefetchObserver = 0;
-    std::uint64_t m_backgroundObserver = 0;
     std::shared_ptr<base::Timer> m_waitLimit;
     std::weak_ptr<ui::Window> m_window;
     std::shared_ptr<VelmoStartManage> m_loader;

@@ -35,7 +35,6 @@
 #include "app/web/sku/VelmoSKUChip.h"
 #include "app/web/sku/VelmoSKUItem.h"
 #include "app/web/sku/VelmoSKUManager.h"
-#include "app/web/sku/VelmoSKUSelectVCL.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/ClassRegistry.h"
 #include "platform/net/Url.h"
@@ -130,7 +129,6 @@ void registerWebClasses()
     base::registerClass<VelmoSKUCell, kd::KDTableViewCell>();
     base::registerClass<VelmoSKUChip, ui::Label>();
     VelmoSKUCell::registerNib();
-    base::registerClass<VelmoSKUSelectVCL, QNBaseVCL>();
 }
 
 void installWebBridgeHosts()

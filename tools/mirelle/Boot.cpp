@@ -1,7 +1,6 @@
 #include "tools/mirelle/Boot.h"
 
 #include "app/shell/InstallApp.h"
-#include "app/startup/crash/KDErrorLog.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/AdjustableClock.h"
 #include "platform/base/Bundle.h"
@@ -116,8 +115,6 @@ bool Boot::sandbox(std::string& error)
         error = "can't make the home folder " + base::Sandbox::root();
         return false;
     }
-    // A crash leaves its report in the sandbox; the app offers it at the next start.
-    app::KDErrorLog::installSignalHandlers();
     // Run from the build tree, the program finds the source tree's resources.
     m_resourcePath = m_options.resources.value_or(base::Bundle::defaultMainPath());
     if (!m_options.resources && !base::FileManager::isDirectory(m_resourcePath))

@@ -45,7 +45,7 @@ bool useDevice(std::string const& name);
 std::string const& deviceName();
 
 // The program's start, in the order its phases must run:
-//   sandbox    the device, the home folder, the bundle, the crash handlers, the app's log;
+//   sandbox    the device, the home folder, the bundle, the app's log;
 //   servers    those MIRELLE_HOSTS names (checked), else the stand-in servers in this process,
 //              whose threads start now and which serve on a thread of their own meanwhile;
 //   transport  curl behind the counting transport, holding requests while the servers start

@@ -70,8 +70,11 @@ void addWebCommands(Console& console);
 
 // pick (commands/PickerCommands.cpp).
 void addPickerCommands(Console& console);
-// pagepush, remind, notifications, notice, crash (commands/DeviceCommands.cpp).
+// pagepush, remind, notifications, notice (commands/DeviceCommands.cpp).
 void addDeviceCommands(Console& console);
+// startup, crashhandler, crash (commands/StartupCommands.cpp); a report a crash left is offered
+// as they are added.
+void addStartupCommands(Console& console);
 // buy (commands/OrderCommands.cpp).
 void addOrderCommands(Console& console);
 // installed, answer (commands/ShareAppCommands.cpp).

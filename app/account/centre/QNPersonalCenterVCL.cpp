@@ -425,10 +425,15 @@ void QNPersonalCenterVCL::measureCacheSize()
     if (!cache)
         return;
     std::weak_ptr<QNPersonalCenterVCL> weak = base::sharedFrom(this);
+    auto const turn = ++m_cacheSizeTurn;
     base::dispatchGlobal(
-        [weak, folder = cache->cachePath()] {
+        [weak, turn, folder = cache->cachePath()] {
             auto size = QNPersonalCenterModel::cacheSizeOfFolder(folder);
-            base::RunLoop::main().post(base::bindWeak(weak, [size = std::move(size)](auto const& self) {
+            base::RunLoop::main().post(base::bindWeak(weak, [turn, size = std::move(size)](auto const& self) {
+                // NOTE: a measure overtaken by a clearing (or by a newer measure) would bring
+                // back a size the cache no longer has.
+                if (turn != self->m_cacheSizeTurn)
+                    return;
                 if (auto model = self->centerModel())
                     model->setCacheSize(size);
                 self->loadItems();
@@ -439,6 +444,7 @@ void QNPersonalCenterVCL::measureCacheSize()
 
 void QNPersonalCenterVCL::removeCacheData()
 {
+    ++m_cacheSizeTurn;
     if (auto cache = kd::KDURLCache::sharedCache())
         cache->removeAll(true);
     std::weak_ptr<QNPersonalCenterVCL> weak = base::sharedFrom(this);

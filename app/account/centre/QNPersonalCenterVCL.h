@@ -5,6 +5,7 @@
 #include "app/views/alerts/EFAlertView.h"
 #include "platform/ui/AlertView.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,10 +29,11 @@ struct VelmoSoftVo;
 // user is signed in, a logout button under the list. Rows that need a user open the sign-in
 // page first and remember their page, which opens a second after the next sign-in.
 //
-// It also checks for a newer version whenever the app becomes active (the reply is kept for the
-// "检查更新" row, which sends nothing itself) and signs the user out: it first lets the user's
-// favourites reach the server, waiting on the main thread for at most favoritesWaitLimit
-// seconds, then signs out on the passport and clears the local user.
+// It also asks the server's version whenever the app becomes active and offers it when it
+// differs from the running one, one prompt at a time (the reply is kept for the "检查更新" row,
+// which sends nothing itself and offers only a newer version). It signs the user out: it first
+// lets the user's favourites reach the server, waiting on the main thread for at most
+// favoritesWaitLimit seconds, then signs out on the passport and clears the local user.
 //
 // The scene "QNPersonalCenterVCL" of the storyboard "QNPersonalCenter"; it lives as long as the
 // tab container. Main thread only.
@@ -166,6 +168,11 @@ private:
     std::weak_ptr<ui::View> m_topPartBackgroundView;
     std::weak_ptr<ui::Button> m_acountBalanceButton;
     std::shared_ptr<kd::KDModel> m_myFendraModel;
+    // The update prompt on screen, if any.
+    std::weak_ptr<ui::AlertView> m_updateAlert;
+    // Counts the cache measures and clearings: a measure that ends after a later one began, or
+    // after a clearing, is out of date.
+    std::uint64_t m_cacheSizeTurn = 0;
     bool m_partsMade = false;
 };
 

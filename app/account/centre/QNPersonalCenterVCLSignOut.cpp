@@ -4,7 +4,6 @@
 #include "app/account/services/KDPassportService.h"
 #include "app/account/services/PassportFields.h"
 #include "app/catalogue/services/VelmoService.h"
-#include "app/core/UpdatePromptTurn.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoFunctions.h"
 #include "app/records/account/KDUserVo.h"
@@ -67,14 +66,9 @@ void QNPersonalCenterVCL::requestFendraVersionInformation()
 void QNPersonalCenterVCL::getCheckConfigFinish(base::Dictionary const& result)
 {
     m_appVersionVo = result.get("soft").objectAs<VelmoSoftVo>();
-    if (!m_appVersionVo || !m_appVersionVo->version || !VelmoDataModelSingleton::sharedInstance()->versions().currentVersion)
-        return;
-    // The launch offers the update of its own activation (after the start advert): one prompt.
-    if (UpdatePromptTurn::isHeldByLaunch())
-        return;
-    // Only a newer version is offered, as the row's check judges it.
-    auto const code = updateCheckCode(m_appVersionVo);
-    if (code == updateCodeNone)
+    auto const& current = VelmoDataModelSingleton::sharedInstance()->versions().currentVersion;
+    // Any other version than the running one is offered, an older one too.
+    if (!m_appVersionVo || !m_appVersionVo->version || !current || *m_appVersionVo->version == *current)
         return;
     if (m_appVersionVo->mustUpdate)
         return showUpdateAlert(requiredUpdateAlertTag, { updateNowText });
@@ -97,11 +91,16 @@ void QNPersonalCenterVCL::checkAppVersionInformation()
 
 void QNPersonalCenterVCL::showUpdateAlert(int tag, std::vector<std::string> buttons)
 {
+    // NOTE: each activation checks again; one prompt still up is enough, a second would stack
+    // on it.
+    if (auto shown = m_updateAlert.lock(); shown && shown->isVisible())
+        return;
     auto description = m_appVersionVo ? m_appVersionVo->softDescription.value_or("") : std::string();
     auto alert = ui::AlertView::create(updateTitle, std::move(description),
         std::static_pointer_cast<ui::AlertViewDelegate>(base::sharedFrom(this)), std::nullopt, std::move(buttons));
     alert->setTag(tag);
     alert->show();
+    m_updateAlert = alert;
 }
 
 void QNPersonalCenterVCL::openUpdateUrl()

@@ -148,9 +148,22 @@ void applySwitches(VelmoConfigBVO& config, Content const& content)
         config.taoBaoSwitchBVO = VelmoCheckConfigTaoBaoSwitchBVO::convertVelmoCheckConfigTaoBaoSwitchBVO(json);
         return;
     }
-    base::logLine("Configuration: the marketplace switches are kept, the reply's are malformed");
-    if (auto current = currentConfig())
-        config.taoBaoSwitchBVO = current->taoBaoSwitchBVO;
+    auto current = currentConfig();
+    auto const& kept = current ? current->taoBaoSwitchBVO : nullptr;
+    if (!json.isNilOrNull()) {
+        base::logLine("Configuration: the marketplace switches are kept, the reply's are malformed");
+        config.taoBaoSwitchBVO = kept;
+        return;
+    }
+    // No JSON: every switch is off. NOTE: the pages the marketplace pages refuse and the cookies
+    // they clear are security lists: the ones the app holds stay.
+    auto off = VelmoCheckConfigTaoBaoSwitchBVO::convertVelmoCheckConfigTaoBaoSwitchBVO(base::Value());
+    if (kept) {
+        base::logLine("Configuration: the marketplace switches are off, the reply's are no JSON; the URL and cookie blacklists are kept");
+        off->urlBlacklist = kept->urlBlacklist;
+        off->cookieBlacklist = kept->cookieBlacklist;
+    }
+    config.taoBaoSwitchBVO = off;
 }
 
 void applyTip(VelmoConfigBVO& config, Tip const& tip, base::Value const& json)

@@ -73,7 +73,8 @@ public:
     // A new configuration record (never null). The tips that steer security decisions (the
     // outside-protocol allow-list and the marketplace switches with their cookie and URL
     // blacklists) replace the app's current ones only when well formed; otherwise the current
-    // ones are kept and the fault is logged.
+    // ones are kept and the fault is logged. Marketplace switches that are no JSON at all are
+    // every one off, the current blacklists kept.
     static std::shared_ptr<VelmoConfigBVO> wrapperConfigBVO(base::Value const& reply);
     static base::Array wrapperStartInfoVo(base::Value const& list);
     static base::Array wrapperPromotion(base::Value const& list);

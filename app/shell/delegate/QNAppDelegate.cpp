@@ -4,17 +4,12 @@
 #include "app/core/VelmoConfigManage.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoUtil.h"
-#include "app/navigation/QNForwardSingleton.h"
-#include "app/navigation/QNForwarders.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/navigation/VelmoNavigationVCL.h"
 #include "app/records/account/KDUserVo.h"
-#include "app/records/catalogue/VelmoBannerVo.h"
 #include "app/records/startup/VelmoFavoriteModel.h"
 #include "app/records/startup/VelmoInfoPlistVo.h"
 #include "app/share/handlers/VelmoAppHandler.h"
-#include "app/startup/VelmoStartupLaunch.h"
-#include "app/startup/crash/KDErrorLog.h"
 #include "app/startup/push/QNPushManage.h"
 #include "app/startup/usagelog/QNUGCSingleton.h"
 #include "framework/Core/Utilities/KDCoreFunctions.h"
@@ -39,27 +34,6 @@ namespace {
 
 constexpr int notificationTypes = 7; // badge, sound and alert
 constexpr double launchNotificationDelay = 2.0;
-constexpr int dealBannerType = 22;
-
-// The page a start advert's details open: a deal's page for a deal banner, else the banner's web
-// page (http or https only).
-void openStartBanner(std::shared_ptr<VelmoBannerVo> const& banner)
-{
-    auto router = QNForwardSingleton::sharedInstance();
-    if (banner->getBannerType() == dealBannerType && banner->value && !banner->value->empty()) {
-        router->openDealDetailPage(base::Dictionary { { "dealId", *banner->value } });
-        return;
-    }
-    auto url = net::Url::parse(banner->wapUrl.value_or(""));
-    if (url && (url->scheme() == "http" || url->scheme() == "https")) {
-        router->open()->openPage(base::Dictionary { { "url", base::Value(std::static_pointer_cast<base::Object>(url)) },
-                                     { "title", banner->title ? base::Value(*banner->title) : base::Value() } },
-            {});
-        return;
-    }
-    base::logLine("Start advert: no page for banner kind " + banner->bannerType.toText());
-}
-
 std::string tokenText(base::Data const& token)
 {
     auto text = base::trim(base::Value(token).description(), "<>");
@@ -78,10 +52,7 @@ std::shared_ptr<QNAppDelegate> QNAppDelegate::create()
 
 void QNAppDelegate::registerApp()
 {
-    // Debug output of the Weibo library only in debug builds.
-#ifndef NDEBUG
     sdk::Weibo::enableDebugMode(true);
-#endif
     if (auto key = AppSecrets::shared().value(weiboAppKeySetting))
         sdk::Weibo::registerApp(*key);
     auto const& info = VelmoDataModelSingleton::sharedInstance()->versions().infoPlistVo;
@@ -160,11 +131,6 @@ bool QNAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application& ap
             }));
     }
     initNotification(application);
-    // The start data, the start advert and the update offer; alerts shown below stay on top.
-    m_startupLaunch = VelmoStartupLaunch::start(m_window, VelmoStartupLaunch::isFirstRun());
-    m_startupLaunch->setBannerOpener(openStartBanner);
-    // What a crash of the last run left is offered once, now.
-    KDErrorLog::offerPendingReport();
     if (auto key = AppSecrets::shared().value(analyticsAppKeySetting))
         sdk::Analytics::start(*key);
     application.setApplicationSupportsShakeToEdit(true);

@@ -13,7 +13,6 @@ namespace app {
 
 class QNPushManage;
 class VelmoAppHandler;
-class VelmoStartupLaunch;
 
 // The shared code's application delegate base: no window of its own.
 class KarvoAppDelegate : public base::Object
@@ -43,7 +42,6 @@ public:
     std::shared_ptr<ui::Window> window() const override { return m_window; }
     std::shared_ptr<VelmoAppHandler> const& appHandler() const { return m_appHandler; }
     std::shared_ptr<QNPushManage> const& pushManage() const { return m_pushManage; }
-    std::shared_ptr<VelmoStartupLaunch> const& startupLaunch() const { return m_startupLaunch; }
 
     void registerApp();
     void showNotification(base::Dictionary const& payload);
@@ -72,7 +70,6 @@ private:
     std::shared_ptr<ui::Window> m_window;
     std::shared_ptr<VelmoAppHandler> m_appHandler;
     std::shared_ptr<QNPushManage> m_pushManage;
-    std::shared_ptr<VelmoStartupLaunch> m_startupLaunch;
 };
 
 } // namespace app

@@ -167,7 +167,6 @@ void VelmoStartButtonView::touchesEnded(ui::Touches const& touches, ui::Event co
     bool const tap = !m_moved && !touches.empty() && touches.front()->tapCount() == 1;
     if (!tap && !m_isOpen)
         return;
-    m_isOpen = false;
     if (auto delegate = m_delegate.lock())
         delegate->startButtonViewOpen();
 }

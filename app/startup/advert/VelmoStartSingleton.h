@@ -13,6 +13,7 @@
 namespace ui {
 class GestureRecognizer;
 class ImageView;
+class NavigationController;
 class Window;
 } // namespace ui
 
@@ -77,7 +78,8 @@ private:
     std::weak_ptr<VelmoStartNewsViewDelegate> m_delegate;
 };
 
-// The tab at the screen's edge that pulls the advert back, by a tap or a rightward drag.
+// The tab at the screen's edge that pulls the advert back, by a tap or a rightward drag. Once a
+// drag has opened it, any later release pulls the advert back.
 class VelmoStartButtonView : public ui::Button {
     BASE_CLASS(VelmoStartButtonView)
 public:
@@ -148,6 +150,9 @@ public:
 
     double defaultWindowLevel() const { return m_defaultWindowLevel; }
     std::shared_ptr<ui::Window> currentWindow() const { return m_currentWindow.lock(); }
+    // The owner's navigation, kept for it; the advert itself never uses it.
+    std::shared_ptr<ui::NavigationController> navController() const { return m_navController.lock(); }
+    void setNavController(std::weak_ptr<ui::NavigationController> navigation) { m_navController = std::move(navigation); }
     std::shared_ptr<VelmoStartNewsView> const& newsView() const { return m_newsView; }
     std::shared_ptr<VelmoStartButtonView> const& buttonView() const { return m_buttonView; }
     std::shared_ptr<VelmoStartInfoVo> const& startInfoVo() const { return m_startInfoVo; }
@@ -167,6 +172,7 @@ private:
 
     double m_defaultWindowLevel = 0;
     std::weak_ptr<ui::Window> m_currentWindow;
+    std::weak_ptr<ui::NavigationController> m_navController;
     std::shared_ptr<VelmoStartNewsView> m_newsView;
     std::shared_ptr<VelmoStartButtonView> m_buttonView;
     std::shared_ptr<VelmoStartInfoVo> m_startInfoVo;

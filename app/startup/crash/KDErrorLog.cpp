@@ -5,12 +5,14 @@
 #include "platform/base/Bundle.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/FileManager.h"
+#include "platform/base/Log.h"
 #include "platform/base/Sandbox.h"
 #include "platform/base/Text.h"
 #include "platform/net/Url.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <csignal>
@@ -24,10 +26,9 @@ namespace app {
 namespace {
 
 constexpr char const* reportFileName = "crash-report.txt";
-constexpr std::size_t maxReportLength = 16 * 1024;
-// The handler writes a line and the frames' symbols, a few kilobytes.
-constexpr std::uint64_t reportFileLimit = 1024 * 1024;
-constexpr std::array fatalSignals { SIGABRT, SIGILL, SIGSEGV, SIGFPE, SIGBUS };
+// The handler writes one number and a line end.
+constexpr std::uint64_t reportFileLimit = 64;
+constexpr std::array fatalSignals { SIGABRT, SIGILL, SIGSEGV, SIGFPE, SIGBUS, SIGPIPE };
 
 constexpr char const* offerMessage = "软件产生严重错误，对给您造成的不便深感抱歉，如您允许可以把错误日志发送给我们，我们会尽快解决！";
 constexpr char const* sentMessage = "日志发送成功，感谢您的反馈，您的软件如果继续运行可能不稳定，是否退出?";
@@ -67,20 +68,15 @@ void writeNumber(int fd, int number)
     writeAll(fd, digits + sizeof digits - count, count);
 }
 
-// Async-signal-safe: open/write/close/rename, the stack walk preloaded at installation, and the
-// signal put back to its default and raised again so the process ends as the signal says.
+// Async-signal-safe: open/write/close/rename, then the signals put back to their default and this
+// one raised again, so the process ends as the signal says.
 extern "C" void onFatalSignal(int signalNumber)
 {
     if (!handling.exchange(true)) {
         int const fd = ::open(reportTemporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd >= 0) {
-            constexpr char prefix[] = "signal ";
-            writeAll(fd, prefix, sizeof prefix - 1);
             writeNumber(fd, signalNumber);
             writeAll(fd, "\n", 1);
-            void* frames[KDErrorLog::maxFrames];
-            int const count = ::backtrace(frames, KDErrorLog::maxFrames);
-            ::backtrace_symbols_fd(frames, count, fd);
             ::close(fd);
             ::rename(reportTemporary, reportFile);
         }
@@ -88,6 +84,18 @@ extern "C" void onFatalSignal(int signalNumber)
     for (int fatal : fatalSignals)
         std::signal(fatal, SIG_DFL);
     ::raise(signalNumber);
+}
+
+// The signal number a report file holds: digits, then at most a line end.
+std::optional<int> signalOfReport(std::string const& text)
+{
+    auto digits = text;
+    if (!digits.empty() && digits.back() == '\n')
+        digits.pop_back();
+    if (digits.empty() || digits.size() > 3 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    int const number = std::stoi(digits);
+    return number > 0 ? std::optional(number) : std::nullopt;
 }
 
 } // namespace
@@ -173,12 +181,14 @@ void KDErrorLog::alertViewClickedButtonAtIndex(ui::AlertView& alert, int index)
         m_dismissed = true;
         if (offered().get() == this)
             offered().reset();
+        resetSignalHandlers();
         ui::Application::shared().terminate();
     }
 }
 
-void KDErrorLog::showOffer()
+void KDErrorLog::handleException(Exception const& exception)
 {
+    m_errorMsg = exception.userInfo.get(signalKey).toText();
     auto alert = ui::AlertView::create(alertTitle, offerMessage, std::weak_ptr<KDErrorLog>(base::sharedFrom(this)), "忽略", { "发送错误报告" });
     alert->setTag(offerAlertTag);
     alert->show();
@@ -198,9 +208,6 @@ void KDErrorLog::installSignalHandlers(std::optional<std::string> const& path)
     auto const temporary = file + ".part";
     std::memcpy(reportTemporary, temporary.c_str(), temporary.size() + 1);
     handling = false;
-    // The first stack walk loads what it needs; later ones, in the handler, allocate nothing.
-    void* frames[2];
-    ::backtrace(frames, 2);
 
     struct sigaction action { };
     action.sa_handler = onFatalSignal;
@@ -220,20 +227,19 @@ std::shared_ptr<KDErrorLog> KDErrorLog::offerPendingReport(std::optional<std::st
 {
     auto const file = path.value_or(reportFilePath());
     // Anything else at the path (a file far larger than a report, a folder, a link) is set aside
-    // unread and offers nothing.
+    // unread and offers nothing; so does a file that names no signal.
     auto bytes = base::FileManager::readKeptFile(file, reportFileLimit);
     if (!bytes)
         return nullptr;
     base::FileManager::remove(file);
-    std::string text(bytes->begin(), bytes->end());
-    if (!base::isValidUtf8(text))
-        text.clear();
-    if (text.size() > maxReportLength)
-        text.resize(maxReportLength);
+    auto const signal = signalOfReport(std::string(bytes->begin(), bytes->end()));
+    if (!signal) {
+        base::logLine("Crash report: the report file names no signal; nothing is offered");
+        return nullptr;
+    }
     auto log = create();
-    log->setErrorMsg(std::move(text));
     offered() = log;
-    log->showOffer();
+    log->handleException({ signalExceptionName, base::Dictionary { { signalKey, *signal } } });
     return log;
 }
 

@@ -11,12 +11,15 @@
 
 namespace app {
 
-// The crash report. When the app dies of a signal (abort, illegal instruction, bad memory
-// access, arithmetic error, bus error) the handler installed by installSignalHandlers() writes a
-// short report (the signal number and the raw call stack) to a file of the sandbox and lets the
-// signal end the process as it would have. At the next start offerPendingReport() takes that
-// file (once: it is removed as it is read) and asks the user whether to send it; the report goes
-// as a form to the company API host, after which the user may quit or carry on.
+// The crash report. A fatal signal (abort, illegal instruction, bad memory access, arithmetic
+// error, bus error, broken pipe), once installSignalHandlers() has been called by the code that
+// wants reports, is handled in two halves. What is safe inside a signal handler runs as the
+// signal arrives: the signal number is written to a file of the sandbox, the signals are put back
+// to their default action and the signal is raised again, so the process ends as it would have.
+// The rest of handleException() (the offer to send the report, the report itself, the choice to
+// quit or carry on) runs on the main thread of the next start, when that code calls
+// offerPendingReport(): an alert and a request can't be made from a signal handler. The report
+// goes as a form to the company API host with the signal number as its detail.
 class KDErrorLog final : public kd::KDBaseNetworkApi
     , public ui::AlertViewDelegate {
     BASE_CLASS(KDErrorLog)
@@ -25,12 +28,20 @@ public:
     static constexpr char const* hostRole = "companyApi";
     static constexpr char const* reportPath = "/mobilelog/errorlog/ios";
     static constexpr char const* signalExceptionName = "KDUncaughtExceptionHandlerSignalExceptionName";
+    static constexpr char const* signalKey = "KDUncaughtExceptionHandlerSignalKey";
     static constexpr char const* alertTitle = "异常崩溃提示";
     static constexpr int offerAlertTag = 0;
     static constexpr int sentAlertTag = 1;
     static constexpr int maxFrames = 64;
 
     static std::shared_ptr<KDErrorLog> create() { return std::make_shared<KDErrorLog>(); }
+
+    // The error handed over: a signal (named signalExceptionName, its number under signalKey) or
+    // another exception.
+    struct Exception {
+        std::string name;
+        base::Dictionary userInfo;
+    };
 
     bool dismissed() const { return m_dismissed; }
     std::string const& errorMsg() const { return m_errorMsg; }
@@ -48,18 +59,21 @@ public:
     // Whatever the reply, the report was delivered: the user is asked whether to quit.
     void requestFinished(std::shared_ptr<net::FormRequest> const& request) override;
     void alertViewClickedButtonAtIndex(ui::AlertView& alert, int index) override;
-    // Shows the offer to send the report.
-    void showOffer();
+    // Takes the error's detail (the signal number) and offers to send the report; the app runs on
+    // while the user decides. "退出" puts the signals back to their default action and ends the
+    // app (the error already ended the run it met).
+    void handleException(Exception const& exception);
 
     // The report file of the sandbox.
     static std::string reportFilePath();
-    // Installs the fatal-signal handlers, writing to the given file (the sandbox's by default).
-    // Only async-signal-safe calls are made in the handler.
+    // Installs the fatal-signal handlers for the rest of the process, writing to the given file
+    // (the sandbox's by default). Only async-signal-safe calls are made in the handler.
     static void installSignalHandlers(std::optional<std::string> const& path = std::nullopt);
     // Puts back the default action of the signals.
     static void resetSignalHandlers();
-    // At start: the report left by a crash, when there is one, is offered once; the log that
-    // offers it is kept until the user has answered. Null when there was nothing to offer.
+    // At a start: the signal a handled crash left, when there is one, is handled now (once: the
+    // file is removed as it is read); the log that offers it is kept until the user has answered.
+    // Null when there was nothing to offer.
     static std::shared_ptr<KDErrorLog> offerPendingReport(std::optional<std::string> const& path = std::nullopt);
     static std::shared_ptr<KDErrorLog> const& pendingOffer();
     static void resetForTesting();

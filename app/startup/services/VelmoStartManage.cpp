@@ -16,17 +16,6 @@ namespace app {
 
 namespace {
 
-// The first advert of a list that may show now: an expired one's pictures are no use.
-std::shared_ptr<VelmoStartInfoVo> firstCurrent(base::Value const& items)
-{
-    auto const now = base::Date::now();
-    for (auto const& item : items.array()) {
-        if (auto record = item.objectAs<VelmoStartInfoVo>(); record && record->isCurrent(now))
-            return record;
-    }
-    return nullptr;
-}
-
 std::function<void()>& firstOrderCheck()
 {
     static std::function<void()> check;
@@ -139,7 +128,7 @@ void VelmoStartManage::loadStartAdverts(char const* startType, bool skipCached)
             auto const& items = reply["items"];
             if (!items.isArray() || items.array().empty())
                 return;
-            if (auto first = firstCurrent(items)) {
+            if (auto first = items.array().front().objectAs<VelmoStartInfoVo>()) {
                 auto cache = kd::KDURLCache::sharedCache();
                 for (auto const& url : { first->normalImageUrl, first->bigImageUrl }) {
                     if (!url || (skipCached && cache && cache->hasStoredImageForURL(*url)))

@@ -12,7 +12,6 @@
 #include "app/records/share/VelmoShareVo.h"
 #include "app/sharing/VelmoAppShare.h"
 #include "app/sharing/VelmoShareModel.h"
-#include "app/web/bridge/QNH5BaseCommand.h"
 #include "app/web/deal/DealSharePicker.h"
 #include "app/web/deal/VelmoDealDetailWebModel.h"
 #include "framework/Core/KDURLCache.h"
@@ -31,7 +30,6 @@
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/JsBridge.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 
@@ -140,7 +138,6 @@ void VelmoDealDetailOurWebVCL::viewDidLoad()
     qnAddBackButton();
     styleNavigator();
     qnNaviTitleTextLabel(m_titleName.value_or(defaultTitleName));
-    registerSkuHandler();
 }
 
 void VelmoDealDetailOurWebVCL::styleNavigator()
@@ -409,22 +406,6 @@ base::Value VelmoDealDetailOurWebVCL::getShareContent(std::int32_t tag)
     shareVo->shareToTag = tag;
     VelmoAppShare::fillPageTexts(*shareVo);
     return base::Value(std::move(content));
-}
-
-void VelmoDealDetailOurWebVCL::registerSkuHandler()
-{
-    auto const& bridge = javascriptBridge();
-    if (!bridge)
-        return;
-    bridge->registerHandler("selectSku", base::bindWeak(this, [](auto const& self, base::Value const& data, ui::JsBridge::Reply const& reply) {
-        auto fields = QNH5BaseCommand::dataDictionary(data);
-        base::Dictionary params { { "product", fields["product"] }, { "skuInfo", fields["skuInfo"] },
-            { VelmoForwardSegue::routeKey, skuChooserRoute } };
-        if (auto deal = self->dealModel() ? self->dealModel()->deal() : nullptr)
-            params.set("deal", base::Value(deal));
-        VelmoForwardSegue::ForwardTo(base::Value(std::move(params)), std::static_pointer_cast<ui::ViewController>(self->shared_from_this()));
-        reply(acknowledgement);
-    }));
 }
 
 } // namespace app

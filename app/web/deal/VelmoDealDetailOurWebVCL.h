@@ -20,9 +20,8 @@ class VelmoDealDetailWebModel;
 // A deal of the app's own shop as an H5 page with the interaction page's bridge: a title, and
 // share and favourite buttons on its bar. It shares the deal, or the app itself when the page
 // was opened from nowhere in particular (page source 0), through the share picker; favourites
-// of a signed-out user wait for the next sign-in. The page's buy button hands the product and
-// its variants to the variant chooser ("selectSku", VelmoSKUSelectVCL). Its page's script
-// runs the same share with "openShareDialog" and no data. Main thread only.
+// of a signed-out user wait for the next sign-in. Its page's script runs the same share with
+// "openShareDialog" and no data. Main thread only.
 class VelmoDealDetailOurWebVCL : public QNInteractionWapWebVCL
     , public QNH5ShareTarget {
     BASE_CLASS(VelmoDealDetailOurWebVCL)
@@ -31,7 +30,6 @@ public:
     static constexpr int titleLabelTag = 556677889;
     // The tag of the interaction page's back button.
     static constexpr int backButtonTag = 7248;
-    static constexpr char const* skuChooserRoute = "VelmoDealDetail@VelmoSKUSelectVCL";
 
     ~VelmoDealDetailOurWebVCL() override;
     void initWithCoder(ui::SceneCoder const& coder) override;
@@ -62,9 +60,6 @@ public:
     // The title label of the page's bar (tag titleLabelTag).
     void qnNaviTitleTextLabel(std::string const& text);
     std::shared_ptr<ui::Label> naviTitleLabel() const;
-
-    // The buy button of the page: {"product": {...}, "skuInfo": {...}} opens the variant chooser.
-    void registerSkuHandler();
 
     std::shared_ptr<VelmoDealDetailWebModel> dealModel() const;
     base::Value const& dealDic() const { return m_dealDic; }

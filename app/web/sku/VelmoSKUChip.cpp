@@ -32,13 +32,4 @@ void VelmoSKUChip::setSelectState(std::int32_t state)
     }
 }
 
-std::string VelmoSKUChip::shownState() const
-{
-    if (m_selectState == VelmoSKUPropertyVo::selected)
-        return "chosen";
-    if (m_selectState == VelmoSKUPropertyVo::selectable)
-        return {};
-    return "greyed";
-}
-
 } // namespace app

@@ -3,6 +3,7 @@
 #include "app/startup/VelmoStartupLaunch.h"
 #include "app/startup/update/KarvoUpdateUtil.h"
 #include "platform/base/Dispatch.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "tests/app/startup/StartupServicesTest.h"
 
@@ -20,6 +21,7 @@ protected:
     {
         StartupServicesTest::SetUp();
         window = ui::Window::create({ { 0, 0 }, { 320, 568 } });
+        window->setRootViewController(ui::NavigationController::create(ui::ViewController::create()));
         window->makeKeyAndVisible();
         state()->versions().currentVersion = "1.1.0";
     }
@@ -78,6 +80,8 @@ TEST_F(StartupLaunchTest, ALaterLaunchShowsTheAdvertThenOffersANewerVersion)
     ASSERT_TRUE(advert->startInfoVo());
     EXPECT_EQ(requestsFor("http://img.test/big.jpg"), 1);
     EXPECT_EQ(advert->startInfoVo()->title, "新年快乐");
+    // The advert keeps the window's navigation for its owner.
+    EXPECT_EQ(advert->navController(), window->rootViewController());
     EXPECT_FALSE(launch->updateUtil());
 
     clock().advance(VelmoStartSingleton::delayHideSeconds + VelmoStartSingleton::slideDuration);

@@ -1,5 +1,4 @@
 #include "app/core/AppSecrets.h"
-#include "app/core/UpdatePromptTurn.h"
 #include "app/core/VelmoCoreDataSingleton.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/home/categories/VelmoCategorySingleton.h"
@@ -35,7 +34,6 @@ void resetApp()
     app::KDErrorLog::resetForTesting();
     app::VelmoBackgroundServiceManage::resetForTesting();
     app::VelmoStartSingleton::resetForTesting();
-    app::UpdatePromptTurn::resetForTesting();
 }
 
 } // namespace

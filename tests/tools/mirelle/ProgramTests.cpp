@@ -424,9 +424,8 @@ TEST_F(ProgramTest, TheDealPageExampleShowsThePopupThenLeavesEveryKindOfDealPage
 // with one back arrow, and `back` leaves both.
 TEST_F(ProgramTest, ADealsOwnPageByItsIdIsLeftWithBack)
 {
-    m_environment.push_back("MIRELLE_STANDIN_SWITCHES=velmo.deals.user.define.url=true");
     auto script = write("own-page.txt",
-        "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\n"
+        "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\nswitch velmo.deals.user.define.url true\n"
         "route VelmoDealDetail@VelmoDealDetailVCL dealId=880102\nuntil 去购买 5\nscreen\nback\nscreen\n");
     auto result = run({ "--fresh", "--script", script.string() });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
@@ -508,35 +507,73 @@ TEST_F(ProgramTest, WithoutATerminalOrScriptItShowsTheFirstScreenAndExits)
     EXPECT_NE(result.out.find("\"今天还有5次机会哦\"\n"), std::string::npos) << result.out;
 }
 
-// The start advert from the console: a first launch stores the banners and the banner's
-// 640x1136 picture; the second (on the same servers, so the same picture URLs) shows the advert at
-// once, its details open the deal page, and one update prompt follows (the servers offer a newer
-// version). Each launch registers the device's push token with the servers.
-TEST_F(ProgramTest, TheSecondLaunchShowsTheAdvertOpensItsPageThenOneUpdatePrompt)
+// The start advert from the console's `startup`: an earlier run's stores the banners and the
+// banner's 640x1136 picture; the later run (on the same servers, so the same picture URLs) shows
+// no advert and no offer of the loader as it starts, though the servers offer both, only the
+// personal centre's prompt of this activation; its `startup` shows the advert at once, whose details
+// open the deal page, and then the loader's one update offer. Each launch registers the
+// device's push token with the servers.
+TEST_F(ProgramTest, NoLaunchShowsTheStartAdvertWhichTheStartupEntryShowsThenTheLoadersOffer)
 {
     ::setenv("MIRELLE_STANDIN_OFFER_VERSION", "1.2.0", 1);
     standin::Standin servers({});
     servers.start();
     auto hosts = write("hosts.json", servers.hostsFile()).string();
-    // The first launch goes through the intro and runs long enough to store the pictures.
-    auto first = run({ "--fresh", "--script", write("first.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\nwait 2\n").string() },
+    auto first = run({ "--fresh", "--script",
+                         write("first.txt", "screen\ntap 取消\nswipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\nstartup\nwait 2\n").string() },
         hosts);
     ASSERT_EQ(first.status, 0) << first.out << first.err;
     auto second = run({ "--script", (fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/start-advert.txt").string() }, hosts);
     ::unsetenv("MIRELLE_STANDIN_OFFER_VERSION");
     ASSERT_EQ(second.status, 0) << second.out << second.err;
+    EXPECT_NE(first.out.find("no start banner is stored yet"), std::string::npos) << first.out;
     auto const screens = screensOf(second.out);
-    ASSERT_EQ(screens.size(), 2u) << second.out;
-    EXPECT_NE(screens[0].find("picture 42_640x1136.jpg 640x1136\n"), std::string::npos) << screens[0];
-    EXPECT_NE(screens[0].find("button \"查看详情\""), std::string::npos) << screens[0];
-    EXPECT_EQ(occurrences(screens[1], "立即升级"), 1u) << screens[1];
-    EXPECT_EQ(occurrences(screens[1], "升级提醒"), 0u) << screens[1];
+    ASSERT_EQ(screens.size(), 3u) << second.out;
+    for (auto const& launched : { screensOf(first.out).at(0), screens[0] }) {
+        for (char const* text : { "查看详情", "跳过", "不再提示" })
+            EXPECT_EQ(occurrences(launched, text), 0u) << text << "\n"
+                                                       << launched;
+        EXPECT_EQ(occurrences(launched, "alert \"升级提醒\""), 1u) << launched;
+    }
+    EXPECT_NE(screens[1].find("picture 42_640x1136.jpg 640x1136\n"), std::string::npos) << screens[1];
+    EXPECT_NE(screens[1].find("button \"查看详情\""), std::string::npos) << screens[1];
+    EXPECT_EQ(occurrences(screens[2], "立即升级"), 1u) << screens[2];
+    EXPECT_EQ(occurrences(screens[2], "不再提示"), 1u) << screens[2];
+    EXPECT_EQ(occurrences(screens[2], "升级提醒"), 0u) << screens[2];
     EXPECT_NE(second.out.find("Push: the device token is registered"), std::string::npos) << second.out;
     // "立即升级" hands the download page on the servers' https host to the phone's browser.
     auto const update = second.out.find("> tap 立即升级\n");
     ASSERT_NE(update, std::string::npos) << second.out;
     EXPECT_TRUE(std::regex_search(second.out.substr(update), std::regex("\nthe phone opens https://127\\.0\\.0\\.1:\\d+/download/mirelle\\.html outside the app\n")))
         << second.out;
+}
+
+// The personal centre's prompt on its own road: on the first screen of a fresh start and of a
+// later one, once per return to the front and never two at a time; the "检查更新" row offers the
+// same version from the last answer.
+TEST_F(ProgramTest, TheCentresUpdatePromptShowsAtEachActivationOneAtATime)
+{
+    m_environment.push_back("MIRELLE_STANDIN_OFFER_VERSION=1.2.0");
+    auto result = runExample("update-prompt.txt", { "--fresh" });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const screens = screensOf(result.out);
+    ASSERT_EQ(screens.size(), 3u) << result.out;
+    for (auto const& screen : screens) {
+        EXPECT_EQ(occurrences(screen, "alert \"升级提醒\""), 1u) << screen;
+        EXPECT_EQ(occurrences(screen, "不再提示"), 0u) << screen;
+    }
+    EXPECT_EQ(occurrences(screens[0], "跳过"), 0u) << screens[0];
+    EXPECT_NE(screens[2].find("buttons \"立即升级\" \"取消\""), std::string::npos) << screens[2];
+    EXPECT_TRUE(std::regex_search(result.out, std::regex("\nthe phone opens https://127\\.0\\.0\\.1:\\d+/download/mirelle\\.html outside the app\n")))
+        << result.out;
+
+    auto later = run({ "--script", write("later.txt", "screen\n").string() });
+    ASSERT_EQ(later.status, 0) << later.out << later.err;
+    auto const launched = screensOf(later.out).at(0);
+    EXPECT_EQ(occurrences(launched, "alert \"升级提醒\""), 1u) << launched;
+    for (char const* text : { "查看详情", "跳过", "不再提示" })
+        EXPECT_EQ(occurrences(launched, text), 0u) << text << "\n"
+                                                   << launched;
 }
 
 // The program starts the app as a tap on a notification does, or to open a URL another app
@@ -810,19 +847,23 @@ TEST_F(ProgramTest, TheAddressScriptManagesAddressesOnTheEmbeddedServers)
 
 } // namespace
 
-// The crash command ends the program by its signal; the next start offers the report it left,
-// sends it when asked, and the start after that offers nothing.
+// Without the crash report's handlers a crash leaves nothing; with them (the console's
+// crashhandler) the crash still ends the program by its signal, and the next start offers the
+// signal it left, sends it when asked, and the start after that offers nothing.
 TEST_F(ProgramTest, ACrashIsOfferedAtTheNextStartAndSentOnce)
 {
-    auto crashed = run({ "--fresh", "--script", write("crash.txt", "crash\n").string() });
+    auto unhandled = run({ "--fresh", "--script", write("crash.txt", "crash\n").string() });
+    EXPECT_NE(unhandled.status, 0) << unhandled.out << unhandled.err;
+    EXPECT_FALSE(fs::exists(m_folder / "home/Library/crash-report.txt"));
+    auto crashed = run({ "--fresh", "--script", write("handled.txt", "crashhandler\ncrash\n").string() });
     EXPECT_NE(crashed.status, 0) << crashed.out << crashed.err;
-    EXPECT_TRUE(fs::exists(m_folder / "home/Library/crash-report.txt"));
+    EXPECT_EQ(readFile(m_folder / "home/Library/crash-report.txt"), "6\n");
 
     auto offered = run({ "--script", write("offer.txt", "screen\ntap 发送错误报告\nuntil 日志发送成功\ntap 继续\n").string() });
     ASSERT_EQ(offered.status, 0) << offered.out << offered.err;
     EXPECT_NE(offered.out.find("alert \"异常崩溃提示\""), std::string::npos) << offered.out;
     EXPECT_NE(offered.err.find("stand-in: crash report from"), std::string::npos) << offered.err;
-    EXPECT_NE(offered.err.find("signal 6"), std::string::npos) << offered.err;
+    EXPECT_NE(offered.err.find(", 1 bytes: 6\n"), std::string::npos) << offered.err;
 
     auto again = run({ "--script", write("again.txt", "screen\n").string() });
     ASSERT_EQ(again.status, 0) << again.err;
@@ -830,15 +871,14 @@ TEST_F(ProgramTest, ACrashIsOfferedAtTheNextStartAndSentOnce)
 }
 
 // `gone` waits for a text to leave the screen: the intro wheel leaves after its last swipe;
-// the shake screen's title never does (once the second launch's advert is skipped), and the
-// script stops there.
+// the shake screen's title never does, and the script stops there.
 TEST_F(ProgramTest, GoneWaitsForATextToLeaveTheScreen)
 {
     auto left = run({ "--fresh", "--script", write("left.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\nscreen\n").string() });
     ASSERT_EQ(left.status, 0) << left.out << left.err;
     EXPECT_EQ(left.out.find("home_wheel@2x.png 280x280", left.out.rfind("> screen\n")), std::string::npos) << left.out;
 
-    auto stays = run({ "--script", write("stays.txt", "until 跳过\ntap 跳过\ngone 摇红包 0.3\nscreen\n").string() });
+    auto stays = run({ "--script", write("stays.txt", "gone 摇红包 0.3\nscreen\n").string() });
     EXPECT_NE(stays.status, 0) << stays.out;
     EXPECT_NE(stays.out.find("\"摇红包\" was still on the screen after 0.3 s"), std::string::npos) << stays.out;
     EXPECT_EQ(stays.out.find("> screen"), std::string::npos) << stays.out;
@@ -962,7 +1002,7 @@ TEST_F(ProgramTest, ADealListOfAbsurdNumbersAsksForFewPagesThenWaitsForATap)
 // doesn't run.
 TEST_F(ProgramTest, QuittingFromTheCrashReportEndsTheProgram)
 {
-    auto crashed = run({ "--fresh", "--script", write("crash.txt", "crash\n").string() });
+    auto crashed = run({ "--fresh", "--script", write("crash.txt", "crashhandler\ncrash\n").string() });
     ASSERT_NE(crashed.status, 0) << crashed.out << crashed.err;
     auto quit = run({ "--script", write("quit.txt", "tap 发送错误报告\nuntil 日志发送成功\ntap 退出\nscreen\n").string() });
     EXPECT_EQ(quit.status, 0) << quit.out << quit.err;
@@ -994,9 +1034,8 @@ TEST_F(ProgramTest, TheUserStaysSignedInAcrossARestart)
     auto const kept = m_folder / "home/standin/passport-sessions.json";
     ASSERT_TRUE(fs::is_regular_file(kept));
     EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
-    // The second start shows the start advert the first stored; past it, the personal centre of
-    // the user still signed in.
-    auto again = run({ "--script", write("again.txt", "tap 跳过\ntap 我的\nuntil 13800138000 5\ntap 我的地址\nuntil 王建国 10\nscreen\n").string() });
+    // The second start shows the personal centre of the user still signed in.
+    auto again = run({ "--script", write("again.txt", "tap 我的\nuntil 13800138000 5\ntap 我的地址\nuntil 王建国 10\nscreen\n").string() });
     ASSERT_EQ(again.status, 0) << again.out << again.err;
     auto const screens = screensOf(again.out);
     ASSERT_EQ(screens.size(), 1u) << again.out;
@@ -1164,46 +1203,29 @@ TEST_F(ProgramTest, TheNewAccountOrderScriptSetsTheReceiverFromTheSubmitPrompt)
                                                                       << result.err;
 }
 
-// An own-shop deal: its product page's buy button, the variant chooser, the order screen with the
-// chosen variant and the user's default address, another address picked, the order paid through
-// Alipay, and the order list showing it.
-TEST_F(ProgramTest, TheOwnShopScriptBuysTheChosenVariant)
+// The own shop's product page buys as the shop's pages buy: a sold-out variant is refused on the
+// page; the chosen one goes to the buy host's H5 order page, whose pay page hands the order's pay
+// record to the app's bridge, which pays through Alipay; the server made the order in that
+// variant.
+TEST_F(ProgramTest, TheOwnShopScriptBuysTheChosenVariantOnItsH5OrderPage)
 {
     auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/own-shop-order.txt";
     auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
-    auto const chosen = result.out.find("\"¥59  库存5件\"");
-    ASSERT_NE(chosen, std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("\"天蓝色 73cm\"", chosen), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("\"59积分+59元\"", chosen), std::string::npos) << result.out;
-
+    EXPECT_NE(result.out.find("-> 该款式已售罄或不存在\n"), std::string::npos) << result.out;
     auto const screens = screensOf(result.out);
-    ASSERT_EQ(screens.size(), 6u) << result.out;
-    // The chooser shows which variants can't be had, then the ones picked.
-    EXPECT_NE(screens[1].find("  \"白色\" (greyed)\n"), std::string::npos) << screens[1];
-    for (char const* chip : { "  \"天蓝色\" #1 (chosen)\n", "  \"73cm\" #2 (chosen)\n", "  \"80cm\" #3 (greyed)\n" })
-        EXPECT_NE(screens[2].find(chip), std::string::npos) << chip << "\n"
-                                                            << screens[2];
-    // The order screen: the variant, the default address, free post to it.
-    for (char const* text : { "\"天蓝色 73cm\"", "\"王小红\"", "\"北京北京市朝阳区建国路88号SOHO现代城A座1201室\"", "\"包邮\"", "\"59积分+59元\"" })
-        EXPECT_NE(screens[3].find(text), std::string::npos) << text << "\n"
-                                                            << screens[3];
-    // The picked address is the receiver.
-    EXPECT_NE(screens[4].find("\"浙江杭州市西湖区文三路478号华星时代广场B座6楼\""), std::string::npos) << screens[4];
-    EXPECT_EQ(screens[4].find("\"王小红\""), std::string::npos) << screens[4];
-    // Paid: the order list behind the app's notice.
+    ASSERT_EQ(screens.size(), 3u) << result.out;
+    EXPECT_NE(screens[0].find("/h5/product/880106?"), std::string::npos) << screens[0];
+    EXPECT_NE(screens[1].find("/h5/order/confirm.html?product_id=P880106&sku_num=P880106-B-73 \"确认订单\""), std::string::npos) << screens[1];
+    for (char const* text : { "款式：天蓝色 73cm", "数量：1", "合计：¥69" })
+        EXPECT_NE(result.out.find(text), std::string::npos) << text << "\n"
+                                                            << result.out;
     EXPECT_NE(result.out.find("the order's server was told: paid\n"), std::string::npos) << result.out;
-    EXPECT_NE(screens[5].find("/h5/orders/h5/get_order_list"), std::string::npos) << screens[5];
-    EXPECT_NE(screens[5].find("\"付款成功\""), std::string::npos) << screens[5];
-    for (char const* request : { "[buyApi] POST /orders/credits/create -> 200", "[buyApi] POST /orders/credits/pay -> 200",
-             "[buyApi] POST /orders/credits/notify -> 200" })
-        EXPECT_NE(result.err.find(request), std::string::npos) << request << "\n"
-                                                               << result.err;
-    // The server's order: the variant, the amount and the receiver the screen chose.
-    auto const list = result.out.substr(result.out.rfind("> script "));
-    for (char const* text : { "宝宝纯棉连体衣 三件装款式：天蓝色 73cm × 1", "实付 ¥59 · 待发货", "收货人 王建国" })
-        EXPECT_NE(list.find(text), std::string::npos) << text << "\n"
-                                                      << list;
+    EXPECT_NE(screens[2].find("\"支付成功\"\n"), std::string::npos) << screens[2];
+    // The variant chooser of old is gone: nothing reaches the app's order screen from this page.
+    EXPECT_EQ(result.err.find("POST /orders/credits/create"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("GET /h5/order/pay.html?product_id=P880106&sku_num=P880106-B-73&count=1&channel=alipay -> 200"), std::string::npos)
+        << result.err;
 }
 
 // The console's own commands on the 320x480 phone on system 6, without a wait: the intro's

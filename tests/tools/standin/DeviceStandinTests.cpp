@@ -55,7 +55,7 @@ TEST_F(DeviceStandinTest, AddressesBeaconsAndTheCrashReport)
     EXPECT_TRUE(base::RunLoop::main().runUntil([&] { return completions == 3; }, 10.0));
 
     auto log = app::KDErrorLog::create();
-    log->setErrorMsg("signal 11\n");
+    log->setErrorMsg("11");
     ASSERT_TRUE(log->errorInfo());
     ASSERT_TRUE(base::RunLoop::main().runUntil([] { return !ui::AlertView::shownAlerts().empty(); }, 10.0));
     EXPECT_EQ(ui::AlertView::shownAlerts()[0]->buttonTitles(), (std::vector<std::string> { "继续", "退出" }));

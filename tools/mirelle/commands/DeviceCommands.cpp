@@ -12,7 +12,6 @@
 #include "tools/mirelle/Commands.h"
 #include "tools/mirelle/Console.h"
 
-#include <cstdlib>
 #include <ostream>
 
 namespace mirelle {
@@ -161,8 +160,6 @@ void addDeviceCommands(Console& console)
     console.addCommand({ "notifications", "notifications", "the reminders the phone has scheduled (one leaves the list as it fires)", notifications });
     console.addCommand({ "notice", "notice [N]", "tap a notice of the home screen while the app is in the background (the first, or the Nth screen lists): the app comes back with it",
         notice });
-    console.addCommand({ "crash", "crash", "end the app as a crash does (the next start offers a report)",
-        [](Console&, Console::Line const&) -> bool { std::abort(); } });
 }
 
 } // namespace mirelle

@@ -22,8 +22,9 @@
 // sample products, asks for the pay record of an order ("pay_channel" "alipay" or "weixin"),
 // lists, reads, cancels, deletes and confirms them. The payment network's server notice
 // (/orders/credits/notify, which the console's pay command sends, as Alipay's and WeChat's
-// servers would) marks an order paid. The H5 order pages (/h5/order/) sell the same products to
-// whoever opens them and pay through the app's bridge ("ali_pay", "weixin_pay").
+// servers would) marks an order paid. The H5 order pages (/h5/order/) sell the same products, in
+// the variant "sku_num" names (the product's own by default), to whoever opens them and pay
+// through the app's bridge ("ali_pay", "weixin_pay"); the own shop's product pages lead there.
 //
 // Orders of every user live in one list in memory: 待付款 (1), 待发货 (2, paid), 已完成 (4,
 // confirmed), 已取消 (5).
@@ -262,19 +263,22 @@ std::string page(std::string const& title, std::string const& body)
         + base::escapeMarkup(title) + "</title></head><body>" + body + "</body></html>";
 }
 
-// The order page of a product: what it costs, and a link per pay method. Its script asks the app
-// which pay methods it offers and whether WeChat is there.
-std::string confirmPage(Context& context, base::Value const& product, int count)
+// The order page of a product in one of its variants: what it costs, and a link per pay method
+// (pay('alipay') or pay('weixin') follows one). Its script asks the app which pay methods it
+// offers and whether WeChat is there.
+std::string confirmPage(Context& context, base::Value const& product, base::Value const& sku, int count)
 {
     auto const id = product["productId"].toText();
     auto const amount = base::Decimal::fromText(product["price"].toText()) * base::Decimal(count) + postageOf(product, count);
+    auto const payLink = "pay.html?product_id=" + id + "&sku_num=" + base::escapeMarkup(sku["skuNum"].toText()) + "&count=" + std::to_string(count);
     std::string body = "<h1>确认订单</h1><img src=\"" + base::escapeMarkup(context.baseUrl("static") + "/" + product["picture"].toText()) + "\">"
-        + "<p>" + base::escapeMarkup(product["title"].toText()) + "</p><p>款式：" + base::escapeMarkup(product["sku1"].toText()) + "</p>"
+        + "<p>" + base::escapeMarkup(product["title"].toText()) + "</p><p>款式：" + base::escapeMarkup(skuText(sku)) + "</p>"
         + "<p>数量：" + std::to_string(count) + "</p><p>合计：¥" + yuan(amount.text()) + "</p><p id=\"methods\"></p><ul>"
-        + "<li><a href=\"pay.html?product_id=" + id + "&count=" + std::to_string(count) + "&channel=alipay\">支付宝支付</a></li>"
-        + "<li><a href=\"pay.html?product_id=" + id + "&count=" + std::to_string(count) + "&channel=weixin\">微信支付</a></li></ul>"
+        + "<li><a id=\"alipay\" href=\"" + payLink + "&channel=alipay\">支付宝支付</a></li>"
+        + "<li><a id=\"weixin\" href=\"" + payLink + "&channel=weixin\">微信支付</a></li></ul>"
         + R"(<script>
 window.replies = [];
+function pay(channel) { location.href = document.getElementById(channel).href; }
 window.onMirelleBridgeReady = function (bridge) {
     bridge.callHandler('get_pay_message', '', function (reply) {
         window.replies.push('get_pay_message:' + reply);
@@ -480,17 +484,17 @@ void addPaymentRoutes(Server& server, Context& context)
     server.Get("/h5/order/confirm.html", [&context](httplib::Request const& request, httplib::Response& response) {
         auto product = productOf(context, parameter(request, "product_id"));
         int const count = std::max(1, base::Value(parameter(request, "count")).toInt());
-        if (!product) {
+        if (!product || !sellsSku(*product, parameter(request, "sku_num"))) {
             response.status = 404;
             response.set_content(page("商品不存在", "<p>商品不存在</p>"), kPaymentHtml);
             return;
         }
-        response.set_content(confirmPage(context, *product, count), kPaymentHtml);
+        response.set_content(confirmPage(context, *product, skuOf(*product, parameter(request, "sku_num")), count), kPaymentHtml);
     });
     server.Get("/h5/order/pay.html", [&context, withOrders](httplib::Request const& request, httplib::Response& response) {
         auto product = productOf(context, parameter(request, "product_id"));
         int const count = std::max(1, base::Value(parameter(request, "count")).toInt());
-        if (!product) {
+        if (!product || !sellsSku(*product, parameter(request, "sku_num"))) {
             response.status = 404;
             response.set_content(page("商品不存在", "<p>商品不存在</p>"), kPaymentHtml);
             return;
@@ -499,7 +503,7 @@ void addPaymentRoutes(Server& server, Context& context)
         auto text = withOrders([&](PaymentState& state) {
             base::Dictionary receiver { { "receiverName", "王芳" }, { "receiverMobile", "13800138000" },
                 { "receiverAddress", "浙江省杭州市西湖区文三路 90 号" } };
-            auto order = makeOrder(context, state, pageUser, *product, *product, count, receiver);
+            auto order = makeOrder(context, state, pageUser, *product, skuOf(*product, parameter(request, "sku_num")), count, receiver);
             auto* kept = findOrder(state, order["orderId"].toText(), std::nullopt);
             auto record = payRecord(context, *kept, weixin);
             return payPage(*kept, record, weixin);

@@ -7,6 +7,9 @@
 
 #include <httplib.h>
 
+#include <string>
+#include <vector>
+
 namespace standin {
 
 namespace {
@@ -20,30 +23,64 @@ base::Value const* productOfDeal(Context& context, long long id)
     return nullptr;
 }
 
-// The own shop's product page: picture, title, price and a buy button that hands the product and
-// its variants to the app ("selectSku"), which shows its variant chooser.
+// The product's variants as the page sells them: "天蓝色 73cm" with its variant number, and whether
+// it is in stock.
+struct ProductVariant {
+    std::string text;
+    std::string skuNum;
+    bool inStock = false;
+};
+
+std::vector<ProductVariant> productVariantsOf(base::Value const& skuInfo)
+{
+    std::vector<ProductVariant> variants;
+    for (auto const& [key, colour] : skuInfo.isDictionary() ? skuInfo.dictionary() : base::Dictionary {}) {
+        auto const first = colour["prop_1"]["vName"].toText();
+        for (auto const& size : colour["prop_2"].isArray() ? colour["prop_2"].array() : base::Array {}) {
+            auto const& property = size["property"];
+            variants.push_back({ first + " " + size["vName"].toText(), property["skuNum"].toText(), property["activeProductCount"].toInt64() > 0 });
+        }
+    }
+    return variants;
+}
+
+// The own shop's product page: picture, title, price, the variants (sold-out ones marked) and a buy
+// button that opens the H5 order page of the buy host for the variant chosen: buy() takes the
+// first one in stock, buy("天蓝色 73cm") the one named. The order page then pays through the app's
+// bridge.
 std::string productPage(base::Value const& deal, base::Value const& product, Context& context)
 {
     auto const title = base::escapeMarkup(deal["title"].toText());
-    base::Dictionary order { { "product", product["product"] }, { "skuInfo", product["skuInfo"] } };
-    // The data goes into the page as a JSON text inside a script; "</" can't end the script early.
-    auto data = base::writeJson(base::Value(std::move(order))).value_or("{}");
-    for (std::size_t at = data.find("</"); at != std::string::npos; at = data.find("</", at + 2))
-        data.replace(at, 2, "<\\/");
     std::string page = "<img id=\"picture\" src=\"" + context.baseUrl("static") + "/" + base::escapeMarkup(deal["picture"].toText()) + "/normal_310x310.jpg\"/>";
     page += "<h1 id=\"title\">" + title + "</h1>";
     page += "<p id=\"price\">¥" + base::format("%g", static_cast<double>(deal["price"].toInt64()) / 100.0) + "</p>";
-    page += "<p id=\"shop\">Mirelle自营</p>";
-    page += "<button id=\"buy\" onclick=\"buy()\">立即购买</button>";
-    page += "<script>var order = " + data + ";\n"
-                                            "function buy() { MirelleBridge.callHandler('selectSku', JSON.stringify(order), function () {}); }</script>";
+    page += "<p id=\"shop\">Mirelle自营</p><ul id=\"variants\">";
+    base::Dictionary sold;
+    for (auto const& variant : productVariantsOf(product["skuInfo"])) {
+        page += "<li>" + base::escapeMarkup(variant.text) + (variant.inStock ? "" : "（已售罄）") + "</li>";
+        if (variant.inStock)
+            sold.set(variant.text, variant.skuNum);
+    }
+    page += "</ul><p id=\"status\"></p><button id=\"buy\" onclick=\"buy()\">立即购买</button>";
+    auto const orderPage = context.baseUrl("buyApi") + "/h5/order/confirm.html?product_id=" + product["product"]["productId"].toText();
+    // The data goes into the page as a JSON text inside a script; "</" can't end the script early.
+    auto data = base::writeJson(base::Value(std::move(sold))).value_or("{}");
+    for (std::size_t at = data.find("</"); at != std::string::npos; at = data.find("</", at + 2))
+        data.replace(at, 2, "<\\/");
+    page += "<script>var variants = " + data + ";\nvar orderPage = " + base::writeJson(base::Value(orderPage)).value_or("\"\"") + ";\n"
+        + R"(function buy(variant) {
+    if (variant === undefined) for (var name in variants) { variant = name; break; }
+    var sku = variants[variant];
+    if (!sku) { document.getElementById('status').textContent = '该款式已售罄或不存在'; return; }
+    location.href = orderPage + '&sku_num=' + encodeURIComponent(sku);
+}</script>)";
     return htmlPage(title, page);
 }
 
 } // namespace
 
 // The own shop's product pages, "<h5Order>/product/<deal id>": the product with its variants
-// (data/products.json) and a buy button that hands them to the app.
+// (data/products.json) and a buy button that opens its order page (PaymentRoutes.cpp).
 void addProductPageRoutes(Server& server, Context& context)
 {
     std::string const order = "/h5"; // the role's path in hosts.json

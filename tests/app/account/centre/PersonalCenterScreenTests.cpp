@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
 #include "tests/app/account/centre/CentreTest.h"
 #include "tests/support/ScreenTaps.h"
 
@@ -195,8 +196,9 @@ TEST_F(PersonalCenterScreenTest, UpdateOfferPerVersionPair)
     };
     Case const cases[] = {
         { R"({"version":"2.1.0","description":"新版"})", "none", "tip 已经是最新版本" },
-        // An older version on the server is not offered.
-        { R"({"version":"2.0.9","description":"新版"})", "none", "tip 已经是最新版本" },
+        // Any other version is offered when the app becomes active, an older one too; the row
+        // offers only a newer one.
+        { R"({"version":"2.0.9","description":"旧版"})", "升级提醒 旧版 [立即升级|取消] tag 1", "tip 已经是最新版本" },
         { R"({"version":"2.1.1","description":"新版"})", "升级提醒 新版 [立即升级|取消] tag 1", "升级提醒 新版 [立即升级|取消] tag 1" },
         { R"({"version":"2.10.0","description":"必须","must-update":1})", "升级提醒 必须 [立即升级] tag 2", "升级提醒 必须 [立即升级|知道了] tag 2" },
         { R"({"version":"3","must-update":1})", "升级提醒  [立即升级] tag 2", "升级提醒  [立即升级|知道了] tag 2" },
@@ -231,6 +233,24 @@ TEST_F(PersonalCenterScreenTest, UpdateOfferPerVersionPair)
         EXPECT_EQ(tipText(), "工程师们正在抢修，请稍后再试");
         clock().advance(5);
     }
+}
+
+// Each return to the front checks again; the prompt still up is the only one. Answered, the next
+// return offers it again.
+TEST_F(PersonalCenterScreenTest, ReturnsToTheFrontNeverStackASecondUpdatePrompt)
+{
+    VelmoDataModelSingleton::sharedInstance()->versions().currentVersion = "2.1.0";
+    ASSERT_TRUE(openCentre());
+    for (int activation = 0; activation < 3; ++activation) {
+        transport().reset();
+        becomeActiveWith(R"({"version":"2.2.0","description":"新版"})");
+    }
+    ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
+    EXPECT_TRUE(testing_support::tapAlertButton("取消"));
+    EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
+    transport().reset();
+    becomeActiveWith(R"({"version":"2.2.0","description":"新版"})");
+    EXPECT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
 }
 
 TEST_F(PersonalCenterScreenTest, UpdateAddressOpensOnlyOverHttpsOrInTheStoreScheme)
@@ -282,6 +302,20 @@ TEST_F(PersonalCenterScreenTest, CacheSizeShowsOnAppearingAndClearingEmptiesTheF
     EXPECT_TRUE(base::FileManager::list(folder).empty());
     EXPECT_EQ(cacheCell()->itemRightLabel()->text(), "");
     EXPECT_EQ(screen->centerModel()->cacheSize(), "");
+
+    // Back on the centre a measure starts in the background; the cache is cleared before it
+    // ends, and pictures come into the cache again meanwhile: the measure is out of date and the
+    // row stays as the clearing left it.
+    settle(kd::tipShownSeconds + 1);
+    navigation->pushViewController(ui::ViewController::create(), false);
+    navigation->popViewController(false);
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(testing_support::tapRow(*screen->tableView(), { 1, 2 }));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(tipText(), "清除成功");
+    ASSERT_TRUE(base::FileManager::writeAtomically(folder + "/picture", std::string(512, 'x')));
+    settle();
+    EXPECT_EQ(cacheCell()->itemRightLabel()->text(), "");
 }
 
 TEST_F(PersonalCenterScreenTest, SignOutWithoutFavouritesAsksThePassportAtOnceAndClearsTheUser)

@@ -287,28 +287,51 @@ TEST_F(WirelessServiceTest, ConfigurationWithMissingOrMistypedParts)
 TEST_F(WirelessServiceTest, MalformedSecurityTipsKeepTheCurrentConfiguration)
 {
     auto current = configOfTips(R"([{"key": "velmo.out.protocol", "content": "taobao"},
-        {"key": "velmo.shangcheng.checkconfig", "content": "{\"url_blacklist\": [\"http://login.taobao.com\"]}"}])");
+        {"key": "velmo.shangcheng.checkconfig", "content": "{\"cookie_cet\": 1, \"karvo_h5_pj\": 2, \"url_blacklist\": [\"http://login.taobao.com\"], )"
+                                R"(\"cookie_blacklist\": [{\"cookie_name\": \"*\", \"domain\": \".taobao.com\"}]}"}])");
     ASSERT_TRUE(current->taoBaoSwitchBVO);
     auto const protocols = current->configTipBVO->velmoOutProtocol;
     app::VelmoDataModelSingleton::sharedInstance()->remote().configBVO = current;
 
-    for (char const* content : { R"("no json")", R"("[1, 2]")", R"("{\"url_blacklist\": \"http://x\"}")",
-             R"("{\"cookie_blacklist\": [\"_tb_token_\"]}")", R"("{\"cookie_cet\": {}}")", "null" }) {
-        SCOPED_TRACE(content);
+    // Switches that are JSON of another shape keep the whole record; switches that are no JSON
+    // turn every switch off, and keep the URL and cookie blacklists.
+    struct Case {
+        char const* content;
+        bool json;
+    };
+    for (auto const& c : { Case { R"("no json")", false }, Case { "null", false }, Case { R"("[1, 2]")", true },
+             Case { R"("{\"url_blacklist\": \"http://x\"}")", true }, Case { R"("{\"cookie_blacklist\": [\"_tb_token_\"]}")", true },
+             Case { R"("{\"cookie_cet\": {}}")", true } }) {
+        SCOPED_TRACE(c.content);
         LogCapture log;
         auto config = configOfTips(std::string(R"([{"key": "velmo.out.protocol", "content": ["weixin"]},
             {"key": "velmo.shangcheng.checkconfig", "content": )")
-            + content + "}]");
+            + c.content + "}]");
         EXPECT_EQ(config->configTipBVO->velmoOutProtocol, protocols);
-        EXPECT_EQ(config->taoBaoSwitchBVO, current->taoBaoSwitchBVO);
         EXPECT_TRUE(log.contains("outside-protocol list is kept"));
-        EXPECT_TRUE(log.contains("marketplace switches are kept"));
+        auto const& switches = config->taoBaoSwitchBVO;
+        ASSERT_TRUE(switches);
+        if (c.json) {
+            EXPECT_EQ(switches, current->taoBaoSwitchBVO);
+            EXPECT_TRUE(log.contains("marketplace switches are kept"));
+            continue;
+        }
+        EXPECT_NE(switches, current->taoBaoSwitchBVO);
+        EXPECT_FALSE(switches->cookieCet);
+        EXPECT_EQ(switches->karvoH5Pj, 0);
+        EXPECT_EQ(switches->urlBlacklist, current->taoBaoSwitchBVO->urlBlacklist);
+        EXPECT_EQ(switches->cookieBlacklist, current->taoBaoSwitchBVO->cookieBlacklist);
+        EXPECT_TRUE(log.contains("marketplace switches are off"));
     }
 
-    // Without a configuration yet, a malformed switch reply gives no switches, so every reader
-    // sees them off.
+    // Without a configuration yet, switches that are no JSON are all off with empty lists.
     app::VelmoDataModelSingleton::sharedInstance()->remote().configBVO = nullptr;
-    EXPECT_FALSE(configOfTips(R"([{"key": "velmo.shangcheng.checkconfig", "content": "x"}])")->taoBaoSwitchBVO);
+    auto off = configOfTips(R"([{"key": "velmo.shangcheng.checkconfig", "content": "x"}])")->taoBaoSwitchBVO;
+    ASSERT_TRUE(off);
+    EXPECT_FALSE(off->cookieCet);
+    EXPECT_EQ(off->karvoH5Pj, 0);
+    EXPECT_TRUE(off->cookieBlacklist.empty());
+    EXPECT_EQ(off->urlBlacklist.count(), 0u);
     // A well-formed reply replaces them.
     auto fresh = configOfTips(R"([{"key": "velmo.shangcheng.checkconfig", "content": "{\"karvo_h5_pj\": \"1\"}"}])");
     ASSERT_TRUE(fresh->taoBaoSwitchBVO);

@@ -95,9 +95,9 @@ TEST_F(FirstRoadTest, AWinSignedOutIsShownAndClosed)
     auto const started = paths();
     EXPECT_EQ(std::set<std::string>(started.begin(), started.end()),
         (std::set<std::string> { std::string(host) + "/api/v2/prizeconfig", "http://api.test/mobilelog/applog/mobilelog",
-            // The personal tab's update check as the app becomes active, and the start data.
-            "http://api.test/api/checkconfig/v3", "http://api.test/velmo/clientcontrol/iphone/1/client.json",
-            "http://api.test/velmo/startinfo.json",
+            // The personal tab's update check as the app becomes active (the launch loads no start
+            // data).
+            "http://api.test/api/checkconfig/v3",
             // The device token the platform handed over, to the push service.
             "http://api.test/push/user" }));
     answerPath(std::string(host) + "/api/v2/prizeconfig", 200, R"({"remaincount":3,"share":0,"verifyswitch":1,"pricelist":[1,2,5]})");

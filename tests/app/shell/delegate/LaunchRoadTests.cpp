@@ -11,6 +11,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/net/FakeTransport.h"
 #include "platform/net/Url.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Image.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/Window.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScreenTaps.h"
 #include "tests/support/TestFixture.h"
 #include "tests/support/framework/FrameworkTestSupport.h"
 
@@ -130,6 +132,7 @@ protected:
         VelmoStartSingleton::resetForTesting();
         VelmoBackgroundServiceManage::resetForTesting();
         QNForwardSingleton::resetForTesting();
+        ui::AlertView::resetForTesting();
         transport().reset();
     }
     static long long occurrences(std::string const& text, std::string const& part)
@@ -139,56 +142,46 @@ protected:
             ++count;
         return count;
     }
-    std::shared_ptr<ui::NavigationController> rootNavigation()
-    {
-        auto delegate = ui::Application::shared().delegate();
-        return std::dynamic_pointer_cast<ui::NavigationController>(delegate->window()->rootViewController());
-    }
 };
 
-// The first launch stores the banners and fetches the current one's pictures (a tall phone's
-// 640x1136 picture is too big for the memory level); the second shows that banner at once from
-// the disk copy, fetches nothing again, and "查看详情" opens its deal page. Then the newer
-// version on offer is offered once.
-TEST_F(LaunchRoadTest, TheAdvertShowsOnTheSecondLaunchFromDiskOpensItsPageAndOneUpdatePromptFollows)
+// Neither a first nor a later launch runs the start-up loader, though the servers offer start
+// banners and a newer version: the launch asks for no start data, no start advert shows and the
+// loader's update offer (with its "不再提示" box) never comes. The personal centre's check of each
+// activation offers the servers' version, one prompt at a time however often the app comes back.
+TEST_F(LaunchRoadTest, NoLaunchShowsAStartAdvertOrTheLoadersUpdateOfferAndTheCentreOffersOnePrompt)
 {
-    answerLaunches("1.1.0");
-    launch();
-    EXPECT_FALSE(ui::findShownViewWithText("查看详情"));
-    // The expired banner's pictures are of no use; the current one's two are fetched once.
-    EXPECT_EQ(picturesRequested(), 2);
+    auto asked = [this](std::string_view path) {
+        return std::ranges::count_if(transport().requests(), [&](auto const& r) { return pathIs(r.request, path); });
+    };
+    for (bool later : { false, true }) {
+        SCOPED_TRACE(later ? "a later launch" : "the first launch");
+        if (later) {
+            restart();
+            state()->versions().oldCurrVersion = state()->versions().currentVersion; // the intro was seen
+        }
+        answerLaunches("1.2.0");
+        launch();
+        EXPECT_EQ(asked("/velmo/startinfo.json"), 0);
+        EXPECT_EQ(asked("client.json"), 0);
+        EXPECT_EQ(picturesRequested(), 0);
+        auto const screen = ui::describeScreen();
+        EXPECT_EQ(occurrences(screen, "查看详情"), 0) << screen;
+        EXPECT_EQ(occurrences(screen, "跳过"), 0) << screen;
+        EXPECT_EQ(occurrences(screen, "不再提示"), 0) << screen;
+        EXPECT_EQ(occurrences(screen, "升级提醒"), 1) << screen;
+    }
 
-    restart();
-    state()->versions().oldCurrVersion = state()->versions().currentVersion; // the intro was seen
-    answerLaunches("1.2.0");
-    launch();
-    EXPECT_EQ(picturesRequested(), 0);
-    auto advert = VelmoStartSingleton::sharedInstance(nullptr, nullptr);
-    ASSERT_TRUE(advert->startInfoVo());
-    EXPECT_EQ(advert->startInfoVo()->bannerId.toInt(), 42);
-    auto details = ui::findShownViewWithText("查看详情");
-    ASSERT_TRUE(details) << ui::describeScreen();
-    // The update waits for the advert.
-    EXPECT_EQ(occurrences(ui::describeScreen(), "立即升级"), 0) << ui::describeScreen();
-
-    ASSERT_TRUE(ui::Input::tap(details));
+    // Back from the background with the prompt still up: still one; put off, the next return
+    // offers it again.
+    for (int returns = 0; returns < 2; ++returns) {
+        ui::Application::shared().enterBackground();
+        ui::Application::shared().enterForeground();
+        settle(1);
+    }
+    EXPECT_EQ(occurrences(ui::describeScreen(), "升级提醒"), 1) << ui::describeScreen();
+    ASSERT_TRUE(testing_support::tapAlertButton("取消"));
     settle(1);
-    auto top = rootNavigation()->topViewController();
-    ASSERT_TRUE(top);
-    EXPECT_EQ(top->className(), "VelmoDealDetailVCL");
-    // The advert went aside, off the window's left edge.
-    EXPECT_EQ(advert->newsView()->frame().x(), -advert->newsView()->frame().width());
-    EXPECT_TRUE(std::ranges::any_of(transport().requests(), [](auto const& r) { return r.urlText().find("880101") != std::string::npos; }));
-
-    // One prompt, the launch's; the personal centre's check of this activation stays quiet.
-    auto const screen = ui::describeScreen();
-    EXPECT_EQ(occurrences(screen, "立即升级"), 1) << screen;
-    EXPECT_EQ(occurrences(screen, "升级提醒"), 0) << screen;
-
-    // Put off; back from the background, the personal centre's check may offer it again.
-    ASSERT_TRUE(ui::Input::tap(ui::findShownViewWithText("取消")));
-    settle(1);
-    EXPECT_EQ(occurrences(ui::describeScreen(), "立即升级"), 0) << ui::describeScreen();
+    EXPECT_EQ(occurrences(ui::describeScreen(), "升级提醒"), 0) << ui::describeScreen();
     ui::Application::shared().enterBackground();
     ui::Application::shared().enterForeground();
     settle(1);

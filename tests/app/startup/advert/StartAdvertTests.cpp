@@ -117,6 +117,35 @@ TEST_F(StartAdvertTest, DragsCloseAndTheTabPullsBack)
     EXPECT_EQ(news->frame().x(), 0);
 }
 
+// Once a drag has opened the tab, it stays open: any later release of it pulls the advert back,
+// a leftward one too.
+TEST_F(StartAdvertTest, AfterADragHasOpenedTheTabAnyReleaseOfItPullsTheAdvertBack)
+{
+    auto advert = showAdvert(record("first"));
+    auto news = advert->newsView();
+    auto tab = advert->buttonView();
+    auto dragTab = [&](double dx) {
+        auto touch = ui::Input::beginTouch(window, ui::Point { tab->frame().midX(), tab->frame().midY() });
+        ui::Input::moveTouch(touch, { ui::Point { tab->frame().midX(), tab->frame().midY() }.x + dx, ui::Point { tab->frame().midX(), tab->frame().midY() }.y });
+        ui::Input::endTouch(touch);
+        clock().advance(VelmoStartSingleton::slideDuration);
+    };
+    ASSERT_TRUE(ui::Input::tap(news->skipOverButton()));
+    clock().advance(VelmoStartSingleton::slideDuration);
+    ASSERT_EQ(news->frame().x(), -width);
+
+    dragTab(30);
+    EXPECT_TRUE(tab->isOpen());
+    EXPECT_EQ(news->frame().x(), 0);
+    ui::Input::endTouch(drag(-50));
+    clock().advance(VelmoStartSingleton::slideDuration);
+    ASSERT_EQ(news->frame().x(), -width);
+
+    dragTab(-5);
+    EXPECT_TRUE(tab->isOpen());
+    EXPECT_EQ(news->frame().x(), 0);
+}
+
 TEST_F(StartAdvertTest, SkipOnAFreshAdvertSlidesItAway)
 {
     auto advert = showAdvert(record("first"));

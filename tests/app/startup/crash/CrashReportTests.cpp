@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 
 using app::KDErrorLog;
 
@@ -26,23 +28,47 @@ protected:
 
 } // namespace
 
-TEST_F(CrashReportTest, ACrashLeavesAReportThatTheNextStartOffersAndSendsOnce)
+// Each handled signal leaves its number and still ends the process by that signal; a broken pipe
+// counts as a crash once the handlers are in.
+TEST_F(CrashReportTest, EachFatalSignalLeavesItsNumberAndStillEndsTheProcess)
 {
+    struct Case {
+        char const* name;
+        int signal;
+        void (*crash)();
+    };
+    Case const cases[] = {
+        { "abort", SIGABRT, [] { std::abort(); } },
+        { "bad memory access", SIGSEGV, [] { std::raise(SIGSEGV); } },
+        { "a write to a pipe nobody reads", SIGPIPE, [] {
+             int ends[2];
+             if (::pipe(ends) == 0) {
+                 ::close(ends[0]);
+                 [[maybe_unused]] auto written = ::write(ends[1], "x", 1);
+             }
+             std::_Exit(0);
+         } },
+    };
     auto const file = reportFile();
     // The child shares this process's memory and folders: fork without re-running the test.
     GTEST_FLAG_SET(death_test_style, "fast");
-    EXPECT_EXIT(
-        {
-            KDErrorLog::installSignalHandlers(file);
-            std::abort();
-        },
-        ::testing::KilledBySignal(SIGABRT), "");
-    auto const report = base::FileManager::readText(file);
-    ASSERT_TRUE(report) << "the handler wrote its report";
-    EXPECT_EQ(report->rfind("signal 6\n", 0), 0u) << *report;
-    EXPECT_FALSE(base::FileManager::exists(file + ".part"));
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                KDErrorLog::installSignalHandlers(file);
+                c.crash();
+            },
+            ::testing::KilledBySignal(c.signal), "");
+        EXPECT_EQ(base::FileManager::readText(file), std::to_string(c.signal) + "\n");
+        EXPECT_FALSE(base::FileManager::exists(file + ".part"));
+    }
+}
 
-    // The next start.
+TEST_F(CrashReportTest, TheNextStartOffersTheSignalAndSendsItOnce)
+{
+    auto const file = reportFile();
+    ASSERT_TRUE(base::FileManager::writeAtomically(file, "6\n"));
     auto log = KDErrorLog::offerPendingReport(file);
     ASSERT_TRUE(log);
     EXPECT_FALSE(base::FileManager::exists(file)) << "offered once";
@@ -65,7 +91,7 @@ TEST_F(CrashReportTest, ACrashLeavesAReportThatTheNextStartOffersAndSendsOnce)
         { "trackid", "moniqudao" },
         { "contact", "" },
         { "errorType", "KDUncaughtExceptionHandlerSignalExceptionName" },
-        { "errorDetail", *report },
+        { "errorDetail", "6" },
     };
     EXPECT_EQ(sent.request.fields, fields);
 
@@ -77,6 +103,15 @@ TEST_F(CrashReportTest, ACrashLeavesAReportThatTheNextStartOffersAndSendsOnce)
     EXPECT_TRUE(testing_support::tapAlertButton(*shown[1]->buttonTitleAtIndex(0)));
     EXPECT_FALSE(log->dismissed());
     EXPECT_FALSE(KDErrorLog::pendingOffer());
+
+    // A file that names no signal (another program's, or cut short) offers nothing.
+    for (char const* text : { "", "signal 6\n", "6 7\n", "0\n" }) {
+        ui::AlertView::resetForTesting();
+        ASSERT_TRUE(base::FileManager::writeAtomically(file, text));
+        EXPECT_FALSE(KDErrorLog::offerPendingReport(file)) << text;
+        EXPECT_TRUE(ui::AlertView::shownAlerts().empty()) << text;
+        EXPECT_FALSE(base::FileManager::exists(file)) << text;
+    }
 }
 
 TEST_F(CrashReportTest, IgnoringOrAFailedSendEndsTheOffer)
@@ -94,7 +129,7 @@ TEST_F(CrashReportTest, IgnoringOrAFailedSendEndsTheOffer)
     };
     for (auto const& c : cases) {
         ui::AlertView::resetForTesting();
-        ASSERT_TRUE(base::FileManager::writeAtomically(reportFile(), "signal 11\n"));
+        ASSERT_TRUE(base::FileManager::writeAtomically(reportFile(), "11\n"));
         auto log = KDErrorLog::offerPendingReport(reportFile());
         auto const before = transport().requests().size();
         EXPECT_TRUE(testing_support::tapAlertButton(*ui::AlertView::shownAlerts()[0]->buttonTitleAtIndex(c.send ? 1 : 0)));
@@ -104,12 +139,17 @@ TEST_F(CrashReportTest, IgnoringOrAFailedSendEndsTheOffer)
         else if (c.send)
             failConnection();
         ASSERT_EQ(ui::AlertView::shownAlerts().size(), c.alerts) << c.name;
-        // "退出" ends the app: on the phone, and in the console's program, that ends the process.
+        // "退出" puts the signals back to their default and ends the app: on the phone, and in the
+        // console's program, that ends the process.
         int ended = 0;
         ui::Application::shared().setTerminationHandler([&ended] { ++ended; });
         if (c.alerts == 2) {
+            KDErrorLog::installSignalHandlers(reportFile());
             EXPECT_TRUE(testing_support::tapAlertButton(*ui::AlertView::shownAlerts()[1]->buttonTitleAtIndex(1)));
             EXPECT_TRUE(log->dismissed()) << c.name;
+            struct sigaction pipe { };
+            ::sigaction(SIGPIPE, nullptr, &pipe);
+            EXPECT_EQ(pipe.sa_handler, SIG_DFL) << c.name;
         }
         EXPECT_EQ(ended, c.alerts == 2 ? 1 : 0) << c.name;
         ui::Application::resetForTesting();

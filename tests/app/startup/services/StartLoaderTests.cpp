@@ -91,6 +91,16 @@ TEST_F(StartLoaderTest, RepliesThatCarryNothingUsableChangeNothing)
     EXPECT_EQ(firstOrderChecks, 1);
 }
 
+// The first record's pictures are fetched, whether or not it may show now.
+TEST_F(StartLoaderTest, TheFirstRecordsPicturesAreFetchedEvenWhenItHasExpired)
+{
+    loader->loadStartBanner();
+    answer(200, R"([{"id": 7, "expire_time": "2014-02-01 00:00:00", "image_largest_ios_url": "http://img.test/old.jpg",
+        "image_middle_ios_url": "http://img.test/old-normal.jpg"}, {"id": 8, "image_largest_ios_url": "http://img.test/new.jpg"}])");
+    EXPECT_EQ(VelmoBackgroundServiceManage::sharedInstance()->imageDict(),
+        (std::set<std::string> { "http://img.test/old-normal.jpg", "http://img.test/old.jpg" }));
+}
+
 // Pictures the cache has are not fetched again; the lists are stored all the same.
 TEST_F(StartLoaderTest, CachedPicturesAreNotFetchedAgain)
 {

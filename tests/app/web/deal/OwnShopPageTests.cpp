@@ -2,26 +2,20 @@
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/records/account/KDUserVo.h"
 #include "app/records/catalogue/VelmoDealVo.h"
-#include "app/records/orders/VelmoPaymentProductVo.h"
 #include "app/records/share/VelmoShareVo.h"
 #include "app/web/deal/VelmoDealDetailOurWebVCL.h"
 #include "app/web/deal/VelmoDealDetailWebModel.h"
-#include "app/web/sku/VelmoSKUCell.h"
-#include "app/web/sku/VelmoSKUSelectVCL.h"
-#include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
-#include "platform/base/PropertyTable.h"
 #include "platform/base/RunLoop.h"
 #include "platform/sdk/Wechat.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ScreenText.h"
 #include "platform/ui/Window.h"
 #include "tests/app/web/WebPageTest.h"
 #include "tests/support/ScreenTaps.h"
@@ -30,19 +24,8 @@ namespace {
 
 using app::VelmoDealDetailOurWebVCL;
 
-// The own shop's product page: its buy button hands the product and its variants to the app.
-constexpr char const* productPage = R"HTML(<html><head><title>商品</title></head><body><button id=buy onclick="buy()">立即购买</button>
-<script>function buy() {
-  MirelleBridge.callHandler('selectSku', JSON.stringify({
-    product: {productId: "p1", sellerId: "s1", tradeCode: "t1", title: "纯棉T恤", imageUrl: "http://127.0.0.1/t.jpg",
-              maxBuyLimit: 5, postType: 1, noFree: "", firstPostPrice: "1000", addPostPrice: "500", score: "10", price: 9900},
-    skuInfo: {"a": {"prop_1": {"pId": "1", "pName": "颜色", "vId": "10", "vName": "白色"},
-                    "prop_2": [{"pId": "2", "pName": "尺码", "vId": "L", "vName": "L码",
-                                "property": {"activeProductCount": 3, "curPrice": "8900", "orgPrice": "9900", "skuNum": "p1-10-L"}},
-                               {"pId": "2", "pName": "尺码", "vId": "M", "vName": "M码",
-                                "property": {"activeProductCount": 0, "curPrice": "8900", "orgPrice": "9900", "skuNum": "p1-10-M"}}]}}
-  }), function () {});
-}</script></body></html>)HTML";
+// The own shop's product page.
+constexpr char const* productPage = R"HTML(<html><head><title>商品</title></head><body><h1>纯棉T恤</h1><p>¥89</p></body></html>)HTML";
 
 class OwnShopPageTest : public web_testing::WebPageTest {
 protected:
@@ -77,7 +60,7 @@ protected:
     }
 };
 
-TEST_F(OwnShopPageTest, TheBuyButtonLeadsThroughTheVariantChooserToTheOrderScreen)
+TEST_F(OwnShopPageTest, ThePageCarriesTheDealAndShowsItsOwnTitleAndBarButtons)
 {
     serve();
     servePage("/h5/product/7", productPage);
@@ -91,45 +74,6 @@ TEST_F(OwnShopPageTest, TheBuyButtonLeadsThroughTheVariantChooserToTheOrderScree
     EXPECT_EQ(page->naviTitleLabel()->text(), "商品详情");
     EXPECT_FALSE(page->favoriteButton()->isHidden());
     EXPECT_FALSE(page->shareButton()->isHidden());
-
-    page->webView()->evaluateScript("buy()");
-    ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<app::VelmoSKUSelectVCL>(navigation->topViewController()) != nullptr; }));
-    auto chooser = std::dynamic_pointer_cast<app::VelmoSKUSelectVCL>(navigation->topViewController());
-    ASSERT_EQ(chooser->cells().size(), 2u);
-
-    // Nothing chosen yet: the button asks for the colour.
-    EXPECT_TRUE(testing_support::tap(chooser->confirmButton()));
-    EXPECT_TRUE(ui::findShownViewWithText("请选择颜色"));
-    EXPECT_TRUE(navigation->topViewController() == chooser);
-    clock().advance(5);
-
-    auto chip = [&](std::size_t row, std::string const& text) -> std::shared_ptr<ui::Label> {
-        for (auto const& view : chooser->cells()[row]->skuContentView()->subviews()) {
-            if (auto label = std::dynamic_pointer_cast<ui::Label>(view); label && label->text() == text)
-                return label;
-        }
-        return nullptr;
-    };
-    ASSERT_TRUE(chip(1, "M码"));
-    // The sold-out size takes no taps.
-    EXPECT_FALSE(chip(1, "M码")->isUserInteractionEnabled());
-    ASSERT_TRUE(ui::Input::tap(chip(0, "白色")));
-    ASSERT_TRUE(ui::Input::tap(chip(1, "L码")));
-    EXPECT_EQ(chooser->priceLabel()->text(), "¥89  库存3件");
-
-    EXPECT_TRUE(testing_support::tap(chooser->confirmButton()));
-    clock().advance(1);
-    auto order = std::dynamic_pointer_cast<kd::KDBaseViewCTL>(navigation->topViewController());
-    ASSERT_TRUE(order && order != chooser);
-    auto product = order->paramDict()["productVo"].objectAs<app::VelmoPaymentProductVo>();
-    ASSERT_TRUE(product);
-    auto field = [&](char const* key) { return base::valueForKey(*product, key); };
-    EXPECT_EQ(field("skuNum").toText(), "p1-10-L");
-    EXPECT_EQ(field("sku1").toText(), "白色");
-    EXPECT_EQ(field("sku2").toText(), "L码");
-    EXPECT_EQ(field("price").toText(), "8900");
-    EXPECT_EQ(field("stockCount").toInt64(), 3);
-    EXPECT_EQ(field("productId").toText(), "p1");
 }
 
 TEST_F(OwnShopPageTest, ThePageSharesTheAppOrTheDealByWhereItWasOpenedFrom)

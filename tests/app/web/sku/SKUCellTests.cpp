@@ -2,10 +2,8 @@
 #include "app/web/sku/VelmoSKUCell.h"
 #include "app/web/sku/VelmoSKUItem.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/ScreenText.h"
 #include "platform/ui/TableCell.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
 
 #include <gtest/gtest.h>
@@ -67,23 +65,6 @@ TEST_F(SKUCellTest, ChipsFlowIntoRowsAndTheCellGrowsWithThem)
     EXPECT_FALSE(chips[2]->isUserInteractionEnabled());
     EXPECT_TRUE(cell->seperateLine()->isHidden());
     EXPECT_FALSE(cellShowing(itemOf({ { "S", 0 } }, true))->seperateLine()->isHidden());
-}
-
-// The screen and the tree say what a person reads off a chip's colours: the chosen value, and
-// the greyed ones that can't be chosen; a value that can be chosen says nothing more.
-TEST_F(SKUCellTest, TheScreenSaysWhichChipIsChosenAndWhichAreGreyed)
-{
-    auto cell = cellShowing(itemOf({ { "S", 0 }, { "M", 2 }, { "L", 1 } }, true));
-    auto window = ui::Window::create({ 0, 0, 320, 480 });
-    window->addSubview(cell);
-    window->makeKeyAndVisible();
-    auto const screen = ui::describeScreen();
-    for (char const* line : { "\"S\"\n", "\"M\" #1 (chosen)\n", "\"L\" #2 (greyed)\n" })
-        EXPECT_NE(screen.find(line), std::string::npos) << line << "\n"
-                                                        << screen;
-    auto const tree = ui::describeScreen(ui::ScreenTextMode::Tree);
-    EXPECT_NE(tree.find("VelmoSKUChip #1 \"M\" (chosen) at "), std::string::npos) << tree;
-    EXPECT_NE(tree.find("VelmoSKUChip #2 \"L\" (greyed) at "), std::string::npos) << tree;
 }
 
 } // namespace
