@@ -1,4 +1,4 @@
-#include "app/home/deals/QNDealItemViewParts.h"
+#include "app/deallists/QNDealItemViewParts.h"
 
 #include "app/catalogue/services/VelmoJsonReaders.h"
 #include "app/core/VelmoDataModelSingleton.h"

@@ -1,8 +1,8 @@
-#include "app/home/deals/VelmoDealListModel.h"
+#include "app/deallists/VelmoDealListModel.h"
 
 #include "app/catalogue/services/VelmoJsonReaders.h"
 
-#include "app/home/deals/VelmoDealListItem.h"
+#include "app/deallists/VelmoDealListItem.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/views/list/VelmoLoadMoreItem.h"
 #include "platform/base/BindWeak.h"

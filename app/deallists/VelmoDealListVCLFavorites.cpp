@@ -1,8 +1,8 @@
-#include "app/home/deals/VelmoDealListVCL.h"
+#include "app/deallists/VelmoDealListVCL.h"
 
 #include "app/core/VelmoDataModelSingleton.h"
-#include "app/home/deals/QNDealListBaseCell.h"
-#include "app/home/deals/VelmoDealListModel.h"
+#include "app/deallists/QNDealListBaseCell.h"
+#include "app/deallists/VelmoDealListModel.h"
 #include "app/navigation/KarvoForwardInterfaces.h"
 #include "app/navigation/VelmoNavigationVCL.h"
 #include "app/records/account/KDUserVo.h"

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/deallists/QNTwoDealRowCell.h"
 #include "app/home/areas/QNSpecialAreaDealListItemView.h"
 #include "app/home/areas/QNSpecialAreaItem.h"
-#include "app/home/deals/QNTwoDealRowCell.h"
 
 namespace app {
 

@@ -1,4 +1,5 @@
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/deallists/QNDealListBaseCell.h"
 #include "app/home/areas/QNBrandDealListItemView.h"
 #include "app/home/areas/QNBrandItem.h"
 #include "app/home/areas/QNBrandListCell.h"
@@ -6,7 +7,6 @@
 #include "app/home/areas/QNSpecialAreaDealListItemView.h"
 #include "app/home/areas/QNSpecialAreaItem.h"
 #include "app/home/areas/QNSpecialAreaListCell.h"
-#include "app/home/deals/QNDealListBaseCell.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDButton.h"
