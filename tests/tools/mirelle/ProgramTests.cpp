@@ -858,6 +858,26 @@ TEST_F(ProgramTest, TheAreaScriptPagesTheEnvelopeDealsAndOpensOne)
     EXPECT_NE(result.out.find("  button [common_goback_btn@2x.png 36x36]\n", last), std::string::npos) << result.out.substr(last);
 }
 
+// The area tab's pages turned by a finger both ways: each drag shows the other page, whose title
+// the bar selects (its white underline below the column of "使用红包", at x 80), and a title still
+// turns to its page.
+TEST_F(ProgramTest, TheAreaPagesScriptTurnsThePagesByDragsAndTheBarFollows)
+{
+    auto result = runExample("area-pages.txt", { "--fresh", "--seed", "1" });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const screens = screensOf(result.out);
+    ASSERT_EQ(screens.size(), 3u) << result.out;
+    for (std::size_t brands : { 0u, 2u }) {
+        EXPECT_NE(screens[brands].find("  \"韩都衣舍\"\n"), std::string::npos) << screens[brands];
+        EXPECT_EQ(screens[brands].find("红包价"), std::string::npos) << screens[brands];
+    }
+    EXPECT_NE(screens[1].find("\"红包价: ¥19.9\""), std::string::npos) << screens[1];
+    EXPECT_EQ(screens[1].find("韩都衣舍"), std::string::npos) << screens[1];
+    auto const tree = result.out.substr(result.out.find("> tree\n"));
+    EXPECT_NE(tree.find("  View at 80,48 80x2\n"), std::string::npos) << tree;
+    EXPECT_EQ(tree.find("  View at 160,48 80x2\n"), std::string::npos) << tree;
+}
+
 // The area list's pictures, served in turn: one declaring 6800 x 6800 pixels (45 KB as sent, 185 MB
 // decoded), past the limit, then one of 4000 x 4000 (64 MB decoded), within it. The first kind is
 // refused from its header and the log tells each once; the second is kept on disk no larger than
