@@ -130,10 +130,9 @@ void VelmoDealListVCL::dealFavoriteError(kd::KDErrorDescription const& error)
 {
     qnShowPageLoading(false);
     qnHideLoadingView();
-    if (error.errorCode == VelmoUserModel::errorSignInNeeded) {
-        // The sign-in page would be asked for here; the page has no way to open one.
-        return;
-    }
+    // A change the server refused for want of a sign-in asks for one, as a tap signed out does.
+    if (error.errorCode == VelmoUserModel::errorSignInNeeded)
+        askForSignIn();
 }
 
 void VelmoDealListVCL::loginNotify()
