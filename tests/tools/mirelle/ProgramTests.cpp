@@ -363,8 +363,8 @@ TEST_F(ProgramTest, ASettleStepThatGivesUpSaysWhatIsStillInFlight)
 
 // A deal list whose rows carry null, missing and huge numbers (the stand-in's broken sample)
 // shows them without junk: no made-up price, no exponent, no cut int (a sold count the reply
-// lacks is 0); rows without an id or a title are left out, and the log says once which fields
-// were dropped.
+// lacks is 0); rows without an id are left out (one without a title stays), and the log says
+// once which fields were dropped.
 TEST_F(ProgramTest, ADealListWithBrokenNumbersShowsNoJunk)
 {
     m_environment.push_back("MIRELLE_STANDIN_ODD_DEALS=1");
@@ -381,7 +381,7 @@ TEST_F(ProgramTest, ADealListWithBrokenNumbersShowsNoJunk)
         EXPECT_EQ(screen.find(junk), std::string::npos) << junk << "\n"
                                                         << screen;
     EXPECT_NE(result.err.find("records: VelmoDealVo drops prices out of range"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("records: VelmoDealVo drops list rows without an id or a title"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("records: VelmoDealVo drops list rows without an id\n"), std::string::npos) << result.err;
 }
 
 // The back arrows a screen the program printed shows.
