@@ -42,7 +42,7 @@ void registerEnvelopesClasses()
     base::registerClass<QNCouponVo, base::Object>();
     base::registerClass<QNFendraService, VelmoBaseService>([] { return std::static_pointer_cast<base::Object>(QNFendraService::create()); });
     base::registerClass<QNHomeDealListItem, base::Object>();
-    base::registerClass<QNHomeModel, kd::KDModel>([] { return std::static_pointer_cast<base::Object>(QNHomeModel::create()); });
+    base::registerClass<QNHomeModel, VelmoDealListModel>([] { return std::static_pointer_cast<base::Object>(QNHomeModel::create()); });
     base::registerClass<QNHomeCenterVCL, QNTableVCL>([] { return std::static_pointer_cast<base::Object>(QNHomeCenterVCL::create()); });
     base::registerClass<QNShakeBalanceFlow, base::Object>();
     base::registerClass<QNShakeBindFlow, base::Object>();
@@ -64,10 +64,10 @@ void registerEnvelopesClasses()
     base::registerClass<QNMyFendraDataSource, kd::KDTableViewDataSource>();
     base::registerClass<QNMyFendraVCL, QNTableVCL>();
     base::registerClass<QNMyCouponItem, base::Object>();
-    base::registerClass<QNMyCouponModel, kd::KDModel>([] { return std::static_pointer_cast<base::Object>(QNMyCouponModel::create()); });
+    base::registerClass<QNMyCouponModel, VelmoDealListModel>([] { return std::static_pointer_cast<base::Object>(QNMyCouponModel::create()); });
     base::registerClass<QNMyCouponCell, VelmoBaseCell>();
     base::registerClass<QNMyCouponDataSource, kd::KDTableViewDataSource>();
-    base::registerClass<QNMyCouponVCL, QNTableVCL>();
+    base::registerClass<QNMyCouponVCL, VelmoDealListVCL>();
     base::registerClass<QNCouponRuleVCL, QNTableVCL>();
 
     // The shake screen's nibs, and the toast it shows.

@@ -1,5 +1,9 @@
 #include "app/home/HomeClasses.h"
 
+#include "app/deallists/QNDealListItemBaseView.h"
+#include "app/deallists/VelmoDealListDataSource.h"
+#include "app/deallists/VelmoDealListModel.h"
+#include "app/deallists/VelmoDealListVCL.h"
 #include "app/home/areas/QNAreaContainerHorizontalBar.h"
 #include "app/home/areas/QNAreaMainVCL.h"
 #include "app/home/areas/QNBrandDealListItemView.h"
@@ -26,20 +30,9 @@
 #include "app/home/categories/VelmoCategorySingleton.h"
 #include "app/home/categories/VelmoHomeNavigationViewCTL.h"
 #include "app/home/deals/QNBrandBaseCell.h"
-#include "app/home/deals/QNDealListBaseCell.h"
-#include "app/home/deals/QNDealListItemBaseView.h"
 #include "app/home/deals/QNHomeDataSource.h"
 #include "app/home/deals/QNHomeDealListItemView.h"
 #include "app/home/deals/QNHomeListCell.h"
-#include "app/home/deals/VelmoDealListCell.h"
-#include "app/home/deals/VelmoDealListDataSource.h"
-#include "app/home/deals/VelmoDealListGridCell.h"
-#include "app/home/deals/VelmoDealListGridItemView.h"
-#include "app/home/deals/VelmoDealListItem.h"
-#include "app/home/deals/VelmoDealListItemView.h"
-#include "app/home/deals/VelmoDealListModel.h"
-#include "app/home/deals/VelmoDealListVCL.h"
-#include "app/home/deals/VelmoMenuOverlayView.h"
 #include "app/home/shops/VelmoShopListCell.h"
 #include "app/home/shops/VelmoShopListDataSource.h"
 #include "app/home/shops/VelmoShopListItem.h"
@@ -50,20 +43,7 @@ namespace app {
 
 void registerHomeClasses()
 {
-    base::registerClass<VelmoDealListItem, base::Object>();
-    base::registerClass<VelmoDealListGridItem, base::Object>();
-    base::registerClass<VelmoDealListModel, VelmoUserModel>([] { return std::static_pointer_cast<base::Object>(VelmoDealListModel::create()); });
-    base::registerClass<QNDealListBaseCell, VelmoMenuCell>();
     base::registerClass<QNBrandBaseCell, VelmoMenuCell>();
-    base::registerClass<QNDealListItemBaseView, ui::View>();
-    base::registerClass<VelmoDealListItemView, QNDealListItemBaseView>();
-    base::registerClass<VelmoDealListGridItemView, QNDealListItemBaseView>();
-    base::registerClass<VelmoDealListCell, VelmoMenuCell>();
-    base::registerClass<VelmoDealListGridCell, VelmoBaseCell>();
-    base::registerClass<VelmoDealListDataSource, kd::KDTableViewDataSource>();
-    base::registerClass<VelmoDealSectionDataSource, kd::KDSectionedDataSource>();
-    base::registerClass<VelmoMenuOverlayView, ui::View>();
-    base::registerClass<VelmoDealListVCL, QNTableVCL>();
     base::registerClass<VelmoCategorySingleton, base::Object>();
     base::registerClass<VelmoHomeNavigationViewCTL, VelmoNavigationVCL>();
     base::registerClass<VelmoShopListItem, base::Object>();

@@ -6,6 +6,7 @@
 #include "app/catalogue/CatalogueClasses.h"
 #include "app/core/AppCoreClasses.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/deallists/DealListsClasses.h"
 #include "app/envelopes/EnvelopesClasses.h"
 #include "app/envelopes/mine/QNMyFendraMdoel.h"
 #include "app/home/HomeClasses.h"
@@ -70,6 +71,7 @@ void registerAllClasses()
     registerAccountClasses();
     registerStartupClasses();
     registerShareClasses();
+    registerDealListsClasses();
     registerEnvelopesClasses();
     registerHomeClasses();
     registerScoreClasses();

@@ -151,16 +151,14 @@ std::int32_t shownNumber(base::Value const& value, std::int64_t most, NoNumber n
 
 base::Array showableDeals(base::Array deals)
 {
+    // A deal without a title still shows (its price, its picture) and opens by its id.
     auto showable = [](base::Value const& record) {
         auto deal = record.objectAs<VelmoDealVo>();
-        if (!deal)
-            return false;
-        bool titled = (deal->title && !deal->title->empty()) || (deal->shortTitle && !deal->shortTitle->empty());
-        return deal->dealId > 0 && titled;
+        return deal && deal->dealId > 0;
     };
     auto kept = std::stable_partition(deals.begin(), deals.end(), showable);
     if (kept != deals.end()) {
-        noteDropped("VelmoDealVo", "list rows without an id or a title");
+        noteDropped("VelmoDealVo", "list rows without an id");
         deals.erase(kept, deals.end());
     }
     return deals;

@@ -54,7 +54,7 @@ enum class NoNumber {
 // noted (noteDropped) as `dropped`.
 std::int32_t shownNumber(base::Value const& value, std::int64_t most, NoNumber noNumber, std::string_view record,
     std::string_view dropped);
-// The deals of a list less those it can't show, without an id or a title (noted in the log).
+// The deals of a list less those without a usable id (noted in the log): nothing could open them.
 base::Array showableDeals(base::Array deals);
 
 // Says in the log, once per run for each record and kind of drop, what a reader dropped

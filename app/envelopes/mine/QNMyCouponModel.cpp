@@ -24,7 +24,7 @@ std::optional<std::string> textOf(base::Value const& record, char const* key)
 
 void QNMyCouponModel::init()
 {
-    KDModel::init();
+    VelmoDealListModel::init();
     m_fendraService = QNFendraService::create();
 }
 

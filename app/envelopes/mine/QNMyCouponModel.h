@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/KDUI/KDModel.h"
+#include "app/deallists/VelmoDealListModel.h"
 
 #include <memory>
 #include <optional>
@@ -10,10 +10,10 @@ namespace app {
 
 class QNFendraService;
 
-// The model of the my-coupons screen: one request to the envelope server's "mycoupon", whose
-// "prizelist" becomes the rows (QNMyCouponItem, in the reply's order). A failed load changes
-// nothing. Main thread only.
-class QNMyCouponModel : public kd::KDModel {
+// The model of the my-coupons screen, a deal-list model whose rows it builds itself: one request
+// to the envelope server's "mycoupon", whose "prizelist" becomes the rows (QNMyCouponItem, in the
+// reply's order). A failed load changes nothing. Main thread only.
+class QNMyCouponModel : public VelmoDealListModel {
     BASE_CLASS(QNMyCouponModel)
 public:
     static std::shared_ptr<QNMyCouponModel> create() { return make<QNMyCouponModel>(); }

@@ -13,13 +13,13 @@ namespace app {
 
 void QNMyCouponVCL::initWithParams(base::Value const& params)
 {
-    QNTableVCL::initWithParams(params);
+    VelmoDealListVCL::initWithParams(params);
     setModel(QNMyCouponModel::create());
 }
 
 void QNMyCouponVCL::initWithCoder(ui::SceneCoder const& coder)
 {
-    QNTableVCL::initWithCoder(coder);
+    VelmoDealListVCL::initWithCoder(coder);
     setModel(QNMyCouponModel::create());
 }
 
@@ -45,7 +45,7 @@ void QNMyCouponVCL::buildSceneViews()
 void QNMyCouponVCL::viewDidLoad()
 {
     buildSceneViews();
-    QNTableVCL::viewDidLoad();
+    VelmoDealListVCL::viewDidLoad();
     qnAddBackButton();
     qnNaviTitleTextLabel(titleText);
     qnchrome::placeBelowNavigator(*this, *tableView());
@@ -84,7 +84,7 @@ void QNMyCouponVCL::reloadTableAfterLoadItems()
 
 void QNMyCouponVCL::tableViewWillDisplayCellForRowAtIndexPath(ui::TableView& table, ui::TableCell& cell, ui::IndexPath path)
 {
-    QNTableVCL::tableViewWillDisplayCellForRowAtIndexPath(table, cell, path);
+    VelmoDealListVCL::tableViewWillDisplayCellForRowAtIndexPath(table, cell, path);
     if (auto coupon = dynamic_cast<QNMyCouponCell*>(&cell))
         coupon->setDelegate(std::static_pointer_cast<QNMyCouponVCL>(shared_from_this()));
 }

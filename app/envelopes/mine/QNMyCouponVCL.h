@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/deallists/VelmoDealListVCL.h"
 #include "app/envelopes/mine/QNMyCouponCell.h"
-#include "app/navigation/QNTableVCL.h"
 
 #include <memory>
 
@@ -11,9 +11,10 @@ class QNMyCouponModel;
 
 // "我的优惠券": the shop coupons the user has won, as cards in their own colours. Tapping a card
 // opens the page where the coupon is used (a plain web page, modal); its rules button opens the
-// coupon rules page. Loads when its view loads; an empty list shows the no-data tip. Opened as
-// the initial scene of the storyboard "QNMyCoupon". Main thread only.
-class QNMyCouponVCL : public QNTableVCL
+// coupon rules page. Loads when its view loads; an empty list shows the no-data tip. A deal-list
+// page: opened as the initial scene of the storyboard "QNMyCoupon", it draws its rows again at a
+// sign-in and a sign-out, and an empty list ends without a footer. Main thread only.
+class QNMyCouponVCL : public VelmoDealListVCL
     , public QNMyCouponCellDelegte {
     BASE_CLASS(QNMyCouponVCL)
 public:

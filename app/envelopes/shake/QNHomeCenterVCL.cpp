@@ -1,5 +1,6 @@
 #include "app/envelopes/shake/QNHomeCenterVCL.h"
 
+#include "app/deallists/QNDealListItemBaseView.h"
 #include "app/envelopes/records/QNCouponVo.h"
 #include "app/envelopes/shake/QNHomeModel.h"
 #include "app/envelopes/shake/QNShakeBalanceFlow.h"
@@ -397,7 +398,7 @@ void QNHomeCenterVCL::freshLoginStateView()
     auto model = homeModel();
     auto const balance = !model ? "0" : model->totalPrice() >= 0 ? base::format("%i", model->totalPrice())
                                                                  : "";
-    m_shakeView->showAccount(QNShakeBindFlow::signedIn(), balance, model && model->hasShare());
+    m_shakeView->showAccount(!needLogin(), balance, model && model->hasShare());
 }
 
 void QNHomeCenterVCL::loadFendraConfig()
@@ -506,9 +507,17 @@ void QNHomeCenterVCL::bidPhoneData()
     alert->show();
 }
 
-void QNHomeCenterVCL::handleLoginHome()
+bool QNHomeCenterVCL::needLogin()
 {
     if (QNShakeBindFlow::signedIn())
+        return false;
+    m_isNotLogin = true;
+    return true;
+}
+
+void QNHomeCenterVCL::handleLoginHome()
+{
+    if (!needLogin())
         return;
     QNForwardSingleton::sharedInstance()->openQNAcountLoginPage({});
 }
@@ -520,6 +529,12 @@ void QNHomeCenterVCL::clearCountData()
     if (auto model = homeModel())
         model->loadDeleteCount(
             {}, [](base::Value const&) {}, [](kd::KDErrorDescription const&) {});
+}
+
+void QNHomeCenterVCL::clickItemFendra(ui::Control& sender)
+{
+    auto tile = std::dynamic_pointer_cast<QNDealListItemBaseView>(sender.superview());
+    openDealPage(tile && tile->userData() ? base::Value(tile->userData()) : base::Value(), 0);
 }
 
 void QNHomeCenterVCL::openDealPage(base::Value const& deal, int)

@@ -14,6 +14,7 @@
 #include <string>
 
 namespace ui {
+class Control;
 class View;
 }
 
@@ -130,7 +131,11 @@ public:
     void checkTotalShakeCount() override;
     void showNetError() override;
     void cancelAction();
+    bool needLogin() override;
+    // Nothing in the app calls these three: the envelope deal list they served is not shown here.
     void clearCountData();
+    // A deal tile's button: opens the deal its tile holds (the sender's superview), numbered 0.
+    void clickItemFendra(ui::Control& sender);
     void openDealPage(base::Value const& deal, int sortId);
 
     void EFAlertViewClickedButtonAtIndex(EFAlertView& alert, int index) override;

@@ -78,7 +78,7 @@ void QNHomeCenterVCL::showSuccessGetFendraView(int price)
         auto self = weak.lock();
         if (!self)
             return;
-        if (!QNShakeBindFlow::signedIn()) {
+        if (self->needLogin()) {
             self->hideResultMaskView();
             self->handleLoginHome();
         } else if (self->m_isNotLogin) {
@@ -107,7 +107,7 @@ void QNHomeCenterVCL::showFailFendraView(int)
         popup->setTag(failFendraTag);
     }
     popup->setOriginY(0);
-    popup->resetViewButton(QNShakeBindFlow::signedIn(), model && model->hasShare());
+    popup->resetViewButton(!needLogin(), model && model->hasShare());
     auto weak = weakSelf();
     popup->setCloseCallBack([weak] {
         if (auto self = weak.lock())
@@ -117,7 +117,7 @@ void QNHomeCenterVCL::showFailFendraView(int)
         auto self = weak.lock();
         if (!self)
             return;
-        if (QNShakeBindFlow::signedIn()) {
+        if (!self->needLogin()) {
             self->closeFailFendraView();
             self->shareFlow()->handleShareFriend(true);
             return;
@@ -140,7 +140,7 @@ void QNHomeCenterVCL::showCouponGetFendraView()
     auto const size = view()->frame().size;
     auto popup = QNCouponFendraView::create({ 0, 0, size.width, size.height });
     popup->setTag(couponFendraTag);
-    bool const user = QNShakeBindFlow::signedIn();
+    bool const user = !needLogin();
     auto close = popup->closeBtn();
     auto main = popup->getOrShareBtn();
     if (close && main) {
@@ -169,7 +169,7 @@ void QNHomeCenterVCL::showCouponGetFendraView()
         auto self = weak.lock();
         if (!self)
             return;
-        if (QNShakeBindFlow::signedIn())
+        if (!self->needLogin())
             self->useCouponToWebView();
         self->deleteCouponData();
     });
@@ -178,7 +178,7 @@ void QNHomeCenterVCL::showCouponGetFendraView()
         if (!self)
             return;
         self->closeCouponGetFendraView();
-        if (QNShakeBindFlow::signedIn()) {
+        if (!self->needLogin()) {
             self->shareFlow()->handleShareFriend(true);
             return;
         }

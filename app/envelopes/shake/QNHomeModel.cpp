@@ -8,7 +8,6 @@
 #include "app/envelopes/services/QNFendraService.h"
 #include "app/envelopes/shake/QNHomeDealListItem.h"
 #include "app/records/catalogue/VelmoDealVo.h"
-#include "app/views/list/VelmoLoadMoreItem.h"
 #include "framework/Core/Additions/KDDictionaryAdditions.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/base/BindWeak.h"
@@ -33,13 +32,16 @@ base::Value member(base::Value const& reply, char const* key)
     return kd::objectForKey(reply, key, true);
 }
 
-// A count or an amount of the reply: a whole number that fits, else what the model had (a huge
-// or fractional number is no count, and cutting it to an int would make one up).
+// A count or an amount of the reply: the entry's integer value (a fraction cut toward zero, so
+// an amount of 2.5 is 2), else what the model had: a negative number or one past an int is no
+// count, and cutting it to an int would make one up.
 std::optional<int> countOf(base::Value const& value, char const* key)
 {
     if (value.isNil())
         return std::nullopt;
-    auto number = jsonread::countOf(value, std::numeric_limits<int>::max());
+    auto number = jsonread::wholeNumberOf(value);
+    if (number && (*number < 0 || *number > std::numeric_limits<int>::max()))
+        number.reset();
     if (!number)
         jsonread::noteDropped("QNHomeModel", std::string(key) + " values out of range or of the wrong kind");
     return number ? std::optional<int>(static_cast<int>(*number)) : std::nullopt;
@@ -71,9 +73,9 @@ void storeFlag(base::Value const& reply, char const* key, bool& property)
 
 void QNHomeModel::init()
 {
-    KDModel::init();
+    VelmoDealListModel::init();
     m_dealService = std::make_shared<QNDealService>();
-    m_displayAsGrid = true;
+    setDisplayAsGrid(true);
     m_fendraService = QNFendraService::create();
     m_openudid = base::DeviceIds::openUdid();
     m_fdid.clear();
@@ -146,23 +148,6 @@ void QNHomeModel::wrapperItems(base::Value const& result)
     if (row && row->items.size() == 1)
         row->items.push_back(std::make_shared<VelmoDealVo>());
     wrapperLoadMoreItem();
-}
-
-void QNHomeModel::wrapperLoadMoreItem()
-{
-    auto& rows = items();
-    for (auto it = rows.begin(); it != rows.end(); ++it) {
-        if (it->objectAs<VelmoLoadMoreItem>()) {
-            rows.erase(it);
-            break;
-        }
-    }
-    if (!hasNext())
-        return;
-    auto loadMore = std::make_shared<VelmoLoadMoreItem>();
-    loadMore->loading = true;
-    loadMore->text = "努力加载中...";
-    rows.push_back(loadMore);
 }
 
 base::Dictionary QNHomeModel::queryWith(base::Value const& params) const

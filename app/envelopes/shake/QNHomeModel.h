@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/KDUI/KDModel.h"
+#include "app/deallists/VelmoDealListModel.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,8 +20,8 @@ struct QNCouponItem;
 // which win), stores the reply's fields in the properties and then calls the caller, who reads
 // the properties; a field that is absent or JSON null leaves its property alone.
 //
-// It also carries the envelope deal list (loadItems and its rows), which the shake screen
-// doesn't show.
+// It is a deal-list model (VelmoDealListModel, shown as a grid) and carries the envelope deal
+// list (loadItems and its rows of two deals), which the shake screen doesn't show.
 //
 // A shake is in progress from its request until its reply or failure is handled
 // (isShakingRequest). Only the latest shake's answer reaches the caller; an answer to an earlier
@@ -30,7 +30,7 @@ struct QNCouponItem;
 // Owned by the shake screen for its life; never archived. Reply handlers hold the model weakly:
 // once it is gone nothing is stored, the shakes call neither callback and the other operations
 // still answer. Main thread only.
-class QNHomeModel : public kd::KDModel {
+class QNHomeModel : public VelmoDealListModel {
     BASE_CLASS(QNHomeModel)
 public:
     // The error code of a claim with no claim key, which is refused without a request.
@@ -80,10 +80,10 @@ public:
     void loadItems(base::Value const& params, Completion completion, Failure failure) override;
     // The envelope deal list's rows from a deal-list result ({"items": deals}): rows of two deals
     // (QNHomeDealListItem), after the rows so far unless this is the first page; then the
-    // load-more row.
-    void wrapperItems(base::Value const& result);
-    // Drops the load-more row and, while another page exists, adds a fresh one that is loading.
-    void wrapperLoadMoreItem();
+    // load-more row (the base's: a fresh loading one while another page exists). Every deal is
+    // kept, repeats too.
+    void wrapperItems(base::Value const& result) override;
+    using VelmoDealListModel::wrapperItems;
 
     // The client of the envelope deal list; made with the model.
     std::shared_ptr<QNDealService> const& dealService() const { return m_dealService; }
@@ -139,8 +139,6 @@ public:
     void setOpenudid(std::string id) { m_openudid = std::move(id); }
     std::string const& fdid() const { return m_fdid; }
     void setFdid(std::string id) { m_fdid = std::move(id); }
-    bool displayAsGrid() const { return m_displayAsGrid; }
-    void setDisplayAsGrid(bool grid) { m_displayAsGrid = grid; }
 
 private:
     base::Dictionary queryWith(base::Value const& params) const;
@@ -171,7 +169,6 @@ private:
     std::optional<std::string> m_apikey;
     std::string m_openudid;
     std::string m_fdid;
-    bool m_displayAsGrid = false;
     // Numbers the shakes, so an answer to any but the latest is recognised.
     std::uint64_t m_shakeSerial = 0;
 };

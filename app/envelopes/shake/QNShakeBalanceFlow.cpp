@@ -74,7 +74,7 @@ void QNShakeBalanceFlow::loadMyFendra()
     auto model = host->homeModel();
     if (!model)
         return;
-    if (!QNShakeBindFlow::signedIn()) {
+    if (host->needLogin()) {
         host->freshShakeNumberAndFendraCategoryView();
         return;
     }
@@ -102,7 +102,7 @@ void QNShakeBalanceFlow::loadMyFendra()
             auto host = weakHost.lock();
             if (!host)
                 return;
-            if (QNShakeBindFlow::signedIn())
+            if (!host->needLogin())
                 host->showTextTip("网络错误");
             host->hideLoading();
         });

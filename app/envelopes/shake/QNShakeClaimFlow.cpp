@@ -30,7 +30,7 @@ void QNShakeClaimFlow::checkShowCodeView()
 {
     auto host = m_host.lock();
     auto model = host ? host->homeModel() : nullptr;
-    if (!model || !QNShakeBindFlow::signedIn())
+    if (!model || host->needLogin())
         return;
     if (model->addPriceNotLogin() >= verifyThreshold && model->verifySwitch() && host->isNotLogin() && !QNShakeBindFlow::needBidPhone()
         && !m_bind->isBidingPhone()) {
@@ -55,7 +55,7 @@ void QNShakeClaimFlow::loadAddFendra()
         return;
     }
     m_bind->setIsBidingPhone(false);
-    if (!QNShakeBindFlow::signedIn() || QNShakeBindFlow::needBidPhone())
+    if (host->needLogin() || QNShakeBindFlow::needBidPhone())
         return;
     bool const coupon = model->couponItem() && model->couponItem()->vo;
     if (model->addPrice() < 1 && model->addPriceNotLogin() < 1 && !coupon)
@@ -153,7 +153,7 @@ void QNShakeClaimFlow::claimedEnvelope(int status)
 void QNShakeClaimFlow::endClaim()
 {
     auto host = m_host.lock();
-    if (host && QNShakeBindFlow::signedIn())
+    if (host && !host->needLogin())
         host->setIsNotLogin(false);
 }
 

@@ -53,6 +53,9 @@ public:
     // Whether the win on show was made signed out (its claim may need the SMS check).
     virtual bool isNotLogin() const = 0;
     virtual void setIsNotLogin(bool on) = 0;
+    // Whether nobody is signed in; finding nobody also sets isNotLogin, as every signed-out check
+    // of the screen does.
+    virtual bool needLogin() = 0;
 
     // Reports back: the balance and the chances are loaded again, the panel redrawn, the won
     // envelope's popup closed, the won coupon forgotten.

@@ -10,8 +10,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TapGesture.h"
 
-#include <algorithm>
-
 namespace app {
 
 namespace {
@@ -72,11 +70,12 @@ void QNShakeIntro::showMaskView()
     auto container = host ? host->tabContainerView() : nullptr;
     if (!container)
         return;
-    // The mask covers the tab container in points; its picture is cut at the container's bottom.
-    auto const size = container->bounds().size;
-    auto mask = ui::View::create({ 0, 0, size.width, size.height });
+    // Twice the screen's height, so it reaches past the tab bar below whatever the phone; the
+    // picture keeps its own height (cut at the bottom of a short phone, never squeezed).
+    auto const size = host->flowScreen().view()->bounds().size;
+    auto mask = ui::View::create({ 0, 0, size.width, 2 * size.height });
     container->addSubview(mask);
-    auto help = ui::ImageView::create({ 0, 0, size.width, std::min(helpPictureHeight, size.height) });
+    auto help = ui::ImageView::create({ 0, 0, size.width, helpPictureHeight });
     help->setImage(kd::KDURLCache::sharedCache()->imageForURL("bundle://home_mask@2x.png"));
     help->setBackgroundColor(ui::Color::clear());
     mask->addSubview(help);

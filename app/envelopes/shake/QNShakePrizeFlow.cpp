@@ -101,7 +101,7 @@ void QNShakePrizeFlow::loadShakeFendra()
     if (!model || model->isShakingRequest() || !host->isCanShake())
         return;
     // A prize won signed out is claimed after the sign-in.
-    bool const signedOut = !QNShakeBindFlow::signedIn();
+    bool const signedOut = host->needLogin();
     host->setIsNotLogin(signedOut);
     m_bind->setIsBidingPhone(false);
     model->setAddPriceNotLogin(0);

@@ -142,7 +142,7 @@ void QNShakeShareFlow::loadShareResultFendra()
     auto container = host->tabContainerView();
     bool const pickerShown = container && container->viewWithTag(sharePickerTag);
     double const delay = pickerShown ? 1.0 : 0.0;
-    if (!QNShakeBindFlow::signedIn() || model->hasShare()) {
+    if (host->needLogin() || model->hasShare()) {
         showShareTip(m_host, delay, "您已分享成功 !");
         model->setIsFirstShare(false);
         return;

@@ -14,7 +14,7 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/ScrollView.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace app {
 
@@ -148,10 +148,34 @@ void QNAreaMainVCL::settingInstanceClass(int index)
         setInstanceClass(brandMainClass);
 }
 
+int QNAreaMainVCL::indexBeingPlaced() const
+{
+    auto const& pages = pagingScrollView();
+    int const count = static_cast<int>(items().size());
+    if (!pages || count == 0)
+        return -1;
+    auto const bounds = pages->bounds();
+    int const first = std::max(kd::pageAt(bounds.minX(), bounds.width(), count), 0);
+    int const last = std::min(kd::pageAt(bounds.maxX() - 1, bounds.width(), count), count - 1);
+    for (int index = first; index <= last; ++index) {
+        if (!isDisplayingPageForIndex(static_cast<unsigned>(index)))
+            return index;
+    }
+    return -1;
+}
+
 QNAreaMainVCL::Page QNAreaMainVCL::dequeueRecycledPage()
 {
+    if (int const placed = indexBeingPlaced(); placed >= 0)
+        settingInstanceClass(placed);
     auto const& wanted = instanceClass();
     return takeRecycledPage([&wanted](Page const& page) { return page->className() == wanted; });
+}
+
+QNAreaMainVCL::Page QNAreaMainVCL::makePage(int index)
+{
+    settingInstanceClass(index);
+    return QNHorizontalSlideVCL::makePage(index);
 }
 
 void QNAreaMainVCL::toPageWithAnimate(unsigned page, bool animate)
@@ -166,11 +190,9 @@ void QNAreaMainVCL::toPageWithAnimate(unsigned page, bool animate)
 
 void QNAreaMainVCL::tilePages()
 {
+    // The class of each page placed is chosen as it is placed (dequeueRecycledPage, makePage): a
+    // drag back from the brand sales shows both pages, and the one placed is the left one.
     auto const& pages = pagingScrollView();
-    if (pages && pages->bounds().width() > 0) {
-        auto const visible = pages->bounds();
-        settingInstanceClass(static_cast<int>(std::floor((visible.maxX() - 1) / visible.width())));
-    }
     QNHorizontalSlideVCL::tilePages();
     if (pages && m_tipView && m_tipView->superview() == pages)
         pages->bringSubviewToFront(m_tipView);

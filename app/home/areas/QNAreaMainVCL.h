@@ -14,8 +14,8 @@ class QNAreaContainerHorizontalBar;
 
 // The area tab of the tab container: a red title strip holding a two-title bar ("使用红包",
 // "品牌特卖") over a two-page pager, page 0 the envelope deals (QNSpecialAreaCTL), page 1 the brand
-// sales (QNBrandMainVCL). The pager makes each page from the class of its index, which this
-// screen sets just before every place where the pager may make one. A tap on a title pages there
+// sales (QNBrandMainVCL). The pager makes or reuses each page of the class of its index, which
+// this screen sets just before every place where the pager may place one. A tap on a title pages there
 // with animation and shows the money icon beside the bar on page 0 only; a page coming to rest
 // selects its title (a swipe leaves the icon as it was). A tip overlay lies over the top of page
 // 0 until the user closes it once ("fendraTipViewIsHidden" in user defaults). Main thread only.
@@ -38,8 +38,9 @@ public:
     void didShowPage(Page const& page) override;
     // Index 0: QNSpecialAreaCTL, index 1: QNBrandMainVCL; any other index keeps the class.
     void settingInstanceClass(int index);
-    // A recycled page of instanceClass only: the two pages are of two classes, and a move here
-    // takes the leaving page off the screen before the coming one is placed.
+    // A recycled page of the class of the index being placed only: the two pages are of two
+    // classes, a move here takes the leaving page off the screen before the coming one is placed,
+    // and while a drag shows both pages the one placed may be either.
     Page dequeueRecycledPage() override;
     // Closes the tip for good.
     void removeTipView();
@@ -53,7 +54,14 @@ public:
     std::shared_ptr<ui::ImageView> tipMessageImageView() const { return m_tipMessageImageView.lock(); }
     std::shared_ptr<ui::Button> tipRemoveButton() const { return m_tipRemoveButton.lock(); }
 
+protected:
+    // Made of the class of its own index.
+    Page makePage(int index) override;
+
 private:
+    // The first index in view that no page shows yet: the one the pager places next (it places
+    // them from the left); -1 when every index in view has its page.
+    int indexBeingPlaced() const;
     // The scene's own views: the title strip, the money icon and the tip with its picture,
     // message and close button.
     void buildSceneViews();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/home/deals/DealTileRows.h"
-#include "app/home/deals/QNDealListItemBaseView.h"
+#include "app/deallists/DealTileRows.h"
+#include "app/deallists/QNDealListItemBaseView.h"
 
 namespace ui {
 class Button;

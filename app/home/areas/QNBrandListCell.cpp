@@ -1,6 +1,6 @@
 #include "app/home/areas/QNBrandListCell.h"
 
-#include "app/home/deals/DealTileRows.h"
+#include "app/deallists/DealTileRows.h"
 #include "app/home/deals/QNBrandBaseCell.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "framework/KDUI/KDImageView.h"

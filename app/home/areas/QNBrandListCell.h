@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/deallists/QNTwoDealRowCell.h"
 #include "app/home/areas/QNBrandDealListItemView.h"
 #include "app/home/areas/QNBrandItem.h"
-#include "app/home/deals/QNTwoDealRowCell.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/home/deals/VelmoDealListDataSource.h"
+#include "app/deallists/VelmoDealListDataSource.h"
 
 namespace app {
 

@@ -10,6 +10,7 @@
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/views/list/VelmoLoadMoreItem.h"
 #include "framework/KDUI/RefreshTableFooterView.h"
+#include "framework/KDUI/RefreshTableHeaderView.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "platform/base/BindWeak.h"
 #include "platform/base/ClassRegistry.h"
@@ -110,9 +111,9 @@ void QNSpecialAreaCTL::resetLoadStateSupper()
     if (inContainer) {
         if (screenModel && screenModel->loading() && screenModel->pageNumber() < 2 && table && table->contentInset().top == openHeaderInset)
             doneLoadingHeaderRefresh();
-    } else {
-        // Outside the area container the table screen's reset closes the header.
-        QNTableVCL::resetLoadState();
+    } else if (auto header = refreshHeaderView(); header && table) {
+        // Outside the area container the header goes back to its default state at once.
+        header->resetToDefaultState(*table);
     }
     setIsLoading(false);
     if (auto footer = refreshFooterView())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/home/deals/VelmoDealListVCL.h"
+#include "app/deallists/VelmoDealListVCL.h"
 #include "framework/KDUI/KDSlidePage.h"
 
 namespace app {

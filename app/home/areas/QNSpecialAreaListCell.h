@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/deallists/QNTwoDealRowCell.h"
 #include "app/home/areas/QNSpecialAreaDealListItemView.h"
 #include "app/home/areas/QNSpecialAreaItem.h"
-#include "app/home/deals/QNTwoDealRowCell.h"
 
 namespace app {
 
@@ -13,8 +13,8 @@ namespace app {
 // of the sold count, the envelope price and the sold-out mark, and no shop badge; every deal it
 // shows becomes an own-shop deal (sourceType 1) in the record itself. Tiles are made 100 points
 // high and stretched to the row on layout, their tap target with them. Favourite marks follow
-// the app state each time the row is filled; a cell made from an archive also follows
-// VelmoFavoriteDealDidChangeNotification. 252 points high. Made in code by
+// the app state each time the row is filled and on VelmoFavoriteDealDidChangeNotification (a
+// favourite changed on a deal page shows on the row at once). 252 points high. Made in code by
 // QNSpecailAreaDataSource; main thread only.
 class QNSpecialAreaListCell : public QNTwoDealRowCellOf<QNSpecialAreaDealListItemView, QNSpecialAreaItem> {
     BASE_CLASS(QNSpecialAreaListCell)
@@ -25,7 +25,6 @@ public:
 
 protected:
     ui::Rect tileFrame(std::size_t index) const override;
-    bool followsFavoriteChanges(Made made) const override { return made == Made::FromArchive; }
     void showDeal(QNSpecialAreaDealListItemView& tile, int place, std::shared_ptr<VelmoDealVo> const& deal, kd::KDImageView& image) override;
 };
 

@@ -1,6 +1,6 @@
 #include "app/home/deals/QNBrandBaseCell.h"
 
-#include "app/home/deals/QNDealItemViewParts.h"
+#include "app/deallists/QNDealItemViewParts.h"
 
 namespace app {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/deallists/QNTwoDealRowCell.h"
 #include "app/envelopes/shake/QNHomeDealListItem.h"
 #include "app/home/deals/QNHomeDealListItemView.h"
-#include "app/home/deals/QNTwoDealRowCell.h"
 
 namespace app {
 

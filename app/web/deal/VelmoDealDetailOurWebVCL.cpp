@@ -4,7 +4,7 @@
 #include "app/core/QNUtils.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoUtil.h"
-#include "app/home/deals/QNDealListBaseCell.h"
+#include "app/deallists/QNDealListBaseCell.h"
 #include "app/navigation/QNForwardPages.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/records/account/KDUserVo.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/home/deals/VelmoDealListModel.h"
+#include "app/deallists/VelmoDealListModel.h"
 
 #include <functional>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "app/account/login/QNPersonalLoginViewCTL.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/core/VelmoFunctions.h"
-#include "app/home/deals/QNDealListBaseCell.h"
+#include "app/deallists/QNDealListBaseCell.h"
 #include "app/navigation/QNForwardSingleton.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/records/account/KDUserVo.h"

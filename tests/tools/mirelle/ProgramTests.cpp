@@ -363,8 +363,8 @@ TEST_F(ProgramTest, ASettleStepThatGivesUpSaysWhatIsStillInFlight)
 
 // A deal list whose rows carry null, missing and huge numbers (the stand-in's broken sample)
 // shows them without junk: no made-up price, no exponent, no cut int (a sold count the reply
-// lacks is 0); rows without an id or a title are left out, and the log says once which fields
-// were dropped.
+// lacks is 0); rows without an id are left out (one without a title stays), and the log says
+// once which fields were dropped.
 TEST_F(ProgramTest, ADealListWithBrokenNumbersShowsNoJunk)
 {
     m_environment.push_back("MIRELLE_STANDIN_ODD_DEALS=1");
@@ -381,7 +381,7 @@ TEST_F(ProgramTest, ADealListWithBrokenNumbersShowsNoJunk)
         EXPECT_EQ(screen.find(junk), std::string::npos) << junk << "\n"
                                                         << screen;
     EXPECT_NE(result.err.find("records: VelmoDealVo drops prices out of range"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("records: VelmoDealVo drops list rows without an id or a title"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("records: VelmoDealVo drops list rows without an id\n"), std::string::npos) << result.err;
 }
 
 // The back arrows a screen the program printed shows.
@@ -650,7 +650,7 @@ TEST_F(ProgramTest, ATapSaysWhenAnotherViewGotTheTouch)
     auto script = write("help.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\nwait 1\ntap 登录领红包\ntap home_login_icon@2x.png\n");
     auto result = run({ "--fresh", "--script", script.string() });
     EXPECT_EQ(result.status, 0) << result.out << result.err;
-    EXPECT_NE(result.out.find("tapped Button \"登录领红包\": the touch went to View at 0,0 320x568, which took it\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("tapped Button \"登录领红包\": the touch went to View at 0,0 320x1136, which took it\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("tapped ImageView home_login_icon@2x.png"), std::string::npos) << result.out;
 }
 
@@ -896,6 +896,26 @@ TEST_F(ProgramTest, TheAreaScriptPagesTheEnvelopeDealsAndOpensOne)
     // The tapped deal's page covers the list, with its own back button.
     EXPECT_EQ(result.out.find("红包价", last), std::string::npos) << result.out.substr(last);
     EXPECT_NE(result.out.find("  button [common_goback_btn@2x.png 36x36]\n", last), std::string::npos) << result.out.substr(last);
+}
+
+// The area tab's pages turned by a finger both ways: each drag shows the other page, whose title
+// the bar selects (its white underline below the column of "使用红包", at x 80), and a title still
+// turns to its page.
+TEST_F(ProgramTest, TheAreaPagesScriptTurnsThePagesByDragsAndTheBarFollows)
+{
+    auto result = runExample("area-pages.txt", { "--fresh", "--seed", "1" });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const screens = screensOf(result.out);
+    ASSERT_EQ(screens.size(), 3u) << result.out;
+    for (std::size_t brands : { 0u, 2u }) {
+        EXPECT_NE(screens[brands].find("  \"韩都衣舍\"\n"), std::string::npos) << screens[brands];
+        EXPECT_EQ(screens[brands].find("红包价"), std::string::npos) << screens[brands];
+    }
+    EXPECT_NE(screens[1].find("\"红包价: ¥19.9\""), std::string::npos) << screens[1];
+    EXPECT_EQ(screens[1].find("韩都衣舍"), std::string::npos) << screens[1];
+    auto const tree = result.out.substr(result.out.find("> tree\n"));
+    EXPECT_NE(tree.find("  View at 80,48 80x2\n"), std::string::npos) << tree;
+    EXPECT_EQ(tree.find("  View at 160,48 80x2\n"), std::string::npos) << tree;
 }
 
 // The area list's pictures, served in turn: one declaring 6800 x 6800 pixels (45 KB as sent, 185 MB
@@ -1281,7 +1301,7 @@ TEST_F(ProgramTest, TheTreeHitAndTapAtSayWhatShowsAndWhatTakesATouch)
     auto result = run({ "--fresh", "--script", script.string() });
     EXPECT_EQ(result.status, 1) << result.out << result.err;
     for (auto const* line : {
-             "tapped Button \"告诉好友\": the touch went to View at 0,0 320x568, which took it\n",
+             "tapped Button \"告诉好友\": the touch went to View at 0,0 320x1136, which took it\n",
              "\n  button [home_share_weixin_no@2x.png 50x50] #2238\n  button [home_share_pengyouquan_no@2x.png 50x50] #2239\n",
              "> tree\nWindow at 0,0 320x568 (key)\n",
              "          Button #2238 [home_share_weixin_no@2x.png 50x50] at 36,255 50x50\n",

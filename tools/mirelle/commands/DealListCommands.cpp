@@ -2,9 +2,9 @@
 #include "tools/mirelle/Console.h"
 
 #include "app/catalogue/services/QNDealService.h"
-#include "app/home/deals/VelmoDealListDataSource.h"
-#include "app/home/deals/VelmoDealListModel.h"
-#include "app/home/deals/VelmoDealListVCL.h"
+#include "app/deallists/VelmoDealListDataSource.h"
+#include "app/deallists/VelmoDealListModel.h"
+#include "app/deallists/VelmoDealListVCL.h"
 #include "app/navigation/QNForwardSingleton.h"
 #include "app/navigation/QNHomeNavigationViewCTL.h"
 #include "app/records/catalogue/VelmoDealVo.h"

@@ -143,8 +143,8 @@ TEST_F(DealReaderTest, NumbersAsTextNullsAndMissingMembers)
 // Numbers are read as whole numbers, a fraction cut toward zero. A reply without a price leaves
 // it unknown (-1), never a made-up ¥0; a missing sold count or id reads 0. A number past a sane
 // range (negative, past 32 bits, an exponent too large) is unknown, never a value cut to 32 bits,
-// and an id out of range reads 0. Rows without an id or a title can't be shown (the list models
-// leave them out). What was dropped is logged once per kind, without the values.
+// and an id out of range reads 0. Rows without an id can't be opened (the list models leave
+// them out); one without a title stays. What was dropped is logged once per kind, without the values.
 TEST_F(DealReaderTest, NumbersReadWholeAndOnlyPricesStayUnknownWithoutOneAndUnshowableRowsLeaveTheList)
 {
     constexpr auto unknown = VelmoDealVo::kUnknown;
@@ -226,9 +226,9 @@ TEST_F(DealReaderTest, NumbersReadWholeAndOnlyPricesStayUnknownWithoutOneAndUnsh
     std::vector<int> ids;
     for (auto const& row : rows)
         ids.push_back(row.objectAs<VelmoDealVo>()->dealId);
-    EXPECT_EQ(ids, (std::vector<int> { 1, 5 }));
+    EXPECT_EQ(ids, (std::vector<int> { 1, 3, 5 }));
     auto const& lines = log.lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](auto const& l) { return l.find("VelmoDealVo drops list rows without an id or a title") != std::string::npos; }), 1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](auto const& l) { return l.ends_with("VelmoDealVo drops list rows without an id"); }), 1);
     for (auto const& line : lines)
         EXPECT_EQ(line.find("e+40"), std::string::npos) << line;
 }

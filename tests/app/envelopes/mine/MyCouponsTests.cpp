@@ -1,3 +1,4 @@
+#include "app/deallists/VelmoDealListVCL.h"
 #include "app/envelopes/mine/QNCouponRuleVCL.h"
 #include "app/envelopes/mine/QNMyCouponCell.h"
 #include "app/envelopes/mine/QNMyCouponDataSource.h"
@@ -14,6 +15,7 @@
 #include "framework/KDUI/KDCellClass.h"
 #include "framework/KDUI/KDImageView.h"
 #include "platform/base/Json.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Input.h"
@@ -368,6 +370,54 @@ TEST_F(MyCouponsTest, StoryboardsOpenTheScreens)
         ASSERT_TRUE(page) << c.storyboard;
         EXPECT_EQ(c.check(*page), "ok") << c.storyboard;
     }
+}
+
+// The screen the personal centre opens, from its storyboard, draws its rows again at a sign-in
+// and a sign-out; one made in code doesn't follow them.
+TEST_F(MyCouponsTest, FromItsStoryboardTheListIsDrawnAgainAtSignInAndSignOut)
+{
+    auto const shows = [](std::string const& text) {
+        auto const texts = testing_support::visibleTexts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    auto screen = std::dynamic_pointer_cast<QNMyCouponVCL>(VelmoForwardSegue::LoadViewControllerFromStoryboard("QNMyCoupon", std::nullopt));
+    ASSERT_TRUE(screen);
+    navigation->pushViewController(screen, false);
+    clock().advance(1);
+    answer(200, std::string(R"({"status":1,"prizelist":[)") + bareCoupon + "]}");
+    ASSERT_TRUE(shows("鲜果时光")) << testing_support::screenText();
+    auto coupon = screen->model()->items()[0].objectAs<QNMyCouponItem>();
+    ASSERT_TRUE(coupon);
+    struct Step {
+        char const* notification;
+        char const* name;
+    };
+    for (auto const& step : { Step { VelmoDealListVCL::signInNotification, "鲜果旗舰店" }, Step { VelmoDealListVCL::signOutNotification, "鲜果小店" } }) {
+        SCOPED_TRACE(step.notification);
+        coupon->nameOfBusinessString = step.name;
+        EXPECT_FALSE(shows(step.name));
+        base::NotificationCenter::defaultCenter().post(step.notification);
+        EXPECT_TRUE(shows(step.name)) << testing_support::screenText();
+    }
+
+    navigation->popViewController(false);
+    auto inCode = open(std::string("[") + bareCoupon + "]");
+    ASSERT_EQ(inCode->model()->items().size(), 1u);
+    inCode->model()->items()[0].objectAs<QNMyCouponItem>()->nameOfBusinessString = "别家小铺";
+    base::NotificationCenter::defaultCenter().post(VelmoDealListVCL::signInNotification);
+    EXPECT_FALSE(shows("别家小铺"));
+}
+
+// The list's 7-point footer stays under its coupons, and goes with an empty list.
+TEST_F(MyCouponsTest, AnEmptyListEndsWithoutAFooter)
+{
+    auto full = open(std::string("[") + bareCoupon + "]");
+    auto footer = full->tableView()->tableFooterView();
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->frame().height(), 7);
+    auto empty = open("[]");
+    EXPECT_FALSE(empty->tableView()->tableFooterView());
+    EXPECT_TRUE(showsPageTip(*empty));
 }
 
 TEST_F(MyCouponsTest, TheCouponCodeIsCopiedFromTheMenuALongPressShows)

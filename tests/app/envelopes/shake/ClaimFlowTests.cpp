@@ -12,10 +12,12 @@
 #include "framework/KDUI/KDUINavigationController.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/HostTable.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/net/FakeTransport.h"
 #include "platform/net/Url.h"
 #include "platform/sdk/Wechat.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -292,6 +294,21 @@ TEST_F(ClaimFlowTest, SharingFromAWinShowsTheChannelSheetOnceAndReportsTheShare)
     EXPECT_TRUE(screen->resultMaskView()->isHidden());
     clock().advance(1);
     EXPECT_EQ(tipText(), "已分享成功，次数+1");
+}
+
+// Every check of the screen that finds nobody signed in marks the win on show as made signed
+// out, not only a shake: a sign-out redraws the panel, and from then on a claim is due.
+TEST_F(ClaimFlowTest, ASignOutMarksTheWinAsMadeSignedOut)
+{
+    signIn();
+    open();
+    ui::Input::shake();
+    clock().advance(1);
+    answer(200, R"({"status":1,"addprice":3,"remaincount":2,"share":0})");
+    EXPECT_FALSE(screen->isNotLogin());
+    state->session().user = nullptr;
+    base::NotificationCenter::defaultCenter().post("VelmoSettingsViewCTLLogoutSuccessNotifyCation");
+    EXPECT_TRUE(screen->isNotLogin());
 }
 
 } // namespace

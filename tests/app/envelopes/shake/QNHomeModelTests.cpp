@@ -184,6 +184,11 @@ TEST_F(HomeModelTest, ASignedInShakeStoresItsResult)
             "shakes=1 balance=50 add=0 addOut=0 share=0 coupon=old/? key= fail=a" },
         { "null members change nothing", 200, R"({"status":1,"remaincount":null,"addprice":null,"totalprice":null})", true,
             "shakes=9 balance=50 add=0 addOut=0 share=0 coupon=old/? key= fail=" },
+        // Numbers are taken at their integer value, a fraction cut toward zero.
+        { "fractions", 200, R"({"status":1,"remaincount":2.9,"totalprice":52.7,"addprice":2.5,"price":"2.5"})", true,
+            "shakes=2 balance=52 add=2 addOut=2 share=0 coupon=old/? key= fail=" },
+        { "a coupon under a fraction", 200, R"({"status":1,"remaincount":2,"addprice":0.5,)" + coupon + "}", true,
+            "shakes=2 balance=50 add=0 addOut=0 share=0 coupon=301/满100减20 key= fail=" },
         // Numbers past an int are not cut to one (4294967295 read as -1): counts keep what they
         // had, and the balance is unknown (-1, shown as none).
         { "huge members", 200, R"({"status":1,"remaincount":4294967295,"addprice":1e300,"totalprice":9223372036854775807,"price":-3})", true,

@@ -1,3 +1,4 @@
+#include "app/deallists/QNDealListItemBaseView.h"
 #include "app/envelopes/records/QNCouponVo.h"
 #include "app/envelopes/shake/QNCouponFendraView.h"
 #include "app/envelopes/shake/QNFailFendraView.h"
@@ -7,6 +8,7 @@
 #include "app/envelopes/shake/QNVerifyCodeView.h"
 #include "app/navigation/QNLaunchVCL.h"
 #include "app/navigation/VelmoForwardSegue.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "app/shell/InstallApp.h"
 #include "app/shell/tabs/QNHomeTabVCL.h"
 #include "app/views/alerts/EFAlertView.h"
@@ -435,13 +437,25 @@ TEST_F(ShakeCycleTest, TheIntroFollowsTheVersionAndTheScreenHeight)
 
 TEST_F(ShakeCycleTest, TheHelpMaskShowsOnceUntilTapped)
 {
-    base::UserDefaults::standard().remove(QNHomeCenterVCL::helpTipKey);
-    open();
-    clock().advance(1);
+    // Twice the screen's height, with the help picture at its own 578 points on any phone.
+    for (double height : { 480.0, 568.0 }) {
+        SCOPED_TRACE(height);
+        TearDown();
+        SetUp();
+        base::DeviceProfile::setCurrent(base::DeviceProfile::phone(height));
+        base::UserDefaults::standard().remove(QNHomeCenterVCL::helpTipKey);
+        open();
+        clock().advance(1);
+        auto mask = screen->maskView();
+        ASSERT_TRUE(mask);
+        auto const screenSize = screen->view()->bounds().size;
+        EXPECT_EQ(mask->frame(), ui::Rect(0, 0, screenSize.width, 2 * screenSize.height));
+        ASSERT_EQ(mask->subviews().size(), 1u);
+        EXPECT_EQ(mask->subviews()[0]->frame(), ui::Rect(0, 0, screenSize.width, 578));
+    }
     auto mask = screen->maskView();
-    ASSERT_TRUE(mask);
     EXPECT_EQ(mask->superview(), hostView());
-    screen->tapHomeMaskView();
+    ASSERT_TRUE(testing_support::tap(mask));
     EXPECT_FALSE(mask->superview());
     EXPECT_TRUE(base::UserDefaults::standard().contains(QNHomeCenterVCL::helpTipKey));
 
@@ -515,6 +529,25 @@ TEST_F(ShakeCycleTest, AClosedScreenGoesWithItsFlowsAndItsRequestInFlight)
     EXPECT_TRUE(prize.expired());
     EXPECT_TRUE(claim.expired());
     EXPECT_TRUE(transport().pending().empty());
+}
+
+// A deal tile's button (no screen of the app shows one here) opens the deal its tile holds.
+TEST_F(ShakeCycleTest, ADealTilesButtonOpensItsDeal)
+{
+    open();
+    auto deal = std::make_shared<VelmoDealVo>();
+    deal->dealId = 880104;
+    deal->sourceType = 1;
+    deal->dealUrl = "http://shop.test/m/deal/880104";
+    auto tile = ui::View::make<QNDealListItemBaseView>(ui::Rect { 0, 0, 151, 100 });
+    tile->setUserData(deal);
+    auto button = ui::Button::create(ui::ButtonType::Custom, tile->bounds());
+    tile->addSubview(button);
+    screen->clickItemFendra(*button);
+    clock().advance(1);
+    auto const& pages = root->viewControllers();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages.back()->className(), "VelmoDealDetailOurWebVCL");
 }
 
 // The app launched as the phone starts it: the shake tab is first and takes the shake.

@@ -1,4 +1,5 @@
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/deallists/QNDealListBaseCell.h"
 #include "app/home/areas/QNBrandDealListItemView.h"
 #include "app/home/areas/QNBrandItem.h"
 #include "app/home/areas/QNBrandListCell.h"
@@ -6,7 +7,6 @@
 #include "app/home/areas/QNSpecialAreaDealListItemView.h"
 #include "app/home/areas/QNSpecialAreaItem.h"
 #include "app/home/areas/QNSpecialAreaListCell.h"
-#include "app/home/deals/QNDealListBaseCell.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDButton.h"
@@ -155,10 +155,16 @@ TEST_F(AreaCellsTest, AreaRowShowsItsDealsTheirStateAndPlace)
     EXPECT_TRUE(half[1]->isHidden());
     EXPECT_TRUE(half[1]->favoriteButton()->isHidden());
 
+    // A favourite changed elsewhere (a deal page) redraws the marks of the rows on screen.
+    favour({ 6 });
+    base::NotificationCenter::defaultCenter().post(VelmoFavoriteDealDidChangeNotification);
+    EXPECT_EQ(full[0]->favoriteButton()->imageForState(ui::ControlState::Normal), picture("bundle://favorite_grid@2x.png"));
+    EXPECT_EQ(full[1]->favoriteButton()->imageForState(ui::ControlState::Normal), picture("bundle://favorite_grid_never@2x.png"));
+
     // Filled again without the favourite, the mark goes; reuse clears the texts.
     favour({});
     cells[0]->setObject(base::Value(std::static_pointer_cast<base::Object>(areaRow(6, { deal(6), soldOut }))));
-    EXPECT_EQ(full[1]->favoriteButton()->imageForState(ui::ControlState::Normal), picture("bundle://favorite_grid_never@2x.png"));
+    EXPECT_EQ(full[0]->favoriteButton()->imageForState(ui::ControlState::Normal), picture("bundle://favorite_grid_never@2x.png"));
     cells[0]->prepareForReuse();
     EXPECT_EQ(full[0]->titleLabel()->text(), "");
     EXPECT_EQ(full[0]->priceLabel()->text(), "");

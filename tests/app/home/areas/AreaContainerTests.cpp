@@ -96,7 +96,7 @@ protected:
 
 } // namespace
 
-TEST_F(AreaTabsTest, TitlesMovePagesAndTheMoneyIconFollowsTaps)
+TEST_F(AreaTabsTest, TitlesAndDragsTurnToThePageOfEachTitleAndTheMoneyIconFollowsTaps)
 {
     auto container = open();
     auto bar = container->horizontalScrollBar();
@@ -105,6 +105,8 @@ TEST_F(AreaTabsTest, TitlesMovePagesAndTheMoneyIconFollowsTaps)
     auto money = container->moneyImageView();
     EXPECT_EQ(money->frame().maxX(), 80);
     EXPECT_FALSE(money->isHidden());
+    auto const deals = container->getDisplayingPageForIndex(0);
+    ASSERT_TRUE(std::dynamic_pointer_cast<QNSpecialAreaCTL>(deals));
 
     // The selected title is larger and underlined in white.
     auto selected = titleCell(*container, 0);
@@ -117,6 +119,11 @@ TEST_F(AreaTabsTest, TitlesMovePagesAndTheMoneyIconFollowsTaps)
     EXPECT_EQ(selected->colorView()->frame().height(), 2);
     EXPECT_EQ(selected->colorView()->backgroundColor(), ui::Color::whiteColor());
 
+    // Each index shows the page of its own title, made once and brought back when it returns.
+    auto const showsPageOf = [&](int index) {
+        auto const shown = container->visiblePages().front();
+        return index == 0 ? shown == deals : shown->className() == "QNBrandMainVCL";
+    };
     struct Step {
         int title;
         int page;
@@ -127,23 +134,35 @@ TEST_F(AreaTabsTest, TitlesMovePagesAndTheMoneyIconFollowsTaps)
         SCOPED_TRACE(step.title);
         ASSERT_TRUE(ui::Input::tap(titleCell(*container, step.title)));
         clock().advance(ui::ScrollView::scrollAnimationDuration);
-        EXPECT_EQ(shownPage(*container), step.page);
+        ASSERT_EQ(shownPage(*container), step.page);
+        EXPECT_TRUE(showsPageOf(step.page));
         EXPECT_EQ(container->selectedIndex(), step.title);
         EXPECT_EQ(bar->selectedIndex(), step.page);
         EXPECT_EQ(!money->isHidden(), step.moneyShown);
     }
-    EXPECT_EQ(container->visiblePages().front()->className(), "QNBrandMainVCL");
     EXPECT_EQ(titleCell(*container, 1)->textLabel()->font().pointSize(), 16);
 
-    // A swipe back selects the title but leaves the icon as it was.
+    // A drag past half the width turns the page and selects its title, but leaves the icon as it
+    // was; one that goes less than half the way springs back to the page it left.
+    struct Drag {
+        double fingerDx;
+        int page;
+    };
     auto const& pages = container->pagingScrollView();
-    ASSERT_TRUE(pages->beginDrag());
-    pages->dragTo({ 100, 0 });
-    pages->endDrag({ -1, 0 });
-    clock().advance(ui::ScrollView::decelerationDuration);
-    EXPECT_EQ(shownPage(*container), 0);
-    EXPECT_EQ(bar->selectedIndex(), 0);
-    EXPECT_TRUE(money->isHidden());
+    for (auto const& drag : { Drag { 200, 0 }, Drag { -100, 0 }, Drag { -200, 1 }, Drag { 200, 0 } }) {
+        SCOPED_TRACE(drag.fingerDx);
+        ASSERT_TRUE(pages->beginDrag());
+        pages->dragBy({ -drag.fingerDx, 0 });
+        pages->endDrag({ 0, 0 });
+        clock().advance(ui::ScrollView::decelerationDuration);
+        ASSERT_EQ(shownPage(*container), drag.page);
+        EXPECT_TRUE(showsPageOf(drag.page));
+        EXPECT_EQ(pages->contentOffset().x, 320 * drag.page);
+        EXPECT_EQ(bar->selectedIndex(), drag.page);
+        EXPECT_TRUE(titleCell(*container, drag.page)->isSelected());
+        EXPECT_TRUE(money->isHidden());
+    }
+    EXPECT_EQ(container->childViewControllers().size(), 2u);
 }
 
 TEST_F(AreaTabsTest, TheTipShowsUntilClosedOnce)

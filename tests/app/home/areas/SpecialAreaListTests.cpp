@@ -129,9 +129,13 @@ TEST_F(SpecialAreaListTest, PagesThroughTheLoadMoreRowAndRetriesAFailedPageWhenS
     table->endDrag();
     ASSERT_EQ(transport().requests().size(), 4u);
     EXPECT_EQ(lastPage(), "1");
+    EXPECT_EQ(table->contentInset().top, kd::RefreshTableHeaderView::openInset);
     answer(200, pageJson({}, 0));
     EXPECT_TRUE(model.items().empty());
     EXPECT_FALSE(table->tableFooterView());
+    // Outside the area container the header goes back to its default state at once.
+    EXPECT_EQ(table->contentInset().top, 0);
+    EXPECT_EQ(page->refreshHeaderView()->state(), kd::RefreshNormal);
 }
 
 // A server that keeps refusing page 2: one retry at once, then retries 2 s and 4 s later, then

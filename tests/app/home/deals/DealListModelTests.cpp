@@ -1,5 +1,5 @@
-#include "app/home/deals/VelmoDealListItem.h"
-#include "app/home/deals/VelmoDealListModel.h"
+#include "app/deallists/VelmoDealListItem.h"
+#include "app/deallists/VelmoDealListModel.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/views/list/VelmoLoadMoreItem.h"
 #include "tests/support/TestFixture.h"

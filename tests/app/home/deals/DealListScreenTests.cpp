@@ -1,10 +1,10 @@
 #include "app/core/VelmoDataModelSingleton.h"
-#include "app/home/deals/QNDealListBaseCell.h"
-#include "app/home/deals/VelmoDealListCell.h"
-#include "app/home/deals/VelmoDealListGridCell.h"
-#include "app/home/deals/VelmoDealListGridItemView.h"
-#include "app/home/deals/VelmoDealListItem.h"
-#include "app/home/deals/VelmoDealListItemView.h"
+#include "app/deallists/QNDealListBaseCell.h"
+#include "app/deallists/VelmoDealListCell.h"
+#include "app/deallists/VelmoDealListGridCell.h"
+#include "app/deallists/VelmoDealListGridItemView.h"
+#include "app/deallists/VelmoDealListItem.h"
+#include "app/deallists/VelmoDealListItemView.h"
 #include "app/navigation/KarvoForwardInterfaces.h"
 #include "app/navigation/VelmoNavigationVCL.h"
 #include "app/records/account/KDUserVo.h"
@@ -15,6 +15,7 @@
 #include "framework/KDUI/KDProgressHud.h"
 #include "framework/KDUI/RefreshTableHeaderView.h"
 #include "framework/KDUI/UIViewControllerTip.h"
+#include "framework/Network/KDErrorDescription.h"
 #include "platform/base/Json.h"
 #include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
@@ -492,6 +493,13 @@ TEST_F(DealListScreenTest, AFavouriteThatNeedsASignInRunsAfterIt)
     VelmoForwardSingleton::sharedInstance()->setPassport(passport);
     page->saveFavoriteState(deal);
     EXPECT_EQ(passport->logins, 1);
+    // So does a change the server refuses for want of a sign-in, and no other failure.
+    for (int code : { 401, 500, 0 }) {
+        kd::KDErrorDescription error;
+        error.errorCode = code;
+        page->dealFavoriteError(error);
+    }
+    EXPECT_EQ(passport->logins, 2);
     VelmoForwardSingleton::sharedInstance()->setPassport(nullptr);
     EXPECT_EQ(changes, 0);
     signIn();

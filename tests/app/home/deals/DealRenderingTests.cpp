@@ -1,7 +1,7 @@
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/deallists/QNDealListBaseCell.h"
+#include "app/deallists/VelmoDealListItemView.h"
 #include "app/home/deals/QNBrandBaseCell.h"
-#include "app/home/deals/QNDealListBaseCell.h"
-#include "app/home/deals/VelmoDealListItemView.h"
 #include "app/records/account/VelmoMyGradeVo.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "framework/Core/KDURLCache.h"
@@ -145,10 +145,15 @@ TEST_F(DealRenderingTest, PointsForTheUsersGrade)
         { 3, R"({"z0":5,"z2":9})", "+9积分" },
         { 2, R"({"z0":5,"z2":9})", "返积分" },
         { 1, "{}", "返积分" },
-        // Points that are no whole number in range are no points: never an exponent.
+        // Points within range show as the reply wrote them, a fraction too; others are no
+        // points: never an exponent.
+        { 1, R"({"z0":2.5})", "+2.5积分" },
+        { 1, R"({"z0":0.1})", "+0.1积分" },
+        { 1, R"({"z0":30.0})", "+30积分" },
         { 1, R"({"z0":1.2345678901234569e+32})", "返积分" },
         { 1, R"({"z0":9223372036854775807})", "返积分" },
-        { 1, R"({"z0":2.5})", "返积分" },
+        { 1, R"({"z0":1e-7})", "返积分" },
+        { 1, R"({"z0":-2.5})", "返积分" },
         { 1, R"({"z0":null})", "返积分" },
         { 1, R"({"z0":"12"})", "+12积分" },
     };

@@ -1,4 +1,4 @@
-#include "app/home/deals/VelmoMenuOverlayView.h"
+#include "app/deallists/VelmoMenuOverlayView.h"
 
 namespace app {
 

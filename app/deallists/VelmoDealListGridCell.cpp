@@ -1,7 +1,7 @@
-#include "app/home/deals/VelmoDealListGridCell.h"
+#include "app/deallists/VelmoDealListGridCell.h"
 
-#include "app/home/deals/DealTileRows.h"
-#include "app/home/deals/QNDealListBaseCell.h"
+#include "app/deallists/DealTileRows.h"
+#include "app/deallists/QNDealListBaseCell.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "framework/KDUI/KDImageView.h"
 #include "platform/ui/Button.h"

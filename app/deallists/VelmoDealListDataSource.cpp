@@ -1,8 +1,8 @@
-#include "app/home/deals/VelmoDealListDataSource.h"
+#include "app/deallists/VelmoDealListDataSource.h"
 
-#include "app/home/deals/VelmoDealListCell.h"
-#include "app/home/deals/VelmoDealListGridCell.h"
-#include "app/home/deals/VelmoDealListItem.h"
+#include "app/deallists/VelmoDealListCell.h"
+#include "app/deallists/VelmoDealListGridCell.h"
+#include "app/deallists/VelmoDealListItem.h"
 #include "app/views/list/VelmoLoadMoreCell.h"
 #include "app/views/list/VelmoLoadMoreItem.h"
 #include "framework/KDUI/KDCellClass.h"

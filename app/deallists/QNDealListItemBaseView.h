@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/home/deals/QNDealItemViewParts.h"
+#include "app/deallists/QNDealItemViewParts.h"
 #include "platform/ui/View.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "app/home/deals/VelmoDealListItemView.h"
+#include "app/deallists/VelmoDealListItemView.h"
 
 #include "framework/KDUI/KDImageView.h"
 #include "platform/ui/Label.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/home/deals/DealTileRows.h"
+#include "app/deallists/DealTileRows.h"
 #include "app/views/list/VelmoBaseCell.h"
 #include "platform/base/Value.h"
 

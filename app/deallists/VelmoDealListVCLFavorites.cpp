@@ -1,8 +1,8 @@
-#include "app/home/deals/VelmoDealListVCL.h"
+#include "app/deallists/VelmoDealListVCL.h"
 
 #include "app/core/VelmoDataModelSingleton.h"
-#include "app/home/deals/QNDealListBaseCell.h"
-#include "app/home/deals/VelmoDealListModel.h"
+#include "app/deallists/QNDealListBaseCell.h"
+#include "app/deallists/VelmoDealListModel.h"
 #include "app/navigation/KarvoForwardInterfaces.h"
 #include "app/navigation/VelmoNavigationVCL.h"
 #include "app/records/account/KDUserVo.h"
@@ -130,10 +130,9 @@ void VelmoDealListVCL::dealFavoriteError(kd::KDErrorDescription const& error)
 {
     qnShowPageLoading(false);
     qnHideLoadingView();
-    if (error.errorCode == VelmoUserModel::errorSignInNeeded) {
-        // The sign-in page would be asked for here; the page has no way to open one.
-        return;
-    }
+    // A change the server refused for want of a sign-in asks for one, as a tap signed out does.
+    if (error.errorCode == VelmoUserModel::errorSignInNeeded)
+        askForSignIn();
 }
 
 void VelmoDealListVCL::loginNotify()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/home/deals/QNDealListItemBaseView.h"
+#include "app/deallists/QNDealListItemBaseView.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
-#include "app/home/deals/QNDealListBaseCell.h"
+#include "app/deallists/QNDealListBaseCell.h"
 
 #include "app/core/VelmoDataModelSingleton.h"
-#include "app/home/deals/QNDealItemViewParts.h"
+#include "app/deallists/QNDealItemViewParts.h"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "app/home/deals/QNDealListItemBaseView.h"
+#include "app/deallists/QNDealListItemBaseView.h"
 
 #include "app/views/controls/VelmoDeleteLineLabel.h"
 #include "framework/KDUI/KDImageView.h"

@@ -1,8 +1,8 @@
-#include "app/home/deals/VelmoDealListModel.h"
+#include "app/deallists/VelmoDealListModel.h"
 
 #include "app/catalogue/services/VelmoJsonReaders.h"
 
-#include "app/home/deals/VelmoDealListItem.h"
+#include "app/deallists/VelmoDealListItem.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/views/list/VelmoLoadMoreItem.h"
 #include "platform/base/BindWeak.h"
@@ -43,7 +43,7 @@ void VelmoDealListModel::wrapperItems(base::Value const& reply)
     // NOTE: only deals listed before this page count as repeats, so a deal twice in one page
     // is kept twice.
     base::Array fresh;
-    // Rows without an id or a title are left out: nothing a row shows could be right.
+    // Rows without a usable id are left out: they could not be opened, nor told apart.
     for (auto const& entry : jsonread::showableDeals(page.isArray() ? page.array() : base::Array {})) {
         auto deal = entry.objectAs<VelmoDealVo>();
         if (deal && !dealAdded(*deal))

@@ -1,8 +1,8 @@
-#include "app/home/deals/DealTileRows.h"
+#include "app/deallists/DealTileRows.h"
 
-#include "app/home/deals/QNDealListBaseCell.h"
-#include "app/home/deals/QNDealListItemBaseView.h"
-#include "app/home/deals/VelmoDealListGridCell.h"
+#include "app/deallists/QNDealListBaseCell.h"
+#include "app/deallists/QNDealListItemBaseView.h"
+#include "app/deallists/VelmoDealListGridCell.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/views/Picture.h"
 #include "framework/Core/KDURLCache.h"

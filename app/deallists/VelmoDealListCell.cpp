@@ -1,8 +1,8 @@
-#include "app/home/deals/VelmoDealListCell.h"
+#include "app/deallists/VelmoDealListCell.h"
 
-#include "app/home/deals/QNDealListBaseCell.h"
-#include "app/home/deals/VelmoDealListItem.h"
-#include "app/home/deals/VelmoDealListItemView.h"
+#include "app/deallists/QNDealListBaseCell.h"
+#include "app/deallists/VelmoDealListItem.h"
+#include "app/deallists/VelmoDealListItemView.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDImageView.h"

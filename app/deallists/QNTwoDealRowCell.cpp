@@ -1,7 +1,7 @@
-#include "app/home/deals/QNTwoDealRowCell.h"
+#include "app/deallists/QNTwoDealRowCell.h"
 
-#include "app/home/deals/QNDealListBaseCell.h"
-#include "app/home/deals/QNDealListItemBaseView.h"
+#include "app/deallists/QNDealListBaseCell.h"
+#include "app/deallists/QNDealListItemBaseView.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "framework/KDUI/KDButton.h"
 #include "framework/KDUI/KDImageView.h"

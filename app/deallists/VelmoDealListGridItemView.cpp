@@ -1,6 +1,6 @@
-#include "app/home/deals/VelmoDealListGridItemView.h"
+#include "app/deallists/VelmoDealListGridItemView.h"
 
-#include "app/home/deals/VelmoDealListItemView.h"
+#include "app/deallists/VelmoDealListItemView.h"
 #include "framework/KDUI/KDButton.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "platform/ui/Label.h"

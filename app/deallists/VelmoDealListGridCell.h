@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/home/deals/QNTwoDealRowCell.h"
-#include "app/home/deals/VelmoDealListGridItemView.h"
-#include "app/home/deals/VelmoDealListItem.h"
+#include "app/deallists/QNTwoDealRowCell.h"
+#include "app/deallists/VelmoDealListGridItemView.h"
+#include "app/deallists/VelmoDealListItem.h"
 
 namespace app {
 

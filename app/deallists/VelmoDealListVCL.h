@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/home/deals/VelmoMenuOverlayView.h"
+#include "app/deallists/VelmoMenuOverlayView.h"
 #include "app/navigation/QNTableVCL.h"
 #include "app/views/list/VelmoMenuCell.h"
 
