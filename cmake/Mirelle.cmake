@@ -22,13 +22,18 @@ function(mirelle_library name folder)
     endif()
 endfunction()
 
-# mirelle_test(name folder MAIN main DEPS ... [WAITING suite...]): one test executable of every .cpp
-# under tests/<folder>, with the main of its layer (test_main_platform, test_main_framework or
+# mirelle_test(name folders MAIN main DEPS ... [WAITING suite...]): one test executable of every .cpp
+# under tests/<folder> of each folder of the list (a library whose tests share a program with the
+# library above it, as the deal-list bases share the home screens' program), with the main of its layer (test_main_platform, test_main_framework or
 # test_main_app: what it registers and resets around each test). CTest runs it a suite to a
 # process, the WAITING suites a test to a process (cmake/TestGroups.cmake).
 function(mirelle_test name folder)
     cmake_parse_arguments(ARG "" "MAIN" "DEPS;WAITING" ${ARGN})
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
+    set(sources)
+    foreach(each IN LISTS folder)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${each}/*.cpp)
+        list(APPEND sources ${found})
+    endforeach()
     if(NOT sources)
         return()
     endif()

@@ -11,7 +11,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
-#include "tests/app/home/DealListTest.h"
+#include "tests/app/deallists/DealListTest.h"
 #include "tests/support/ScreenTaps.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "framework/KDUI/KDImageView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "tests/app/home/DealListTest.h"
+#include "tests/app/deallists/DealListTest.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/TableCell.h"
-#include "tests/app/home/DealListTest.h"
+#include "tests/app/deallists/DealListTest.h"
 #include "tests/support/ScreenTaps.h"
 
 #include <gtest/gtest.h>

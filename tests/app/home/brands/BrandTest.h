@@ -2,7 +2,7 @@
 
 #include "app/home/areas/QNBrandItem.h"
 #include "platform/net/Url.h"
-#include "tests/app/home/DealListTest.h"
+#include "tests/app/deallists/DealListTest.h"
 
 #include <string>
 #include <vector>

@@ -8,7 +8,7 @@
 #include "framework/KDUI/KDImageView.h"
 #include "platform/base/Json.h"
 #include "platform/ui/Label.h"
-#include "tests/app/home/DealListTest.h"
+#include "tests/app/deallists/DealListTest.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
-#include "tests/app/home/DealListTest.h"
+#include "tests/app/deallists/DealListTest.h"
 
 #include <gtest/gtest.h>
 

@@ -25,7 +25,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
-#include "tests/app/home/DealListTest.h"
+#include "tests/app/deallists/DealListTest.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/support/ScreenTaps.h"
 

@@ -16,7 +16,7 @@
 #include "framework/KDUI/KDImageView.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Label.h"
-#include "tests/app/home/DealListTest.h"
+#include "tests/app/deallists/DealListTest.h"
 
 #include <gtest/gtest.h>
 
