@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Value.h"
+#include "tools/standin/ServerStore.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -21,10 +22,17 @@ public:
     Context(std::filesystem::path dataFolder, std::uint64_t seed);
 
     std::filesystem::path const& dataFolder() const { return m_dataFolder; }
-    // Where the servers keep what a real server keeps across its starts (the passport's
-    // sessions); empty when nothing is kept. Set before the servers serve.
+    // Where the servers keep what a real server keeps across its starts (accounts, sessions,
+    // addresses, orders, envelopes, favourites); empty when nothing is kept. Set before the
+    // servers serve.
     std::filesystem::path const& keptFolder() const { return m_keptFolder; }
-    void setKeptFolder(std::filesystem::path folder) { m_keptFolder = std::move(folder); }
+    void setKeptFolder(std::filesystem::path folder)
+    {
+        m_keptFolder = folder;
+        m_store.setFolder(std::move(folder));
+    }
+    // The records kept in that folder, a file per route group.
+    ServerStore& store() { return m_store; }
     std::uint64_t seed() const { return m_seed; }
 
     // The JSON file data/<name>.json, read once; nil when it is missing or malformed (which is
@@ -79,6 +87,7 @@ private:
 
     std::filesystem::path m_dataFolder;
     std::filesystem::path m_keptFolder;
+    ServerStore m_store;
     std::uint64_t m_seed;
 
     std::mutex m_dataMutex;
