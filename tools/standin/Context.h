@@ -41,8 +41,12 @@ public:
     // space) is moved by the whole days from that day to today, so sales end, coupons expire and
     // reminders fall as far from today as the file has them from its day.
     base::Value const& data(std::string const& name);
-    // The deal of data/deals.json with this id; null when there is none.
+    // The deal with this id of data/deals.json or of the brand sales' own (data/brands.json
+    // "deals"); null when there is none.
     base::Value const* sampleDeal(long long id);
+    // The shop with this id of those deals ({"id", "name", "items_count", "rate", ...}); null
+    // when no deal is sold there.
+    base::Value const* sampleShop(long long id);
 
     // The check-configuration switches set over the sample data's, by key: the content the
     // configuration reply gives the tip ("" turns a switch off).

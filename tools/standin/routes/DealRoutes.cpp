@@ -24,13 +24,10 @@ base::Value const& catalogue(Context& context)
     return context.data("deals");
 }
 
+// A deal of the catalogue or of the brand sales.
 base::Value const* dealById(Context& context, long long id)
 {
-    for (auto const& deal : catalogue(context)["deals"].array()) {
-        if (deal["id"].toInt64() == id)
-            return &deal;
-    }
-    return nullptr;
+    return context.sampleDeal(id);
 }
 
 // The numbers of a comma-separated list, in order; pieces that are not numbers are left out.
@@ -250,17 +247,13 @@ std::vector<long long>& listOf(Favourites& favourites, Kind kind)
     return kind == Kind::Deals ? favourites.deals : favourites.shops;
 }
 
-// The shops of the catalogue's deals, each once.
+// The shops of the sample deals, each once.
 base::Array shopsReply(std::vector<long long> const& ids, Context& context)
 {
     base::Array shops;
     for (auto id : ids) {
-        for (auto const& deal : catalogue(context)["deals"].array()) {
-            if (deal["shop"]["id"].toInt64() == id) {
-                shops.push_back(shopReply(deal["shop"], context));
-                break;
-            }
-        }
+        if (auto const* shop = context.sampleShop(id))
+            shops.push_back(shopReply(*shop, context));
     }
     return shops;
 }

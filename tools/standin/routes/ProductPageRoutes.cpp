@@ -25,12 +25,16 @@ base::Value const* productOfDeal(Context& context, long long id)
 std::string productPage(base::Value const& deal, base::Value const& product, Context& context)
 {
     auto const title = base::escapeMarkup(deal["title"].toText());
-    base::Dictionary order { { "product", product["product"] }, { "skuInfo", product["skuInfo"] } };
+    auto const picture = context.baseUrl("static") + "/" + deal["picture"].toText() + "/normal_310x310.jpg";
+    // The product's picture is the deal's, on the running server.
+    auto record = product["product"];
+    record.set("imageUrl", picture);
+    base::Dictionary order { { "product", std::move(record) }, { "skuInfo", product["skuInfo"] } };
     // The data goes into the page as a JSON text inside a script; "</" can't end the script early.
     auto data = base::writeJson(base::Value(std::move(order))).value_or("{}");
     for (std::size_t at = data.find("</"); at != std::string::npos; at = data.find("</", at + 2))
         data.replace(at, 2, "<\\/");
-    std::string page = "<img id=\"picture\" src=\"" + context.baseUrl("static") + "/" + base::escapeMarkup(deal["picture"].toText()) + "/normal_310x310.jpg\"/>";
+    std::string page = "<img id=\"picture\" src=\"" + base::escapeMarkup(picture) + "\"/>";
     page += "<h1 id=\"title\">" + title + "</h1>";
     page += "<p id=\"price\">¥" + base::format("%g", static_cast<double>(deal["price"].toInt64()) / 100.0) + "</p>";
     page += "<p id=\"shop\">Mirelle自营</p>";
