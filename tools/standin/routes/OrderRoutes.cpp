@@ -21,7 +21,7 @@ namespace standin {
 
 namespace {
 
-std::string orderPage(std::string const& title, std::string const& body)
+std::string orderListPage(std::string const& title, std::string const& body)
 {
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title></head><body><h1>" + title + "</h1>" + body
         + "</body></html>";
@@ -60,12 +60,12 @@ void addCreditOrderPageRoutes(Server& server, Context& context)
 {
     auto const html = "text/html; charset=utf-8";
     server.Get("/h5/orders/h5/get_order_list", [&context, html](httplib::Request const&, httplib::Response& response) {
-        response.set_content(orderPage("我的订单", creditOrderListHtml(context)), html);
+        response.set_content(orderListPage("我的订单", creditOrderListHtml(context)), html);
     });
     server.Get("/h5/orders/h5_mr/get_order_list", [&context, html](httplib::Request const& request, httplib::Response& response) {
         auto const user = passportUserOnDevice(context, parameter(request, "mId"), parameter(request, "deviceId"));
         auto const body = user ? accountOrdersHtml(context, std::to_string(*user)) : "<p id=\"signin\">请先登录后查看订单</p>";
-        response.set_content(orderPage("我的订单", body), html);
+        response.set_content(orderListPage("我的订单", body), html);
     });
     server.Get("/h5/orders/h5/get_order_detail", [html](httplib::Request const& request, httplib::Response& response) {
         // The id is shown as text: only its digits and letters reach the page.
@@ -74,7 +74,7 @@ void addCreditOrderPageRoutes(Server& server, Context& context)
             if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
                 shown += c;
         }
-        response.set_content(orderPage("订单详情", "<p>订单号 " + shown + "</p><p>等待付款</p>"), html);
+        response.set_content(orderListPage("订单详情", "<p>订单号 " + shown + "</p><p>等待付款</p>"), html);
     });
 }
 

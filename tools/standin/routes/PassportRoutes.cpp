@@ -340,7 +340,7 @@ void signUp(Context& context, httplib::Request const& request, httplib::Response
     auto reply = withAccounts(context, [&](Accounts& state) -> std::optional<base::Value> {
         if (taken(state))
             return std::nullopt;
-        Account account { state.nextId++, phone, {}, hash, phone, base::format("MR%04lld", state.nextId % 10000), true };
+        Account account { state.nextId++, phone, {}, hash, phone, base::format("MR%04lld", state.nextId % 10000), true, {} };
         state.accounts.push_back(account);
         keepAccount(account, context);
         return userReply(account, openSession(state, account, parameter(request, "deviceId"), context));
