@@ -103,9 +103,22 @@ Context::Context(std::filesystem::path dataFolder, std::uint64_t seed)
 
 base::Value const* Context::sampleDeal(long long id)
 {
-    for (auto const& deal : data("deals")["deals"].array()) {
-        if (deal["id"].toInt64() == id)
-            return &deal;
+    for (auto const* file : { "deals", "brands" }) {
+        for (auto const& deal : data(file)["deals"].array()) {
+            if (deal.isDictionary() && deal["id"].toInt64() == id)
+                return &deal;
+        }
+    }
+    return nullptr;
+}
+
+base::Value const* Context::sampleShop(long long id)
+{
+    for (auto const* file : { "deals", "brands" }) {
+        for (auto const& deal : data(file)["deals"].array()) {
+            if (deal["shop"]["id"].toInt64() == id)
+                return &deal["shop"];
+        }
     }
     return nullptr;
 }

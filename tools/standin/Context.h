@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Value.h"
+#include "tools/standin/ServerStore.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -21,10 +22,17 @@ public:
     Context(std::filesystem::path dataFolder, std::uint64_t seed);
 
     std::filesystem::path const& dataFolder() const { return m_dataFolder; }
-    // Where the servers keep what a real server keeps across its starts (the passport's
-    // sessions); empty when nothing is kept. Set before the servers serve.
+    // Where the servers keep what a real server keeps across its starts (accounts, sessions,
+    // addresses, orders, envelopes, favourites); empty when nothing is kept. Set before the
+    // servers serve.
     std::filesystem::path const& keptFolder() const { return m_keptFolder; }
-    void setKeptFolder(std::filesystem::path folder) { m_keptFolder = std::move(folder); }
+    void setKeptFolder(std::filesystem::path folder)
+    {
+        m_keptFolder = folder;
+        m_store.setFolder(std::move(folder));
+    }
+    // The records kept in that folder, a file per route group.
+    ServerStore& store() { return m_store; }
     std::uint64_t seed() const { return m_seed; }
 
     // The JSON file data/<name>.json, read once; nil when it is missing or malformed (which is
@@ -33,8 +41,12 @@ public:
     // space) is moved by the whole days from that day to today, so sales end, coupons expire and
     // reminders fall as far from today as the file has them from its day.
     base::Value const& data(std::string const& name);
-    // The deal of data/deals.json with this id; null when there is none.
+    // The deal with this id of data/deals.json or of the brand sales' own (data/brands.json
+    // "deals"); null when there is none.
     base::Value const* sampleDeal(long long id);
+    // The shop with this id of those deals ({"id", "name", "items_count", "rate", ...}); null
+    // when no deal is sold there.
+    base::Value const* sampleShop(long long id);
 
     // The check-configuration switches set over the sample data's, by key: the content the
     // configuration reply gives the tip ("" turns a switch off).
@@ -79,6 +91,7 @@ private:
 
     std::filesystem::path m_dataFolder;
     std::filesystem::path m_keptFolder;
+    ServerStore m_store;
     std::uint64_t m_seed;
 
     std::mutex m_dataMutex;

@@ -30,8 +30,9 @@ public:
         std::filesystem::path hostsTemplate = defaultHostsTemplate();
         // Where the CA file is written; a fresh temporary folder (removed at stop) when empty.
         std::filesystem::path workFolder;
-        // Where the servers keep what outlasts a start, as a real server would (the passport's
-        // sessions, so an app signed in before stays signed in); nothing is kept when empty.
+        // Where the servers keep what outlasts a start, as a real server would (accounts and
+        // sessions, addresses, orders, envelopes, favourites: ServerStore.h); nothing is kept
+        // when empty.
         std::filesystem::path keptFolder;
         // The most worker threads a server starts. Each open connection holds one while the
         // client keeps it alive (up to the keep-alive time-out); threads start as connections

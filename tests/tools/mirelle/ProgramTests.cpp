@@ -1063,6 +1063,43 @@ TEST_F(ProgramTest, TheUserStaysSignedInAcrossARestart)
     EXPECT_NE(screens[0].find("\"王建国\""), std::string::npos) << screens[0];
 }
 
+// The servers remember what a person did, as the person finds it after a restart on the same home:
+// the first run registers, shakes (the seed's first shake misses, its second wins 1 yuan), adds an
+// address and pays an order, which 我的订单 lists; the second run finds the balance and the day's
+// chances, the address and the order, and the new account signs in again after a sign-out.
+TEST_F(ProgramTest, TheServersRememberTheAccountItsEnvelopesAddressAndOrdersAcrossARestart)
+{
+    auto first = runExample("server-memory.txt", { "--fresh", "--seed", "1" });
+    ASSERT_EQ(first.status, 0) << first.out << first.err;
+    auto const shaken = screensOf(first.out);
+    ASSERT_EQ(shaken.size(), 1u) << first.out;
+    auto const left = "  \"今天还有3次机会哦\"\n";
+    auto const balance = "  button \"告诉好友+1机会\"\n  \"1\"\n";
+    EXPECT_NE(shaken[0].find(left), std::string::npos) << shaken[0];
+    EXPECT_NE(shaken[0].find(balance), std::string::npos) << shaken[0];
+    auto const paid = first.out.find("order CR");
+    ASSERT_NE(paid, std::string::npos) << first.out;
+    auto const order = first.out.substr(paid + 6, first.out.find(' ', paid + 6) - paid - 6);
+    auto const listed = order + " · ¥19.9 · 待发货";
+    EXPECT_NE(first.out.substr(first.out.rfind("> script ")).find(listed), std::string::npos) << first.out;
+
+    auto again = runExample("server-memory-restart.txt", {});
+    ASSERT_EQ(again.status, 0) << again.out << again.err;
+    auto const screens = screensOf(again.out);
+    ASSERT_EQ(screens.size(), 3u) << again.out;
+    EXPECT_NE(screens[0].find(left), std::string::npos) << screens[0];
+    EXPECT_NE(screens[0].find(balance), std::string::npos) << screens[0];
+    EXPECT_NE(screens[1].find("  \"张三丰\"\n"), std::string::npos) << screens[1];
+    EXPECT_NE(again.out.find("ran document.body.textContent -> 我的订单南极人 纯棉四件套 1.8米床款式：米白 1.8米床 × 1订单号 " + listed), std::string::npos)
+        << again.out;
+    EXPECT_NE(screens[2].find("  \"张三丰\"\n"), std::string::npos) << screens[2];
+    EXPECT_EQ(again.out.find("手机号或密码错误"), std::string::npos) << again.out;
+    // The servers' records are theirs alone, and hold no password.
+    auto const accounts = m_folder / "home/standin/passport-accounts.json";
+    EXPECT_EQ(fs::status(accounts).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readFile(accounts).find("xinmima88"), std::string::npos);
+}
+
 TEST_F(ProgramTest, AFolderAtEachKeptPathIsSetAsideAndTheRoadKeepsItsData)
 {
     walkTheRoadOver(testing_support::Occupant::Folder);
@@ -1168,7 +1205,8 @@ TEST_F(ProgramTest, TheBrandScriptPagesTheBrandsAndOpensABrandsDeals)
     EXPECT_NE(screens[1].find("  \"3.5折起\"\n"), std::string::npos) << screens[1];
     EXPECT_NE(screens[1].find("\"雪纺连衣裙\""), std::string::npos) << screens[1];
     // A deal of the brand on its page, with one back arrow; `back` comes back to the brand's deals.
-    EXPECT_NE(screens[2].find("/m/deal/880120"), std::string::npos) << screens[2];
+    EXPECT_NE(screens[2].find("/m/deal/880201"), std::string::npos) << screens[2];
+    EXPECT_NE(result.out.find("-> 韩都衣舍旗舰店\n"), std::string::npos) << result.out;
     EXPECT_EQ(backArrowsOf(screens[2]), 1u) << screens[2];
     EXPECT_NE(screens[3].find("  \"3.5折起\"\n"), std::string::npos) << screens[3];
     EXPECT_NE(screens[4].find("  \"膳魔师\"\n"), std::string::npos) << screens[4];

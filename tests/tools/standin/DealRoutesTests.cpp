@@ -213,6 +213,40 @@ TEST_F(DealStandinTest, FavouritesAreKeptOnTheServerAndARepeatIsAConflictThatCom
     EXPECT_EQ(shops["items"].at(0).objectAs<app::VelmoShopVo>()->name, "韩都衣舍旗舰店");
 }
 
+// A brand's sale sells the brand's own deals: each brand has some, each is sold by a shop of the
+// brand, and its page and its shop's page name that shop.
+TEST_F(DealStandinTest, EachBrandSaleSellsTheBrandsOwnDeals)
+{
+    auto const envelope = kd::HostTable::shared().baseUrl("envelope");
+    auto json = [](std::string const& url) { return base::parseJson(get(url)->responseText()).value_or(base::Value()); };
+    auto const brands = json(envelope + "/api/v1/brand/branddeals?per_page=200")["objects"];
+    ASSERT_GT(brands.count(), 20u);
+    for (auto const& brand : brands.array()) {
+        auto const name = brand["name"].toText();
+        auto const deals = json(envelope + "/api/v1/brand/getdealsbyid?per_page=200&brand_id=" + brand["id"].toText())["objects"];
+        EXPECT_GE(deals.count(), 2u) << name;
+        EXPECT_EQ(static_cast<long long>(deals.count()), brand["deal_counts"].toInt64()) << name;
+        for (auto const& deal : deals.array()) {
+            auto const shop = deal["shop"]["name"].toText();
+            SCOPED_TRACE(deal["title"].toText() + " of " + name + " at " + shop);
+            EXPECT_NE(shop.find(name), std::string::npos);
+            EXPECT_NE(get(deal["wap_url"].toText())->responseText().find("<p id=\"shop\">" + shop + "</p>"), std::string::npos);
+            EXPECT_NE(get(deal["shop"]["click_url"].toText())->responseText().find("<h1 id=\"name\">" + shop + "</h1>"), std::string::npos);
+        }
+    }
+}
+
+// The own shop's product hands the app its picture on the static server running now (the order
+// screen shows it), whatever port the servers took.
+TEST_F(DealStandinTest, TheOwnShopsProductPictureIsOnTheRunningServer)
+{
+    auto& hosts = kd::HostTable::shared();
+    auto const page = get(hosts.baseUrl("h5Order") + "/product/880106")->responseText();
+    auto const picture = hosts.baseUrl("static") + "/deal/880106/normal_310x310.jpg";
+    EXPECT_NE(page.find("\"imageUrl\":\"" + picture + "\""), std::string::npos) << page;
+    EXPECT_EQ(get(picture)->statusCode(), 200);
+}
+
 // Every address the sample deals lead to (their pages, buy and share links, shops and pictures)
 // answers with a page or a picture, after the redirects a browser follows.
 TEST_F(DealStandinTest, EveryAddressTheSampleDealsLeadToIsServed)

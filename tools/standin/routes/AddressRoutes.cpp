@@ -1,5 +1,6 @@
 #include "platform/base/Text.h"
 #include "tools/standin/Context.h"
+#include "tools/standin/KeptState.h"
 #include "tools/standin/Replies.h"
 #include "tools/standin/routes/AddressBook.h"
 #include "tools/standin/routes/PassportUsers.h"
@@ -11,8 +12,9 @@
 #include <optional>
 #include <vector>
 
-// The delivery-address API: each signed-in user's addresses, kept in memory from the sample
-// data of data/addresses.json. Every request names the user ("user_id") and carries the
+// The delivery-address API: each signed-in user's addresses, from the sample data of
+// data/addresses.json until they change, then as the servers keep them (the store's
+// "addresses", by user id). Every request names the user ("user_id") and carries the
 // passport session token ("access_token"); a pair that doesn't match a session is refused with
 // "ret" 401. Replies are {"ret", "data", "msg"}; the detail of an unknown id is {"id": "0"}.
 
@@ -27,10 +29,36 @@ constexpr int unknownAddress = 3;
 constexpr long long firstId = 20100;
 
 struct AddressState {
-    bool seeded = false;
-    long long nextId = 0;
+    long long nextId = firstId;
     std::vector<base::Value> addresses;
+
+    void restore(Context& context, std::string const& user, base::Value const& kept)
+    {
+        if (kept.isDictionary()) {
+            nextId = std::max<long long>(firstId, kept["nextId"].toInt64());
+            for (auto const& address : kept["addresses"].array()) {
+                if (address.isDictionary() && address["id"].isText())
+                    addresses.push_back(address);
+            }
+            return;
+        }
+        for (auto const& sample : context.data("addresses")["users"][user].array()) {
+            auto address = sample;
+            address.set("id", std::to_string(++nextId));
+            address.set("userId", user);
+            addresses.push_back(std::move(address));
+        }
+    }
+    base::Value record() const { return base::Dictionary { { "nextId", nextId }, { "addresses", base::Array(addresses) } }; }
 };
+
+constexpr char const* addressesFile = "addresses";
+
+template<class Use>
+auto withAddresses(Context& context, std::string const& user, Use&& use)
+{
+    return withKeptUser<AddressState>(context, addressesFile, user, std::forward<Use>(use));
+}
 
 base::Value reply(int ret, base::Value data = {}, std::string const& message = {})
 {
@@ -52,20 +80,6 @@ std::optional<std::string> userOf(Context& context, httplib::Request const& requ
     if (id.empty() || id != parameter(request, "user_id"))
         return std::nullopt;
     return id;
-}
-
-void seed(Context& context, std::string const& user, AddressState& state)
-{
-    if (state.seeded)
-        return;
-    state.seeded = true;
-    state.nextId = firstId;
-    for (auto const& sample : context.data("addresses")["users"][user].array()) {
-        auto address = sample;
-        address.set("id", std::to_string(++state.nextId));
-        address.set("userId", user);
-        state.addresses.push_back(std::move(address));
-    }
 }
 
 std::vector<base::Value>::iterator findAddress(AddressState& state, std::string const& id)
@@ -129,10 +143,7 @@ void addAddressRoutes(Server& server, Context& context)
                 replyJson(response, reply(refusedSignIn, {}, "请先登录"));
                 return;
             }
-            replyJson(response, context.withUser<AddressState>(*user, [&](AddressState& state) {
-                seed(context, *user, state);
-                return handler(state, request);
-            }));
+            replyJson(response, withAddresses(context, *user, [&](AddressState& state) { return handler(state, request); }));
         };
     };
 
@@ -198,8 +209,7 @@ namespace standin {
 
 std::optional<base::Value> addressOfUser(Context& context, std::string const& user, std::string const& id)
 {
-    return context.withUser<AddressState>(user, [&](AddressState& state) -> std::optional<base::Value> {
-        seed(context, user, state);
+    return withAddresses(context, user, [&](AddressState& state) -> std::optional<base::Value> {
         auto found = findAddress(state, id);
         if (found == state.addresses.end())
             return std::nullopt;

@@ -12,8 +12,8 @@
 #include <sstream>
 
 // The personal centre's servers: the membership grade, the points accounts and history, the
-// order list page and coupons of the H5 order host, and the feedback endpoints with the
-// service's answers.
+// coupons of the H5 order host (its order list is in routes/OrderRoutes.cpp), and the feedback
+// endpoints with the service's answers.
 
 namespace standin {
 
@@ -107,16 +107,6 @@ void addPointsRoutes(Server& server, Context& context)
 
 void addOrderPageRoutes(Server& server, Context& context)
 {
-    server.Get("/h5/orders/h5_mr/get_order_list", [&context](httplib::Request const&, httplib::Response& response) {
-        auto const pictures = context.baseUrl("static") + "/";
-        std::string page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>我的订单</title></head><body><h1>我的订单</h1><ul>";
-        for (auto const& order : centreData(context)["orders"].array()) {
-            page += "<li><img src=\"" + pictures + order["picture"].toText() + "\"><p>" + order["title"].toText() + "</p><p>订单号 "
-                + order["id"].toText() + " · ¥" + order["price"].toText() + " · " + order["state"].toText() + "</p></li>";
-        }
-        page += "</ul></body></html>";
-        response.set_content(page, "text/html; charset=utf-8");
-    });
     server.Get("/h5/h5/api/coupons/usercoupons", [&context](httplib::Request const&, httplib::Response& response) {
         replyJson(response, base::Dictionary { { "status", 0 }, { "coupons", centreData(context)["coupons"] }, { "has_next", 0 } });
     });

@@ -1,8 +1,10 @@
 #include "platform/base/Format.h"
 #include "platform/base/Text.h"
 #include "tools/standin/Context.h"
+#include "tools/standin/KeptState.h"
 #include "tools/standin/Replies.h"
 #include "tools/standin/routes/DealReplies.h"
+#include "tools/standin/routes/PassportUsers.h"
 #include "tools/standin/routes/Routes.h"
 
 #include <algorithm>
@@ -22,13 +24,10 @@ base::Value const& catalogue(Context& context)
     return context.data("deals");
 }
 
+// A deal of the catalogue or of the brand sales.
 base::Value const* dealById(Context& context, long long id)
 {
-    for (auto const& deal : catalogue(context)["deals"].array()) {
-        if (deal["id"].toInt64() == id)
-            return &deal;
-    }
-    return nullptr;
+    return context.sampleDeal(id);
 }
 
 // The numbers of a comma-separated list, in order; pieces that are not numbers are left out.
@@ -183,9 +182,9 @@ void pagedDeals(httplib::Response& response, base::Array const& deals, httplib::
     replyJson(response, base::Dictionary { { "meta", page.meta }, { "objects", page.items } });
 }
 
-// The user a favourites request speaks for: the passport's session cookie, else its
+// The token a favourites request names: the passport's session cookie, else its
 // "access_token", else one shared guest.
-std::string favouritesUser(httplib::Request const& request)
+std::string favouritesToken(httplib::Request const& request)
 {
     static std::string const name = "passport_session=";
     auto cookies = request.get_header_value("Cookie");
@@ -200,10 +199,45 @@ std::string favouritesUser(httplib::Request const& request)
     return token.empty() ? "guest" : token;
 }
 
+// The user a favourites request speaks for: the account of the passport session it names (its
+// session cookie, else its "access_token"), else the token as given, else one shared guest.
+std::string favouritesUser(Context& context, httplib::Request const& request)
+{
+    auto const token = favouritesToken(request);
+    if (auto account = passportUserByToken(context, token))
+        return "user:" + (*account)["id"].toText();
+    return token;
+}
+
+// A user's favourite deals and shops, kept by the servers (the store's "favourites").
 struct Favourites {
     std::vector<long long> deals;
     std::vector<long long> shops;
+
+    void restore(Context&, std::string const&, base::Value const& kept)
+    {
+        for (auto const& id : kept["deals"].array())
+            deals.push_back(id.toInt64());
+        for (auto const& id : kept["shops"].array())
+            shops.push_back(id.toInt64());
+    }
+    base::Value record() const
+    {
+        auto list = [](std::vector<long long> const& ids) {
+            base::Array numbers;
+            for (auto id : ids)
+                numbers.emplace_back(id);
+            return numbers;
+        };
+        return base::Dictionary { { "deals", list(deals) }, { "shops", list(shops) } };
+    }
 };
+
+template<class Use>
+auto withFavourites(Context& context, httplib::Request const& request, Use&& use)
+{
+    return withKeptUser<Favourites>(context, "favourites", favouritesUser(context, request), std::forward<Use>(use));
+}
 
 enum class Kind { Deals,
     Shops };
@@ -213,17 +247,13 @@ std::vector<long long>& listOf(Favourites& favourites, Kind kind)
     return kind == Kind::Deals ? favourites.deals : favourites.shops;
 }
 
-// The shops of the catalogue's deals, each once.
+// The shops of the sample deals, each once.
 base::Array shopsReply(std::vector<long long> const& ids, Context& context)
 {
     base::Array shops;
     for (auto id : ids) {
-        for (auto const& deal : catalogue(context)["deals"].array()) {
-            if (deal["shop"]["id"].toInt64() == id) {
-                shops.push_back(shopReply(deal["shop"], context));
-                break;
-            }
-        }
+        if (auto const* shop = context.sampleShop(id))
+            shops.push_back(shopReply(*shop, context));
     }
     return shops;
 }
@@ -236,7 +266,7 @@ void changeFavourites(Context& context, httplib::Request const& request, httplib
         replyJson(response, base::Dictionary { { "status", 400 }, { "message", "缺少收藏的编号" } }, 400);
         return;
     }
-    bool changed = context.withUser<Favourites>(favouritesUser(request), [&](Favourites& favourites) {
+    bool changed = withFavourites(context, request, [&](Favourites& favourites) {
         auto& list = listOf(favourites, kind);
         bool any = false;
         for (auto id : ids) {
@@ -259,7 +289,7 @@ void changeFavourites(Context& context, httplib::Request const& request, httplib
 
 void listFavourites(Context& context, httplib::Request const& request, httplib::Response& response, Kind kind)
 {
-    auto ids = context.withUser<Favourites>(favouritesUser(request), [&](Favourites& favourites) { return listOf(favourites, kind); });
+    auto ids = withFavourites(context, request, [&](Favourites& favourites) { return listOf(favourites, kind); });
     char const* key = kind == Kind::Deals ? "deals" : "shops";
     if (parameter(request, "resultMode") == "ids") {
         base::Array numbers;

@@ -2,6 +2,7 @@
 #include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "tools/standin/Context.h"
+#include "tools/standin/KeptState.h"
 #include "tools/standin/Replies.h"
 #include "tools/standin/Standin.h"
 #include "tools/standin/routes/Routes.h"
@@ -53,6 +54,8 @@ struct Win {
     std::string code;
 };
 
+// A device's envelopes, as the server keeps them across its starts (the store's "envelopes", by
+// device); the SMS code waiting for its check is the run's alone.
 struct EnvelopeState {
     std::string day;
     int chances = 0;
@@ -63,7 +66,58 @@ struct EnvelopeState {
     std::vector<Coupon> coupons;
     std::map<std::string, Win> unclaimed; // by claim key
     std::string smsCode;
+
+    void restore(Context&, std::string const&, base::Value const& kept);
+    base::Value record() const;
 };
+
+void EnvelopeState::restore(Context&, std::string const&, base::Value const& kept)
+{
+    if (!kept.isDictionary())
+        return;
+    day = kept["day"].toText();
+    chances = kept["chances"].toInt();
+    claims = kept["claims"].toInt();
+    shared = kept["shared"].toBool();
+    balance = kept["balance"].toInt();
+    for (auto const& envelope : kept["envelopes"].array())
+        envelopes.push_back({ envelope["createTime"].toText(), envelope["endTime"].toText(), envelope["price"].toInt(), envelope["useFlag"].toInt() });
+    for (auto const& coupon : kept["coupons"].array())
+        coupons.push_back({ coupon["key"].toText(), coupon["code"].toText(), coupon["endTime"].toText() });
+    for (auto const& [key, win] : kept["unclaimed"].dictionary())
+        unclaimed[key] = { win["price"].toInt(), win["coupon"].toText(), win["msgcode"].toInt(), win["code"].toText() };
+}
+
+base::Value EnvelopeState::record() const
+{
+    base::Array envelopeList;
+    for (auto const& envelope : envelopes) {
+        envelopeList.push_back(base::Dictionary {
+            { "createTime", envelope.createTime }, { "endTime", envelope.endTime }, { "price", envelope.price }, { "useFlag", envelope.useFlag } });
+    }
+    base::Array couponList;
+    for (auto const& coupon : coupons)
+        couponList.push_back(base::Dictionary { { "key", coupon.key }, { "code", coupon.code }, { "endTime", coupon.endTime } });
+    base::Dictionary wins;
+    for (auto const& [key, win] : unclaimed)
+        wins.set(key, base::Dictionary { { "price", win.price }, { "coupon", win.coupon }, { "msgcode", win.msgcode }, { "code", win.code } });
+    return base::Dictionary {
+        { "day", day },
+        { "chances", chances },
+        { "claims", claims },
+        { "shared", shared },
+        { "balance", balance },
+        { "envelopes", std::move(envelopeList) },
+        { "coupons", std::move(couponList) },
+        { "unclaimed", std::move(wins) },
+    };
+}
+
+template<class Use>
+auto withDevice(Context& context, std::string const& device, Use&& use)
+{
+    return withKeptUser<EnvelopeState>(context, "envelopes", device, std::forward<Use>(use));
+}
 
 constexpr char const* saltSetting = "requestTokenSalt";
 constexpr char const* saltEnvironment = "MIRELLE_SECRET_REQUEST_TOKEN_SALT";
@@ -219,7 +273,7 @@ void addEnvelopeRoutes(Server& server, Context& context)
         auto device = signedDevice(request, response);
         if (!device)
             return;
-        auto reply = context.withUser<EnvelopeState>(*device, [&](EnvelopeState& state) {
+        auto reply = withDevice(context, *device, [&](EnvelopeState& state) {
             startDay(state, data());
             return base::Dictionary {
                 { "pricelist", data()["pricelist"] },
@@ -237,7 +291,7 @@ void addEnvelopeRoutes(Server& server, Context& context)
             auto device = signedDevice(request, response);
             if (!device)
                 return;
-            auto reply = context.withUser<EnvelopeState>(*device, [&](EnvelopeState& state) {
+            auto reply = withDevice(context, *device, [&](EnvelopeState& state) {
                 startDay(state, data());
                 base::Dictionary reply { { "status", 1 } };
                 if (state.chances <= 0) {
@@ -282,7 +336,7 @@ void addEnvelopeRoutes(Server& server, Context& context)
         auto device = signedDevice(request, response, !couponClaim);
         if (!device)
             return;
-        auto reply = context.withUser<EnvelopeState>(*device, [&](EnvelopeState& state) {
+        auto reply = withDevice(context, *device, [&](EnvelopeState& state) {
             startDay(state, data());
             auto found = state.unclaimed.find(parameter(request, "apikey"));
             if (found == state.unclaimed.end())
@@ -311,7 +365,7 @@ void addEnvelopeRoutes(Server& server, Context& context)
         if (!device)
             return;
         if (request.has_param("code")) {
-            bool const matches = context.withUser<EnvelopeState>(*device, [&](EnvelopeState& state) {
+            bool const matches = withDevice(context, *device, [&](EnvelopeState& state) {
                 return !state.smsCode.empty() && state.smsCode == parameter(request, "code");
             });
             replyJson(response, matches ? base::Dictionary { { "status", 0 }, { "msg", "验证成功" } } : base::Dictionary { { "status", 1 }, { "msg", "验证码错误" } });
@@ -323,7 +377,7 @@ void addEnvelopeRoutes(Server& server, Context& context)
             return;
         }
         auto code = std::to_string(context.randomBetween(100000, 999999));
-        context.withUser<EnvelopeState>(*device, [&](EnvelopeState& state) { state.smsCode = code; });
+        withDevice(context, *device, [&](EnvelopeState& state) { state.smsCode = code; });
         // The stand-in's SMS gateway: the person walking the app reads the code here.
         std::fprintf(stderr, "stand-in SMS to %s****%s: 【米瑞乐】您的验证码是%s，10分钟内有效。\n", mobile.substr(0, 3).c_str(),
             mobile.substr(7).c_str(), code.c_str());
@@ -335,7 +389,7 @@ void addEnvelopeRoutes(Server& server, Context& context)
         if (!device)
             return;
         bool const withList = parameter(request, "showlist") == "1";
-        auto reply = context.withUser<EnvelopeState>(*device, [&](EnvelopeState& state) {
+        auto reply = withDevice(context, *device, [&](EnvelopeState& state) {
             startDay(state, data());
             base::Dictionary reply {
                 { "status", 1 }, { "totalprice", state.balance }, { "share", state.shared ? 1 : 0 }, { "remaincount", state.chances }
@@ -358,7 +412,7 @@ void addEnvelopeRoutes(Server& server, Context& context)
         auto device = signedDevice(request, response);
         if (!device)
             return;
-        auto reply = context.withUser<EnvelopeState>(*device, [&](EnvelopeState& state) {
+        auto reply = withDevice(context, *device, [&](EnvelopeState& state) {
             startDay(state, data());
             bool const first = !state.shared;
             if (first) {
@@ -375,7 +429,7 @@ void addEnvelopeRoutes(Server& server, Context& context)
         if (!device)
             return;
         auto pictures = context.baseUrl("static") + "/envelopes/";
-        auto list = context.withUser<EnvelopeState>(*device, [&](EnvelopeState& state) {
+        auto list = withDevice(context, *device, [&](EnvelopeState& state) {
             base::Array list;
             for (auto it = state.coupons.rbegin(); it != state.coupons.rend(); ++it) {
                 auto const& coupon = data()["coupons"][it->key];
@@ -400,7 +454,7 @@ void addEnvelopeRoutes(Server& server, Context& context)
         auto device = signedDevice(request, response);
         if (!device)
             return;
-        auto left = context.withUser<EnvelopeState>(*device, [&](EnvelopeState& state) {
+        auto left = withDevice(context, *device, [&](EnvelopeState& state) {
             state.day.clear();
             startDay(state, data());
             return state.chances;

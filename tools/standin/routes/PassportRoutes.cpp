@@ -1,13 +1,12 @@
-#include "platform/base/FileManager.h"
 #include "platform/base/Format.h"
-#include "platform/base/Json.h"
 #include "tools/standin/Context.h"
+#include "tools/standin/PasswordHash.h"
 #include "tools/standin/Replies.h"
 #include "tools/standin/routes/PassportUsers.h"
 #include "tools/standin/routes/Routes.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <httplib.h>
 #include <map>
 
@@ -18,7 +17,10 @@ namespace {
 struct Account {
     long long id = 0;
     std::string phone;
-    std::string password;
+    // A sample account's password, as the sample data has it; never kept.
+    std::string samplePassword;
+    // The password of an account made or changed on these servers, as hashPassword() keeps it.
+    base::Value passwordHash;
     std::string name;
     std::string inviteCode;
     bool active = false;
@@ -31,45 +33,65 @@ struct Accounts {
     bool loaded = false;
     std::vector<Account> accounts;
     std::map<std::string, long long> sessions; // access token -> account id
+    std::map<std::string, std::string> devices; // access token -> the device it was opened on
     long long nextId = 20001;
     std::string smsCode = "123456";
 };
 
 constexpr char const* everyone = "passport";
-
-// The sessions outlast a start in the kept folder, as a real server's do, so an app that kept its
-// token stays signed in. The file holds access tokens: it is the servers' own (mode 0600).
-std::filesystem::path sessionsFile(Context& context)
-{
-    return context.keptFolder().empty() ? std::filesystem::path() : context.keptFolder() / "passport-sessions.json";
-}
+// The servers' records (ServerStore): the accounts made or changed here by id, and the sessions
+// ({"sessions": {token: account id}, "devices": {token: device id}}), which hold access tokens.
+constexpr char const* accountsFile = "passport-accounts";
+constexpr char const* sessionsFile = "passport-sessions";
 
 void readSessions(Accounts& state, Context& context)
 {
-    auto const path = sessionsFile(context);
-    if (path.empty())
-        return;
-    constexpr std::uint64_t limit = 4 << 20;
-    auto bytes = base::FileManager::readKeptFile(path.string(), limit);
-    auto kept = bytes ? base::parseJson(*bytes) : std::nullopt;
-    if (!kept || !(*kept)["sessions"].isDictionary())
-        return;
-    for (auto const& [token, account] : (*kept)["sessions"].dictionary()) {
+    auto const sessions = context.store().record(sessionsFile, "sessions");
+    auto const devices = context.store().record(sessionsFile, "devices");
+    for (auto const& [token, account] : sessions.dictionary()) {
         if (!token.empty() && account.isInt())
             state.sessions[token] = account.toInt64();
+    }
+    for (auto const& [token, device] : devices.dictionary()) {
+        if (state.sessions.contains(token) && device.isText())
+            state.devices[token] = device.text();
     }
 }
 
 void keepSessions(Accounts const& state, Context& context)
 {
-    auto const path = sessionsFile(context);
-    if (path.empty() || !base::FileManager::createDirectory(context.keptFolder().string()))
-        return;
     base::Dictionary sessions;
-    for (auto const& [token, account] : state.sessions)
+    base::Dictionary devices;
+    for (auto const& [token, account] : state.sessions) {
         sessions.set(token, account);
-    if (auto text = base::writeJson(base::Dictionary { { "sessions", std::move(sessions) } }))
-        base::FileManager::writeAtomically(path.string(), *text, base::FileProtection::UserData);
+        if (auto device = state.devices.find(token); device != state.devices.end())
+            devices.set(token, device->second);
+    }
+    context.store().keep(sessionsFile, "devices", std::move(devices));
+    context.store().keep(sessionsFile, "sessions", std::move(sessions));
+}
+
+// An account as the servers keep it: its password only as a hash, and a sample account's not at
+// all (the sample data has it).
+void keepAccount(Account const& account, Context& context)
+{
+    base::Dictionary record {
+        { "id", account.id },
+        { "phone_number", account.phone },
+        { "user_name", account.name },
+        { "invite_code", account.inviteCode },
+        { "active_status", account.active ? 1 : 0 },
+        { "login", account.login },
+    };
+    if (!account.passwordHash.isNil())
+        record.set("password", account.passwordHash);
+    context.store().keep(accountsFile, std::to_string(account.id), std::move(record));
+}
+
+Account accountOf(base::Value const& record)
+{
+    return Account { record["id"].toInt64(), record["phone_number"].toText(), {}, {}, record["user_name"].toText(),
+        record["invite_code"].toText(), record["active_status"].toInt() != 0, record["login"].toText() };
 }
 
 void load(Accounts& state, Context& context)
@@ -82,9 +104,27 @@ void load(Accounts& state, Context& context)
     if (data["smsCode"].isText())
         state.smsCode = data["smsCode"].text();
     for (auto const& user : data["users"].array()) {
-        state.accounts.push_back(Account { user["id"].toInt64(), user["phone_number"].toText(), user["password"].toText(),
-            user["user_name"].toText(), user["invite_code"].toText(), user["active_status"].toInt() != 0, user["login"].toText() });
+        state.accounts.push_back(accountOf(user));
+        state.accounts.back().samplePassword = user["password"].toText();
     }
+    // What changed here since: new accounts, and sample ones with a new password or phone.
+    for (auto const& [key, record] : context.store().records(accountsFile)) {
+        auto kept = accountOf(record);
+        if (kept.id <= 0)
+            continue;
+        kept.passwordHash = record["password"];
+        auto same = std::find_if(state.accounts.begin(), state.accounts.end(), [&](Account const& a) { return a.id == kept.id; });
+        if (same == state.accounts.end()) {
+            state.accounts.push_back(std::move(kept));
+            continue;
+        }
+        kept.samplePassword = same->samplePassword;
+        if (kept.passwordHash.isNil())
+            kept.passwordHash = same->passwordHash;
+        *same = std::move(kept);
+    }
+    for (auto const& account : state.accounts)
+        state.nextId = std::max<long long>(state.nextId, account.id + 1);
 }
 
 template<class Use>
@@ -135,15 +175,35 @@ std::string newToken(Context& context)
         static_cast<unsigned long long>(context.random()));
 }
 
-std::string openSession(Accounts& state, Account const& account, Context& context)
+// A new session of the account on the device the request names (its "deviceId", "" for none).
+std::string openSession(Accounts& state, Account const& account, std::string const& device, Context& context)
 {
     // Kept sessions came from earlier starts with the same seed: a new one never takes their token.
     auto token = newToken(context);
     while (state.sessions.contains(token))
         token = newToken(context);
     state.sessions[token] = account.id;
+    if (!device.empty())
+        state.devices[token] = device;
     keepSessions(state, context);
     return token;
+}
+
+Account* findId(Accounts& state, long long id)
+{
+    for (auto& account : state.accounts) {
+        if (account.id == id)
+            return &account;
+    }
+    return nullptr;
+}
+
+// Whether `password` is the account's: its hash, else the sample data's password.
+bool passwordOf(Account const& account, std::string const& password)
+{
+    if (!account.passwordHash.isNil())
+        return passwordMatches(account.passwordHash, password);
+    return !account.samplePassword.empty() && account.samplePassword == password;
 }
 
 void message(httplib::Response& response, int status, char const* text)
@@ -173,15 +233,19 @@ bool elevenDigits(std::string const& phone)
 void renewSession(Context& context, httplib::Request const& request, httplib::Response& response)
 {
     auto token = parameter(request, "mobile_access_token");
+    auto const device = parameter(request, "deviceId");
     auto reply = withAccounts(context, [&](Accounts& state) -> std::optional<base::Value> {
         auto session = state.sessions.find(token);
         if (token.empty() || session == state.sessions.end())
             return std::nullopt;
-        for (auto const& account : state.accounts) {
-            if (account.id == session->second)
-                return userReply(account, token);
+        auto const* account = findId(state, session->second);
+        if (!account)
+            return std::nullopt;
+        if (!device.empty() && state.devices[token] != device) {
+            state.devices[token] = device;
+            keepSessions(state, context);
         }
-        return std::nullopt;
+        return userReply(*account, token);
     });
     if (!reply)
         return message(response, 401, "登录已过期，请重新登录");
@@ -198,6 +262,7 @@ void sessions(Context& context, httplib::Request const& request, httplib::Respon
         if (token.empty())
             token = sessionCookie(request);
         withAccounts(context, [&](Accounts& state) {
+            state.devices.erase(token);
             if (state.sessions.erase(token))
                 keepSessions(state, context);
         });
@@ -210,12 +275,20 @@ void sessions(Context& context, httplib::Request const& request, httplib::Respon
         return renewSession(context, request, response);
     auto phone = parameter(request, "phone_number");
     auto password = parameter(request, "password");
-    auto reply = withAccounts(context, [&](Accounts& state) -> std::optional<base::Value> {
+    // The password is checked outside the lock every request shares: a hash takes its time.
+    auto named = withAccounts(context, [&](Accounts& state) -> std::optional<Account> {
         auto* account = findSignIn(state, phone);
-        if (!account || account->password != password)
-            return std::nullopt;
-        return userReply(*account, openSession(state, *account, context));
+        return account ? std::optional<Account>(*account) : std::nullopt;
     });
+    std::optional<base::Value> reply;
+    if (named && passwordOf(*named, password)) {
+        reply = withAccounts(context, [&](Accounts& state) -> std::optional<base::Value> {
+            auto* account = findId(state, named->id);
+            if (!account)
+                return std::nullopt;
+            return userReply(*account, openSession(state, *account, parameter(request, "deviceId"), context));
+        });
+    }
     if (!reply)
         return message(response, 401, "手机号或密码错误");
     response.set_header("Set-Cookie", "passport_session=" + (*reply)["access_token"].text() + "; Path=/; HttpOnly; Secure");
@@ -258,12 +331,19 @@ void signUp(Context& context, httplib::Request const& request, httplib::Response
         return message(response, 400, "验证码错误");
     if (password.size() < 6 || password != parameter(request, "password_confirmation"))
         return message(response, 400, "两次输入的密码不一致");
+    auto taken = [&](Accounts& state) { return findPhone(state, phone) != nullptr; };
+    if (withAccounts(context, taken))
+        return message(response, 400, "手机号对应的用户已存在，请直接登录");
+    auto hash = hashPassword(password);
+    if (hash.isNil())
+        return message(response, 500, "服务器繁忙，请稍后再试");
     auto reply = withAccounts(context, [&](Accounts& state) -> std::optional<base::Value> {
-        if (findPhone(state, phone))
+        if (taken(state))
             return std::nullopt;
-        Account account { state.nextId++, phone, password, phone, base::format("MR%04lld", state.nextId % 10000), true };
+        Account account { state.nextId++, phone, {}, hash, phone, base::format("MR%04lld", state.nextId % 10000), true, {} };
         state.accounts.push_back(account);
-        return userReply(account, openSession(state, account, context));
+        keepAccount(account, context);
+        return userReply(account, openSession(state, account, parameter(request, "deviceId"), context));
     });
     if (!reply)
         return message(response, 400, "手机号对应的用户已存在，请直接登录");
@@ -277,11 +357,13 @@ void passwords(Context& context, httplib::Request const& request, httplib::Respo
         return message(response, 400, "验证码错误");
     auto phone = parameter(request, "phone_number");
     auto password = parameter(request, "password");
+    auto hash = password.size() < 6 ? base::Value() : hashPassword(password);
     bool changed = withAccounts(context, [&](Accounts& state) {
         auto* account = findPhone(state, phone);
-        if (!account || password.size() < 6)
+        if (!account || hash.isNil())
             return false;
-        account->password = password;
+        account->passwordHash = hash;
+        keepAccount(*account, context);
         return true;
     });
     if (!changed)
@@ -303,14 +385,13 @@ void bindPhone(Context& context, httplib::Request const& request, httplib::Respo
             return "请先登录";
         if (findPhone(state, phone))
             return "该手机号已绑定其他账号";
-        for (auto& account : state.accounts) {
-            if (account.id == userId) {
-                account.phone = phone;
-                account.active = true;
-                return nullptr;
-            }
-        }
-        return "用户不存在";
+        auto* account = findId(state, userId);
+        if (!account)
+            return "用户不存在";
+        account->phone = phone;
+        account->active = true;
+        keepAccount(*account, context);
+        return nullptr;
     });
     if (result)
         return replyJson(response, base::Dictionary { { "status", 2 }, { "message", result } });
@@ -331,9 +412,21 @@ std::optional<base::Value> passportUserByToken(Context& context, std::string con
         auto session = state.sessions.find(token);
         if (session == state.sessions.end())
             return std::nullopt;
-        for (auto const& account : state.accounts) {
-            if (account.id == session->second)
-                return userReply(account, token);
+        auto const* account = findId(state, session->second);
+        return account ? std::optional<base::Value>(userReply(*account, token)) : std::nullopt;
+    });
+}
+
+std::optional<long long> passportUserOnDevice(Context& context, std::string const& inviteCode, std::string const& device)
+{
+    if (inviteCode.empty() || device.empty())
+        return std::nullopt;
+    return withAccounts(context, [&](Accounts& state) -> std::optional<long long> {
+        for (auto const& [token, id] : state.sessions) {
+            auto const* account = findId(state, id);
+            auto const opened = state.devices.find(token);
+            if (account && account->inviteCode == inviteCode && opened != state.devices.end() && opened->second == device)
+                return id;
         }
         return std::nullopt;
     });

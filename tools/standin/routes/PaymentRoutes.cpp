@@ -26,8 +26,8 @@
 // the variant "sku_num" names (the product's own by default), to whoever opens them and pay
 // through the app's bridge ("ali_pay", "weixin_pay"); the own shop's product pages lead there.
 //
-// Orders of every user live in one list in memory: 待付款 (1), 待发货 (2, paid), 已完成 (4,
-// confirmed), 已取消 (5).
+// Orders of every user live in one list (routes/CreditOrders.h), which the servers keep across
+// their starts: 待付款 (1), 待发货 (2, paid), 已完成 (4, confirmed), 已取消 (5).
 
 namespace standin {
 
@@ -36,11 +36,6 @@ namespace {
 constexpr char const* kPaymentHtml = "text/html; charset=utf-8";
 // The orders of the H5 pages belong to this pseudo user.
 constexpr char const* pageUser = "h5";
-
-struct PaymentState {
-    long long nextSequence = 0;
-    std::vector<base::Value> orders;
-};
 
 base::Value const& paymentData(Context& context)
 {
@@ -129,22 +124,6 @@ std::optional<base::Decimal> postageTo(base::Value const& product, std::string c
     return postageOf(product, count);
 }
 
-// Keys of an order that are the stand-in's own, left out of replies.
-bool isPrivateKey(std::string const& key)
-{
-    return key.starts_with("_");
-}
-
-base::Value publicOrder(base::Value const& order)
-{
-    base::Dictionary shown;
-    for (auto const& [key, value] : order.dictionary()) {
-        if (!isPrivateKey(key))
-            shown.set(key, value);
-    }
-    return shown;
-}
-
 void setState(base::Value& order, char const* state, char const* text)
 {
     order.set("orderState", state);
@@ -153,7 +132,7 @@ void setState(base::Value& order, char const* state, char const* text)
 
 // The app's own order screen names one of the user's addresses: the postage then goes by its
 // province (postageTo). Without one the postage is the product's own.
-base::Value makeOrder(Context& context, PaymentState& state, std::string const& user, base::Value const& product, base::Value const& sku, int count,
+base::Value makeOrder(Context& context, CreditOrderBook& state, std::string const& user, base::Value const& product, base::Value const& sku, int count,
     base::Dictionary const& receiver, std::optional<base::Decimal> givenPostage = std::nullopt)
 {
     auto const price = base::Decimal::fromText(product["price"].toText());
@@ -168,7 +147,7 @@ base::Value makeOrder(Context& context, PaymentState& state, std::string const& 
         { "curPrice", price.text() },
         { "curScore", product["score"].toText() },
         { "productName", product["title"] },
-        { "imagesUrl", context.baseUrl("static") + "/" + product["picture"].toText() },
+        { "_picture", product["picture"] },
         { "postage", postage.text() },
         { "sellerQq", paymentData(context)["sellerQq"] },
         { "skuDesc", base::Array { base::Dictionary { { "name", "款式" }, { "value", skuText(sku) } } } },
@@ -182,7 +161,7 @@ base::Value makeOrder(Context& context, PaymentState& state, std::string const& 
     return order;
 }
 
-base::Value* findOrder(PaymentState& state, std::string const& id, std::optional<std::string> const& user)
+base::Value* findOrder(CreditOrderBook& state, std::string const& id, std::optional<std::string> const& user)
 {
     for (auto& order : state.orders) {
         if (order["orderId"].toText() == id && (!user || order["_user"].toText() == *user))
@@ -252,11 +231,6 @@ std::string scriptJson(base::Value const& value)
     return base::replaceAll(base::writeJson(value).value_or("null"), "</", "<\\/");
 }
 
-std::string yuan(std::string const& fen)
-{
-    return (base::Decimal::fromText(fen) * base::Decimal::fromText("0.01")).text();
-}
-
 std::string page(std::string const& title, std::string const& body)
 {
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>"
@@ -273,7 +247,7 @@ std::string confirmPage(Context& context, base::Value const& product, base::Valu
     auto const payLink = "pay.html?product_id=" + id + "&sku_num=" + base::escapeMarkup(sku["skuNum"].toText()) + "&count=" + std::to_string(count);
     std::string body = "<h1>确认订单</h1><img src=\"" + base::escapeMarkup(context.baseUrl("static") + "/" + product["picture"].toText()) + "\">"
         + "<p>" + base::escapeMarkup(product["title"].toText()) + "</p><p>款式：" + base::escapeMarkup(skuText(sku)) + "</p>"
-        + "<p>数量：" + std::to_string(count) + "</p><p>合计：¥" + yuan(amount.text()) + "</p><p id=\"methods\"></p><ul>"
+        + "<p>数量：" + std::to_string(count) + "</p><p>合计：¥" + yuanOfFen(amount.text()) + "</p><p id=\"methods\"></p><ul>"
         + "<li><a id=\"alipay\" href=\"" + payLink + "&channel=alipay\">支付宝支付</a></li>"
         + "<li><a id=\"weixin\" href=\"" + payLink + "&channel=weixin\">微信支付</a></li></ul>"
         + R"(<script>
@@ -299,7 +273,7 @@ std::string payPage(base::Value const& order, base::Value const& record, bool we
 {
     auto const id = order["orderId"].toText();
     std::string body = "<h1>订单支付</h1><p>订单号 " + base::escapeMarkup(id) + "</p><p>" + base::escapeMarkup(order["productName"].toText())
-        + "</p><p>应付：¥" + yuan(order["amount"].toText()) + "</p><p id=\"status\">" + (weixin ? "正在打开微信…" : "正在打开支付宝…")
+        + "</p><p>应付：¥" + yuanOfFen(order["amount"].toText()) + "</p><p id=\"status\">" + (weixin ? "正在打开微信…" : "正在打开支付宝…")
         + "</p><p><a href=\"order.html?order_id=" + base::escapeMarkup(id) + "\">查看订单</a></p>"
         + "<script>\nwindow.replies = [];\nvar payRecord = " + scriptJson(record) + ";\nvar handler = '" + (weixin ? "weixin_pay" : "ali_pay") + "';\n"
         + R"(window.onMirelleBridgeReady = function (bridge) {
@@ -318,31 +292,17 @@ std::string payPage(base::Value const& order, base::Value const& record, bool we
 std::string orderPage(base::Value const& order)
 {
     std::string body = "<h1>订单详情</h1><p>订单号 " + base::escapeMarkup(order["orderId"].toText()) + "</p><p>"
-        + base::escapeMarkup(order["productName"].toText()) + "</p><p>实付：¥" + yuan(order["amount"].toText()) + "</p><p id=\"state\">"
+        + base::escapeMarkup(order["productName"].toText()) + "</p><p>实付：¥" + yuanOfFen(order["amount"].toText()) + "</p><p id=\"state\">"
         + base::escapeMarkup(order["stateDesc"].toText()) + "</p>";
     return page("订单详情", body);
 }
 
 } // namespace
 
-std::string creditOrderListHtml(Context& context)
-{
-    auto orders = context.withUser<PaymentState>("orders", [](PaymentState& state) { return state.orders; });
-    std::string list = "<ul>";
-    for (auto it = orders.rbegin(); it != orders.rend(); ++it) {
-        auto const& order = *it;
-        list += "<li><p>" + base::escapeMarkup(order["productName"].toText()) + "</p><p>款式：" + base::escapeMarkup(order["skuDesc"].at(0)["value"].toText())
-            + " × " + base::escapeMarkup(order["count"].toText()) + "</p><p>订单号 " + base::escapeMarkup(order["orderId"].toText()) + " · 实付 ¥"
-            + yuan(order["amount"].toText()) + " · " + base::escapeMarkup(order["stateDesc"].toText()) + "</p><p>收货人 "
-            + base::escapeMarkup(order["receiverName"].toText()) + "</p></li>";
-    }
-    return list + "</ul>";
-}
-
 void addPaymentRoutes(Server& server, Context& context)
 {
     // Every order in one place: the server notice names an order, not a user.
-    auto withOrders = [&context](auto use) { return context.withUser<PaymentState>("orders", use); };
+    auto withOrders = [&context](auto use) { return withCreditOrders(context, use); };
     auto signedIn = [&context, withOrders](auto handler) {
         return [&context, withOrders, handler](httplib::Request const& request, httplib::Response& response) {
             auto user = paymentUserOf(context, request);
@@ -350,7 +310,7 @@ void addPaymentRoutes(Server& server, Context& context)
                 replyJson(response, reply("401", "请先登录"));
                 return;
             }
-            replyJson(response, withOrders([&](PaymentState& state) { return handler(state, *user, request); }));
+            replyJson(response, withOrders([&](CreditOrderBook& state) { return handler(state, *user, request); }));
         };
     };
 
@@ -368,7 +328,7 @@ void addPaymentRoutes(Server& server, Context& context)
             if (!address)
                 return replyJson(response, reply("1004", "收货地址不存在"));
         }
-        replyJson(response, withOrders([&](PaymentState& state) {
+        replyJson(response, withOrders([&](CreditOrderBook& state) {
             auto product = productOf(context, parameter(request, "product_id"));
             if (!product || !sellsSku(*product, parameter(request, "sku_num")))
                 return reply("1001", "商品不存在");
@@ -398,23 +358,23 @@ void addPaymentRoutes(Server& server, Context& context)
             return reply("0", "成功", order["orderId"]);
         }));
     });
-    server.Post("/orders/credits/pay", signedIn([&context](PaymentState& state, std::string const& user, httplib::Request const& request) {
+    server.Post("/orders/credits/pay", signedIn([&context](CreditOrderBook& state, std::string const& user, httplib::Request const& request) {
         auto* order = findOrder(state, parameter(request, "order_id"), user);
         if (!order)
             return base::Value(base::Dictionary { { "successful", false }, { "error_code", "404" }, { "error_msg", "订单不存在" } });
         return payRecord(context, *order, parameter(request, "pay_channel") == "weixin");
     }));
-    server.Get("/orders/credits/detail", signedIn([](PaymentState& state, std::string const& user, httplib::Request const& request) {
+    server.Get("/orders/credits/detail", signedIn([&context](CreditOrderBook& state, std::string const& user, httplib::Request const& request) {
         auto* order = findOrder(state, parameter(request, "order_id"), user);
-        return reply("0", "成功", order ? publicOrder(*order) : base::Value::emptyDictionary());
+        return reply("0", "成功", order ? publicCreditOrder(context, *order) : base::Value::emptyDictionary());
     }));
-    server.Get("/orders/credits/query", signedIn([](PaymentState& state, std::string const& user, httplib::Request const& request) {
+    server.Get("/orders/credits/query", signedIn([&context](CreditOrderBook& state, std::string const& user, httplib::Request const& request) {
         constexpr int pageSize = 10;
         int const pageNumber = std::max(1, base::Value(parameter(request, "page")).toInt());
         base::Array mine;
         for (auto it = state.orders.rbegin(); it != state.orders.rend(); ++it) {
             if ((*it)["_user"].toText() == user)
-                mine.push_back(publicOrder(*it));
+                mine.push_back(publicCreditOrder(context, *it));
         }
         int const pageCount = static_cast<int>((mine.size() + pageSize - 1) / pageSize);
         base::Array shown;
@@ -424,7 +384,7 @@ void addPaymentRoutes(Server& server, Context& context)
         body.set("pageCount", pageCount);
         return body;
     }));
-    server.Post("/orders/credits/cancel", signedIn([](PaymentState& state, std::string const& user, httplib::Request const& request) {
+    server.Post("/orders/credits/cancel", signedIn([](CreditOrderBook& state, std::string const& user, httplib::Request const& request) {
         auto* order = findOrder(state, parameter(request, "order_id"), user);
         if (!order)
             return reply("3", "订单不存在");
@@ -434,7 +394,7 @@ void addPaymentRoutes(Server& server, Context& context)
         order->set("cancelTime", paymentTimeText());
         return reply("0", "成功");
     }));
-    server.Post("/orders/credits/delete", signedIn([](PaymentState& state, std::string const& user, httplib::Request const& request) {
+    server.Post("/orders/credits/delete", signedIn([](CreditOrderBook& state, std::string const& user, httplib::Request const& request) {
         auto* order = findOrder(state, parameter(request, "order_id"), user);
         if (!order)
             return reply("3", "订单不存在");
@@ -444,7 +404,7 @@ void addPaymentRoutes(Server& server, Context& context)
         state.orders.erase(state.orders.begin() + (order - state.orders.data()));
         return reply("0", "成功");
     }));
-    server.Post("/orders/credits/confirm", signedIn([](PaymentState& state, std::string const& user, httplib::Request const& request) {
+    server.Post("/orders/credits/confirm", signedIn([](CreditOrderBook& state, std::string const& user, httplib::Request const& request) {
         auto* order = findOrder(state, parameter(request, "order_id"), user);
         if (!order)
             return reply("3", "订单不存在");
@@ -455,7 +415,7 @@ void addPaymentRoutes(Server& server, Context& context)
     }));
     // The payment network's notice: Alipay names the order ("out_trade_no"), WeChat its prepay id.
     server.Post("/orders/credits/notify", [withOrders](httplib::Request const& request, httplib::Response& response) {
-        bool const paid = withOrders([&](PaymentState& state) {
+        bool const paid = withOrders([&](CreditOrderBook& state) {
             if (parameter(request, "trade_status") != "TRADE_SUCCESS")
                 return false;
             auto const orderId = parameter(request, "out_trade_no");
@@ -477,7 +437,7 @@ void addPaymentRoutes(Server& server, Context& context)
         std::string body = "<h1>积分商城</h1><ul>";
         for (auto const& product : paymentData(context)["products"].array()) {
             body += "<li><a href=\"confirm.html?product_id=" + product["productId"].toText() + "\">" + base::escapeMarkup(product["title"].toText())
-                + " ¥" + yuan(product["price"].toText()) + "</a></li>";
+                + " ¥" + yuanOfFen(product["price"].toText()) + "</a></li>";
         }
         response.set_content(page("积分商城", body + "</ul>"), kPaymentHtml);
     });
@@ -500,7 +460,7 @@ void addPaymentRoutes(Server& server, Context& context)
             return;
         }
         bool const weixin = parameter(request, "channel") == "weixin";
-        auto text = withOrders([&](PaymentState& state) {
+        auto text = withOrders([&](CreditOrderBook& state) {
             base::Dictionary receiver { { "receiverName", "王芳" }, { "receiverMobile", "13800138000" },
                 { "receiverAddress", "浙江省杭州市西湖区文三路 90 号" } };
             auto order = makeOrder(context, state, pageUser, *product, skuOf(*product, parameter(request, "sku_num")), count, receiver);
@@ -511,7 +471,7 @@ void addPaymentRoutes(Server& server, Context& context)
         response.set_content(text, kPaymentHtml);
     });
     server.Get("/h5/order/order.html", [withOrders](httplib::Request const& request, httplib::Response& response) {
-        auto text = withOrders([&](PaymentState& state) -> std::optional<std::string> {
+        auto text = withOrders([&](CreditOrderBook& state) -> std::optional<std::string> {
             auto* order = findOrder(state, parameter(request, "order_id"), std::nullopt);
             if (!order)
                 return std::nullopt;

@@ -8,16 +8,15 @@
 
 namespace standin {
 
-// A shop's page on the mobile site, "/m/shop/<id>", for the shops of data/deals.json.
+// A shop's page on the mobile site, "/m/shop/<id>", for the shops of the sample deals
+// (Context::sampleShop).
 void addShopPageRoutes(Server& server, Context& context)
 {
     std::string const mobile = "/m"; // the role's path in hosts.json
     server.Get(mobile + R"(/shop/(\d+))", [&context](httplib::Request const& request, httplib::Response& response) {
         auto const id = std::stoll(request.matches[1].str());
-        for (auto const& deal : context.data("deals")["deals"].array()) {
-            auto const& shop = deal["shop"];
-            if (shop["id"].toInt64() != id)
-                continue;
+        if (auto const* found = context.sampleShop(id)) {
+            auto const& shop = *found;
             auto const name = base::escapeMarkup(shop["name"].toText());
             std::string page = "<h1 id=\"name\">" + name + "</h1><p id=\"rate\">店铺评分 " + base::escapeMarkup(shop["rate"].toText()) + "</p>";
             page += base::format("<p id=\"items\">共%lld件宝贝</p>", shop["items_count"].toInt64());

@@ -12,7 +12,8 @@
 //   --data DIR     the sample data folder
 //   --hosts FILE   the host list whose roles are served (default the app's hosts.json)
 //   --work DIR     where the CA file is written (default a temporary folder)
-//   --keep DIR     where the servers keep what outlasts a start (the passport's sessions; default none)
+//   --keep DIR     where the servers keep what outlasts a start (accounts, sessions, addresses, orders,
+//                  envelopes, favourites; default none)
 //   --switch K=C   a configuration switch over the sample's (repeatable)
 //   --verbose      print each request on stderr
 int main(int argc, char** argv)

@@ -1,0 +1,286 @@
+#include "platform/base/Digest.h"
+#include "platform/base/FileManager.h"
+#include "platform/base/Json.h"
+#include "tools/standin/ServerStore.h"
+#include "tools/standin/Standin.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using standin::Standin;
+
+std::string fileText(fs::path const& path)
+{
+    return base::FileManager::readText(path.string(), 1 << 20).value_or("");
+}
+
+bool privateFile(fs::path const& path)
+{
+    return (fs::status(path).permissions() & fs::perms::all) == (fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// The servers a person's phone talks to, started, stopped and started again on one kept folder,
+// as the program does across its restarts; driven over HTTP as the app drives them.
+class KeptRecordsTest : public ::testing::Test {
+protected:
+    static constexpr char const* openudid = "0123456789abcdef0123456789abcdef01234567";
+
+    void SetUp() override
+    {
+        auto pattern = (fs::temp_directory_path() / "standin-kept-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+        std::ofstream(m_folder / "hosts.json") << R"({"hosts": {"passport": "http://127.0.0.1:1", "envelope": "http://127.0.0.1:1",
+            "userApi": "http://127.0.0.1:1", "buyApi": "http://127.0.0.1:1", "h5Order": "http://127.0.0.1:1/h5",
+            "static": "http://127.0.0.1:1/static"}})";
+    }
+    void TearDown() override
+    {
+        servers.reset();
+        fs::remove_all(m_folder);
+    }
+
+    // Stops the servers running (if any) and starts them again on the same kept folder.
+    void restart()
+    {
+        servers.reset();
+        Standin::Options options;
+        options.seed = 5;
+        options.hostsTemplate = m_folder / "hosts.json";
+        options.workFolder = m_folder / ("work" + std::to_string(++m_starts));
+        options.keptFolder = kept();
+        servers = std::make_unique<Standin>(options);
+        servers->start();
+    }
+    fs::path kept() const { return m_folder / "kept"; }
+
+    // The reply to a request of a role's server: parsed JSON with the status in "_http", or the
+    // page's text in "_text".
+    base::Value ask(char const* method, char const* role, std::string const& path, httplib::Params params = {})
+    {
+        auto const url = servers->url(role);
+        httplib::Client client(url.substr(0, url.find('/', url.find("//") + 2)));
+        auto reply = std::string(method) == "POST" ? client.Post(rolePath(role, path), params)
+                                                   : client.Get(rolePath(role, path), params, httplib::Headers {});
+        EXPECT_TRUE(reply) << path;
+        if (!reply)
+            return {};
+        auto value = base::parseJson(reply->body).value_or(base::Value::emptyDictionary());
+        if (!value.isDictionary())
+            value = base::Value::emptyDictionary();
+        value.set("_http", reply->status);
+        value.set("_text", reply->body);
+        return value;
+    }
+    // A path under a role's base path ("/h5" for the H5 order host).
+    std::string rolePath(char const* role, std::string const& path)
+    {
+        auto const url = servers->url(role);
+        auto const afterHost = url.find('/', url.find("//") + 2);
+        return (afterHost == std::string::npos ? std::string() : url.substr(afterHost)) + path;
+    }
+    // A sign-in on the device `device`: the passport's reply.
+    base::Value signIn(std::string const& phone, std::string const& password, std::string const& device = "phone-a")
+    {
+        return ask("POST", "passport", "/m/sessions", { { "phone_number", phone }, { "password", password }, { "deviceId", device } });
+    }
+    // An envelope request of the device, signed as the app signs it.
+    base::Value envelope(std::string const& path)
+    {
+        auto const salt = base::parseJson(base::FileManager::readText(std::string(MIRELLE_SOURCE_DIR) + "/resources/ApplicationConfig.json", 1 << 20)
+                                              .value_or(""))
+                              ->get("secrets")["requestTokenSalt"]
+                              .toText();
+        return ask("GET", "envelope", path,
+            { { "openudid", openudid }, { "fdid", "" }, { "platform", "iphone" }, { "token", base::md5Hex(std::string("iphone") + openudid + salt) } });
+    }
+
+    std::unique_ptr<Standin> servers;
+
+private:
+    fs::path m_folder;
+    int m_starts = 0;
+};
+
+} // namespace
+
+// The store behind the servers' records: what one store keeps, the next one on the folder finds;
+// the files are the user's alone; a file it can't read is set aside and the group starts afresh.
+TEST(ServerStoreTest, KeepsRecordsPrivatelyAndSetsAsideWhatItCannotRead)
+{
+    auto pattern = (fs::temp_directory_path() / "standin-store-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    fs::path const folder = pattern;
+    {
+        standin::ServerStore store;
+        store.setFolder(folder / "kept");
+        EXPECT_TRUE(store.keep("addresses", "10001", base::Dictionary { { "nextId", 20102 } }));
+        EXPECT_TRUE(store.keep("addresses", "10002", base::Dictionary { { "nextId", 20101 } }));
+        EXPECT_TRUE(store.keep("addresses", "10002", base::Value()));
+    }
+    standin::ServerStore again;
+    again.setFolder(folder / "kept");
+    EXPECT_EQ(again.record("addresses", "10001"), base::Value(base::Dictionary { { "nextId", 20102 } }));
+    EXPECT_TRUE(again.record("addresses", "10002").isNil());
+    EXPECT_TRUE(privateFile(folder / "kept/addresses.json"));
+
+    for (auto const* text : { "not json", "[1, 2]" }) {
+        std::ofstream(folder / "kept/orders.json") << text;
+        standin::ServerStore reader;
+        reader.setFolder(folder / "kept");
+        EXPECT_TRUE(reader.records("orders").empty()) << text;
+        EXPECT_FALSE(fs::exists(folder / "kept/orders.json")) << "set aside: " << text;
+        EXPECT_TRUE(reader.keep("orders", "credits", base::Dictionary { { "nextSequence", 1 } }));
+        EXPECT_NE(fileText(folder / "kept/orders.json").find("nextSequence"), std::string::npos);
+    }
+    fs::remove_all(folder);
+}
+
+// A new account signs in again after a restart, and a sample account's new password holds after
+// one too; the servers keep passwords only as salted hashes.
+TEST_F(KeptRecordsTest, AccountsAndNewPasswordsOutlastARestartAsHashesOnly)
+{
+    restart();
+    auto made = ask("POST", "passport", "/m/users",
+        { { "phone_number", "13712345678" }, { "phone_confirmation", "123456" }, { "password", "xinmima88" },
+            { "password_confirmation", "xinmima88" }, { "deviceId", "phone-a" } });
+    ASSERT_EQ(made["_http"].toInt(), 201) << made["_text"].toText();
+    auto changed = ask("POST", "passport", "/m/passwords",
+        { { "phone_number", "13800138000" }, { "phone_confirmation", "123456" }, { "password", "hongbao99" }, { "password_confirmation", "hongbao99" } });
+    ASSERT_EQ(changed["_http"].toInt(), 200) << changed["_text"].toText();
+
+    restart();
+    auto again = signIn("13712345678", "xinmima88");
+    ASSERT_EQ(again["_http"].toInt(), 200) << again["_text"].toText();
+    EXPECT_EQ(again["id"], made["id"]);
+    EXPECT_EQ(again["invite_code"], made["invite_code"]);
+    EXPECT_EQ(signIn("13712345678", "xinmima89")["message"].toText(), "手机号或密码错误");
+    EXPECT_EQ(signIn("13800138000", "hongbao99")["_http"].toInt(), 200);
+    EXPECT_EQ(signIn("13800138000", "hongbao88")["_http"].toInt(), 401);
+    EXPECT_EQ(signIn("13912345678", "qiang2014")["_http"].toInt(), 200) << "an untouched sample account";
+    auto taken = ask("POST", "passport", "/m/users",
+        { { "phone_number", "13712345678" }, { "phone_confirmation", "123456" }, { "password", "xinmima88" }, { "password_confirmation", "xinmima88" } });
+    EXPECT_EQ(taken["message"].toText(), "手机号对应的用户已存在，请直接登录");
+    // Another new account takes the next number.
+    auto next = ask("POST", "passport", "/m/users",
+        { { "phone_number", "13712345679" }, { "phone_confirmation", "123456" }, { "password", "xinmima88" }, { "password_confirmation", "xinmima88" } });
+    EXPECT_EQ(next["id"].toInt64(), made["id"].toInt64() + 1);
+
+    auto const accounts = fileText(kept() / "passport-accounts.json");
+    EXPECT_TRUE(privateFile(kept() / "passport-accounts.json"));
+    EXPECT_TRUE(privateFile(kept() / "passport-sessions.json"));
+    for (auto const* password : { "xinmima88", "hongbao99", "hongbao88", "qiang2014" })
+        EXPECT_EQ(accounts.find(password), std::string::npos) << password << " in " << accounts;
+    EXPECT_NE(accounts.find("\"scheme\":\"pbkdf2-sha256\""), std::string::npos) << accounts;
+}
+
+// What a signed-in person made on the servers is there after a restart: an address, the device's
+// envelope balance and chances, an order in the state its payment left it (with its picture on
+// the server now running), and favourites, which belong to the account rather than the session.
+TEST_F(KeptRecordsTest, AddressesEnvelopesOrdersAndFavouritesOutlastARestart)
+{
+    restart();
+    auto user = signIn("13800138000", "hongbao88");
+    ASSERT_EQ(user["_http"].toInt(), 200);
+    httplib::Params const who { { "user_id", user["id"].toText() }, { "access_token", user["access_token"].toText() } };
+    auto with = [&](httplib::Params params) {
+        params.insert(who.begin(), who.end());
+        return params;
+    };
+    auto added = ask("POST", "buyApi", "/address/add",
+        with({ { "receiver_name", "张三丰" }, { "mobile", "13712345678" }, { "post_code", "518057" }, { "province_id", "440000" },
+            { "province_name", "广东" }, { "city_id", "440300" }, { "city_name", "深圳市" }, { "county_id", "440305" }, { "county_name", "南山区" },
+            { "address", "科技园南区深南大道9988号" } }));
+    ASSERT_EQ(added["ret"].toInt(), 0) << added["_text"].toText();
+    auto shaken = envelope("/api/v2/shakeprize");
+    ASSERT_EQ(shaken["status"].toInt(), 1);
+    envelope("/api/v2/shareprize");
+    auto const chances = envelope("/api/v2/prizeconfig")["remaincount"].toInt();
+    auto const balance = envelope("/api/v2/myprize")["totalprice"].toInt();
+    auto order = ask("POST", "buyApi", "/orders/credits/create",
+        with({ { "product_id", "P77012" }, { "count", "1" }, { "address_id", "20101" }, { "amount", "1990" }, { "score", "100" } }));
+    ASSERT_EQ(order["ret"].toText(), "0") << order["_text"].toText();
+    ask("POST", "buyApi", "/orders/credits/notify", { { "trade_status", "TRADE_SUCCESS" }, { "out_trade_no", order["data"].toText() } });
+    ASSERT_EQ(ask("POST", "userApi", "/cn/favorites", { { "dealId", "880104" }, { "access_token", who.find("access_token")->second } })["_http"].toInt(), 201);
+
+    restart();
+    auto addresses = ask("GET", "buyApi", "/address", who)["data"];
+    ASSERT_EQ(addresses.count(), 3u) << base::writeJson(addresses).value_or("");
+    EXPECT_EQ(addresses.at(2)["receiverName"].toText(), "张三丰");
+    EXPECT_EQ(addresses.at(2)["id"], added["data"]["id"]);
+    EXPECT_EQ(envelope("/api/v2/prizeconfig")["remaincount"].toInt(), chances);
+    auto prizes = envelope("/api/v2/myprize");
+    EXPECT_EQ(prizes["totalprice"].toInt(), balance);
+    EXPECT_EQ(prizes["share"].toInt(), 1);
+    auto orders = ask("GET", "buyApi", "/orders/credits/query", who)["data"];
+    ASSERT_EQ(orders.count(), 1u);
+    EXPECT_EQ(orders.at(0)["orderId"], order["data"]);
+    EXPECT_EQ(orders.at(0)["stateDesc"].toText(), "待发货");
+    EXPECT_EQ(orders.at(0)["imagesUrl"].toText(), servers->url("static") + "/product-sheet_300x300.jpg");
+    // The next order takes a number of its own.
+    auto second = ask("POST", "buyApi", "/orders/credits/create",
+        with({ { "product_id", "P77012" }, { "count", "1" }, { "address_id", "20101" }, { "amount", "1990" }, { "score", "100" } }));
+    EXPECT_NE(second["data"], order["data"]);
+    // A new session of the account finds the favourite.
+    auto session = signIn("13800138000", "hongbao88");
+    auto favourites = ask("GET", "userApi", "/cn/favorites", { { "resultMode", "ids" }, { "access_token", session["access_token"].toText() } });
+    EXPECT_EQ(favourites["deals"], base::Value(base::Array { base::Value(880104) })) << favourites["_text"].toText();
+    for (auto const* file : { "addresses.json", "envelopes.json", "orders.json", "favourites.json" })
+        EXPECT_TRUE(privateFile(kept() / file)) << file;
+}
+
+// 我的订单 (the H5 order host's list, which carries the user's invite code and the device, no
+// token) shows the orders of the account signed in on that device: the ones it placed, newest
+// first in their state, then the sample data's; a new account has none, and an invite code alone
+// shows nothing.
+TEST_F(KeptRecordsTest, MyOrdersListsTheOwnOrdersOfTheAccountSignedInOnTheDevice)
+{
+    restart();
+    auto user = signIn("13800138000", "hongbao88");
+    auto create = [&](char const* product, char const* amount, char const* score) {
+        return ask("POST", "buyApi", "/orders/credits/create",
+            { { "product_id", product }, { "count", "1" }, { "address_id", "20101" }, { "amount", amount }, { "score", score },
+                { "user_id", user["id"].toText() }, { "access_token", user["access_token"].toText() } })["data"]
+            .toText();
+    };
+    auto const paid = create("P77012", "1990", "100");
+    ask("POST", "buyApi", "/orders/credits/notify", { { "trade_status", "TRADE_SUCCESS" }, { "out_trade_no", paid } });
+    auto const waiting = create("P77031", "9900", "0");
+    auto list = [&](std::string const& inviteCode, std::string const& device) {
+        return ask("GET", "h5Order", "/orders/h5_mr/get_order_list", { { "mId", inviteCode }, { "deviceId", device }, { "sid", "t" + device } })["_text"]
+            .toText();
+    };
+
+    restart();
+    auto const mine = list("MR8K2Q", "phone-a");
+    auto const newest = mine.find(waiting);
+    auto const older = mine.find(paid);
+    auto const sample = mine.find("MR20150301001");
+    ASSERT_NE(newest, std::string::npos) << mine;
+    EXPECT_LT(mine.find("三只松鼠 坚果大礼包 1480g"), newest) << mine;
+    EXPECT_NE(mine.find("¥99 · 待付款", newest), std::string::npos) << mine;
+    ASSERT_NE(older, std::string::npos) << mine;
+    EXPECT_NE(mine.find("¥19.9 · 待发货", older), std::string::npos) << mine;
+    EXPECT_NE(mine.find(servers->url("static") + "/product-sheet_300x300.jpg"), std::string::npos) << mine;
+    EXPECT_TRUE(newest < older && older < sample && sample != std::string::npos) << mine;
+
+    auto fresh = ask("POST", "passport", "/m/users",
+        { { "phone_number", "13712345678" }, { "phone_confirmation", "123456" }, { "password", "xinmima88" },
+            { "password_confirmation", "xinmima88" }, { "deviceId", "phone-b" } });
+    auto const none = list(fresh["invite_code"].toText(), "phone-b");
+    EXPECT_NE(none.find("您还没有订单"), std::string::npos) << none;
+    EXPECT_EQ(none.find("CR"), std::string::npos) << none;
+    // The invite code on another device, or after the sign-out, shows no one's orders.
+    for (auto const& shown : { list("MR8K2Q", "phone-b"), list("MR8K2Q", "") }) {
+        EXPECT_NE(shown.find("请先登录后查看订单"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find(paid), std::string::npos) << shown;
+    }
+    ask("POST", "passport", "/m/sessions", { { "_method", "DELETE" }, { "access_token", user["access_token"].toText() } });
+    EXPECT_NE(list("MR8K2Q", "phone-a").find("请先登录后查看订单"), std::string::npos);
+}
