@@ -394,8 +394,10 @@ void VelmoPaymentCreateOrderVCL::takeChosenAddress(std::shared_ptr<VelmoAddressL
         auto current = listed(*address);
         m_model->setReceiver(current ? current : address);
     } else if (auto const& receiver = m_model->receiver(); receiver && list.hasLoadedList() && !listed(*receiver)) {
-        // Deleted meanwhile: the screen asks for a receiver again.
+        // Deleted meanwhile: the receiver is chosen again, as when the screen opened.
         m_model->setReceiver(nullptr);
+        loadItems();
+        return reloadReceivers();
     }
     loadItems();
 }

@@ -132,7 +132,8 @@ private:
     void openAddressList();
     void openAddressForm();
     // The address list's answer: a real address it lists (or couldn't check) becomes the
-    // receiver; a receiver the loaded list no longer holds is dropped.
+    // receiver; a receiver the loaded list no longer holds is dropped, and the user's default
+    // address loaded again in its place, as when the screen opened.
     void takeChosenAddress(std::shared_ptr<VelmoAddressListVo> const& address, VelmoAddressListVCL const& list);
     // The loaded address that is `saved`: by id, or, when the server gave it none, by its entries.
     std::shared_ptr<VelmoAddressListVo> loadedMatchOf(VelmoAddressListVo const& saved) const;

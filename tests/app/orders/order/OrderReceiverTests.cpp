@@ -98,21 +98,23 @@ TEST_F(OrderReceiverTest, TheListsPlaceholderNeverBecomesTheReceiver)
 }
 
 // The receiver chosen in the list may be deleted from there (管理地址, the address, 删除): once
-// the list has loaded again without it, the screen no longer names it, and asks for a receiver.
-// A list that couldn't load can't tell: the receiver stays, and the server has the last word.
+// the list has loaded again without it, the screen no longer names it and picks the default
+// address again, as when it opened. A list that couldn't load can't tell: the receiver stays,
+// and the server has the last word.
 TEST_F(OrderReceiverTest, AReceiverTheListNoLongerHoldsIsDropped)
 {
     struct Case {
         char const* name;
         char const* reloaded;
         int status;
-        bool kept;
+        bool dropped;
+        char const* receiver; // nullptr: none
     };
     Case const cases[] = {
-        { "another address is left", secondOnly, 200, false },
-        { "no address is left", R"({"ret":0,"data":[]})", 200, false },
-        { "the list can't load", "", 500, true },
-        { "it is still there", twoAddresses, 200, true },
+        { "another address is left", secondOnly, 200, true, "王建国" },
+        { "no address is left", R"({"ret":0,"data":[]})", 200, true, nullptr },
+        { "the list can't load", "", 500, false, "王小红" },
+        { "it is still there", twoAddresses, 200, false, "王小红" },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,13 +128,19 @@ TEST_F(OrderReceiverTest, AReceiverTheListNoLongerHoldsIsDropped)
         clock().advance(3); // a person waits for a toast to go
         tapBack(*list);
         ASSERT_EQ(navigation->topViewController(), screen);
-        if (c.kept) {
+        if (c.dropped) {
+            // The screen's own load of the default address.
+            EXPECT_EQ(lastQuery()["default"], "1");
+            answer(c.reloaded);
+        }
+        EXPECT_TRUE(transport().pending().empty());
+        EXPECT_EQ(readable("王小红"), c.receiver && std::string(c.receiver) == "王小红") << ui::describeScreen();
+        if (c.receiver) {
             ASSERT_TRUE(screen->orderModel()->receiver());
-            EXPECT_EQ(screen->orderModel()->receiver()->idStr, "20101");
-            EXPECT_TRUE(readable("王小红")) << ui::describeScreen();
+            EXPECT_EQ(screen->orderModel()->receiver()->receiverName, c.receiver);
+            EXPECT_TRUE(readable(c.receiver)) << ui::describeScreen();
         } else {
             EXPECT_FALSE(screen->orderModel()->receiver());
-            EXPECT_FALSE(readable("王小红")) << ui::describeScreen();
             EXPECT_TRUE(readable(VelmoPaymentCreateOrderReceiverSetCell::buttonTitle)) << ui::describeScreen();
             submitAsksForAReceiver();
         }
