@@ -84,6 +84,15 @@ bool HostTable::hasRole(std::string const& role) const
     return m_roles.contains(role);
 }
 
+std::vector<std::string> HostTable::baseUrls() const
+{
+    load();
+    std::vector<std::string> urls;
+    for (auto const& [role, url] : m_roles)
+        urls.push_back(url.text());
+    return urls;
+}
+
 std::string HostTable::trustedCaFile() const
 {
     load();

@@ -3,6 +3,7 @@
 #include "platform/base/Value.h"
 
 #include <string>
+#include <vector>
 
 namespace kd {
 
@@ -17,6 +18,8 @@ public:
     // The base URL of a role, without a trailing "/"; "" (and a log line) for an unknown role.
     std::string baseUrl(std::string const& role) const;
     bool hasRole(std::string const& role) const;
+    // Every role's base URL as the table holds it, in the file's order.
+    std::vector<std::string> baseUrls() const;
     // The CA file the transport trusts besides the system's, "" when none is configured.
     std::string trustedCaFile() const;
 

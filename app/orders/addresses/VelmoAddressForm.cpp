@@ -156,6 +156,24 @@ std::optional<std::string> VelmoAddressForm::validationMessage(bool regionChosen
     return std::nullopt;
 }
 
+base::Dictionary VelmoAddressForm::saveFields(Region const& region, std::string const& id, int isDefault) const
+{
+    base::Dictionary fields;
+    fields.set("receiver_name", name());
+    fields.set("province_id", region.provinceId);
+    fields.set("province_name", region.provinceName);
+    fields.set("city_id", region.cityId);
+    fields.set("city_name", region.cityName);
+    fields.set("county_id", region.countyId);
+    fields.set("county_name", region.countyName);
+    fields.set("address", street());
+    fields.set("mobile", mobile());
+    fields.set("post_code", postCode());
+    fields.set("Id", id);
+    fields.set("isDefault", isDefault);
+    return fields;
+}
+
 bool VelmoAddressForm::differsFrom(VelmoAddressListVo const& address) const
 {
     return m_nameTextField->text() != address.receiverName || m_addressTextField->text() != address.address

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Object.h"
+#include "platform/base/Value.h"
 
 #include <memory>
 #include <optional>
@@ -27,6 +28,16 @@ struct VelmoAddressListVo;
 class VelmoAddressForm : public base::Object {
     BASE_CLASS(VelmoAddressForm)
 public:
+    // The chosen region's ids and names.
+    struct Region {
+        std::string provinceId;
+        std::string provinceName;
+        std::string cityId;
+        std::string cityName;
+        std::string countyId;
+        std::string countyName;
+    };
+
     // Input tags.
     static constexpr int nameTag = 100;
     static constexpr int areaTag = 101;
@@ -61,6 +72,10 @@ public:
     // The first failing check's message, or nothing when every entry passes; `regionChosen` says
     // whether the region is complete.
     std::optional<std::string> validationMessage(bool regionChosen) const;
+    // The twelve fields a save sends, in order: "receiver_name", the region's ids and names,
+    // "address", "mobile", "post_code" (the entries trimmed), "Id" (`id`, "" for a new address)
+    // and "isDefault".
+    base::Dictionary saveFields(Region const& region, std::string const& id, int isDefault) const;
     // Whether the entries differ from the address.
     bool differsFrom(VelmoAddressListVo const& address) const;
 

@@ -5,14 +5,17 @@
 #include "app/orders/addresses/VelmoAddressListItems.h"
 #include "app/orders/addresses/VelmoAddressListModel.h"
 #include "app/orders/addresses/VelmoAddressListVo.h"
+#include "app/orders/addresses/VelmoAddressManageService.h"
 #include "app/orders/addresses/VelmoPersonalAddressViewCTL.h"
 #include "framework/Core/KDURLCache.h"
+#include "framework/Core/Utilities/KDCoreFunctions.h"
 #include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "platform/base/BindWeak.h"
 #include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -34,6 +37,12 @@ std::shared_ptr<VelmoAddressListVo> addressOfRow(base::Value const& row)
 }
 
 } // namespace
+
+void VelmoAddressListVCL::initWithNibName(std::optional<std::string> nibName)
+{
+    QNTableVCL::initWithNibName(std::move(nibName));
+    m_addressService = VelmoAddressManageService::create();
+}
 
 void VelmoAddressListVCL::initWithParams(base::Value const& params)
 {
@@ -109,6 +118,9 @@ void VelmoAddressListVCL::viewDidLoad()
 
 void VelmoAddressListVCL::viewWillAppear(bool animated)
 {
+    // Before system 7 the status bar shows dark text on its own ground.
+    if (!kd::isSystemVersionAtLeast("7"))
+        ui::Application::shared().setStatusBarStyle(defaultStatusBarStyle);
     QNTableVCL::viewWillAppear(animated);
     // The custom bar carries the back button: the navigation's own bar stays hidden.
     if (auto navigation = navigationController())
@@ -181,6 +193,7 @@ void VelmoAddressListVCL::loadMobileAddressListItemsFinish(base::Value const&)
     qnShowPageLoading(false);
     qnHidePopupLoadingView();
     resetLoadState();
+    m_hasLoadedList = true;
     auto listModel = addressModel();
     auto const& rows = listModel->items();
     auto table = tableView();
@@ -220,6 +233,18 @@ void VelmoAddressListVCL::loadMobileAddressListItemsFinish(base::Value const&)
     setDataSource(VelmoAddressListDataSource::create(listModel->items()));
     table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(std::static_pointer_cast<VelmoAddressListVCL>(protector)));
     m_button->setEnabled(true);
+}
+
+std::shared_ptr<VelmoAddressListVo> VelmoAddressListVCL::listedAddress(std::string const& id) const
+{
+    auto listModel = addressModel();
+    if (!listModel)
+        return nullptr;
+    for (auto const& row : listModel->items()) {
+        if (auto address = addressOfRow(row); address && address->idStr == id)
+            return address;
+    }
+    return nullptr;
 }
 
 void VelmoAddressListVCL::showblankAddressPageTip(std::optional<std::string> const&, std::optional<std::string> const&, int tipType)

@@ -41,6 +41,7 @@ public:
     static constexpr int maxAddressCount = 20;
     static constexpr long backgroundHex = 0xF2F2F2;
     static constexpr double bottomBarHeight = 42;
+    static constexpr int defaultStatusBarStyle = 0;
     static constexpr char const* titleText = "收货地址";
     static constexpr char const* chooseTitleText = "选择收货地址";
     static constexpr char const* addButtonTitle = "添加新地址";
@@ -55,6 +56,9 @@ public:
 
     static std::shared_ptr<VelmoAddressListVCL> create(base::Value const& params = {}) { return makeWithParams<VelmoAddressListVCL>(params); }
 
+    // Made in code (not from its scene), the list also holds an address service of its own,
+    // which it does not use.
+    void initWithNibName(std::optional<std::string> nibName) override;
     void initWithParams(base::Value const& params) override;
     // "addressVo" (VelmoAddressListVo) and, only with it, "isH5Page".
     void setParameters(base::Value const& params) override;
@@ -88,6 +92,11 @@ public:
     std::shared_ptr<ui::Button> const& button() const { return m_button; }
     std::shared_ptr<ui::Label> titleLabel() const { return m_titleLabel.lock(); }
     std::shared_ptr<ui::View> bottomBar() const { return m_bottomBar.lock(); }
+    std::shared_ptr<VelmoAddressManageService> const& addressService() const { return m_addressService; }
+    // Whether the rows are those of a load that succeeded (none has yet, or only failed ones).
+    bool hasLoadedList() const { return m_hasLoadedList; }
+    // The loaded address with this id, if the rows hold one.
+    std::shared_ptr<VelmoAddressListVo> listedAddress(std::string const& id) const;
 
 private:
     void buildSceneViews();
@@ -99,6 +108,8 @@ private:
     std::shared_ptr<ui::Button> m_button;
     std::weak_ptr<ui::Label> m_titleLabel;
     std::weak_ptr<ui::View> m_bottomBar;
+    std::shared_ptr<VelmoAddressManageService> m_addressService;
+    bool m_hasLoadedList = false;
 };
 
 } // namespace app

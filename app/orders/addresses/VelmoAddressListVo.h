@@ -37,6 +37,10 @@ public:
     bool isSelected = false;
     // The server's remote-region flag ("isFar"); shown nowhere.
     bool isRemote = false;
+
+    // Whether the record names an address the server keeps: an id that is neither empty nor a
+    // placeholder ("-1" for an order without an address yet, "0" for an address that is gone).
+    bool hasServerId() const { return !idStr.empty() && idStr != "-1" && idStr != "0"; }
 };
 
 BASE_PROPERTIES(VelmoAddressListVo, base::Object, idStr, userId, receiverName, mobile, telCode, tel, telExtNumber, postCode,

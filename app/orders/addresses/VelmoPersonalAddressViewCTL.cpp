@@ -27,9 +27,9 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
 
 namespace app {
@@ -172,19 +172,6 @@ void VelmoPersonalAddressViewCTL::viewDidLoad()
     m_blankAddressVo->pinyin = "";
 }
 
-std::shared_ptr<ui::Toolbar> VelmoPersonalAddressViewCTL::keyboardToolbar()
-{
-    if (m_keyboardToolbar)
-        return m_keyboardToolbar;
-    m_keyboardToolbar = ui::Toolbar::create({ 0, 0, 320, 44 });
-    m_keyboardToolbar->setBarStyle(ui::BarStyle::Black);
-    m_keyboardToolbar->setTranslucent(true);
-    auto hide = ui::BarItem::create("隐藏键盘");
-    hide->addTarget(std::static_pointer_cast<VelmoPersonalAddressViewCTL>(shared_from_this()), &VelmoPersonalAddressViewCTL::hideKeyboard);
-    m_keyboardToolbar->setItems({ ui::BarItem::create(ui::SystemBarItem::FlexibleSpace), hide });
-    return m_keyboardToolbar;
-}
-
 void VelmoPersonalAddressViewCTL::buildRows()
 {
     m_form = VelmoAddressForm::create(std::static_pointer_cast<VelmoPersonalAddressViewCTL>(shared_from_this()), keyboardToolbar());
@@ -267,20 +254,8 @@ void VelmoPersonalAddressViewCTL::reloadAddressInfo(std::shared_ptr<VelmoAddress
 
 void VelmoPersonalAddressViewCTL::loadAddressInfo()
 {
-    auto const& address = *m_addressVo;
-    m_form->showAddress(address);
-    if (!address.provinceId.empty())
-        m_selectProvinceId = address.provinceId;
-    if (!address.provinceName.empty())
-        m_selectProvinceName = address.provinceName;
-    if (!address.cityId.empty())
-        m_selectCityId = address.cityId;
-    if (!address.cityName.empty())
-        m_selectCityName = address.cityName;
-    if (!address.countyId.empty())
-        m_selectAreaId = address.countyId;
-    if (!address.countyName.empty())
-        m_selectAreaName = address.countyName;
+    m_form->showAddress(*m_addressVo);
+    takeRegionOf(*m_addressVo);
     if (m_tipString.empty())
         return;
     std::weak_ptr<VelmoPersonalAddressViewCTL> weak = std::static_pointer_cast<VelmoPersonalAddressViewCTL>(shared_from_this());
@@ -325,20 +300,9 @@ void VelmoPersonalAddressViewCTL::editOrSave()
         tipShow(alertTitle, *message);
         return;
     }
-    base::Dictionary fields;
-    fields.set("receiver_name", m_form->name());
-    fields.set("province_id", m_selectProvinceId);
-    fields.set("province_name", m_selectProvinceName);
-    fields.set("city_id", m_selectCityId);
-    fields.set("city_name", m_selectCityName);
-    fields.set("county_id", m_selectAreaId);
-    fields.set("county_name", m_selectAreaName);
-    fields.set("address", m_form->street());
-    fields.set("mobile", m_form->mobile());
-    fields.set("post_code", m_form->postCode());
-    fields.set("Id", m_addressVo->idStr);
-    fields.set("isDefault", m_addressVo->isDefault);
-    addOrEditAddress(fields);
+    VelmoAddressForm::Region const region { m_selectProvinceId, m_selectProvinceName, m_selectCityId, m_selectCityName, m_selectAreaId,
+        m_selectAreaName };
+    addOrEditAddress(m_form->saveFields(region, m_addressVo->idStr, m_addressVo->isDefault));
 }
 
 std::optional<std::string> VelmoPersonalAddressViewCTL::validationMessage() const
@@ -593,6 +557,15 @@ void VelmoPersonalAddressViewCTL::showSaveButtonFooterView()
     auto footer = ui::View::create({ 0, 0, 320, footerHeight });
     resetButton("保  存", &VelmoPersonalAddressViewCTL::editOrSave, { 10, 65, 300, 40 }, *footer);
     tableView()->setTableFooterView(footer);
+}
+
+void VelmoPersonalAddressViewCTL::addBackButton()
+{
+    auto item = navigationItem();
+    item->setLeftBarButtonItems({});
+    item->setBackBarButtonItem(nullptr);
+    item->setLeftBarButtonItem(ui::BarItem::create(ui::Button::create(ui::ButtonType::Custom)));
+    addBackButtonToNavigator();
 }
 
 void VelmoPersonalAddressViewCTL::receiveAddressTip(base::Notification const& notification)

@@ -140,6 +140,10 @@ public:
     bool changeAddressData() const;
     void showSaveButtonFooterView();
     void receiveAddressTip(base::Notification const& notification);
+    // The form's own back button set-up, which the form does not use (its base screen's is):
+    // the navigation item's left and back items emptied, an empty custom button as the left
+    // item, and the back button added to the custom bar, which stays where it is.
+    void addBackButton();
 
     std::shared_ptr<VelmoAddressDetailModel> detailModel() const;
     bool isEditable() const { return m_isEdit || m_addressStyle == styleNew; }
@@ -180,6 +184,8 @@ private:
     void buildRows();
     void buildPicker();
     std::shared_ptr<ui::Toolbar> keyboardToolbar();
+    // The address's region, as far as it has one, becomes the chosen region.
+    void takeRegionOf(VelmoAddressListVo const& address);
     void moveTableTop(double y);
     double navigationBarBottom();
     void runRequest(char const* loadingText, int code, bool hideFirst,

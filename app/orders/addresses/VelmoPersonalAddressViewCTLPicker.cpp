@@ -63,6 +63,34 @@ void VelmoPersonalAddressViewCTL::buildPicker()
     m_provinceToolBar->insertSubviewAt(ground, 0);
 }
 
+std::shared_ptr<ui::Toolbar> VelmoPersonalAddressViewCTL::keyboardToolbar()
+{
+    if (m_keyboardToolbar)
+        return m_keyboardToolbar;
+    m_keyboardToolbar = ui::Toolbar::create({ 0, 0, 320, 44 });
+    m_keyboardToolbar->setBarStyle(ui::BarStyle::Black);
+    m_keyboardToolbar->setTranslucent(true);
+    auto hide = ui::BarItem::create("隐藏键盘");
+    hide->addTarget(std::static_pointer_cast<VelmoPersonalAddressViewCTL>(shared_from_this()), &VelmoPersonalAddressViewCTL::hideKeyboard);
+    m_keyboardToolbar->setItems({ ui::BarItem::create(ui::SystemBarItem::FlexibleSpace), hide });
+    return m_keyboardToolbar;
+}
+
+void VelmoPersonalAddressViewCTL::takeRegionOf(VelmoAddressListVo const& address)
+{
+    // Each part the address has becomes the chosen one; a part it lacks keeps the last choice.
+    auto take = [](std::string& chosen, std::string const& given) {
+        if (!given.empty())
+            chosen = given;
+    };
+    take(m_selectProvinceId, address.provinceId);
+    take(m_selectProvinceName, address.provinceName);
+    take(m_selectCityId, address.cityId);
+    take(m_selectCityName, address.cityName);
+    take(m_selectAreaId, address.countyId);
+    take(m_selectAreaName, address.countyName);
+}
+
 void VelmoPersonalAddressViewCTL::moveTableTop(double y)
 {
     auto table = tableView();

@@ -1,5 +1,6 @@
 #include "app/orders/inhouse/InhouseOrderParams.h"
 
+#include "platform/base/Text.h"
 #include "platform/net/Url.h"
 
 namespace app::inhouse_params {
@@ -106,9 +107,10 @@ bool exposesToken(std::string const& url, base::Dictionary const& query)
     return false;
 }
 
-std::optional<std::string> baseOnHost(std::string const& expected, std::string const& text)
+std::optional<std::string> orderBaseOf(std::string const& companyBase, std::string const& text,
+    std::vector<std::string> const& configuredBases)
 {
-    auto base = net::Url::parse(expected);
+    auto base = net::Url::parse(companyBase);
     if (!base || !plainUrlText(text))
         return std::nullopt;
     std::string joined = text;
@@ -118,9 +120,19 @@ std::optional<std::string> baseOnHost(std::string const& expected, std::string c
         joined = originOf(*base) + text;
     }
     auto url = net::Url::parse(joined);
-    if (!url || !sameOrigin(*url, *base))
+    if (!url)
         return std::nullopt;
-    return joined;
+    if (sameOrigin(*url, *base))
+        return joined;
+    // Elsewhere only over https, to a server the app is configured to talk to.
+    if (!url->isScheme("https") || url->host().empty())
+        return std::nullopt;
+    for (auto const& configured : configuredBases) {
+        auto server = net::Url::parse(configured);
+        if (server && server->isHttp() && base::asciiLower(server->host()) == base::asciiLower(url->host()))
+            return joined;
+    }
+    return std::nullopt;
 }
 
 } // namespace app::inhouse_params

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // What the in-house order clients build their requests from: the pay-method translation, the
 // client information text and the checks of the URLs and tokens they send.
@@ -35,8 +36,10 @@ std::string clientInfo(base::Dictionary const& info);
 // Whether a request to the URL would carry one of the user's tokens ("token", "access_token",
 // "login_token") in its query in the clear: the query names one and the URL is not https.
 bool exposesToken(std::string const& url, base::Dictionary const& query);
-// `text` as a base on the host of `expected` (same scheme, host and port): a path ("/...") is
-// joined to expected's origin, a whole URL must name that origin. No value otherwise.
-std::optional<std::string> baseOnHost(std::string const& expected, std::string const& text);
+// `text` as the base of an order request: a path ("/...") joined to the origin of `companyBase`,
+// a whole URL on that origin (same scheme, host and port), or an https URL on a host one of
+// `configuredBases` names (the app's configured servers, whichever port). No value otherwise.
+std::optional<std::string> orderBaseOf(std::string const& companyBase, std::string const& text,
+    std::vector<std::string> const& configuredBases);
 
 } // namespace app::inhouse_params

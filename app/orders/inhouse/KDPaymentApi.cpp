@@ -139,7 +139,7 @@ std::optional<std::string> KDPaymentApi::orderV2Url(base::Dictionary const& para
 {
     if (!present(params, "_karvo_mobile_url"))
         return m_baseUrl + "/orders/v2" + path;
-    auto base = inhouse_params::baseOnHost(m_baseUrl, params.get("_karvo_mobile_url").toText());
+    auto base = inhouse_params::orderBaseOf(m_baseUrl, params.get("_karvo_mobile_url").toText(), kd::HostTable::shared().baseUrls());
     if (!base)
         return std::nullopt;
     return *base + mobilePath;

@@ -47,8 +47,9 @@ public:
 // kept in the shared URL cache and handed out while the request is made.
 //
 // Values are encoded one by one into queries. A request that would put one of the user's tokens
-// in the query of a plain-http URL is not sent, nor one to a "_karvo_mobile_url" off the
-// company host: the delegate hears didNetworkError with an "error". The Alipay web payment
+// in the query of a plain-http URL is not sent, nor one to a "_karvo_mobile_url" that is neither
+// on the company host nor an https address of a server the app's host table names: the delegate
+// hears didNetworkError with an "error". The Alipay web payment
 // (pay method 5) posts its order to the Alipay web gateway and hands back the gateway's pay page,
 // only over https; the device sign's prefix is the setting "deviceSignPrefix".
 //
@@ -184,8 +185,8 @@ private:
     // The request's key in the URL cache: its URL when it was made.
     static std::string cacheKey(net::FormRequest const& request);
     void refuse(int code, base::Value const& params, char const* why);
-    // The base of the v2 order and pay requests: "_karvo_mobile_url" on the company host, else
-    // /orders/v2 on baseUrl.
+    // The base of the v2 order and pay requests: "_karvo_mobile_url" on the company host or over
+    // https on a configured server, else /orders/v2 on baseUrl.
     std::optional<std::string> orderV2Url(base::Dictionary const& params, char const* mobilePath, char const* path);
     // The cached first page of a list: preLoadItems, or showOrderLoading when none is cached
     // and `loadingWhenEmpty`.

@@ -182,8 +182,23 @@ std::string VelmoPaymentCreateOrderModel::getUGCJSONString() const
     return base::writeJson(base::Value(std::move(info))).value_or("{}");
 }
 
+std::optional<std::string> VelmoPaymentCreateOrderModel::orderProblem() const
+{
+    if (!m_receiver || !m_receiver->hasServerId())
+        return noReceiverMessage;
+    // A postage without a number reads 0, as the row shows it; a price without one is no price.
+    if (!m_productVo || VelmoUtil::convertToPayPrice(m_productVo->price.value_or(std::string {})).isNaN())
+        return priceUnknownMessage;
+    return std::nullopt;
+}
+
 void VelmoPaymentCreateOrderModel::createOrder(base::Value const&, OrderCompletion completion, Failure failure)
 {
+    if (auto problem = orderProblem()) {
+        if (completion)
+            completion(base::Dictionary { { "errorMessage", *problem } });
+        return;
+    }
     auto const user = credentials();
     auto const count = base::format("%d", m_productCount);
     auto const unitPrice = m_productVo ? decimalOf(m_productVo->price).text() : std::string("0");

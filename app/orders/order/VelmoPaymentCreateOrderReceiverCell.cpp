@@ -48,7 +48,7 @@ void VelmoPaymentCreateOrderReceiverCell::initView()
 {
     VelmoPaymentCreateOrderBaseCell::initView();
     contentView()->setBackgroundColor(kd::colorWithHex(groundHex));
-    hideBottomLine();
+    // The base cell's bottom hairline stays: it parts one receiver line from the next.
     setCardEdges(LeftEdge | RightEdge);
     m_titleLabel = addLabel({ titleX, 0, 0, lineHeight }, receiverFontSize);
     auto content = addLabel({ titleX, 0, 0, lineHeight }, receiverFontSize);

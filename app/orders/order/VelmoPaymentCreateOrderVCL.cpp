@@ -128,25 +128,43 @@ void VelmoPaymentCreateOrderVCL::reloadReceivers(std::shared_ptr<VelmoAddressLis
         {},
         base::bindWeak(weak, [saved](auto const& self, base::Value const&) {
             // An address just saved for this order is its receiver, as loaded when the list
-            // holds it (the list may hold only the default address).
+            // holds it (the list may hold only the default address). One the server named no id
+            // for can't be ordered to: the receiver is then the one the model picked, if any.
             if (saved) {
-                auto const& loaded = self->m_model->receivers();
-                auto same = std::find_if(loaded.begin(), loaded.end(),
-                    [&](auto const& address) { return address && !saved->idStr.empty() && address->idStr == saved->idStr; });
-                self->m_model->setReceiver(same != loaded.end() ? *same : saved);
+                if (auto loaded = self->loadedMatchOf(*saved))
+                    self->m_model->setReceiver(loaded);
+                else if (saved->hasServerId())
+                    self->m_model->setReceiver(saved);
             }
             self->loadItems();
             self->qnHidePopupLoadingView();
         }),
         base::bindWeak(weak, [saved](auto const& self, kd::KDErrorDescription const&) {
             self->qnHidePopupLoadingView();
-            if (saved) {
+            if (saved && saved->hasServerId()) {
                 self->m_model->setReceiver(saved);
                 return self->loadItems();
             }
             // The model has put the receiver-error row in place of the set-receiver row.
             self->showRows();
         }));
+}
+
+std::shared_ptr<VelmoAddressListVo> VelmoPaymentCreateOrderVCL::loadedMatchOf(VelmoAddressListVo const& saved) const
+{
+    // By the server's id, or without one by what the address says.
+    auto const same = [&saved](VelmoAddressListVo const& address) {
+        if (saved.hasServerId())
+            return address.idStr == saved.idStr;
+        return address.hasServerId() && address.receiverName == saved.receiverName && address.mobile == saved.mobile
+            && address.provinceId == saved.provinceId && address.cityId == saved.cityId && address.countyId == saved.countyId
+            && address.address == saved.address;
+    };
+    for (auto const& address : m_model->receivers()) {
+        if (address && same(*address))
+            return address;
+    }
+    return nullptr;
 }
 
 void VelmoPaymentCreateOrderVCL::showRows()
@@ -217,7 +235,8 @@ void VelmoPaymentCreateOrderVCL::handlePlusBtnAction()
 void VelmoPaymentCreateOrderVCL::submitAction()
 {
     auto protector = shared_from_this();
-    if (!m_model->receiver()) {
+    auto const& receiver = m_model->receiver();
+    if (!receiver || !receiver->hasServerId()) {
         auto alert = EFAlertView::create(std::string(alertTitle), std::string(noReceiverText),
             std::static_pointer_cast<EFAlertViewDelegate>(std::static_pointer_cast<VelmoPaymentCreateOrderVCL>(protector)), 0, { "确定", "取消" });
         if (auto detail = alert->detailLabel())
@@ -226,6 +245,8 @@ void VelmoPaymentCreateOrderVCL::submitAction()
         alert->show();
         return;
     }
+    if (auto problem = m_model->orderProblem())
+        return showErrorAlert(alertTitle, *problem);
     qnShowPopupLoadingView(std::string(loadingText), /*fullScreen=*/true);
     auto weak = base::weakFrom(this);
     m_model->createOrder(
@@ -346,9 +367,10 @@ void VelmoPaymentCreateOrderVCL::openAddressList()
     if (!list || !navigation)
         return;
     auto weak = base::weakFrom(this);
-    list->setAddressListCallBack(base::bindWeak(weak, [](auto const& self, std::shared_ptr<VelmoAddressListVo> const& address) {
-        self->m_model->setReceiver(address);
-        self->loadItems();
+    std::weak_ptr<VelmoAddressListVCL> weakList = list;
+    list->setAddressListCallBack(base::bindWeak(weak, [weakList](auto const& self, std::shared_ptr<VelmoAddressListVo> const& address) {
+        if (auto chooser = weakList.lock())
+            self->takeChosenAddress(address, *chooser);
     }));
     auto marked = m_model->receiver();
     if (!marked) {
@@ -357,6 +379,27 @@ void VelmoPaymentCreateOrderVCL::openAddressList()
     }
     list->setParameters(base::Dictionary { { "addressVo", base::Value(std::static_pointer_cast<base::Object>(marked)) } });
     navigation->pushViewController(list, /*animated=*/true);
+}
+
+void VelmoPaymentCreateOrderVCL::takeChosenAddress(std::shared_ptr<VelmoAddressListVo> const& address, VelmoAddressListVCL const& list)
+{
+    // The list hands back the address tapped or found, or, when it found none, the one it was
+    // given: the placeholder of an order without an address, or a receiver it no longer lists.
+    // Once it has loaded, its rows are the user's addresses as they stand; before that an address
+    // is taken as it is.
+    auto const listed = [&list](VelmoAddressListVo const& given) -> std::shared_ptr<VelmoAddressListVo> {
+        return list.hasLoadedList() ? list.listedAddress(given.idStr) : nullptr;
+    };
+    if (address && address->hasServerId() && (!list.hasLoadedList() || listed(*address))) {
+        auto current = listed(*address);
+        m_model->setReceiver(current ? current : address);
+    } else if (auto const& receiver = m_model->receiver(); receiver && list.hasLoadedList() && !listed(*receiver)) {
+        // Deleted meanwhile: the receiver is chosen again, as when the screen opened.
+        m_model->setReceiver(nullptr);
+        loadItems();
+        return reloadReceivers();
+    }
+    loadItems();
 }
 
 void VelmoPaymentCreateOrderVCL::openAddressForm()
@@ -437,15 +480,16 @@ bool VelmoPaymentCreateOrderVCL::textFieldShouldChangeCharactersInRangeReplaceme
     }
     auto const& product = m_model->productVo();
     int const limit = product ? product->maxBuyLimit : 0;
-    if (limit >= 1 && value > limit) {
-        m_model->setProductCount(limit);
+    bool const overLimit = limit >= 1 && value > limit;
+    m_model->setProductCount(overLimit ? limit : static_cast<std::int32_t>(std::min<std::int64_t>(value, INT32_MAX)));
+    if (overLimit) {
         kd::showTextTip(*this, base::format(overLimitFormat, limit));
-    } else {
-        m_model->setProductCount(static_cast<std::int32_t>(std::min<std::int64_t>(value, INT32_MAX)));
+        // The field shows the quantity ordered, not the one typed.
+        field.setText(base::format("%d", limit));
     }
     resetPrice();
     reloadCount();
-    return true;
+    return !overLimit;
 }
 
 void VelmoPaymentCreateOrderVCL::textFieldDidEndEditing(ui::TextField& field)

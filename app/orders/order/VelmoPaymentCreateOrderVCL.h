@@ -20,6 +20,7 @@ class Label;
 
 namespace app {
 
+class VelmoAddressListVCL;
 class VelmoKeyboardController;
 class VelmoPaymentCreateOrderModel;
 struct VelmoAddressListVo;
@@ -30,6 +31,11 @@ struct VelmoAddressListVo;
 // order, asks the server for its payment and pays through Alipay (or WeChat); after the outcome
 // the screen hands over to the H5 order list (paid) or to the new order's page (not paid) and
 // leaves the navigation stack. Paid through Alipay, it posts QNPaySuccessDidNotification.
+//
+// No order goes out without a receiver the server keeps and a price that is a number: submitting
+// then asks for a receiver, or says why the order can't be made. The receiver is an address the
+// address screens handed back (never the list's "-1" placeholder, nor one deleted meanwhile),
+// and the quantity field shows the quantity ordered.
 //
 // Opened as the scene "VelmoPaymentCreateOrderVCL" of the storyboard "VelmoPaymentCreateOrder"
 // or by class name. The screen owns its model, whose callbacks hold the screen weakly: a reply
@@ -125,6 +131,12 @@ private:
     void reloadReceivers(std::shared_ptr<VelmoAddressListVo> const& saved = nullptr);
     void openAddressList();
     void openAddressForm();
+    // The address list's answer: a real address it lists (or couldn't check) becomes the
+    // receiver; a receiver the loaded list no longer holds is dropped, and the user's default
+    // address loaded again in its place, as when the screen opened.
+    void takeChosenAddress(std::shared_ptr<VelmoAddressListVo> const& address, VelmoAddressListVCL const& list);
+    // The loaded address that is `saved`: by id, or, when the server gave it none, by its entries.
+    std::shared_ptr<VelmoAddressListVo> loadedMatchOf(VelmoAddressListVo const& saved) const;
 
     std::shared_ptr<VelmoPaymentCreateOrderModel> m_model;
     std::weak_ptr<ui::Label> m_bottomPriceLabel;

@@ -58,6 +58,8 @@ public:
     static constexpr char const* payFailedMessage = "支付失败";
     static constexpr char const* weixinPayFailedMessage = "微信支付失败";
     static constexpr char const* unreadableResultMessage = "JSON解析失败";
+    static constexpr char const* noReceiverMessage = "请设置收货人信息，以便将商品邮寄给你";
+    static constexpr char const* priceUnknownMessage = "商品价格有误，暂时无法下单";
     // The Alipay result status of a completed payment.
     static constexpr int alipaySuccessStatus = 9000;
 
@@ -106,7 +108,12 @@ public:
     std::string totalScore() const;
     // The client description sent as "client_info": compact JSON.
     std::string getUGCJSONString() const;
-    // Creates the order and, when the server accepts it, asks for its payment (pay).
+    // Why no order can go out now, or nothing when one can: without a receiver the server keeps
+    // (see VelmoAddressListVo::hasServerId) noReceiverMessage; with a price that reads as no
+    // number priceUnknownMessage.
+    std::optional<std::string> orderProblem() const;
+    // Creates the order and, when the server accepts it, asks for its payment (pay). An order
+    // with a problem (orderProblem) is not sent: the completion receives {"errorMessage": why}.
     void createOrder(base::Value const& params, OrderCompletion completion, Failure failure);
     // Asks the server for the payment parameters of an order ("order_id"); fills payFinishBVO.
     void pay(base::Value const& params, OrderCompletion completion, Failure failure);

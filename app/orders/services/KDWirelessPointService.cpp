@@ -1,6 +1,5 @@
 #include "app/orders/services/KDWirelessPointService.h"
 
-#include "app/core/AppSecrets.h"
 #include "app/orders/services/ScoreUrls.h"
 #include "app/records/orders/KDPointRuleVo.h"
 #include "framework/Core/Additions/KDCoreString.h"
@@ -99,20 +98,17 @@ void KDWirelessPointService::getPointRules(base::Dictionary const& params, Compl
 
 void KDWirelessPointService::addPoint(base::Dictionary const& params, Completion completion, Failure failure)
 {
-    auto apiKey = AppSecrets::shared().value(apiKeySetting);
-    if (!apiKey || !hasParameter(params, "user_id") || !hasParameter(params, "point_key")) {
+    for (char const* required : { "user_id", "point_key", "api_key" }) {
+        if (hasParameter(params, required))
+            continue;
         if (failure)
-            failure(pointRefusal(apiKey ? "user_id and point_key are required" : "the points API key is not set"));
+            failure(pointRefusal(std::string(required) + " is required"));
         return;
     }
     auto const timestamp = base::format("%.2f", base::Clock::nowSeconds());
-    base::Dictionary query;
-    for (auto const& [key, value] : params) {
-        if (key != "api_key")
-            query.set(key, value);
-    }
+    auto query = params;
     query.set("sign",
-        sign(*apiKey, params.get("point_key").description(), params.get("user_id").description(), timestamp));
+        sign(params.get("api_key").description(), params.get("point_key").description(), params.get("user_id").description(), timestamp));
     query.set("timestamp", timestamp);
     get("/integral/pointv2", query, nullptr, std::move(completion), std::move(failure));
 }

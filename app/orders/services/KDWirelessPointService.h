@@ -27,15 +27,12 @@ public:
     using Completion = std::function<void(base::Value const&)>;
     using Failure = std::function<void(std::shared_ptr<kd::KDErrorDescription> const&)>;
 
-    // The setting that holds the points service's API key.
-    static constexpr char const* apiKeySetting = "pointsApiKey";
-
     static std::shared_ptr<KDWirelessPointService> create();
 
     void getPointRules(base::Dictionary const& params, Completion completion, Failure failure);
-    // Adds points for a task: "user_id" and "point_key" are required. The request is signed with
-    // the API key of the settings ("sign", "timestamp"); the key itself is never sent, and one
-    // the caller passes as "api_key" is dropped. Without the setting or a required value the
+    // Adds points for a task: "user_id", "point_key" and "api_key" (the caller's key for the
+    // points service) are required. The request carries every parameter, the key among them,
+    // with "sign" (made with that key) and "timestamp" added. Without a required value the
     // failure is called and nothing is sent.
     void addPoint(base::Dictionary const& params, Completion completion, Failure failure);
     void getUserPoint(base::Dictionary const& params, Completion completion, Failure failure);

@@ -70,6 +70,7 @@ std::shared_ptr<VelmoPaymentPayFinishWeixinBVO> VelmoPaymentPayFinishWeixinBVO::
     if (!info.isDictionary())
         return record;
     record->appId = payment::textOf(info, "appid");
+    record->appKey = payment::textOf(info, "appkey");
     record->nonceStr = payment::textOf(info, "noncestr");
     record->package = payment::textOf(info, "package");
     record->partnerId = payment::textOf(info, "partnerid");
@@ -84,6 +85,8 @@ std::shared_ptr<VelmoPaymentPayFinishBVO> VelmoPaymentPayFinishBVO::convertPayme
     auto answer = std::make_shared<VelmoPaymentPayFinishBVO>();
     answer->callBackUrl = payment::textOf(reply, "call_back_url");
     answer->sellerAccountName = payment::textOf(reply, "seller_account_name");
+    answer->md5Key = payment::textOf(reply, "md5_key");
+    answer->pubKey = payment::textOf(reply, "pub_key");
     answer->successful = reply["successful"].toBool();
     if (answer->successful) {
         if (payMethod == payMethodAlipay)

@@ -44,13 +44,13 @@ BASE_PROPERTIES(VelmoPaymentPayFinishAlixPayBVO, base::Object, sign, body, total
 
 // The WeChat data of a prepared payment ("payment_info" of the pay reply): what the WeChat pay
 // request is made of.
-//
-// NOTE: the reply's "appkey" is WeChat's signing key. The app signs nothing, so it is not read:
-// the key is never kept in memory longer than the reply, never stored and never logged.
 struct VelmoPaymentPayFinishWeixinBVO : base::Object {
     BASE_CLASS(VelmoPaymentPayFinishWeixinBVO)
 public:
     std::optional<std::string> appId;
+    // WeChat's signing key ("appkey"): held as the reply gave it, never archived or printed, and
+    // not part of the pay request.
+    std::optional<std::string> appKey;
     std::optional<std::string> nonceStr;
     std::optional<std::string> package;
     std::optional<std::string> partnerId;
@@ -61,8 +61,9 @@ public:
     // Empty when the reply has no "payment_info" dictionary.
     static std::shared_ptr<VelmoPaymentPayFinishWeixinBVO> convertPaymentPayFinishWeixinBVOWith(base::Value const& reply);
 };
-BASE_PROPERTIES(VelmoPaymentPayFinishWeixinBVO, base::Object, appId, nonceStr, package, partnerId, prepayId, sign,
+BASE_PROPERTIES(VelmoPaymentPayFinishWeixinBVO, base::Object, appId, appKey, nonceStr, package, partnerId, prepayId, sign,
     timestamp);
+BASE_PROPERTY_RULES(VelmoPaymentPayFinishWeixinBVO, { .notArchived = { "appKey" }, .notPrinted = { "appKey" } });
 
 // The answer to a pay request, from the server or from a web page that obtained it itself: whether
 // the payment is prepared, and the data of its channel (Alipay or WeChat), or the refusal.
@@ -80,6 +81,10 @@ public:
     bool successful = false;
     std::optional<std::string> callBackUrl;
     std::optional<std::string> sellerAccountName;
+    // The signing keys the server hands over ("md5_key", "pub_key"): held as the reply gave them,
+    // never archived or printed. The app reads neither.
+    std::optional<std::string> md5Key;
+    std::optional<std::string> pubKey;
     // The channel's data of a prepared payment: Alipay for payMethodAlipay, WeChat for
     // payMethodWeixin; neither otherwise.
     std::shared_ptr<VelmoPaymentPayFinishAlixPayBVO> alixPayBVO;
@@ -93,7 +98,8 @@ public:
     // absent, null or anything else is false. A reply that is no dictionary reads as refused.
     static std::shared_ptr<VelmoPaymentPayFinishBVO> convertPaymentPayFinishBVOWith(base::Value const& reply, int payMethod);
 };
-BASE_PROPERTIES(VelmoPaymentPayFinishBVO, base::Object, successful, callBackUrl, sellerAccountName, alixPayBVO,
-    weixinBVO, errorCode, errorMessage);
+BASE_PROPERTIES(VelmoPaymentPayFinishBVO, base::Object, successful, callBackUrl, sellerAccountName, md5Key, pubKey,
+    alixPayBVO, weixinBVO, errorCode, errorMessage);
+BASE_PROPERTY_RULES(VelmoPaymentPayFinishBVO, { .notArchived = { "md5Key", "pubKey" }, .notPrinted = { "md5Key", "pubKey" } });
 
 } // namespace app

@@ -1261,6 +1261,43 @@ TEST_F(ProgramTest, TheNewAccountOrderScriptSetsTheReceiverFromTheSubmitPrompt)
                                                                       << result.err;
 }
 
+// The order screen shows what will be ordered: with the address server down no receiver comes
+// back from the list and submitting asks for one, no order going out; with it back, a picked
+// address is the receiver, ten typed against a limit of five shows five, and the receiver deleted
+// through 修改 -> 管理地址 gives way to the default address, to which the one order goes.
+TEST_F(ProgramTest, TheOrderReceiverScriptOrdersOnlyWhatTheScreenShows)
+{
+    auto result = runExample("order-receiver.txt", { "--fresh", "--verbose", "--seed", "1" });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const screens = screensOf(result.out);
+    ASSERT_EQ(screens.size(), 6u) << result.out;
+    // The list couldn't load either: back from it, still no receiver.
+    for (auto const& screen : { screens[0], screens[1], screens[2] }) {
+        EXPECT_NE(screen.find("\"收货地址加载失败，点此选择地址\""), std::string::npos) << screen;
+        EXPECT_EQ(screen.find("\"收货人：\""), std::string::npos) << screen;
+    }
+    EXPECT_NE(screens[2].find("\"请设置收货人信息，以便将商品邮寄给你\""), std::string::npos) << screens[2];
+    for (char const* text : { "field \"5\"", "\"王建国\"", "\"500积分+99.5元\"", "\"最多只能买5件商品\"" })
+        EXPECT_NE(screens[3].find(text), std::string::npos) << text << "\n"
+                                                            << screens[3];
+    for (char const* text : { "\"王小红\"", "\"北京北京市朝阳区建国路88号SOHO现代城A座1201室\"", "field \"5\"" })
+        EXPECT_NE(screens[4].find(text), std::string::npos) << text << "\n"
+                                                            << screens[4];
+    EXPECT_EQ(screens[4].find("\"王建国\""), std::string::npos) << screens[4];
+    EXPECT_NE(screens[5].find("\"付款成功\""), std::string::npos) << screens[5];
+    // One order, made after the receiver was the default address again.
+    auto const deleted = result.err.find("[buyApi] GET /address/delete?id=20102");
+    ASSERT_NE(deleted, std::string::npos) << result.err;
+    std::string const create = "[buyApi] POST /orders/credits/create -> 200";
+    auto const created = result.err.find(create);
+    ASSERT_NE(created, std::string::npos) << result.err;
+    EXPECT_GT(created, deleted) << result.err;
+    EXPECT_EQ(result.err.find("/orders/credits/create", created + create.size()), std::string::npos) << result.err;
+    for (char const* request : { "[buyApi] POST /orders/credits/pay -> 200", "[buyApi] POST /orders/credits/notify -> 200" })
+        EXPECT_NE(result.err.find(request, created), std::string::npos) << request << "\n"
+                                                                        << result.err;
+}
+
 // The own shop's product page buys as the shop's pages buy: a sold-out variant is refused on the
 // page; the chosen one goes to the buy host's H5 order page, whose pay page hands the order's pay
 // record to the app's bridge, which pays through Alipay; the server made the order in that

@@ -1,3 +1,4 @@
+#include "app/core/AppSecrets.h"
 #include "app/orders/services/KDScoreApi.h"
 #include "app/orders/services/KDWirelessPointService.h"
 #include "app/records/orders/KDPointRuleVo.h"
@@ -119,7 +120,10 @@ TEST_F(ScoreStandinTest, TheSignedAwardIsCheckedAndGivenOncePerDay)
     };
     service->getPointRules({ { "product", "mirelle" } }, completion, nullptr);
     wait(1);
-    base::Dictionary const task { { "user_id", 2003 }, { "point_key", "zumira-sign_in" } };
+    // The caller holds the points service's key: here the app's setting the stand-in checks.
+    auto const key = app::AppSecrets::shared().value("pointsApiKey");
+    ASSERT_TRUE(key);
+    base::Dictionary const task { { "user_id", 2003 }, { "point_key", "zumira-sign_in" }, { "api_key", *key } };
     service->addPoint(task, completion, nullptr);
     wait(2);
     service->addPoint(task, completion, nullptr);

@@ -3,12 +3,15 @@
 #include "app/orders/addresses/VelmoAddressCityVo.h"
 #include "app/orders/addresses/VelmoAddressListVo.h"
 #include "app/orders/addresses/VelmoPersonalAddressViewCTL.h"
+#include "framework/KDUI/KDNavigatorView.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Notification.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/ui/BarItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Toolbar.h"
@@ -284,6 +287,33 @@ TEST_F(AddressFormTest, RowHeightsAndThePickersBar)
         EXPECT_FALSE(form->provincePickerView()->superview());
         navigation->popToRootViewController(false);
     }
+}
+
+// The form's own back-button set-up: the navigation item's items give way to an empty custom
+// button, and the custom bar gets a back button where it stands (the base screen's would move
+// the bar to the bottom).
+TEST_F(AddressFormTest, TheFormsOwnBackButtonSetUpLeavesTheBarInPlace)
+{
+    auto form = openNew();
+    auto item = form->navigationItem();
+    item->setBackBarButtonItem(ui::BarItem::create("返回"));
+    item->setLeftBarButtonItems({ ui::BarItem::create("左") });
+    auto bar = form->kdNavigatorView();
+    auto const frame = bar->frame();
+    auto const backButtons = [&bar] {
+        int count = 0;
+        for (auto const& view : bar->subviews())
+            count += view->tag() == kd::KDBaseViewCTL::backButtonTag;
+        return count;
+    };
+    int const before = backButtons();
+    form->addBackButton();
+    EXPECT_FALSE(item->backBarButtonItem());
+    ASSERT_TRUE(item->leftBarButtonItem());
+    EXPECT_EQ(item->leftBarButtonItems(), std::vector { item->leftBarButtonItem() });
+    EXPECT_TRUE(std::dynamic_pointer_cast<ui::Button>(item->leftBarButtonItem()->customView()));
+    EXPECT_EQ(backButtons(), before + 1);
+    EXPECT_EQ(bar->frame(), frame);
 }
 
 TEST_F(AddressFormTest, TheStreetTakesAHundredCharacters)

@@ -2,12 +2,16 @@
 #include "app/orders/addresses/VelmoAddressListModel.h"
 #include "app/orders/addresses/VelmoAddressListVCL.h"
 #include "app/orders/addresses/VelmoAddressListVo.h"
+#include "app/orders/addresses/VelmoAddressManageService.h"
 #include "app/orders/addresses/VelmoPersonalAddressViewCTL.h"
+#include "platform/base/DeviceProfile.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenText.h"
+#include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "tests/app/orders/addresses/AddressTest.h"
@@ -192,6 +196,28 @@ TEST_F(AddressListTest, AChangeInTheFormShowsItsTipOnceAfterTheNextLoad)
     auto choosing = open({ { "addressVo", addressWithId("1") } }, addressesReply(2));
     base::NotificationCenter::defaultCenter().post(VelmoPersonalAddressViewCTL::willListTipNotification, nullptr, 2268);
     EXPECT_EQ(choosing->tipStringStyle(), 0);
+}
+
+// Before system 7 the list gives the status bar its default style each time it appears.
+TEST_F(AddressListTest, BeforeSystem7TheStatusBarGetsItsDefaultStyle)
+{
+    for (auto const& [system, style] : { std::pair { "6.1", 0 }, std::pair { "7.1", 1 } }) {
+        SCOPED_TRACE(system);
+        base::DeviceProfile::setCurrent(base::DeviceProfile::phone(568, system));
+        ui::Application::shared().setStatusBarStyle(1);
+        open({}, addressesReply(1));
+        EXPECT_EQ(ui::Application::shared().statusBarStyle(), style);
+        navigation->popToRootViewController(false);
+    }
+}
+
+// Made in code the list holds an address service of its own; made from its scene, none.
+TEST_F(AddressListTest, OnlyAListMadeInCodeHoldsItsOwnAddressService)
+{
+    EXPECT_TRUE(VelmoAddressListVCL::create()->addressService());
+    auto scene = std::dynamic_pointer_cast<VelmoAddressListVCL>(ui::StoryboardRegistry::shared().instantiateInitial("VelmoAddress"));
+    ASSERT_TRUE(scene);
+    EXPECT_FALSE(scene->addressService());
 }
 
 TEST_F(AddressListTest, ALongNameIsCutAndTheMobileFollowsIt)

@@ -230,6 +230,41 @@ TEST_F(PaymentApiTest, PayMethodsChooseTheCodeAndWhatIsSent)
     EXPECT_EQ(listener->heard.size(), 4u) << "codes 10024, 10025 (web steps), 10027 twice; none for 10 and 6";
 }
 
+// The order's mobile address is taken on the company host's own origin, or over https on any
+// server the host table names; anywhere else the order, with the user's token, is not sent.
+TEST_F(PaymentApiTest, TheMobileOrderAddressIsTheCompanyOriginOrAConfiguredHttpsServer)
+{
+    api->setBaseUrl("http://pay.test");
+    struct Case {
+        char const* given;
+        char const* sentTo; // nullptr: refused
+    };
+    Case const cases[] = {
+        { "/m/orders", "http://pay.test/m/orders/create" },
+        { "http://pay.test/m/orders", "http://pay.test/m/orders/create" },
+        { "https://wap.tenpay.test/m/orders", "https://wap.tenpay.test/m/orders/create" },
+        { "https://WAP.Tenpay.test:8443/m", "https://WAP.Tenpay.test:8443/m/create" },
+        { "http://wap.tenpay.test/m/orders", nullptr },
+        { "https://evil.test/m/orders", nullptr },
+        { "https://wap.tenpay.test.evil.test/m", nullptr },
+        { "https://wap.tenpay.test@evil.test/m", nullptr },
+        { "https://pay.test:8443/m", "https://pay.test:8443/m/create" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.given);
+        listener->heard.clear();
+        auto const before = transport().requests().size();
+        api->createOrderV2({ { "_karvo_mobile_url", c.given }, { "user_id", 1001 }, { "access_token", "at" } });
+        if (!c.sentTo) {
+            EXPECT_EQ(transport().requests().size(), before);
+            EXPECT_EQ(listener->heard, std::vector<std::string> { "didNetworkError" });
+            continue;
+        }
+        ASSERT_EQ(transport().requests().size(), before + 1);
+        EXPECT_EQ(lastUrl(), c.sentTo);
+    }
+}
+
 TEST_F(PaymentApiTest, TokensNeverGoInAPlainHttpQueryNorOrdersOffTheHost)
 {
     api->setBaseUrl("http://pay.test");

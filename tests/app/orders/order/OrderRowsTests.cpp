@@ -91,6 +91,12 @@ TEST_F(OrderRowsTest, ProductReceiverAndQuantityRows)
         ASSERT_TRUE(cell);
         EXPECT_EQ(cell->titleLabel()->text(), titles[row]);
         EXPECT_EQ(cell->contentLabel()->text(), texts[row]);
+        // The base cell's bottom hairline parts the lines.
+        auto line = cell->lineLayer();
+        ASSERT_TRUE(line);
+        EXPECT_FALSE(line->isHidden());
+        EXPECT_DOUBLE_EQ(line->frame().maxY(), cell->bounds().height());
+        EXPECT_EQ(line->frame().width(), cell->bounds().width());
     }
     // A long address wraps: its row grows with the text beyond the one-line height.
     auto table = screen->tableView();

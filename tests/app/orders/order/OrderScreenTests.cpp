@@ -119,38 +119,49 @@ TEST_F(OrderScreenTest, TheStepperKeepsTheQuantityBetweenOneAndTheLimit)
     EXPECT_EQ(screen->bottomPriceLabel()->text(), "100积分+29.9元");
 }
 
+// What the quantity field takes, and what it shows after: the quantity ordered.
 TEST_F(OrderScreenTest, TypedQuantities)
 {
     struct Case {
         char const* typed;
-        bool accepted;
         int count;
+        char const* shown;
         char const* tip;
     };
     Case const cases[] = {
-        { "12a", false, 1, "数量必须为整数" },
-        { "0", false, 1, "数量不能小于1" },
-        { "", false, 1, nullptr },
-        { "3", true, 3, nullptr },
-        { "9", true, 5, "最多只能买5件商品" },
+        { "12a", 1, "1", "数量必须为整数" },
+        { "0", 1, "1", "数量不能小于1" },
+        { "", 1, "1", nullptr },
+        { "3", 3, "3", nullptr },
+        // Past the limit the limit is ordered, and the field says so.
+        { "9", 5, "5", "最多只能买5件商品" },
         // Digits of other scripts pass the digit check but are no number: they read 0. A number
         // past the integer range is held at its end, beyond the limit.
-        { "\uff11\uff12", false, 1, "数量不能小于1" },
-        { "123456789012345678901", true, 5, "最多只能买5件商品" },
+        { "\uff11\uff12", 1, "1", "数量不能小于1" },
+        { "123456789012345678901", 5, "5", "最多只能买5件商品" },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.typed);
         auto screen = open(product());
         auto field = countCell(*screen)->countField();
-        bool const accepted = screen->textFieldShouldChangeCharactersInRangeReplacementString(*field, { 0, 1 }, c.typed);
-        EXPECT_EQ(accepted, c.accepted);
+        field->replace({ 0, 1 }, c.typed);
         EXPECT_EQ(screen->orderModel()->productCount(), c.count);
+        EXPECT_EQ(field->text(), c.shown);
         if (c.tip) {
             EXPECT_TRUE(shows(c.tip));
         }
         navigation->popToRootViewController(false);
         clock().advance(5);
     }
+    // Typed key by key, "10" against a limit of 3: the field keeps showing 3.
+    auto item = product();
+    item->maxBuyLimit = 3;
+    auto screen = open(item);
+    auto field = countCell(*screen)->countField();
+    field->type("10");
+    EXPECT_EQ(field->text(), "3");
+    EXPECT_EQ(screen->orderModel()->productCount(), 3);
+    EXPECT_EQ(screen->bottomPriceLabel()->text(), "300积分+79.7元");
 }
 
 TEST_F(OrderScreenTest, WithoutAReceiverSubmittingAsksForOne)
@@ -328,20 +339,31 @@ TEST_F(OrderScreenTest, TheWeixinRoad)
 
 // A new account's road: submitting without a receiver, the prompt's "确定" opens the address
 // form; once it is saved the screen shows it as the receiver (the server's list holds only the
-// default address, and may not load at all), and the next submit creates the order for it.
+// default address, and may not load at all), and the next submit creates the order for it. An
+// address the server answered without its id is the receiver only as the list loads it: an
+// order never names an address the server doesn't know.
 TEST_F(OrderScreenTest, AnAddressSavedFromTheSubmitPromptReceivesTheOrder)
 {
     constexpr char const* saved = R"({"id":"20102","receiverName":"张三丰","mobile":"13712345678","postCode":"518057",)"
                                   R"("provinceId":"110000","provinceName":"北京","cityId":"110100","cityName":"北京市",)"
                                   R"("countyId":"110101","countyName":"东城区","address":"科技园南区1号","isDefault":0})";
+    std::string const withId = std::string(R"({"ret":0,"msg":"成功","data":)") + saved + "}";
+    std::string const withoutId = R"({"ret":0,"msg":"成功"})";
+    std::string const listingIt = std::string(R"({"ret":0,"data":[)") + saved + "]}";
     struct Case {
         char const* name;
+        std::string added;
         int status;
         std::string addresses;
+        char const* receiverId; // nullptr: no receiver
+        char const* receiverName;
     };
     Case const cases[] = {
-        { "the list holds another default", 200, oneAddress },
-        { "the list fails to load", 500, "" },
+        { "the list holds another default", withId, 200, oneAddress, "20102", "张三丰" },
+        { "the list fails to load", withId, 500, "", "20102", "张三丰" },
+        { "no id, the list holds it", withoutId, 200, listingIt, "20102", "张三丰" },
+        { "no id, the list holds another default", withoutId, 200, oneAddress, "20101", "王小红" },
+        { "no id, the list fails to load", withoutId, 500, "", nullptr, nullptr },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -361,28 +383,34 @@ TEST_F(OrderScreenTest, AnAddressSavedFromTheSubmitPromptReceivesTheOrder)
         ASSERT_TRUE(testing_support::tapText("确定"));
         ASSERT_TRUE(testing_support::tap(form->editOrSaveButton()));
         EXPECT_EQ(lastPath(), std::string(host) + "/address/add");
-        answer(std::string(R"({"ret":0,"msg":"成功","data":)") + saved + "}");
+        answer(c.added);
         EXPECT_EQ(lastPath(), std::string(host) + "/address");
         answer(c.addresses, c.status);
         clock().advance(1);
         ASSERT_EQ(navigation->topViewController(), screen);
         auto const texts = testing_support::visibleTexts();
-        for (char const* text : { "张三丰", "北京北京市东城区科技园南区1号" })
-            EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text << "\n"
-                                                                                << ui::describeScreen();
-        EXPECT_FALSE(shows(VelmoPaymentCreateOrderReceiverSetCell::buttonTitle));
-
+        auto const showsText = [&texts](char const* text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
         auto const sent = transport().requests().size();
         ASSERT_TRUE(testing_support::tapText(VelmoPaymentCreateOrderVCL::submitTitle));
-        ASSERT_EQ(transport().requests().size(), sent + 1);
-        EXPECT_EQ(lastPath(), std::string(host) + "/orders/credits/create");
-        auto const& fields = transport().last().request.fields;
-        std::map<std::string, std::string> const sentForm(fields.begin(), fields.end());
-        EXPECT_EQ(sentForm.at("address_id"), "20102");
-        EXPECT_EQ(sentForm.at("receiver_name"), "张三丰");
-        answer(R"({"ret":"1","msg":"库存不足"})");
-        clock().advance(1);
-        tapAlert("确定");
+        if (!c.receiverId) {
+            // Told why nothing went: the address couldn't be loaded, and submitting asks for one.
+            EXPECT_TRUE(showsText(VelmoPaymentCreateOrderReceiverErrorCell::buttonTitle)) << ui::describeScreen();
+            EXPECT_EQ(transport().requests().size(), sent);
+            EXPECT_TRUE(topAlert() && topAlert()->tag() == VelmoPaymentCreateOrderVCL::noReceiverAlertTag);
+            tapAlert("取消");
+        } else {
+            EXPECT_TRUE(showsText(c.receiverName)) << ui::describeScreen();
+            EXPECT_FALSE(shows(VelmoPaymentCreateOrderReceiverSetCell::buttonTitle));
+            ASSERT_EQ(transport().requests().size(), sent + 1);
+            EXPECT_EQ(lastPath(), std::string(host) + "/orders/credits/create");
+            auto const& fields = transport().last().request.fields;
+            std::map<std::string, std::string> const sentForm(fields.begin(), fields.end());
+            EXPECT_EQ(sentForm.at("address_id"), c.receiverId);
+            EXPECT_EQ(sentForm.at("receiver_name"), c.receiverName);
+            answer(R"({"ret":"1","msg":"库存不足"})");
+            clock().advance(1);
+            tapAlert("确定");
+        }
         navigation->popToRootViewController(false);
         clock().advance(1);
     }

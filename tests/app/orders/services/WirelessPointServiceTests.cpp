@@ -1,11 +1,8 @@
-#include "app/core/AppSecrets.h"
 #include "app/orders/services/KDWirelessPointService.h"
 #include "app/records/orders/KDPointRuleVo.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/base/Clock.h"
 #include "tests/app/orders/services/ScoreTest.h"
-
-#include <cstdlib>
 
 using app::KDWirelessPointService;
 
@@ -16,13 +13,10 @@ protected:
     void SetUp() override
     {
         ScoreTest::SetUp();
-        ::setenv("MIRELLE_SECRET_POINTS_API_KEY", "test-points-key", 1);
-        app::AppSecrets::resetForTesting();
         service = KDWirelessPointService::create();
     }
     void TearDown() override
     {
-        ::unsetenv("MIRELLE_SECRET_POINTS_API_KEY");
         service.reset();
         ScoreTest::TearDown();
     }
@@ -87,7 +81,7 @@ TEST_F(WirelessPointServiceTest, CertificatesGoOnlyToTheConfiguredHosts)
     EXPECT_TRUE(transport().last().request.certificates.empty());
 }
 
-TEST_F(WirelessPointServiceTest, AddingPointsIsSignedWithTheKeyOfTheSettings)
+TEST_F(WirelessPointServiceTest, AddingPointsIsSignedWithTheCallersKeyWhichGoesAlong)
 {
     clock().setNow(1418432400.251);
     base::Dictionary const params { { "user_id", 1001 }, { "point_key", "zumira-sign_in" }, { "api_key", "caller-key" } };
@@ -95,28 +89,26 @@ TEST_F(WirelessPointServiceTest, AddingPointsIsSignedWithTheKeyOfTheSettings)
     clock().setNow(1418432400.254);
     service->addPoint(params, nullptr, nullptr);
     ASSERT_EQ(transport().requests().size(), 2u);
-    // MD5 of "test-points-keypoint_keyzumira-sign_inuser_id10011418432400.25", in upper case.
-    auto const expected = "https://points.test/integral/pointv2?user_id=1001&point_key=zumira-sign_in"
-                          "&sign=AC4ECBAC2282E953BD701E09C9746E41&timestamp=1418432400.25";
+    // MD5 of "caller-keypoint_keyzumira-sign_inuser_id10011418432400.25", in upper case.
+    auto const expected = "https://points.test/integral/pointv2?user_id=1001&point_key=zumira-sign_in&api_key=caller-key"
+                          "&sign=956F8B961E2A9FEE6C7425FCB37316D4&timestamp=1418432400.25";
     EXPECT_EQ(transport().requests()[0].urlText(), expected);
     EXPECT_EQ(transport().requests()[1].urlText(), expected);
 
     clock().setNow(1418432400.26);
     service->addPoint(params, nullptr, nullptr);
-    EXPECT_EQ(lastUrl().find("AC4ECBAC2282E953BD701E09C9746E41"), std::string::npos);
+    EXPECT_EQ(lastUrl().find("956F8B961E2A9FEE6C7425FCB37316D4"), std::string::npos);
     EXPECT_NE(lastUrl().find("&timestamp=1418432400.26"), std::string::npos);
 }
 
 TEST_F(WirelessPointServiceTest, AddingPointsWithoutWhatItSignsSendsNothing)
 {
     Outcome outcome;
-    service->addPoint({ { "user_id", 1001 } }, completion(outcome), failure(outcome));
-    ::unsetenv("MIRELLE_SECRET_POINTS_API_KEY");
-    app::AppSecrets::resetForTesting();
-    base::Bundle::setMainPath(fixturePath("bundle").string());
+    service->addPoint({ { "user_id", 1001 }, { "api_key", "caller-key" } }, completion(outcome), failure(outcome));
     service->addPoint({ { "user_id", 1001 }, { "point_key", "invite" } }, completion(outcome), failure(outcome));
+    service->addPoint({ { "point_key", "invite" }, { "api_key", "caller-key" } }, completion(outcome), failure(outcome));
     EXPECT_TRUE(transport().requests().empty());
-    EXPECT_EQ(outcome.failures, 2);
+    EXPECT_EQ(outcome.failures, 3);
     EXPECT_EQ(outcome.completions, 0);
 }
 

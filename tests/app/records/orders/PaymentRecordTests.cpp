@@ -161,14 +161,20 @@ TEST_F(PaymentRecordTest, RefusedPayAnswer)
     }
 }
 
-TEST_F(PaymentRecordTest, SigningKeysOfThePayReplyAreNotKept)
+// The signing keys are held as the reply gave them, but no archive or text form shows them.
+TEST_F(PaymentRecordTest, SigningKeysOfThePayReplyAreHeldButNeverArchivedOrPrinted)
 {
-    for (auto const& [name, method] : { std::pair { "credits_pay_alipay.json", 1 }, std::pair { "credits_pay_weixin.json", 10 } }) {
-        SCOPED_TRACE(name);
-        auto const answer = VelmoPaymentPayFinishBVO::convertPaymentPayFinishBVOWith(fixture(name), method);
-        auto const kept = testing_support::archiveText(base::Value(std::static_pointer_cast<base::Object>(answer)))
-            + base::describeProperties(*answer);
-        EXPECT_EQ(kept.find("SECRET"), std::string::npos) << kept;
+    auto const alipay = VelmoPaymentPayFinishBVO::convertPaymentPayFinishBVOWith(fixture("credits_pay_alipay.json"), 1);
+    EXPECT_EQ(alipay->md5Key, "k3y-md5-SECRET-0042");
+    EXPECT_EQ(alipay->pubKey, "MIGfMA0GCSqGSIb3DQEBAQUAA4GNADCBiQKBgQC-SECRET-PUB");
+    auto const weixin = VelmoPaymentPayFinishBVO::convertPaymentPayFinishBVOWith(fixture("credits_pay_weixin.json"), 10);
+    ASSERT_TRUE(weixin->weixinBVO);
+    EXPECT_EQ(weixin->weixinBVO->appKey, "L8LrMqqeGRxST5reouB0K66CaY-SECRET");
+    for (auto const& answer : { alipay, weixin }) {
+        auto const shown = testing_support::archiveText(base::Value(std::static_pointer_cast<base::Object>(answer)))
+            + testing_support::archiveText(base::Value(std::static_pointer_cast<base::Object>(answer->weixinBVO)))
+            + base::describeProperties(*answer) + (answer->weixinBVO ? base::describeProperties(*answer->weixinBVO) : "");
+        EXPECT_EQ(shown.find("SECRET"), std::string::npos) << shown;
     }
 }
 
