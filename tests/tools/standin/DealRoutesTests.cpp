@@ -236,14 +236,14 @@ TEST_F(DealStandinTest, EachBrandSaleSellsTheBrandsOwnDeals)
     }
 }
 
-// The own shop's product hands the app its picture on the static server running now (the order
-// screen shows it), whatever port the servers took.
+// The own shop's product page shows its picture from the static server running now, whatever
+// port the servers took.
 TEST_F(DealStandinTest, TheOwnShopsProductPictureIsOnTheRunningServer)
 {
     auto& hosts = kd::HostTable::shared();
     auto const page = get(hosts.baseUrl("h5Order") + "/product/880106")->responseText();
     auto const picture = hosts.baseUrl("static") + "/deal/880106/normal_310x310.jpg";
-    EXPECT_NE(page.find("\"imageUrl\":\"" + picture + "\""), std::string::npos) << page;
+    EXPECT_NE(page.find("<img id=\"picture\" src=\"" + picture + "\"/>"), std::string::npos) << page;
     EXPECT_EQ(get(picture)->statusCode(), 200);
 }
 
