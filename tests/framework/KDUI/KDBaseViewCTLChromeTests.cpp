@@ -331,7 +331,8 @@ TEST_F(KDBaseViewCTLChromeTest, TipsAndLoadingOverTheWholePageLeaveTheBackButton
     auto share = ui::Button::create(ui::ButtonType::Custom, { bar->frame().maxX() - 44, bar->frame().y(), 44, 44 });
     int shared = 0;
     auto counter = std::make_shared<base::Object>();
-    share->addTarget(counter, [&](ui::Control&) { ++shared; }, ui::ControlEvent::TouchUpInside);
+    share->addTarget(
+        counter, [&](ui::Control&) { ++shared; }, ui::ControlEvent::TouchUpInside);
     screen->view()->addSubview(share);
     auto below = ui::View::create({ 0, bar->frame().maxY(), 320, 100 });
     screen->view()->addSubview(below);
