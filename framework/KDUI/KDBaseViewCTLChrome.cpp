@@ -27,12 +27,7 @@ namespace kd {
 
 namespace {
 
-void keepBarInFront(ui::View& container, std::shared_ptr<ui::View> const& bar)
-{
-    KDBaseViewCTL::bringNavigatorToFront(container, bar);
-}
-
-bool liesWithin(ui::Rect const& inner, ui::Rect const& outer)
+bool liesWithinBar(ui::Rect const& inner, ui::Rect const& outer)
 {
     return inner.minX() >= outer.minX() && inner.minY() >= outer.minY() && inner.maxX() <= outer.maxX() && inner.maxY() <= outer.maxY();
 }
@@ -132,7 +127,7 @@ void KDBaseViewCTL::bringNavigatorToFront(ui::View& container, std::shared_ptr<u
             passedBar = true;
             continue;
         }
-        if (passedBar && liesWithin(subview->frame(), bar->frame()))
+        if (passedBar && liesWithinBar(subview->frame(), bar->frame()))
             onTheBar.push_back(subview);
     }
     container.bringSubviewToFront(bar);
@@ -293,7 +288,7 @@ void KDBaseViewCTL::showPageTip(std::optional<std::string> const& title, std::op
     bringBubbleViewToFront();
     // A tip over the whole page leaves the page's own bar (its back button) in front, so the
     // page can still be left.
-    keepBarInFront(*content, existingNavigatorView());
+    bringNavigatorToFront(*content, existingNavigatorView());
 }
 
 void KDBaseViewCTL::hidePageTip()
@@ -319,7 +314,7 @@ void KDBaseViewCTL::showPopupLoadingView(std::optional<std::string> const& text,
     // leave a new, empty bar over the top of a screen that has none.
     if (fullScreen)
         return;
-    keepBarInFront(*container, existingNavigatorView());
+    bringNavigatorToFront(*container, existingNavigatorView());
 }
 
 void KDBaseViewCTL::showPopupLoadingView(std::optional<std::string> const& text, bool fullScreen)
@@ -353,7 +348,7 @@ void KDBaseViewCTL::showPageLoading(bool show)
     label->setTag(pageLoadingTag);
     content->addSubview(label);
     bringBubbleViewToFront();
-    keepBarInFront(*content, existingNavigatorView());
+    bringNavigatorToFront(*content, existingNavigatorView());
 }
 
 void KDBaseViewCTL::dealError(KDErrorDescription const&)
