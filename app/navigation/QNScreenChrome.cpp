@@ -60,7 +60,7 @@ void showPopupLoadingView(kd::KDBaseViewCTL& screen, Look look, std::optional<st
         container->addSubview(box);
     }
     if (!fullScreen)
-        container->bringSubviewToFront(screen.kdNavigatorView());
+        kd::KDBaseViewCTL::bringNavigatorToFront(*container, screen.kdNavigatorView());
 }
 
 void hideLoadingView(kd::KDBaseViewCTL& screen)
@@ -193,8 +193,9 @@ void viewWillAppearDeal(kd::KDBaseViewCTL& screen)
     if (!navigation)
         return;
     // The screen's own bar is the one a person sees and touches: the platform's bar stays hidden,
-    // or it would lie over the screen's own bar and take its touches.
-    keepPlatformBarHidden(*navigation);
+    // or it would lie over the screen's own bar and take its touches; it shows only where the
+    // screen's own bar lies at its foot.
+    screen.placePlatformBar(*navigation);
     QNForwardSingleton::sharedInstance()->setNavigationController(navigation);
 }
 

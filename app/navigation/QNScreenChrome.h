@@ -73,7 +73,8 @@ void placeBelowNavigator(kd::KDBaseViewCTL& screen, ui::View& content);
 // The navigation controller's own bar hidden: the app's screens draw their own bar.
 void keepPlatformBarHidden(ui::NavigationController& navigation);
 // On every appearance: the navigation controller's own bar kept hidden (the screen's custom bar
-// is the one that shows) and the navigation controller handed to the router.
+// is the one that shows) unless the screen's custom bar lies at its foot (placePlatformBar), and
+// the navigation controller handed to the router.
 void viewWillAppearDeal(kd::KDBaseViewCTL& screen);
 // The orange banner over the window: no network.
 void showNoNetworkBanner();

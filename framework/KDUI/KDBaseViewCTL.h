@@ -154,6 +154,11 @@ public:
     using NavigationHandOver = std::function<void(std::shared_ptr<ui::NavigationController> const&)>;
     static void setNavigationHandOver(NavigationHandOver handOver);
 
+    // Brings `bar` (a screen's own bar), when it lies in `container`, in front of what was added
+    // there last (a tip, a loading view), so its back button still takes the finger. Views that
+    // lay in front of the bar and within its frame (a page's own buttons over its bar) stay in
+    // front of it.
+    static void bringNavigatorToFront(ui::View& container, std::shared_ptr<ui::View> const& bar);
     // Brings the screen's bubble views to the front, the last main-touch one above the rest.
     void bringBubbleViewToFront();
     // The custom back button's action: goBack(animated).
@@ -206,8 +211,14 @@ public:
         std::optional<std::string> const& cId);
     // The page shown in place of a web page that failed to load.
     static std::string getNoNetworkHtml();
-    // Shows the navigation controller's bar and hands the controller to the app's router.
+    // When the screen is in a navigation controller: places that controller's own bar
+    // (placePlatformBar) and hands the controller to the app's router.
     void viewWillAppearDeal(bool animated);
+    // The navigation controller's own bar shows where the screen's own bar lies clear of the top
+    // (addBackButton moved it to the foot): the system bar is then the screen's only top bar and
+    // carries its title. Everywhere else it stays hidden, since it would lie over the screen's
+    // own bar at the top (or the bars of the screen around it) and take their touches.
+    void placePlatformBar(ui::NavigationController& navigation);
     // The custom back button for a screen that also shows the system bar: the system back button
     // is hidden and the custom bar lies along the bottom of the view.
     void addBackButton();
@@ -216,6 +227,8 @@ private:
     void postAppearance(char const* name);
     // The custom bar when the screen has one; never makes it.
     std::shared_ptr<KDNavigatorView> existingNavigatorView() const { return m_kdNavigatorView.lock(); }
+    // The screen's own bar lies in its view below the place of the system bar.
+    bool navigatorLiesBelowTop();
 
     base::Value m_paramDict;
     base::Value m_goBackParams;

@@ -21,16 +21,15 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Window.h"
 
+#include <vector>
+
 namespace kd {
 
 namespace {
 
-// Brings the screen's own bar, when it has one in `container`, in front of what was just added
-// there (a tip, a loading view), so its back button still takes the finger.
-void keepBarInFront(ui::View& container, std::shared_ptr<ui::View> const& bar)
+bool liesWithinBar(ui::Rect const& inner, ui::Rect const& outer)
 {
-    if (bar && bar->superview().get() == &container)
-        container.bringSubviewToFront(bar);
+    return inner.minX() >= outer.minX() && inner.minY() >= outer.minY() && inner.maxX() <= outer.maxX() && inner.maxY() <= outer.maxY();
 }
 
 constexpr double barHeight = 44;
@@ -113,6 +112,27 @@ std::shared_ptr<KDPageChromeViews> const& KDPageChromeViews::installed()
 void KDBaseViewCTL::setNavigationHandOver(NavigationHandOver handOver)
 {
     navigationHandOver() = std::move(handOver);
+}
+
+void KDBaseViewCTL::bringNavigatorToFront(ui::View& container, std::shared_ptr<ui::View> const& bar)
+{
+    if (!bar || bar->superview().get() != &container)
+        return;
+    // A page's own buttons laid over its bar (share, favourite, more) lie in front of the bar and
+    // inside its frame: they come up with it, in their order, or the bar would take their touches.
+    std::vector<std::shared_ptr<ui::View>> onTheBar;
+    bool passedBar = false;
+    for (auto const& subview : container.subviews()) {
+        if (subview == bar) {
+            passedBar = true;
+            continue;
+        }
+        if (passedBar && liesWithinBar(subview->frame(), bar->frame()))
+            onTheBar.push_back(subview);
+    }
+    container.bringSubviewToFront(bar);
+    for (auto const& subview : onTheBar)
+        container.bringSubviewToFront(subview);
 }
 
 void KDBaseViewCTL::bringBubbleViewToFront()
@@ -268,7 +288,7 @@ void KDBaseViewCTL::showPageTip(std::optional<std::string> const& title, std::op
     bringBubbleViewToFront();
     // A tip over the whole page leaves the page's own bar (its back button) in front, so the
     // page can still be left.
-    keepBarInFront(*content, existingNavigatorView());
+    bringNavigatorToFront(*content, existingNavigatorView());
 }
 
 void KDBaseViewCTL::hidePageTip()
@@ -294,7 +314,7 @@ void KDBaseViewCTL::showPopupLoadingView(std::optional<std::string> const& text,
     // leave a new, empty bar over the top of a screen that has none.
     if (fullScreen)
         return;
-    keepBarInFront(*container, existingNavigatorView());
+    bringNavigatorToFront(*container, existingNavigatorView());
 }
 
 void KDBaseViewCTL::showPopupLoadingView(std::optional<std::string> const& text, bool fullScreen)
@@ -328,7 +348,7 @@ void KDBaseViewCTL::showPageLoading(bool show)
     label->setTag(pageLoadingTag);
     content->addSubview(label);
     bringBubbleViewToFront();
-    keepBarInFront(*content, existingNavigatorView());
+    bringNavigatorToFront(*content, existingNavigatorView());
 }
 
 void KDBaseViewCTL::dealError(KDErrorDescription const&)
@@ -358,16 +378,29 @@ void KDBaseViewCTL::addTopHorizontalLine()
     content->layer()->addSublayer(line);
 }
 
+bool KDBaseViewCTL::navigatorLiesBelowTop()
+{
+    auto bar = existingNavigatorView();
+    if (!bar || !isViewLoaded() || bar->superview() != view())
+        return false;
+    double const systemBarBottom = isIOS7OrLater() ? chromeStatusBarHeight + barHeight : barHeight;
+    return bar->frame().minY() >= systemBarBottom;
+}
+
+void KDBaseViewCTL::placePlatformBar(ui::NavigationController& navigation)
+{
+    bool const hidden = !navigatorLiesBelowTop();
+    if (navigation.isNavigationBarHidden() != hidden)
+        navigation.setNavigationBarHidden(hidden);
+    navigation.navigationBar()->setHidden(hidden);
+}
+
 void KDBaseViewCTL::viewWillAppearDeal(bool)
 {
     auto navigation = navigationController();
     if (!navigation)
         return;
-    // The screen draws its own bar (kdNavigatorView): the navigation controller's bar stays
-    // hidden, or it would lie over the screen's bar and take its touches.
-    if (!navigation->isNavigationBarHidden())
-        navigation->setNavigationBarHidden(true);
-    navigation->navigationBar()->setHidden(true);
+    placePlatformBar(*navigation);
     if (auto const& handOver = navigationHandOver())
         handOver(navigation);
 }

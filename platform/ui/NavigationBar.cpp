@@ -36,7 +36,16 @@ void NavigationBar::setBackgroundImage(std::shared_ptr<Image> image, BarMetrics 
 void NavigationBar::setItems(std::vector<std::shared_ptr<NavigationItem>> items)
 {
     m_items = std::move(items);
+    for (auto const& item : m_items)
+        item->setShownIn(base::weakFrom(this));
     rebuild();
+}
+
+void NavigationBar::itemDidChange(NavigationItem const& item)
+{
+    auto const count = m_items.size();
+    if ((count >= 1 && m_items[count - 1].get() == &item) || (count >= 2 && m_items[count - 2].get() == &item))
+        rebuild();
 }
 
 void NavigationBar::rebuild()

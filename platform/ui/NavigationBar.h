@@ -44,6 +44,9 @@ public:
     void setItems(std::vector<std::shared_ptr<NavigationItem>> items);
     std::shared_ptr<NavigationItem> topItem() const { return m_items.empty() ? nullptr : m_items.back(); }
     void setBackAction(std::function<void()> action) { m_backAction = std::move(action); }
+    // An item of the bar changed (its title, its items): the bar shows it again when it is the
+    // top item or the one below, whose title the back button shows.
+    void itemDidChange(NavigationItem const& item);
     // The back button while one shows (for tests and the console).
     std::shared_ptr<Button> const& backButton() const { return m_backButton; }
 

@@ -149,6 +149,9 @@ void VelmoShareVCL::viewDidLoad()
     buildSceneViews();
     QNBaseVCL::viewDidLoad();
     qnAddBackButtonToNavigator();
+    // The scene's title, in the bar's title label (the send button comes in front of it below).
+    qnAddNaviTextLabel();
+    qnNaviTitleTextLabel(sceneTitle);
     m_shareModel = VelmoShareModel::create();
     auto record = shareVo();
     auto text = textView();

@@ -51,6 +51,8 @@ public:
     static constexpr int tipTextAllowance = 35;
     // The scene's tag of the text view.
     static constexpr int textViewTag = 300;
+    // The title in the page's bar.
+    static constexpr char const* sceneTitle = "分享";
 
     ~VelmoShareVCL() override;
 

@@ -69,7 +69,7 @@ void VelmoDealDetailLocalWebVCL::buildSceneViews()
     for (auto const& part : std::initializer_list<std::shared_ptr<ui::View>> { background, icon, label, link, close })
         tip->addSubview(part);
     root->addSubview(tip);
-    auto onward = ui::Button::create(ui::ButtonType::Custom, { width - 124, 20, 80, 44 });
+    auto onward = ui::Button::create(ui::ButtonType::Custom, { width - 124, barTop(), 80, 44 });
     onward->setTitle(std::string("去购买"), ui::ControlState::Normal);
     onward->addTarget(self, &VelmoDealDetailLocalWebVCL::gotoTaoBaoAction, ui::ControlEvent::TouchUpInside);
     root->addSubview(onward);

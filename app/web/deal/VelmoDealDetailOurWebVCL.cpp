@@ -6,6 +6,7 @@
 #include "app/core/VelmoUtil.h"
 #include "app/deallists/QNDealListBaseCell.h"
 #include "app/navigation/QNForwardPages.h"
+#include "app/navigation/QNScreenChrome.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/records/account/KDUserVo.h"
 #include "app/records/catalogue/VelmoDealVo.h"
@@ -160,6 +161,11 @@ void VelmoDealDetailOurWebVCL::styleNavigator()
     navigator->addSubview(label);
 }
 
+void VelmoDealDetailOurWebVCL::qnAddBackButton()
+{
+    qnchrome::addBackButton(*this);
+}
+
 std::shared_ptr<ui::Label> VelmoDealDetailOurWebVCL::naviTitleLabel() const
 {
     auto navigator = const_cast<VelmoDealDetailOurWebVCL*>(this)->kdNavigatorView();
@@ -196,7 +202,7 @@ void VelmoDealDetailOurWebVCL::resetButtonStatus()
 {
     double const width = view()->bounds().width();
     if (!m_contentView) {
-        m_contentView = ui::View::create({ width * 2 / 3, 20, width / 3, 44 });
+        m_contentView = ui::View::create({ width * 2 / 3, barTop(), width / 3, 44 });
         m_contentView->setBackgroundColor(ui::Color::clear());
         view()->addSubview(m_contentView);
     }

@@ -74,7 +74,7 @@ void VelmoDealDetailTaoBaoWebVCL::buildSceneViews()
     for (auto const& part : std::initializer_list<std::shared_ptr<ui::View>> { background, icon, label, close })
         bar->addSubview(part);
     root->addSubview(bar);
-    auto back = ui::Button::create(ui::ButtonType::Custom, { 0, 20, 44, 44 });
+    auto back = ui::Button::create(ui::ButtonType::Custom, { 0, barTop(), 44, 44 });
     back->addTarget(self, &VelmoDealDetailTaoBaoWebVCL::clickGoBackButton, ui::ControlEvent::TouchUpInside);
     root->addSubview(back);
     m_cheapenView = bar;

@@ -55,6 +55,8 @@ void VelmoDealDetailVCL::viewDidLoad()
     QNBaseVCL::viewDidLoad();
     qnShowPageLoading(true);
     qnAddBackButtonToNavigator();
+    qnAddNaviTextLabel();
+    qnNaviTitleTextLabel(sceneTitle);
 }
 
 ui::Rect VelmoDealDetailVCL::getLoadingRect()

@@ -20,6 +20,8 @@ class VelmoDealDetailVCL : public QNBaseVCL {
 public:
     static constexpr char const* localPage = "VelmoDealDetailLocalWebVCL";
     static constexpr char const* marketplacePage = "VelmoDealDetailTaoBaoWebVCL";
+    // The title of the page's bar while the deal loads and when none comes back.
+    static constexpr char const* sceneTitle = "商品详情";
 
     void initWithParams(base::Value const& params) override;
     void setParameters(base::Value const& params) override;

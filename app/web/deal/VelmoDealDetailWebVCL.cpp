@@ -176,11 +176,12 @@ void VelmoDealDetailWebVCL::buildSceneViews()
     auto root = view();
     double const width = root->bounds().width();
     auto self = std::static_pointer_cast<VelmoDealDetailWebVCL>(shared_from_this());
-    auto more = ui::Button::create(ui::ButtonType::Custom, { width - 44, 20, 44, 44 });
+    // The more button lies in the bar's right corner, the bubble below the bar.
+    auto more = ui::Button::create(ui::ButtonType::Custom, { width - 44, barTop(), 44, 44 });
     more->addTarget(self, &VelmoDealDetailWebVCL::handleMore, ui::ControlEvent::TouchUpInside);
     root->addSubview(more);
     m_moreButton = more;
-    auto bubble = kd::KDImageView::create({ width - bubbleWidth - 6, 64, bubbleWidth, 3 * entryHeight });
+    auto bubble = kd::KDImageView::create({ width - bubbleWidth - 6, barTop() + 44, bubbleWidth, 3 * entryHeight });
     bubble->setUserInteractionEnabled(true);
     root->addSubview(bubble);
     m_moreContentView = bubble;
@@ -212,9 +213,13 @@ void VelmoDealDetailWebVCL::viewDidLoad()
     addBackButtonToNavigator();
     // The more button shows in the bar's right corner, in front of the bar's background.
     view()->bringSubviewToFront(moreButton());
-    auto strip = ui::View::create({ 0, 0, view()->bounds().width(), 20 });
-    strip->setBackgroundColor(ui::Color::hex(0xF4F4F4));
-    view()->addSubview(strip);
+    // The strip lies behind the status bar, which covers the view's top from system 7 on only:
+    // before, the view starts below the status bar and the bar's top is the view's.
+    if (kd::isIOS7OrLater()) {
+        auto strip = ui::View::create({ 0, 0, view()->bounds().width(), statusBarHeight });
+        strip->setBackgroundColor(ui::Color::hex(0xF4F4F4));
+        view()->addSubview(strip);
+    }
     bubble->setBackgroundColor(ui::Color::clear());
     bubble->setDefaultImage(kd::KDURLCache::sharedCache()->imageForURL("bundle://wap_more_bubble_bg@2x.png"));
     resetMoreButtonStyle(*shopButton(), "bundle://wap_shop_btn@2x.png", "bundle://wap_shop_btn_sel@2x.png");

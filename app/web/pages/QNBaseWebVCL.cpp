@@ -19,10 +19,12 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
+#include "platform/ui/BarItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/WebError.h"
 #include "platform/ui/Window.h"
 
@@ -118,7 +120,7 @@ void QNBaseWebVCL::buildSceneViews()
     auto root = view();
     auto bounds = root->bounds();
     // The page starts below its own bar (status bar and navigator), not under it.
-    double const top = kd::isIOS7OrLater() ? navigatorBottom : navigatorBottom - statusBarHeight;
+    double const top = webViewTop();
     auto web = kd::KDProgressBarWebView::create({ 0, top, bounds.width(), bounds.height() - toolbarHeight - top });
     root->addSubview(web);
     m_webView = web;
@@ -311,15 +313,44 @@ std::shared_ptr<ui::Window> QNBaseWebVCL::window() const
     return shown ? shown : ui::Application::shared().keyWindow();
 }
 
+void QNBaseWebVCL::qnAddBackButton()
+{
+    auto item = navigationItem();
+    item->setLeftBarButtonItems({});
+    item->setBackBarButtonItem(nullptr);
+    item->setLeftBarButtonItem(ui::BarItem::create(ui::Button::create(ui::ButtonType::Custom)));
+    qnAddBackButtonToNavigator();
+    // The bar lies along the foot of the page, as the framework's addBackButton lays it.
+    auto navigator = kdNavigatorView();
+    auto frame = navigator->frame();
+    frame.size.height = toolbarHeight;
+    frame.origin.y = view()->frame().height() - toolbarHeight - (kd::isIOS7OrLater() ? 0 : statusBarHeight);
+    navigator->setFrame(frame);
+}
+
 void QNBaseWebVCL::qnAddBackButtonToNavigator()
 {
     auto navigator = kdNavigatorView();
     qnResetNavigatorView(navigator);
-    for (auto const& subview : navigator->subviews()) {
-        if (std::dynamic_pointer_cast<ui::Button>(subview))
-            subview->setTag(kBackButtonTag);
+    // Only the back button just added is tagged: the bar's other buttons keep their own tags.
+    auto const& subviews = navigator->subviews();
+    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+        if (std::dynamic_pointer_cast<ui::Button>(*it)) {
+            (*it)->setTag(kBackButtonTag);
+            break;
+        }
     }
     layoutNavigatorView();
+}
+
+double QNBaseWebVCL::barTop()
+{
+    return kd::isIOS7OrLater() ? statusBarHeight : 0;
+}
+
+double QNBaseWebVCL::webViewTop()
+{
+    return barTop() + navigatorBottom - statusBarHeight;
 }
 
 void QNBaseWebVCL::setPageTitle(std::string const& text)

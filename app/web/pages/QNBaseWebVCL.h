@@ -87,8 +87,16 @@ public:
     void openRequest(net::UrlRequest const& request);
     std::shared_ptr<ui::Window> window() const;
 
+    // The system back items emptied and the page's own bar, with its back button, laid along the
+    // foot of the page (20 points higher before system 7).
+    void qnAddBackButton();
     // The navigator bar of web pages: back button (tag 7248) and the page's bar look.
     void qnAddBackButtonToNavigator();
+    // Where the page's own bar starts in its view: below the status bar from system 7 on, at the
+    // top before (the view itself starts below the status bar then).
+    static double barTop();
+    // Where the scene lays the web view: below the page's own bar.
+    static double webViewTop();
     virtual void layoutNavigatorView();
     // The page's title, also shown in the page's own bar (showTitleInBar).
     void setPageTitle(std::string const& text);

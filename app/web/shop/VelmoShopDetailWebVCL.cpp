@@ -78,8 +78,10 @@ void VelmoShopDetailWebVCL::viewWillLayoutSubviews()
     auto web = webView();
     if (!web || !shopModel() || !shopModel()->shopVo())
         return;
+    // The web view moves up once, from where the page lays it below its bar: a layout pass after
+    // that (the more menu's, a return to the page) leaves it where it is.
     auto frame = web->frame();
-    if (frame.y() < 0)
+    if (frame.y() < webViewTop())
         return;
     frame.origin.y -= headerOverlap;
     frame.size.height += headerOverlap;

@@ -10,8 +10,8 @@ class VelmoShopDetailWebModel;
 
 // The marketplace page of a deal's shop (parameter "shop"), with the deal page's strategy,
 // scripts and "more" menu; its favourites keep the shop among the user's favourite shops. When
-// the page has a shop its web view reaches 46 pt higher, over the page's own header. Main
-// thread only.
+// the page has a shop its web view reaches 46 pt higher, once, so that the shop site's own
+// header lies under the page's bar. Main thread only.
 class VelmoShopDetailWebVCL : public VelmoDealDetailWebVCL {
     BASE_CLASS(VelmoShopDetailWebVCL)
 public:

@@ -25,6 +25,7 @@
 #include "tests/support/ScreenTaps.h"
 #include "tests/support/TestFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -324,11 +325,31 @@ TEST_F(KDBaseViewCTLChromeTest, TipsAndLoadingOverTheWholePageLeaveTheBackButton
     auto back = screen->kdNavigatorView()->viewWithTag(KDBaseViewCTL::backButtonTag);
     ASSERT_TRUE(back);
 
+    // A button the page lays over its bar (a share button) lies in front of the bar, and stays
+    // there whenever the bar comes up; a view over the page below the bar does not come up.
+    auto bar = screen->kdNavigatorView();
+    auto share = ui::Button::create(ui::ButtonType::Custom, { bar->frame().maxX() - 44, bar->frame().y(), 44, 44 });
+    int shared = 0;
+    auto counter = std::make_shared<base::Object>();
+    share->addTarget(
+        counter, [&](ui::Control&) { ++shared; }, ui::ControlEvent::TouchUpInside);
+    screen->view()->addSubview(share);
+    auto below = ui::View::create({ 0, bar->frame().maxY(), 320, 100 });
+    screen->view()->addSubview(below);
+
     EXPECT_TRUE(testing_support::isVisible(*back));
     screen->showPageLoading(true);
     EXPECT_TRUE(testing_support::isVisible(*back));
     screen->showPageTip("网络连接错误", std::nullopt, 4);
     EXPECT_TRUE(testing_support::isVisible(*back));
+    EXPECT_FALSE(testing_support::isVisible(*below));
+    EXPECT_TRUE(testing_support::tap(share));
+    screen->showPageLoading(false);
+    screen->hidePageTip();
+    screen->showPopupLoadingView(std::string("加载中"), /*fullScreen=*/false);
+    screen->hideLoadingView();
+    EXPECT_TRUE(testing_support::tap(share));
+    EXPECT_EQ(shared, 2);
     EXPECT_TRUE(testing_support::tap(back));
 }
 
@@ -506,21 +527,47 @@ TEST_F(KDBaseViewCTLChromeTest, BackButtonBesideTheSystemBarLiesAlongTheBottom)
     }
 }
 
-TEST_F(KDBaseViewCTLChromeTest, AppearingScreenKeepsTheSystemBarHiddenAndHandsOverItsNavigation)
+// The system bar shows only on a screen whose own bar lies at its foot: there it is the only top
+// bar and carries the title. Over a screen with its own bar at the top, or with none (a page of a
+// screen around it), it stays hidden whatever came before.
+TEST_F(KDBaseViewCTLChromeTest, AppearingScreenShowsTheSystemBarOnlyAboveABarAtItsFoot)
 {
     std::vector<std::shared_ptr<ui::NavigationController>> handedOver;
     KDBaseViewCTL::setNavigationHandOver([&](auto const& navigation) { handedOver.push_back(navigation); });
-    auto navigation = kd::KDUINavigationController::create(page);
-    // Shown by whatever came before: the screen's own bar is the only one a person sees.
-    navigation->setNavigationBarHidden(false);
-    page->viewWillAppearDeal(/*animated=*/true);
-    EXPECT_TRUE(navigation->isNavigationBarHidden());
-    EXPECT_TRUE(navigation->navigationBar()->isHidden());
-    ASSERT_EQ(handedOver.size(), 1u);
-    EXPECT_EQ(handedOver[0], navigation);
-
+    struct Case {
+        char const* name;
+        void (KDBaseViewCTL::*bar)();
+        bool systemBarShown;
+    } const cases[] = {
+        { "no bar of its own", nullptr, false },
+        { "its bar at the top", &KDBaseViewCTL::addBackButtonToNavigator, false },
+        { "its bar at the foot", &KDBaseViewCTL::addBackButton, true },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = KDBaseViewCTL::create();
+        screen->setTitle("红包商城");
+        if (c.bar)
+            ((*screen).*(c.bar))();
+        auto navigation = kd::KDUINavigationController::create(screen);
+        window->setRootViewController(navigation);
+        for (bool before : { false, true }) {
+            navigation->setNavigationBarHidden(before);
+            screen->viewWillAppearDeal(/*animated=*/true);
+            EXPECT_EQ(navigation->isNavigationBarHidden(), !c.systemBarShown);
+            EXPECT_EQ(navigation->navigationBar()->isHidden(), !c.systemBarShown);
+        }
+        window->layoutIfNeeded();
+        auto const texts = testing_support::visibleTexts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "红包商城"), c.systemBarShown ? 1 : 0);
+        ASSERT_FALSE(handedOver.empty());
+        EXPECT_EQ(handedOver.back(), navigation);
+    }
+    window->setRootViewController(nullptr);
+    // Outside a navigation controller nothing is handed over.
+    handedOver.clear();
     KDBaseViewCTL::create()->viewWillAppearDeal(/*animated=*/false);
-    EXPECT_EQ(handedOver.size(), 1u);
+    EXPECT_TRUE(handedOver.empty());
     KDBaseViewCTL::setNavigationHandOver(nullptr);
 }
 

@@ -267,6 +267,13 @@ TEST_F(ControllerTest, BarShowsTheTopItemWithABackButtonThatPops)
     navigation->pushViewController(detail, false);
     ASSERT_TRUE(bar->backButton());
     EXPECT_EQ(bar->backButton()->currentTitle(), "首页");
+    // The bar shows the items' changes at once: a new title, the item below's back title.
+    detail->setTitle("商品详情");
+    EXPECT_TRUE(bar->findByText("商品详情"));
+    EXPECT_FALSE(bar->findByText("详情"));
+    root->navigationItem()->setBackBarButtonItem(BarItem::create("返回首页"));
+    ASSERT_TRUE(bar->backButton());
+    EXPECT_EQ(bar->backButton()->currentTitle(), "返回首页");
     bar->backButton()->tap();
     clock().advance(NavigationController::transitionDuration);
     EXPECT_EQ(navigation->topViewController(), root);

@@ -392,7 +392,9 @@ std::size_t backArrowsOf(std::string const& screen)
 
 // The deal-page example: a points-back deal from the envelope list shows the give-points popup
 // to a signed-out user, then its page from the mobile site; that page, another deal's, a deal of
-// the own shop and a deal by its id each show one back arrow, and `back` leaves each.
+// the own shop and a deal by its id each show one back arrow, and `back` leaves each. The own
+// shop's deal opened off the network keeps its bar's buttons to the finger, before and after the
+// page loads again.
 TEST_F(ProgramTest, TheDealPageExampleShowsThePopupThenLeavesEveryKindOfDealPage)
 {
     auto result = runExample("deal-page.txt", { "--fresh" });
@@ -402,7 +404,7 @@ TEST_F(ProgramTest, TheDealPageExampleShowsThePopupThenLeavesEveryKindOfDealPage
     auto page = result.out.find("/m/deal/880101 \"韩版修身雪纺连衣裙 夏季新款\"", popup);
     EXPECT_NE(page, std::string::npos) << result.out;
     auto const screens = screensOf(result.out);
-    ASSERT_EQ(screens.size(), 7u) << result.out;
+    ASSERT_EQ(screens.size(), 9u) << result.out;
     // Each page's title in the page's own bar (the title label), not only on the hidden platform bar.
     struct Page {
         char const* path;
@@ -416,8 +418,17 @@ TEST_F(ProgramTest, TheDealPageExampleShowsThePopupThenLeavesEveryKindOfDealPage
         EXPECT_NE(shown.find("\" #556677889\n"), std::string::npos) << shown;
         EXPECT_EQ(backArrowsOf(shown), 1u) << shown;
     }
-    EXPECT_EQ(occurrences(result.out, "> back\ntapped the back button of the screen's bar\n"), 5u) << result.out;
+    EXPECT_EQ(occurrences(result.out, "> back\ntapped the back button of the screen's bar\n"), 6u) << result.out;
     EXPECT_NE(screens[6].find("\"红包专区\""), std::string::npos) << screens[6];
+    // Offline, then loaded: each tap on the bar's buttons reached them, and the share picker came up.
+    auto const offline = result.out.substr(result.out.find("> network off\n"));
+    EXPECT_EQ(occurrences(offline, "> tap h5_favorite@2x.png\ntapped Button h5_favorite@2x.png\n"), 2u) << offline;
+    EXPECT_EQ(occurrences(offline, "> tap v32_wap_share_btn_sel@2x.png\ntapped Button v32_wap_share_btn_sel@2x.png\n"), 2u) << offline;
+    EXPECT_EQ(offline.find("the touch went to"), std::string::npos) << offline;
+    EXPECT_NE(screens[7].find("picture message_network_error@2x.png"), std::string::npos) << screens[7];
+    for (auto const& shown : { screens[7], screens[8] })
+        EXPECT_NE(shown.find("button \"朋友圈\""), std::string::npos) << shown;
+    EXPECT_NE(screens[8].find("/h5/product/880106"), std::string::npos) << screens[8];
 }
 
 // With deals' own pages switched on, a deal by its id shows its own page inside the dispatcher,

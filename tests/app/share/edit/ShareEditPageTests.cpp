@@ -15,6 +15,7 @@
 #include "tests/app/share/ShareScreenTest.h"
 #include "tests/support/ScreenTaps.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -181,6 +182,9 @@ TEST_F(ShareEditPageTest, QZoneShareEndsWithQQsReply)
         kd::hideTip(*page);
         auto edit = push(withSuffix(10));
         ASSERT_TRUE(edit);
+        // The page's bar carries its title beside the send button.
+        auto const texts = testing_support::visibleTexts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), VelmoShareVCL::sceneTitle), texts.end()) << testing_support::screenText();
         std::vector<std::pair<int, int>> finished;
         edit->setFinishCallBack([&](int tag, int status) { finished.emplace_back(tag, status); });
         auto const sentBefore = sdk::QqApi::sent().size();

@@ -6,6 +6,7 @@
 #include "app/records/startup/VelmoConfigBVO.h"
 #include "app/records/startup/VelmoConfigTipBVO.h"
 #include "app/web/deal/VelmoDealDetailGivePointVCL.h"
+#include "app/web/deal/VelmoDealDetailTaoBaoWebVCL.h"
 #include "app/web/deal/VelmoDealDetailVCL.h"
 #include "app/web/deal/VelmoDealDetailWebModel.h"
 #include "app/web/deal/VelmoDealDetailWebVCL.h"
@@ -16,6 +17,7 @@
 #include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/Clock.h"
+#include "platform/base/DeviceProfile.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/Json.h"
 #include "platform/base/NotificationCenter.h"
@@ -29,9 +31,12 @@
 #include "platform/ui/MarkupLabel.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
 #include "tests/app/web/WebPageTest.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScreenTaps.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -347,6 +352,17 @@ TEST_F(DealPageTest, TheDispatcherShowsTheFetchedDealInTheConfiguredPage)
     transport().respondTo(transport().last().id, 200, R"({"objects": [], "meta": {}})");
     clock().advance(1);
     EXPECT_FALSE(empty->detailController());
+    // The no-data tip under the page's bar, which keeps its title and back arrow.
+    EXPECT_TRUE(empty->view()->viewWithTag(kd::KDBaseViewCTL::pageTipTag));
+    auto const texts = testing_support::visibleTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), app::VelmoDealDetailVCL::sceneTitle), texts.end()) << testing_support::screenText();
+    std::shared_ptr<ui::View> back;
+    for (auto const& subview : empty->kdNavigatorView()->subviews()) {
+        if (std::dynamic_pointer_cast<ui::Button>(subview))
+            back = subview;
+    }
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(testing_support::tap(back));
 }
 
 TEST_F(DealPageTest, AnUnlistedAppIsOpenedOnlyWhenTheUserAgrees)
@@ -427,6 +443,40 @@ TEST_F(DealPageTest, TheMoreMenuClosesOnATapOutsideAndThePageCanBeLeft)
     EXPECT_TRUE(ui::Input::tap(back));
     clock().advance(1);
     EXPECT_NE(navigation->topViewController(), page);
+}
+
+// Before system 7 the page's view starts below the status bar, and so does its bar: no strip
+// lies over the bar's top, and the buttons the page lays on the bar (the marketplace page's own
+// back arrow, the more button) lie inside it. Each back arrow takes a tap at its top and leaves
+// the page.
+TEST_F(DealPageTest, TheBarsBackArrowTakesATapAtItsTopOnEverySystem)
+{
+    auto const root = navigation->viewControllers().front();
+    auto const tapNearTop = [&](std::shared_ptr<ui::View> const& shown) {
+        auto const point = shown->convertPointToView({ shown->bounds().midX(), 2 }, window.get());
+        auto const outcome = ui::Input::tapAtPoint(window, point);
+        clock().advance(1);
+        return outcome.hit && (outcome.hit == shown || outcome.hit->isDescendantOf(shown.get()));
+    };
+    for (char const* system : { "6.1", "8.0" }) {
+        SCOPED_TRACE(system);
+        base::DeviceProfile::setCurrent(base::DeviceProfile::phone(568, system));
+        auto const params = base::Value(base::Dictionary { { "deal", base::Value(makeDeal(880102)) } });
+        auto page = push<app::VelmoDealDetailWebVCL>(params);
+        auto back = page->kdNavigatorView()->viewWithTag(kd::KDBaseViewCTL::backButtonTag);
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(tapNearTop(back));
+        EXPECT_EQ(navigation->topViewController(), root);
+
+        auto marketplace = push<app::VelmoDealDetailTaoBaoWebVCL>(params);
+        auto const bar = marketplace->kdNavigatorView()->frame();
+        for (auto const& onBar : { std::static_pointer_cast<ui::View>(marketplace->moreButton()), std::static_pointer_cast<ui::View>(marketplace->goBackButton()) }) {
+            auto const frame = onBar->frame();
+            EXPECT_TRUE(frame.minY() >= bar.minY() && frame.maxY() <= bar.maxY()) << frame.y() << " in the bar at " << bar.y();
+        }
+        EXPECT_TRUE(tapNearTop(marketplace->goBackButton()));
+        EXPECT_EQ(navigation->topViewController(), root);
+    }
 }
 
 // A favourite asked for signed out opens the login page and waits for the sign-in there. As the

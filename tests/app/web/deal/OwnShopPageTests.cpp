@@ -8,9 +8,12 @@
 #include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "platform/base/Bundle.h"
+#include "platform/base/DeviceProfile.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
+#include "platform/net/FakeTransport.h"
+#include "platform/net/Reachability.h"
 #include "platform/sdk/Wechat.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
@@ -202,6 +205,60 @@ TEST_F(OwnShopPageTest, AChannelTapSendsTheRecordFilledForThatChannel)
         EXPECT_NE(message.webpageUrl.find(type), std::string::npos) << message.webpageUrl;
         clock().advance(3);
     }
+}
+
+// The share and favourite buttons lie on the page's bar, which starts at the view's top before
+// system 7 (the view itself starts below the status bar then) and below the status bar from 7 on.
+TEST_F(OwnShopPageTest, TheBarsButtonsLieOnItsBarOnEverySystem)
+{
+    auto const root = navigation->viewControllers().front();
+    for (char const* system : { "6.1", "8.0" }) {
+        SCOPED_TRACE(system);
+        base::DeviceProfile::setCurrent(base::DeviceProfile::phone(568, system));
+        auto params = urlParams("http://127.0.0.1/h5/product/7");
+        params.set("deal", base::Value(ownDeal()));
+        auto page = open(params);
+        EXPECT_EQ(page->kdNavigatorView()->frame().y(), std::string(system) == "6.1" ? 0 : 20);
+        EXPECT_EQ(page->contentView()->frame().y(), page->kdNavigatorView()->frame().y());
+        EXPECT_TRUE(testing_support::tap(page->favoriteButton()));
+        EXPECT_TRUE(page->hasPendingFavorite());
+        navigation->setViewControllers({ root }, false);
+        clock().advance(1);
+    }
+}
+
+// Opened offline the page shows the network tip over its page, under its bar; the share and
+// favourite buttons on the bar still take the finger, and so they do once a retry online has
+// loaded the page.
+TEST_F(OwnShopPageTest, TheBarsButtonsTakeTheFingerWhetherOrNotThePageLoaded)
+{
+    net::Reachability::setStatus(net::Reachability::NotReachable);
+    auto params = urlParams("http://127.0.0.1/h5/product/7");
+    params.set("deal", base::Value(ownDeal()));
+    auto page = open(params);
+    clock().advance(1);
+    auto tip = page->view()->viewWithTag(kd::KDBaseViewCTL::pageTipTag);
+    ASSERT_TRUE(tip) << testing_support::screenText();
+    auto const tapBarButtons = [&] {
+        EXPECT_TRUE(testing_support::tap(page->favoriteButton()));
+        EXPECT_TRUE(page->hasPendingFavorite());
+        EXPECT_TRUE(testing_support::tap(page->shareButton()));
+        auto picker = page->sharePicker();
+        ASSERT_TRUE(picker);
+        EXPECT_TRUE(testing_support::tapText("取消"));
+        clock().advance(1);
+        EXPECT_FALSE(testing_support::isVisible(*picker->view()));
+    };
+    tapBarButtons();
+
+    net::Reachability::setStatus(net::Reachability::ReachableViaWiFi);
+    ASSERT_TRUE(testing_support::tap(tip));
+    clock().advance(1);
+    transport().respond(200, "<title>商品</title><body>纯棉T恤</body>");
+    clock().advance(1);
+    EXPECT_TRUE(page->pageLoaded());
+    EXPECT_FALSE(page->view()->viewWithTag(kd::KDBaseViewCTL::pageTipTag));
+    tapBarButtons();
 }
 
 TEST_F(OwnShopPageTest, ASignedOutFavouriteWaitsForASignInMadeElsewhere)

@@ -272,20 +272,44 @@ TEST_F(BasePageTest, TheRedStripUnderTheStatusBarIsThereFromSystem7On)
     }
 }
 
-// The simple page's form of the bar at the foot, which nothing in the app asks for: the system
-// back items emptied and the bar at the bottom of the view, 20 points higher before system 7.
-TEST_F(BasePageTest, TheSimplePagesBarGoesToTheFootOfItsView)
+// The base web page's and the simple page's form of the bar at the foot, which nothing in the app
+// asks for: the system back items emptied and the bar at the bottom of the view, 20 points higher
+// before system 7. Only the back button gets the back button's tag: a button the bar held before
+// keeps its own.
+TEST_F(BasePageTest, TheWebPagesBarGoesToTheFootOfItsView)
 {
-    for (char const* system : { "6.1", "8.0" }) {
-        SCOPED_TRACE(system);
-        base::DeviceProfile::setCurrent(base::DeviceProfile::phone(568, system));
-        auto simple = push<app::QNSimpleWebVCL>(base::Value::emptyDictionary());
-        simple->qnAddBackButton();
-        double const lift = std::string(system) == "6.1" ? 20 : 0;
-        EXPECT_EQ(simple->kdNavigatorView()->frame().y(), simple->view()->frame().height() - 44 - lift);
-        EXPECT_FALSE(simple->navigationItem()->backBarButtonItem());
-        ASSERT_TRUE(simple->navigationItem()->leftBarButtonItem());
-        EXPECT_TRUE(simple->kdNavigatorView()->viewWithTag(app::QNSimpleWebVCL::backButtonTag));
+    struct Case {
+        char const* system;
+        bool simple;
+    } const cases[] = { { "6.1", false }, { "8.0", false }, { "6.1", true }, { "8.0", true } };
+    constexpr int ownTag = 12;
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::string(c.system) + (c.simple ? " simple" : " base"));
+        base::DeviceProfile::setCurrent(base::DeviceProfile::phone(568, c.system));
+        std::shared_ptr<app::QNBaseVCL> page;
+        std::shared_ptr<ui::Button> other = ui::Button::create(ui::ButtonType::Custom, { 280, 0, 40, 40 });
+        other->setTag(ownTag);
+        if (c.simple) {
+            auto simple = push<app::QNSimpleWebVCL>(base::Value::emptyDictionary());
+            simple->kdNavigatorView()->addSubview(other);
+            simple->qnAddBackButton();
+            page = simple;
+        } else {
+            auto web = push<QNBaseWebVCL>(base::Value::emptyDictionary());
+            web->kdNavigatorView()->addSubview(other);
+            web->qnAddBackButton();
+            page = web;
+        }
+        double const lift = std::string(c.system) == "6.1" ? 20 : 0;
+        auto navigator = page->kdNavigatorView();
+        EXPECT_EQ(navigator->frame().y(), page->view()->frame().height() - 44 - lift);
+        EXPECT_EQ(navigator->frame().height(), 44);
+        EXPECT_FALSE(page->navigationItem()->backBarButtonItem());
+        ASSERT_TRUE(page->navigationItem()->leftBarButtonItem());
+        auto back = navigator->viewWithTag(kd::KDBaseViewCTL::backButtonTag);
+        ASSERT_TRUE(back);
+        EXPECT_NE(back, other);
+        EXPECT_EQ(other->tag(), ownTag);
     }
 }
 

@@ -2,14 +2,19 @@
 #include "app/records/account/KDUserVo.h"
 #include "app/web/pages/QNCommonWebViewCTL.h"
 #include "framework/Core/KDLogAnalysisBaseHeader.h"
+#include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/Web/KDProgressBarWebView.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/net/CookieStore.h"
+#include "platform/net/FakeTransport.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
 #include "tests/app/web/WebPageTest.h"
+#include "tests/support/ScreenTaps.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -96,6 +101,24 @@ TEST_F(SignOnPageTest, SignOnSendsTheUsersCookiesToListedPagesOnly)
     ASSERT_TRUE(other->webView()->request());
     EXPECT_FALSE(net::findHeader(other->webView()->request()->headers, "Cookie"));
     EXPECT_EQ(other->originalURL()->absoluteString().find("userId"), std::string::npos);
+}
+
+// The common page lays its own bar, with its back button, along its foot: the system bar is then
+// its only top bar and shows the page's title, and the back button at the foot still leaves.
+TEST_F(SignOnPageTest, TheSystemBarShowsThePagesTitleAboveItsBarAtTheFoot)
+{
+    auto const root = navigation->topViewController();
+    auto page = push<QNCommonWebViewCTL>(urlParams("http://127.0.0.1/m/hd"));
+    transport().respond(200, "<title>品牌特卖会</title><body>特卖</body>");
+    clock().advance(1);
+    EXPECT_FALSE(navigation->isNavigationBarHidden());
+    auto const texts = testing_support::visibleTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "品牌特卖会"), texts.end()) << testing_support::screenText();
+    auto back = page->kdNavigatorView()->viewWithTag(kd::KDBaseViewCTL::backButtonTag);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(testing_support::tap(back));
+    clock().advance(1);
+    EXPECT_EQ(navigation->topViewController(), root);
 }
 
 TEST_F(SignOnPageTest, AppStoreLinksLeaveTheAppAndThePasswordLinkOnlyAnnouncesItself)

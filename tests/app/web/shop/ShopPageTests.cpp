@@ -10,7 +10,9 @@
 #include "platform/base/FileManager.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Window.h"
 #include "tests/app/web/WebPageTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <cstdlib>
 
@@ -67,12 +69,19 @@ TEST_F(ShopPageTest, TheShopsPageLoadsWithItsWebViewOverTheHeader)
     EXPECT_TRUE(page->favoriteButton()->isHidden());
     EXPECT_FALSE(page->shareButton()->isHidden());
 
-    page->webView()->setFrame({ 0, 64, 320, 400 });
-    page->viewWillLayoutSubviews();
-    EXPECT_EQ(page->webView()->frame(), ui::Rect(0, 18, 320, 446));
-    page->webView()->setFrame({ 0, -28, 320, 446 });
-    page->viewWillLayoutSubviews();
-    EXPECT_EQ(page->webView()->frame(), ui::Rect(0, -28, 320, 446));
+    // The web view lies 46 points higher than the scene lays it (below the bar at 64), the shop
+    // site's header under the bar, and stays there through the more menu's layout passes.
+    auto const raised = page->webView()->frame();
+    EXPECT_EQ(raised.y(), 64 - VelmoShopDetailWebVCL::headerOverlap);
+    auto const tapAndLayOut = [&](std::shared_ptr<ui::View> const& shown) {
+        EXPECT_TRUE(testing_support::tap(shown));
+        clock().advance(1);
+        page->view()->window()->layoutIfNeeded();
+        EXPECT_EQ(page->webView()->frame(), raised);
+    };
+    tapAndLayOut(page->moreButton());
+    tapAndLayOut(page->maskView());
+    tapAndLayOut(page->moreButton());
 
     auto empty = open(shop(std::nullopt));
     EXPECT_FALSE(empty->url());
