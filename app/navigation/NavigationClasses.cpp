@@ -9,6 +9,7 @@
 #include "app/navigation/QNTableVCL.h"
 #include "app/navigation/VelmoCollectionVCL.h"
 #include "app/navigation/VelmoForwardSegue.h"
+#include "app/navigation/VelmoHorizontalSlideVCL.h"
 #include "app/navigation/VelmoNavigationVCL.h"
 #include "app/navigation/VelmoTableVCL.h"
 #include "app/navigation/VelmoVCL.h"
@@ -37,7 +38,8 @@ void registerNavigationClasses()
     base::registerClass<VelmoForwardLogin, QNForwardBase>();
     base::registerClass<VelmoSimpleSegue, ui::Segue>();
     base::registerClass<VelmoForwardSegue, VelmoSimpleSegue>();
-    base::registerClass<QNHorizontalSlideVCL, VelmoHorizontalSlideVCL>();
+    base::registerClass<QNHorizontalSlideVCL, kd::KDHorizontalSlideViewCTL>();
+    base::registerClass<VelmoHorizontalSlideVCL, VelmoVCL>();
 }
 
 void installNavigation(std::function<void(std::string const&)> logEvent)

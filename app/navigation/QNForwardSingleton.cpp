@@ -44,7 +44,7 @@ void QNForwardSingleton::logUsageEvent(std::string const& event)
 
 std::shared_ptr<QNForwardSingleton> QNForwardSingleton::sharedInstance()
 {
-    return base::Singleton<QNForwardSingleton>::get([] { return std::make_shared<QNForwardSingleton>(); },
+    return base::Singleton<QNForwardSingleton>::get([] { return std::shared_ptr<QNForwardSingleton>(new QNForwardSingleton); },
         [](QNForwardSingleton& forward) { forward.initData(); });
 }
 
@@ -56,6 +56,16 @@ void QNForwardSingleton::resetForTesting()
 std::shared_ptr<ui::NavigationController> QNForwardSingleton::navigationController()
 {
     return currentNavigationController(m_navigationController);
+}
+
+std::shared_ptr<ui::Window> QNForwardSingleton::window() const
+{
+    auto const windows = ui::Application::shared().windows();
+    for (auto const& candidate : windows) {
+        if (candidate->className() == "UITextEffectsWindow")
+            return candidate;
+    }
+    return windows.empty() ? nullptr : windows.front();
 }
 
 void QNForwardSingleton::setNavigationController(std::shared_ptr<ui::NavigationController> const& navigation)

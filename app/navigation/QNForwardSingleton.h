@@ -11,6 +11,7 @@
 namespace ui {
 class NavigationController;
 class ViewController;
+class Window;
 }
 
 namespace app {
@@ -22,10 +23,14 @@ class VelmoForwardShare;
 // The app's router: knows the navigation controller the user works on and opens the pages every
 // part of the app needs, whatever screen asks: the sign-in and account-activation pages
 // (presented in a QNHomeNavigationViewCTL), registration and the new-password page (pushed by
-// class). One instance, made on first use; main thread only.
+// class). One instance, made on first use by sharedInstance() only and never copied; main
+// thread only.
 class QNForwardSingleton : public base::Object {
     BASE_CLASS(QNForwardSingleton)
 public:
+    QNForwardSingleton(QNForwardSingleton const&) = delete;
+    QNForwardSingleton& operator=(QNForwardSingleton const&) = delete;
+
     static std::shared_ptr<QNForwardSingleton> sharedInstance();
     static void resetForTesting();
 
@@ -34,6 +39,11 @@ public:
     // navigation controller leaves the stored one as it is.
     std::shared_ptr<ui::NavigationController> navigationController();
     void setNavigationController(std::shared_ptr<ui::NavigationController> const& navigation);
+    // Recomputes the current navigation controller and drops the result.
+    void resetNavigationController() { navigationController(); }
+    // The keyboard's window ("UITextEffectsWindow") when the application has one, else its first
+    // window; null without windows.
+    std::shared_ptr<ui::Window> window() const;
 
     // Presents from the current navigation controller, animated; nothing when the controller is
     // a one-page stack of the same screen class as the one already shown there.
@@ -68,6 +78,7 @@ public:
     static void logUsageEvent(std::string const& event);
 
 private:
+    QNForwardSingleton() = default;
     void openModalAccountPage(char const* className, base::Value const& params, bool logsSignIn);
     void pushByClass(char const* className, int pageTag);
 

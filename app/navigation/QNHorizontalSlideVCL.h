@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/navigation/QNScreenOperations.h"
-#include "app/views/pages/VelmoHorizontalSlideVCL.h"
+#include "app/navigation/VelmoHorizontalSlideVCL.h"
 
 namespace app {
 
-// The app's horizontal paging screen: the recycling pager of VelmoHorizontalSlideVCL (pages made
+// The app's horizontal paging screen: the recycling pager VelmoHorizontalSlideVCL runs (pages made
 // from instanceClass with {"pageType": index} as child controllers, jumps of two pages or more
 // slid over one page width, pages that leave handed prepareForReuse and didHidePage) in the
 // look of the app's plain screens (QNBaseVCL): the red background without the system bar,
@@ -18,7 +18,7 @@ namespace app {
 //
 // A subclass sets instanceClass, then items, and calls toPage or toPageAnimate; it follows the
 // shown page through didShowPage. Owns its pages; main thread only.
-class QNHorizontalSlideVCL : public QNScreenOperations<VelmoHorizontalSlideVCL, qnchrome::plainScreenLook> {
+class QNHorizontalSlideVCL : public QNScreenOperations<VelmoHorizontalSlidePager<kd::KDHorizontalSlideViewCTL>, qnchrome::plainScreenLook> {
     BASE_CLASS(QNHorizontalSlideVCL)
 public:
     // Both arrows shown; with at most one page in view and `hide` false, the left one hidden on

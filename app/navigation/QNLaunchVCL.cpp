@@ -130,11 +130,13 @@ void QNLauchRotateVCL::viewDidLoad()
 {
     QNBaseVCL::viewDidLoad();
     ui::Application::shared().setStatusBarHidden(true);
-    // The intro lies over the shake screen, which shows through its shade.
-    view()->setBackgroundColor(ui::Color::clear());
+    // The shade lies over the base screen's red: once presented, the page is all the window
+    // shows (the presenting screen's view leaves it).
     auto shade = ui::View::create(view()->bounds());
     shade->setBackgroundColor(ui::Color::black());
     shade->setAlpha(0.6);
+    // The page loads smaller than it shows once presented: the shade keeps covering all of it.
+    shade->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     view()->addSubview(shade);
     m_imageView = ui::ImageView::create(picture("bundle://home_wheel@2x.png"));
     auto size = m_imageView->frame().size;

@@ -24,7 +24,9 @@ void VelmoCollectionVCL::doneLoadingHeaderRefresh()
 {
     if (auto const& screenModel = model())
         screenModel->setLoading(false);
-    listrows::finishHeaderRefresh(refreshHeaderView(), collectionView(), m_netErrorDescription != nullptr || m_refreshFailing);
+    // Only a failure of this refresh ends it as failed: the error kept from an earlier load
+    // stays until a refresh by code, and a pull doesn't clear it.
+    listrows::finishHeaderRefresh(refreshHeaderView(), collectionView(), m_refreshFailing);
 }
 
 void VelmoCollectionVCL::startRefreshHeaderLoading()

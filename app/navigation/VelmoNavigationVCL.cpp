@@ -20,7 +20,7 @@ std::shared_ptr<ui::ViewController> keyRoot()
 
 std::shared_ptr<VelmoForwardSingleton> VelmoForwardSingleton::sharedInstance()
 {
-    return base::Singleton<VelmoForwardSingleton>::get([] { return std::make_shared<VelmoForwardSingleton>(); },
+    return base::Singleton<VelmoForwardSingleton>::get([] { return std::shared_ptr<VelmoForwardSingleton>(new VelmoForwardSingleton); },
         [](VelmoForwardSingleton& forward) { forward.initData(); });
 }
 
@@ -88,17 +88,17 @@ std::shared_ptr<VelmoPageController> VelmoPageController::shareInstance()
 
 std::shared_ptr<ui::NavigationController> VelmoPageController::navigationController()
 {
+    // With no key window (or no root) there is no top screen either: the stored controller is
+    // cleared all the same, so a controller that is gone from the screen isn't answered.
     auto root = keyRoot();
     if (root) {
         if (auto presented = root->presentedViewController())
             root = presented;
-        std::shared_ptr<ui::ViewController> top = root;
-        if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(root))
-            top = navigation->topViewController();
-        m_navigationController.reset();
-        if (top)
-            m_navigationController = top->navigationController();
     }
+    std::shared_ptr<ui::ViewController> top = root;
+    if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(root))
+        top = navigation->topViewController();
+    m_navigationController = top ? top->navigationController() : nullptr;
     return m_navigationController;
 }
 

@@ -61,10 +61,13 @@ void presentOnCurrentNavigation(std::shared_ptr<ui::NavigationController> const&
 // the sibling app fills with its pages. Nothing in this app sets an entry, so each reads null
 // and the shared code's requests through them (sign-in from a favourite or a refused address
 // request, the account pages of the automatic sign-in, a pushed page) open nothing. One
-// instance; main thread only.
+// instance, made only by sharedInstance() and never copied; main thread only.
 class VelmoForwardSingleton : public base::Object {
     BASE_CLASS(VelmoForwardSingleton)
 public:
+    VelmoForwardSingleton(VelmoForwardSingleton const&) = delete;
+    VelmoForwardSingleton& operator=(VelmoForwardSingleton const&) = delete;
+
     static std::shared_ptr<VelmoForwardSingleton> sharedInstance();
     static void resetForTesting();
 
@@ -104,6 +107,8 @@ public:
     void setPromotion(std::shared_ptr<KarvoForwardPromotionInterface> entry) { m_promotion = std::move(entry); }
 
 private:
+    VelmoForwardSingleton() = default;
+
     std::weak_ptr<ui::NavigationController> m_navigationController;
     std::shared_ptr<KarvoForwardShareInterface> m_share;
     std::shared_ptr<KarvoForwardDealInterface> m_deal;

@@ -32,9 +32,11 @@ void VelmoTableVCL::loadView()
 void VelmoTableVCL::viewDidLayoutSubviews()
 {
     KDTableViewCTL::viewDidLayoutSubviews();
-    if (!kd::isPad())
-        return;
     auto const pad = viewRectPad();
+    // In portrait there is no landscape frame (the empty rectangle): the view keeps its own
+    // rather than shrinking to nothing.
+    if (!kd::isPad() || pad.isEmpty())
+        return;
     view()->setFrame(pad);
     view()->setFrame({ 0, 0, pad.width(), pad.height() });
 }

@@ -41,9 +41,9 @@ void registerStartupClasses()
     base::registerClass<KDLbsV2Api, kd::KDBaseNetworkApi>();
     base::registerClass<VelmoAnalysisManager, base::Object>();
     base::registerClass<VelmoExposureService, kd::KDBaseNetworkApi>();
-    base::registerClass<VelmoOpenGroupRemindSingleton, base::Object>();
+    base::registerClass<VelmoOpenGroupRemindSingleton, base::Object>([] { return std::static_pointer_cast<base::Object>(VelmoOpenGroupRemindSingleton::allocWithZone()); });
     base::registerClass<VelmoPushManage, base::Object>();
-    base::registerClass<VelmoStartSellSingleton, base::Object>();
+    base::registerClass<VelmoStartSellSingleton, base::Object>([] { return std::static_pointer_cast<base::Object>(VelmoStartSellSingleton::allocWithZone()); });
     base::registerClass<VelmoStartupLaunch, base::Object>();
     base::registerClass<VelmoStartManage, base::Object>();
     base::registerClass<VelmoBackServiceOperation, base::Operation>();

@@ -29,7 +29,6 @@
 #include "app/views/loading/VelmoLoadingActivityLabel.h"
 #include "app/views/loading/VelmoLoadingView.h"
 #include "app/views/pages/VelmoHorizontalScrollBar.h"
-#include "app/views/pages/VelmoHorizontalSlideVCL.h"
 #include "app/views/pages/VelmoScrollPageTopBarCell.h"
 #include "app/views/pages/VelmoScrollPageVCL.h"
 #include "app/views/tips/QNToastView.h"
@@ -59,7 +58,6 @@ void registerViewsClasses()
     base::registerClass<VelmoDeleteLineLabel, ui::Label>();
     base::registerClass<VelmoHorizontalScrollBar, ui::TableView>();
     base::registerClass<VelmoHorizontalScrollBarCell, ui::TableCell>();
-    base::registerClass<VelmoHorizontalSlideVCL, kd::KDHorizontalSlideViewCTL>();
     base::registerClass<VelmoKeyboardController, base::Object>();
     base::registerClass<VelmoLoadMoreCell, VelmoBaseCell>();
     base::registerClass<VelmoLoadMoreCollectionCell, kd::KDCollectionViewCell>();

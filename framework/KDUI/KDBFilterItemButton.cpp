@@ -14,21 +14,24 @@ namespace kd {
 
 std::shared_ptr<KDBFilterItemButton> KDBFilterItemButton::create()
 {
-    return make<KDBFilterItemButton>();
+    auto button = make<KDBFilterItemButton>();
+    button->makeTagView();
+    return button;
 }
 
-// The tag view is made here, not only by create(), so a button made with any frame has it.
+void KDBFilterItemButton::makeTagView()
+{
+    m_tagView = KDImageView::create();
+    m_tagView->setUserInteractionEnabled(false);
+    addSubview(m_tagView);
+}
+
 void KDBFilterItemButton::initWithFrame(ui::Rect frame)
 {
     ui::Button::initWithFrame(frame);
     layer()->setMasksToBounds(true);
     titleLabel()->setFont(ui::Font::systemFont(titleFontSize));
     setContentMode(ui::ContentMode::ScaleToFill);
-    if (!m_tagView) {
-        m_tagView = KDImageView::create();
-        m_tagView->setUserInteractionEnabled(false);
-        addSubview(m_tagView);
-    }
 }
 
 void KDBFilterItemButton::layoutSubviews()

@@ -22,7 +22,8 @@ class KDBFilterItemButton : public ui::Button {
 public:
     static constexpr double titleFontSize = 15;
 
-    // Every button, however made, has its tag view in place (zero frame, no touches).
+    // The plain initialiser: the button and its tag view (zero frame, no touches). A button made
+    // with a frame alone (make) has no tag view, and lays out without one.
     static std::shared_ptr<KDBFilterItemButton> create();
     void initWithFrame(ui::Rect frame) override;
     void layoutSubviews() override;
@@ -37,6 +38,8 @@ public:
     void setTagView(std::shared_ptr<KDImageView> view) { m_tagView = std::move(view); }
 
 private:
+    void makeTagView();
+
     int m_filterButtonType = 0;
     std::optional<std::string> m_selectedBigImg;
     std::optional<std::string> m_normalBigImg;

@@ -210,7 +210,7 @@ void KDBaseViewCTL::resetStyleForIOS7()
 
 bool KDBaseViewCTL::showsInsidePager() const
 {
-    return dynamic_cast<KDHorizontalSlideViewCTL const*>(parentViewController().get()) != nullptr;
+    return dynamic_cast<KDHorizontalSlidePaging const*>(parentViewController().get()) != nullptr;
 }
 
 void KDBaseViewCTL::addNaviTextLabel()

@@ -60,6 +60,9 @@ protected:
     // Hooks for subclasses, run just before the delegate hears the same.
     virtual void imageViewDidStartLoad() { }
     virtual void imageViewDidFailLoadWithError(std::optional<net::Error> const&) { }
+    // The image view's hook for a shown picture, kept for subclasses; the button reports no
+    // loaded picture, so it never runs it.
+    virtual void imageViewDidLoadImage(std::shared_ptr<ui::Image> const&) { }
 
     bool hasPicture() const override { return m_image != nullptr; }
     void urlDidClear() override;

@@ -5,7 +5,7 @@
 namespace kd {
 
 KDCollectionViewCTL::KDCollectionViewCTL()
-    : m_loadCycle(*this, *this, { .requiresModel = true })
+    : m_loadCycle(*this, *this, { .pagesByModelOnly = true, .announcesFooter = false })
 {
 }
 

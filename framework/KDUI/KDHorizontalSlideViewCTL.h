@@ -15,6 +15,13 @@ class Button;
 
 namespace kd {
 
+// What every horizontal pager is, whatever screen it is built on (its pages ask, to know they
+// lie inside one).
+class KDHorizontalSlidePaging {
+public:
+    virtual ~KDHorizontalSlidePaging() = default;
+};
+
 // A screen that pages horizontally through its items, one full-width page controller (a
 // KDSlidePage) per item. Only the pages overlapping the visible bounds are in the scroll view;
 // the others wait in recycledPages and are reused, whatever their class, for the next page that
@@ -25,13 +32,18 @@ namespace kd {
 // Order of a move: every scroll step hides the arrows and tiles (a placed page is given its item
 // and loads); the end of the scroll (deceleration or animation) settles in callBack, which gives
 // the arrows their final state and reports the current page through didShowPage.
-// Owns its pages; main thread only.
-class KDHorizontalSlideViewCTL : public KDBaseViewCTL
-    , public ui::ScrollViewDelegate {
-    BASE_CLASS(KDHorizontalSlideViewCTL)
+//
+// The pager is built on a base screen of the caller's choice (Screen: KDBaseViewCTL or a screen
+// derived from it), whose view and look come first; KDHorizontalSlideViewCTL is the pager on
+// KDBaseViewCTL. The members are defined in KDHorizontalSlidePagerImpl.h, which the source that
+// instantiates a pager includes. Owns its pages; main thread only.
+template<class Screen>
+class KDHorizontalSlidePager : public Screen
+    , public ui::ScrollViewDelegate
+    , public KDHorizontalSlidePaging {
 public:
     using Page = std::shared_ptr<ui::ViewController>;
-    ~KDHorizontalSlideViewCTL() override;
+    ~KDHorizontalSlidePager() override;
 
     virtual void didShowPage(Page const&) { }
     virtual void didHidePage(Page const&) { }
@@ -115,6 +127,12 @@ private:
     std::shared_ptr<ui::Button> m_leftArrowButton;
     std::shared_ptr<ui::Button> m_rightArrowButton;
     int m_selectedPage = 0;
+};
+
+extern template class KDHorizontalSlidePager<KDBaseViewCTL>;
+
+class KDHorizontalSlideViewCTL : public KDHorizontalSlidePager<KDBaseViewCTL> {
+    BASE_CLASS(KDHorizontalSlideViewCTL)
 };
 
 } // namespace kd

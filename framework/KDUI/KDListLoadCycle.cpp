@@ -49,17 +49,16 @@ bool KDListLoadCycle::loadingNow() const
 {
     if (auto model = m_host.listModel())
         return model->loading();
-    return !m_settings.requiresModel && m_isLoading;
+    return !m_settings.pagesByModelOnly && m_isLoading;
 }
 
 bool KDListLoadCycle::beginLoad()
 {
-    auto model = m_host.listModel();
-    if ((m_settings.requiresModel && !model) || loadingNow())
+    if (loadingNow())
         return false;
-    if (model)
+    if (auto model = m_host.listModel())
         model->setLoading(true);
-    else
+    else if (!m_settings.pagesByModelOnly)
         m_isLoading = true;
     return true;
 }
@@ -75,7 +74,7 @@ void KDListLoadCycle::requestFirstPage()
 {
     if (auto model = m_host.listModel())
         model->setPageNumber(1);
-    else
+    else if (!m_settings.pagesByModelOnly)
         m_pageNum = 1;
     m_host.firstPageRequested();
     m_host.loadItems();
@@ -111,7 +110,8 @@ void KDListLoadCycle::addFooterRefreshView()
     }
     if (auto footer = refreshFooterView())
         footer->refreshLastUpdatedDate();
-    m_host.didAddFooterView();
+    if (m_settings.announcesFooter)
+        m_host.didAddFooterView();
 }
 
 void KDListLoadCycle::startRefreshHeaderLoading()
@@ -128,8 +128,10 @@ void KDListLoadCycle::startRefreshHeaderLoading()
     if (list && list->contentOffset().y == 0)
         list->setContentOffset({ list->contentOffset().x, -refresh::viewHeight });
     if (header && list) {
+        m_startingRefresh = true;
         header->nuvoRefreshScrollViewDidScroll(*list);
         header->nuvoRefreshScrollViewDidEndDragging(*list);
+        m_startingRefresh = false;
     }
     // The load is marked running before the header is fed, so the header's release asks for
     // nothing: the first page is requested here, or the refresh would never end.
@@ -195,7 +197,7 @@ void KDListLoadCycle::resetLoadState()
 void KDListLoadCycle::headerTriggered()
 {
     auto protector = base::sharedFrom(&m_owner);
-    if (beginLoad())
+    if (!m_startingRefresh && beginLoad())
         requestFirstPage();
 }
 
@@ -211,7 +213,7 @@ void KDListLoadCycle::footerTriggered(RefreshTableFooterView& footer)
             m_host.loadItems();
             return;
         }
-    } else if (!m_isNoMoreData) {
+    } else if (!m_settings.pagesByModelOnly && !m_isNoMoreData) {
         ++m_pageNum;
         m_host.loadItems();
         return;

@@ -20,8 +20,11 @@ struct RefreshTableHeaderViewParam;
 
 // How a list controller's load cycle is set up; the defaults are the code-built table's.
 struct KDListLoadSettings {
-    // Loading, page and next page are the model's only: without a model nothing loads.
-    bool requiresModel = false;
+    // Loading, page and next page are the model's only: without a model the list reads as not
+    // loading with no next page, so a pull still asks for items and the footer asks for none.
+    bool pagesByModelOnly = false;
+    // addFooterRefreshView ends with the host's didAddFooterView.
+    bool announcesFooter = true;
     // The header is made with its plain initialiser (no parameters, no finish message).
     bool plainHeader = false;
     // The header shows its finished state at the end of a load, then closes this much later.
@@ -53,7 +56,7 @@ public:
 
     // The screen requests the current page here (the model's pageNumber, or pageNum).
     void loadItems() override { }
-    // Run at the end of addFooterRefreshView.
+    // Run at the end of addFooterRefreshView (not for a grid, see KDListLoadSettings).
     virtual void didAddFooterView() { }
     // Run as page 1 is asked for again (a pull, or a refresh by code), before loadItems.
     virtual void firstPageRequested() { }
@@ -139,6 +142,8 @@ private:
     std::weak_ptr<RefreshTableFooterView> m_footer;
     std::shared_ptr<RefreshTableHeaderViewParam> m_headerParam;
     bool m_isLoading = false;
+    // While a refresh started by code feeds its header: the header's release asks for nothing.
+    bool m_startingRefresh = false;
     int m_pageNum = 0;
     bool m_isNoMoreData = false;
 };

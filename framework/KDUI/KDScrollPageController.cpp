@@ -3,6 +3,7 @@
 #include "framework/Core/Utilities/KDUIFunctions.h"
 #include "framework/KDUI/KDScrollPageView.h"
 #include "framework/KDUI/KDSlidePage.h"
+#include "framework/KDUI/UIViewKDCategory.h"
 #include "platform/base/DeviceProfile.h"
 
 #include <algorithm>
@@ -181,9 +182,11 @@ void KDScrollPageController::setItems(base::Array items)
         toPage(static_cast<unsigned>(page));
         return;
     }
-    // NOTE: the pages stay counted as visible; only their views leave.
-    while (scroll && !scroll->subviews().empty())
-        scroll->subviews().back()->removeFromSuperview();
+    // The pages leave for the pool with their views, so that the next list places its pages
+    // afresh rather than counting ones no longer in the scroll view as shown.
+    recycleWhere([](int) { return true; });
+    if (scroll)
+        removeAllSubviews(*scroll);
 }
 
 KDScrollPageController::Page KDScrollPageController::dequeueReusablePageWithIdentifier(std::string const& identifier)

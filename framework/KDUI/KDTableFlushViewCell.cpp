@@ -27,6 +27,9 @@ void KDTableFlushViewCell::setObject(base::Value const& object)
     if (m_view)
         m_view->removeFromSuperview();
     if (auto view = std::dynamic_pointer_cast<ui::View>(shown)) {
+        // A plain view row has no item: one kept from an earlier row would be answered as this
+        // row's object, and the cell, reused for that item's row, would keep this view.
+        m_item.reset();
         m_view = view;
     } else if (auto item = std::dynamic_pointer_cast<KDTableViewItem>(shown)) {
         m_item = item;

@@ -9,7 +9,8 @@ namespace kd {
 class KDTableViewItem;
 
 // A cell that shows a whole view as its row, sized to the content view. Its object is a view,
-// or a KDTableViewItem whose view it shows; giving it another view takes the previous one out.
+// or a KDTableViewItem whose view it shows; giving it another view takes the previous one out,
+// and a plain view drops the item of an earlier row.
 // No selection style.
 class KDTableFlushViewCell : public KDTableViewBaseCell {
     BASE_CLASS(KDTableFlushViewCell)

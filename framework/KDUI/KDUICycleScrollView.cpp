@@ -3,10 +3,13 @@
 #include "framework/KDUI/KDPageControlExt.h"
 #include "framework/KDUI/KDUICycleScrollSubView.h"
 #include "platform/base/BindWeak.h"
+#include "platform/ui/CollectionViewCell.h"
+#include "platform/ui/TableCell.h"
 #include "platform/ui/TapGesture.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kd {
 
@@ -14,6 +17,21 @@ namespace {
 
 constexpr double pageControlHeight = 30;
 constexpr double advanceDuration = 0.2;
+
+// The identifier a page answers: the carousel's own pages and the platform's reusable cells. A
+// cell made without one (and any other view) has none, and nothing could ask for it back.
+std::optional<std::string> carouselReuseIdentifier(ui::View const& view)
+{
+    if (auto const* page = dynamic_cast<KDUICycleScrollSubView const*>(&view))
+        return page->reuseIdentifier();
+    if (auto const* cell = dynamic_cast<ui::TableCell const*>(&view))
+        return cell->reuseIdentifier();
+    if (auto const* cell = dynamic_cast<ui::CollectionViewCell const*>(&view)) {
+        if (!cell->reuseIdentifier().empty())
+            return cell->reuseIdentifier();
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -80,12 +98,12 @@ void KDUICycleScrollView::getDisplayImagesWithCurpage(int page)
     auto source = m_dataSource.lock();
     if (!source)
         return;
+    // Each page keeps its own slot: a missing one leaves a gap rather than moving the others.
     for (int index : { validPageValue(page - 1), page, validPageValue(page + 1) }) {
         auto view = source->scrollViewPageAtIndex(*this, index);
-        if (!view)
-            continue;
-        addToCache(view);
-        m_currentViews.push_back(view);
+        if (view)
+            addToCache(view);
+        m_currentViews.push_back(std::move(view));
     }
 }
 
@@ -93,6 +111,8 @@ void KDUICycleScrollView::placeCurrentViews()
 {
     for (std::size_t slot = 0; slot < m_currentViews.size(); ++slot) {
         auto const& view = m_currentViews[slot];
+        if (!view)
+            continue;
         view->setUserInteractionEnabled(true);
         if (view->gestureRecognizers().empty()) {
             auto tap = ui::TapGesture::create();
@@ -109,11 +129,10 @@ void KDUICycleScrollView::placeCurrentViews()
 
 void KDUICycleScrollView::addToCache(std::shared_ptr<ui::View> const& view)
 {
-    // NOTE: only pages that carry a reuse identifier can be handed back; others are just shown.
-    auto page = std::dynamic_pointer_cast<KDUICycleScrollSubView>(view);
-    if (!page)
+    auto identifier = view ? carouselReuseIdentifier(*view) : std::nullopt;
+    if (!identifier)
         return;
-    auto& cached = m_cacheDict[page->reuseIdentifier()];
+    auto& cached = m_cacheDict[*identifier];
     if (cached.empty())
         cached.reserve(3);
     if (std::find(cached.begin(), cached.end(), view) == cached.end())
@@ -169,7 +188,7 @@ void KDUICycleScrollView::setCenterPageIndex(int index, int, bool animated)
 
 bool KDUICycleScrollView::isInCurViews(ui::View const* view) const
 {
-    return std::any_of(m_currentViews.begin(), m_currentViews.end(), [view](auto const& shown) { return shown.get() == view; });
+    return view && std::any_of(m_currentViews.begin(), m_currentViews.end(), [view](auto const& shown) { return shown.get() == view; });
 }
 
 std::shared_ptr<ui::View> KDUICycleScrollView::dequeueReusablePage(std::string const& identifier) const

@@ -13,8 +13,9 @@ namespace kd {
 class KDPageControlExt;
 class KDUICycleScrollView;
 
-// Supplies the carousel's pages. Pages are KDUICycleScrollSubViews when they are to be reused;
-// any other view is shown but never cached.
+// Supplies the carousel's pages. A page with a reuse identifier (a KDUICycleScrollSubView, or a
+// table or collection cell made with one) is cached for reuse under it; any other view is shown
+// but never cached. A null page leaves its slot empty.
 class KDUICycleScrollViewDataSource {
 public:
     virtual ~KDUICycleScrollViewDataSource() = default;
@@ -54,7 +55,8 @@ public:
     void setAnimating(bool animating) { m_animating = animating; }
     // Reuse identifier -> every page view supplied under it, in the order first seen.
     std::map<std::string, std::vector<std::shared_ptr<ui::View>>> const& cacheDict() const { return m_cacheDict; }
-    // The three pages on screen: previous, current, next.
+    // The three pages on screen: previous, current, next, each in its own slot; a slot whose
+    // page the data source didn't give is null.
     std::vector<std::shared_ptr<ui::View>> const& currentViews() const { return m_currentViews; }
 
     std::shared_ptr<KDUICycleScrollViewDataSource> dataSource() const { return m_dataSource.lock(); }
@@ -69,6 +71,7 @@ public:
     // Asks for the three pages around currentPage and centres the middle one.
     void loadData();
     void getDisplayImagesWithCurpage(int page);
+    // Keeps the page under its reuse identifier; a page without one is not kept.
     void addToCache(std::shared_ptr<ui::View> const& view);
     // -1 is the last page and the count is page 0; every other value is returned as it is.
     int validPageValue(int value) const;

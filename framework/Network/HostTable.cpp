@@ -11,12 +11,6 @@
 namespace kd {
 
 namespace {
-HostTable& instance()
-{
-    static HostTable table;
-    return table;
-}
-
 void merge(base::Value const& document, base::Dictionary& roles, std::string& caFile, std::string const& folder)
 {
     for (auto const& [role, url] : document["hosts"].dictionary()) {
@@ -33,12 +27,13 @@ void merge(base::Value const& document, base::Dictionary& roles, std::string& ca
 
 HostTable& HostTable::shared()
 {
-    return instance();
+    static HostTable table;
+    return table;
 }
 
 void HostTable::resetForTesting()
 {
-    instance() = HostTable();
+    shared() = HostTable();
 }
 
 void HostTable::load() const

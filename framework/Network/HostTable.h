@@ -9,9 +9,13 @@ namespace kd {
 
 // The servers by role ("envelope", "api", "passport", ...): read from the bundle's hosts.json,
 // with entries of the file named by MIRELLE_HOSTS taking precedence. No host is written in code;
-// by default the roles point at the stand-in servers on loopback. Main thread only.
+// by default the roles point at the stand-in servers on loopback. One instance, which can't be
+// copied. Main thread only.
 class HostTable {
 public:
+    HostTable(HostTable const&) = delete;
+    HostTable& operator=(HostTable const&) = delete;
+
     static HostTable& shared();
     static void resetForTesting();
 
@@ -24,6 +28,9 @@ public:
     std::string trustedCaFile() const;
 
 private:
+    HostTable() = default;
+    // For the reset to the defaults only.
+    HostTable& operator=(HostTable&&) = default;
     void load() const;
 
     mutable bool m_loaded = false;

@@ -1,6 +1,7 @@
 #include "framework/Network/KDNetworkWrapper.h"
 
 #include "framework/Core/Additions/KDCoreString.h"
+#include "framework/Core/Additions/KDDataAdditions.h"
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "framework/Network/KDBaseNetworkDelegate.h"
 #include "framework/Network/KDNetworkWrapperAdapter.h"
@@ -235,11 +236,13 @@ base::Value KDNetworkWrapper::getResponseJsonResult(std::shared_ptr<net::FormReq
 base::Value KDNetworkWrapper::responseJsonValue(base::Data const& body)
 {
     // A body that parses as it is reads the same trimmed (JSON skips its own white space), so
-    // only a body that doesn't is trimmed, and parsed again.
-    if (auto parsed = base::parseJson(body))
-        return std::move(*parsed);
+    // only a body that doesn't is trimmed, and parsed again. A bare value at the top ("5",
+    // "true") is no reply object: it reads as an empty dictionary too.
+    auto parsed = kd::JSONValue(body);
+    if (!parsed.isNil())
+        return parsed;
     auto text = std::string_view(reinterpret_cast<char const*>(body.data()), body.size());
-    auto parsed = kd::JSONValue(kd::trim(text));
+    parsed = kd::JSONValue(kd::trim(text));
     if (parsed.isNil())
         return base::Value::emptyDictionary();
     return parsed;

@@ -75,10 +75,10 @@ public:
     static std::shared_ptr<net::Url> wrapperUrlForRequestMethodGet(std::string const& url, base::Value const& params);
     static void wrapperPostRequest(base::Value const& params, RequestPtr const& request);
     // The parsed reply: nil for a non-2xx status (after reporting it), else the JSON object or
-    // array, or an empty dictionary when the body is empty or not JSON.
+    // array, or an empty dictionary when the body is empty, not JSON or a bare value ("5").
     base::Value getResponseJsonResult(std::shared_ptr<net::FormRequest> const& request);
-    // The JSON value of a reply body with white space around it (Unicode's too), or an empty
-    // dictionary when it is empty or not JSON.
+    // The JSON object or array of a reply body with white space around it (Unicode's too), or an
+    // empty dictionary when it is empty, not JSON or a bare value.
     static base::Value responseJsonValue(base::Data const& body);
 
 private:

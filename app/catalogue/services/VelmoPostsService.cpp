@@ -39,17 +39,20 @@ void VelmoPostsService::requestFinished(std::shared_ptr<net::FormRequest> const&
         return;
     auto formRequest = std::dynamic_pointer_cast<kd::KDASIFormDataRequest>(request);
     auto const flag = formRequest ? formRequest->serviceMethodFlag() : 0;
-    if (flag != publishPostsFlag || !reply.isDictionary()) {
-        // A reply this service can't have asked for or can't read reaches the failure path.
-        auto error = getErrorDescription(request);
-        error->errorMessage = flag != publishPostsFlag ? "unknown service method" : "unexpected reply";
-        delegate->didNetworkError(base::Dictionary {
-            { "serviceMethod", flag },
-            { "request", base::Value(std::static_pointer_cast<base::Object>(request)) },
-            { "error", base::Value(std::static_pointer_cast<base::Object>(error)) },
-        });
-    } else if (auto* listener = dynamic_cast<VelmoPostsServiceDelegate*>(delegate.get())) {
-        listener->publishPostsFinish(reply.dictionary());
+    // Any other flag leads to no delegate operation.
+    if (flag == publishPostsFlag) {
+        if (!reply.isDictionary()) {
+            // A reply this service can't read reaches the failure path.
+            auto error = getErrorDescription(request);
+            error->errorMessage = "unexpected reply";
+            delegate->didNetworkError(base::Dictionary {
+                { "serviceMethod", flag },
+                { "request", base::Value(std::static_pointer_cast<base::Object>(request)) },
+                { "error", base::Value(std::static_pointer_cast<base::Object>(error)) },
+            });
+        } else if (auto* listener = dynamic_cast<VelmoPostsServiceDelegate*>(delegate.get())) {
+            listener->publishPostsFinish(reply.dictionary());
+        }
     }
     KDNetworkWrapper::requestFinished(request);
 }

@@ -502,13 +502,9 @@ void VelmoService::requestFinished(std::shared_ptr<net::FormRequest> const& requ
     if (reply.isNil())
         return;
     auto formRequest = std::dynamic_pointer_cast<kd::KDASIFormDataRequest>(request);
+    // A flag without a route (this service sends none) leads to no delegate operation.
     auto const* route = formRequest ? routeOf(formRequest->serviceMethodFlag()) : nullptr;
-    if (!route) {
-        reportUnreadableReply(formRequest, "unknown service method");
-        KDNetworkWrapper::requestFinished(request);
-        return;
-    }
-    if (route->reading) {
+    if (route && route->reading) {
         // The reading runs whether or not the delegate listens: check-config writes its tips here.
         auto argument = route->reading(Reply { route->flag, reply, *request });
         if (!argument)

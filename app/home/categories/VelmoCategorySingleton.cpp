@@ -26,7 +26,7 @@ std::shared_ptr<VelmoCategoryVo> fixedEntry(std::int32_t id, char const* name)
 
 std::shared_ptr<VelmoCategorySingleton> VelmoCategorySingleton::sharedInstance()
 {
-    return base::Singleton<VelmoCategorySingleton>::get([] { return std::make_shared<VelmoCategorySingleton>(); });
+    return base::Singleton<VelmoCategorySingleton>::get([] { return std::shared_ptr<VelmoCategorySingleton>(new VelmoCategorySingleton); });
 }
 
 void VelmoCategorySingleton::resetForTesting()

@@ -13,11 +13,15 @@ struct VelmoCategoryVo;
 
 // The deal categories of a category home screen: "全部" (id 0) and "热门活动" (id 20), followed by
 // the categories of the last JSON list taken, which is kept in the file "category.txt" of the
-// app's cache folder and read back from there when the list is first asked for. One instance;
-// sharedInstance() is safe from any thread, the rest runs on the caller's thread.
+// app's cache folder and read back from there when the list is first asked for. One instance,
+// made only by sharedInstance() and never copied; sharedInstance() is safe from any thread, the
+// rest runs on the caller's thread.
 class VelmoCategorySingleton : public base::Object {
     BASE_CLASS(VelmoCategorySingleton)
 public:
+    VelmoCategorySingleton(VelmoCategorySingleton const&) = delete;
+    VelmoCategorySingleton& operator=(VelmoCategorySingleton const&) = delete;
+
     using CategoryList = std::vector<std::shared_ptr<VelmoCategoryVo>>;
 
     static constexpr char const* fileName = "category.txt";
@@ -38,6 +42,8 @@ public:
     void setCategory(CategoryList category) { m_category = std::move(category); }
 
 private:
+    VelmoCategorySingleton() = default;
+
     CategoryList m_category;
 };
 

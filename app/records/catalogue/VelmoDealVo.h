@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/records/catalogue/VelmoActivityVo.h"
 #include "app/records/catalogue/VelmoShopVo.h"
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/Object.h"
@@ -64,6 +65,7 @@ public:
     // Never set; not archived.
     bool isMoreDeal = false;
     std::optional<std::string> moreDealImageUrl;
+    std::shared_ptr<VelmoActivityVo> activityVo;
     std::optional<std::string> shareUrl;
     std::int32_t pictureWidth = 0;
     std::int32_t pictureHeight = 0;
@@ -94,9 +96,9 @@ public:
 BASE_PROPERTIES(VelmoDealVo, base::Object, title, beginTime, expireTime, dealUrl, recommendReason, recommendedById,
     oos, listPrice, price, dealId, normalImageUrl, smallImageUrl, bigImageUrl, hd1ImageUrl, hd2ImageUrl, hd3ImageUrl,
     hd4ImageUrl, hd5ImageUrl, hotLabel, urlName, wapUrl, productType, vip, isTodayDeal, isZhiDeGuangDeal, isBaoyou,
-    isFanjifen, isHuiyuangou, isZhuanxiang, shopVo, dealDescTopTip, isMoreDeal, moreDealImageUrl, shareUrl,
+    isFanjifen, isHuiyuangou, isZhuanxiang, shopVo, dealDescTopTip, isMoreDeal, moreDealImageUrl, activityVo, shareUrl,
     pictureWidth, pictureHeight, tagID, today, promotion, shortTitle, mobilePriviliege, detailUrl, shopType,
     imageShareUrl, image_share, detail_url, scores, zId, sourceType, soldCount);
-BASE_PROPERTY_RULES(VelmoDealVo, { .notArchived = { "isMoreDeal", "moreDealImageUrl", "mobilePriviliege", "shopType", "soldCount" } });
+BASE_PROPERTY_RULES(VelmoDealVo, { .notArchived = { "isMoreDeal", "moreDealImageUrl", "activityVo", "mobilePriviliege", "shopType", "soldCount" } });
 
 } // namespace app

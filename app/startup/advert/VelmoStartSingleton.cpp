@@ -185,7 +185,7 @@ std::shared_ptr<VelmoStartSingleton> VelmoStartSingleton::sharedInstance(std::sh
 {
     std::lock_guard guard(sharedLock);
     if (!sharedStart) {
-        sharedStart = std::make_shared<VelmoStartSingleton>();
+        sharedStart.reset(new VelmoStartSingleton);
         sharedStart->initWithWindow(window, record);
     }
     return sharedStart;

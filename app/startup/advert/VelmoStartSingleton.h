@@ -103,7 +103,7 @@ private:
 };
 
 // Shows the start advert over a window at start-up and moves it aside, back and away. One
-// instance for the process. Main thread only.
+// instance for the process, made only by sharedInstance() and never copied. Main thread only.
 class VelmoStartSingleton : public base::Object
     , public VelmoStartNewsViewDelegate
     , public VelmoStartButtonDelegate
@@ -121,6 +121,9 @@ public:
     static constexpr double tabWidth = 16;
     static constexpr double tabHeight = 74;
     static constexpr double tabBottomOffset = 172;
+
+    VelmoStartSingleton(VelmoStartSingleton const&) = delete;
+    VelmoStartSingleton& operator=(VelmoStartSingleton const&) = delete;
 
     // The first call makes the instance, which shows the advert; later calls return it as it is.
     static std::shared_ptr<VelmoStartSingleton> sharedInstance(std::shared_ptr<ui::Window> const& window,
@@ -162,6 +165,7 @@ public:
     std::shared_ptr<VelmoBannerVo> const& detailBannerVo() const { return m_detailBannerVo; }
 
 private:
+    VelmoStartSingleton() = default;
     void detailTapped(ui::Control&);
     void skipTapped(ui::Control&);
     void advertTapped(ui::GestureRecognizer&);

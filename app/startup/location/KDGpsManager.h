@@ -60,6 +60,9 @@ public:
         failed = 1,
         located = 2 };
 
+    KDGpsManager(KDGpsManager const&) = delete;
+    KDGpsManager& operator=(KDGpsManager const&) = delete;
+
     static std::shared_ptr<KDGpsManager> sharedInstance();
     static void resetForTesting();
     std::shared_ptr<KDGpsManager> copy() { return base::sharedFrom(this); }

@@ -17,6 +17,9 @@ public:
         failed = 1,
         located = 2 };
 
+    KDGpsManagerV2(KDGpsManagerV2 const&) = delete;
+    KDGpsManagerV2& operator=(KDGpsManagerV2 const&) = delete;
+
     static std::shared_ptr<KDGpsManagerV2> sharedInstance();
     static void resetForTesting();
     ~KDGpsManagerV2() override;

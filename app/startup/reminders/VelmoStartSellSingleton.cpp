@@ -44,7 +44,7 @@ std::shared_ptr<T> load(char const* name)
         kd::KDFileUtil::moveFile(written, read, /*forceMove=*/true);
     if (auto stored = base::KeyedUnarchiver::unarchiveFile(read, reminderFileLimit).objectAs<T>())
         return stored;
-    return std::make_shared<T>();
+    return T::allocWithZone();
 }
 
 std::int64_t idOf(base::Value const& record)
@@ -77,6 +77,14 @@ bool isRemindTime(sdk::LocalNotification const& notification, std::string const&
 std::shared_ptr<VelmoStartSellSingleton> VelmoStartSellSingleton::sharedInstance()
 {
     return base::Singleton<VelmoStartSellSingleton>::get([] { return load<VelmoStartSellSingleton>(fileName); });
+}
+
+std::shared_ptr<VelmoStartSellSingleton> VelmoStartSellSingleton::allocWithZone()
+{
+    std::lock_guard lock(base::Singleton<VelmoStartSellSingleton>::lock());
+    if (base::Singleton<VelmoStartSellSingleton>::existing())
+        return nullptr;
+    return std::shared_ptr<VelmoStartSellSingleton>(new VelmoStartSellSingleton);
 }
 
 void VelmoStartSellSingleton::resetForTesting()
@@ -255,6 +263,14 @@ void VelmoStartSellSingleton::createAllNotification()
 std::shared_ptr<VelmoOpenGroupRemindSingleton> VelmoOpenGroupRemindSingleton::sharedInstance()
 {
     return base::Singleton<VelmoOpenGroupRemindSingleton>::get([] { return load<VelmoOpenGroupRemindSingleton>(fileName); });
+}
+
+std::shared_ptr<VelmoOpenGroupRemindSingleton> VelmoOpenGroupRemindSingleton::allocWithZone()
+{
+    std::lock_guard lock(base::Singleton<VelmoOpenGroupRemindSingleton>::lock());
+    if (base::Singleton<VelmoOpenGroupRemindSingleton>::existing())
+        return nullptr;
+    return std::shared_ptr<VelmoOpenGroupRemindSingleton>(new VelmoOpenGroupRemindSingleton);
 }
 
 void VelmoOpenGroupRemindSingleton::resetForTesting()

@@ -20,7 +20,8 @@ struct VelmoDealVo;
 //
 // The store is written to "startsell.dat" in the cache base folder and read at the next start
 // from the documents base folder, where the file written last time is moved first. One
-// instance for the process, loaded on first use under a lock on the class; main thread after.
+// instance for the process, loaded on first use under a lock on the class and never copied;
+// main thread after.
 class VelmoStartSellSingleton final : public base::Object
     , public base::Coding {
     BASE_CLASS(VelmoStartSellSingleton)
@@ -29,7 +30,12 @@ public:
     static constexpr char const* notificationType = "startSell";
     static constexpr double remindAhead = 300.0;
 
+    VelmoStartSellSingleton(VelmoStartSellSingleton const&) = delete;
+    VelmoStartSellSingleton& operator=(VelmoStartSellSingleton const&) = delete;
+
     static std::shared_ptr<VelmoStartSellSingleton> sharedInstance();
+    // A new store while none is shared (the unarchiver makes the store through it); null after.
+    static std::shared_ptr<VelmoStartSellSingleton> allocWithZone();
     static void resetForTesting();
 
     bool archive() const;
@@ -63,20 +69,27 @@ public:
     void createAllNotification();
 
 private:
+    VelmoStartSellSingleton() = default;
     void scheduleNotification(std::string const& remindTime, int count);
 
     base::Array m_startSellArray;
 };
 
 // The deals kept for a group-opening reminder, oldest first: {"dealId": number, "dealVo": deal}.
-// No notification goes with them. Written to "openGroupRemind.dat" like the sale-start store.
+// No notification goes with them. Written to "openGroupRemind.dat" like the sale-start store;
+// one instance like it.
 class VelmoOpenGroupRemindSingleton final : public base::Object
     , public base::Coding {
     BASE_CLASS(VelmoOpenGroupRemindSingleton)
 public:
     static constexpr char const* fileName = "openGroupRemind.dat";
 
+    VelmoOpenGroupRemindSingleton(VelmoOpenGroupRemindSingleton const&) = delete;
+    VelmoOpenGroupRemindSingleton& operator=(VelmoOpenGroupRemindSingleton const&) = delete;
+
     static std::shared_ptr<VelmoOpenGroupRemindSingleton> sharedInstance();
+    // A new store while none is shared (the unarchiver makes the store through it); null after.
+    static std::shared_ptr<VelmoOpenGroupRemindSingleton> allocWithZone();
     static void resetForTesting();
 
     bool archive() const;
@@ -94,6 +107,8 @@ public:
     void updateByDealVo(std::shared_ptr<VelmoDealVo> const& deal);
 
 private:
+    VelmoOpenGroupRemindSingleton() = default;
+
     base::Array m_dataArray;
 };
 

@@ -261,7 +261,7 @@ VelmoBackgroundServiceManage::VelmoBackgroundServiceManage() = default;
 
 std::shared_ptr<VelmoBackgroundServiceManage> VelmoBackgroundServiceManage::sharedInstance()
 {
-    return base::Singleton<VelmoBackgroundServiceManage>::get([] { return std::make_shared<VelmoBackgroundServiceManage>(); });
+    return base::Singleton<VelmoBackgroundServiceManage>::get([] { return std::shared_ptr<VelmoBackgroundServiceManage>(new VelmoBackgroundServiceManage); });
 }
 
 void VelmoBackgroundServiceManage::resetForTesting()

@@ -62,13 +62,17 @@ private:
 };
 
 // Runs the housekeeping tasks one at a time off the main thread and prefetches pictures into
-// the URL cache, at most three at once. One instance for the process.
+// the URL cache, at most three at once. One instance for the process, made only by
+// sharedInstance() and never copied.
 class VelmoBackgroundServiceManage : public base::Object
     , public net::RequestDelegate {
     BASE_CLASS(VelmoBackgroundServiceManage)
 public:
     static constexpr int maxImageDownloads = 3;
     static constexpr char const* downImageFinishNotification = "VelmoBackgroundServiceDownImageFinish";
+
+    VelmoBackgroundServiceManage(VelmoBackgroundServiceManage const&) = delete;
+    VelmoBackgroundServiceManage& operator=(VelmoBackgroundServiceManage const&) = delete;
 
     static std::shared_ptr<VelmoBackgroundServiceManage> sharedInstance();
     static void resetForTesting();
@@ -97,9 +101,8 @@ public:
     std::set<std::string> imageDict() const;
     std::size_t taskCount() const { return m_queue.operationCount(); }
 
-    VelmoBackgroundServiceManage();
-
 private:
+    VelmoBackgroundServiceManage();
     void startDownloads();
     void downloadEnded(std::string const& url);
 

@@ -13,6 +13,9 @@ namespace app {
 class QNUGCSingleton final : public UsageLogFront {
     BASE_CLASS(QNUGCSingleton)
 public:
+    QNUGCSingleton(QNUGCSingleton const&) = delete;
+    QNUGCSingleton& operator=(QNUGCSingleton const&) = delete;
+
     static constexpr char const* hostRole = "olderApi";
 
     static std::shared_ptr<QNUGCSingleton> sharedInstance();

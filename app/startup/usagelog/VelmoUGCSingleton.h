@@ -25,6 +25,9 @@ class VelmoExposureService;
 class VelmoUGCSingleton final : public UsageLogFront {
     BASE_CLASS(VelmoUGCSingleton)
 public:
+    VelmoUGCSingleton(VelmoUGCSingleton const&) = delete;
+    VelmoUGCSingleton& operator=(VelmoUGCSingleton const&) = delete;
+
     static constexpr char const* hostRole = "api";
     // The page tag whose coming into view ("r") and leaving it ("p") are recorded.
     static constexpr int loggedPageTag = 12;

@@ -80,11 +80,10 @@ void VelmoBubblePopupView::closeBubble()
         },
         [weak = base::weakFrom(this), outer](bool) {
             unblock(outer);
-            auto self = weak.lock();
-            if (!self)
-                return;
+            // The bubble was seen even when the popup has gone meanwhile (its screen closed).
             VelmoConfigManage().saveBubbleStateOfHome("1");
-            self->removeFromSuperview();
+            if (auto self = weak.lock())
+                self->removeFromSuperview();
         });
 }
 

@@ -91,7 +91,9 @@ std::string trim(std::string_view text)
 base::Value JSONValue(std::string_view text)
 {
     std::optional<base::Value> parsed = base::parseJson(text);
-    return parsed ? std::move(*parsed) : base::Value();
+    if (!parsed || !(parsed->isDictionary() || parsed->isArray()))
+        return base::Value();
+    return std::move(*parsed);
 }
 
 base::Dictionary queryDictionaryUsingEncoding(std::string_view text, StringEncoding)

@@ -37,7 +37,8 @@ std::string encoded(std::string_view text);
 // Without leading and trailing white space and line ends.
 std::string trim(std::string_view text);
 
-// The parsed JSON (mutable containers), or nil when the text is not JSON.
+// The parsed JSON object or array (mutable containers), or nil when the text is not JSON or
+// holds a bare value at its top ("5", "true", "\"x\"", "null").
 base::Value JSONValue(std::string_view text);
 
 // "a=1&b=2;c=3" read into key -> value, both unescaped; pieces without exactly one "=" or that

@@ -1,7 +1,7 @@
 #include "framework/Core/Additions/KDDataAdditions.h"
 
+#include "framework/Core/Additions/KDCoreString.h"
 #include "platform/base/Digest.h"
-#include "platform/base/Json.h"
 
 namespace kd {
 
@@ -27,8 +27,7 @@ std::optional<base::Data> dataWithBase64EncodedString(std::string_view text)
 
 base::Value JSONValue(base::Data const& bytes)
 {
-    std::optional<base::Value> parsed = base::parseJson(bytes);
-    return parsed ? std::move(*parsed) : base::Value();
+    return JSONValue(std::string_view(reinterpret_cast<char const*>(bytes.data()), bytes.size()));
 }
 
 } // namespace kd

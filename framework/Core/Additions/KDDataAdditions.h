@@ -19,7 +19,8 @@ std::string base64Encoding(base::Data const& bytes);
 // character is outside the alphabet or the last group holds a single character.
 std::optional<base::Data> dataWithBase64EncodedString(std::string_view text);
 
-// The bytes parsed as JSON, or nil when they are not JSON.
+// The bytes parsed as a JSON object or array, or nil when they are not JSON or hold a bare value
+// at their top (as JSONValue of the text).
 base::Value JSONValue(base::Data const& bytes);
 
 } // namespace kd

@@ -12,9 +12,12 @@ class Image;
 namespace kd {
 
 // Pictures by file name, loaded once through ImageHelper::imageNamed and kept until removed or
-// until a memory warning is passed on to it. One instance; main thread only.
+// until a memory warning is passed on to it. One instance, which can't be copied; main thread only.
 class ImageCache {
 public:
+    ImageCache(ImageCache const&) = delete;
+    ImageCache& operator=(ImageCache const&) = delete;
+
     static ImageCache& sharedInstance();
     static void resetForTesting();
 

@@ -1,6 +1,7 @@
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/navigation/QNLaunchVCL.h"
 #include "framework/KDUI/KDNavigationViewCTL.h"
+#include "framework/KDUI/UIColorHex.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
@@ -11,6 +12,8 @@
 #include "tests/support/TestFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace app;
 
@@ -87,6 +90,21 @@ TEST_F(IntroPageTest, ATapFinishesOnTheLastPictureOnly)
     intro->scrollView()->setContentOffset({ intro->contentoffset(), 0 });
     ui::Input::tapAt(window, centre);
     EXPECT_EQ(state->versions().oldCurrVersion, state->versions().currentVersion);
+}
+
+TEST_F(IntroPageTest, TheWheelLiesUnderItsShadeOnTheRedBaseScreen)
+{
+    auto wheel = ui::ViewController::make<QNLauchRotateVCL>();
+    show(wheel);
+    ASSERT_EQ(window->rootViewController()->presentedViewController(), wheel);
+    EXPECT_EQ(wheel->view()->backgroundColor(), kd::colorWithHex(0xE63955));
+    auto const& layers = wheel->view()->subviews();
+    auto shade = std::find_if(layers.begin(), layers.end(), [&](auto const& view) { return view->alpha() == 0.6; });
+    ASSERT_NE(shade, layers.end());
+    // The whole page, as presented (it loaded smaller, under the bars of the screen below).
+    EXPECT_EQ((*shade)->frame(), wheel->view()->bounds());
+    EXPECT_EQ(wheel->view()->bounds().size, ui::Screen::main().bounds().size);
+    EXPECT_EQ((*shade)->backgroundColor(), ui::Color::black());
 }
 
 TEST_F(IntroPageTest, TheWheelTurnsAQuarterPerSwipeAndEndsOnTheThird)

@@ -13,11 +13,13 @@
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/KDNavigationViewCTL.h"
 #include "framework/KDUI/KDUINavigationController.h"
+#include "platform/base/ClassRegistry.h"
 #include "platform/net/Url.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/Window.h"
+#include "tests/support/OneInstance.h"
 #include "tests/support/TestFixture.h"
 
 #include <gtest/gtest.h>
@@ -248,6 +250,54 @@ TEST_F(RouterTest, AnOpenedPageReloadsTheInteractionPageBeneathWhenItAsks)
 
 // The shared code's router keeps a registry of the sibling app's pages. The app fills none of its
 // entries, so each reads empty; an entry set is held by the router itself.
+static_assert(testing_support::isOneInstance<QNForwardSingleton> && testing_support::isOneInstance<VelmoForwardSingleton>);
+
+// Only the shared routers exist: made by name there is none, so no second router without the
+// forwarders stands beside the one that has them.
+TEST_F(RouterTest, TheRoutersAreNeverMadeByName)
+{
+    auto router = QNForwardSingleton::sharedInstance();
+    for (auto const* name : { "QNForwardSingleton", "VelmoForwardSingleton" })
+        EXPECT_FALSE(base::ClassRegistry::shared().create(name)) << name;
+    EXPECT_EQ(QNForwardSingleton::sharedInstance(), router);
+    EXPECT_TRUE(router->login() && router->open() && router->share());
+}
+
+// The router's window: the keyboard's when there is one, else the application's first.
+TEST_F(RouterTest, TheRoutersWindowIsTheApplicationsFirst)
+{
+    auto router = QNForwardSingleton::sharedInstance();
+    auto windows = ui::Application::shared().windows();
+    ASSERT_FALSE(windows.empty());
+    EXPECT_EQ(router->window(), windows.front());
+    auto later = ui::Window::create(ui::Screen::main().bounds());
+    later->makeKeyAndVisible();
+    EXPECT_EQ(router->window(), windows.front());
+}
+
+// Recomputing drops the result, but the controller found is stored.
+TEST_F(RouterTest, ResettingTheRoutersNavigationFindsTheCurrentOne)
+{
+    auto router = QNForwardSingleton::sharedInstance();
+    auto other = kd::KDNavigationViewCTL::create(ui::ViewController::make<Page>());
+    router->setNavigationController(other);
+    router->resetNavigationController();
+    window->setRootViewController(ui::ViewController::make<Page>());
+    EXPECT_EQ(router->navigationController(), navigation);
+}
+
+// The page controller holder follows the key window: with none, the controller it held is
+// dropped rather than answered as the current one.
+TEST_F(RouterTest, ThePageControllerHolderFollowsTheKeyWindow)
+{
+    auto holder = VelmoPageController::shareInstance();
+    EXPECT_EQ(holder->navigationController(), navigation);
+    window.reset();
+    ASSERT_FALSE(ui::Application::shared().keyWindow());
+    EXPECT_FALSE(holder->navigationController());
+    EXPECT_FALSE(holder->navigationController());
+}
+
 TEST_F(RouterTest, TheSharedRoutersRegistryIsEmptyAndHoldsWhatIsSet)
 {
     auto router = VelmoForwardSingleton::sharedInstance();

@@ -73,8 +73,8 @@ TEST_F(ClassRegistration, EveryClassMadeByNameIsThatClass)
             continue;
         SCOPED_TRACE(name);
         auto made = classes.create(name);
-        // The shared singletons are made by name only while none is shared (the unarchiver's way).
-        if (!made && (name == "VelmoDataModelSingleton" || name == "VelmoForwardSingleton"))
+        // The shared stores are made by name only while none is shared (the unarchiver's way).
+        if (!made && (name == "VelmoDataModelSingleton" || name == "VelmoStartSellSingleton" || name == "VelmoOpenGroupRemindSingleton"))
             continue;
         ASSERT_TRUE(made);
         EXPECT_EQ(made->className(), name);

@@ -359,28 +359,25 @@ TEST_F(KDBFilterBarTest, CategoriesGetTheirWhiteIconsStoredAndShownInTheTagView)
 
 namespace {
 
-TEST_F(KDBFilterBarTest, AButtonMadeAnyWayHasItsTagViewAndLaysOutAsTypeSix)
+TEST_F(KDBFilterBarTest, ThePlainInitialiserMakesTheTagViewWhichLaysOutAsTypeSix)
 {
-    std::shared_ptr<kd::KDBFilterItemButton> const buttons[] = {
-        kd::KDBFilterItemButton::create(),
-        ui::View::make<kd::KDBFilterItemButton>({ 0, 0, 100, 40 }),
-    };
-    for (auto const& button : buttons) {
-        auto tag = button->tagView();
-        ASSERT_TRUE(tag);
-        EXPECT_EQ(tag->superview(), button);
-        EXPECT_FALSE(tag->isUserInteractionEnabled());
-        button->setFilterButtonType(6);
-        button->setTitle("ab", ui::ControlState::Normal);
-        button->setFrame({ 0, 0, 100, 40 });
-        button->layoutSubviews();
-        // No arrow picture yet: the tag and the title share the width.
-        EXPECT_EQ(tag->frame(), (ui::Rect { 28.5, 10, 20, 20 }));
-    }
-    // A button whose tag view was taken away lays out without it.
+    auto button = kd::KDBFilterItemButton::create();
+    auto tag = button->tagView();
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(tag->superview(), button);
+    EXPECT_FALSE(tag->isUserInteractionEnabled());
+    button->setFilterButtonType(6);
+    button->setTitle("ab", ui::ControlState::Normal);
+    button->setFrame({ 0, 0, 100, 40 });
+    button->layoutSubviews();
+    // No arrow picture yet: the tag and the title share the width.
+    EXPECT_EQ(tag->frame(), (ui::Rect { 28.5, 10, 20, 20 }));
+
+    // A button made with a frame alone has no tag view, and lays out without one.
     auto bare = ui::View::make<kd::KDBFilterItemButton>({ 0, 0, 100, 40 });
-    bare->setTagView(nullptr);
+    EXPECT_FALSE(bare->tagView());
     bare->setFilterButtonType(6);
+    bare->setTitle("ab", ui::ControlState::Normal);
     bare->layoutSubviews();
 }
 

@@ -15,10 +15,11 @@
 namespace {
 
 // A grid screen as the app writes them: its grid made in code with the controller as delegate,
-// the header and the footer added, and loadItems noting the page asked for.
+// the header and the footer added, and loadItems noting the page asked for (0 without a model).
 class GridScreen : public kd::KDCollectionViewCTL {
 public:
     std::vector<int> requestedPages;
+    int footersAnnounced = 0;
 
     void viewDidLoad() override
     {
@@ -33,7 +34,8 @@ public:
         addFooterRefreshView();
     }
 
-    void loadItems() override { requestedPages.push_back(model()->pageNumber()); }
+    void loadItems() override { requestedPages.push_back(model() ? model()->pageNumber() : 0); }
+    void didAddFooterView() override { ++footersAnnounced; }
 };
 
 // A grid cell registered under its own identifier.
@@ -309,15 +311,30 @@ TEST_F(KDCollectionViewCTLTest, LoadingTheViewOnATabletInLandscapeKeepsTheLandsc
     }
 }
 
-TEST_F(KDCollectionViewCTLTest, WithoutAModelNothingLoads)
+// Without a model the grid is never loading and has no next page: every pull and every refresh
+// by code asks for items once, the footer asks for none and doesn't stay loading.
+TEST_F(KDCollectionViewCTLTest, WithoutAModelPullsAskForItemsAndTheFooterForNone)
 {
     auto grid = kd::KDCollectionViewCTL::makeWithParams<GridScreen>({});
     window->setRootViewController(grid);
     auto list = grid->collectionView();
     pull(*list, -80);
+    EXPECT_EQ(grid->requestedPages, std::vector<int> { 0 });
     grid->startRefreshHeaderLoading();
-    EXPECT_TRUE(grid->requestedPages.empty());
+    EXPECT_EQ(grid->requestedPages, (std::vector<int> { 0, 0 }));
     EXPECT_FALSE(grid->refreshTableHeaderDataSourceIsLoading(*grid->refreshHeaderView()));
+
+    grid->doneLoadingHeaderRefresh();
+    clock().advance(1.0);
+    grid->setDataSource(TileSource::create(tiles(60)));
+    auto footer = grid->refreshFooterView();
+    pull(*list, std::max(list->contentSize().height, list->frame().height()) - list->frame().height() + 60);
+    EXPECT_EQ(grid->requestedPages, (std::vector<int> { 0, 0 }));
+    EXPECT_FALSE(footer->IsLoading());
+    clock().advance(0.2);
+    EXPECT_EQ(footer->state(), kd::RefreshNormal);
+    // The grid has no footer hook: adding its footer tells the screen nothing.
+    EXPECT_EQ(grid->footersAnnounced, 0);
 }
 
 } // namespace

@@ -107,6 +107,26 @@ TEST_F(KDScrollPageControllerTest, ReloadShowsTheFirstPageWithItsItem)
     EXPECT_TRUE(scroll->subviews().empty());
 }
 
+// Emptied, the pager let its pages go with their views: a list that comes after shows its page
+// again instead of a blank paging area.
+TEST_F(KDScrollPageControllerTest, AListAfterAnEmptyOneShowsItsFirstPage)
+{
+    screen->setItems(textItems({ "a", "b" }));
+    screen->reloadData();
+    auto first = visible(0);
+    ASSERT_TRUE(first);
+    screen->setItems({});
+    EXPECT_TRUE(screen->visiblePages().empty());
+    EXPECT_EQ(first->calls.back(), "prepareForReuse");
+
+    screen->setItems(textItems({ "c", "d", "e" }));
+    auto page = visible(0);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page, first);
+    EXPECT_EQ(page->view()->superview(), scroll);
+    EXPECT_EQ(page->calls.back(), "setObject c");
+}
+
 TEST_F(KDScrollPageControllerTest, TappingAFarTitleJumpsOnePageWidthThenSettles)
 {
     screen->setItems(textItems({ "a", "b", "c", "d", "e" }));

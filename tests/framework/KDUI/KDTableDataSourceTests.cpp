@@ -407,6 +407,16 @@ TEST_F(KDTableDataSourceTest, AViewRowFillsItsCellAndLeavesItWhenTheCellShowsAno
     EXPECT_EQ(third->superview(), cell->contentView());
     EXPECT_EQ(cell->item(), item);
     EXPECT_EQ(cell->object(), Value(item));
+
+    // Reused for a plain view row, the cell forgets the item: back on the item's row it shows
+    // the item's view again, not the other row's.
+    cell->setObject(Value(first));
+    EXPECT_FALSE(cell->item());
+    EXPECT_EQ(cell->object(), Value(first));
+    cell->setObject(Value(item));
+    EXPECT_FALSE(first->superview());
+    EXPECT_EQ(third->superview(), cell->contentView());
+    EXPECT_EQ(cell->view(), third);
 }
 
 TEST_F(KDTableDataSourceTest, TableItemsArchiveTheirCaptionAndViewButNoUserInfo)

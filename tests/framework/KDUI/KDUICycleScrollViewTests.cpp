@@ -3,7 +3,9 @@
 #include "framework/KDUI/KDUICycleScrollView.h"
 
 #include "platform/base/Clock.h"
+#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/TableCell.h"
 #include "tests/support/TestFixture.h"
 
 #include <set>
@@ -20,6 +22,8 @@ class Banners : public kd::KDUICycleScrollViewDataSource
     , public kd::KDUICycleScrollViewDelegate {
 public:
     int count = 3;
+    // Pages the source has none for.
+    std::set<int> missing;
     std::vector<int> asked;
     std::set<ui::View*> made;
     std::vector<std::string> events;
@@ -28,6 +32,8 @@ public:
     std::shared_ptr<ui::View> scrollViewPageAtIndex(KDUICycleScrollView& carousel, int index) override
     {
         asked.push_back(index);
+        if (missing.contains(index))
+            return nullptr;
         auto page = carousel.dequeueReusablePage(KDUICycleScrollSubView::defaultReuseIdentifier);
         if (!page) {
             page = KDUICycleScrollSubView::create({ 0, 0, pageWidth, 150 });
@@ -60,7 +66,7 @@ protected:
     {
         std::vector<int> tags;
         for (auto const& view : carousel->currentViews())
-            tags.push_back(view->tag());
+            tags.push_back(view ? view->tag() : -1);
         return tags;
     }
     void swipe(double towards)
@@ -112,6 +118,54 @@ TEST_F(CycleScrollViewTest, SlotsHoldThePreviousCurrentAndNextPageWrappingAtBoth
             EXPECT_EQ(shown[i]->superview(), carousel->scrollView());
         }
     }
+}
+
+TEST_F(CycleScrollViewTest, APageTheSourceHasNoneForLeavesItsSlotEmpty)
+{
+    banners->missing = { 2 };
+    show(3);
+    EXPECT_EQ(slots(), (std::vector<int> { -1, 0, 1 }));
+    // The current page stays in the middle, where the carousel is centred, and its neighbour
+    // on the right.
+    auto const& shown = carousel->currentViews();
+    EXPECT_EQ(shown[1]->frame().x(), pageWidth);
+    EXPECT_EQ(shown[2]->frame().x(), 2 * pageWidth);
+    EXPECT_EQ(carousel->scrollView()->subviews().size(), 2u);
+    EXPECT_FALSE(carousel->isInCurViews(nullptr));
+
+    swipe(2 * pageWidth);
+    EXPECT_EQ(slots(), (std::vector<int> { 0, 1, -1 }));
+    EXPECT_EQ(carousel->currentViews()[1]->frame().x(), pageWidth);
+}
+
+// Any page that answers a reuse identifier is kept for reuse under it, whatever its class.
+class CellBanners : public kd::KDUICycleScrollViewDataSource {
+public:
+    std::vector<std::shared_ptr<ui::View>> pages;
+    int numberOfPagesInScrollView(KDUICycleScrollView&) override { return static_cast<int>(pages.size()); }
+    std::shared_ptr<ui::View> scrollViewPageAtIndex(KDUICycleScrollView&, int index) override { return pages.at(static_cast<std::size_t>(index)); }
+};
+
+TEST_F(CycleScrollViewTest, PagesWithAReuseIdentifierAreKeptUnderItOthersAreOnlyShown)
+{
+    auto source = std::make_shared<CellBanners>();
+    auto tableCell = ui::TableCell::create(ui::TableCellStyle::Default, "banner");
+    auto gridCell = ui::View::make<ui::CollectionViewCell>({ 0, 0, pageWidth, 150 });
+    gridCell->setReuseIdentifier("tile");
+    auto bareCell = ui::TableCell::create();
+    source->pages = { tableCell, gridCell, bareCell, ui::View::create({ 0, 0, pageWidth, 150 }) };
+    carousel->setDataSource(source);
+    // Pages 3, 0 and 1 show first; then 1, 2 and 3.
+    carousel->setCurrentPage(2);
+    carousel->loadData();
+
+    auto const& cached = carousel->cacheDict();
+    EXPECT_EQ(cached.size(), 2u);
+    EXPECT_EQ(cached.at("banner"), std::vector<std::shared_ptr<ui::View>> { tableCell });
+    EXPECT_EQ(cached.at("tile"), std::vector<std::shared_ptr<ui::View>> { gridCell });
+    // A kept page comes back once it has left the screen.
+    EXPECT_EQ(carousel->dequeueReusablePage("banner"), tableCell);
+    EXPECT_EQ(carousel->dequeueReusablePage("tile"), nullptr);
 }
 
 TEST_F(CycleScrollViewTest, SwipesMoveOnePageEitherWayAndRecentre)

@@ -13,6 +13,7 @@
 #include "platform/net/Certificate.h"
 #include "platform/net/FakeTransport.h"
 #include "platform/net/Url.h"
+#include "tests/support/OneInstance.h"
 #include "tests/support/TestFixture.h"
 
 #include <cstdlib>
@@ -163,6 +164,7 @@ TEST_F(KDBaseNetworkApiTest, HttpsServiceRequestsCarryBothCertificatesInOrderWit
 static_assert(!std::is_copy_constructible_v<KDNetworkApiAdapter> && !std::is_copy_assignable_v<KDNetworkApiAdapter>);
 static_assert(!std::is_copy_constructible_v<KDNetworkWrapperAdapter> && !std::is_copy_assignable_v<KDNetworkWrapperAdapter>);
 static_assert(!std::is_default_constructible_v<KDNetworkApiAdapter> && !std::is_default_constructible_v<KDNetworkWrapperAdapter>);
+static_assert(testing_support::isOneInstance<HostTable>);
 
 TEST_F(KDBaseNetworkApiTest, AdapterStartsAt15AndPassesValuesOn)
 {

@@ -154,6 +154,11 @@ TEST_F(KDNetworkWrapperTest, ReplyConversionByStatusAndBody)
         { 200, "[1,2,3]", false, 3, 0 },
         { 204, "", false, 0, 0 },
         { 200, "<html>", false, 0, 0 },
+        // A bare value at the top is no reply object either.
+        { 200, " 5\n", false, 0, 0 },
+        { 200, "true", false, 0, 0 },
+        { 200, "\"ok\"", false, 0, 0 },
+        { 200, "null", false, 0, 0 },
         { 404, "{\"a\":1}", true, 0, 1 },
         { 500, "", true, 0, 1 },
     };
@@ -169,6 +174,7 @@ TEST_F(KDNetworkWrapperTest, ReplyConversionByStatusAndBody)
         auto result = wrapper->getResponseJsonResult(request);
         EXPECT_EQ(cache->stored("http://h/r").has_value(), !c.expectNil) << c.status;
         EXPECT_EQ(result.isNil(), c.expectNil) << c.status << " " << c.body;
+        EXPECT_TRUE(result.isNil() || result.isDictionary() || result.isArray()) << c.body;
         EXPECT_EQ(result.count(), c.expectCount) << c.body;
         ASSERT_EQ(static_cast<int>(delegate->errors.size()), c.expectErrors) << c.status;
         if (c.expectErrors) {

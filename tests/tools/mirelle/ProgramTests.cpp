@@ -513,9 +513,8 @@ TEST_F(ProgramTest, WithoutATerminalOrScriptItShowsTheFirstScreenAndExits)
 {
     auto result = run({ "--fresh" });
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out.rfind("window\n", 0), 0u) << result.out;
-    // Shown once the configuration came back.
-    EXPECT_NE(result.out.find("\"今天还有5次机会哦\"\n"), std::string::npos) << result.out;
+    // A new install shows the wheel, over a red page that hides the shake screen.
+    EXPECT_EQ(result.out.rfind("window\n  picture home_wheel@2x.png 280x280\n", 0), 0u) << result.out;
 }
 
 // The start advert from the console's `startup`: an earlier run's stores the banners and the

@@ -2,6 +2,7 @@
 #include "app/catalogue/services/VelmoPostsService.h"
 #include "framework/Network/KDASIFormDataRequest.h"
 #include "framework/Network/KDErrorDescription.h"
+#include "platform/net/Url.h"
 #include "tests/app/catalogue/services/CatalogueTest.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,18 @@ TEST_F(PostsServiceTest, RepliesThatReachTheFailurePath)
     base::RunLoop::main().runUntilIdle();
     EXPECT_EQ(transport().requests().size(), sent);
     EXPECT_EQ(delegate->errors.size(), 3u);
+    EXPECT_TRUE(service->requestArray().empty());
+}
+
+TEST_F(PostsServiceTest, ARequestOfAnotherFlagHearsNothing)
+{
+    auto request = kd::KDASIFormDataRequest::create(net::Url::parse("http://bbs.test/other"));
+    request->setDelegate(service);
+    request->setServiceMethodFlag(136);
+    service->send(request);
+    answer(200, R"({"status": 1})");
+    EXPECT_TRUE(delegate->finished.empty());
+    EXPECT_TRUE(delegate->errors.empty());
     EXPECT_TRUE(service->requestArray().empty());
 }
 

@@ -304,26 +304,36 @@ TEST_F(VelmoServiceDispatchTest, StartInfoAsksForTheTallPictureOnlyOnATallPhone)
     }
 }
 
-TEST_F(VelmoServiceDispatchTest, UnknownFlagsAndWrongShapesReachTheFailurePath)
+// A flag this service has no operation for (none sends it) hears nothing; its request still
+// leaves the list.
+TEST_F(VelmoServiceDispatchTest, UnknownFlagsLeadToNoDelegateOperation)
+{
+    for (int const flag : { 0, 99, 108, 130, 149, 157 }) {
+        SCOPED_TRACE(flag);
+        delegate->heard.clear();
+        sendMarked(flag);
+        answer(200, R"({"status": 1})");
+        EXPECT_TRUE(delegate->heard.empty());
+        EXPECT_TRUE(service->requestArray().empty());
+    }
+}
+
+TEST_F(VelmoServiceDispatchTest, WrongShapesReachTheFailurePath)
 {
     struct Case {
         int flag;
         std::string reply;
     };
     Case const cases[] = {
-        { 0, "{}" },
-        { 99, "{}" },
-        { 130, R"({"status": 1})" },
-        { 157, "[]" },
         // A list where a dictionary belongs, and the other way round.
         { 100, R"({"deals": []})" },
         { 107, R"({"objects": {"id": 7}})" },
         { 102, "[]" },
         { 104, "[]" },
-        { 109, R"("text")" },
+        { 109, R"(["text"])" },
         { 113, R"({"banners": []})" },
         { 117, "[1, 2]" },
-        { 156, "7" },
+        { 156, "[7]" },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.flag);

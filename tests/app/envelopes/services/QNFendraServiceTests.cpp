@@ -103,7 +103,8 @@ TEST_F(FendraServiceTest, EachStatusRuleSplitsRepliesBetweenTheCallbacks)
         { "config empty body", &QNFendraService::getUserFendraInformation, 200, "", true, 0, {} },
         { "config not JSON", &QNFendraService::getUserFendraInformation, 200, "<html>", true, 0, {} },
         { "config array", &QNFendraService::getUserFendraInformation, 200, "[1,2]", false, 0, {} },
-        { "share text", &QNFendraService::getShareResult, 200, R"("ok")", false, 0, {} },
+        // A bare value at the top is no reply object: it reads as an empty one, as "<html>" does.
+        { "share text", &QNFendraService::getShareResult, 200, R"("ok")", true, 0, {} },
         { "coupons object", &QNFendraService::getUserCouponInformation, 200, R"({"prizelist":[]})", true, 0, {} },
         // any
         { "balance array", &QNFendraService::getMyPriceResult, 200, "[]", true, 0, {} },

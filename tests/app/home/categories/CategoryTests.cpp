@@ -7,6 +7,7 @@
 #include "platform/base/FileManager.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ViewController.h"
+#include "tests/support/OneInstance.h"
 #include "tests/support/TestFixture.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,8 @@ protected:
     }
     static std::vector<std::string> fixed() { return { "0 全部 ", "20 热门活动 " }; }
 };
+
+static_assert(testing_support::isOneInstance<VelmoCategorySingleton>);
 
 TEST_F(CategoryTest, WithoutAFileTheListIsTheTwoFixedEntries)
 {

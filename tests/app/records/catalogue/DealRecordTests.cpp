@@ -49,6 +49,8 @@ std::shared_ptr<VelmoDealVo> fullDeal()
     deal->vip = 2;
     deal->scores = *base::parseJson(std::string(R"({"z0": 10, "z1": 20})"));
     deal->shopVo = fullShop();
+    deal->activityVo = std::make_shared<app::VelmoActivityVo>();
+    deal->activityVo->title = "活动";
     return deal;
 }
 
@@ -77,6 +79,7 @@ TEST_F(DealRecordTest, DealArchiveKeepsItsArchivedFieldsAndShop)
     EXPECT_FALSE(decoded->isMoreDeal);
     EXPECT_FALSE(decoded->mobilePriviliege);
     EXPECT_EQ(decoded->moreDealImageUrl, std::nullopt);
+    EXPECT_FALSE(decoded->activityVo);
 
     // Everything that is archived survives: the decoded deal archives to the same document.
     EXPECT_EQ(archiveText(decoded), archiveText(deal));
@@ -91,6 +94,7 @@ TEST_F(DealRecordTest, EmptyDealArchivesToEmptyFields)
     EXPECT_FALSE(decoded->isBaoyou);
     EXPECT_TRUE(decoded->vip.isNil());
     EXPECT_FALSE(decoded->shopVo);
+    EXPECT_FALSE(decoded->activityVo);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/startup/reminders/VelmoStartSellSingleton.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
+#include "platform/base/ClassRegistry.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/FileManager.h"
 #include "platform/sdk/LocalNotifications.h"
@@ -127,6 +128,19 @@ TEST_F(ReminderTest, RecreatingSkipsSalesWithinFiveMinutes)
     store->createAllNotification();
     ASSERT_EQ(scheduled().size(), 1u);
     EXPECT_EQ(scheduled()[0].userInfo.get("remindTime").toText(), "2023-11-15 06:19:20");
+}
+
+// Each store is made once, from its file: no second one by allocation or by name.
+TEST_F(ReminderTest, ASecondStoreIsNeverMade)
+{
+    auto sales = VelmoStartSellSingleton::sharedInstance();
+    auto groups = VelmoOpenGroupRemindSingleton::sharedInstance();
+    EXPECT_FALSE(VelmoStartSellSingleton::allocWithZone());
+    EXPECT_FALSE(VelmoOpenGroupRemindSingleton::allocWithZone());
+    for (auto const* name : { "VelmoStartSellSingleton", "VelmoOpenGroupRemindSingleton" })
+        EXPECT_FALSE(base::ClassRegistry::shared().create(name)) << name;
+    EXPECT_EQ(VelmoStartSellSingleton::sharedInstance(), sales);
+    EXPECT_EQ(VelmoOpenGroupRemindSingleton::sharedInstance(), groups);
 }
 
 TEST_F(ReminderTest, TheStoresComeBackAtTheNextStarts)

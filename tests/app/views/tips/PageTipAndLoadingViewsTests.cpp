@@ -266,12 +266,14 @@ TEST_F(BubblePopupTest, NextTouchShrinksTheBubbleAwayUnlessACallbackTakesIt)
     EXPECT_EQ(app::VelmoConfigManage().getBubbleStateOfHome(), "1");
 }
 
-TEST_F(BubblePopupTest, TheWindowTakesTouchesAgainWhenThePopupGoesMidMove)
+// A bubble that was closing counts as seen, whether or not its popup is still there.
+TEST_F(BubblePopupTest, TheWindowTakesTouchesAgainAndAClosedBubbleStaysSeenWhenThePopupGoesMidMove)
 {
     for (bool const released : { false, true }) {
         SCOPED_TRACE(released ? "popup released" : "popup only removed");
         for (bool const closing : { false, true }) {
             SCOPED_TRACE(closing ? "while shrinking" : "while growing");
+            app::VelmoConfigManage().saveBubbleStateOfHome("0");
             auto shown = app::VelmoBubblePopupView::create();
             shown->showInView(host);
             shown->showBubbleView(ui::View::create(), anchor, app::VelmoBubblePopupView::below);
@@ -285,6 +287,7 @@ TEST_F(BubblePopupTest, TheWindowTakesTouchesAgainWhenThePopupGoesMidMove)
                 shown.reset();
             clock().advance(app::VelmoBubblePopupView::moveDuration);
             EXPECT_TRUE(m_window->isUserInteractionEnabled());
+            EXPECT_EQ(app::VelmoConfigManage().getBubbleStateOfHome(), closing ? "1" : "0");
             m_window->setUserInteractionEnabled(true);
         }
     }

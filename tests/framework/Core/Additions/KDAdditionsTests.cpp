@@ -62,7 +62,7 @@ TEST(KDCoreString, HexValueReadsLikeStrtol)
     EXPECT_EQ(kd::hexValue(std::string(60, '0') + "F"), 0); // only the first 60 bytes count
 }
 
-TEST(KDCoreString, JsonValueIsNilForTextThatIsNotJson)
+TEST(KDCoreString, JsonValueIsNilForTextThatIsNotJsonOrABareValue)
 {
     Value array = kd::JSONValue(" [1, {\"a\": null}] ");
     ASSERT_TRUE(array.isArray());
@@ -72,6 +72,10 @@ TEST(KDCoreString, JsonValueIsNilForTextThatIsNotJson)
     EXPECT_TRUE(kd::JSONValue("").isNil());
     std::string const text = R"({"title":"红包"})";
     EXPECT_EQ(kd::JSONValue(base::Data(text.begin(), text.end()))["title"].text(), "红包");
+    for (std::string const bare : { "5", "-2.5", "true", "null", "\"x\"" }) {
+        EXPECT_TRUE(kd::JSONValue(bare).isNil()) << bare;
+        EXPECT_TRUE(kd::JSONValue(base::Data(bare.begin(), bare.end())).isNil()) << bare;
+    }
 }
 
 TEST(KDCoreString, QueryTextsReadIntoDictionaries)

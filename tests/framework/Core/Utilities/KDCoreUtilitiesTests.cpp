@@ -9,6 +9,7 @@
 #include "platform/base/KeyedArchiver.h"
 #include "platform/base/Sandbox.h"
 #include "platform/ui/Image.h"
+#include "tests/support/OneInstance.h"
 #include "tests/support/TestFixture.h"
 
 #include <filesystem>
@@ -89,6 +90,8 @@ TEST_F(KDCoreUtilitiesTest, RemovingTagsKeepsTheTextWithEntitiesResolved)
     for (auto const& c : cases)
         EXPECT_EQ(kd::stringByRemovingHTMLTags(c.markup), c.text) << c.markup;
 }
+
+static_assert(testing_support::isOneInstance<kd::KDEntityTables> && testing_support::isOneInstance<kd::ImageCache>);
 
 TEST_F(KDCoreUtilitiesTest, EntityTableCoversLatin1WithoutSoftHyphen)
 {

@@ -1,5 +1,9 @@
-#include "app/views/pages/VelmoHorizontalSlideVCL.h"
+#include "app/navigation/VelmoHorizontalSlideVCL.h"
+#include "framework/KDUI/KDNavigationViewCTL.h"
+#include "framework/KDUI/UIColorHex.h"
+#include "framework/Network/KDErrorDescription.h"
 #include "platform/base/Clock.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "tests/framework/KDUI/SlidePageTestSupport.h"
@@ -66,6 +70,29 @@ TEST_F(VelmoHorizontalSlideVCLTest, PagesAreChildrenMadeWithTheirPageType)
     // Shown once: the platform told the child when its view joined, and the pager does not repeat it.
     EXPECT_EQ(first->count("viewWillAppear"), 1);
     EXPECT_EQ(first->count("viewDidAppear"), 1);
+}
+
+// The slides are the shared base screen with pages in front: its red background, no tab bar
+// and no system bar once pushed, and a failed request shown as the server-error page tip.
+TEST_F(VelmoHorizontalSlideVCLTest, TheSlidesAreTheSharedBaseScreen)
+{
+    EXPECT_TRUE(std::dynamic_pointer_cast<app::VelmoVCL>(slides));
+    EXPECT_EQ(slides->view()->backgroundColor(), kd::colorWithHex(0xE63955));
+    EXPECT_EQ(first->view()->superview(), slides->pagingScrollView());
+
+    auto pushed = ui::ViewController::make<TabPages>();
+    EXPECT_TRUE(pushed->hidesBottomBarWhenPushed());
+    auto navigation = kd::KDNavigationViewCTL::create(kd::KDBaseViewCTL::create());
+    window->setRootViewController(navigation);
+    navigation->setNavigationBarHidden(false);
+    navigation->pushViewController(pushed, /*animated=*/false);
+    clock().advance(1);
+    EXPECT_TRUE(navigation->navigationBar()->isHidden());
+
+    kd::KDErrorDescription failure;
+    failure.errorCode = 500;
+    pushed->dealError(failure);
+    EXPECT_TRUE(pushed->view()->viewWithTag(kd::KDBaseViewCTL::pageTipTag));
 }
 
 TEST_F(VelmoHorizontalSlideVCLTest, NeighbourTabScrollsDirectlyAndLoadsThePage)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/navigation/VelmoVCL.h"
 #include "framework/KDUI/KDHorizontalSlideViewCTL.h"
 #include "framework/KDUI/KDSlidePage.h"
 
@@ -12,16 +13,19 @@ class VelmoHorizontalSlideVCLDelegate : public kd::KDSlidePage
     , public kd::KDSlidePageParentHook {
 };
 
-// The app's horizontal pager. Its pages are child view controllers made from parameters; a
-// page that stays on screen when the list changes is handed its new item. A move of two or more
+// The app's horizontal pager on a pager base (PagerBase: a kd::KDHorizontalSlidePager on the
+// screen it is built on). Its pages are child view controllers made from parameters; a page
+// that stays on screen when the list changes is handed its new item. A move of two or more
 // pages (a tab tapped far away) is a jump: the target page is placed next to the current one,
 // the scroll covers one page width with tiling suspended (pageGap >= 2), and when the scroll ends
 // callBack puts the target page in its own place without animation and recycles the other. A
 // page placed while a tapped page is pending (clickedPage) loads only when it is that page.
 // Owns its pages, also as children; main thread only.
-class VelmoHorizontalSlideVCL : public kd::KDHorizontalSlideViewCTL {
-    BASE_CLASS(VelmoHorizontalSlideVCL)
+template<class PagerBase>
+class VelmoHorizontalSlidePager : public PagerBase {
 public:
+    using Page = typename PagerBase::Page;
+
     void viewDidUnload() override;
     void toPageWithAnimate(unsigned page, bool animate) override;
     void toPageAnimate(unsigned page, bool animate) override;
@@ -52,4 +56,15 @@ private:
     int m_moveToPageIndex = 0;
 };
 
+// The shared code's slide controller: the pager on the shared base screen (VelmoVCL: the red
+// background without the system bar, the router hand-over on every appearance, failed requests
+// shown as the server-error page tip).
+class VelmoHorizontalSlideVCL : public VelmoHorizontalSlidePager<kd::KDHorizontalSlidePager<VelmoVCL>> {
+    BASE_CLASS(VelmoHorizontalSlideVCL)
+};
+
 } // namespace app
+
+extern template class kd::KDHorizontalSlidePager<app::VelmoVCL>;
+extern template class app::VelmoHorizontalSlidePager<kd::KDHorizontalSlidePager<app::VelmoVCL>>;
+extern template class app::VelmoHorizontalSlidePager<kd::KDHorizontalSlideViewCTL>;
