@@ -14,7 +14,6 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Picker.h"
-#include "platform/ui/ShownState.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -342,14 +341,6 @@ std::string describeKind(View& view, Survey const& survey, bool tree)
     return {};
 }
 
-// The line of describeKind, with the state the view's looks tell ("(chosen)").
-std::string describeOne(View& view, Survey const& survey, bool tree)
-{
-    auto line = describeKind(view, survey, tree);
-    auto const* stated = dynamic_cast<ShownState const*>(&view);
-    auto const state = stated && !line.empty() ? stated->shownState() : std::string();
-    return state.empty() ? line : line + " (" + state + ")";
-}
 
 // How much of a seen view shows, when not all of it: " (partly seen: 60x1 of it shows, 2%;
 // covered by View #9)".
@@ -382,7 +373,7 @@ void describeTreeOf(View& view, int depth, Survey const& survey, std::string& ou
     auto const sight = survey.visibility(view);
     out.append(2 * depth, ' ');
     out += nameOfClassAndTag(view);
-    auto const shows = describeOne(view, survey, true);
+    auto const shows = describeKind(view, survey, true);
     if (!shows.empty())
         out += " " + shows;
     if (auto const* window = dynamic_cast<Window*>(&view)) {
@@ -415,7 +406,7 @@ void describeTree(View& view, int depth, Survey const& survey, std::string& out)
     auto const sight = survey.visibility(view);
     if (sight.unseen == Unseen::Hidden || sight.unseen == Unseen::Transparent)
         return;
-    auto line = describeOne(view, survey, false);
+    auto line = describeKind(view, survey, false);
     if (!line.empty() && sight.seen()) {
         out.append(2 * depth, ' ');
         out += line;
