@@ -162,10 +162,7 @@ void addTopHorizontalLine(kd::KDBaseViewCTL& screen)
 
 void addBackButton(kd::KDBaseViewCTL& screen)
 {
-    auto item = screen.navigationItem();
-    item->setLeftBarButtonItems({});
-    item->setBackBarButtonItem(nullptr);
-    item->setLeftBarButtonItem(ui::BarItem::create(ui::Button::create(ui::ButtonType::Custom)));
+    screen.emptySystemBackItems();
     resetNavigatorView(screen, screen.kdNavigatorView());
     addTopHorizontalLine(screen);
     addNaviTextLabel(screen);

@@ -222,6 +222,9 @@ public:
     // The custom back button for a screen that also shows the system bar: the system back button
     // is hidden and the custom bar lies along the bottom of the view.
     void addBackButton();
+    // The system bar's back items give way: no left items, no back item, an empty custom button
+    // on the left (the first step of every screen's addBackButton).
+    void emptySystemBackItems();
 
 private:
     void postAppearance(char const* name);

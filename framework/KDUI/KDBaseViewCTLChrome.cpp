@@ -405,12 +405,17 @@ void KDBaseViewCTL::viewWillAppearDeal(bool)
         handOver(navigation);
 }
 
-void KDBaseViewCTL::addBackButton()
+void KDBaseViewCTL::emptySystemBackItems()
 {
     auto item = navigationItem();
     item->setLeftBarButtonItems({});
     item->setBackBarButtonItem(nullptr);
     item->setLeftBarButtonItem(ui::BarItem::create(ui::Button::create(ui::ButtonType::Custom)));
+}
+
+void KDBaseViewCTL::addBackButton()
+{
+    emptySystemBackItems();
     addBackButtonToNavigator();
 
     auto bar = kdNavigatorView();

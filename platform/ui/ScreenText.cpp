@@ -341,7 +341,6 @@ std::string describeKind(View& view, Survey const& survey, bool tree)
     return {};
 }
 
-
 // How much of a seen view shows, when not all of it: " (partly seen: 60x1 of it shows, 2%;
 // covered by View #9)".
 std::string partText(Visibility const& sight)

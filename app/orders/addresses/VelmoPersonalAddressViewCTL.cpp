@@ -561,10 +561,7 @@ void VelmoPersonalAddressViewCTL::showSaveButtonFooterView()
 
 void VelmoPersonalAddressViewCTL::addBackButton()
 {
-    auto item = navigationItem();
-    item->setLeftBarButtonItems({});
-    item->setBackBarButtonItem(nullptr);
-    item->setLeftBarButtonItem(ui::BarItem::create(ui::Button::create(ui::ButtonType::Custom)));
+    emptySystemBackItems();
     addBackButtonToNavigator();
 }
 

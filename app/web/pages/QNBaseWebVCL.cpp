@@ -315,10 +315,7 @@ std::shared_ptr<ui::Window> QNBaseWebVCL::window() const
 
 void QNBaseWebVCL::qnAddBackButton()
 {
-    auto item = navigationItem();
-    item->setLeftBarButtonItems({});
-    item->setBackBarButtonItem(nullptr);
-    item->setLeftBarButtonItem(ui::BarItem::create(ui::Button::create(ui::ButtonType::Custom)));
+    emptySystemBackItems();
     qnAddBackButtonToNavigator();
     // The bar lies along the foot of the page, as the framework's addBackButton lays it.
     auto navigator = kdNavigatorView();

@@ -78,10 +78,7 @@ void QNSimpleWebVCL::viewDidLoad()
 
 void QNSimpleWebVCL::qnAddBackButton()
 {
-    auto item = navigationItem();
-    item->setLeftBarButtonItems({});
-    item->setBackBarButtonItem(nullptr);
-    item->setLeftBarButtonItem(ui::BarItem::create(ui::Button::create(ui::ButtonType::Custom)));
+    emptySystemBackItems();
     qnAddBackButtonToNavigator();
     auto navigator = kdNavigatorView();
     auto frame = navigator->frame();
