@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -1352,11 +1353,18 @@ namespace {
 // The program on a terminal of its own (a pseudo-terminal), typed at as a person would.
 class Terminal {
 public:
-    // `locale` is the terminal's LANG; LC_ALL and LC_CTYPE are cleared so that it holds.
-    explicit Terminal(fs::path const& home, char const* locale = "C.UTF-8")
+    // `locale` is the terminal's LANG; LC_ALL and LC_CTYPE are cleared so that it holds. With
+    // `output`, the program's output goes to that file, its input and errors to the terminal.
+    explicit Terminal(fs::path const& home, char const* locale = "C.UTF-8", fs::path const& output = {})
     {
         m_child = forkpty(&m_fd, nullptr, nullptr, nullptr);
         if (m_child == 0) {
+            if (!output.empty()) {
+                int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                if (file < 0 || dup2(file, STDOUT_FILENO) < 0)
+                    _exit(126);
+                close(file);
+            }
             unsetenv("MIRELLE_HOSTS");
             unsetenv("LC_ALL");
             unsetenv("LC_CTYPE");
@@ -1453,6 +1461,29 @@ TEST_F(ProgramTest, ChineseTypedAtTheTerminalReachesTheCommand)
         terminal.type("quit\r");
         EXPECT_EQ(terminal.exitStatus(), 0) << terminal.seen();
     }
+}
+
+// With its output in a file (mirelle > out.txt), the program still reads the terminal: the
+// prompt and the typing show there, Ctrl-C drops the line typed, a command runs, and Ctrl-D
+// ends the program; the file holds each command as a script's run shows it, and what it said.
+TEST_F(ProgramTest, WithItsOutputInAFileTheTerminalStillDrivesIt)
+{
+    auto const output = m_folder / "out.txt";
+    Terminal terminal(m_folder / "home", "C.UTF-8", output);
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    terminal.type("tap nothing-at-all\x03");
+    ASSERT_TRUE(terminal.expect("^C")) << terminal.seen();
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    terminal.type("dev\t\r");
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    terminal.type("\x04");
+    EXPECT_EQ(terminal.exitStatus(), 0) << terminal.seen();
+    auto const written = readFile(output);
+    EXPECT_EQ(written.rfind("mirelle 0", 0), 0u) << written;
+    EXPECT_NE(written.find("\n> device\ndevice phone568-8 ("), std::string::npos) << written;
+    EXPECT_EQ(written.find("nothing-at-all"), std::string::npos) << "the dropped line ran: " << written;
+    EXPECT_EQ(terminal.seen().find("device phone568-8 ("), std::string::npos) << "the output went to the terminal: " << terminal.seen();
 }
 
 } // namespace
