@@ -20,10 +20,10 @@
 #include <limits>
 #include <optional>
 #include <ostream>
-#include <utility>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace mirelle {
 
