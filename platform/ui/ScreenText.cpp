@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 #include <unordered_map>
 
 namespace ui {
@@ -342,13 +343,30 @@ std::string describeKind(View& view, Survey const& survey, bool tree)
     return {};
 }
 
-// The line of describeKind, with the state the view's looks tell ("(chosen)").
+// How far a view is turned from upright, as a person sees it ("turned 90° anticlockwise");
+// "" when it is upright (to the nearest degree).
+std::string turnText(View const& view)
+{
+    auto const transform = view.transform();
+    // Positive angles turn clockwise on the screen, whose y axis points down.
+    auto const degrees = static_cast<int>(std::lround(std::atan2(transform.b, transform.a) * 180 / std::numbers::pi));
+    if (degrees == 0)
+        return {};
+    return "turned " + std::to_string(std::abs(degrees)) + "° " + (degrees > 0 ? "clockwise" : "anticlockwise");
+}
+
+// The line of describeKind, with the state the view's looks tell ("(chosen)") and its turn.
 std::string describeOne(View& view, Survey const& survey, bool tree)
 {
     auto line = describeKind(view, survey, tree);
+    if (line.empty())
+        return line;
     auto const* stated = dynamic_cast<ShownState const*>(&view);
-    auto const state = stated && !line.empty() ? stated->shownState() : std::string();
-    return state.empty() ? line : line + " (" + state + ")";
+    for (auto const& state : { stated ? stated->shownState() : std::string(), turnText(view) }) {
+        if (!state.empty())
+            line += " (" + state + ")";
+    }
+    return line;
 }
 
 // How much of a seen view shows, when not all of it: " (partly seen: 60x1 of it shows, 2%;

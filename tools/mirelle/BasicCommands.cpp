@@ -3,7 +3,6 @@
 #include "tools/mirelle/Commands.h"
 #include "tools/mirelle/Console.h"
 
-#include "platform/base/Json.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/net/Url.h"
@@ -18,9 +17,9 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/ScreenText.h"
-#include "platform/ui/SwipeGesture.h"
 #include "platform/ui/TextEditing.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextInputTraits.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewTreeDump.h"
@@ -29,7 +28,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <map>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -51,14 +49,6 @@ std::optional<double> seconds(std::string const& text)
     } catch (...) {
     }
     return std::nullopt;
-}
-
-// "" while the app is in front; else what the phone shows instead of it.
-std::string inBackground()
-{
-    if (ui::Application::shared().applicationState() != ui::ApplicationState::Background)
-        return {};
-    return "the app is in the background: the phone shows its home screen (foreground brings the app back)";
 }
 
 // A view as the console names it: class, tag, and text or picture file; a view with none of
@@ -296,12 +286,21 @@ bool type(Console& console, Line const& line)
     // Key by key, as a person types: an alert the field brings up (a text past its limit) takes
     // the keyboard away, and the keys after it are never pressed.
     auto const characters = ui::splitCharacters(text);
+    // A field takes only what its keyboard has keys for (a number pad has digits).
+    auto* const field = dynamic_cast<ui::TextField*>(view.get());
+    auto* const area = dynamic_cast<ui::TextView*>(view.get());
+    auto const keyboard = field ? field->keyboardType() : area ? area->keyboardType()
+                                                               : ui::KeyboardType::Default;
+    for (auto const& character : characters) {
+        if (!ui::keyboardHasKey(keyboard, character))
+            return console.fail("type: " + std::string(ui::keyboardName(keyboard)) + " of " + describeTarget(*view) + " has no key for \"" + character + "\"");
+    }
     std::size_t typed = 0;
     std::string alert;
     for (; typed < characters.size() && alert.empty(); ++typed) {
-        if (auto* field = dynamic_cast<ui::TextField*>(view.get()))
+        if (field)
             field->type(characters[typed]);
-        else if (auto* area = dynamic_cast<ui::TextView*>(view.get()))
+        else if (area)
             area->type(characters[typed]);
         alert = alertInTheWay();
     }
@@ -410,34 +409,12 @@ bool waitForText(Console& console, Line const& line, bool shows)
     if (!limit)
         return console.fail(std::string(name) + " how long? (seconds, up to 3600)");
     // The app's texts show only while it is in front.
-    auto done = [&] { return (inBackground().empty() && ui::describeScreen().find(text) != std::string::npos) == shows; };
+    auto done = [&] { return (awayFromTheApp().empty() && ui::describeScreen().find(text) != std::string::npos) == shows; };
     if (!console.runUntil(done, *limit)) {
         auto const busy = console.busyWith();
         return console.fail("\"" + text + (shows ? "\" did not show within " : "\" was still on the screen after ") + base::formatDouble(*limit) + " s ("
             + (busy.empty() ? std::string("nothing is in flight") : "still busy: " + busy) + ")");
     }
-    return true;
-}
-
-bool openUrl(Console& console, Line const& line)
-{
-    if (line.arguments.empty())
-        return console.fail("usage: open URL [SOURCE-APP]");
-    if (!isWholeUrl(line.arguments[0]))
-        return console.fail("open: \"" + line.arguments[0] + "\" is not a URL (scheme:...)");
-    auto source = line.arguments.size() > 1 ? line.arguments[1] : std::string();
-    bool handled = ui::Application::shared().openIncomingUrl(line.arguments[0], source);
-    console.out() << (handled ? "the app took " : "the app refused ") << line.arguments[0] << '\n';
-    return true;
-}
-
-bool push(Console& console, Line const& line)
-{
-    auto payload = base::parseJson(line.rest);
-    if (!payload || !payload->isDictionary())
-        return console.fail("usage: push {JSON payload}, e.g. push {\"aps\":{\"alert\":\"...\"}}");
-    ui::Application::shared().receiveRemoteNotification(payload->dictionary());
-    console.out() << "delivered the push\n";
     return true;
 }
 
@@ -553,10 +530,10 @@ std::shared_ptr<ui::View> findInput(std::string const& name)
 void addBasicCommands(Console& console, AppLog& log)
 {
     // A finger on the home screen doesn't reach the app.
-    console.setTouchRefusal(inBackground);
+    console.setTouchRefusal(awayFromTheApp);
     // The addresses the app handed the phone to open outside it (a download page in the browser,
     // another app by its scheme): where the road leaves the app.
-    console.setAfterCommand([told = std::make_shared<std::size_t>(ui::Application::shared().openedExternal().size())](std::ostream& out) {
+    console.addAfterCommand([told = std::make_shared<std::size_t>(ui::Application::shared().openedExternal().size())](std::ostream& out) {
         auto const& opened = ui::Application::shared().openedExternal();
         if (*told > opened.size())
             *told = 0;
@@ -572,7 +549,7 @@ void addBasicCommands(Console& console, AppLog& log)
         [](Console& c, Line const& line) {
             if (!line.rest.empty() && line.rest != "--markup")
                 return c.fail("usage: screen [--markup]");
-            if (auto away = inBackground(); !away.empty()) {
+            if (auto away = awayFromTheApp(); !away.empty()) {
                 c.out() << away << '\n';
                 auto const& notices = ui::Application::shared().notices();
                 for (std::size_t index = 0; index < notices.size(); ++index)
@@ -586,7 +563,7 @@ void addBasicCommands(Console& console, AppLog& log)
         { "s", "show" } });
     console.addCommand({ "tree", "tree", "every view of the screen in drawing order: class, tag, what it shows, frame, and what a person can't see of it (and why)",
         [](Console& c, Line const&) {
-            if (auto away = inBackground(); !away.empty())
+            if (auto away = awayFromTheApp(); !away.empty())
                 c.out() << away << '\n';
             else
                 c.out() << ui::describeScreen(ui::ScreenTextMode::Tree);
@@ -596,30 +573,6 @@ void addBasicCommands(Console& console, AppLog& log)
         [](Console& c, Line const&) {
             ui::Input::shake();
             c.out() << "shook the phone\n";
-            return true;
-        } }));
-    console.addCommand(Console::touching({ "swipe", "swipe left|right|up|down", "swipe across the front view that takes swipes that way",
-        [](Console& c, Line const& line) {
-            static std::map<std::string, unsigned> const directions { { "left", ui::SwipeDirection::Left },
-                { "right", ui::SwipeDirection::Right }, { "up", ui::SwipeDirection::Up }, { "down", ui::SwipeDirection::Down } };
-            auto direction = directions.find(line.rest);
-            if (direction == directions.end())
-                return c.fail("swipe: say left, right, up or down");
-            std::shared_ptr<ui::SwipeGesture> swipe;
-            ui::findShownView([&](ui::View& view) {
-                for (auto const& recognizer : view.gestureRecognizers()) {
-                    auto candidate = std::dynamic_pointer_cast<ui::SwipeGesture>(recognizer);
-                    if (candidate && candidate->isEnabled() && (candidate->direction() & direction->second)) {
-                        swipe = candidate;
-                        return true;
-                    }
-                }
-                return false;
-            });
-            if (!swipe)
-                return c.fail("swipe: nothing on the screen takes a swipe " + line.rest);
-            swipe->fire(ui::GestureState::Ended);
-            c.out() << "swiped " << line.rest << "\n";
             return true;
         } }));
     console.addCommand(Console::touching({ "tap", "tap TAG|TEXT|PICTURE", "tap an alert's button, or the view with this tag, title, text or picture (see below)", tap }));
@@ -637,8 +590,6 @@ void addBasicCommands(Console& console, AppLog& log)
         [](Console& c, Line const& line) { return waitForText(c, line, true); } });
     console.addCommand({ "gone", "gone TEXT [SECONDS]", "wait until TEXT has left the screen (10 s at most by default)",
         [](Console& c, Line const& line) { return waitForText(c, line, false); } });
-    console.addCommand({ "open", "open URL [SOURCE-APP]", "open a URL in the app as another app would", openUrl });
-    console.addCommand({ "push", "push {JSON}", "deliver a remote notification", push });
     console.addCommand({ "log", "log [N]", "the app's last N log lines (20 by default)",
         [&log](Console& c, Line const& line) {
             auto count = line.arguments.empty() ? std::optional<int>(20) : wholeNumber(line.arguments[0]);

@@ -21,6 +21,7 @@ void (*const featureCommands[])(Console&) = {
     addPayCommands,
     addBrandCommands,
     addShareAppCommands,
+    addOutsideCommands,
 };
 
 } // namespace

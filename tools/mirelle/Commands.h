@@ -20,7 +20,7 @@ class AppLog;
 class Boot;
 class Console;
 
-// screen, tree, shake, tap, press, pasteboard, type, back, wait, until, gone, open, push, log, help (BasicCommands.cpp).
+// screen, tree, shake, tap, press, pasteboard, type, back, wait, until, gone, log, help (BasicCommands.cpp).
 void addBasicCommands(Console& console, AppLog& log);
 
 // route, date, clock, background, foreground, server, sounds, device, and the settle step
@@ -76,6 +76,11 @@ void addDeviceCommands(Console& console);
 void addOrderCommands(Console& console);
 // installed, answer (commands/ShareAppCommands.cpp).
 void addShareAppCommands(Console& console);
+// open, push, and after each command what the app handed to another app (commands/OutsideCommands.cpp).
+void addOutsideCommands(Console& console);
+// "" while the app is in front; else what the phone shows instead: its home screen, or the app
+// the app handed something to, and what brings the app back (commands/OutsideCommands.cpp).
+std::string awayFromTheApp();
 
 // order, pay, cancel, fail, wechat (commands/PayCommands.cpp).
 void addPayCommands(Console& console);

@@ -248,8 +248,8 @@ Console::Result Console::execute(std::string const& text)
     // What the command said shows before the phone settles.
     m_out.flush();
     settle();
-    if (m_afterCommand)
-        m_afterCommand(m_out);
+    for (auto const& say : m_afterCommand)
+        say(m_out);
     if (s_interrupted) {
         s_interrupted = false;
         m_out << "! interrupted\n";

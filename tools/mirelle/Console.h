@@ -81,8 +81,9 @@ public:
     // opens a screen, but alone it lists the routes).
     std::string touchRefusal() const { return m_touchRefusal ? m_touchRefusal() : std::string(); }
     // What the phone did on the app's behalf during a command (an address the app handed it to
-    // open), said once the phone has settled.
-    void setAfterCommand(std::function<void(std::ostream&)> say) { m_afterCommand = std::move(say); }
+    // open, another app it brought to the front), said once the phone has settled, in the order
+    // the sayers were added.
+    void addAfterCommand(std::function<void(std::ostream&)> say) { m_afterCommand.push_back(std::move(say)); }
     // Runs the lines of a script, echoing each as "> line" (through the command's echo, if it
     // has one); stops at the first that fails.
     // Answers the exit status: 0, or 1 after a failure.
@@ -117,7 +118,7 @@ private:
     std::vector<Command> m_commands;
     Activity m_activity;
     std::function<std::string()> m_touchRefusal;
-    std::function<void(std::ostream&)> m_afterCommand;
+    std::vector<std::function<void(std::ostream&)>> m_afterCommand;
 };
 
 // Starts each line written to `out` with the seconds since it was made ("[  12.345] "), until

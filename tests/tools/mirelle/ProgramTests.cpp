@@ -1072,8 +1072,8 @@ TEST_F(ProgramTest, ThePayScriptPaysFromTheH5PayPages)
 TEST_F(ProgramTest, PayPaysThePaymentHandedOverLastAndNamesItsOrder)
 {
     auto script = write("two.txt",
-        "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\norder P77031 alipay\nuntil 正在打开支付宝 10\nback\n"
-        "order P77012 alipay\nuntil 正在打开支付宝 10\npay\nuntil 支付成功 5\nscreen\n");
+        "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\norder P77031 alipay\nforeground\nback\n"
+        "order P77012 alipay\npay\nuntil 支付成功 5\nscreen\n");
     auto result = run({ "--fresh", "--verbose", "--script", script.string() });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     std::smatch paid;
@@ -1130,6 +1130,12 @@ TEST_F(ProgramTest, TheOrderExampleCreatesAndPaysAnOrder)
     auto const two = result.out.find("\"200积分+39.8元\"", first);
     EXPECT_NE(two, std::string::npos) << result.out;
     EXPECT_NE(result.out.find("\"包邮\"", first), std::string::npos) << result.out;
+    // The payment goes to Alipay, which the phone shows until it returns to the app.
+    EXPECT_TRUE(std::regex_search(result.out,
+        std::regex("> tap 提交订单\ntapped Button \"提交订单\"\nthe phone opens Alipay with the order CR\\d+ to pay: \"南极人 纯棉四件套 1\\.8米床\", 39\\.8 yuan\n"
+                   "the app waits in the background while Alipay shows \\(pay, cancel or fail brings it back\\)\n> screen\nthe phone shows Alipay, which the "
+                   "app handed a payment \\(")))
+        << result.out;
     auto const last = result.out.rfind("> screen\n");
     EXPECT_NE(result.out.find("/h5/orders/h5/get_order_list", last), std::string::npos) << result.out.substr(last);
     EXPECT_NE(result.out.find("\"付款成功\"", last), std::string::npos) << result.out.substr(last);
@@ -1142,6 +1148,23 @@ TEST_F(ProgramTest, TheOrderExampleCreatesAndPaysAnOrder)
 // A new account's first order: after registering, the order screen's submit asks for a receiver,
 // the prompt opens the address form, and the address saved there is the receiver at once: the
 // next submit creates the order for it (one address added, no second form) and it is paid.
+// While Alipay shows the payment the app takes no touch: a second 提交订单 is refused with the
+// line that says what the phone shows, and one order is made.
+TEST_F(ProgramTest, WhileAlipayShowsThePaymentASecondSubmitIsRefused)
+{
+    auto const example = readFile(fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/order.txt");
+    auto const submit = example.find("\ntap 提交订单\n");
+    ASSERT_NE(submit, std::string::npos);
+    auto script = write("twice.txt", example.substr(0, submit) + "\ntap 提交订单\ntap 提交订单\n");
+    auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.out.find("> tap 提交订单\n! the phone shows Alipay, which the app handed a payment (pay, cancel or fail brings the app back; "
+                              "foreground goes back to the app without an answer)\n! the script stops at line "),
+        std::string::npos)
+        << result.out;
+    EXPECT_EQ(occurrences(result.err, "POST /orders/credits/create"), 1u) << result.err;
+}
+
 TEST_F(ProgramTest, TheNewAccountOrderScriptSetsTheReceiverFromTheSubmitPrompt)
 {
     auto result = runExample("new-account-order.txt", { "--fresh", "--verbose", "--seed", "1" });
