@@ -482,8 +482,9 @@ TEST_F(ProgramTest, TheAuthorisationScriptKeepsAWeiboToken)
 }
 
 // Sharing from the shake screen through the share apps' stand-ins: a failed WeChat share and a
-// share cancelled in QQ earn nothing; the sent one asks for the extra chance, once. Each share
-// app's word shows with the picture of how it went.
+// share cancelled in QQ earn nothing; the sent one asks for the extra chance, once. WeChat's word
+// shows with the picture of how it went; QQ's return shows none. The console says what WeChat
+// was given, and the phone shows WeChat until it answers.
 TEST_F(ProgramTest, TheShareScriptAsksForTheExtraChanceOnlyAfterASentShare)
 {
     auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/share-envelope.txt";
@@ -493,11 +494,26 @@ TEST_F(ProgramTest, TheShareScriptAsksForTheExtraChanceOnlyAfterASentShare)
     ASSERT_NE(first, std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("[envelope] GET /api/v2/shareprize", first + 1), std::string::npos) << result.err;
     // Asked for after WeChat's "sent", not after its "failed".
-    EXPECT_LT(result.out.find("it comes back from the next share (success)"), result.out.find("\"今天还有6次机会哦\"")) << result.out;
+    EXPECT_LT(result.out.find("wechat comes back from the share (success)"), result.out.find("\"今天还有6次机会哦\"")) << result.out;
     EXPECT_NE(result.out.find("  \"您已分享成功 !\"\n"), std::string::npos) << result.out;
-    // WeChat's failure shows with the failure picture; QQ's return after a done share says so.
+    // WeChat's failure shows with the failure picture; QQ's return shows no tip.
     EXPECT_NE(result.out.find("  picture tip_error.png 37x37\n  \"发送失败\"\n"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("  picture tip_ok.png 37x37\n  \"分享成功\"\n"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("\"分享成功\""), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("\"分享失败\""), std::string::npos) << result.out;
+    // WeChat gets the app's title and slogan, with the download page tagged for a WeChat chat.
+    std::string const page = "http://127\\.0\\.0\\.1:\\d+/static/ms/karvohd/app/mirelle/download\\.html\\?source=fendra_app&share_Type=0&mId=\\w+";
+    EXPECT_TRUE(std::regex_search(result.out,
+        std::regex("> tap 2238\ntapped Button #2238 home_share_weixin@2x\\.png\nthe phone opens WeChat with a link to share in a chat:\n  title \"Mirelle\"\n"
+                   "  text \"你还在等什么？我在Mirelle领奖领到手软，据说好友一起来摇中奖率更高！ "
+            + page + "\"\n  link " + page
+            + "\n  picture 120x120\n"
+              "the app waits in the background while WeChat shows \\(answer wechat success\\|cancel\\|fail brings it back\\)\n"
+              "> screen\nthe phone shows WeChat, which the app handed a message to share \\(")))
+        << result.out;
+    EXPECT_NE(result.out.find("> tap 2239\ntapped Button #2239 home_share_pengyouquan@2x.png\nthe phone opens WeChat with a link to share in the moments:\n"),
+        std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("\nWeChat came back to the app at once, with the answer given before\n"), std::string::npos) << result.out;
 }
 
 TEST_F(ProgramTest, WithoutATerminalOrScriptItShowsTheFirstScreenAndExits)
@@ -553,6 +569,13 @@ TEST_F(ProgramTest, TheAppStartsFromAPushOrAUrl)
         write("url.txt", "log 40\n").string() });
     ASSERT_EQ(opened.status, 0) << opened.out << opened.err;
     EXPECT_NE(opened.out.find("refused a \"wx5d3f8a1b2c4e6f70\" URL from \"com.example.browser\""), std::string::npos) << opened.out;
+    // Handed over by open, the same URL is refused, and the console says so; from WeChat it is taken.
+    auto again = run({ "--script", write("again.txt", "open wx5d3f8a1b2c4e6f70://oauth?code=x com.example.browser\nopen wx5d3f8a1b2c4e6f70://oauth?code=x com.tencent.xin\n").string() });
+    ASSERT_EQ(again.status, 0) << again.out << again.err;
+    EXPECT_NE(again.out.find("\nthe app refused wx5d3f8a1b2c4e6f70://oauth?code=x: it takes that scheme's URLs from their own app only, not from com.example.browser\n"),
+        std::string::npos)
+        << again.out;
+    EXPECT_NE(again.out.find("\nthe app took wx5d3f8a1b2c4e6f70://oauth?code=x\n"), std::string::npos) << again.out;
 
     auto bad = run({ "--push-launch", "not json" });
     EXPECT_EQ(bad.status, 1);
@@ -772,6 +795,10 @@ TEST_F(ProgramTest, TheRemindersScriptDeliversRemindersAndEachPushAlertOpensItsO
              "> clock +1h\nthe phone's clock reads 2026-03-01 20:56:00 Sun\na notice shows on the phone's home screen: " + nine + " (notice 1 taps it)\n",
              "> screen\nthe app is in the background: the phone shows its home screen (foreground brings the app back)\nnotice 1: " + nine + "\n",
              "> notice\ntapped the notice \"" + nine + "\": the app is in front\n> screen\nwindow\n",
+             // A push in the background is a notice too, which reaches the app when tapped.
+             std::string("> push {\"aps\":{\"alert\":\"今晚八点红包雨\"},\"i\":\"77\"}\na notice shows on the phone's home screen: 今晚八点红包雨 (notice 1 taps it)\n"
+                         "> screen\nthe app is in the background: the phone shows its home screen (foreground brings the app back)\nnotice 1: 今晚八点红包雨\n"),
+             std::string("> notice\ntapped the notice \"今晚八点红包雨\": the app is in front\n> log 3\n"),
              "at 2026-03-01 20:25:00: " + eight + " (a time gone by: at once)\nthe phone hands the app in front its notification: " + eight + "\n",
              std::string("> tap 取消\ntapped \"取消\" on the alert\n> tap 查看\nthe router opens the banner page: type 22, value 1001\n"),
              std::string("> pagepush {\"p\":32,\"u\":\"a-7\"}\nthe router opens the auction a-7\n"),
@@ -779,6 +806,8 @@ TEST_F(ProgramTest, TheRemindersScriptDeliversRemindersAndEachPushAlertOpensItsO
         EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n"
                                                             << result.out;
     EXPECT_EQ(result.out.find("value 2002"), std::string::npos) << result.out;
+    // The push was heard only once its notice was tapped.
+    EXPECT_GT(result.out.find("Push: message \"77\" opened the app\n"), result.out.find("> notice\ntapped the notice \"今晚八点红包雨\"")) << result.out;
 }
 
 // The address example walks the personal tab, the sign-in its address row asks for, and an
@@ -1240,6 +1269,7 @@ TEST_F(ProgramTest, TheConsoleReachScriptWalksThe480PointPhoneAndADayChange)
     for (auto const* line : {
              "] device phone480-6 (iPhone, 320x480 points, system 6.1)\n",
              "]   picture help1@2x.jpg 320x480\n",
+             "] swiped left across ScrollView\n",
              "] dragged ImageView by -320,0\n",
              "] played shake_sound.wav\n",
              "] emptied TextField #100\n",
