@@ -17,9 +17,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/ScreenText.h"
-#include "platform/ui/TextEditing.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/TextInputTraits.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewTreeDump.h"
@@ -49,14 +47,6 @@ std::optional<double> seconds(std::string const& text)
     } catch (...) {
     }
     return std::nullopt;
-}
-
-// A view as the console names it: class, tag, and text or picture file; a view with none of
-// those by its frame as well ("View at 0,0 320x568").
-std::string describeTarget(ui::View& view)
-{
-    auto line = ui::nameOfView(view);
-    return line != view.className() ? line : line + " at " + ui::rectText(ui::frameInWindow(view));
 }
 
 // The front-most alert or sheet button, or edit menu item, with this title, tapped.
@@ -256,63 +246,6 @@ bool press(Console& console, Line const& line)
     return touchTarget(console, *view, ui::Input::longPressAtPoint, "long press", "long-pressed ", matchNote(*view, name) + which);
 }
 
-// What a script echoes of `type FIELD TEXT`: a secure field's text as dots.
-std::string typeEcho(Line const& line)
-{
-    if (line.arguments.size() < 2)
-        return line.rest;
-    auto* field = dynamic_cast<ui::TextField*>(findInput(line.arguments[0]).get());
-    if (!field || !field->isSecureTextEntry())
-        return line.rest;
-    std::string text;
-    for (std::size_t index = 1; index < line.arguments.size(); ++index)
-        text += (index > 1 ? " " : "") + line.arguments[index];
-    return line.arguments[0] + " " + ui::TextField::dotsFor(text);
-}
-
-bool type(Console& console, Line const& line)
-{
-    if (line.arguments.size() < 2)
-        return console.fail("usage: type FIELD TEXT (FIELD: a tag, the placeholder or the text)");
-    if (auto alert = alertInTheWay(); !alert.empty())
-        return console.fail("an alert is up (" + alert + "): a finger can't reach the field behind it");
-    auto const& name = line.arguments[0];
-    auto view = findInput(name);
-    if (!view)
-        return console.fail("no field is tagged or named \"" + name + "\"");
-    std::string text;
-    for (std::size_t index = 1; index < line.arguments.size(); ++index)
-        text += (index > 1 ? " " : "") + line.arguments[index];
-    // Key by key, as a person types: an alert the field brings up (a text past its limit) takes
-    // the keyboard away, and the keys after it are never pressed.
-    auto const characters = ui::splitCharacters(text);
-    // A field takes only what its keyboard has keys for (a number pad has digits).
-    auto* const field = dynamic_cast<ui::TextField*>(view.get());
-    auto* const area = dynamic_cast<ui::TextView*>(view.get());
-    auto const keyboard = field ? field->keyboardType() : area ? area->keyboardType()
-                                                               : ui::KeyboardType::Default;
-    for (auto const& character : characters) {
-        if (!ui::keyboardHasKey(keyboard, character))
-            return console.fail("type: " + std::string(ui::keyboardName(keyboard)) + " of " + describeTarget(*view) + " has no key for \"" + character + "\"");
-    }
-    std::size_t typed = 0;
-    std::string alert;
-    for (; typed < characters.size() && alert.empty(); ++typed) {
-        if (field)
-            field->type(characters[typed]);
-        else if (area)
-            area->type(characters[typed]);
-        alert = alertInTheWay();
-    }
-    console.out() << "typed into " << describeTarget(*view);
-    if (!alert.empty() && typed < characters.size())
-        console.out() << ", but an alert came up at character " << typed << " of " << characters.size() << " (" << alert << "); the rest wasn't typed";
-    else if (!alert.empty())
-        console.out() << ", and an alert came up (" << alert << ")";
-    console.out() << '\n';
-    return true;
-}
-
 // A back button on the screen and what `back` says when it has tapped it.
 struct BackButton {
     std::shared_ptr<ui::View> button;
@@ -488,6 +421,12 @@ bool help(Console& console, Line const&)
 
 } // namespace
 
+std::string describeTarget(ui::View& view)
+{
+    auto line = ui::nameOfView(view);
+    return line != view.className() ? line : line + " at " + ui::rectText(ui::frameInWindow(view));
+}
+
 bool isWholeUrl(std::string const& text)
 {
     // The phone hands an app whole URLs only, by their scheme.
@@ -583,7 +522,6 @@ void addBasicCommands(Console& console, AppLog& log)
             c.out() << (text ? ui::quotedText(*text) : std::string("(empty)")) << '\n';
             return true;
         } });
-    console.addCommand(Console::touching({ "type", "type FIELD TEXT", "type into the field with this tag, placeholder or text", type, {}, typeEcho }));
     console.addCommand(Console::touching({ "back", "back", "go back (the navigation bar's back button, else close what is presented)", back }));
     console.addCommand({ "wait", "wait [SECONDS]", "let the phone run for a while (1 s by default)", wait });
     console.addCommand({ "until", "until TEXT [SECONDS]", "wait until TEXT shows on the screen (10 s at most by default)",

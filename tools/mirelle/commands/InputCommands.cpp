@@ -9,7 +9,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/SwipeGesture.h"
+#include "platform/ui/TextEditing.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextInputTraits.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewTreeDump.h"
 #include "platform/ui/Window.h"
@@ -33,6 +35,63 @@ std::optional<double> number(std::string const& text)
     if (error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
+}
+
+// What a script echoes of `type FIELD TEXT`: a secure field's text as dots.
+std::string typeEcho(Line const& line)
+{
+    if (line.arguments.size() < 2)
+        return line.rest;
+    auto* field = dynamic_cast<ui::TextField*>(findInput(line.arguments[0]).get());
+    if (!field || !field->isSecureTextEntry())
+        return line.rest;
+    std::string text;
+    for (std::size_t index = 1; index < line.arguments.size(); ++index)
+        text += (index > 1 ? " " : "") + line.arguments[index];
+    return line.arguments[0] + " " + ui::TextField::dotsFor(text);
+}
+
+bool type(Console& console, Line const& line)
+{
+    if (line.arguments.size() < 2)
+        return console.fail("usage: type FIELD TEXT (FIELD: a tag, the placeholder or the text)");
+    if (auto alert = alertInTheWay(); !alert.empty())
+        return console.fail("an alert is up (" + alert + "): a finger can't reach the field behind it");
+    auto const& name = line.arguments[0];
+    auto view = findInput(name);
+    if (!view)
+        return console.fail("no field is tagged or named \"" + name + "\"");
+    std::string text;
+    for (std::size_t index = 1; index < line.arguments.size(); ++index)
+        text += (index > 1 ? " " : "") + line.arguments[index];
+    // Key by key, as a person types: an alert the field brings up (a text past its limit) takes
+    // the keyboard away, and the keys after it are never pressed.
+    auto const characters = ui::splitCharacters(text);
+    // A field takes only what its keyboard has keys for (a number pad has digits).
+    auto* const field = dynamic_cast<ui::TextField*>(view.get());
+    auto* const area = dynamic_cast<ui::TextView*>(view.get());
+    auto const keyboard = field ? field->keyboardType() : area ? area->keyboardType()
+                                                               : ui::KeyboardType::Default;
+    for (auto const& character : characters) {
+        if (!ui::keyboardHasKey(keyboard, character))
+            return console.fail("type: " + std::string(ui::keyboardName(keyboard)) + " of " + describeTarget(*view) + " has no key for \"" + character + "\"");
+    }
+    std::size_t typed = 0;
+    std::string alert;
+    for (; typed < characters.size() && alert.empty(); ++typed) {
+        if (field)
+            field->type(characters[typed]);
+        else if (area)
+            area->type(characters[typed]);
+        alert = alertInTheWay();
+    }
+    console.out() << "typed into " << describeTarget(*view);
+    if (!alert.empty() && typed < characters.size())
+        console.out() << ", but an alert came up at character " << typed << " of " << characters.size() << " (" << alert << "); the rest wasn't typed";
+    else if (!alert.empty())
+        console.out() << ", and an alert came up (" << alert << ")";
+    console.out() << '\n';
+    return true;
 }
 
 bool clear(Console& console, Line const& line)
@@ -245,6 +304,7 @@ void addInputCommands(Console& console)
 {
     console.addCommand(Console::touching({ "swipe", "swipe left|right|up|down",
         "swipe across the front view that takes swipes that way, else flick a finger across the middle of the screen (pagers, lists)", swipe }));
+    console.addCommand(Console::touching({ "type", "type FIELD TEXT", "type into the field with this tag, placeholder or text, on the keys its keyboard has (a number pad: digits)", type, {}, typeEcho }));
     console.addCommand(Console::touching({ "clear", "clear FIELD", "empty a field (type only adds)", clear }));
     console.addCommand(Console::touching(
         { "drag", "drag TAG|TEXT DX DY", "drag a finger from a view's centre; the view around it that takes a drag that way follows (row menus, pagers, scrollers)", drag }));
