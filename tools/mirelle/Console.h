@@ -12,9 +12,9 @@ namespace mirelle {
 
 // The console that drives the simulated phone: reads commands (a line each, words split on
 // spaces, "double quotes" keep spaces), runs them on the main thread and prints what they say.
-// Commands are added by name; the basic ones (screen, shake, tap, type, back, wait, open, push,
-// log, help, quit) are in BasicCommands.cpp, the program's (device, clock, servers) in
-// ProgramCommands.cpp, a feature's own in commands/ (see Commands.h).
+// Commands are added by name; the basic ones (screen, shake, tap, back, wait, log, help, quit)
+// are in BasicCommands.cpp, the program's (device, clock, servers) in ProgramCommands.cpp, the
+// fingers' (type, swipe, drag) and the rest in commands/ (see Commands.h).
 class Console {
 public:
     struct Line {
