@@ -13,9 +13,4 @@ namespace app::sharetips {
 // failure (an interim notice with a message is one). A result without a message shows nothing.
 void showSendResult(ui::ViewController& page, base::Value const& result, bool done);
 
-// The word on QQ's return after a QQ or QZone share (QNUtils::getQQShareResultWithURL's
-// status): "分享成功", or "分享失败"; a share the user cancelled in QQ says nothing, as a
-// WeChat share cancelled there does.
-void showQQReply(ui::ViewController& page, int status);
-
 } // namespace app::sharetips

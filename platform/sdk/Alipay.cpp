@@ -1,5 +1,7 @@
 #include "platform/sdk/Alipay.h"
 
+#include "platform/ui/Application.h"
+
 namespace sdk {
 
 Alipay& Alipay::shared()
@@ -17,9 +19,13 @@ void Alipay::resetForTesting()
 void Alipay::pay(std::string const& orderText, std::string const& returnScheme, Callback callback)
 {
     m_payments.push_back({ orderText, returnScheme });
+    // The phone shows Alipay until it returns to the app with the result.
+    ui::Application::shared().switchToOtherApp({ "Alipay", "payment" });
     m_payments.back().arrival = m_results.arrive([callback = std::move(callback)](std::string const& resultText) {
-        if (callback)
-            callback(resultText);
+        ui::Application::shared().returnFromOtherApp([&] {
+            if (callback)
+                callback(resultText);
+        });
     });
 }
 

@@ -16,7 +16,9 @@ namespace sdk {
 // library gives is passed on untouched, since the app has to cope with text that is no JSON.
 //
 // Here nothing is paid: every payment is recorded, and each one is answered by the next result
-// a test scripts, through the main run loop. Main thread only.
+// a test scripts, through the main run loop. Alipay is another app on the simulated phone: it
+// comes in front of the app with the payment, which waits in the background until Alipay
+// returns to it with the result (ui::Application::switchToOtherApp). Main thread only.
 class Alipay {
 public:
     using Callback = std::function<void(std::string const& resultText)>;

@@ -5,6 +5,7 @@
 #include "platform/sdk/CallbackUrl.h"
 #include "platform/sdk/QqAuthorization.h"
 #include "platform/sdk/ScriptedAnswers.h"
+#include "platform/ui/Application.h"
 
 #include <deque>
 
@@ -48,6 +49,7 @@ int send(QqSendMessageRequest const& request, bool toQZone)
     if (code != QqSendResult::sent && code != QqSendResult::sharedAsynchronously)
         return code;
     s.sent.push_back({ toQZone, request });
+    ui::Application::shared().switchToOtherApp({ "QQ", "share" });
     s.replies.arrive([](std::string const& url) {
         deliverIncomingReply({ url, QqApi::callbackSources().front() });
     });

@@ -21,7 +21,8 @@ namespace sdk {
 // and an optional "error_description" ("error" 0 shared, -4 cancelled). The app id is that of
 // the authorisation object made last (QqAuthorization).
 //
-// Here QQ is another app on the simulated phone: a test says whether it is installed, scripts
+// Here QQ is another app on the simulated phone, which comes in front of the app with a message
+// handed over (ui::Application::switchToOtherApp): a test says whether it is installed, scripts
 // the result codes (else 0 when installed, 1 when not) and the URL QQ returns with after a
 // message handed over (delivered to the application through the main run loop), and reads the
 // messages. Main thread only.

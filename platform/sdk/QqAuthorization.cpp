@@ -7,6 +7,7 @@
 #include "platform/net/Url.h"
 #include "platform/sdk/CallbackUrl.h"
 #include "platform/sdk/QqApi.h"
+#include "platform/ui/Application.h"
 
 namespace sdk {
 
@@ -63,6 +64,7 @@ bool QqAuthorization::authorize(std::vector<std::string> const& permissions)
         }));
         return false;
     }
+    ui::Application::shared().switchToOtherApp({ "QQ", "sign-in" });
     m_authorizeReplies.arrive([](std::string const& url) {
         deliverIncomingReply({ url, QqApi::callbackSources().front() });
     });

@@ -26,7 +26,8 @@ namespace sdk {
 // A return without a token is a sign-in the user turned back from; one with another "error"
 // failed. The app reads the query itself before it hands the URL over.
 //
-// Here QQ is another app on the simulated phone: sign-ins are recorded and answered by the
+// Here QQ is another app on the simulated phone, which comes in front of the app for a sign-in
+// (ui::Application::switchToOtherApp): sign-ins are recorded and answered by the
 // return URL a test scripts; user information and API requests are recorded and answered by
 // the responses a test scripts. Main thread only.
 class QqAuthorization : public base::Object {

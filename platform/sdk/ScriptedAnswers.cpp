@@ -12,7 +12,8 @@ std::uint64_t nextArrival()
 
 void deliverIncomingReply(IncomingReply const& reply)
 {
-    ui::Application::shared().openIncomingUrl(reply.url, reply.sourceApplication);
+    auto& application = ui::Application::shared();
+    application.returnFromOtherApp([&] { application.openIncomingUrl(reply.url, reply.sourceApplication); });
 }
 
 } // namespace sdk

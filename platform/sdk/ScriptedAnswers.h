@@ -99,7 +99,8 @@ struct IncomingReply {
     std::string sourceApplication;
 };
 
-// Hands a reply to the application as an incoming URL (what the other app's return does).
+// Hands a reply to the application as an incoming URL, as the other app's return does: the app
+// comes back to the front with it (ui::Application::returnFromOtherApp).
 void deliverIncomingReply(IncomingReply const& reply);
 
 } // namespace sdk

@@ -5,6 +5,7 @@
 #include "platform/net/Url.h"
 #include "platform/sdk/CallbackUrl.h"
 #include "platform/sdk/ScriptedAnswers.h"
+#include "platform/ui/Application.h"
 
 namespace sdk {
 
@@ -32,13 +33,14 @@ WechatState& wechatState()
     return s;
 }
 
-// WeChat takes a request only from a registered app, when it is there and willing. Answers
-// whether it did, and the request's arrival number.
-bool handOver(std::uint64_t& arrival)
+// WeChat takes a request only from a registered app, when it is there and willing; the phone
+// then shows WeChat. Answers whether it did, and the request's arrival number.
+bool handOver(std::uint64_t& arrival, char const* errand)
 {
     auto& s = wechatState();
     if (s.appId.empty() || !s.installed || s.refuses)
         return false;
+    ui::Application::shared().switchToOtherApp({ "WeChat", errand });
     arrival = s.replies.arrive([](std::string const& url) {
         deliverIncomingReply({ url, Wechat::callbackSources().front() });
     });
@@ -119,13 +121,14 @@ bool Wechat::openApp()
     if (!wechatState().installed)
         return false;
     ++wechatState().openAppCount;
+    ui::Application::shared().switchToOtherApp({ "WeChat", "" });
     return true;
 }
 
 bool Wechat::sendRequest(WechatSendMessageRequest const& request)
 {
     std::uint64_t arrival = 0;
-    if (!handOver(arrival))
+    if (!handOver(arrival, "share"))
         return false;
     wechatState().messages.push_back(request);
     return true;
@@ -134,7 +137,7 @@ bool Wechat::sendRequest(WechatSendMessageRequest const& request)
 bool Wechat::sendRequest(WechatPayRequest const& request)
 {
     std::uint64_t arrival = 0;
-    if (!handOver(arrival))
+    if (!handOver(arrival, "payment"))
         return false;
     wechatState().payments.push_back(request);
     wechatState().paymentArrivals.push_back(arrival);

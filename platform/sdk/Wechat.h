@@ -25,7 +25,8 @@ namespace sdk {
 //   "<appId>://pay/?returnKey=<key>&ret=<code>&errStr=<text>"   answer to a payment
 // A missing "ret" reads as the common error.
 //
-// Here WeChat is another app on the simulated phone: a test says whether it is installed,
+// Here WeChat is another app on the simulated phone, which comes in front of the app with what
+// it is handed (ui::Application::switchToOtherApp): a test says whether it is installed,
 // reads what was handed to it, and scripts the URL it returns with (delivered to the
 // application through the main run loop, one per request handed over). Main thread only.
 class Wechat {

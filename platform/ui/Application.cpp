@@ -35,6 +35,8 @@ void Application::reset()
     m_terminationHandler = nullptr;
     m_state = ApplicationState::Inactive;
     m_notices.clear();
+    m_otherApp = {};
+    m_handOvers.clear();
     m_incomingUrls.clear();
     m_badge = 0;
     m_badgeHistory.clear();
@@ -110,6 +112,12 @@ void Application::resignActive()
 
 void Application::enterBackground()
 {
+    m_otherApp = {};
+    goToBackground();
+}
+
+void Application::goToBackground()
+{
     if (m_state == ApplicationState::Background)
         return;
     resignActive();
@@ -117,6 +125,26 @@ void Application::enterBackground()
     if (auto delegate = m_delegate)
         delegate->applicationDidEnterBackground(*this);
     post(base::notifications::applicationDidEnterBackground);
+}
+
+void Application::switchToOtherApp(OtherApp app)
+{
+    m_handOvers.push_back(app);
+    base::RunLoop::main().post([app = std::move(app)] {
+        auto& application = shared();
+        if (application.m_terminated)
+            return;
+        application.goToBackground();
+        application.m_otherApp = app;
+    });
+}
+
+void Application::returnFromOtherApp(std::function<void()> const& answer)
+{
+    if (m_state == ApplicationState::Background && !m_terminated)
+        comeToFront(answer);
+    else if (answer)
+        answer();
 }
 
 void Application::enterForeground()
@@ -129,6 +157,7 @@ void Application::enterForeground()
 void Application::comeToFront(std::function<void()> const& whileInactive)
 {
     m_notices.clear();
+    m_otherApp = {};
     if (auto delegate = m_delegate)
         delegate->applicationWillEnterForeground(*this);
     post(base::notifications::applicationWillEnterForeground);
@@ -193,6 +222,26 @@ void Application::receiveRemoteNotification(base::Dictionary const& payload)
 {
     if (auto delegate = m_delegate)
         delegate->applicationDidReceiveRemoteNotification(*this, payload);
+}
+
+bool Application::deliverRemoteNotification(base::Dictionary const& payload)
+{
+    if (m_state != ApplicationState::Background) {
+        receiveRemoteNotification(payload);
+        return true;
+    }
+    if (auto text = alertTextOf(payload); !text.empty())
+        addNotice(std::move(text), [payload] { shared().receiveRemoteNotification(payload); });
+    return false;
+}
+
+std::string Application::alertTextOf(base::Dictionary const& payload)
+{
+    auto const& alert = payload.get("aps")["alert"];
+    if (alert.isText())
+        return alert.text();
+    auto const& body = alert["body"];
+    return body.isText() ? body.text() : std::string();
 }
 
 void Application::completeRemoteRegistration(base::Data const& deviceToken)

@@ -46,6 +46,8 @@ public:
     // The system's side of the life cycle (the program's console and tests call these).
     void becomeActive();
     void resignActive();
+    // The home button: the app goes to the background, or, with another app in front, that
+    // app leaves for the home screen.
     void enterBackground();
     void enterForeground();
 
@@ -62,6 +64,27 @@ public:
     std::vector<Notice> const& notices() const { return m_notices; }
     // False (and nothing happens) when the app is not in the background or there is no such notice.
     bool openNotice(std::size_t index);
+    // Another app the phone shows in front of this one, which this one handed something to.
+    struct OtherApp {
+        // "WeChat", "QQ", "Alipay"; empty when no other app is in front.
+        std::string name;
+        // What it was handed: "share", "payment", "sign-in"; empty when it was only opened.
+        std::string errand;
+    };
+    // The app hands the phone over to another app (a message to share, a payment, a sign-in):
+    // on the next turn of the run loop the other app comes to the front and this one resigns
+    // active and goes to the background, as when a person switches apps. It stays there until
+    // the other app hands the phone back (returnFromOtherApp), the person goes back to the app
+    // (enterForeground, a notice) or to the home screen (enterBackground).
+    void switchToOtherApp(OtherApp app);
+    OtherApp const& otherAppInFront() const { return m_otherApp; }
+    // Every hand-over to another app, in the order the app made them.
+    std::vector<OtherApp> const& handOvers() const { return m_handOvers; }
+    // The other app hands the phone back and reopens this one with its answer (a return URL,
+    // its library's result): from the background the app comes to the front and `answer` runs
+    // after will-enter-foreground and before did-become-active, as the phone hands an app the URL
+    // it is opened with; in front, `answer` runs at once.
+    void returnFromOtherApp(std::function<void()> const& answer);
     // The app ends: the delegate hears it will terminate (once), then the termination handler
     // runs, which on the phone is the end of the process.
     void terminate();
@@ -74,6 +97,12 @@ public:
     bool openIncomingUrl(std::string const& url, std::string const& sourceApplication);
     bool openIncomingUrl(std::string const& url, std::string const& sourceApplication, base::Value const& annotation);
     void receiveRemoteNotification(base::Dictionary const& payload);
+    // A remote notification as the phone delivers it: to the app at once while it is not in the
+    // background (answers true); in the background, as a notice on the home screen when it has
+    // an alert text, handed to the app when the person taps it (openNotice), else nowhere.
+    bool deliverRemoteNotification(base::Dictionary const& payload);
+    // The text a notification's alert shows: "aps" "alert" as text, or its "body".
+    static std::string alertTextOf(base::Dictionary const& payload);
     void completeRemoteRegistration(base::Data const& deviceToken);
     void failRemoteRegistration(std::string const& error);
 
@@ -152,12 +181,15 @@ private:
     void answerRegistration();
     // Back from the background: will-enter-foreground, then `whileInactive`, then did-become-active.
     void comeToFront(std::function<void()> const& whileInactive);
+    void goToBackground();
 
     std::shared_ptr<ApplicationDelegate> m_delegate;
     bool m_terminated = false;
     std::function<void()> m_terminationHandler;
     ApplicationState m_state = ApplicationState::Inactive;
     std::vector<Notice> m_notices;
+    OtherApp m_otherApp;
+    std::vector<OtherApp> m_handOvers;
     std::vector<IncomingUrl> m_incomingUrls;
     int m_badge = 0;
     std::vector<int> m_badgeHistory;

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 #include <unordered_map>
 
 namespace ui {
@@ -341,6 +342,26 @@ std::string describeKind(View& view, Survey const& survey, bool tree)
     return {};
 }
 
+// How far a view is turned from upright, as a person sees it ("turned 90° anticlockwise");
+// "" when it is upright (to the nearest degree).
+std::string turnText(View const& view)
+{
+    auto const transform = view.transform();
+    // Positive angles turn clockwise on the screen, whose y axis points down.
+    auto const degrees = static_cast<int>(std::lround(std::atan2(transform.b, transform.a) * 180 / std::numbers::pi));
+    if (degrees == 0)
+        return {};
+    return "turned " + std::to_string(std::abs(degrees)) + "° " + (degrees > 0 ? "clockwise" : "anticlockwise");
+}
+
+// The line of describeKind, with the view's turn ("(turned 90° clockwise)").
+std::string describeOne(View& view, Survey const& survey, bool tree)
+{
+    auto line = describeKind(view, survey, tree);
+    auto const turn = line.empty() ? std::string() : turnText(view);
+    return turn.empty() ? line : line + " (" + turn + ")";
+}
+
 // How much of a seen view shows, when not all of it: " (partly seen: 60x1 of it shows, 2%;
 // covered by View #9)".
 std::string partText(Visibility const& sight)
@@ -372,7 +393,7 @@ void describeTreeOf(View& view, int depth, Survey const& survey, std::string& ou
     auto const sight = survey.visibility(view);
     out.append(2 * depth, ' ');
     out += nameOfClassAndTag(view);
-    auto const shows = describeKind(view, survey, true);
+    auto const shows = describeOne(view, survey, true);
     if (!shows.empty())
         out += " " + shows;
     if (auto const* window = dynamic_cast<Window*>(&view)) {
@@ -405,7 +426,7 @@ void describeTree(View& view, int depth, Survey const& survey, std::string& out)
     auto const sight = survey.visibility(view);
     if (sight.unseen == Unseen::Hidden || sight.unseen == Unseen::Transparent)
         return;
-    auto line = describeKind(view, survey, false);
+    auto line = describeOne(view, survey, false);
     if (!line.empty() && sight.seen()) {
         out.append(2 * depth, ' ');
         out += line;

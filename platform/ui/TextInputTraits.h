@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace ui {
 
 // What kind of keyboard a text input asks for, and what its return key says.
@@ -10,6 +12,14 @@ enum class KeyboardType { Default,
     PhonePad,
     EmailAddress,
     DecimalPad };
+
+// Whether a person can type `character` (one character, UTF-8) on a keyboard of this type: the
+// number pad has the digits 0 to 9 only, the phone pad also * # + and the pause and wait keys
+// (, and ;), the decimal pad a point; the other keyboards switch to letters, figures and the
+// phone's other scripts.
+bool keyboardHasKey(KeyboardType type, std::string_view character);
+// How a person names the keyboard ("the number pad").
+char const* keyboardName(KeyboardType type);
 
 enum class ReturnKeyType { Default,
     Go,

@@ -3,7 +3,6 @@
 #include "tools/mirelle/Commands.h"
 #include "tools/mirelle/Console.h"
 
-#include "platform/base/Json.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/net/Url.h"
@@ -18,8 +17,6 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/ScreenText.h"
-#include "platform/ui/SwipeGesture.h"
-#include "platform/ui/TextEditing.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
@@ -29,7 +26,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <map>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -51,22 +47,6 @@ std::optional<double> seconds(std::string const& text)
     } catch (...) {
     }
     return std::nullopt;
-}
-
-// "" while the app is in front; else what the phone shows instead of it.
-std::string inBackground()
-{
-    if (ui::Application::shared().applicationState() != ui::ApplicationState::Background)
-        return {};
-    return "the app is in the background: the phone shows its home screen (foreground brings the app back)";
-}
-
-// A view as the console names it: class, tag, and text or picture file; a view with none of
-// those by its frame as well ("View at 0,0 320x568").
-std::string describeTarget(ui::View& view)
-{
-    auto line = ui::nameOfView(view);
-    return line != view.className() ? line : line + " at " + ui::rectText(ui::frameInWindow(view));
 }
 
 // The front-most alert or sheet button, or edit menu item, with this title, tapped.
@@ -266,54 +246,6 @@ bool press(Console& console, Line const& line)
     return touchTarget(console, *view, ui::Input::longPressAtPoint, "long press", "long-pressed ", matchNote(*view, name) + which);
 }
 
-// What a script echoes of `type FIELD TEXT`: a secure field's text as dots.
-std::string typeEcho(Line const& line)
-{
-    if (line.arguments.size() < 2)
-        return line.rest;
-    auto* field = dynamic_cast<ui::TextField*>(findInput(line.arguments[0]).get());
-    if (!field || !field->isSecureTextEntry())
-        return line.rest;
-    std::string text;
-    for (std::size_t index = 1; index < line.arguments.size(); ++index)
-        text += (index > 1 ? " " : "") + line.arguments[index];
-    return line.arguments[0] + " " + ui::TextField::dotsFor(text);
-}
-
-bool type(Console& console, Line const& line)
-{
-    if (line.arguments.size() < 2)
-        return console.fail("usage: type FIELD TEXT (FIELD: a tag, the placeholder or the text)");
-    if (auto alert = alertInTheWay(); !alert.empty())
-        return console.fail("an alert is up (" + alert + "): a finger can't reach the field behind it");
-    auto const& name = line.arguments[0];
-    auto view = findInput(name);
-    if (!view)
-        return console.fail("no field is tagged or named \"" + name + "\"");
-    std::string text;
-    for (std::size_t index = 1; index < line.arguments.size(); ++index)
-        text += (index > 1 ? " " : "") + line.arguments[index];
-    // Key by key, as a person types: an alert the field brings up (a text past its limit) takes
-    // the keyboard away, and the keys after it are never pressed.
-    auto const characters = ui::splitCharacters(text);
-    std::size_t typed = 0;
-    std::string alert;
-    for (; typed < characters.size() && alert.empty(); ++typed) {
-        if (auto* field = dynamic_cast<ui::TextField*>(view.get()))
-            field->type(characters[typed]);
-        else if (auto* area = dynamic_cast<ui::TextView*>(view.get()))
-            area->type(characters[typed]);
-        alert = alertInTheWay();
-    }
-    console.out() << "typed into " << describeTarget(*view);
-    if (!alert.empty() && typed < characters.size())
-        console.out() << ", but an alert came up at character " << typed << " of " << characters.size() << " (" << alert << "); the rest wasn't typed";
-    else if (!alert.empty())
-        console.out() << ", and an alert came up (" << alert << ")";
-    console.out() << '\n';
-    return true;
-}
-
 // A back button on the screen and what `back` says when it has tapped it.
 struct BackButton {
     std::shared_ptr<ui::View> button;
@@ -410,34 +342,12 @@ bool waitForText(Console& console, Line const& line, bool shows)
     if (!limit)
         return console.fail(std::string(name) + " how long? (seconds, up to 3600)");
     // The app's texts show only while it is in front.
-    auto done = [&] { return (inBackground().empty() && ui::describeScreen().find(text) != std::string::npos) == shows; };
+    auto done = [&] { return (awayFromTheApp().empty() && ui::describeScreen().find(text) != std::string::npos) == shows; };
     if (!console.runUntil(done, *limit)) {
         auto const busy = console.busyWith();
         return console.fail("\"" + text + (shows ? "\" did not show within " : "\" was still on the screen after ") + base::formatDouble(*limit) + " s ("
             + (busy.empty() ? std::string("nothing is in flight") : "still busy: " + busy) + ")");
     }
-    return true;
-}
-
-bool openUrl(Console& console, Line const& line)
-{
-    if (line.arguments.empty())
-        return console.fail("usage: open URL [SOURCE-APP]");
-    if (!isWholeUrl(line.arguments[0]))
-        return console.fail("open: \"" + line.arguments[0] + "\" is not a URL (scheme:...)");
-    auto source = line.arguments.size() > 1 ? line.arguments[1] : std::string();
-    bool handled = ui::Application::shared().openIncomingUrl(line.arguments[0], source);
-    console.out() << (handled ? "the app took " : "the app refused ") << line.arguments[0] << '\n';
-    return true;
-}
-
-bool push(Console& console, Line const& line)
-{
-    auto payload = base::parseJson(line.rest);
-    if (!payload || !payload->isDictionary())
-        return console.fail("usage: push {JSON payload}, e.g. push {\"aps\":{\"alert\":\"...\"}}");
-    ui::Application::shared().receiveRemoteNotification(payload->dictionary());
-    console.out() << "delivered the push\n";
     return true;
 }
 
@@ -511,6 +421,12 @@ bool help(Console& console, Line const&)
 
 } // namespace
 
+std::string describeTarget(ui::View& view)
+{
+    auto line = ui::nameOfView(view);
+    return line != view.className() ? line : line + " at " + ui::rectText(ui::frameInWindow(view));
+}
+
 bool isWholeUrl(std::string const& text)
 {
     // The phone hands an app whole URLs only, by their scheme.
@@ -553,10 +469,10 @@ std::shared_ptr<ui::View> findInput(std::string const& name)
 void addBasicCommands(Console& console, AppLog& log)
 {
     // A finger on the home screen doesn't reach the app.
-    console.setTouchRefusal(inBackground);
+    console.setTouchRefusal(awayFromTheApp);
     // The addresses the app handed the phone to open outside it (a download page in the browser,
     // another app by its scheme): where the road leaves the app.
-    console.setAfterCommand([told = std::make_shared<std::size_t>(ui::Application::shared().openedExternal().size())](std::ostream& out) {
+    console.addAfterCommand([told = std::make_shared<std::size_t>(ui::Application::shared().openedExternal().size())](std::ostream& out) {
         auto const& opened = ui::Application::shared().openedExternal();
         if (*told > opened.size())
             *told = 0;
@@ -572,7 +488,7 @@ void addBasicCommands(Console& console, AppLog& log)
         [](Console& c, Line const& line) {
             if (!line.rest.empty() && line.rest != "--markup")
                 return c.fail("usage: screen [--markup]");
-            if (auto away = inBackground(); !away.empty()) {
+            if (auto away = awayFromTheApp(); !away.empty()) {
                 c.out() << away << '\n';
                 auto const& notices = ui::Application::shared().notices();
                 for (std::size_t index = 0; index < notices.size(); ++index)
@@ -586,7 +502,7 @@ void addBasicCommands(Console& console, AppLog& log)
         { "s", "show" } });
     console.addCommand({ "tree", "tree", "every view of the screen in drawing order: class, tag, what it shows, frame, and what a person can't see of it (and why)",
         [](Console& c, Line const&) {
-            if (auto away = inBackground(); !away.empty())
+            if (auto away = awayFromTheApp(); !away.empty())
                 c.out() << away << '\n';
             else
                 c.out() << ui::describeScreen(ui::ScreenTextMode::Tree);
@@ -598,30 +514,6 @@ void addBasicCommands(Console& console, AppLog& log)
             c.out() << "shook the phone\n";
             return true;
         } }));
-    console.addCommand(Console::touching({ "swipe", "swipe left|right|up|down", "swipe across the front view that takes swipes that way",
-        [](Console& c, Line const& line) {
-            static std::map<std::string, unsigned> const directions { { "left", ui::SwipeDirection::Left },
-                { "right", ui::SwipeDirection::Right }, { "up", ui::SwipeDirection::Up }, { "down", ui::SwipeDirection::Down } };
-            auto direction = directions.find(line.rest);
-            if (direction == directions.end())
-                return c.fail("swipe: say left, right, up or down");
-            std::shared_ptr<ui::SwipeGesture> swipe;
-            ui::findShownView([&](ui::View& view) {
-                for (auto const& recognizer : view.gestureRecognizers()) {
-                    auto candidate = std::dynamic_pointer_cast<ui::SwipeGesture>(recognizer);
-                    if (candidate && candidate->isEnabled() && (candidate->direction() & direction->second)) {
-                        swipe = candidate;
-                        return true;
-                    }
-                }
-                return false;
-            });
-            if (!swipe)
-                return c.fail("swipe: nothing on the screen takes a swipe " + line.rest);
-            swipe->fire(ui::GestureState::Ended);
-            c.out() << "swiped " << line.rest << "\n";
-            return true;
-        } }));
     console.addCommand(Console::touching({ "tap", "tap TAG|TEXT|PICTURE", "tap an alert's button, or the view with this tag, title, text or picture (see below)", tap }));
     console.addCommand(Console::touching({ "press", "press TAG|TEXT", "long-press the view with this tag, title or text (a copyable text shows its menu)", press }));
     console.addCommand({ "pasteboard", "pasteboard", "what was last copied",
@@ -630,15 +522,12 @@ void addBasicCommands(Console& console, AppLog& log)
             c.out() << (text ? ui::quotedText(*text) : std::string("(empty)")) << '\n';
             return true;
         } });
-    console.addCommand(Console::touching({ "type", "type FIELD TEXT", "type into the field with this tag, placeholder or text", type, {}, typeEcho }));
     console.addCommand(Console::touching({ "back", "back", "go back (the navigation bar's back button, else close what is presented)", back }));
     console.addCommand({ "wait", "wait [SECONDS]", "let the phone run for a while (1 s by default)", wait });
     console.addCommand({ "until", "until TEXT [SECONDS]", "wait until TEXT shows on the screen (10 s at most by default)",
         [](Console& c, Line const& line) { return waitForText(c, line, true); } });
     console.addCommand({ "gone", "gone TEXT [SECONDS]", "wait until TEXT has left the screen (10 s at most by default)",
         [](Console& c, Line const& line) { return waitForText(c, line, false); } });
-    console.addCommand({ "open", "open URL [SOURCE-APP]", "open a URL in the app as another app would", openUrl });
-    console.addCommand({ "push", "push {JSON}", "deliver a remote notification", push });
     console.addCommand({ "log", "log [N]", "the app's last N log lines (20 by default)",
         [&log](Console& c, Line const& line) {
             auto count = line.arguments.empty() ? std::optional<int>(20) : wholeNumber(line.arguments[0]);

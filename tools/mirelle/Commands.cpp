@@ -22,6 +22,7 @@ void (*const featureCommands[])(Console&) = {
     addBrandCommands,
     addShareAppCommands,
     addStartupCommands,
+    addOutsideCommands,
 };
 
 } // namespace

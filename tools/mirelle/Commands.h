@@ -20,7 +20,7 @@ class AppLog;
 class Boot;
 class Console;
 
-// screen, tree, shake, tap, press, pasteboard, type, back, wait, until, gone, open, push, log, help (BasicCommands.cpp).
+// screen, tree, shake, tap, press, pasteboard, back, wait, until, gone, log, help (BasicCommands.cpp).
 void addBasicCommands(Console& console, AppLog& log);
 
 // route, date, clock, background, foreground, server, sounds, device, and the settle step
@@ -44,6 +44,10 @@ std::shared_ptr<ui::View> findTarget(std::string const& name, std::string* note 
 // The shown field or text view `name` names: a tag, else a field's placeholder or text.
 std::shared_ptr<ui::View> findInput(std::string const& name);
 
+// A view as the console names it: class, tag, and text or picture file; a view with none of
+// those by its frame as well ("View at 0,0 320x568").
+std::string describeTarget(ui::View& view);
+
 // "device phone568-8 (iPhone, 320x568 points, system 8.0)".
 std::string describeDevice();
 
@@ -56,7 +60,7 @@ bool readTimeOfDay(std::string const& text, base::DateComponents& time);
 // table in Commands.cpp.
 void addFeatureCommands(Console& console);
 
-// clear, drag, tapat (commands/InputCommands.cpp).
+// swipe, type, clear, drag, tapat, hit (commands/InputCommands.cpp).
 void addInputCommands(Console& console);
 
 // deals, scroll, refresh (commands/DealListCommands.cpp).
@@ -79,6 +83,11 @@ void addStartupCommands(Console& console);
 void addOrderCommands(Console& console);
 // installed, answer (commands/ShareAppCommands.cpp).
 void addShareAppCommands(Console& console);
+// open, push, and after each command what the app handed to another app (commands/OutsideCommands.cpp).
+void addOutsideCommands(Console& console);
+// "" while the app is in front; else what the phone shows instead: its home screen, or the app
+// the app handed something to, and what brings the app back (commands/OutsideCommands.cpp).
+std::string awayFromTheApp();
 
 // order, pay, cancel, fail, wechat (commands/PayCommands.cpp).
 void addPayCommands(Console& console);

@@ -4,6 +4,7 @@
 #include "platform/base/RunLoop.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cmath>
@@ -19,7 +20,10 @@
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace mirelle {
 
@@ -244,8 +248,8 @@ Console::Result Console::execute(std::string const& text)
     // What the command said shows before the phone settles.
     m_out.flush();
     settle();
-    if (m_afterCommand)
-        m_afterCommand(m_out);
+    for (auto const& say : m_afterCommand)
+        say(m_out);
     if (s_interrupted) {
         s_interrupted = false;
         m_out << "! interrupted\n";
@@ -276,6 +280,72 @@ int Console::runScript(std::istream& script)
     return 0;
 }
 
+namespace {
+
+// Where the line editor draws the prompt and what is typed: the terminal the person types at.
+// That is the output when the output goes to it; when the output goes to a file or a pipe
+// (mirelle > out.txt, mirelle | tee out.txt) the editor writes to the typing terminal itself,
+// since the editor only edits a line on a terminal. Null when that terminal can't be written.
+std::FILE* openEditorOutput(int inputFd)
+{
+    if (isatty(STDOUT_FILENO))
+        return stdout;
+    char const* terminal = ttyname(inputFd);
+    return terminal ? std::fopen(terminal, "we") : nullptr;
+}
+
+// With the output going through a pipe to a program that shows it on the terminal (| tee), the
+// prompt drawn straight on the terminal would come before the output it follows: the prompt
+// waits (a little, at most) until that program has read what was written.
+void letThePipeDrain()
+{
+    struct stat output { };
+    if (fstat(STDOUT_FILENO, &output) != 0 || !S_ISFIFO(output.st_mode))
+        return;
+    for (int tries = 0; tries < 100; ++tries) {
+        int unread = 0;
+        if (ioctl(STDOUT_FILENO, FIONREAD, &unread) != 0 || unread == 0)
+            return;
+        usleep(2000);
+    }
+}
+
+// Lines read from a descriptor without the line editor (a terminal the editor can't write to,
+// where the terminal's own line discipline edits): each whole line, then the end of input.
+class PlainLines {
+public:
+    explicit PlainLines(int fd)
+        : m_fd(fd)
+    {
+    }
+    void readSome()
+    {
+        char bytes[4096];
+        auto const count = read(m_fd, bytes, sizeof(bytes));
+        if (count < 0 && errno == EINTR)
+            return;
+        if (count <= 0) {
+            if (!m_pending.empty())
+                s_lines.emplace_back(std::exchange(m_pending, {}));
+            s_lines.emplace_back(std::nullopt);
+            return;
+        }
+        m_pending.append(bytes, static_cast<std::size_t>(count));
+        for (auto end = m_pending.find('\n'); end != std::string::npos; end = m_pending.find('\n')) {
+            s_lines.emplace_back(m_pending.substr(0, end));
+            m_pending.erase(0, end + 1);
+        }
+    }
+    // What Ctrl-C drops: the line typed so far.
+    void drop() { m_pending.clear(); }
+
+private:
+    int m_fd;
+    std::string m_pending;
+};
+
+} // namespace
+
 int Console::runInteractive(int inputFd)
 {
     auto& loop = base::RunLoop::main();
@@ -291,16 +361,33 @@ int Console::runInteractive(int inputFd)
     sigaction(SIGINT, &action, &previous);
 
     readUtf8Characters();
-    s_completing = this;
-    rl_catch_signals = 0;
-    rl_attempted_completion_function = completeCommand;
+    // With the output in a file or a pipe, the editor works on the terminal and the output
+    // keeps each command as a script's run shows it ("> screen"), so it reads on its own.
+    std::FILE* const editorOut = openEditorOutput(inputFd);
+    bool const outputIsTerminal = editorOut == stdout;
+    std::optional<PlainLines> plain;
+    if (editorOut) {
+        rl_outstream = editorOut;
+        s_completing = this;
+        rl_catch_signals = 0;
+        rl_attempted_completion_function = completeCommand;
+    } else {
+        plain.emplace(inputFd);
+    }
     bool atPrompt = false;
     // The terminal is read only at the prompt: what is typed while a command runs waits there.
     std::optional<base::InputWatch> inputWatch;
     auto prompt = [&] {
         m_out.flush();
-        rl_callback_handler_install("mirelle> ", onLine);
         atPrompt = true;
+        if (plain) {
+            if (!inputWatch)
+                inputWatch.emplace(inputFd, [&plain] { plain->readSome(); });
+            return;
+        }
+        if (!outputIsTerminal)
+            letThePipeDrain();
+        rl_callback_handler_install("mirelle> ", onLine);
         if (!inputWatch)
             inputWatch.emplace(inputFd, [] { rl_callback_read_char(); });
     };
@@ -312,9 +399,13 @@ int Console::runInteractive(int inputFd)
         if (!atPrompt)
             return;
         s_interrupted = false;
+        if (plain) {
+            plain->drop();
+            return;
+        }
         rl_callback_handler_remove();
-        std::fputs("^C\n", stdout);
-        std::fflush(stdout);
+        std::fputs("^C\n", editorOut);
+        std::fflush(editorOut);
         prompt();
     });
 
@@ -325,13 +416,19 @@ int Console::runInteractive(int inputFd)
         s_lines.pop_front();
         // The prompt comes back once the command has run; the terminal is as the command found it.
         atPrompt = false;
-        rl_callback_handler_remove();
+        if (!plain)
+            rl_callback_handler_remove();
         inputWatch.reset();
+        if (line && !outputIsTerminal) {
+            if (auto text = trimmed(*line); !text.empty() && text[0] != '#')
+                m_out << "> " << echoed(text) << '\n';
+        }
         if (!line || execute(*line) == Result::Quit)
             break;
         prompt();
     }
-    rl_callback_handler_remove();
+    if (!plain)
+        rl_callback_handler_remove();
     inputWatch.reset();
     interruptWatch.reset();
     sigaction(SIGINT, &previous, nullptr);
@@ -339,7 +436,16 @@ int Console::runInteractive(int inputFd)
     close(interruptPipe[0]);
     close(interruptPipe[1]);
     s_completing = nullptr;
-    m_out << '\n';
+    s_lines.clear();
+    if (editorOut) {
+        std::fputs("\n", editorOut);
+        std::fflush(editorOut);
+    }
+    if (editorOut && !outputIsTerminal) {
+        rl_outstream = nullptr;
+        std::fclose(editorOut);
+    }
+    m_out.flush();
     return 0;
 }
 

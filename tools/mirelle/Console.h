@@ -12,9 +12,9 @@ namespace mirelle {
 
 // The console that drives the simulated phone: reads commands (a line each, words split on
 // spaces, "double quotes" keep spaces), runs them on the main thread and prints what they say.
-// Commands are added by name; the basic ones (screen, shake, tap, type, back, wait, open, push,
-// log, help, quit) are in BasicCommands.cpp, the program's (device, clock, servers) in
-// ProgramCommands.cpp, a feature's own in commands/ (see Commands.h).
+// Commands are added by name; the basic ones (screen, shake, tap, back, wait, log, help, quit)
+// are in BasicCommands.cpp, the program's (device, clock, servers) in ProgramCommands.cpp, the
+// fingers' (type, swipe, drag) and the rest in commands/ (see Commands.h).
 class Console {
 public:
     struct Line {
@@ -81,8 +81,9 @@ public:
     // opens a screen, but alone it lists the routes).
     std::string touchRefusal() const { return m_touchRefusal ? m_touchRefusal() : std::string(); }
     // What the phone did on the app's behalf during a command (an address the app handed it to
-    // open), said once the phone has settled.
-    void setAfterCommand(std::function<void(std::ostream&)> say) { m_afterCommand = std::move(say); }
+    // open, another app it brought to the front), said once the phone has settled, in the order
+    // the sayers were added.
+    void addAfterCommand(std::function<void(std::ostream&)> say) { m_afterCommand.push_back(std::move(say)); }
     // Runs the lines of a script, echoing each as "> line" (through the command's echo, if it
     // has one); stops at the first that fails.
     // Answers the exit status: 0, or 1 after a failure.
@@ -117,7 +118,7 @@ private:
     std::vector<Command> m_commands;
     Activity m_activity;
     std::function<std::string()> m_touchRefusal;
-    std::function<void(std::ostream&)> m_afterCommand;
+    std::vector<std::function<void(std::ostream&)>> m_afterCommand;
 };
 
 // Starts each line written to `out` with the seconds since it was made ("[  12.345] "), until

@@ -176,7 +176,7 @@ void QNShakeShareFlow::loadShareResultFendra()
 
 void QNShakeShareFlow::showShareTip(std::weak_ptr<QNShakeFlowHost> const& host, double delay, std::string text)
 {
-    // The screen's word on the share comes after the channel's own ("发送成功", QQ's "分享成功"),
+    // The screen's word on the share comes after the channel's own (WeChat's "发送成功"),
     // which may still be up: it takes that tip's place rather than wait behind it.
     auto show = [host, text = std::move(text)] {
         auto strong = host.lock();

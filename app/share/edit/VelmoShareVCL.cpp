@@ -353,7 +353,6 @@ void VelmoShareVCL::qqNote(base::Notification const& notification)
     auto protector = shared_from_this();
     auto url = notification.userInfo["url"].objectAs<net::Url>();
     auto const status = QNUtils::getQQShareResultWithURL(url);
-    sharetips::showQQReply(*this, status);
     if (m_finishBlock)
         m_finishBlock(VelmoShareChannel::qZone, status);
     goBack(/*animated=*/true);

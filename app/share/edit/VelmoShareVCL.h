@@ -37,9 +37,9 @@ class VelmoShareModel;
 // tip text; an edit that would take the count over 130 is refused (the keyboard closes and an
 // alert says so). The count may fall below zero. Only a record with a preview text is limited.
 //
-// A QZone share ends with QQ's return (VelmoAppHandlerQQMessageDidResponseNotification): the
-// page says "分享成功" or "分享失败" (nothing for a cancelled share), the finish callback hears
-// tag 2233 with the status (0 shared, 1 cancelled, 2 otherwise) and the page goes back. A QQ microblog or Sina result with a message also takes the page back.
+// A QZone share ends with QQ's return (VelmoAppHandlerQQMessageDidResponseNotification), which
+// shows nothing: the finish callback hears tag 2233 with the status (0 shared, 1 cancelled, 2
+// otherwise) and the page goes back. A QQ microblog or Sina result with a message also takes the page back.
 // Main thread only.
 class VelmoShareVCL : public QNBaseVCL
     , public ui::TextViewDelegate

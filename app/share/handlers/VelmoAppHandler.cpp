@@ -40,12 +40,20 @@ void VelmoAppHandler::handleOpenURL(std::shared_ptr<net::Url> const& url, std::s
     auto handler = handlerForScheme(scheme);
     if (!handler)
         return;
-    if (!handler->acceptsSourceApplication(sourceApplication)) {
+    if (!acceptsOpenURL(url, sourceApplication)) {
         // The URL itself may carry tokens: name only its scheme and the sender.
         base::logLine("VelmoAppHandler: refused a \"" + scheme + "\" URL from \"" + std::string(sourceApplication) + "\"");
         return;
     }
     handler->handleOpenURL(url);
+}
+
+bool VelmoAppHandler::acceptsOpenURL(std::shared_ptr<net::Url> const& url, std::string_view sourceApplication) const
+{
+    if (!url)
+        return false;
+    auto handler = handlerForScheme(base::asciiLower(url->scheme()));
+    return handler && handler->acceptsSourceApplication(sourceApplication);
 }
 
 void VelmoAppHandler::applicationDidBecomeActive(ui::Application&)

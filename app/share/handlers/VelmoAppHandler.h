@@ -35,6 +35,9 @@ public:
     void handleOpenURL(std::shared_ptr<net::Url> const& url) override;
     // Dispatches a URL sent by `sourceApplication` (empty when the system does not say).
     void handleOpenURL(std::shared_ptr<net::Url> const& url, std::string_view sourceApplication);
+    // Whether handleOpenURL hands such a URL from that sender to a handler; a URL for a social
+    // network from another sender, and no URL at all, it refuses.
+    bool acceptsOpenURL(std::shared_ptr<net::Url> const& url, std::string_view sourceApplication) const;
 
     // Records the start: today in the start log, the user type worked out again, and the usage
     // events "r" {"n": "launch"} and "init" with the device ids, sent at once. Nothing calls it;

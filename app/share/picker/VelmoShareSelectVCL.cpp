@@ -380,7 +380,6 @@ void VelmoShareSelectVCL::qqNote(base::Notification const& notification)
     auto protector = shared_from_this();
     auto url = notification.userInfo["url"].objectAs<net::Url>();
     auto const status = QNUtils::getQQShareResultWithURL(url);
-    sharetips::showQQReply(*this, status);
     callFinish(VelmoShareChannel::qqFriend, status);
     goBack(/*animated=*/true);
 }

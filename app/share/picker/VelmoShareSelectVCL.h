@@ -29,9 +29,9 @@ class VelmoShareModel;
 //      returned "error=-4" (cancelled);
 //   2  anything else that ends the share: a failure, a result without a message, another QQ
 //      return.
-// A result's message is shown as a success or a failure by what the channel reported, and QQ's
-// return says "分享成功" or "分享失败"; only a done share reports 0, so an opener that rewards a
-// share rewards only real ones. Sends and sign-in failures that leave nothing to close
+// A result's message is shown as a success or a failure by what the channel reported; QQ's
+// return shows nothing. Only a done share reports 0, so an opener that rewards a share rewards
+// only real ones. Sends and sign-in failures that leave nothing to close
 // keep the sheet up; results with "hideLoading" are interim and end nothing.
 //
 // WeChat and QQ-friend shares go out from here through the sheet's own channel models; a QQ

@@ -12,6 +12,7 @@
 #include "tests/support/TestFixture.h"
 
 #include <fstream>
+#include <numbers>
 
 namespace {
 
@@ -135,6 +136,24 @@ TEST_F(ScreenTextTest, APickerShowsTheRowOfEachWheel)
     picker->selectRow(1, 0, false);
     picker->reloadAllComponents();
     EXPECT_NE(describeScreen().find("  picker #200 \"台湾\" -\n"), std::string::npos) << describeScreen();
+}
+
+// A turned picture (the intro's wheel) says how far it is turned; an upright one says nothing.
+TEST_F(ScreenTextTest, ATurnedViewSaysHowFarItIsTurned)
+{
+    auto wheel = ImageView::create(Image::named("shake_hand"));
+    wheel->setFrame({ 100, 300, 120, 80 });
+    window->addSubview(wheel);
+    struct Case {
+        double quarters;
+        char const* line;
+    } const cases[] = { { 0, "  picture shake_hand 120x80\n" }, { -1, "  picture shake_hand 120x80 (turned 90° anticlockwise)\n" },
+        { 2, "  picture shake_hand 120x80 (turned 180° clockwise)\n" }, { 0.5, "  picture shake_hand 120x80 (turned 45° clockwise)\n" } };
+    for (auto const& c : cases) {
+        wheel->setTransform(Transform::rotation(c.quarters * std::numbers::pi / 2));
+        EXPECT_NE(describeScreen().find(c.line), std::string::npos) << c.quarters << "\n"
+                                                                    << describeScreen();
+    }
 }
 
 TEST_F(ScreenTextTest, FindsShownViewsByTagOrTextButtonsAndWholeTextsFirst)

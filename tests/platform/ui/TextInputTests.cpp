@@ -7,10 +7,13 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextInputTraits.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
+
+#include <sstream>
 
 namespace {
 
@@ -165,6 +168,34 @@ TEST_F(TextInputTest, TextViewTypesAndTakesReturnAsALineFeed)
     view->setEditable(false);
     EXPECT_FALSE(view->isFirstResponder());
     EXPECT_FALSE(view->type("c"));
+}
+
+} // namespace
+
+namespace {
+
+// A person types on the keys the field's keyboard has: the pads have figures only.
+TEST(KeyboardKeys, ThePadsHaveFiguresOnly)
+{
+    struct Case {
+        ui::KeyboardType keyboard;
+        char const* typable;
+        char const* notTypable;
+    } const cases[] = {
+        { ui::KeyboardType::NumberPad, "0 5 9", "a . + １ 一 -" },
+        { ui::KeyboardType::PhonePad, "0 9 * # + , ;", "a . １ -" },
+        { ui::KeyboardType::DecimalPad, "0 9 .", "a , １ +" },
+        { ui::KeyboardType::Default, "a Z 0 １ 一 . @", "" },
+        { ui::KeyboardType::EmailAddress, "a @ . 1", "" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(ui::keyboardName(c.keyboard));
+        std::istringstream typable(c.typable), other(c.notTypable);
+        for (std::string key; typable >> key;)
+            EXPECT_TRUE(ui::keyboardHasKey(c.keyboard, key)) << key;
+        for (std::string key; other >> key;)
+            EXPECT_FALSE(ui::keyboardHasKey(c.keyboard, key)) << key;
+    }
 }
 
 } // namespace

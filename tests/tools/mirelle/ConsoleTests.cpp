@@ -8,6 +8,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
+#include "platform/sdk/Wechat.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
@@ -43,7 +44,8 @@ public:
     }
     void applicationDidReceiveRemoteNotification(Application&, base::Dictionary const& payload) override
     {
-        heard.push_back("push " + payload["aps"]["alert"].toText());
+        bool const inFront = Application::shared().applicationState() == ApplicationState::Active;
+        heard.push_back("push " + payload["aps"]["alert"].toText() + (inFront ? "" : " (opened the app)"));
     }
 };
 
@@ -56,8 +58,10 @@ protected:
         log.install(false);
         mirelle::addBasicCommands(console, log);
         mirelle::addInputCommands(console);
+        mirelle::addOutsideCommands(console);
         recorder = std::make_shared<Recorder>();
         Application::shared().setDelegate(recorder);
+        Application::shared().becomeActive();
 
         window = Window::create({ 0, 0, 320, 568 });
         auto home = ViewController::create();
@@ -474,6 +478,85 @@ TEST_F(ConsoleTest, ADragGoesToTheScrollerThatTakesItsDirection)
     clock().advance(2);
     EXPECT_EQ(pager->contentOffset().x, 0);
     EXPECT_GT(list->contentOffset().y, 0);
+}
+
+// A field takes only what its keyboard has keys for: a number pad neither letters nor full-width
+// digits. A field that turns the deletion down keeps its text, and clear says so.
+TEST_F(ConsoleTest, AFieldTakesWhatItsKeyboardTypesAndClearSaysWhatStays)
+{
+    field->setKeyboardType(KeyboardType::NumberPad);
+    EXPECT_EQ(run("type 3 138a"), "! type: the number pad of TextField #3 has no key for \"a\"\n");
+    EXPECT_EQ(run("type 3 １３８"), "! type: the number pad of TextField #3 has no key for \"１\"\n");
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(run("type 3 138"), "typed into TextField #3 \"138\"\n");
+
+    struct NeverEmpty : TextFieldDelegate {
+        bool textFieldShouldChangeCharactersInRangeReplacementString(TextField& changed, base::Range range, std::string const& text) override
+        {
+            return !base::utf16ReplaceRange(changed.text(), range, text).empty();
+        }
+    };
+    auto const keeps = std::make_shared<NeverEmpty>();
+    field->setDelegate(keeps);
+    EXPECT_EQ(run("clear 3"), "! clear: TextField #3 kept its text \"138\" (the field turned the deletion down)\n");
+    EXPECT_EQ(last, Console::Result::Failed);
+    EXPECT_EQ(field->text(), "138");
+}
+
+// A share handed to WeChat: the console says what WeChat was given, and the phone shows WeChat
+// until it comes back: the app's screen takes no touch meanwhile (one tap made one share).
+// An answer given before comes back at once.
+TEST_F(ConsoleTest, WhileWeChatShowsAShareTheAppTakesNoTouch)
+{
+    mirelle::addShareAppCommands(console);
+    sdk::Wechat::registerApp("wxtest0001");
+    sdk::Wechat::setInstalled(true);
+    auto share = Button::create(ButtonType::Custom, { 10, 170, 100, 40 });
+    share->setTitle("分享", ControlState::Normal);
+    share->addTarget(
+        nullptr,
+        [](Control&) {
+            sdk::WechatSendMessageRequest request;
+            request.message = { "Mirelle", "你还在等什么？", {}, "https://x.test/d?source=app" };
+            sdk::Wechat::sendRequest(request);
+        },
+        ControlEvent::TouchUpInside);
+    page->view()->addSubview(share);
+
+    EXPECT_EQ(run("tap 分享"), "tapped Button \"分享\"\n"
+                               "the phone opens WeChat with a link to share in a chat:\n"
+                               "  title \"Mirelle\"\n  text \"你还在等什么？\"\n  link https://x.test/d?source=app\n"
+                               "the app waits in the background while WeChat shows (answer wechat success|cancel|fail brings it back)\n");
+    std::string const away = "the phone shows WeChat, which the app handed a message to share (answer wechat success|cancel|fail brings the app back; "
+                             "foreground goes back to the app without an answer)";
+    EXPECT_EQ(run("tap 分享"), "! " + away + "\n");
+    EXPECT_EQ(run("screen").rfind(away + "\n", 0), 0u);
+    EXPECT_EQ(sdk::Wechat::sentMessages().size(), 1u);
+
+    EXPECT_EQ(run("answer wechat success"), "wechat comes back from the share (success)\n");
+    EXPECT_EQ(recorder->heard, std::vector<std::string> { "open wxtest0001://platformId=wechat?ret=0 from com.tencent.xin" });
+    EXPECT_EQ(Application::shared().applicationState(), ApplicationState::Active);
+
+    run("answer wechat cancel");
+    EXPECT_NE(run("tap 分享").find("\nWeChat came back to the app at once, with the answer given before\n"), std::string::npos);
+    EXPECT_EQ(Application::shared().applicationState(), ApplicationState::Active);
+    EXPECT_EQ(sdk::Wechat::sentMessages().size(), 2u);
+}
+
+// A push with the app in the background shows as a notice on the home screen, and reaches the
+// app when the person taps it; one without an alert shows nothing. In front, it reaches the app.
+TEST_F(ConsoleTest, APushInTheBackgroundIsANoticeUntilTapped)
+{
+    mirelle::addDeviceCommands(console);
+    Application::shared().enterBackground();
+    EXPECT_EQ(run(R"(push {"aps":{"alert":"今晚八点红包雨"},"i":"77"})"), "a notice shows on the phone's home screen: 今晚八点红包雨 (notice 1 taps it)\n");
+    EXPECT_EQ(run(R"(push {"aps":{"badge":1}})"), "the push has no alert: with the app in the background the phone shows nothing\n");
+    EXPECT_TRUE(recorder->heard.empty());
+    EXPECT_NE(run("screen").find("\nnotice 1: 今晚八点红包雨\n"), std::string::npos);
+    EXPECT_EQ(run("notice"), "tapped the notice \"今晚八点红包雨\": the app is in front\n");
+    EXPECT_EQ(recorder->heard, std::vector<std::string> { "push 今晚八点红包雨 (opened the app)" });
+    EXPECT_EQ(run(R"(push {"aps":{"alert":"新红包到账"}})"), "delivered the push to the app in front\n");
+    EXPECT_EQ(recorder->heard.back(), "push 新红包到账");
 }
 
 // help puts every description in one column (a usage too long for it has its description on the

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -491,8 +492,9 @@ TEST_F(ProgramTest, TheAuthorisationScriptKeepsAWeiboToken)
 }
 
 // Sharing from the shake screen through the share apps' stand-ins: a failed WeChat share and a
-// share cancelled in QQ earn nothing; the sent one asks for the extra chance, once. Each share
-// app's word shows with the picture of how it went.
+// share cancelled in QQ earn nothing; the sent one asks for the extra chance, once. WeChat's word
+// shows with the picture of how it went; QQ's return shows none. The console says what WeChat
+// was given, and the phone shows WeChat until it answers.
 TEST_F(ProgramTest, TheShareScriptAsksForTheExtraChanceOnlyAfterASentShare)
 {
     auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/share-envelope.txt";
@@ -502,11 +504,26 @@ TEST_F(ProgramTest, TheShareScriptAsksForTheExtraChanceOnlyAfterASentShare)
     ASSERT_NE(first, std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("[envelope] GET /api/v2/shareprize", first + 1), std::string::npos) << result.err;
     // Asked for after WeChat's "sent", not after its "failed".
-    EXPECT_LT(result.out.find("it comes back from the next share (success)"), result.out.find("\"今天还有6次机会哦\"")) << result.out;
+    EXPECT_LT(result.out.find("wechat comes back from the share (success)"), result.out.find("\"今天还有6次机会哦\"")) << result.out;
     EXPECT_NE(result.out.find("  \"您已分享成功 !\"\n"), std::string::npos) << result.out;
-    // WeChat's failure shows with the failure picture; QQ's return after a done share says so.
+    // WeChat's failure shows with the failure picture; QQ's return shows no tip.
     EXPECT_NE(result.out.find("  picture tip_error.png 37x37\n  \"发送失败\"\n"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("  picture tip_ok.png 37x37\n  \"分享成功\"\n"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("\"分享成功\""), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("\"分享失败\""), std::string::npos) << result.out;
+    // WeChat gets the app's title and slogan, with the download page tagged for a WeChat chat.
+    std::string const page = "http://127\\.0\\.0\\.1:\\d+/static/ms/karvohd/app/mirelle/download\\.html\\?source=fendra_app&share_Type=0&mId=\\w+";
+    EXPECT_TRUE(std::regex_search(result.out,
+        std::regex("> tap 2238\ntapped Button #2238 home_share_weixin@2x\\.png\nthe phone opens WeChat with a link to share in a chat:\n  title \"Mirelle\"\n"
+                   "  text \"你还在等什么？我在Mirelle领奖领到手软，据说好友一起来摇中奖率更高！ "
+            + page + "\"\n  link " + page
+            + "\n  picture 120x120\n"
+              "the app waits in the background while WeChat shows \\(answer wechat success\\|cancel\\|fail brings it back\\)\n"
+              "> screen\nthe phone shows WeChat, which the app handed a message to share \\(")))
+        << result.out;
+    EXPECT_NE(result.out.find("> tap 2239\ntapped Button #2239 home_share_pengyouquan@2x.png\nthe phone opens WeChat with a link to share in the moments:\n"),
+        std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("\nWeChat came back to the app at once, with the answer given before\n"), std::string::npos) << result.out;
 }
 
 TEST_F(ProgramTest, WithoutATerminalOrScriptItShowsTheFirstScreenAndExits)
@@ -599,6 +616,13 @@ TEST_F(ProgramTest, TheAppStartsFromAPushOrAUrl)
         write("url.txt", "log 40\n").string() });
     ASSERT_EQ(opened.status, 0) << opened.out << opened.err;
     EXPECT_NE(opened.out.find("refused a \"wx5d3f8a1b2c4e6f70\" URL from \"com.example.browser\""), std::string::npos) << opened.out;
+    // Handed over by open, the same URL is refused, and the console says so; from WeChat it is taken.
+    auto again = run({ "--script", write("again.txt", "open wx5d3f8a1b2c4e6f70://oauth?code=x com.example.browser\nopen wx5d3f8a1b2c4e6f70://oauth?code=x com.tencent.xin\n").string() });
+    ASSERT_EQ(again.status, 0) << again.out << again.err;
+    EXPECT_NE(again.out.find("\nthe app refused wx5d3f8a1b2c4e6f70://oauth?code=x: it takes that scheme's URLs from their own app only, not from com.example.browser\n"),
+        std::string::npos)
+        << again.out;
+    EXPECT_NE(again.out.find("\nthe app took wx5d3f8a1b2c4e6f70://oauth?code=x\n"), std::string::npos) << again.out;
 
     auto bad = run({ "--push-launch", "not json" });
     EXPECT_EQ(bad.status, 1);
@@ -818,6 +842,10 @@ TEST_F(ProgramTest, TheRemindersScriptDeliversRemindersAndEachPushAlertOpensItsO
              "> clock +1h\nthe phone's clock reads 2026-03-01 20:56:00 Sun\na notice shows on the phone's home screen: " + nine + " (notice 1 taps it)\n",
              "> screen\nthe app is in the background: the phone shows its home screen (foreground brings the app back)\nnotice 1: " + nine + "\n",
              "> notice\ntapped the notice \"" + nine + "\": the app is in front\n> screen\nwindow\n",
+             // A push in the background is a notice too, which reaches the app when tapped.
+             std::string("> push {\"aps\":{\"alert\":\"今晚八点红包雨\"},\"i\":\"77\"}\na notice shows on the phone's home screen: 今晚八点红包雨 (notice 1 taps it)\n"
+                         "> screen\nthe app is in the background: the phone shows its home screen (foreground brings the app back)\nnotice 1: 今晚八点红包雨\n"),
+             std::string("> notice\ntapped the notice \"今晚八点红包雨\": the app is in front\n> log 3\n"),
              "at 2026-03-01 20:25:00: " + eight + " (a time gone by: at once)\nthe phone hands the app in front its notification: " + eight + "\n",
              std::string("> tap 取消\ntapped \"取消\" on the alert\n> tap 查看\nthe router opens the banner page: type 22, value 1001\n"),
              std::string("> pagepush {\"p\":32,\"u\":\"a-7\"}\nthe router opens the auction a-7\n"),
@@ -825,6 +853,8 @@ TEST_F(ProgramTest, TheRemindersScriptDeliversRemindersAndEachPushAlertOpensItsO
         EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n"
                                                             << result.out;
     EXPECT_EQ(result.out.find("value 2002"), std::string::npos) << result.out;
+    // The push was heard only once its notice was tapped.
+    EXPECT_GT(result.out.find("Push: message \"77\" opened the app\n"), result.out.find("> notice\ntapped the notice \"今晚八点红包雨\"")) << result.out;
 }
 
 // The address example walks the personal tab, the sign-in its address row asks for, and an
@@ -1177,8 +1207,8 @@ TEST_F(ProgramTest, ThePayScriptPaysFromTheH5PayPages)
 TEST_F(ProgramTest, PayPaysThePaymentHandedOverLastAndNamesItsOrder)
 {
     auto script = write("two.txt",
-        "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\norder P77031 alipay\nuntil 正在打开支付宝 10\nback\n"
-        "order P77012 alipay\nuntil 正在打开支付宝 10\npay\nuntil 支付成功 5\nscreen\n");
+        "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\norder P77031 alipay\nforeground\nback\n"
+        "order P77012 alipay\npay\nuntil 支付成功 5\nscreen\n");
     auto result = run({ "--fresh", "--verbose", "--script", script.string() });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     std::smatch paid;
@@ -1236,6 +1266,12 @@ TEST_F(ProgramTest, TheOrderExampleCreatesAndPaysAnOrder)
     auto const two = result.out.find("\"200积分+39.8元\"", first);
     EXPECT_NE(two, std::string::npos) << result.out;
     EXPECT_NE(result.out.find("\"包邮\"", first), std::string::npos) << result.out;
+    // The payment goes to Alipay, which the phone shows until it returns to the app.
+    EXPECT_TRUE(std::regex_search(result.out,
+        std::regex("> tap 提交订单\ntapped Button \"提交订单\"\nthe phone opens Alipay with the order CR\\d+ to pay: \"南极人 纯棉四件套 1\\.8米床\", 39\\.8 yuan\n"
+                   "the app waits in the background while Alipay shows \\(pay, cancel or fail brings it back\\)\n> screen\nthe phone shows Alipay, which the "
+                   "app handed a payment \\(")))
+        << result.out;
     auto const last = result.out.rfind("> screen\n");
     EXPECT_NE(result.out.find("/h5/orders/h5/get_order_list", last), std::string::npos) << result.out.substr(last);
     EXPECT_NE(result.out.find("\"付款成功\"", last), std::string::npos) << result.out.substr(last);
@@ -1248,6 +1284,23 @@ TEST_F(ProgramTest, TheOrderExampleCreatesAndPaysAnOrder)
 // A new account's first order: after registering, the order screen's submit asks for a receiver,
 // the prompt opens the address form, and the address saved there is the receiver at once: the
 // next submit creates the order for it (one address added, no second form) and it is paid.
+// While Alipay shows the payment the app takes no touch: a second 提交订单 is refused with the
+// line that says what the phone shows, and one order is made.
+TEST_F(ProgramTest, WhileAlipayShowsThePaymentASecondSubmitIsRefused)
+{
+    auto const example = readFile(fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/order.txt");
+    auto const submit = example.find("\ntap 提交订单\n");
+    ASSERT_NE(submit, std::string::npos);
+    auto script = write("twice.txt", example.substr(0, submit) + "\ntap 提交订单\ntap 提交订单\n");
+    auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
+    EXPECT_EQ(result.status, 1) << result.out;
+    EXPECT_NE(result.out.find("> tap 提交订单\n! the phone shows Alipay, which the app handed a payment (pay, cancel or fail brings the app back; "
+                              "foreground goes back to the app without an answer)\n! the script stops at line "),
+        std::string::npos)
+        << result.out;
+    EXPECT_EQ(occurrences(result.err, "POST /orders/credits/create"), 1u) << result.err;
+}
+
 TEST_F(ProgramTest, TheNewAccountOrderScriptSetsTheReceiverFromTheSubmitPrompt)
 {
     auto result = runExample("new-account-order.txt", { "--fresh", "--verbose", "--seed", "1" });
@@ -1343,6 +1396,7 @@ TEST_F(ProgramTest, TheConsoleReachScriptWalksThe480PointPhoneAndADayChange)
     for (auto const* line : {
              "] device phone480-6 (iPhone, 320x480 points, system 6.1)\n",
              "]   picture help1@2x.jpg 320x480\n",
+             "] swiped left across ScrollView\n",
              "] dragged ImageView by -320,0\n",
              "] played shake_sound.wav\n",
              "] emptied TextField #100\n",
@@ -1479,11 +1533,18 @@ namespace {
 // The program on a terminal of its own (a pseudo-terminal), typed at as a person would.
 class Terminal {
 public:
-    // `locale` is the terminal's LANG; LC_ALL and LC_CTYPE are cleared so that it holds.
-    explicit Terminal(fs::path const& home, char const* locale = "C.UTF-8")
+    // `locale` is the terminal's LANG; LC_ALL and LC_CTYPE are cleared so that it holds. With
+    // `output`, the program's output goes to that file, its input and errors to the terminal.
+    explicit Terminal(fs::path const& home, char const* locale = "C.UTF-8", fs::path const& output = {})
     {
         m_child = forkpty(&m_fd, nullptr, nullptr, nullptr);
         if (m_child == 0) {
+            if (!output.empty()) {
+                int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                if (file < 0 || dup2(file, STDOUT_FILENO) < 0)
+                    _exit(126);
+                close(file);
+            }
             unsetenv("MIRELLE_HOSTS");
             unsetenv("LC_ALL");
             unsetenv("LC_CTYPE");
@@ -1580,6 +1641,29 @@ TEST_F(ProgramTest, ChineseTypedAtTheTerminalReachesTheCommand)
         terminal.type("quit\r");
         EXPECT_EQ(terminal.exitStatus(), 0) << terminal.seen();
     }
+}
+
+// With its output in a file (mirelle > out.txt), the program still reads the terminal: the
+// prompt and the typing show there, Ctrl-C drops the line typed, a command runs, and Ctrl-D
+// ends the program; the file holds each command as a script's run shows it, and what it said.
+TEST_F(ProgramTest, WithItsOutputInAFileTheTerminalStillDrivesIt)
+{
+    auto const output = m_folder / "out.txt";
+    Terminal terminal(m_folder / "home", "C.UTF-8", output);
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    terminal.type("tap nothing-at-all\x03");
+    ASSERT_TRUE(terminal.expect("^C")) << terminal.seen();
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    terminal.type("dev\t\r");
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    terminal.type("\x04");
+    EXPECT_EQ(terminal.exitStatus(), 0) << terminal.seen();
+    auto const written = readFile(output);
+    EXPECT_EQ(written.rfind("mirelle 0", 0), 0u) << written;
+    EXPECT_NE(written.find("\n> device\ndevice phone568-8 ("), std::string::npos) << written;
+    EXPECT_EQ(written.find("nothing-at-all"), std::string::npos) << "the dropped line ran: " << written;
+    EXPECT_EQ(terminal.seen().find("device phone568-8 ("), std::string::npos) << "the output went to the terminal: " << terminal.seen();
 }
 
 } // namespace

@@ -8,11 +8,16 @@
 #include "platform/ui/PanGesture.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenText.h"
+#include "platform/ui/SwipeGesture.h"
+#include "platform/ui/TextEditing.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextInputTraits.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/ViewTreeDump.h"
 #include "platform/ui/Window.h"
 
 #include <charconv>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <variant>
@@ -32,6 +37,63 @@ std::optional<double> number(std::string const& text)
     return value;
 }
 
+// What a script echoes of `type FIELD TEXT`: a secure field's text as dots.
+std::string typeEcho(Line const& line)
+{
+    if (line.arguments.size() < 2)
+        return line.rest;
+    auto* field = dynamic_cast<ui::TextField*>(findInput(line.arguments[0]).get());
+    if (!field || !field->isSecureTextEntry())
+        return line.rest;
+    std::string text;
+    for (std::size_t index = 1; index < line.arguments.size(); ++index)
+        text += (index > 1 ? " " : "") + line.arguments[index];
+    return line.arguments[0] + " " + ui::TextField::dotsFor(text);
+}
+
+bool type(Console& console, Line const& line)
+{
+    if (line.arguments.size() < 2)
+        return console.fail("usage: type FIELD TEXT (FIELD: a tag, the placeholder or the text)");
+    if (auto alert = alertInTheWay(); !alert.empty())
+        return console.fail("an alert is up (" + alert + "): a finger can't reach the field behind it");
+    auto const& name = line.arguments[0];
+    auto view = findInput(name);
+    if (!view)
+        return console.fail("no field is tagged or named \"" + name + "\"");
+    std::string text;
+    for (std::size_t index = 1; index < line.arguments.size(); ++index)
+        text += (index > 1 ? " " : "") + line.arguments[index];
+    // Key by key, as a person types: an alert the field brings up (a text past its limit) takes
+    // the keyboard away, and the keys after it are never pressed.
+    auto const characters = ui::splitCharacters(text);
+    // A field takes only what its keyboard has keys for (a number pad has digits).
+    auto* const field = dynamic_cast<ui::TextField*>(view.get());
+    auto* const area = dynamic_cast<ui::TextView*>(view.get());
+    auto const keyboard = field ? field->keyboardType() : area ? area->keyboardType()
+                                                               : ui::KeyboardType::Default;
+    for (auto const& character : characters) {
+        if (!ui::keyboardHasKey(keyboard, character))
+            return console.fail("type: " + std::string(ui::keyboardName(keyboard)) + " of " + describeTarget(*view) + " has no key for \"" + character + "\"");
+    }
+    std::size_t typed = 0;
+    std::string alert;
+    for (; typed < characters.size() && alert.empty(); ++typed) {
+        if (field)
+            field->type(characters[typed]);
+        else if (area)
+            area->type(characters[typed]);
+        alert = alertInTheWay();
+    }
+    console.out() << "typed into " << describeTarget(*view);
+    if (!alert.empty() && typed < characters.size())
+        console.out() << ", but an alert came up at character " << typed << " of " << characters.size() << " (" << alert << "); the rest wasn't typed";
+    else if (!alert.empty())
+        console.out() << ", and an alert came up (" << alert << ")";
+    console.out() << '\n';
+    return true;
+}
+
 bool clear(Console& console, Line const& line)
 {
     if (line.arguments.size() != 1)
@@ -39,53 +101,121 @@ bool clear(Console& console, Line const& line)
     auto view = findInput(line.arguments[0]);
     if (!view)
         return console.fail("no field is tagged or named \"" + line.arguments[0] + "\"");
-    // As a person does: the field takes the focus, then all of its text is deleted.
+    // As a person does: the field takes the focus, then all of its text is deleted; the field
+    // may turn that down (a count that can't be empty).
+    std::string left;
     if (auto* field = dynamic_cast<ui::TextField*>(view.get())) {
         field->becomeFirstResponder();
         field->replace({ 0, base::utf16Length(field->text()) }, "");
+        left = field->text();
     } else if (auto* area = dynamic_cast<ui::TextView*>(view.get())) {
         area->becomeFirstResponder();
         area->replace({ 0, base::utf16Length(area->text()) }, "");
+        left = area->text();
     }
-    console.out() << "emptied " << view->className() << (view->tag() ? " #" + std::to_string(view->tag()) : std::string()) << '\n';
+    auto const name = view->className() + (view->tag() ? " #" + std::to_string(view->tag()) : std::string());
+    if (!left.empty())
+        return console.fail("clear: " + name + " kept its text " + ui::quotedText(left) + " (the field turned the deletion down)");
+    console.out() << "emptied " << name << '\n';
     return true;
 }
 
-// A finger put down at `from` (window points), moved to `to` in steps over a quarter second,
-// lifted. As a finger's, the drag goes to the first pan recogniser from the view under the finger
-// outwards that begins for a drag that way: each asks its delegate and its view, which know the
-// drag's velocity (a list that scrolls up and down leaves a sideways drag to the pager around
-// it; a row's swipe menu opens to the left only). Without one the views get the touches.
-void dragFinger(std::shared_ptr<ui::Window> const& window, ui::Point from, ui::Point to)
+// The finger's path from `from` to `to` (window points), in steps over a quarter second.
+struct FingerPath {
+    static constexpr int steps = 10;
+    static constexpr double duration = 0.25;
+    ui::Point from;
+    ui::Point to;
+    ui::Point distance() const { return { to.x - from.x, to.y - from.y }; }
+    ui::Point velocity() const { return { distance().x / duration, distance().y / duration }; }
+};
+
+// As a finger's, a drag goes to the first pan recogniser from the view under the finger outwards
+// that begins for a drag that way: each asks its delegate and its view, which know the drag's
+// velocity (a list that scrolls up and down leaves a sideways drag to the pager around it; a
+// row's swipe menu opens to the left only). Answers the one that began, which then follows the
+// finger to its end; null when none takes the drag.
+std::shared_ptr<ui::PanGesture> panAlong(std::shared_ptr<ui::Window> const& window, FingerPath const& path)
 {
-    constexpr int steps = 10;
-    constexpr double duration = 0.25;
-    ui::Point const distance { to.x - from.x, to.y - from.y };
-    ui::Point const velocity { distance.x / duration, distance.y / duration };
     std::shared_ptr<ui::PanGesture> pan;
-    for (auto view = window->hitTest(from, nullptr); view && !pan; view = view->superview()) {
+    for (auto view = window->hitTest(path.from, nullptr); view && !pan; view = view->superview()) {
         for (auto const& recognizer : view->gestureRecognizers()) {
             auto candidate = std::dynamic_pointer_cast<ui::PanGesture>(recognizer);
-            if (candidate && candidate->isEnabled() && candidate->fire(ui::GestureState::Began, {}, velocity, view->convertPointFromView(from, window.get()))) {
+            if (candidate && candidate->isEnabled()
+                && candidate->fire(ui::GestureState::Began, {}, path.velocity(), view->convertPointFromView(path.from, window.get()))) {
                 pan = candidate;
                 break;
             }
         }
     }
-    if (pan) {
-        for (int step = 1; step <= steps; ++step) {
-            double progress = static_cast<double>(step) / steps;
-            pan->fire(ui::GestureState::Changed, { distance.x * progress, distance.y * progress }, velocity);
-        }
-        pan->fire(ui::GestureState::Ended, distance, velocity);
-        return;
+    if (!pan)
+        return nullptr;
+    auto const distance = path.distance();
+    for (int step = 1; step <= FingerPath::steps; ++step) {
+        double progress = static_cast<double>(step) / FingerPath::steps;
+        pan->fire(ui::GestureState::Changed, { distance.x * progress, distance.y * progress }, path.velocity());
     }
+    pan->fire(ui::GestureState::Ended, distance, path.velocity());
+    return pan;
+}
+
+// A finger put down at `from` (window points), moved to `to`, lifted: a pan recogniser that
+// takes the drag follows it (panAlong); without one the views get the touches.
+void dragFinger(std::shared_ptr<ui::Window> const& window, ui::Point from, ui::Point to)
+{
+    FingerPath const path { from, to };
+    if (panAlong(window, path))
+        return;
     auto touch = ui::Input::beginTouch(window, from);
-    for (int step = 1; step <= steps; ++step) {
-        double progress = static_cast<double>(step) / steps;
+    for (int step = 1; step <= FingerPath::steps; ++step) {
+        double progress = static_cast<double>(step) / FingerPath::steps;
         ui::Input::moveTouch(touch, { from.x + (to.x - from.x) * progress, from.y + (to.y - from.y) * progress });
     }
     ui::Input::endTouch(touch);
+}
+
+// A swipe: the front view with a swipe recogniser for that way takes it; else the finger flicks
+// across the middle of the screen, where a view that follows a finger (a pager, a list) takes it.
+bool swipe(Console& console, Line const& line)
+{
+    static std::map<std::string, unsigned> const directions { { "left", ui::SwipeDirection::Left }, { "right", ui::SwipeDirection::Right },
+        { "up", ui::SwipeDirection::Up }, { "down", ui::SwipeDirection::Down } };
+    auto direction = directions.find(line.rest);
+    if (direction == directions.end())
+        return console.fail("swipe: say left, right, up or down");
+    std::shared_ptr<ui::SwipeGesture> swipe;
+    ui::findShownView([&](ui::View& view) {
+        for (auto const& recognizer : view.gestureRecognizers()) {
+            auto candidate = std::dynamic_pointer_cast<ui::SwipeGesture>(recognizer);
+            if (candidate && candidate->isEnabled() && (candidate->direction() & direction->second)) {
+                swipe = candidate;
+                return true;
+            }
+        }
+        return false;
+    });
+    if (swipe) {
+        swipe->fire(ui::GestureState::Ended);
+        console.out() << "swiped " << line.rest << '\n';
+        return true;
+    }
+    auto const screen = ui::Screen::main().bounds();
+    ui::Point const middle { screen.midX(), screen.midY() };
+    auto const target = ui::Input::hitOnScreen(middle);
+    // Three fifths of the screen's width or height, the way of the swipe.
+    double const across = 0.6 * (direction->second & (ui::SwipeDirection::Left | ui::SwipeDirection::Right) ? screen.width() : screen.height());
+    ui::Point const way { direction->second == ui::SwipeDirection::Left ? -across : direction->second == ui::SwipeDirection::Right ? across
+                                                                                                                                   : 0,
+        direction->second == ui::SwipeDirection::Up ? -across : direction->second == ui::SwipeDirection::Down ? across
+                                                                                                              : 0 };
+    auto const pan = target.window && ui::AlertView::visibleAlerts().empty()
+        ? panAlong(target.window, { target.inWindow, { target.inWindow.x + way.x, target.inWindow.y + way.y } })
+        : nullptr;
+    if (!pan)
+        return console.fail("swipe: nothing on the screen takes a swipe " + line.rest);
+    auto const view = pan->view();
+    console.out() << "swiped " << line.rest << (view ? " across " + ui::nameOfView(*view) : std::string()) << '\n';
+    return true;
 }
 
 bool drag(Console& console, Line const& line)
@@ -172,6 +302,9 @@ bool hit(Console& console, Line const& line)
 
 void addInputCommands(Console& console)
 {
+    console.addCommand(Console::touching({ "swipe", "swipe left|right|up|down",
+        "swipe across the front view that takes swipes that way, else flick a finger across the middle of the screen (pagers, lists)", swipe }));
+    console.addCommand(Console::touching({ "type", "type FIELD TEXT", "type into the field with this tag, placeholder or text, on the keys its keyboard has (a number pad: digits)", type, {}, typeEcho }));
     console.addCommand(Console::touching({ "clear", "clear FIELD", "empty a field (type only adds)", clear }));
     console.addCommand(Console::touching(
         { "drag", "drag TAG|TEXT DX DY", "drag a finger from a view's centre; the view around it that takes a drag that way follows (row menus, pagers, scrollers)", drag }));

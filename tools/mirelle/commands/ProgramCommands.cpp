@@ -346,14 +346,18 @@ void addProgramCommands(Console& console, Boot& boot)
     console.addCommand({ "clock", "clock +N[s|m|h|d]", "move the phone's clock on (or back with -N)", clock });
     console.addCommand({ "background", "background", "the app goes to the background (the home button)",
         [](Console& c, Line const&) {
-            ui::Application::shared().enterBackground();
-            c.out() << "the app is in the background\n";
+            auto& application = ui::Application::shared();
+            auto const other = application.otherAppInFront().name;
+            application.enterBackground();
+            c.out() << (other.empty() ? "the app is in the background\n" : other + " leaves the front: the phone shows its home screen\n");
             return true;
         } });
-    console.addCommand({ "foreground", "foreground", "the app comes back to the front",
+    console.addCommand({ "foreground", "foreground", "the app comes back to the front (from the home screen, or from another app that has not answered)",
         [](Console& c, Line const&) {
-            ui::Application::shared().enterForeground();
-            c.out() << "the app is in front\n";
+            auto& application = ui::Application::shared();
+            auto const other = application.otherAppInFront().name;
+            application.enterForeground();
+            c.out() << "the app is in front" << (other.empty() ? "" : " (" + other + " keeps what it was handed, unanswered)") << '\n';
             return true;
         } });
     console.addCommand({ "server", "server ROLE down|up|slow SECONDS", "a stand-in role stops answering, answers again or answers late",

@@ -131,9 +131,9 @@ TEST_F(ShareRoadTest, OnlyAWeChatShareThatWasSentEarnsTheExtraChance)
 }
 
 // QZone: the popup makes sure QQ is signed in and gives way to the edit page, whose share ends
-// when QQ comes back; a cancelled share earns nothing, a done one the extra chance, whose tip
-// follows QQ's "分享成功". The closed popup, still held here, hears QQ's reply too but reports
-// nothing more.
+// when QQ comes back (QQ's return itself shows no tip); a cancelled share earns nothing, a done
+// one the extra chance and its tip. The closed popup, still held here, hears QQ's reply too but
+// reports nothing more.
 TEST_F(ShareRoadTest, QZoneGoesThroughTheEditPageAndQQsReply)
 {
     kd::KDOAuth2Engine::saveAuthorizeData(kd::KDOAuth2Engine::tencent,
@@ -141,8 +141,7 @@ TEST_F(ShareRoadTest, QZoneGoesThroughTheEditPageAndQQsReply)
     struct Case {
         char const* error;
         int rewards;
-        char const* tip;
-    } const cases[] = { { "-4", 0, "" }, { "0", 1, "分享成功" } };
+    } const cases[] = { { "-4", 0 }, { "0", 1 } };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.error);
 
@@ -165,7 +164,7 @@ TEST_F(ShareRoadTest, QZoneGoesThroughTheEditPageAndQQsReply)
         EXPECT_EQ(rewardRequests(), rewardsBefore);
 
         reply(sdk::QqApi::shareReplyUrl(c.error), "com.tencent.mqq");
-        EXPECT_EQ(testing_support::shownTip(*window), c.tip);
+        EXPECT_EQ(testing_support::shownTip(*window), "");
         clock().advance(1);
         EXPECT_EQ(rewardRequests() - rewardsBefore, c.rewards);
         EXPECT_EQ(navigation->topViewController(), tabs);

@@ -165,8 +165,8 @@ TEST_F(ShareEditPageTest, TheMessageIsTheWordsASpaceAndThePreviewText)
     }
 }
 
-// A QZone share stays until QQ comes back; QQ's answer is told to the user, reaches the opener
-// with tag 2233, and the page goes back.
+// A QZone share stays until QQ comes back; QQ's answer shows no tip, reaches the opener with
+// tag 2233, and the page goes back.
 TEST_F(ShareEditPageTest, QZoneShareEndsWithQQsReply)
 {
     setInstalled(true, true);
@@ -174,9 +174,7 @@ TEST_F(ShareEditPageTest, QZoneShareEndsWithQQsReply)
     struct Case {
         char const* error;
         int status;
-        char const* tip;
-        char const* picture;
-    } const cases[] = { { "0", 0, "分享成功", "tip_ok.png" }, { "-4", 1, "", "" }, { "-2", 2, "分享失败", "tip_error.png" } };
+    } const cases[] = { { "0", 0 }, { "-4", 1 }, { "-2", 2 } };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.error);
         kd::hideTip(*page);
@@ -198,8 +196,7 @@ TEST_F(ShareEditPageTest, QZoneShareEndsWithQQsReply)
         std::make_shared<app::VelmoAppHandler>()->handleOpenURL(net::Url::parse(sdk::QqApi::shareReplyUrl(c.error)), "com.tencent.mqq");
         base::RunLoop::main().runUntilIdle();
         EXPECT_EQ(finished, (std::vector<std::pair<int, int>> { { channel::qZone, c.status } }));
-        EXPECT_EQ(tipText(), c.tip);
-        EXPECT_EQ(tipPicture(), c.picture);
+        EXPECT_EQ(tipText(), "");
         EXPECT_EQ(page->navigationController()->topViewController(), page);
     }
 }

@@ -233,8 +233,10 @@ TEST_F(VelmoAppHandlerTest, OtherUrlsAreAcceptedWithoutActing)
     };
     for (auto const& url : urls) {
         SCOPED_TRACE(url);
+        EXPECT_TRUE(handler->acceptsOpenURL(net::Url::parse(url), "com.example.other"));
         open(url, "com.example.other");
     }
+    EXPECT_FALSE(handler->acceptsOpenURL(nullptr, wechatApp));
     handler->handleOpenURL(nullptr, wechatApp);
     EXPECT_TRUE(handlerPosts().empty());
     EXPECT_FALSE(sdk::Renren::isLoggedIn());
@@ -257,6 +259,7 @@ TEST_F(VelmoAppHandlerTest, CallbacksFromAnotherAppAreRefused)
     LogCapture log;
     for (auto const& c : cases) {
         SCOPED_TRACE(c.url);
+        EXPECT_FALSE(handler->acceptsOpenURL(net::Url::parse(c.url), c.sender));
         open(c.url, c.sender);
     }
     EXPECT_TRUE(handlerPosts().empty());

@@ -196,7 +196,7 @@ TEST_F(SharePickerTests, TheRecordSentComesFromThePreSendBlockWhenThereIsOne)
 }
 
 // QZone hands back to the opener once QQ is signed in (status 1); the share itself is the edit
-// page's. QQ's return after a share reaches every picker as tag 2232, and says how it went.
+// page's. QQ's return after a share reaches every picker as tag 2232, with how it went.
 TEST_F(SharePickerTests, QZoneNeedsTheQQSignInAndQQRepliesReportAsQQFriend)
 {
     setInstalled(true, true);
@@ -219,20 +219,18 @@ TEST_F(SharePickerTests, QZoneNeedsTheQQSignInAndQQRepliesReportAsQQFriend)
     EXPECT_FALSE(picker->shareModel()->qqZoneModel()->useToBind());
     EXPECT_EQ(authorization->authorizeCalls().size(), 1u);
 
+    // QQ's return shows no tip, whatever it says.
     struct Case {
         char const* error;
         int status;
-        char const* tip;
-        char const* picture;
-    } const replies[] = { { "0", 0, "分享成功", "tip_ok.png" }, { "-4", 1, "", "" }, { "-3", 2, "分享失败", "tip_error.png" } };
+    } const replies[] = { { "0", 0 }, { "-4", 1 }, { "-3", 2 } };
     for (auto const& c : replies) {
         SCOPED_TRACE(c.error);
         finishes.clear();
         kd::hideTip(*page);
         reply(sdk::QqApi::shareReplyUrl(c.error), "com.tencent.mqq");
         EXPECT_EQ(finishes, (std::vector<Finish> { { channel::qqFriend, c.status } }));
-        EXPECT_EQ(tipText(), c.tip);
-        EXPECT_EQ(tipPicture(), c.picture);
+        EXPECT_EQ(tipText(), "");
     }
 }
 
