@@ -1372,14 +1372,15 @@ TEST_F(ProgramTest, TheOwnShopScriptBuysTheChosenVariantOnItsH5OrderPage)
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("-> 该款式已售罄或不存在\n"), std::string::npos) << result.out;
     auto const screens = screensOf(result.out);
-    ASSERT_EQ(screens.size(), 3u) << result.out;
+    ASSERT_EQ(screens.size(), 4u) << result.out;
     EXPECT_NE(screens[0].find("/h5/product/880106?"), std::string::npos) << screens[0];
     EXPECT_NE(screens[1].find("/h5/order/confirm.html?product_id=P880106&sku_num=P880106-B-73 \"确认订单\""), std::string::npos) << screens[1];
     for (char const* text : { "款式：天蓝色 73cm", "数量：1", "合计：¥69" })
         EXPECT_NE(result.out.find(text), std::string::npos) << text << "\n"
                                                             << result.out;
     EXPECT_NE(result.out.find("the order's server was told: paid\n"), std::string::npos) << result.out;
-    EXPECT_NE(screens[2].find("\"支付成功\"\n"), std::string::npos) << screens[2];
+    EXPECT_NE(screens[2].find("the phone shows Alipay"), std::string::npos) << screens[2];
+    EXPECT_NE(screens[3].find("\"支付成功\"\n"), std::string::npos) << screens[3];
     // The variant chooser of old is gone: nothing reaches the app's order screen from this page.
     EXPECT_EQ(result.err.find("POST /orders/credits/create"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("GET /h5/order/pay.html?product_id=P880106&sku_num=P880106-B-73&count=1&channel=alipay -> 200"), std::string::npos)

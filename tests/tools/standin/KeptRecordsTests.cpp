@@ -66,6 +66,9 @@ protected:
     {
         auto const url = servers->url(role);
         httplib::Client client(url.substr(0, url.find('/', url.find("//") + 2)));
+        // A new password's hash takes a good part of a second of one core, more on a loaded
+        // instrumented build than the client's default 5 s allow.
+        client.set_read_timeout(60);
         auto reply = std::string(method) == "POST" ? client.Post(rolePath(role, path), params)
                                                    : client.Get(rolePath(role, path), params, httplib::Headers {});
         EXPECT_TRUE(reply) << path;
