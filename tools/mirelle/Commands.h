@@ -91,6 +91,9 @@ std::string awayFromTheApp();
 
 // order, pay, cancel, fail, wechat (commands/PayCommands.cpp).
 void addPayCommands(Console& console);
+// The text between `name="` and the next quote of an Alipay order text ("" when it has no such
+// field; commands/PayCommands.cpp).
+std::string alipayOrderField(std::string const& orderText, std::string const& name);
 // bar (commands/BrandCommands.cpp).
 void addBrandCommands(Console& console);
 

@@ -54,17 +54,6 @@ std::string pictureWords(base::Data const& bytes)
     return std::to_string(bytes.size()) + " bytes that are no picture";
 }
 
-// The text between `name="` and the next quote of an Alipay order text.
-std::string alipayField(std::string const& orderText, std::string const& name)
-{
-    auto const mark = name + "=\"";
-    auto start = orderText.find(mark);
-    if (start == std::string::npos)
-        return {};
-    start += mark.size();
-    return orderText.substr(start, orderText.find('"', start) - start);
-}
-
 void sayWechatMessage(std::ostream& out, sdk::WechatSendMessageRequest const& request)
 {
     char const* const where = request.scene == sdk::WechatScene::timeline ? "in the moments" : "in a chat";
@@ -122,8 +111,8 @@ void sayHandOver(Told& told, ui::Application::OtherApp const& handOver, std::ost
         out << "the phone opens QQ to sign the user in\n";
     } else if (handOver.name == "Alipay" && told.alipayPayments < orders.size()) {
         auto const& text = orders[told.alipayPayments++].orderText;
-        out << "the phone opens Alipay with the order " << alipayField(text, "out_trade_no") << " to pay: " << ui::quotedText(alipayField(text, "subject"))
-            << ", " << alipayField(text, "total_fee") << " yuan\n";
+        out << "the phone opens Alipay with the order " << alipayOrderField(text, "out_trade_no") << " to pay: " << ui::quotedText(alipayOrderField(text, "subject"))
+            << ", " << alipayOrderField(text, "total_fee") << " yuan\n";
     } else {
         out << "the phone opens " << handOver.name << '\n';
     }

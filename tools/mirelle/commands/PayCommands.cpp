@@ -28,17 +28,6 @@ enum class Ending {
     Failed,
 };
 
-// The text between `name="` and the next quote of an Alipay order text.
-std::string orderField(std::string const& orderText, std::string const& name)
-{
-    auto const mark = name + "=\"";
-    auto start = orderText.find(mark);
-    if (start == std::string::npos)
-        return {};
-    start += mark.size();
-    return orderText.substr(start, orderText.find('"', start) - start);
-}
-
 // The payment network tells the merchant's server (the stand-in's buy host) that the order is
 // paid, as Alipay's and WeChat's servers do before the app hears of it.
 void noticePaid(Console& console, base::Dictionary fields)
@@ -74,7 +63,7 @@ std::vector<WaitingPayment> waitingPayments()
     auto const alipayWaiting = alipay.waitingArrivals();
     for (auto const& payment : alipay.payments()) {
         if (payment.arrival && std::ranges::find(alipayWaiting, payment.arrival) != alipayWaiting.end())
-            found.push_back({ true, payment.arrival, orderField(payment.orderText, "out_trade_no") });
+            found.push_back({ true, payment.arrival, alipayOrderField(payment.orderText, "out_trade_no") });
     }
     auto const wechatWaiting = sdk::Wechat::waitingArrivals();
     for (std::size_t index = 0; index < sdk::Wechat::sentPayments().size(); ++index) {
@@ -146,6 +135,16 @@ bool openOrderPage(Console& console, Console::Line const& line)
 }
 
 } // namespace
+
+std::string alipayOrderField(std::string const& orderText, std::string const& name)
+{
+    auto const mark = name + "=\"";
+    auto start = orderText.find(mark);
+    if (start == std::string::npos)
+        return {};
+    start += mark.size();
+    return orderText.substr(start, orderText.find('"', start) - start);
+}
 
 void addPayCommands(Console& console)
 {
