@@ -48,7 +48,7 @@ function(mirelle_test name folder)
 mirelle_add_test_groups(EXECUTABLE [==[$<TARGET_FILE:${name}>]==]
     LIST_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_groups.txt]==]
     WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==]
-    ENVIRONMENT [==[MIRELLE_SOURCE_DIR=${PROJECT_SOURCE_DIR}]==]
+    ENVIRONMENT [==[MIRELLE_SOURCE_DIR=${PROJECT_SOURCE_DIR}]==] MIRELLE_STANDIN_HASH_ROUNDS=1000
     WAITING ${ARG_WAITING})
 ")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")

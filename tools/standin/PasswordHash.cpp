@@ -7,6 +7,7 @@
 #include <openssl/rand.h>
 
 #include <array>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -15,9 +16,20 @@ namespace standin {
 namespace {
 
 constexpr char const* hashScheme = "pbkdf2-sha256";
-// The rounds a new hash takes; a kept hash says its own.
-constexpr long long hashRounds = 600000;
+// The rounds a new hash takes, unless MIRELLE_STANDIN_HASH_ROUNDS says otherwise; a kept hash
+// says its own.
+constexpr long long defaultHashRounds = 600000;
 constexpr long long mostRounds = 10000000;
+
+long long hashRounds()
+{
+    char const* const set = std::getenv("MIRELLE_STANDIN_HASH_ROUNDS");
+    if (!set || !*set)
+        return defaultHashRounds;
+    char* end = nullptr;
+    long long const rounds = std::strtoll(set, &end, 10);
+    return *end == '\0' && rounds >= 1 && rounds <= mostRounds ? rounds : defaultHashRounds;
+}
 constexpr std::size_t saltBytes = 16;
 constexpr std::size_t hashBytes = 32;
 
@@ -60,12 +72,13 @@ base::Value hashPassword(std::string const& password)
     std::vector<std::uint8_t> salt(saltBytes);
     if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1)
         return {};
-    auto hash = derive(password, salt, hashRounds);
+    auto const rounds = hashRounds();
+    auto hash = derive(password, salt, rounds);
     if (!hash)
         return {};
     return base::Dictionary {
         { "scheme", hashScheme },
-        { "rounds", hashRounds },
+        { "rounds", rounds },
         { "salt", base::hexText(salt) },
         { "hash", base::hexText(*hash) },
     };
