@@ -28,23 +28,9 @@ std::shared_ptr<QNMyCouponModel> QNMyCouponVCL::couponModel() const
     return std::dynamic_pointer_cast<QNMyCouponModel>(model());
 }
 
-void QNMyCouponVCL::buildSceneViews()
-{
-    if (tableView())
-        return;
-    auto root = view();
-    auto table = ui::TableView::create(root->bounds(), ui::TableViewStyle::Plain);
-    table->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
-    table->setSeparatorStyle(ui::TableSeparatorStyle::None);
-    root->addSubview(table);
-    setTableView(table);
-    auto self = std::static_pointer_cast<QNMyCouponVCL>(shared_from_this());
-    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
-}
-
 void QNMyCouponVCL::viewDidLoad()
 {
-    buildSceneViews();
+    // The deal-list base makes the table (no separators, this page its delegate).
     VelmoDealListVCL::viewDidLoad();
     qnAddBackButton();
     qnNaviTitleTextLabel(titleText);

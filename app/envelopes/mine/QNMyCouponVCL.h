@@ -37,9 +37,6 @@ public:
     void cellSelected(QNMyCouponCell& cell) override;
 
     std::shared_ptr<QNMyCouponModel> couponModel() const;
-
-private:
-    void buildSceneViews();
 };
 
 } // namespace app
