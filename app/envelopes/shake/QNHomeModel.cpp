@@ -39,12 +39,9 @@ std::optional<int> countOf(base::Value const& value, char const* key)
 {
     if (value.isNil())
         return std::nullopt;
-    auto number = jsonread::wholeNumberOf(value);
-    if (number && (*number < 0 || *number > std::numeric_limits<int>::max()))
-        number.reset();
-    if (!number)
-        jsonread::noteDropped("QNHomeModel", std::string(key) + " values out of range or of the wrong kind");
-    return number ? std::optional<int>(static_cast<int>(*number)) : std::nullopt;
+    auto const number = jsonread::shownNumber(value, std::numeric_limits<int>::max(), jsonread::NoNumber::Unknown, "QNHomeModel",
+        std::string(key) + " values out of range or of the wrong kind");
+    return number >= 0 ? std::optional<int>(number) : std::nullopt;
 }
 
 void storeInt(base::Value const& reply, char const* key, int& property)
