@@ -7,7 +7,6 @@
 #include "app/envelopes/shake/QNGetFendraView.h"
 #include "app/envelopes/shake/QNHomeCenterVCL.h"
 #include "app/envelopes/shake/QNHomeModel.h"
-#include "app/envelopes/shake/QNShakeBindFlow.h"
 #include "app/envelopes/shake/QNShakeClaimFlow.h"
 #include "app/envelopes/shake/QNShakeSounds.h"
 #include "app/navigation/VelmoForwardSegue.h"

@@ -4,7 +4,6 @@
 #include "app/core/VelmoFunctions.h"
 #include "app/envelopes/records/QNCouponVo.h"
 #include "app/envelopes/shake/QNHomeModel.h"
-#include "app/envelopes/shake/QNShakeBindFlow.h"
 #include "app/envelopes/shake/QNShakeFlowHost.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"

@@ -3,7 +3,6 @@
 #include "app/core/VelmoUtil.h"
 #include "app/envelopes/records/QNCouponVo.h"
 #include "app/envelopes/shake/QNHomeModel.h"
-#include "app/envelopes/shake/QNShakeBindFlow.h"
 #include "app/envelopes/shake/QNShakeFlowHost.h"
 #include "app/navigation/QNForwardPages.h"
 #include "app/navigation/VelmoForwardSegue.h"
