@@ -1,12 +1,12 @@
 #include "app/deallists/VelmoDealListCell.h"
 
+#include "app/deallists/DealTileRows.h"
 #include "app/deallists/QNDealListBaseCell.h"
 #include "app/deallists/VelmoDealListItem.h"
 #include "app/deallists/VelmoDealListItemView.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDImageView.h"
-#include "platform/base/BindWeak.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Button.h"
 
@@ -40,10 +40,7 @@ void VelmoDealListCell::initWithStyle(ui::TableCellStyle style, std::optional<st
     if (auto content = scrollViewContentView())
         content->addSubview(item);
     m_itemView = item;
-    base::NotificationCenter::defaultCenter().addObserver(base::weakFrom(this), VelmoFavoriteDealDidChangeNotification, nullptr,
-        base::bindWeak(this, [](auto const& cell, base::Notification const&) {
-            cell->resetMenuButton();
-        }));
+    dealtiles::followFavoriteChanges(*this, [this] { resetMenuButton(); });
 }
 
 void VelmoDealListCell::setObject(base::Value const& object)
