@@ -5,7 +5,6 @@
 #include "app/navigation/QNScreenChrome.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "framework/KDUI/UIColorHex.h"
-#include "framework/Network/KDErrorDescription.h"
 #include "platform/base/BindWeak.h"
 #include "platform/ui/TableView.h"
 
