@@ -220,6 +220,15 @@ std::string Console::echoed(std::string const& line) const
     return line.substr(0, nameEnd) + " " + command->echo(parsed);
 }
 
+bool Console::echo(std::string const& text)
+{
+    auto const line = trimmed(text);
+    if (line.empty() || line[0] == '#')
+        return false;
+    m_out << "> " << echoed(line) << '\n';
+    return true;
+}
+
 Console::Result Console::execute(std::string const& text)
 {
     auto line = trimmed(text);
@@ -264,11 +273,9 @@ int Console::runScript(std::istream& script)
     int number = 0;
     while (std::getline(script, line)) {
         ++number;
-        auto text = trimmed(line);
-        if (text.empty() || text[0] == '#')
+        if (!echo(line))
             continue;
-        m_out << "> " << echoed(text) << '\n';
-        auto result = execute(text);
+        auto result = execute(line);
         if (result == Result::Quit)
             return 0;
         if (result == Result::Failed) {
@@ -419,10 +426,8 @@ int Console::runInteractive(int inputFd)
         if (!plain)
             rl_callback_handler_remove();
         inputWatch.reset();
-        if (line && !outputIsTerminal) {
-            if (auto text = trimmed(*line); !text.empty() && text[0] != '#')
-                m_out << "> " << echoed(text) << '\n';
-        }
+        if (line && !outputIsTerminal)
+            echo(*line);
         if (!line || execute(*line) == Result::Quit)
             break;
         prompt();
@@ -440,10 +445,10 @@ int Console::runInteractive(int inputFd)
     if (editorOut) {
         std::fputs("\n", editorOut);
         std::fflush(editorOut);
-    }
-    if (editorOut && !outputIsTerminal) {
-        rl_outstream = nullptr;
-        std::fclose(editorOut);
+        if (!outputIsTerminal) {
+            rl_outstream = nullptr;
+            std::fclose(editorOut);
+        }
     }
     m_out.flush();
     return 0;

@@ -111,6 +111,9 @@ public:
 private:
     Command const* find(std::string const& name) const;
     std::string echoed(std::string const& line) const;
+    // Writes a command's line as a script's run shows it ("> line", through echoed()); false,
+    // writing nothing, for a blank line or a comment.
+    bool echo(std::string const& line);
 
     void settle();
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
-#include <vector>
 
 // The program's runs of a person's account: the shake and its claim, sign-in, registration and
 // web authorisation, the personal centre, coupons, reminders, shares, the configuration's
@@ -137,8 +136,7 @@ TEST_F(ProgramTest, TheAuthorisationScriptKeepsAWeiboToken)
 // was given, and the phone shows WeChat until it answers.
 TEST_F(ProgramTest, TheShareScriptAsksForTheExtraChanceOnlyAfterASentShare)
 {
-    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/share-envelope.txt";
-    auto result = run({ "--fresh", "--verbose", "--script", script.string() });
+    auto result = runExample("share-envelope.txt", { "--fresh", "--verbose" });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     auto const first = result.err.find("[envelope] GET /api/v2/shareprize");
     ASSERT_NE(first, std::string::npos) << result.err;

@@ -4,7 +4,6 @@
 #include "tests/support/TestServer.h"
 #include "tests/tools/mirelle/ProgramTest.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -15,8 +14,6 @@
 // The program's runs of the deals: the deal lists and the envelope area's pages, the brand sales,
 // the deal pages and the lists' pictures.
 namespace {
-
-namespace fs = std::filesystem;
 
 using mirelle_testing::occurrences;
 using mirelle_testing::ProgramRun;
@@ -282,19 +279,14 @@ TEST_F(ProgramTest, ADealListOfAbsurdNumbersAsksForFewPagesThenWaitsForATap)
 // and back to the brands.
 TEST_F(ProgramTest, TheBrandScriptPagesTheBrandsAndOpensABrandsDeals)
 {
-    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/brand-sales.txt";
-    auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
+    auto result = runExample("brand-sales.txt", { "--fresh", "--verbose", "--seed", "1" });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     for (char const* request : { "[envelope] GET /api/v1/brand/branddeals?tag=&page=1&per_page=20&counts=2",
              "[envelope] GET /api/v1/brand/branddeals?tag=&page=2&per_page=20&counts=2",
              "[envelope] GET /api/v1/brand/getdealsbyid?page=1&per_page=20&brand_id=301" })
         EXPECT_NE(result.err.find(request), std::string::npos) << request << "\n"
                                                                << result.err;
-    auto screens = std::vector<std::string>();
-    for (std::size_t at = result.out.find("> screen\n"); at != std::string::npos; at = result.out.find("> screen\n", at + 1)) {
-        auto end = result.out.find("\n> ", at + 1);
-        screens.push_back(result.out.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at));
-    }
+    auto const screens = screensOf(result.out);
     ASSERT_EQ(screens.size(), 5u) << result.out;
     EXPECT_NE(screens[0].find("  \"韩都衣舍\"\n"), std::string::npos) << screens[0];
     EXPECT_NE(screens[0].find("\"共23款\""), std::string::npos) << screens[0];

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
-#include <vector>
 
 // The program's runs of buying: addresses, the order screen, payments through the H5 pay pages and
 // Alipay, the own shop's order page, and what the servers remember of them across a restart.
@@ -86,8 +85,7 @@ TEST_F(ProgramTest, TheServersRememberTheAccountItsEnvelopesAddressAndOrdersAcro
 // and fails one without WeChat; the signing keys the pay records carry never reach the log.
 TEST_F(ProgramTest, ThePayScriptPaysFromTheH5PayPages)
 {
-    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/pay.txt";
-    auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
+    auto result = runExample("pay.txt", { "--fresh", "--verbose", "--seed", "1" });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     auto const paid = result.out.find("the order's server was told: paid\n");
     ASSERT_NE(paid, std::string::npos) << result.out;
@@ -122,8 +120,7 @@ TEST_F(ProgramTest, PayPaysThePaymentHandedOverLastAndNamesItsOrder)
 // H5 order list.
 TEST_F(ProgramTest, TheOrderExampleCreatesAndPaysAnOrder)
 {
-    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/order.txt";
-    auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
+    auto result = runExample("order.txt", { "--fresh", "--verbose", "--seed", "1" });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     auto const first = result.out.find("\"100积分+19.9元\"");
     ASSERT_NE(first, std::string::npos) << result.out;
@@ -150,7 +147,7 @@ TEST_F(ProgramTest, TheOrderExampleCreatesAndPaysAnOrder)
 // line that says what the phone shows, and one order is made.
 TEST_F(ProgramTest, WhileAlipayShowsThePaymentASecondSubmitIsRefused)
 {
-    auto const example = readFile(fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/order.txt");
+    auto const example = readFile(examplePath("order.txt"));
     auto const submit = example.find("\ntap 提交订单\n");
     ASSERT_NE(submit, std::string::npos);
     auto script = write("twice.txt", example.substr(0, submit) + "\ntap 提交订单\ntap 提交订单\n");
@@ -232,8 +229,7 @@ TEST_F(ProgramTest, TheOrderReceiverScriptOrdersOnlyWhatTheScreenShows)
 // variant.
 TEST_F(ProgramTest, TheOwnShopScriptBuysTheChosenVariantOnItsH5OrderPage)
 {
-    auto script = fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/own-shop-order.txt";
-    auto result = run({ "--fresh", "--verbose", "--seed", "1", "--script", script.string() });
+    auto result = runExample("own-shop-order.txt", { "--fresh", "--verbose", "--seed", "1" });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("-> 该款式已售罄或不存在\n"), std::string::npos) << result.out;
     auto const screens = screensOf(result.out);

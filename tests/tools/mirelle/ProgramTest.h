@@ -125,12 +125,15 @@ protected:
         return result;
     }
 
+    // The example script `name` of the program's examples.
+    static fs::path examplePath(std::string const& name) { return fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples" / name; }
+
     // Runs the example script `name` of the program's examples after the other arguments.
-    ProgramRun runExample(std::string const& name, std::vector<std::string> arguments)
+    ProgramRun runExample(std::string const& name, std::vector<std::string> arguments, std::string const& hostsFile = {})
     {
         arguments.push_back("--script");
-        arguments.push_back((fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples" / name).string());
-        return run(arguments);
+        arguments.push_back(examplePath(name).string());
+        return run(arguments, hostsFile);
     }
 
     // Each screen the program printed: from a "> screen" command up to the next command.

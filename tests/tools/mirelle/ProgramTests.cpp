@@ -101,7 +101,7 @@ TEST_F(ProgramTest, NoLaunchShowsTheStartAdvertWhichTheStartupEntryShowsThenTheL
                          write("first.txt", "screen\ntap 取消\nswipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\nstartup\nwait 2\n").string() },
         hosts);
     ASSERT_EQ(first.status, 0) << first.out << first.err;
-    auto second = run({ "--script", (fs::path(MIRELLE_SOURCE_DIR) / "tools/mirelle/examples/start-advert.txt").string() }, hosts);
+    auto second = runExample("start-advert.txt", {}, hosts);
     ::unsetenv("MIRELLE_STANDIN_OFFER_VERSION");
     ASSERT_EQ(second.status, 0) << second.out << second.err;
     EXPECT_NE(first.out.find("no start banner is stored yet"), std::string::npos) << first.out;

@@ -37,6 +37,25 @@ std::optional<double> number(std::string const& text)
     return value;
 }
 
+// The TEXT of `type FIELD TEXT`: the words after the field's name, joined by a space.
+std::string typedText(Line const& line)
+{
+    std::string text;
+    for (std::size_t index = 1; index < line.arguments.size(); ++index)
+        text += (index > 1 ? " " : "") + line.arguments[index];
+    return text;
+}
+
+// Runs `act` on the field or text view `view` is (what findInput finds): both edit text as
+// EditableText does, over different bases, so `act` takes either.
+template<typename Act>
+decltype(auto) onInput(ui::View& view, Act&& act)
+{
+    if (auto* field = dynamic_cast<ui::TextField*>(&view))
+        return act(*field);
+    return act(dynamic_cast<ui::TextView&>(view));
+}
+
 // What a script echoes of `type FIELD TEXT`: a secure field's text as dots.
 std::string typeEcho(Line const& line)
 {
@@ -45,10 +64,7 @@ std::string typeEcho(Line const& line)
     auto* field = dynamic_cast<ui::TextField*>(findInput(line.arguments[0]).get());
     if (!field || !field->isSecureTextEntry())
         return line.rest;
-    std::string text;
-    for (std::size_t index = 1; index < line.arguments.size(); ++index)
-        text += (index > 1 ? " " : "") + line.arguments[index];
-    return line.arguments[0] + " " + ui::TextField::dotsFor(text);
+    return line.arguments[0] + " " + ui::TextField::dotsFor(typedText(line));
 }
 
 bool type(Console& console, Line const& line)
@@ -61,17 +77,11 @@ bool type(Console& console, Line const& line)
     auto view = findInput(name);
     if (!view)
         return console.fail("no field is tagged or named \"" + name + "\"");
-    std::string text;
-    for (std::size_t index = 1; index < line.arguments.size(); ++index)
-        text += (index > 1 ? " " : "") + line.arguments[index];
     // Key by key, as a person types: an alert the field brings up (a text past its limit) takes
     // the keyboard away, and the keys after it are never pressed.
-    auto const characters = ui::splitCharacters(text);
+    auto const characters = ui::splitCharacters(typedText(line));
     // A field takes only what its keyboard has keys for (a number pad has digits).
-    auto* const field = dynamic_cast<ui::TextField*>(view.get());
-    auto* const area = dynamic_cast<ui::TextView*>(view.get());
-    auto const keyboard = field ? field->keyboardType() : area ? area->keyboardType()
-                                                               : ui::KeyboardType::Default;
+    auto const keyboard = onInput(*view, [](auto& input) { return input.keyboardType(); });
     for (auto const& character : characters) {
         if (!ui::keyboardHasKey(keyboard, character))
             return console.fail("type: " + std::string(ui::keyboardName(keyboard)) + " of " + describeTarget(*view) + " has no key for \"" + character + "\"");
@@ -79,10 +89,7 @@ bool type(Console& console, Line const& line)
     std::size_t typed = 0;
     std::string alert;
     for (; typed < characters.size() && alert.empty(); ++typed) {
-        if (field)
-            field->type(characters[typed]);
-        else if (area)
-            area->type(characters[typed]);
+        onInput(*view, [&](auto& input) { input.type(characters[typed]); });
         alert = alertInTheWay();
     }
     console.out() << "typed into " << describeTarget(*view);
@@ -103,16 +110,11 @@ bool clear(Console& console, Line const& line)
         return console.fail("no field is tagged or named \"" + line.arguments[0] + "\"");
     // As a person does: the field takes the focus, then all of its text is deleted; the field
     // may turn that down (a count that can't be empty).
-    std::string left;
-    if (auto* field = dynamic_cast<ui::TextField*>(view.get())) {
-        field->becomeFirstResponder();
-        field->replace({ 0, base::utf16Length(field->text()) }, "");
-        left = field->text();
-    } else if (auto* area = dynamic_cast<ui::TextView*>(view.get())) {
-        area->becomeFirstResponder();
-        area->replace({ 0, base::utf16Length(area->text()) }, "");
-        left = area->text();
-    }
+    auto const left = onInput(*view, [](auto& input) {
+        input.becomeFirstResponder();
+        input.replace({ 0, base::utf16Length(input.text()) }, "");
+        return input.text();
+    });
     auto const name = view->className() + (view->tag() ? " #" + std::to_string(view->tag()) : std::string());
     if (!left.empty())
         return console.fail("clear: " + name + " kept its text " + ui::quotedText(left) + " (the field turned the deletion down)");
@@ -126,7 +128,7 @@ struct FingerPath {
     static constexpr double duration = 0.25;
     ui::Point from;
     ui::Point to;
-    ui::Point distance() const { return { to.x - from.x, to.y - from.y }; }
+    ui::Point distance() const { return to - from; }
     ui::Point velocity() const { return { distance().x / duration, distance().y / duration }; }
 };
 
@@ -178,16 +180,23 @@ void dragFinger(std::shared_ptr<ui::Window> const& window, ui::Point from, ui::P
 // across the middle of the screen, where a view that follows a finger (a pager, a list) takes it.
 bool swipe(Console& console, Line const& line)
 {
-    static std::map<std::string, unsigned> const directions { { "left", ui::SwipeDirection::Left }, { "right", ui::SwipeDirection::Right },
-        { "up", ui::SwipeDirection::Up }, { "down", ui::SwipeDirection::Down } };
-    auto direction = directions.find(line.rest);
-    if (direction == directions.end())
+    // Each way: the recognisers' direction, and the finger's, as a step on each axis.
+    struct Way {
+        unsigned direction;
+        ui::Point step;
+    };
+    static std::map<std::string, Way> const ways { { "left", { ui::SwipeDirection::Left, { -1, 0 } } },
+        { "right", { ui::SwipeDirection::Right, { 1, 0 } } }, { "up", { ui::SwipeDirection::Up, { 0, -1 } } },
+        { "down", { ui::SwipeDirection::Down, { 0, 1 } } } };
+    auto const found = ways.find(line.rest);
+    if (found == ways.end())
         return console.fail("swipe: say left, right, up or down");
+    auto const& way = found->second;
     std::shared_ptr<ui::SwipeGesture> swipe;
     ui::findShownView([&](ui::View& view) {
         for (auto const& recognizer : view.gestureRecognizers()) {
             auto candidate = std::dynamic_pointer_cast<ui::SwipeGesture>(recognizer);
-            if (candidate && candidate->isEnabled() && (candidate->direction() & direction->second)) {
+            if (candidate && candidate->isEnabled() && (candidate->direction() & way.direction)) {
                 swipe = candidate;
                 return true;
             }
@@ -203,13 +212,9 @@ bool swipe(Console& console, Line const& line)
     ui::Point const middle { screen.midX(), screen.midY() };
     auto const target = ui::Input::hitOnScreen(middle);
     // Three fifths of the screen's width or height, the way of the swipe.
-    double const across = 0.6 * (direction->second & (ui::SwipeDirection::Left | ui::SwipeDirection::Right) ? screen.width() : screen.height());
-    ui::Point const way { direction->second == ui::SwipeDirection::Left ? -across : direction->second == ui::SwipeDirection::Right ? across
-                                                                                                                                   : 0,
-        direction->second == ui::SwipeDirection::Up ? -across : direction->second == ui::SwipeDirection::Down ? across
-                                                                                                              : 0 };
+    double const across = 0.6 * (way.step.x != 0 ? screen.width() : screen.height());
     auto const pan = target.window && ui::AlertView::visibleAlerts().empty()
-        ? panAlong(target.window, { target.inWindow, { target.inWindow.x + way.x, target.inWindow.y + way.y } })
+        ? panAlong(target.window, { target.inWindow, target.inWindow + ui::Point { way.step.x * across, way.step.y * across } })
         : nullptr;
     if (!pan)
         return console.fail("swipe: nothing on the screen takes a swipe " + line.rest);

@@ -5,7 +5,6 @@
 #include "platform/net/Url.h"
 #include "platform/sdk/Alipay.h"
 #include "platform/sdk/QqApi.h"
-#include "platform/sdk/QqAuthorization.h"
 #include "platform/sdk/Wechat.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Image.h"
