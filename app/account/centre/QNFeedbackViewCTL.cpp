@@ -28,9 +28,15 @@ namespace {
 constexpr double barHeight = 44;
 constexpr long borderHex = 0xD1D1D1;
 
+// The form's bar lies below the status bar from system 7, at the top before.
+double barTop()
+{
+    return kd::isIOS7OrLater() ? 20 : 0;
+}
+
 double barBottom()
 {
-    return barHeight + (kd::isIOS7OrLater() ? 20 : 0);
+    return barTop() + barHeight;
 }
 
 std::shared_ptr<ui::Label> titleLabel(ui::Rect frame, char const* text)
@@ -151,7 +157,7 @@ void QNFeedbackViewCTL::addBackButton()
     QNTableVCL::addBackButton();
     auto bar = kdNavigatorView();
     auto frame = bar->frame();
-    frame.origin.y = kd::isIOS7OrLater() ? 20 : 0;
+    frame.origin.y = barTop();
     frame.size.height = barHeight;
     bar->setFrame(frame);
 }

@@ -235,9 +235,9 @@ void VelmoPaymentCreateOrderVCL::handlePlusBtnAction()
 void VelmoPaymentCreateOrderVCL::submitAction()
 {
     auto protector = shared_from_this();
-    auto const& receiver = m_model->receiver();
-    if (!receiver || !receiver->hasServerId()) {
-        auto alert = EFAlertView::create(std::string(alertTitle), std::string(noReceiverText),
+    auto const problem = m_model->orderProblem();
+    if (problem == VelmoPaymentCreateOrderModel::noReceiverMessage) {
+        auto alert = EFAlertView::create(std::string(alertTitle), *problem,
             std::static_pointer_cast<EFAlertViewDelegate>(std::static_pointer_cast<VelmoPaymentCreateOrderVCL>(protector)), 0, { "确定", "取消" });
         if (auto detail = alert->detailLabel())
             detail->setTextAlignment(ui::TextAlignment::Center);
@@ -245,7 +245,7 @@ void VelmoPaymentCreateOrderVCL::submitAction()
         alert->show();
         return;
     }
-    if (auto problem = m_model->orderProblem())
+    if (problem)
         return showErrorAlert(alertTitle, *problem);
     qnShowPopupLoadingView(std::string(loadingText), /*fullScreen=*/true);
     auto weak = base::weakFrom(this);
@@ -387,13 +387,15 @@ void VelmoPaymentCreateOrderVCL::takeChosenAddress(std::shared_ptr<VelmoAddressL
     // given: the placeholder of an order without an address, or a receiver it no longer lists.
     // Once it has loaded, its rows are the user's addresses as they stand; before that an address
     // is taken as it is.
-    auto const listed = [&list](VelmoAddressListVo const& given) -> std::shared_ptr<VelmoAddressListVo> {
-        return list.hasLoadedList() ? list.listedAddress(given.idStr) : nullptr;
-    };
-    if (address && address->hasServerId() && (!list.hasLoadedList() || listed(*address))) {
-        auto current = listed(*address);
-        m_model->setReceiver(current ? current : address);
-    } else if (auto const& receiver = m_model->receiver(); receiver && list.hasLoadedList() && !listed(*receiver)) {
+    bool const loaded = list.hasLoadedList();
+    if (address && address->hasServerId()) {
+        auto listed = loaded ? list.listedAddress(address->idStr) : nullptr;
+        if (!loaded || listed) {
+            m_model->setReceiver(listed ? listed : address);
+            return loadItems();
+        }
+    }
+    if (auto const& receiver = m_model->receiver(); receiver && loaded && !list.listedAddress(receiver->idStr)) {
         // Deleted meanwhile: the receiver is chosen again, as when the screen opened.
         m_model->setReceiver(nullptr);
         loadItems();

@@ -57,7 +57,6 @@ public:
     static constexpr char const* loadingText = "正在加载";
     static constexpr char const* totalsFormat = "%@积分+%@元";
     static constexpr char const* alertTitle = "提示";
-    static constexpr char const* noReceiverText = "请设置收货人信息，以便将商品邮寄给你";
     static constexpr char const* noWeixinText = "您还没有安装微信的客户端，请先装。";
     static constexpr char const* paidTitle = "付款成功";
     static constexpr char const* notIntegerText = "数量必须为整数";

@@ -7,7 +7,6 @@
 #include "platform/base/FileManager.h"
 #include "platform/base/Log.h"
 #include "platform/base/Sandbox.h"
-#include "platform/base/Text.h"
 #include "platform/net/Url.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -81,8 +80,7 @@ extern "C" void onFatalSignal(int signalNumber)
             ::rename(reportTemporary, reportFile);
         }
     }
-    for (int fatal : fatalSignals)
-        std::signal(fatal, SIG_DFL);
+    KDErrorLog::resetSignalHandlers();
     ::raise(signalNumber);
 }
 

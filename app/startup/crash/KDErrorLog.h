@@ -69,7 +69,8 @@ public:
     // Installs the fatal-signal handlers for the rest of the process, writing to the given file
     // (the sandbox's by default). Only async-signal-safe calls are made in the handler.
     static void installSignalHandlers(std::optional<std::string> const& path = std::nullopt);
-    // Puts back the default action of the signals.
+    // Puts back the default action of the signals. The handler calls it too, so it stays
+    // async-signal-safe.
     static void resetSignalHandlers();
     // At a start: the signal a handled crash left, when there is one, is handled now (once: the
     // file is removed as it is read); the log that offers it is kept until the user has answered.
