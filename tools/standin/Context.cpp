@@ -92,6 +92,20 @@ long long today()
     return daysFromCivil(parts.tm_year + 1900, static_cast<unsigned>(parts.tm_mon + 1), static_cast<unsigned>(parts.tm_mday));
 }
 
+// The first deal of data/deals.json, then of the brand sales' own (data/brands.json "deals"),
+// that `matches`; null when none does.
+template<class Matches>
+base::Value const* firstSampleDeal(Context& context, Matches const& matches)
+{
+    for (auto const* file : { "deals", "brands" }) {
+        for (auto const& deal : context.data(file)["deals"].array()) {
+            if (matches(deal))
+                return &deal;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 Context::Context(std::filesystem::path dataFolder, std::uint64_t seed)
@@ -103,24 +117,13 @@ Context::Context(std::filesystem::path dataFolder, std::uint64_t seed)
 
 base::Value const* Context::sampleDeal(long long id)
 {
-    for (auto const* file : { "deals", "brands" }) {
-        for (auto const& deal : data(file)["deals"].array()) {
-            if (deal.isDictionary() && deal["id"].toInt64() == id)
-                return &deal;
-        }
-    }
-    return nullptr;
+    return firstSampleDeal(*this, [id](base::Value const& deal) { return deal.isDictionary() && deal["id"].toInt64() == id; });
 }
 
 base::Value const* Context::sampleShop(long long id)
 {
-    for (auto const* file : { "deals", "brands" }) {
-        for (auto const& deal : data(file)["deals"].array()) {
-            if (deal["shop"]["id"].toInt64() == id)
-                return &deal["shop"];
-        }
-    }
-    return nullptr;
+    auto const* deal = firstSampleDeal(*this, [id](base::Value const& deal) { return deal["shop"]["id"].toInt64() == id; });
+    return deal ? &(*deal)["shop"] : nullptr;
 }
 
 base::Value const& Context::data(std::string const& name)

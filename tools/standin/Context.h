@@ -25,12 +25,7 @@ public:
     // Where the servers keep what a real server keeps across its starts (accounts, sessions,
     // addresses, orders, envelopes, favourites); empty when nothing is kept. Set before the
     // servers serve.
-    std::filesystem::path const& keptFolder() const { return m_keptFolder; }
-    void setKeptFolder(std::filesystem::path folder)
-    {
-        m_keptFolder = folder;
-        m_store.setFolder(std::move(folder));
-    }
+    void setKeptFolder(std::filesystem::path folder) { m_store.setFolder(std::move(folder)); }
     // The records kept in that folder, a file per route group.
     ServerStore& store() { return m_store; }
     std::uint64_t seed() const { return m_seed; }
@@ -90,7 +85,6 @@ private:
     base::Value read(std::string const& name) const;
 
     std::filesystem::path m_dataFolder;
-    std::filesystem::path m_keptFolder;
     ServerStore m_store;
     std::uint64_t m_seed;
 

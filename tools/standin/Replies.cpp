@@ -1,6 +1,7 @@
 #include "tools/standin/Replies.h"
 
 #include "platform/base/Json.h"
+#include "platform/base/Text.h"
 #include "tools/standin/Standin.h"
 
 #include <cctype>
@@ -62,6 +63,11 @@ std::string htmlPage(std::string_view title, std::string_view body)
     std::string page = "<html><head><meta charset=\"utf-8\"><title>";
     page.append(title).append("</title></head><body>").append(body);
     return page + "</body></html>";
+}
+
+std::string scriptJson(base::Value const& value)
+{
+    return base::replaceAll(base::writeJson(value).value_or("null"), "</", "<\\/");
 }
 
 void replyHtml(httplib::Response& response, std::string const& page, int status)

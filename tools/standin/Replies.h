@@ -21,6 +21,9 @@ std::string parameter(httplib::Request const& request, char const* name);
 
 // A web page in UTF-8. Title and body go in as they stand: escape what comes from data.
 std::string htmlPage(std::string_view title, std::string_view body);
+// `value` as JSON for a page's script block, "</" written "<\/" so it can't end the block;
+// "null" for a value that can't be JSON.
+std::string scriptJson(base::Value const& value);
 // Sets `page` as the reply body, as HTML.
 void replyHtml(httplib::Response& response, std::string const& page, int status = 200);
 // A setting of the app's ApplicationConfig ("weiboRedirectUrl"), "" when it has none.

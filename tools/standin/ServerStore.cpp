@@ -58,12 +58,21 @@ base::Dictionary ServerStore::records(std::string const& name)
 
 bool ServerStore::keep(std::string const& name, std::string const& key, base::Value record)
 {
+    base::Dictionary change;
+    change.set(key, std::move(record));
+    return keep(name, std::move(change));
+}
+
+bool ServerStore::keep(std::string const& name, base::Dictionary changes)
+{
     std::lock_guard lock(m_mutex);
     auto& records = loaded(name);
-    if (record.isNil())
-        records.remove(key);
-    else
-        records.set(key, std::move(record));
+    for (auto& [key, record] : changes) {
+        if (record.isNil())
+            records.remove(key);
+        else
+            records.set(key, std::move(record));
+    }
     if (m_folder.empty())
         return true;
     if (!base::FileManager::createDirectory(m_folder.string()))

@@ -20,7 +20,6 @@ class ServerStore {
 public:
     // Set before the servers serve.
     void setFolder(std::filesystem::path folder);
-    std::filesystem::path const& folder() const { return m_folder; }
 
     // The record of `key` in the file `name`; nil when there is none.
     base::Value record(std::string const& name, std::string const& key);
@@ -29,6 +28,8 @@ public:
     // Keeps `record` as the record of `key` (nil forgets it) and writes the file; false when the
     // file could not be written (the record is kept for this run all the same).
     bool keep(std::string const& name, std::string const& key, base::Value record);
+    // Keeps each of `records` as the record of its key, as above, and writes the file once.
+    bool keep(std::string const& name, base::Dictionary records);
 
 private:
     base::Dictionary& loaded(std::string const& name);

@@ -1,6 +1,7 @@
 #include "platform/base/Digest.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/Json.h"
+#include "tools/standin/Replies.h"
 #include "tools/standin/ServerStore.h"
 #include "tools/standin/Standin.h"
 
@@ -96,10 +97,7 @@ protected:
     // An envelope request of the device, signed as the app signs it.
     base::Value envelope(std::string const& path)
     {
-        auto const salt = base::parseJson(base::FileManager::readText(std::string(MIRELLE_SOURCE_DIR) + "/resources/ApplicationConfig.json", 1 << 20)
-                                              .value_or(""))
-                              ->get("secrets")["requestTokenSalt"]
-                              .toText();
+        auto const salt = standin::appSecret("requestTokenSalt");
         return ask("GET", "envelope", path,
             { { "openudid", openudid }, { "fdid", "" }, { "platform", "iphone" }, { "token", base::md5Hex(std::string("iphone") + openudid + salt) } });
     }

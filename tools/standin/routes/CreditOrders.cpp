@@ -32,15 +32,19 @@ base::Value publicCreditOrder(Context& context, base::Value const& order)
     return shown;
 }
 
-base::Array creditOrdersOf(Context& context, std::string const& user)
+base::Array creditOrdersOf(Context& context, CreditOrderBook const& book, std::string const& user)
 {
-    auto orders = withCreditOrders(context, [](CreditOrderBook& book) { return book.orders; });
     base::Array mine;
-    for (auto it = orders.rbegin(); it != orders.rend(); ++it) {
+    for (auto it = book.orders.rbegin(); it != book.orders.rend(); ++it) {
         if ((*it)["_user"].toText() == user)
             mine.push_back(publicCreditOrder(context, *it));
     }
     return mine;
+}
+
+base::Array creditOrdersOf(Context& context, std::string const& user)
+{
+    return withCreditOrders(context, [&](CreditOrderBook& book) { return creditOrdersOf(context, book, user); });
 }
 
 std::string yuanOfFen(std::string const& fen)

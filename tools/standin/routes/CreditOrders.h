@@ -31,7 +31,9 @@ auto withCreditOrders(Context& context, Use&& use)
 
 // An order as the API sends it: without the server's own keys, its picture on the static host.
 base::Value publicCreditOrder(Context& context, base::Value const& order);
-// The orders of one user, newest first, as the API sends them.
+// The orders of one user in the book, newest first, as the API sends them.
+base::Array creditOrdersOf(Context& context, CreditOrderBook const& book, std::string const& user);
+// The same, under the state lock.
 base::Array creditOrdersOf(Context& context, std::string const& user);
 // An amount in fen as yuan ("1990" -> "19.9").
 std::string yuanOfFen(std::string const& fen);

@@ -24,12 +24,6 @@ base::Value const& catalogue(Context& context)
     return context.data("deals");
 }
 
-// A deal of the catalogue or of the brand sales.
-base::Value const* dealById(Context& context, long long id)
-{
-    return context.sampleDeal(id);
-}
-
 // The numbers of a comma-separated list, in order; pieces that are not numbers are left out.
 std::vector<long long> idList(std::string const& text)
 {
@@ -154,7 +148,7 @@ base::Array dealsReply(std::vector<long long> const& ids, Context& context, http
 {
     base::Array deals;
     for (auto id : ids) {
-        if (auto const* deal = dealById(context, id))
+        if (auto const* deal = context.sampleDeal(id))
             deals.push_back(dealReply(*deal, context, request));
     }
     return deals;
@@ -174,6 +168,14 @@ std::vector<long long> numbers(base::Value const& list)
     for (auto const& id : list.array())
         ids.push_back(id.toInt64());
     return ids;
+}
+
+base::Array numberList(std::vector<long long> const& ids)
+{
+    base::Array list;
+    for (auto id : ids)
+        list.emplace_back(id);
+    return list;
 }
 
 void pagedDeals(httplib::Response& response, base::Array const& deals, httplib::Request const& request)
@@ -216,21 +218,10 @@ struct Favourites {
 
     void restore(Context&, std::string const&, base::Value const& kept)
     {
-        for (auto const& id : kept["deals"].array())
-            deals.push_back(id.toInt64());
-        for (auto const& id : kept["shops"].array())
-            shops.push_back(id.toInt64());
+        deals = numbers(kept["deals"]);
+        shops = numbers(kept["shops"]);
     }
-    base::Value record() const
-    {
-        auto list = [](std::vector<long long> const& ids) {
-            base::Array numbers;
-            for (auto id : ids)
-                numbers.emplace_back(id);
-            return numbers;
-        };
-        return base::Dictionary { { "deals", list(deals) }, { "shops", list(shops) } };
-    }
+    base::Value record() const { return base::Dictionary { { "deals", numberList(deals) }, { "shops", numberList(shops) } }; }
 };
 
 template<class Use>
@@ -292,10 +283,7 @@ void listFavourites(Context& context, httplib::Request const& request, httplib::
     auto ids = withFavourites(context, request, [&](Favourites& favourites) { return listOf(favourites, kind); });
     char const* key = kind == Kind::Deals ? "deals" : "shops";
     if (parameter(request, "resultMode") == "ids") {
-        base::Array numbers;
-        for (auto id : ids)
-            numbers.emplace_back(id);
-        replyJson(response, base::Dictionary { { key, numbers }, { "total", static_cast<long long>(ids.size()) } });
+        replyJson(response, base::Dictionary { { key, numberList(ids) }, { "total", static_cast<long long>(ids.size()) } });
         return;
     }
     auto all = kind == Kind::Deals ? dealsReply(ids, context, request) : shopsReply(ids, context);

@@ -1,21 +1,17 @@
 #include "platform/base/Digest.h"
-#include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/KeptState.h"
 #include "tools/standin/Replies.h"
-#include "tools/standin/Standin.h"
 #include "tools/standin/routes/Routes.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <httplib.h>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -119,23 +115,10 @@ auto withDevice(Context& context, std::string const& device, Use&& use)
     return withKeptUser<EnvelopeState>(context, "envelopes", device, std::forward<Use>(use));
 }
 
-constexpr char const* saltSetting = "requestTokenSalt";
-constexpr char const* saltEnvironment = "MIRELLE_SECRET_REQUEST_TOKEN_SALT";
-
-// The salt of the request token: the environment's override, else the app's ApplicationConfig
-// (MIRELLE_RESOURCES, else the source tree's resources/). Read once.
+// The salt of the request token, the same setting the app reads (appSecret). Read once.
 std::string const& tokenSalt()
 {
-    static std::string const salt = [] {
-        if (char const* value = std::getenv(saltEnvironment); value && *value)
-            return std::string(value);
-        char const* folder = std::getenv("MIRELLE_RESOURCES");
-        std::ifstream file((folder && *folder ? std::string(folder) : Standin::defaultHostsTemplate().parent_path().string()) + "/ApplicationConfig.json");
-        std::stringstream text;
-        text << file.rdbuf();
-        auto document = base::parseJson(text.str());
-        return document ? (*document)["secrets"][saltSetting].toText() : std::string();
-    }();
+    static std::string const salt = appSecret("requestTokenSalt");
     return salt;
 }
 

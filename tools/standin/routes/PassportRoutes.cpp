@@ -67,8 +67,7 @@ void keepSessions(Accounts const& state, Context& context)
         if (auto device = state.devices.find(token); device != state.devices.end())
             devices.set(token, device->second);
     }
-    context.store().keep(sessionsFile, "devices", std::move(devices));
-    context.store().keep(sessionsFile, "sessions", std::move(sessions));
+    context.store().keep(sessionsFile, base::Dictionary { { "devices", std::move(devices) }, { "sessions", std::move(sessions) } });
 }
 
 // An account as the servers keep it: its password only as a hash, and a sample account's not at

@@ -1,6 +1,5 @@
 #include "platform/base/Decimal.h"
 #include "platform/base/Digest.h"
-#include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/Replies.h"
@@ -192,7 +191,7 @@ base::Value payRecord(Context& context, base::Value& order, bool weixin)
             { "sign", base::sha1Hex(prepayId + nonce + timestamp) }, { "timestamp", timestamp } };
         order.set("_prepayId", prepayId);
     } else {
-        auto const fee = (base::Decimal::fromText(order["amount"].toText()) * base::Decimal::fromText("0.01")).text();
+        auto const fee = yuanOfFen(order["amount"].toText());
         info = { { "partner", data["alipay"]["partner"] }, { "seller", data["alipay"]["seller"] }, { "out_trade_no", orderId },
             { "subject", order["productName"] }, { "body", "款式:" + order["skuDesc"].at(0)["value"].toText() },
             { "total_fee", fee }, { "notify_url", notifyUrl },
@@ -223,12 +222,6 @@ base::Value reply(char const* ret, std::string const& message, base::Value data 
         body.set("data", std::move(data));
     body.set("msg", message);
     return body;
-}
-
-// JSON for a script block: "</" can't end the block.
-std::string scriptJson(base::Value const& value)
-{
-    return base::replaceAll(base::writeJson(value).value_or("null"), "</", "<\\/");
 }
 
 std::string page(std::string const& title, std::string const& body)
@@ -371,11 +364,7 @@ void addPaymentRoutes(Server& server, Context& context)
     server.Get("/orders/credits/query", signedIn([&context](CreditOrderBook& state, std::string const& user, httplib::Request const& request) {
         constexpr int pageSize = 10;
         int const pageNumber = std::max(1, base::Value(parameter(request, "page")).toInt());
-        base::Array mine;
-        for (auto it = state.orders.rbegin(); it != state.orders.rend(); ++it) {
-            if ((*it)["_user"].toText() == user)
-                mine.push_back(publicCreditOrder(context, *it));
-        }
+        auto const mine = creditOrdersOf(context, state, user);
         int const pageCount = static_cast<int>((mine.size() + pageSize - 1) / pageSize);
         base::Array shown;
         for (std::size_t i = static_cast<std::size_t>((pageNumber - 1) * pageSize); i < mine.size() && shown.size() < pageSize; ++i)

@@ -1,5 +1,4 @@
 #include "platform/base/Format.h"
-#include "platform/base/Json.h"
 #include "platform/base/Text.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/Replies.h"
@@ -63,11 +62,7 @@ std::string productPage(base::Value const& deal, base::Value const& product, Con
     }
     page += "</ul><p id=\"status\"></p><button id=\"buy\" onclick=\"buy()\">立即购买</button>";
     auto const orderPage = context.baseUrl("buyApi") + "/h5/order/confirm.html?product_id=" + product["product"]["productId"].toText();
-    // The data goes into the page as a JSON text inside a script; "</" can't end the script early.
-    auto data = base::writeJson(base::Value(std::move(sold))).value_or("{}");
-    for (std::size_t at = data.find("</"); at != std::string::npos; at = data.find("</", at + 2))
-        data.replace(at, 2, "<\\/");
-    page += "<script>var variants = " + data + ";\nvar orderPage = " + base::writeJson(base::Value(orderPage)).value_or("\"\"") + ";\n"
+    page += "<script>var variants = " + scriptJson(base::Value(std::move(sold))) + ";\nvar orderPage = " + scriptJson(base::Value(orderPage)) + ";\n"
         + R"(function buy(variant) {
     if (variant === undefined) for (var name in variants) { variant = name; break; }
     var sku = variants[variant];
