@@ -10,11 +10,9 @@
 #include "platform/net/Url.h"
 #include "platform/net/UrlRequest.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/BarItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
@@ -23,7 +21,6 @@ namespace app {
 namespace {
 
 constexpr double barHeight = 44;
-constexpr double simplePageStatusBarRise = 20;
 
 std::optional<std::string> pageTextOf(base::Value const& value)
 {
@@ -80,10 +77,7 @@ void QNSimpleWebVCL::qnAddBackButton()
 {
     emptySystemBackItems();
     qnAddBackButtonToNavigator();
-    auto navigator = kdNavigatorView();
-    auto frame = navigator->frame();
-    frame.origin.y = view()->frame().height() - barHeight - (kd::isIOS7OrLater() ? 0 : simplePageStatusBarRise);
-    navigator->setFrame(frame);
+    placeNavigatorAtFoot();
 }
 
 void QNSimpleWebVCL::qnAddBackButtonToNavigator()
