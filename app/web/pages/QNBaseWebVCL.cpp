@@ -320,16 +320,9 @@ void QNBaseWebVCL::qnAddBackButton()
 
 void QNBaseWebVCL::qnAddBackButtonToNavigator()
 {
-    auto navigator = kdNavigatorView();
-    qnResetNavigatorView(navigator);
     // Only the back button just added is tagged: the bar's other buttons keep their own tags.
-    auto const& subviews = navigator->subviews();
-    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
-        if (std::dynamic_pointer_cast<ui::Button>(*it)) {
-            (*it)->setTag(kBackButtonTag);
-            break;
-        }
-    }
+    if (auto back = qnResetNavigatorView(kdNavigatorView()))
+        back->setTag(kBackButtonTag);
     layoutNavigatorView();
 }
 

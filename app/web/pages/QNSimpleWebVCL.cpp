@@ -82,16 +82,8 @@ void QNSimpleWebVCL::qnAddBackButton()
 
 void QNSimpleWebVCL::qnAddBackButtonToNavigator()
 {
-    auto navigator = kdNavigatorView();
-    qnResetNavigatorView(navigator);
-    // The back button the bar was just given is the last button among its subviews.
-    auto const& subviews = navigator->subviews();
-    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
-        if (std::dynamic_pointer_cast<ui::Button>(*it)) {
-            (*it)->setTag(backButtonTag);
-            break;
-        }
-    }
+    if (auto back = qnResetNavigatorView(kdNavigatorView()))
+        back->setTag(backButtonTag);
     layoutNavigatorView();
 }
 
