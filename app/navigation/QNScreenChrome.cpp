@@ -17,13 +17,11 @@
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "framework/Network/KDNetworkApiAdapter.h"
-#include "platform/ui/BarItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -103,10 +101,10 @@ void resetStyleForIOS7(kd::KDBaseViewCTL& screen, Look look)
     content->addSubview(status);
 }
 
-void resetNavigatorView(kd::KDBaseViewCTL& screen, std::shared_ptr<kd::KDNavigatorView> const& navigator)
+std::shared_ptr<ui::Button> resetNavigatorView(kd::KDBaseViewCTL& screen, std::shared_ptr<kd::KDNavigatorView> const& navigator)
 {
     if (!navigator)
-        return;
+        return nullptr;
     auto button = ui::Button::create(ui::ButtonType::Custom, { 5, (barHeight - 36) / 2, 36, 36 });
     button->setImage(picture("bundle://common_goback_btn@2x.png"), ui::ControlState::Normal);
     button->addTarget(base::sharedFrom(&screen), &kd::KDBaseViewCTL::goBackFromNavigator, ui::ControlEvent::TouchUpInside);
@@ -119,6 +117,7 @@ void resetNavigatorView(kd::KDBaseViewCTL& screen, std::shared_ptr<kd::KDNavigat
     frame.size.height = barHeight;
     navigator->setFrame(frame);
     navigator->setBackgroundColor(ui::Color::clear());
+    return button;
 }
 
 void addNaviTextLabel(kd::KDBaseViewCTL& screen)

@@ -7,6 +7,7 @@
 #include <string>
 
 namespace ui {
+class Button;
 class Label;
 class NavigationController;
 class View;
@@ -59,7 +60,10 @@ void hidePageTip(kd::KDBaseViewCTL& screen);
 // From system 7: no extended layout, and a new 20-point status-bar view in the look's colour,
 // except on a page of a pager, which lies below the status bar of the screen around it.
 void resetStyleForIOS7(kd::KDBaseViewCTL& screen, Look look);
-void resetNavigatorView(kd::KDBaseViewCTL& screen, std::shared_ptr<kd::KDNavigatorView> const& navigator);
+// Adds a back button to the custom bar and gives the bar the look and the place of the app's
+// bars (44 points high at the top, below the status bar from system 7 on); answers the back
+// button (null without a bar).
+std::shared_ptr<ui::Button> resetNavigatorView(kd::KDBaseViewCTL& screen, std::shared_ptr<kd::KDNavigatorView> const& navigator);
 void addNaviTextLabel(kd::KDBaseViewCTL& screen);
 // The bar's title label (tagged titleLabelTag, a direct subview of the bar), when it has one.
 std::shared_ptr<ui::Label> naviTitleLabel(kd::KDBaseViewCTL& screen);

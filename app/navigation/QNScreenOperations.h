@@ -62,7 +62,10 @@ public:
     }
     void qnBringBubbleViewToFront() { this->bringBubbleViewToFront(); }
     void qnGoBackFromNavigator() { this->goBack(true); }
-    void qnResetNavigatorView(std::shared_ptr<kd::KDNavigatorView> const& navigator) { qnchrome::resetNavigatorView(*this, navigator); }
+    std::shared_ptr<ui::Button> qnResetNavigatorView(std::shared_ptr<kd::KDNavigatorView> const& navigator)
+    {
+        return qnchrome::resetNavigatorView(*this, navigator);
+    }
     void qnAddBackButtonToNavigator() { qnResetNavigatorView(this->kdNavigatorView()); }
     // Adds a new status-bar view on every call (system 7 and later).
     virtual void qnResetStyleForIOS7() { qnchrome::resetStyleForIOS7(*this, look); }

@@ -222,6 +222,9 @@ public:
     // The custom back button for a screen that also shows the system bar: the system back button
     // is hidden and the custom bar lies along the bottom of the view.
     void addBackButton();
+    // The custom bar laid along the foot of the view, one bar high (20 points higher before
+    // system 7): the last step of addBackButton and of the web pages' qnAddBackButton.
+    void placeNavigatorAtFoot();
     // The system bar's back items give way: no left items, no back item, an empty custom button
     // on the left (the first step of every screen's addBackButton).
     void emptySystemBackItems();

@@ -417,7 +417,11 @@ void KDBaseViewCTL::addBackButton()
 {
     emptySystemBackItems();
     addBackButtonToNavigator();
+    placeNavigatorAtFoot();
+}
 
+void KDBaseViewCTL::placeNavigatorAtFoot()
+{
     auto bar = kdNavigatorView();
     auto frame = bar->frame();
     frame.size.height = barHeight;

@@ -508,26 +508,25 @@ void VelmoService::requestFinished(std::shared_ptr<net::FormRequest> const& requ
         // The reading runs whether or not the delegate listens: check-config writes its tips here.
         auto argument = route->reading(Reply { route->flag, reply, *request });
         if (!argument)
-            reportUnreadableReply(formRequest, "unexpected reply");
+            reportUnreadableReply(formRequest);
         else if (auto* listener = dynamic_cast<VelmoServiceDelegate*>(delegate.get()))
             (listener->*route->finish)(*argument);
     }
     KDNetworkWrapper::requestFinished(request);
 }
 
-void VelmoService::reportUnreadableReply(std::shared_ptr<kd::KDASIFormDataRequest> const& request, char const* why)
+void VelmoService::reportUnreadableReply(std::shared_ptr<kd::KDASIFormDataRequest> const& request)
 {
     auto delegate = this->delegate();
     if (!delegate)
         return;
     auto error = getErrorDescription(request);
-    error->errorMessage = why;
-    base::Dictionary info;
-    info.set("serviceMethod", request ? request->serviceMethodFlag() : 0);
-    if (request)
-        info.set("request", base::Value(std::static_pointer_cast<base::Object>(request)));
-    info.set("error", base::Value(std::static_pointer_cast<base::Object>(error)));
-    delegate->didNetworkError(info);
+    error->errorMessage = "unexpected reply";
+    delegate->didNetworkError(base::Dictionary {
+        { "serviceMethod", request->serviceMethodFlag() },
+        { "request", base::Value(std::static_pointer_cast<base::Object>(request)) },
+        { "error", base::Value(std::static_pointer_cast<base::Object>(error)) },
+    });
 }
 
 } // namespace app

@@ -6,7 +6,6 @@
 #include "app/core/VelmoUtil.h"
 #include "app/deallists/QNDealListBaseCell.h"
 #include "app/navigation/QNForwardPages.h"
-#include "app/navigation/QNScreenChrome.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/records/account/KDUserVo.h"
 #include "app/records/catalogue/VelmoDealVo.h"
@@ -159,11 +158,6 @@ void VelmoDealDetailOurWebVCL::styleNavigator()
     label->setTextAlignment(ui::TextAlignment::Center);
     label->setBackgroundColor(ui::Color::clear());
     navigator->addSubview(label);
-}
-
-void VelmoDealDetailOurWebVCL::qnAddBackButton()
-{
-    qnchrome::addBackButton(*this);
 }
 
 std::shared_ptr<ui::Label> VelmoDealDetailOurWebVCL::naviTitleLabel() const

@@ -59,7 +59,7 @@ public:
     static std::string outUrlString(std::string const& url, std::int32_t shareType);
     // The page's own bar at its top, with its back button, hairline and title label (the base
     // web page's lays its bar along the foot).
-    void qnAddBackButton();
+    using QNBaseVCL::qnAddBackButton;
     // The title label of the page's bar (tag titleLabelTag).
     void qnNaviTitleTextLabel(std::string const& text);
     std::shared_ptr<ui::Label> naviTitleLabel() const;

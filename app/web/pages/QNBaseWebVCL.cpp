@@ -19,12 +19,10 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
-#include "platform/ui/BarItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/ui/WebError.h"
 #include "platform/ui/Window.h"
 
@@ -317,26 +315,14 @@ void QNBaseWebVCL::qnAddBackButton()
 {
     emptySystemBackItems();
     qnAddBackButtonToNavigator();
-    // The bar lies along the foot of the page, as the framework's addBackButton lays it.
-    auto navigator = kdNavigatorView();
-    auto frame = navigator->frame();
-    frame.size.height = toolbarHeight;
-    frame.origin.y = view()->frame().height() - toolbarHeight - (kd::isIOS7OrLater() ? 0 : statusBarHeight);
-    navigator->setFrame(frame);
+    placeNavigatorAtFoot();
 }
 
 void QNBaseWebVCL::qnAddBackButtonToNavigator()
 {
-    auto navigator = kdNavigatorView();
-    qnResetNavigatorView(navigator);
     // Only the back button just added is tagged: the bar's other buttons keep their own tags.
-    auto const& subviews = navigator->subviews();
-    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
-        if (std::dynamic_pointer_cast<ui::Button>(*it)) {
-            (*it)->setTag(kBackButtonTag);
-            break;
-        }
-    }
+    if (auto back = qnResetNavigatorView(kdNavigatorView()))
+        back->setTag(kBackButtonTag);
     layoutNavigatorView();
 }
 

@@ -10,11 +10,9 @@
 #include "platform/net/Url.h"
 #include "platform/net/UrlRequest.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/BarItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
@@ -23,7 +21,6 @@ namespace app {
 namespace {
 
 constexpr double barHeight = 44;
-constexpr double simplePageStatusBarRise = 20;
 
 std::optional<std::string> pageTextOf(base::Value const& value)
 {
@@ -80,24 +77,13 @@ void QNSimpleWebVCL::qnAddBackButton()
 {
     emptySystemBackItems();
     qnAddBackButtonToNavigator();
-    auto navigator = kdNavigatorView();
-    auto frame = navigator->frame();
-    frame.origin.y = view()->frame().height() - barHeight - (kd::isIOS7OrLater() ? 0 : simplePageStatusBarRise);
-    navigator->setFrame(frame);
+    placeNavigatorAtFoot();
 }
 
 void QNSimpleWebVCL::qnAddBackButtonToNavigator()
 {
-    auto navigator = kdNavigatorView();
-    qnResetNavigatorView(navigator);
-    // The back button the bar was just given is the last button among its subviews.
-    auto const& subviews = navigator->subviews();
-    for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
-        if (std::dynamic_pointer_cast<ui::Button>(*it)) {
-            (*it)->setTag(backButtonTag);
-            break;
-        }
-    }
+    if (auto back = qnResetNavigatorView(kdNavigatorView()))
+        back->setTag(backButtonTag);
     layoutNavigatorView();
 }
 
