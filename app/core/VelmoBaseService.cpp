@@ -4,6 +4,7 @@
 #include "framework/Core/Additions/KDCoreString.h"
 #include "framework/Network/HostTable.h"
 #include "framework/Network/KDASIFormDataRequest.h"
+#include "framework/Network/KDBaseNetworkDelegate.h"
 #include "framework/Network/KDErrorDescription.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
@@ -144,6 +145,20 @@ void VelmoBaseService::perform(Call call, Completion completion, Failure failure
         fail(failure, *getErrorDescription(ended));
     });
     send(request);
+}
+
+void VelmoBaseService::reportUnreadableReply(std::shared_ptr<net::FormRequest> const& request, int flag)
+{
+    auto delegate = this->delegate();
+    if (!delegate)
+        return;
+    auto error = getErrorDescription(request);
+    error->errorMessage = "unexpected reply";
+    delegate->didNetworkError(base::Dictionary {
+        { "serviceMethod", flag },
+        { "request", base::Value(std::static_pointer_cast<base::Object>(request)) },
+        { "error", base::Value(std::static_pointer_cast<base::Object>(error)) },
+    });
 }
 
 } // namespace app

@@ -102,6 +102,9 @@ protected:
     // A copy of params (a new dictionary when it is none) with the fixed entries set over the
     // caller's.
     static base::Value withFixed(base::Value const& params, base::Dictionary const& fixed);
+    // A reply of the flag's request that the service can't read reaches the delegate's failure
+    // path, with "unexpected reply" as the error's message.
+    void reportUnreadableReply(std::shared_ptr<net::FormRequest> const& request, int flag);
 
 private:
     std::shared_ptr<kd::KDASIFormDataRequest> requestFor(Call& call);

@@ -7,13 +7,13 @@
 #include "app/records/account/KDUserVo.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/records/startup/VelmoStartLogVo.h"
+#include "framework/Core/Additions/KDCoreString.h"
 #include "framework/Core/KDCityVo.h"
 #include "framework/Core/KDLogAnalysisBaseHeader.h"
 #include "framework/Core/Utilities/KDFileUtil.h"
 #include "framework/Core/Utilities/KDUIFunctions.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
-#include "platform/base/Json.h"
 #include "platform/base/Log.h"
 #include "platform/base/NumberFormatter.h"
 #include "platform/ui/Button.h"
@@ -122,12 +122,7 @@ std::shared_ptr<KDUserVo> VelmoUtil::convertJSONToUser(base::Value const& reply)
 
 base::Value VelmoUtil::jsonDict(std::optional<std::string_view> text)
 {
-    if (!text)
-        return base::Value::emptyDictionary();
-    auto parsed = base::parseJson(*text);
-    if (!parsed || !(parsed->isDictionary() || parsed->isArray()))
-        return {};
-    return std::move(*parsed);
+    return text ? kd::JSONValue(*text) : base::Value::emptyDictionary();
 }
 
 bool VelmoUtil::isDayuCurrentDate(std::string_view date, std::string const& dateFormat)

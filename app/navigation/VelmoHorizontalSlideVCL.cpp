@@ -89,7 +89,7 @@ void VelmoHorizontalSlidePager<PagerBase>::toPageWithAnimate(unsigned page, bool
         m_pageGap = 0;
         return;
     }
-    auto controller = this->dequeueRecycledPage();
+    auto controller = this->dequeueRecycledPageForIndex(target);
     if (!controller)
         controller = makeChildPage(target);
     auto* protocol = kd::slidePage(controller);

@@ -209,7 +209,7 @@ void KDHorizontalSlidePager<Screen>::tilePages()
             refreshShownPage(shown, index);
             continue;
         }
-        auto page = dequeueRecycledPage();
+        auto page = dequeueRecycledPageForIndex(index);
         if (!page)
             page = makePage(index);
         auto* protocol = slidePage(page);
@@ -235,6 +235,12 @@ typename KDHorizontalSlidePager<Screen>::Page KDHorizontalSlidePager<Screen>::de
     auto page = m_recycledPages.back();
     m_recycledPages.pop_back();
     return page;
+}
+
+template<class Screen>
+typename KDHorizontalSlidePager<Screen>::Page KDHorizontalSlidePager<Screen>::dequeueRecycledPageForIndex(int)
+{
+    return dequeueRecycledPage();
 }
 
 template<class Screen>

@@ -64,6 +64,9 @@ public:
     virtual void tilePages();
     // Any recycled page, taken out of the pool; null when the pool is empty.
     virtual Page dequeueRecycledPage();
+    // The recycled page to place at `index`: any recycled page, unless the pager's pages are of
+    // more than one kind. The pager places each page through it.
+    virtual Page dequeueRecycledPageForIndex(int index);
     Page getDisplayingPageForIndex(unsigned index) const;
     bool isDisplayingPageForIndex(unsigned index) const;
     void configurePage(Page const& page, int index);

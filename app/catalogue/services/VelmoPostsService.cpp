@@ -1,7 +1,6 @@
 #include "app/catalogue/services/VelmoPostsService.h"
 
 #include "framework/Network/KDASIFormDataRequest.h"
-#include "framework/Network/KDErrorDescription.h"
 #include "platform/net/Url.h"
 
 namespace app {
@@ -41,18 +40,10 @@ void VelmoPostsService::requestFinished(std::shared_ptr<net::FormRequest> const&
     auto const flag = formRequest ? formRequest->serviceMethodFlag() : 0;
     // Any other flag leads to no delegate operation.
     if (flag == publishPostsFlag) {
-        if (!reply.isDictionary()) {
-            // A reply this service can't read reaches the failure path.
-            auto error = getErrorDescription(request);
-            error->errorMessage = "unexpected reply";
-            delegate->didNetworkError(base::Dictionary {
-                { "serviceMethod", flag },
-                { "request", base::Value(std::static_pointer_cast<base::Object>(request)) },
-                { "error", base::Value(std::static_pointer_cast<base::Object>(error)) },
-            });
-        } else if (auto* listener = dynamic_cast<VelmoPostsServiceDelegate*>(delegate.get())) {
+        if (!reply.isDictionary())
+            reportUnreadableReply(request, flag);
+        else if (auto* listener = dynamic_cast<VelmoPostsServiceDelegate*>(delegate.get()))
             listener->publishPostsFinish(reply.dictionary());
-        }
     }
     KDNetworkWrapper::requestFinished(request);
 }

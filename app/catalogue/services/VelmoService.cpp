@@ -10,7 +10,6 @@
 #include "framework/Core/KDLogAnalysisBaseHeader.h"
 #include "framework/Core/Utilities/KDUIFunctions.h"
 #include "framework/Network/KDASIFormDataRequest.h"
-#include "framework/Network/KDErrorDescription.h"
 #include "platform/base/DateFormatter.h"
 #include "platform/base/Format.h"
 #include "platform/base/PercentEncoding.h"
@@ -508,25 +507,11 @@ void VelmoService::requestFinished(std::shared_ptr<net::FormRequest> const& requ
         // The reading runs whether or not the delegate listens: check-config writes its tips here.
         auto argument = route->reading(Reply { route->flag, reply, *request });
         if (!argument)
-            reportUnreadableReply(formRequest);
+            reportUnreadableReply(request, formRequest->serviceMethodFlag());
         else if (auto* listener = dynamic_cast<VelmoServiceDelegate*>(delegate.get()))
             (listener->*route->finish)(*argument);
     }
     KDNetworkWrapper::requestFinished(request);
-}
-
-void VelmoService::reportUnreadableReply(std::shared_ptr<kd::KDASIFormDataRequest> const& request)
-{
-    auto delegate = this->delegate();
-    if (!delegate)
-        return;
-    auto error = getErrorDescription(request);
-    error->errorMessage = "unexpected reply";
-    delegate->didNetworkError(base::Dictionary {
-        { "serviceMethod", request->serviceMethodFlag() },
-        { "request", base::Value(std::static_pointer_cast<base::Object>(request)) },
-        { "error", base::Value(std::static_pointer_cast<base::Object>(error)) },
-    });
 }
 
 } // namespace app

@@ -143,8 +143,6 @@ private:
     // the form as POST fields.
     void sendFlag(Flag flag, base::Dictionary const& query, base::Dictionary const& form = {},
         base::Value serviceData = {});
-    // A reply the flag's reading can't read reaches the delegate's failure path.
-    void reportUnreadableReply(std::shared_ptr<kd::KDASIFormDataRequest> const& request);
 };
 
 } // namespace app

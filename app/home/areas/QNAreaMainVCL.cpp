@@ -14,8 +14,6 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/ScrollView.h"
 
-#include <algorithm>
-
 namespace app {
 
 namespace {
@@ -148,26 +146,9 @@ void QNAreaMainVCL::settingInstanceClass(int index)
         setInstanceClass(brandMainClass);
 }
 
-int QNAreaMainVCL::indexBeingPlaced() const
+QNAreaMainVCL::Page QNAreaMainVCL::dequeueRecycledPageForIndex(int index)
 {
-    auto const& pages = pagingScrollView();
-    int const count = static_cast<int>(items().size());
-    if (!pages || count == 0)
-        return -1;
-    auto const bounds = pages->bounds();
-    int const first = std::max(kd::pageAt(bounds.minX(), bounds.width(), count), 0);
-    int const last = std::min(kd::pageAt(bounds.maxX() - 1, bounds.width(), count), count - 1);
-    for (int index = first; index <= last; ++index) {
-        if (!isDisplayingPageForIndex(static_cast<unsigned>(index)))
-            return index;
-    }
-    return -1;
-}
-
-QNAreaMainVCL::Page QNAreaMainVCL::dequeueRecycledPage()
-{
-    if (int const placed = indexBeingPlaced(); placed >= 0)
-        settingInstanceClass(placed);
+    settingInstanceClass(index);
     auto const& wanted = instanceClass();
     return takeRecycledPage([&wanted](Page const& page) { return page->className() == wanted; });
 }
@@ -190,7 +171,7 @@ void QNAreaMainVCL::toPageWithAnimate(unsigned page, bool animate)
 
 void QNAreaMainVCL::tilePages()
 {
-    // The class of each page placed is chosen as it is placed (dequeueRecycledPage, makePage): a
+    // The class of each page placed is chosen as it is placed (dequeueRecycledPageForIndex, makePage): a
     // drag back from the brand sales shows both pages, and the one placed is the left one.
     auto const& pages = pagingScrollView();
     QNHorizontalSlideVCL::tilePages();

@@ -41,7 +41,7 @@ public:
     // A recycled page of the class of the index being placed only: the two pages are of two
     // classes, a move here takes the leaving page off the screen before the coming one is placed,
     // and while a drag shows both pages the one placed may be either.
-    Page dequeueRecycledPage() override;
+    Page dequeueRecycledPageForIndex(int index) override;
     // Closes the tip for good.
     void removeTipView();
 
@@ -59,9 +59,6 @@ protected:
     Page makePage(int index) override;
 
 private:
-    // The first index in view that no page shows yet: the one the pager places next (it places
-    // them from the left); -1 when every index in view has its page.
-    int indexBeingPlaced() const;
     // The scene's own views: the title strip, the money icon and the tip with its picture,
     // message and close button.
     void buildSceneViews();

@@ -141,8 +141,9 @@ TEST_F(FeedbackTest, FormChecksItsFieldsBeforeSending)
         EXPECT_EQ(requestsTo("/user/feedback") - before, c.alert ? 0u : 1u);
         EXPECT_EQ(alertMessage(), c.alert ? c.alert : "none");
         // Each notice is answered with its "确定".
-        if (c.alert)
+        if (c.alert) {
             EXPECT_TRUE(testing_support::tapAlertButton("确定"));
+        }
     }
 }
 
