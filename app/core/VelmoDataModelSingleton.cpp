@@ -137,10 +137,7 @@ std::shared_ptr<VelmoDataModelSingleton> VelmoDataModelSingleton::readOrMake()
 
 std::shared_ptr<VelmoDataModelSingleton> VelmoDataModelSingleton::allocWithZone()
 {
-    std::lock_guard lock(SharedState::lock());
-    if (SharedState::existing())
-        return nullptr;
-    return std::shared_ptr<VelmoDataModelSingleton>(new VelmoDataModelSingleton);
+    return SharedState::makeUnlessShared([] { return std::shared_ptr<VelmoDataModelSingleton>(new VelmoDataModelSingleton); });
 }
 
 void VelmoDataModelSingleton::resetForTesting()

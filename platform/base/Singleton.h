@@ -39,6 +39,17 @@ public:
         return get(make, [](T&) {});
     }
 
+    // A new object from `make` while none is shared, null once one is: the allocation of a class
+    // whose second object must not exist. What `make` answers is not shared by this.
+    template<typename Make>
+    static std::shared_ptr<T> makeUnlessShared(Make const& make)
+    {
+        std::lock_guard guard(lock());
+        if (slot())
+            return nullptr;
+        return make();
+    }
+
     // The shared object when there is one; null otherwise (nothing is made).
     static std::shared_ptr<T> existing()
     {

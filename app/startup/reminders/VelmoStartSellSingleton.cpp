@@ -81,10 +81,7 @@ std::shared_ptr<VelmoStartSellSingleton> VelmoStartSellSingleton::sharedInstance
 
 std::shared_ptr<VelmoStartSellSingleton> VelmoStartSellSingleton::allocWithZone()
 {
-    std::lock_guard lock(base::Singleton<VelmoStartSellSingleton>::lock());
-    if (base::Singleton<VelmoStartSellSingleton>::existing())
-        return nullptr;
-    return std::shared_ptr<VelmoStartSellSingleton>(new VelmoStartSellSingleton);
+    return base::Singleton<VelmoStartSellSingleton>::makeUnlessShared([] { return std::shared_ptr<VelmoStartSellSingleton>(new VelmoStartSellSingleton); });
 }
 
 void VelmoStartSellSingleton::resetForTesting()
@@ -267,10 +264,7 @@ std::shared_ptr<VelmoOpenGroupRemindSingleton> VelmoOpenGroupRemindSingleton::sh
 
 std::shared_ptr<VelmoOpenGroupRemindSingleton> VelmoOpenGroupRemindSingleton::allocWithZone()
 {
-    std::lock_guard lock(base::Singleton<VelmoOpenGroupRemindSingleton>::lock());
-    if (base::Singleton<VelmoOpenGroupRemindSingleton>::existing())
-        return nullptr;
-    return std::shared_ptr<VelmoOpenGroupRemindSingleton>(new VelmoOpenGroupRemindSingleton);
+    return base::Singleton<VelmoOpenGroupRemindSingleton>::makeUnlessShared([] { return std::shared_ptr<VelmoOpenGroupRemindSingleton>(new VelmoOpenGroupRemindSingleton); });
 }
 
 void VelmoOpenGroupRemindSingleton::resetForTesting()

@@ -23,12 +23,11 @@ std::shared_ptr<QNUGCSingleton> QNUGCSingleton::sharedInstance()
 
 std::shared_ptr<QNUGCSingleton> QNUGCSingleton::allocWithZone()
 {
-    std::lock_guard lock(base::Singleton<QNUGCSingleton>::lock());
-    if (base::Singleton<QNUGCSingleton>::existing())
-        return nullptr;
-    std::shared_ptr<QNUGCSingleton> log(new QNUGCSingleton);
-    log->initLogApi();
-    return log;
+    return base::Singleton<QNUGCSingleton>::makeUnlessShared([] {
+        std::shared_ptr<QNUGCSingleton> log(new QNUGCSingleton);
+        log->initLogApi();
+        return log;
+    });
 }
 
 void QNUGCSingleton::resetForTesting()

@@ -71,14 +71,13 @@ std::shared_ptr<VelmoUGCSingleton> VelmoUGCSingleton::sharedInstance()
 
 std::shared_ptr<VelmoUGCSingleton> VelmoUGCSingleton::allocWithZone()
 {
-    std::lock_guard lock(base::Singleton<VelmoUGCSingleton>::lock());
-    if (base::Singleton<VelmoUGCSingleton>::existing())
-        return nullptr;
-    std::shared_ptr<VelmoUGCSingleton> log(new VelmoUGCSingleton);
-    log->initLogApi();
-    log->observePages();
-    log->m_upInitLogService = VelmoExposureService::create();
-    return log;
+    return base::Singleton<VelmoUGCSingleton>::makeUnlessShared([] {
+        std::shared_ptr<VelmoUGCSingleton> log(new VelmoUGCSingleton);
+        log->initLogApi();
+        log->observePages();
+        log->m_upInitLogService = VelmoExposureService::create();
+        return log;
+    });
 }
 
 void VelmoUGCSingleton::resetForTesting()
