@@ -160,11 +160,16 @@ Failure classify(kd::KDErrorDescription const& error, bool hasRows)
 
 void endTableLoad(kd::KDTableViewCTL& screen, std::function<void()> const& doneRefresh)
 {
+    auto top = topScreen(screen);
+    endTableLoad(screen, top && base::ClassRegistry::shared().isSubclass(top->className(), screen.className()), doneRefresh);
+}
+
+void endTableLoad(kd::KDTableViewCTL& screen, bool inFront, std::function<void()> const& doneRefresh)
+{
     auto protector = base::sharedFrom(&screen);
     auto const& model = screen.model();
     auto table = screen.tableView();
-    auto top = topScreen(screen);
-    if (top && base::ClassRegistry::shared().isSubclass(top->className(), screen.className())) {
+    if (inFront) {
         if (model && model->loading() && model->pageNumber() < 2 && table && table->contentInset().top == openHeaderInset)
             doneRefresh();
     } else if (auto header = screen.refreshHeaderView(); header && table) {

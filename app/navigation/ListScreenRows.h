@@ -85,6 +85,8 @@ Failure classify(kd::KDErrorDescription const& error, bool hasRows);
 // page 1 whose header is open (`doneRefresh`); other screens put the header back at once. Then
 // nothing loads any more.
 void endTableLoad(kd::KDTableViewCTL& screen, std::function<void()> const& doneRefresh);
+// The same end for a screen that tells itself whether it is the one in front (`inFront`).
+void endTableLoad(kd::KDTableViewCTL& screen, bool inFront, std::function<void()> const& doneRefresh);
 
 // What a table screen shows after a failed load: on an empty list the page tip (`pageTip` with
 // the tip type, or the text when it is absent); on a list with rows the failed load-more row

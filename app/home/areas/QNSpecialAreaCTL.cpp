@@ -9,8 +9,6 @@
 #include "app/navigation/QNForwardSingleton.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/views/list/VelmoLoadMoreItem.h"
-#include "framework/KDUI/RefreshTableFooterView.h"
-#include "framework/KDUI/RefreshTableHeaderView.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "platform/base/BindWeak.h"
 #include "platform/base/ClassRegistry.h"
@@ -21,12 +19,6 @@
 #include <algorithm>
 
 namespace app {
-
-namespace {
-
-constexpr double openHeaderInset = 60;
-
-} // namespace
 
 std::shared_ptr<QNSpecialAreaModel> QNSpecialAreaCTL::areaModel() const
 {
@@ -104,22 +96,10 @@ void QNSpecialAreaCTL::reloadTableData()
 
 void QNSpecialAreaCTL::resetLoadStateSupper()
 {
-    auto const& screenModel = model();
-    auto table = tableView();
+    // Outside the area container the header goes back to its default state at once.
     auto parent = parentViewController();
     bool const inContainer = parent && base::ClassRegistry::shared().isSubclass(parent->className(), containerClass);
-    if (inContainer) {
-        if (screenModel && screenModel->loading() && screenModel->pageNumber() < 2 && table && table->contentInset().top == openHeaderInset)
-            doneLoadingHeaderRefresh();
-    } else if (auto header = refreshHeaderView(); header && table) {
-        // Outside the area container the header goes back to its default state at once.
-        header->resetToDefaultState(*table);
-    }
-    setIsLoading(false);
-    if (auto footer = refreshFooterView())
-        footer->setIsLoading(false);
-    if (screenModel)
-        screenModel->setLoading(false);
+    listrows::endTableLoad(*this, inContainer, [this] { doneLoadingHeaderRefresh(); });
 }
 
 void QNSpecialAreaCTL::resetLoadState()
