@@ -193,6 +193,20 @@ bool ViewController::notifyDidDisappear(bool animated)
     return true;
 }
 
+void ViewController::appearAsWindowRoot()
+{
+    auto protector = base::sharedFrom(this);
+    notifyWillAppear(false);
+    notifyDidAppear(false);
+    auto presented = m_presented;
+    if (!presented || presented->m_presentation->presenterViewRemoved || presented->m_presentation->dismissing || presented->isVisible())
+        return;
+    notifyWillDisappear(false);
+    presented->notifyWillAppear(false);
+    // Its completion ran when it was presented.
+    finishPresentation(presented, false, nullptr);
+}
+
 bool ViewController::childViewIsShown(ViewController const& child) const
 {
     return m_view && child.m_view && child.m_view.get() != m_view.get() && child.m_view->isDescendantOf(m_view.get());

@@ -132,6 +132,9 @@ public:
     bool notifyDidAppear(bool animated);
     bool notifyWillDisappear(bool animated);
     bool notifyDidDisappear(bool animated);
+    // The window shows this controller as its root: it appears, and then a controller it
+    // presented while no window showed it yet comes on over it, as that presentation would have.
+    void appearAsWindowRoot();
     // Loaded, in a window and not hidden away by a transition.
     bool isVisible() const { return m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing; }
 

@@ -21,10 +21,8 @@ void Window::makeKeyAndVisible()
 {
     setHidden(false);
     makeKeyWindow();
-    if (auto controller = m_rootViewController) {
-        controller->notifyWillAppear(/*animated=*/false);
-        controller->notifyDidAppear(/*animated=*/false);
-    }
+    if (auto controller = m_rootViewController)
+        controller->appearAsWindowRoot();
 }
 
 void Window::setRootViewController(std::shared_ptr<ViewController> controller)
@@ -48,10 +46,8 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller)
     }
     if (old && shown)
         old->notifyDidDisappear(/*animated=*/false);
-    if (controller && shown) {
-        controller->notifyWillAppear(/*animated=*/false);
-        controller->notifyDidAppear(/*animated=*/false);
-    }
+    if (controller && shown)
+        controller->appearAsWindowRoot();
 }
 
 void Window::makeKeyWindow()

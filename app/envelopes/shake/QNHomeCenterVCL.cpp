@@ -275,6 +275,11 @@ void QNHomeCenterVCL::viewWillAppear(bool)
         return;
     if (view()->frame().height() < headerHeight) {
         table->setScrollEnabled(true);
+        // The panel's foot lies under the tab bar on a short phone: room as tall as the bar below
+        // the panel lets it scroll up from under it.
+        auto host = std::dynamic_pointer_cast<QNShakeScreenHost>(homeTabVCL());
+        if (host && !table->tableFooterView())
+            table->setTableFooterView(ui::View::create({ 0, 0, table->bounds().width(), host->coveredPageFoot() }));
         table->setContentOffset({ 0, 20 });
         return;
     }

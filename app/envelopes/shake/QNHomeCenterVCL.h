@@ -27,12 +27,14 @@ class QNShakeBalanceFlow;
 class QNShakeBindFlow;
 class QNShakeClaimFlow;
 
-// What the shake screen needs of the tab container that hosts it: the page shown now. The
-// container implements it; the screen finds it through homeTabVCL.
+// What the shake screen needs of the tab container that hosts it: the page shown now, and how
+// much of the page's foot its tab bar covers. The container implements it; the screen finds it
+// through homeTabVCL.
 class QNShakeScreenHost {
 public:
     virtual ~QNShakeScreenHost() = default;
     virtual std::shared_ptr<ui::ViewController> selectedVCL() const = 0;
+    virtual double coveredPageFoot() const = 0;
 };
 
 // The shake screen, the app's first tab: a shake (or the panel's shake button) wobbles the phone

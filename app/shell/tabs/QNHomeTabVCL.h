@@ -48,6 +48,8 @@ public:
     void selectButton(std::shared_ptr<ui::Button> const& button);
 
     std::shared_ptr<ui::ViewController> selectedVCL() const override { return m_selectedVCL.lock(); }
+    // The tab bar lies over the foot of every page, which is as tall as this container.
+    double coveredPageFoot() const override { return tabBarHeight; }
     std::shared_ptr<ui::View> tabView() const { return m_tabView.lock(); }
     std::shared_ptr<ui::Button> homeButton() const { return m_homeButton.lock(); }
     std::shared_ptr<ui::Button> brandButton() const { return m_brandButton.lock(); }

@@ -508,12 +508,13 @@ TEST_F(ProgramTest, ChineseTypedAtTheTerminalReachesTheCommand)
         Terminal terminal(m_folder / ("home-" + std::string(locale)), locale);
         ASSERT_TRUE(terminal.started());
         ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
-        // "的" typed twice, then one Backspace: the line is "tap 我的".
+        // "的" typed twice, then one Backspace: the line is "tap 我的" (the new install's wheel
+        // covers the tabs, so the console names what it looked for).
         terminal.type("tap 我的的\x7f\r");
-        ASSERT_TRUE(terminal.expect("tapped VelmoTabButton \"我的\"")) << terminal.seen();
+        ASSERT_TRUE(terminal.expect("pictured \"我的\"\r\n")) << terminal.seen();
         ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
         terminal.type("\x1b[A\r");
-        ASSERT_TRUE(terminal.expect("tapped VelmoTabButton \"我的\"")) << terminal.seen();
+        ASSERT_TRUE(terminal.expect("pictured \"我的\"\r\n")) << terminal.seen();
         ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
         // Two words: the field's name and the text (there is no field 100 on this screen).
         terminal.type("type 100 张三\r");

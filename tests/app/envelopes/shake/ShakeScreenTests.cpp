@@ -25,6 +25,7 @@
 #include "platform/ui/Input.h"
 #include "platform/ui/MarkupLabel.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenText.h"
 #include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -216,6 +217,7 @@ class OtherTabHost : public ui::ViewController
 public:
     std::shared_ptr<ui::ViewController> selected;
     std::shared_ptr<ui::ViewController> selectedVCL() const override { return selected; }
+    double coveredPageFoot() const override { return 0; }
 };
 
 TEST_F(ShakeCycleTest, NoChancesLeftShowsOnlyTheToastAndOnlyOnTheShakeTab)
@@ -507,6 +509,38 @@ TEST_F(ShakeCycleTest, InTheTabContainerPopupsCoverTheTabBarAndTheToastNeedsTheS
     EXPECT_FALSE(tabs->view()->findKind<QNToastView>());
 }
 
+// On a 480-point phone the tab bar lies over the panel's foot: a finger drags the panel up from
+// under it and reaches its sign-in button, which opens the sign-in page.
+TEST_F(ShakeCycleTest, OnAShortPhoneThePanelsFootScrollsUpFromUnderTheTabBar)
+{
+    base::DeviceProfile::setCurrent(base::DeviceProfile::phone(480));
+    window = ui::Window::create(ui::Screen::main().bounds());
+    window->makeKeyAndVisible();
+    auto tabs = std::dynamic_pointer_cast<QNHomeTabVCL>(VelmoForwardSegue::LoadViewControllerFromStoryboard("Main", "QNHomeTabVCL"));
+    ASSERT_TRUE(tabs);
+    auto navigation = kd::KDUINavigationController::create(tabs);
+    window->setRootViewController(navigation);
+    clock().advance(1);
+    answer(200, R"({"remaincount":3})");
+    auto login = ui::findShownViewWithText("登录领红包");
+    ASSERT_TRUE(login);
+    auto const bar = tabs->tabView()->convertRectToView(tabs->tabView()->bounds(), nullptr);
+    EXPECT_GT(login->convertRectToView(login->bounds(), nullptr).maxY(), bar.y());
+
+    // The finger pushes the panel up by 100 points.
+    auto table = tabs->homeVCL()->tableView();
+    ASSERT_TRUE(table->beginDrag());
+    table->dragBy({ 0, 100 });
+    table->endDrag();
+    clock().advance(1);
+    EXPECT_LE(login->convertRectToView(login->bounds(), nullptr).maxY(), bar.y());
+    ASSERT_TRUE(testing_support::tapText("登录领红包"));
+    clock().advance(1);
+    auto modal = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
+    ASSERT_TRUE(modal);
+    EXPECT_EQ(modal->viewControllers().front()->className(), "QNAcountLoginVCL");
+}
+
 // The screen's flows hold it weakly: a closed screen goes with them, and the prize request it
 // left in flight goes too.
 TEST_F(ShakeCycleTest, AClosedScreenGoesWithItsFlowsAndItsRequestInFlight)
@@ -568,6 +602,56 @@ TEST_F(ShakeCycleTest, TheLaunchedAppShakesOnItsFirstTab)
     ASSERT_TRUE(popup);
     EXPECT_TRUE(popup->findByText("领取红包"));
     EXPECT_TRUE(window->findByText("今天还有3次机会哦"));
+}
+
+// A new install launches onto the wheel: it shows with the status bar hidden, over the shake screen
+// (which has appeared and gone behind it), whichever way the window came to show the two; once
+// turned to its end the shake screen is back in front, with the bar, and takes the shake.
+TEST_F(ShakeCycleTest, TheLaunchedWheelHidesTheStatusBarUntilItEnds)
+{
+    for (bool launched : { true, false }) {
+        SCOPED_TRACE(launched ? "launched" : "shown in a window already up");
+        TearDown();
+        SetUp();
+        transport().autoAnswer(std::string(host) + "/api/v2/prizeconfig", { 200, R"({"remaincount":4})" });
+        transport().autoAnswer(std::string(host) + "/api/v2/shakeprizenotlogin",
+            { 200, R"({"status":1,"price":2,"apikey":"k","remaincount":3})" });
+        base::DeviceProfile::setCurrent(base::DeviceProfile::phone(568));
+        state->versions().oldCurrVersion = std::nullopt;
+        std::shared_ptr<ui::ViewController> top;
+        if (launched) {
+            ui::Application::resetForTesting();
+            ASSERT_TRUE(launchApp());
+            top = ui::Application::shared().keyWindow()->rootViewController();
+        } else {
+            window = ui::Window::create(ui::Screen::main().bounds());
+            window->makeKeyAndVisible();
+            screen = app::QNHomeCenterVCL::create();
+            root = kd::KDNavigationViewCTL::create(screen);
+            window->setRootViewController(root);
+            top = root;
+        }
+        clock().advance(1);
+        auto wheel = std::dynamic_pointer_cast<QNLauchRotateVCL>(top->presentedViewController());
+        ASSERT_TRUE(wheel);
+        EXPECT_EQ(wheel->appearance(), ui::ViewController::Appearance::Appeared);
+        EXPECT_TRUE(ui::Application::shared().isStatusBarHidden());
+        EXPECT_TRUE(testing_support::screenText().find("摇红包") == std::string::npos);
+
+        for (int turn = 0; turn < 3; ++turn) {
+            wheel->roateImageView();
+            clock().advance(1);
+        }
+        EXPECT_FALSE(top->presentedViewController());
+        EXPECT_FALSE(ui::Application::shared().isStatusBarHidden());
+        if (launched) {
+            ui::Input::shake();
+            clock().advance(1);
+            auto popup = ui::Application::shared().keyWindow()->viewWithTag(QNHomeCenterVCL::getFendraTag);
+            ASSERT_TRUE(popup);
+            EXPECT_TRUE(popup->findByText("领取红包"));
+        }
+    }
 }
 
 } // namespace
