@@ -63,15 +63,15 @@ protected:
 
     // The reply to a request of a role's server: parsed JSON with the status in "_http", or the
     // page's text in "_text".
-    base::Value ask(char const* method, char const* role, std::string const& path, httplib::Params params = {})
+    base::Value ask(char const* method, char const* role, std::string const& path, httplib::Params params = {}, httplib::Headers const& headers = {})
     {
         auto const url = servers->url(role);
         httplib::Client client(url.substr(0, url.find('/', url.find("//") + 2)));
         // A new password's hash takes a good part of a second of one core, more on a loaded
         // instrumented build than the client's default 5 s allow.
         client.set_read_timeout(60);
-        auto reply = std::string(method) == "POST" ? client.Post(rolePath(role, path), params)
-                                                   : client.Get(rolePath(role, path), params, httplib::Headers {});
+        auto reply = std::string(method) == "POST" ? client.Post(rolePath(role, path), headers, params)
+                                                   : client.Get(rolePath(role, path), params, headers);
         EXPECT_TRUE(reply) << path;
         if (!reply)
             return {};
@@ -284,4 +284,40 @@ TEST_F(KeptRecordsTest, MyOrdersListsTheOwnOrdersOfTheAccountSignedInOnTheDevice
     }
     ask("POST", "passport", "/m/sessions", { { "_method", "DELETE" }, { "access_token", user["access_token"].toText() } });
     EXPECT_NE(list("MR8K2Q", "phone-a").find("请先登录后查看订单"), std::string::npos);
+}
+
+// The app's favourites requests name no user: their favourites are the account's signed in on the
+// device their User-Agent names (a device holds the session of its last sign-in), else that
+// device's own, so two accounts, or two phones, never share them.
+TEST_F(KeptRecordsTest, FavouritesBelongToTheAccountSignedInOnTheDeviceOfTheRequest)
+{
+    restart();
+    auto const wang = signIn("13800138000", "hongbao88")["access_token"].toText();
+    auto from = [](char const* device) { return httplib::Headers { { "User-Agent", std::string("kdbz|fendra|") + device + "|iPhone|1.1.0|AppStore" } }; };
+    auto favour = [&](char const* deal, httplib::Headers const& headers) {
+        return ask("POST", "userApi", "/cn/favorites", { { "dealId", deal } }, headers)["_http"].toInt();
+    };
+    auto ids = [&](httplib::Params params, httplib::Headers const& headers = {}) {
+        params.emplace("resultMode", "ids");
+        return ask("GET", "userApi", "/cn/favorites", params, headers)["deals"];
+    };
+    auto list = [](std::initializer_list<long long> deals) {
+        base::Array values;
+        for (auto deal : deals)
+            values.push_back(base::Value(deal));
+        return base::Value(std::move(values));
+    };
+    EXPECT_EQ(favour("880101", from("phone-a")), 201);
+    // The next sign-in on the phone is another account's: the phone's favourites are its own now.
+    auto const li = signIn("13912345678", "qiang2014")["access_token"].toText();
+    EXPECT_EQ(favour("880104", from("phone-a")), 201);
+    EXPECT_EQ(favour("880105", from("phone-z")), 201);
+    EXPECT_EQ(ids({}, from("phone-a")), list({ 880104 }));
+    EXPECT_EQ(ids({ { "access_token", wang } }), list({ 880101 }));
+    EXPECT_EQ(ids({ { "access_token", li } }), list({ 880104 }));
+    EXPECT_EQ(ids({}, from("phone-z")), list({ 880105 }));
+    EXPECT_EQ(ids({}), list({}));
+    // Signed out on the phone, its favourites are the device's, not the last account's.
+    ask("POST", "passport", "/m/sessions", { { "_method", "DELETE" }, { "access_token", li } });
+    EXPECT_EQ(ids({}, from("phone-a")), list({}));
 }
