@@ -5,6 +5,7 @@
 #include "tools/standin/ServerStore.h"
 #include "tools/standin/Standin.h"
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -320,4 +321,41 @@ TEST_F(KeptRecordsTest, FavouritesBelongToTheAccountSignedInOnTheDeviceOfTheRequ
     // Signed out on the phone, its favourites are the device's, not the last account's.
     ask("POST", "passport", "/m/sessions", { { "_method", "DELETE" }, { "access_token", li } });
     EXPECT_EQ(ids({}, from("phone-a")), list({}));
+}
+
+// The servers stamp an order's number and time with the day and time of their machine's own time
+// zone (the one the phone in the program keeps), whatever zone that is.
+TEST_F(KeptRecordsTest, OrdersAreNumberedAndTimedInTheMachinesTimeZone)
+{
+    restart();
+    auto const wang = signIn("13800138000", "hongbao88")["access_token"].toText();
+    char const* const previous = std::getenv("TZ");
+    std::string const kept = previous ? previous : "";
+    // Zones 25 hours apart always stand on different days; neither is 8 hours ahead of UTC.
+    for (auto const& [zone, offset] : { std::pair { "KIR-14", 14 * 3600 }, std::pair { "SST+11", -11 * 3600 } }) {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+        auto dayAt = [offset](std::time_t when) {
+            when += offset;
+            std::tm parts {};
+            gmtime_r(&when, &parts);
+            char text[32];
+            std::strftime(text, sizeof text, "%Y%m%d|%Y-%m-%d", &parts);
+            return std::string(text);
+        };
+        auto const before = dayAt(std::time(nullptr));
+        auto order = ask("POST", "buyApi", "/orders/credits/create",
+            { { "product_id", "P77012" }, { "count", "1" }, { "address_id", "20101" }, { "amount", "1990" }, { "score", "100" }, { "user_id", "10001" },
+                { "access_token", wang } });
+        auto const after = dayAt(std::time(nullptr));
+        auto const number = order["data"].toText();
+        auto const detail = ask("GET", "buyApi", "/orders/credits/detail", { { "order_id", number }, { "user_id", "10001" }, { "access_token", wang } })["data"];
+        auto const stamped = number.substr(2, 8) + "|" + detail["createTime"].toText().substr(0, 10);
+        EXPECT_TRUE(stamped == before || stamped == after) << zone << ": " << stamped << " " << before;
+    }
+    if (previous)
+        ::setenv("TZ", kept.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }

@@ -50,11 +50,13 @@ std::optional<base::Value> productOf(Context& context, std::string const& id)
     return std::nullopt;
 }
 
+// Now in the servers' local time, the zone of the machine they run on (the phone's, as the
+// program runs them), as their other dates.
 std::string paymentTimeText()
 {
-    std::time_t const seconds = std::time(nullptr) + 8 * 3600;
+    std::time_t const seconds = std::time(nullptr);
     std::tm time {};
-    gmtime_r(&seconds, &time);
+    localtime_r(&seconds, &time);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &time);
     return text;
