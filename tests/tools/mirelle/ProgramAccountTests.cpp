@@ -10,8 +10,9 @@
 
 // The program's runs of a person's account: the shake and its claim, sign-in, registration and
 // web authorisation, the personal centre, coupons, reminders, shares, the configuration's
-// switches and a crash report; and what is kept across a restart: the user signed in, a favourite
-// made offline, and the kept files set aside when something else stands at their paths.
+// switches and a crash report; favourites of two accounts; and what is kept across a restart: the
+// user signed in, a favourite made offline, and the kept files set aside when something else
+// stands at their paths.
 namespace {
 
 namespace fs = std::filesystem;
@@ -314,6 +315,25 @@ TEST_F(ProgramTest, AFavouriteMadeOfflineReachesTheServerAfterARestart)
     auto restarted = runExample("favourite-restart.txt", { "--verbose", "--seed", "1" });
     ASSERT_EQ(restarted.status, 0) << restarted.out << restarted.err;
     EXPECT_NE(restarted.err.find("POST /cn/favorites -> 201"), std::string::npos) << restarted.err;
+}
+
+// Two accounts on one phone each favour a deal: each favourite goes to the server at its account's
+// sign-out and is kept there under that account, not shared (the requests name no user; the
+// server goes by the account signed in on the phone). The second account sees no heart of the
+// first one's.
+TEST_F(ProgramTest, TheFavouritesOfTwoAccountsOnOnePhoneAreKeptApart)
+{
+    auto result = runExample("favourites-accounts.txt", { "--fresh", "--verbose", "--seed", "1" });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const screens = screensOf(result.out);
+    ASSERT_EQ(screens.size(), 2u) << result.out;
+    EXPECT_EQ(occurrences(screens[0], "[favorite_grid@2x.png "), 1u) << screens[0];
+    EXPECT_EQ(occurrences(screens[1], "[favorite_grid@2x.png "), 1u) << screens[1];
+    EXPECT_EQ(occurrences(result.err, "[userApi] POST /cn/favorites -> 201"), 2u) << result.err;
+    auto const kept = readFile(m_folder / "home/standin/favourites.json");
+    EXPECT_NE(kept.find(R"("user:10001":{"deals":[880101],)"), std::string::npos) << kept;
+    EXPECT_NE(kept.find(R"("user:10002":{"deals":[880104],)"), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("guest"), std::string::npos) << kept;
 }
 
 // The stand-in keeps its sessions in the home, as a real server keeps them across its starts: the

@@ -1,5 +1,6 @@
 #include "tests/tools/mirelle/ProgramTest.h"
 
+#include <ctime>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
@@ -80,16 +81,23 @@ TEST_F(ProgramTest, TheServersRememberTheAccountItsEnvelopesAddressAndOrdersAcro
     EXPECT_EQ(readFile(accounts).find("xinmima88"), std::string::npos);
 }
 
-// The pay example: the buy host's H5 pay pages hand their pay records to the app, which pays
-// through Alipay (marked paid on the server), leaves a WeChat payment through WeChat's return URL,
-// and fails one without WeChat; the signing keys the pay records carry never reach the log.
+// The pay example: the buy host's H5 pay page, opened signed out, has the app sign the person in
+// and then makes the order for that account; the pay pages hand their pay records to the app,
+// which pays through Alipay (marked paid on the server), leaves a WeChat payment through WeChat's
+// return URL, and fails one without WeChat; the signing keys the pay records carry never reach
+// the log.
 TEST_F(ProgramTest, ThePayScriptPaysFromTheH5PayPages)
 {
     auto result = runExample("pay.txt", { "--fresh", "--verbose", "--seed", "1" });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
+    // No order is made before the sign-in; the page loaded again after it makes one.
+    auto const signIn = result.out.find("> tap 登录\ntapped Button \"登录\"\nthe phone opens Alipay with the order CR");
+    ASSERT_NE(signIn, std::string::npos) << result.out;
+    EXPECT_EQ(result.out.rfind("the phone opens Alipay", signIn), std::string::npos) << result.out;
+    EXPECT_NE(result.err.find("GET /h5/order/pay.html?product_id=P77031&count=2&channel=alipay&signin=1 -> 200"), std::string::npos) << result.err;
     auto const paid = result.out.find("the order's server was told: paid\n");
     ASSERT_NE(paid, std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("channel=alipay \"支付成功\"\n", paid), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("channel=alipay&signin=1 \"支付成功\"\n", paid), std::string::npos) << result.out;
     auto const left = result.out.find("WeChat returns to the app: ", paid);
     ASSERT_NE(left, std::string::npos) << result.out;
     EXPECT_NE(result.out.find("channel=weixin \"支付失败\"\n", left), std::string::npos) << result.out;
@@ -104,8 +112,8 @@ TEST_F(ProgramTest, ThePayScriptPaysFromTheH5PayPages)
 TEST_F(ProgramTest, PayPaysThePaymentHandedOverLastAndNamesItsOrder)
 {
     auto script = write("two.txt",
-        "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\norder P77031 alipay\nforeground\nback\n"
-        "order P77012 alipay\npay\nuntil 支付成功 5\nscreen\n");
+        "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\norder P77031 alipay\nuntil 用户登录 8\n"
+        "type 100 13800138000\ntype 101 hongbao88\ntap 登录\nforeground\nwait 3\nback\norder P77012 alipay\npay\nuntil 支付成功 5\nscreen\n");
     auto result = run({ "--fresh", "--verbose", "--script", script.string() });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     std::smatch paid;
@@ -223,20 +231,33 @@ TEST_F(ProgramTest, TheOrderReceiverScriptOrdersOnlyWhatTheScreenShows)
                                                                         << result.err;
 }
 
-// The own shop's product page buys as the shop's pages buy: a sold-out variant is refused on the
-// page; the chosen one goes to the buy host's H5 order page, whose pay page hands the order's pay
-// record to the app's bridge, which pays through Alipay; the server made the order in that
-// variant.
-TEST_F(ProgramTest, TheOwnShopScriptBuysTheChosenVariantOnItsH5OrderPage)
+// The own shop's product page buys as the shop's pages buy, for the signed-in user: a sold-out
+// variant is refused on the page; the chosen one goes to the buy host's H5 order page, which
+// sends the order to the user's default address (Beijing: no postage), and whose pay page hands
+// the order's pay record to the app's bridge, which pays through Alipay; the server made the order
+// in that variant for that account, and 我的订单 lists it first, with its receiver. The order's
+// number is the day the servers' machine is on (the phone's), in its time zone.
+TEST_F(ProgramTest, TheOwnShopScriptBuysTheChosenVariantForTheSignedInUser)
 {
+    auto today = [] {
+        std::time_t const now = std::time(nullptr);
+        std::tm local {};
+        localtime_r(&now, &local);
+        char day[16];
+        std::strftime(day, sizeof day, "%Y%m%d", &local);
+        return std::string(day);
+    };
+    auto const before = today();
     auto result = runExample("own-shop-order.txt", { "--fresh", "--verbose", "--seed", "1" });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("-> 该款式已售罄或不存在\n"), std::string::npos) << result.out;
     auto const screens = screensOf(result.out);
     ASSERT_EQ(screens.size(), 4u) << result.out;
     EXPECT_NE(screens[0].find("/h5/product/880106?"), std::string::npos) << screens[0];
-    EXPECT_NE(screens[1].find("/h5/order/confirm.html?product_id=P880106&sku_num=P880106-B-73 \"确认订单\""), std::string::npos) << screens[1];
-    for (char const* text : { "款式：天蓝色 73cm", "数量：1", "合计：¥69" })
+    // The page passes on what names the buyer: the invite code and the device.
+    EXPECT_TRUE(std::regex_search(screens[1], std::regex("/h5/order/confirm\\.html\\?product_id=P880106&sku_num=P880106-B-73&mId=MR8K2Q&deviceId=[0-9a-f]+ \"确认订单\"")))
+        << screens[1];
+    for (char const* text : { "收货人：王小红 13800138000", "收货地址：北京北京市朝阳区建国路88号SOHO现代城A座1201室", "款式：天蓝色 73cm", "数量：1", "运费：¥0", "合计：¥59" })
         EXPECT_NE(result.out.find(text), std::string::npos) << text << "\n"
                                                             << result.out;
     EXPECT_NE(result.out.find("the order's server was told: paid\n"), std::string::npos) << result.out;
@@ -244,8 +265,47 @@ TEST_F(ProgramTest, TheOwnShopScriptBuysTheChosenVariantOnItsH5OrderPage)
     EXPECT_NE(screens[3].find("\"支付成功\"\n"), std::string::npos) << screens[3];
     // The variant chooser of old is gone: nothing reaches the app's order screen from this page.
     EXPECT_EQ(result.err.find("POST /orders/credits/create"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("GET /h5/order/pay.html?product_id=P880106&sku_num=P880106-B-73&count=1&channel=alipay -> 200"), std::string::npos)
+    EXPECT_TRUE(std::regex_search(result.err, std::regex("GET /h5/order/pay\\.html\\?product_id=P880106&sku_num=P880106-B-73&count=1&channel=alipay&address_id=20101&mId=MR8K2Q&deviceId=[0-9a-f]+ -> 200")))
         << result.err;
+
+    std::smatch made;
+    ASSERT_TRUE(std::regex_search(result.out, made, std::regex("Alipay with the order (CR(\\d{8})\\d+) to pay: \"宝宝纯棉连体衣 三件装\", 59 yuan"))) << result.out;
+    auto const listed = result.out.substr(result.out.rfind("> script document.body.textContent"));
+    EXPECT_NE(listed.find("-> 我的订单宝宝纯棉连体衣 三件装款式：天蓝色 73cm × 1订单号 " + made[1].str() + " · ¥59 · 待发货收货人：王小红 北京北京市朝阳区建国路88号"),
+        std::string::npos)
+        << listed;
+    // Numbered by the day of the servers' machine, in its own zone, as the phone keeps it (a run
+    // over midnight takes either day).
+    EXPECT_TRUE(made[2].str() == before || made[2].str() == today()) << made[1];
+}
+
+// A signed-out buyer of the own shop is asked to sign in by the order page (the bridge's "login");
+// once signed in, the app loads the order page again, which knows the account now and sends the
+// order to its own address (Xinjiang: postage paid); paid, the order is the account's, first in
+// its 我的订单.
+TEST_F(ProgramTest, TheOwnShopOrderPageHasASignedOutBuyerSignInAndSellsToThatAccount)
+{
+    auto result = runExample("own-shop-signin.txt", { "--fresh", "--verbose", "--seed", "1" });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const screens = screensOf(result.out);
+    ASSERT_EQ(screens.size(), 3u) << result.out;
+    EXPECT_NE(screens[0].find("\"用户登录\""), std::string::npos) << screens[0];
+    EXPECT_NE(screens[1].find("&signin=1 \"确认订单\""), std::string::npos) << screens[1];
+    for (char const* text : { "收货人：李强 13912345678", "收货地址：新疆乌鲁木齐市天山区解放北路120号", "运费：¥10", "合计：¥69" })
+        EXPECT_NE(result.out.find(text), std::string::npos) << text << "\n"
+                                                            << result.out;
+    // The page asked once; the sign-in page's request came before any order.
+    auto const asked = result.err.find("GET /h5/order/confirm.html?product_id=P880106&sku_num=P880106-B-73&deviceId=");
+    auto const signedIn = result.err.find("[passport] POST /m/sessions -> 200");
+    ASSERT_NE(asked, std::string::npos) << result.err;
+    EXPECT_LT(asked, signedIn) << result.err;
+    EXPECT_EQ(occurrences(result.err, "GET /h5/order/pay.html"), 1u) << result.err;
+    std::smatch made;
+    ASSERT_TRUE(std::regex_search(result.out, made, std::regex("Alipay with the order (CR\\d+) to pay: \"宝宝纯棉连体衣 三件装\", 69 yuan"))) << result.out;
+    auto const listed = result.out.substr(result.out.rfind("> script document.body.textContent"));
+    EXPECT_NE(listed.find("-> 我的订单宝宝纯棉连体衣 三件装款式：天蓝色 73cm × 1订单号 " + made[1].str() + " · ¥69 · 待发货收货人：李强 新疆乌鲁木齐市天山区解放北路120号"),
+        std::string::npos)
+        << listed;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "tools/standin/ServerStore.h"
 #include "tools/standin/Standin.h"
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -63,15 +64,15 @@ protected:
 
     // The reply to a request of a role's server: parsed JSON with the status in "_http", or the
     // page's text in "_text".
-    base::Value ask(char const* method, char const* role, std::string const& path, httplib::Params params = {})
+    base::Value ask(char const* method, char const* role, std::string const& path, httplib::Params params = {}, httplib::Headers const& headers = {})
     {
         auto const url = servers->url(role);
         httplib::Client client(url.substr(0, url.find('/', url.find("//") + 2)));
         // A new password's hash takes a good part of a second of one core, more on a loaded
         // instrumented build than the client's default 5 s allow.
         client.set_read_timeout(60);
-        auto reply = std::string(method) == "POST" ? client.Post(rolePath(role, path), params)
-                                                   : client.Get(rolePath(role, path), params, httplib::Headers {});
+        auto reply = std::string(method) == "POST" ? client.Post(rolePath(role, path), headers, params)
+                                                   : client.Get(rolePath(role, path), params, headers);
         EXPECT_TRUE(reply) << path;
         if (!reply)
             return {};
@@ -284,4 +285,145 @@ TEST_F(KeptRecordsTest, MyOrdersListsTheOwnOrdersOfTheAccountSignedInOnTheDevice
     }
     ask("POST", "passport", "/m/sessions", { { "_method", "DELETE" }, { "access_token", user["access_token"].toText() } });
     EXPECT_NE(list("MR8K2Q", "phone-a").find("请先登录后查看订单"), std::string::npos);
+}
+
+// The own shop's H5 order pages sell to the signed-in buyer, known by the app's page parameters
+// (the invite code with the device it is signed in on) or by the passport's session cookie, and
+// send the order to the buyer's address (the one named, else the default); a page that knows no
+// buyer (nothing, or an invite code alone) asks the app to sign the person in, by itself only the
+// first time, and makes no order. The order is the buyer's: first in the buyer's 我的订单.
+TEST_F(KeptRecordsTest, TheH5OrderPagesSellToTheSignedInBuyerAndAskOthersToSignIn)
+{
+    restart();
+    auto const wang = signIn("13800138000", "hongbao88")["access_token"].toText();
+    auto const li = signIn("13912345678", "qiang2014", "phone-b")["access_token"].toText();
+    httplib::Params const bodysuit { { "product_id", "P880106" }, { "sku_num", "P880106-B-73" }, { "count", "1" } };
+    auto page = [&](char const* name, httplib::Params extra, std::string const& session = {}) {
+        auto params = bodysuit;
+        params.insert(extra.begin(), extra.end());
+        httplib::Headers headers;
+        if (!session.empty())
+            headers.emplace("Cookie", "theme=dark; passport_session=" + session);
+        return ask("GET", "buyApi", std::string("/h5/order/") + name, params, headers)["_text"].toText();
+    };
+    auto orders = [&] { return fileText(kept() / "orders.json"); };
+
+    for (auto const& stranger : { page("confirm.html", {}), page("pay.html", { { "channel", "alipay" } }),
+             page("confirm.html", { { "mId", "MR8K2Q" }, { "deviceId", "phone-b" } }), page("confirm.html", {}, "not-a-session") }) {
+        EXPECT_NE(stranger.find("<title>请先登录</title>"), std::string::npos) << stranger;
+        EXPECT_NE(stranger.find("var askedBefore = false;"), std::string::npos) << stranger;
+        EXPECT_NE(stranger.find("bridge.callHandler('login'"), std::string::npos) << stranger;
+        EXPECT_EQ(stranger.find("收货人"), std::string::npos) << stranger;
+    }
+    EXPECT_NE(page("confirm.html", { { "signin", "1" } }).find("var askedBefore = true;"), std::string::npos);
+    EXPECT_EQ(orders().find("CR"), std::string::npos) << orders();
+
+    // Known by the page parameters, or by the cookie: the default address (Beijing, no postage);
+    // the second address when the page names it (Zhejiang, no postage either).
+    for (auto const& known : { page("confirm.html", { { "mId", "MR8K2Q" }, { "deviceId", "phone-a" } }), page("confirm.html", {}, wang) }) {
+        EXPECT_NE(known.find("收货人：王小红 13800138000</p><p id=\"address\">收货地址：北京北京市朝阳区建国路88号SOHO现代城A座1201室"), std::string::npos) << known;
+        EXPECT_NE(known.find("合计：¥59"), std::string::npos) << known;
+    }
+    EXPECT_NE(page("confirm.html", { { "address_id", "20102" } }, wang).find("收货人：王建国"), std::string::npos);
+    // Another buyer, another address: Xinjiang, where this product pays postage.
+    auto const theirs = page("confirm.html", {}, li);
+    EXPECT_NE(theirs.find("收货人：李强 13912345678"), std::string::npos) << theirs;
+    EXPECT_NE(theirs.find("运费：¥10</p><p>合计：¥69"), std::string::npos) << theirs;
+
+    auto const paid = page("pay.html", { { "channel", "alipay" }, { "address_id", "20101" }, { "mId", "MR8K2Q" }, { "deviceId", "phone-a" } });
+    auto const at = paid.find("订单号 CR");
+    ASSERT_NE(at, std::string::npos) << paid;
+    auto const number = paid.substr(at + 10, paid.find('<', at) - at - 10);
+    EXPECT_NE(paid.find("应付：¥59"), std::string::npos) << paid;
+    auto const mine = ask("GET", "h5Order", "/orders/h5_mr/get_order_list", { { "mId", "MR8K2Q" }, { "deviceId", "phone-a" } })["_text"].toText();
+    EXPECT_NE(mine.find("订单号 " + number + " · ¥59 · 待付款</p><p>收货人：王小红 北京北京市朝阳区建国路88号"), std::string::npos) << mine;
+    EXPECT_LT(mine.find(number), mine.find("MR20150301001")) << mine;
+    auto const api = ask("GET", "buyApi", "/orders/credits/query", { { "user_id", "10001" }, { "access_token", wang } })["data"];
+    ASSERT_EQ(api.count(), 1u);
+    EXPECT_EQ(api.at(0)["orderId"].toText(), number);
+    EXPECT_EQ(api.at(0)["receiverMobile"].toText(), "13800138000");
+    EXPECT_EQ(ask("GET", "buyApi", "/orders/credits/query", { { "user_id", "10002" }, { "access_token", li } })["data"].count(), 0u);
+
+    // A buyer with no address is asked for one, and the pay page makes no order.
+    auto fresh = ask("POST", "passport", "/m/users",
+        { { "phone_number", "13712345678" }, { "phone_confirmation", "123456" }, { "password", "xinmima88" },
+            { "password_confirmation", "xinmima88" }, { "deviceId", "phone-c" } })["access_token"]
+                     .toText();
+    auto const before = orders();
+    EXPECT_NE(page("confirm.html", {}, fresh).find("请先添加收货地址"), std::string::npos);
+    EXPECT_NE(page("pay.html", { { "channel", "alipay" } }, fresh).find("<title>请先添加收货地址</title>"), std::string::npos);
+    EXPECT_EQ(orders(), before);
+}
+
+// The app's favourites requests name no user: their favourites are the account's signed in on the
+// device their User-Agent names (a device holds the session of its last sign-in), else that
+// device's own, so two accounts, or two phones, never share them.
+TEST_F(KeptRecordsTest, FavouritesBelongToTheAccountSignedInOnTheDeviceOfTheRequest)
+{
+    restart();
+    auto const wang = signIn("13800138000", "hongbao88")["access_token"].toText();
+    auto from = [](char const* device) { return httplib::Headers { { "User-Agent", std::string("kdbz|fendra|") + device + "|iPhone|1.1.0|AppStore" } }; };
+    auto favour = [&](char const* deal, httplib::Headers const& headers) {
+        return ask("POST", "userApi", "/cn/favorites", { { "dealId", deal } }, headers)["_http"].toInt();
+    };
+    auto ids = [&](httplib::Params params, httplib::Headers const& headers = {}) {
+        params.emplace("resultMode", "ids");
+        return ask("GET", "userApi", "/cn/favorites", params, headers)["deals"];
+    };
+    auto list = [](std::initializer_list<long long> deals) {
+        base::Array values;
+        for (auto deal : deals)
+            values.push_back(base::Value(deal));
+        return base::Value(std::move(values));
+    };
+    EXPECT_EQ(favour("880101", from("phone-a")), 201);
+    // The next sign-in on the phone is another account's: the phone's favourites are its own now.
+    auto const li = signIn("13912345678", "qiang2014")["access_token"].toText();
+    EXPECT_EQ(favour("880104", from("phone-a")), 201);
+    EXPECT_EQ(favour("880105", from("phone-z")), 201);
+    EXPECT_EQ(ids({}, from("phone-a")), list({ 880104 }));
+    EXPECT_EQ(ids({ { "access_token", wang } }), list({ 880101 }));
+    EXPECT_EQ(ids({ { "access_token", li } }), list({ 880104 }));
+    EXPECT_EQ(ids({}, from("phone-z")), list({ 880105 }));
+    EXPECT_EQ(ids({}), list({}));
+    // Signed out on the phone, its favourites are the device's, not the last account's.
+    ask("POST", "passport", "/m/sessions", { { "_method", "DELETE" }, { "access_token", li } });
+    EXPECT_EQ(ids({}, from("phone-a")), list({}));
+}
+
+// The servers stamp an order's number and time with the day and time of their machine's own time
+// zone (the one the phone in the program keeps), whatever zone that is.
+TEST_F(KeptRecordsTest, OrdersAreNumberedAndTimedInTheMachinesTimeZone)
+{
+    restart();
+    auto const wang = signIn("13800138000", "hongbao88")["access_token"].toText();
+    char const* const previous = std::getenv("TZ");
+    std::string const kept = previous ? previous : "";
+    // Zones 25 hours apart always stand on different days; neither is 8 hours ahead of UTC.
+    for (auto const& [zone, offset] : { std::pair { "KIR-14", 14 * 3600 }, std::pair { "SST+11", -11 * 3600 } }) {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+        auto dayAt = [offset](std::time_t when) {
+            when += offset;
+            std::tm parts {};
+            gmtime_r(&when, &parts);
+            char text[32];
+            std::strftime(text, sizeof text, "%Y%m%d|%Y-%m-%d", &parts);
+            return std::string(text);
+        };
+        auto const before = dayAt(std::time(nullptr));
+        auto order = ask("POST", "buyApi", "/orders/credits/create",
+            { { "product_id", "P77012" }, { "count", "1" }, { "address_id", "20101" }, { "amount", "1990" }, { "score", "100" }, { "user_id", "10001" },
+                { "access_token", wang } });
+        auto const after = dayAt(std::time(nullptr));
+        auto const number = order["data"].toText();
+        auto const detail = ask("GET", "buyApi", "/orders/credits/detail", { { "order_id", number }, { "user_id", "10001" }, { "access_token", wang } })["data"];
+        auto const stamped = number.substr(2, 8) + "|" + detail["createTime"].toText().substr(0, 10);
+        EXPECT_TRUE(stamped == before || stamped == after) << zone << ": " << stamped << " " << before;
+    }
+    if (previous)
+        ::setenv("TZ", kept.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }

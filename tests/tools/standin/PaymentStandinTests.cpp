@@ -142,6 +142,7 @@ TEST_F(PaymentStandinTest, AnOrderIsCreatedPaidAndConfirmed)
 
 TEST_F(PaymentStandinTest, TheH5OrderPageAsksWhatTheAppOffers)
 {
+    signIn();
     auto page = openPage("/h5/order/confirm.html?product_id=P77012&count=2");
     ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return page->webView()->evaluateScript("window.replies.length") == "2"; }, 10));
     auto const replies = page->webView()->evaluateScript("window.replies.join('|')");
@@ -150,8 +151,11 @@ TEST_F(PaymentStandinTest, TheH5OrderPageAsksWhatTheAppOffers)
     EXPECT_EQ(page->webView()->evaluateScript("document.getElementById('methods').textContent"), "未安装微信，请用支付宝支付");
 }
 
+// The buyer signed in (the passport's session cookie reaches the HTTPS page): the order is made
+// and paid through the app.
 TEST_F(PaymentStandinTest, TheH5PayPageIsPaidThroughTheApp)
 {
+    auto const user = signIn();
     auto page = openPage("/h5/order/pay.html?product_id=P77031&count=2&channel=alipay");
     ASSERT_TRUE(base::RunLoop::main().runUntil([&] { return sdk::Alipay::shared().unansweredCount() == 1; }, 10));
     auto const& orderText = sdk::Alipay::shared().payments().back().orderText;
@@ -164,6 +168,9 @@ TEST_F(PaymentStandinTest, TheH5PayPageIsPaidThroughTheApp)
     base::RunLoop::main().runUntilIdle();
     EXPECT_EQ(page->webView()->evaluateScript("window.replies.join('|')"), R"(ali_pay:{"status":"success"})");
     EXPECT_EQ(page->webView()->evaluateScript("document.getElementById('status').textContent"), "支付成功");
+    auto const orders = run(&app::VelmoPaymentService::getOrderList, user)["items"];
+    ASSERT_EQ(orders.count(), 1u);
+    EXPECT_EQ(orders.at(0).objectAs<app::VelmoOrderBVO>()->orderId, base::Value(tradeNo));
 }
 
 } // namespace

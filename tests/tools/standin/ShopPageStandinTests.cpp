@@ -11,7 +11,8 @@
 namespace {
 
 // The own shop's product page comes from the stand-in with its variants; its buy button opens the
-// buy host's H5 order page for the variant chosen, which pays through the app's bridge.
+// buy host's H5 order page for the variant chosen, which sells to the signed-in user, to the
+// user's address, and pays through the app's bridge.
 class ShopPageStandinTest : public StandinScreenTest {
 protected:
     std::shared_ptr<app::VelmoDealDetailOurWebVCL> openProductPage()
@@ -48,6 +49,8 @@ protected:
 
 TEST_F(ShopPageStandinTest, AnOwnShopDealIsOrderedOnItsH5OrderPageInTheVariantChosenAndPaidThroughTheBridge)
 {
+    std::optional<base::Dictionary> user;
+    ASSERT_TRUE(passportSignIn(user));
     auto page = openProductPage();
     ASSERT_TRUE(page);
     EXPECT_EQ(run(*page, "document.getElementById('title').textContent"), "宝宝纯棉连体衣 三件装");
@@ -60,14 +63,17 @@ TEST_F(ShopPageStandinTest, AnOwnShopDealIsOrderedOnItsH5OrderPageInTheVariantCh
 
     run(*page, "buy('天蓝色 73cm')");
     ASSERT_TRUE(showsBuyPage(*page, "/h5/order/confirm.html"));
-    EXPECT_NE(run(*page, "document.body.textContent").find("款式：天蓝色 73cm"), std::string::npos) << run(*page, "document.body.textContent");
+    auto const order = run(*page, "document.getElementById('order').textContent");
+    EXPECT_NE(order.find("收货人：王小红 13800138000"), std::string::npos) << order;
+    EXPECT_NE(order.find("款式：天蓝色 73cm"), std::string::npos) << order;
 
     run(*page, "pay('alipay')");
     ASSERT_TRUE(showsBuyPage(*page, "/h5/order/pay.html"));
     ASSERT_TRUE(base::RunLoop::main().runUntil([] { return sdk::Alipay::shared().unansweredCount() == 1; }, 10));
     auto const& orderText = sdk::Alipay::shared().payments().back().orderText;
     EXPECT_NE(orderText.find("款式:天蓝色 73cm"), std::string::npos) << orderText;
-    EXPECT_NE(orderText.find(R"(total_fee="69")"), std::string::npos) << orderText;
+    // To Beijing, where this product's postage is free.
+    EXPECT_NE(orderText.find(R"(total_fee="59")"), std::string::npos) << orderText;
     sdk::Alipay::shared().scriptResult(R"({"ResultStatus":"9000","memo":"支付成功"})");
     base::RunLoop::main().runUntilIdle();
     EXPECT_EQ(run(*page, "window.replies.join('|')"), R"(ali_pay:{"status":"success"})");

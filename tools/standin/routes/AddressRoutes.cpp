@@ -217,4 +217,17 @@ std::optional<base::Value> addressOfUser(Context& context, std::string const& us
     });
 }
 
+std::optional<base::Value> receiverOfUser(Context& context, std::string const& user)
+{
+    return withAddresses(context, user, [&](AddressState& state) -> std::optional<base::Value> {
+        auto chosen = std::find_if(state.addresses.begin(), state.addresses.end(),
+            [](base::Value const& address) { return address["isDefault"].toInt() == 1; });
+        if (chosen == state.addresses.end())
+            chosen = state.addresses.begin();
+        if (chosen == state.addresses.end())
+            return std::nullopt;
+        return *chosen;
+    });
+}
+
 } // namespace standin

@@ -184,31 +184,31 @@ void pagedDeals(httplib::Response& response, base::Array const& deals, httplib::
     replyJson(response, base::Dictionary { { "meta", page.meta }, { "objects", page.items } });
 }
 
-// The token a favourites request names: the passport's session cookie, else its
-// "access_token", else one shared guest.
-std::string favouritesToken(httplib::Request const& request)
+// The device the app's User-Agent names: "kdbz|<app>|<device id>|<platform>|<version>|<partner>".
+std::string deviceOfUserAgent(httplib::Request const& request)
 {
-    static std::string const name = "passport_session=";
-    auto cookies = request.get_header_value("Cookie");
-    auto at = cookies.find(name);
-    if (at != std::string::npos) {
-        auto value = cookies.substr(at + name.size());
-        value = value.substr(0, value.find(';'));
-        if (!value.empty())
-            return value;
-    }
-    auto token = parameter(request, "access_token");
-    return token.empty() ? "guest" : token;
+    auto const fields = base::split(request.get_header_value("User-Agent"), "|");
+    return fields.size() >= 3 && fields[0] == "kdbz" ? fields[2] : std::string();
 }
 
-// The user a favourites request speaks for: the account of the passport session it names (its
-// session cookie, else its "access_token"), else the token as given, else one shared guest.
+// The user a favourites request speaks for. The app's favourites requests name no user: they
+// carry the phone's cookies (the passport's session cookie reaches only HTTPS hosts) and the
+// User-Agent with the device id. So: the account of the passport session the request names (its
+// session cookie, else an "access_token"), else the account signed in on the User-Agent's device;
+// else the token as given, else that device, else one shared guest.
 std::string favouritesUser(Context& context, httplib::Request const& request)
 {
-    auto const token = favouritesToken(request);
+    auto token = passportSessionCookie(request);
+    if (token.empty())
+        token = parameter(request, "access_token");
     if (auto account = passportUserByToken(context, token))
         return "user:" + (*account)["id"].toText();
-    return token;
+    auto const device = deviceOfUserAgent(request);
+    if (auto account = passportUserSignedInOn(context, device))
+        return "user:" + std::to_string(*account);
+    if (!token.empty())
+        return token;
+    return device.empty() ? "guest" : "device:" + device;
 }
 
 // A user's favourite deals and shops, kept by the servers (the store's "favourites").
@@ -330,7 +330,7 @@ void addEnvelopeDealRoutes(Server& server, Context& context)
     });
 }
 
-// The user's favourite deals and shops on the user API host, kept per user in memory.
+// The favourite deals and shops on the user API host, kept per account (favouritesUser).
 void addFavoriteRoutes(Server& server, Context& context)
 {
     server.Post("/cn/favorites", [&context](httplib::Request const& request, httplib::Response& response) {

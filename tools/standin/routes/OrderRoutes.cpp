@@ -27,13 +27,14 @@ std::string orderListPage(std::string const& title, std::string const& body)
         + "</body></html>";
 }
 
-// One order of the list: its picture, product, variant and count, number, amount and state.
+// One order of the list: its picture, product, variant and count, number, amount and state, and
+// its receiver when it has one.
 std::string orderItem(std::string const& picture, std::string const& title, std::string const& style, std::string const& number,
-    std::string const& amount, std::string const& state)
+    std::string const& amount, std::string const& state, std::string const& receiver = {})
 {
     auto e = [](std::string const& text) { return base::escapeMarkup(text); };
     return "<li><img src=\"" + e(picture) + "\"><p>" + e(title) + "</p>" + (style.empty() ? "" : "<p>" + e(style) + "</p>") + "<p>订单号 "
-        + e(number) + " · ¥" + e(amount) + " · " + e(state) + "</p></li>";
+        + e(number) + " · ¥" + e(amount) + " · " + e(state) + "</p>" + (receiver.empty() ? "" : "<p>收货人：" + e(receiver) + "</p>") + "</li>";
 }
 
 // The account's orders, newest first: those placed on these servers in the state their payment
@@ -43,8 +44,9 @@ std::string accountOrdersHtml(Context& context, std::string const& user)
     std::string list;
     for (auto const& order : creditOrdersOf(context, user)) {
         auto const style = "款式：" + order["skuDesc"].at(0)["value"].toText() + " × " + order["count"].toText();
+        auto const receiver = base::trim(order["receiverName"].toText() + " " + order["receiverAddress"].toText());
         list += orderItem(order["imagesUrl"].toText(), order["productName"].toText(), style, order["orderId"].toText(),
-            yuanOfFen(order["amount"].toText()), order["stateDesc"].toText());
+            yuanOfFen(order["amount"].toText()), order["stateDesc"].toText(), receiver);
     }
     auto const pictures = context.baseUrl("static") + "/";
     for (auto const& order : context.data("centre")["orders"][user].array()) {

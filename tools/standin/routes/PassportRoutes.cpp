@@ -1,4 +1,5 @@
 #include "platform/base/Format.h"
+#include "platform/base/Text.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/PasswordHash.h"
 #include "tools/standin/Replies.h"
@@ -174,6 +175,16 @@ std::string newToken(Context& context)
         static_cast<unsigned long long>(context.random()));
 }
 
+// The session `token` is now the one the device holds: a phone keeps one signed-in account, so
+// a session opened there before no longer speaks for the device (its token still works).
+void attachDevice(Accounts& state, std::string const& token, std::string const& device)
+{
+    if (device.empty())
+        return;
+    std::erase_if(state.devices, [&](auto const& entry) { return entry.second == device && entry.first != token; });
+    state.devices[token] = device;
+}
+
 // A new session of the account on the device the request names (its "deviceId", "" for none).
 std::string openSession(Accounts& state, Account const& account, std::string const& device, Context& context)
 {
@@ -182,8 +193,7 @@ std::string openSession(Accounts& state, Account const& account, std::string con
     while (state.sessions.contains(token))
         token = newToken(context);
     state.sessions[token] = account.id;
-    if (!device.empty())
-        state.devices[token] = device;
+    attachDevice(state, token, device);
     keepSessions(state, context);
     return token;
 }
@@ -210,18 +220,6 @@ void message(httplib::Response& response, int status, char const* text)
     replyJson(response, base::Dictionary { { "message", text } }, status);
 }
 
-// The session the sign-in reply set as a cookie, "" when the request carries none.
-std::string sessionCookie(httplib::Request const& request)
-{
-    static std::string const name = "passport_session=";
-    auto cookies = request.get_header_value("Cookie");
-    auto at = cookies.find(name);
-    if (at == std::string::npos)
-        return {};
-    auto value = cookies.substr(at + name.size());
-    return value.substr(0, value.find(';'));
-}
-
 bool elevenDigits(std::string const& phone)
 {
     return phone.size() == 11 && phone.find_first_not_of("0123456789") == std::string::npos;
@@ -241,7 +239,7 @@ void renewSession(Context& context, httplib::Request const& request, httplib::Re
         if (!account)
             return std::nullopt;
         if (!device.empty() && state.devices[token] != device) {
-            state.devices[token] = device;
+            attachDevice(state, token, device);
             keepSessions(state, context);
         }
         return userReply(*account, token);
@@ -259,7 +257,7 @@ void sessions(Context& context, httplib::Request const& request, httplib::Respon
     if (parameter(request, "_method") == "DELETE") {
         auto token = parameter(request, "access_token");
         if (token.empty())
-            token = sessionCookie(request);
+            token = passportSessionCookie(request);
         withAccounts(context, [&](Accounts& state) {
             state.devices.erase(token);
             if (state.sessions.erase(token))
@@ -376,7 +374,7 @@ void bindPhone(Context& context, httplib::Request const& request, httplib::Respo
         return replyJson(response, base::Dictionary { { "status", 1 }, { "message", "验证码错误" } });
     auto phone = parameter(request, "phone_number");
     auto userId = std::atoll(parameter(request, "user_id").c_str());
-    auto session = sessionCookie(request);
+    auto session = passportSessionCookie(request);
     auto result = withAccounts(context, [&](Accounts& state) -> char const* {
         // Only the signed-in user binds a number to their own account.
         auto signedIn = state.sessions.find(session);
@@ -413,6 +411,44 @@ std::optional<base::Value> passportUserByToken(Context& context, std::string con
             return std::nullopt;
         auto const* account = findId(state, session->second);
         return account ? std::optional<base::Value>(userReply(*account, token)) : std::nullopt;
+    });
+}
+
+std::optional<long long> passportUserSignedInOn(Context& context, std::string const& device)
+{
+    if (device.empty())
+        return std::nullopt;
+    return withAccounts(context, [&](Accounts& state) -> std::optional<long long> {
+        for (auto const& [token, opened] : state.devices) {
+            auto session = state.sessions.find(token);
+            if (opened == device && session != state.sessions.end() && findId(state, session->second))
+                return session->second;
+        }
+        return std::nullopt;
+    });
+}
+
+std::string passportSessionCookie(httplib::Request const& request)
+{
+    static constexpr std::string_view name = "passport_session=";
+    for (auto const& part : base::split(request.get_header_value("Cookie"), ";")) {
+        auto const pair = base::trim(part);
+        if (pair.starts_with(name))
+            return pair.substr(name.size());
+    }
+    return {};
+}
+
+std::optional<long long> passportUserOfCookie(Context& context, httplib::Request const& request)
+{
+    auto const token = passportSessionCookie(request);
+    if (token.empty())
+        return std::nullopt;
+    return withAccounts(context, [&](Accounts& state) -> std::optional<long long> {
+        auto session = state.sessions.find(token);
+        if (session == state.sessions.end() || !findId(state, session->second))
+            return std::nullopt;
+        return session->second;
     });
 }
 

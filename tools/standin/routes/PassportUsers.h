@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 
+namespace httplib {
+struct Request;
+}
+
 namespace standin {
 
 class Context;
@@ -14,8 +18,18 @@ class Context;
 // for an unknown or signed-out token.
 std::optional<base::Value> passportUserByToken(Context& context, std::string const& token);
 // The account whose invite code is `inviteCode`, when it is signed in on the device `device` (a
-// session the sign-in opened there, not yet ended): the one way the H5 pages, which carry no
-// token, may show an account's own records to the phone that asks.
+// session the sign-in opened there, not yet ended): how the H5 pages, which carry no token, may
+// show an account's own records to the phone that asks.
 std::optional<long long> passportUserOnDevice(Context& context, std::string const& inviteCode, std::string const& device);
+// The account signed in on the device `device`: a device holds one session at a time, the one
+// its last sign-in opened (or renewed), until that session ends.
+std::optional<long long> passportUserSignedInOn(Context& context, std::string const& device);
+
+// The passport's session token in the request's cookies, "" when it carries none. The sign-in
+// reply sets it for the passport's host name, HTTPS only: the pages and APIs served over HTTPS
+// on that host name get it from the phone's cookie store.
+std::string passportSessionCookie(httplib::Request const& request);
+// The account of that session, when the passport still knows it.
+std::optional<long long> passportUserOfCookie(Context& context, httplib::Request const& request);
 
 } // namespace standin

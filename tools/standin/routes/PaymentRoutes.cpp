@@ -1,5 +1,6 @@
 #include "platform/base/Decimal.h"
 #include "platform/base/Digest.h"
+#include "platform/base/PercentEncoding.h"
 #include "platform/base/Text.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/Replies.h"
@@ -22,8 +23,9 @@
 // lists, reads, cancels, deletes and confirms them. The payment network's server notice
 // (/orders/credits/notify, which the console's pay command sends, as Alipay's and WeChat's
 // servers would) marks an order paid. The H5 order pages (/h5/order/) sell the same products, in
-// the variant "sku_num" names (the product's own by default), to whoever opens them and pay
-// through the app's bridge ("ali_pay", "weixin_pay"); the own shop's product pages lead there.
+// the variant "sku_num" names (the product's own by default), to the signed-in buyer, to one of
+// the buyer's addresses, and pay through the app's bridge ("ali_pay", "weixin_pay"); the own
+// shop's product pages lead there. A page that knows no buyer asks the app to sign the person in.
 //
 // Orders of every user live in one list (routes/CreditOrders.h), which the servers keep across
 // their starts: 待付款 (1), 待发货 (2, paid), 已完成 (4, confirmed), 已取消 (5).
@@ -33,8 +35,6 @@ namespace standin {
 namespace {
 
 constexpr char const* kPaymentHtml = "text/html; charset=utf-8";
-// The orders of the H5 pages belong to this pseudo user.
-constexpr char const* pageUser = "h5";
 
 base::Value const& paymentData(Context& context)
 {
@@ -50,11 +50,13 @@ std::optional<base::Value> productOf(Context& context, std::string const& id)
     return std::nullopt;
 }
 
+// Now in the servers' local time, the zone of the machine they run on (the phone's, as the
+// program runs them), as their other dates.
 std::string paymentTimeText()
 {
-    std::time_t const seconds = std::time(nullptr) + 8 * 3600;
+    std::time_t const seconds = std::time(nullptr);
     std::tm time {};
-    gmtime_r(&seconds, &time);
+    localtime_r(&seconds, &time);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &time);
     return text;
@@ -230,23 +232,144 @@ std::string page(std::string const& title, std::string const& body)
         + base::escapeMarkup(title) + "</title></head><body>" + body + "</body></html>";
 }
 
-// The order page of a product in one of its variants: what it costs, and a link per pay method
-// (pay('alipay') or pay('weixin') follows one). Its script asks the app which pay methods it
-// offers and whether WeChat is there.
-std::string confirmPage(Context& context, base::Value const& product, base::Value const& sku, int count)
+// What an H5 order page is asked for: a product in one of its variants, how many, the buyer's
+// address when the page names one ("address_id"), and the app's page parameters that name the
+// buyer ("mId", the invite code, and "deviceId"), which the pages pass on from link to link.
+struct PageOrder {
+    base::Value product;
+    base::Value sku;
+    int count = 1;
+    std::string addressId;
+    base::Dictionary buyer;
+};
+
+std::optional<PageOrder> pageOrderOf(Context& context, httplib::Request const& request)
 {
-    auto const id = product["productId"].toText();
-    auto const amount = base::Decimal::fromText(product["price"].toText()) * base::Decimal(count) + postageOf(product, count);
-    auto const payLink = "pay.html?product_id=" + id + "&sku_num=" + base::escapeMarkup(sku["skuNum"].toText()) + "&count=" + std::to_string(count);
-    std::string body = "<h1>确认订单</h1><img src=\"" + base::escapeMarkup(context.baseUrl("static") + "/" + product["picture"].toText()) + "\">"
-        + "<p>" + base::escapeMarkup(product["title"].toText()) + "</p><p>款式：" + base::escapeMarkup(skuText(sku)) + "</p>"
-        + "<p>数量：" + std::to_string(count) + "</p><p>合计：¥" + yuanOfFen(amount.text()) + "</p><p id=\"methods\"></p><ul>"
-        + "<li><a id=\"alipay\" href=\"" + payLink + "&channel=alipay\">支付宝支付</a></li>"
-        + "<li><a id=\"weixin\" href=\"" + payLink + "&channel=weixin\">微信支付</a></li></ul>"
-        + R"(<script>
-window.replies = [];
+    auto product = productOf(context, parameter(request, "product_id"));
+    if (!product || !sellsSku(*product, parameter(request, "sku_num")))
+        return std::nullopt;
+    PageOrder order { *product, skuOf(*product, parameter(request, "sku_num")), std::max(1, base::Value(parameter(request, "count")).toInt()),
+        parameter(request, "address_id"), {} };
+    for (auto const* name : { "mId", "deviceId" }) {
+        if (auto const value = parameter(request, name); !value.empty())
+            order.buyer.set(name, value);
+    }
+    return order;
+}
+
+// The address of one of the H5 order pages for `order`, with `extra` parameters, then the address
+// chosen when `withAddress`, then what names the buyer.
+std::string pageLink(Context& context, char const* page, PageOrder const& order, base::Dictionary const& extra, bool withAddress)
+{
+    base::Dictionary query { { "product_id", order.product["productId"].toText() }, { "sku_num", order.sku["skuNum"].toText() },
+        { "count", std::to_string(order.count) } };
+    for (auto const& [key, value] : extra)
+        query.set(key, value);
+    if (withAddress && !order.addressId.empty())
+        query.set("address_id", order.addressId);
+    for (auto const& [key, value] : order.buyer)
+        query.set(key, value);
+    return context.baseUrl("buyApi") + "/h5/order/" + page + "?" + base::queryString(query);
+}
+
+// The buyer of an H5 order page: the account the app's page parameters name (its invite code,
+// when that account is signed in on the device named), as the own shop's product page passes
+// them on; else the account of the passport session in the phone's cookies, which the page gets
+// over HTTPS on the passport's host name (a sign-in the page asked for sets it).
+std::optional<std::string> pageBuyerOf(Context& context, httplib::Request const& request)
+{
+    if (auto user = passportUserOnDevice(context, parameter(request, "mId"), parameter(request, "deviceId")))
+        return std::to_string(*user);
+    if (auto user = passportUserOfCookie(context, request))
+        return std::to_string(*user);
+    return std::nullopt;
+}
+
+// Where the order goes: the buyer's address the page names, else the buyer's default (or first).
+std::optional<base::Value> pageReceiverOf(Context& context, std::string const& user, std::string const& addressId)
+{
+    if (!addressId.empty()) {
+        if (auto address = addressOfUser(context, user, addressId))
+            return address;
+    }
+    return receiverOfUser(context, user);
+}
+
+// An address as an order keeps its receiver.
+base::Dictionary receiverFields(base::Value const& address)
+{
+    return { { "receiverName", address["receiverName"] }, { "receiverMobile", address["mobile"] },
+        { "receiverAddress", address["provinceName"].toText() + address["cityName"].toText() + address["countyName"].toText() + address["address"].toText() } };
+}
+
+// Postage of the order to its receiver's province (postageTo).
+base::Decimal pagePostage(PageOrder const& order, base::Value const& receiver)
+{
+    return postageTo(order.product, receiver["provinceId"].toText(), order.count).value_or(base::Decimal());
+}
+
+// The page a buyer the order pages don't know meets: it asks the app to sign the person in (the
+// bridge's "login"), after which the app loads this page again, marked "signin=1", in its place.
+// It asks by itself once: a page back from a sign-in that still knows no one (the app was signed
+// in already, yet sent nothing that names the account) waits for the person's tap instead of
+// asking round and round.
+std::string signInPage(bool askedBefore)
+{
+    std::string body = "<h1>请先登录</h1><p id=\"status\">登录后即可下单</p><button id=\"login\" onclick=\"signIn()\">登录</button>"
+        + std::string("<script>\nwindow.replies = [];\nvar askedBefore = ") + (askedBefore ? "true" : "false") + ";\n"
+        + R"(var bridge = null;
+var again = location.href.indexOf('signin=1') < 0 ? location.href + '&signin=1' : location.href;
+function signIn() {
+    if (!bridge) return;
+    bridge.callHandler('login', JSON.stringify({ url: again, isreload: false }), function (reply) { window.replies.push('login:' + reply); });
+}
+window.onMirelleBridgeReady = function (b) {
+    bridge = b;
+    if (!askedBefore) signIn();
+};
+</script>)";
+    return page("请先登录", body);
+}
+
+// The order page of a product in one of its variants for a signed-in buyer: the receiver (the
+// app's address list or form changes it, through the bridge's "set_useraddress"), what it costs
+// with postage to the receiver's province, and a link per pay method (pay('alipay') or
+// pay('weixin') follows one). Its script asks the app which pay methods it offers and whether
+// WeChat is there.
+std::string confirmPage(Context& context, PageOrder const& order, std::optional<base::Value> const& receiver)
+{
+    auto const& product = order.product;
+    auto const postage = receiver ? pagePostage(order, *receiver) : base::Decimal();
+    auto const amount = base::Decimal::fromText(product["price"].toText()) * base::Decimal(order.count) + postage;
+    auto const payLink = [&](char const* channel) {
+        auto chosen = order;
+        chosen.addressId = receiver ? (*receiver)["id"].toText() : std::string();
+        return base::escapeMarkup(pageLink(context, "pay.html", chosen, { { "channel", channel } }, true));
+    };
+    std::string where;
+    if (receiver) {
+        auto const fields = receiverFields(*receiver);
+        where = "<p id=\"receiver\">收货人：" + base::escapeMarkup(fields["receiverName"].toText()) + " " + base::escapeMarkup(fields["receiverMobile"].toText())
+            + "</p><p id=\"address\">收货地址：" + base::escapeMarkup(fields["receiverAddress"].toText()) + "</p><button id=\"chooseAddress\" onclick=\"chooseAddress()\">更换地址</button>";
+    } else {
+        where = "<p id=\"receiver\">请先添加收货地址</p><button id=\"chooseAddress\" onclick=\"chooseAddress()\">添加收货地址</button>";
+    }
+    std::string body = "<div id=\"order\"><h1>确认订单</h1>" + where + "<img src=\"" + base::escapeMarkup(context.baseUrl("static") + "/" + product["picture"].toText()) + "\">"
+        + "<p>" + base::escapeMarkup(product["title"].toText()) + "</p><p>款式：" + base::escapeMarkup(skuText(order.sku)) + "</p>"
+        + "<p>数量：" + std::to_string(order.count) + "</p><p>运费：¥" + yuanOfFen(postage.text()) + "</p><p>合计：¥" + yuanOfFen(amount.text())
+        + "</p><p id=\"methods\"></p><ul>" + "<li><a id=\"alipay\" href=\"" + payLink("alipay") + "\">支付宝支付</a></li>" + "<li><a id=\"weixin\" href=\""
+        + payLink("weixin") + "\">微信支付</a></li></ul></div>" + "<script>\nwindow.replies = [];\nvar reloadUrl = " + scriptJson(pageLink(context, "confirm.html", order, {}, false))
+        + ";\nvar addressId = " + scriptJson(receiver ? (*receiver)["id"] : base::Value("0")) + ";\n"
+        + R"(var bridge = null;
 function pay(channel) { location.href = document.getElementById(channel).href; }
-window.onMirelleBridgeReady = function (bridge) {
+function chooseAddress() {
+    if (!bridge) return;
+    bridge.callHandler('set_useraddress', JSON.stringify({ reload_url: reloadUrl, address_id: addressId }), function (reply) {
+        window.replies.push('set_useraddress:' + reply);
+    });
+}
+window.onMirelleBridgeReady = function (b) {
+    bridge = b;
     bridge.callHandler('get_pay_message', '', function (reply) {
         window.replies.push('get_pay_message:' + reply);
         bridge.callHandler('get_pay_isok', JSON.stringify({ pay_type: 'weixinapp' }), function (ok) {
@@ -344,10 +467,7 @@ void addPaymentRoutes(Server& server, Context& context)
             auto const score = base::Decimal::fromText((*product)["score"].toText()) * base::Decimal(count);
             if (!(base::Decimal::fromText(parameter(request, "amount")) == amount) || !(base::Decimal::fromText(parameter(request, "score")) == score))
                 return reply("1005", "订单金额有变化，请重新下单");
-            auto const& a = *address;
-            base::Dictionary receiver { { "receiverName", a["receiverName"] }, { "receiverMobile", a["mobile"] },
-                { "receiverAddress", a["provinceName"].toText() + a["cityName"].toText() + a["countyName"].toText() + a["address"].toText() } };
-            auto order = makeOrder(context, state, *user, *product, skuOf(*product, parameter(request, "sku_num")), count, receiver, postage);
+            auto order = makeOrder(context, state, *user, *product, skuOf(*product, parameter(request, "sku_num")), count, receiverFields(*address), postage);
             return reply("0", "成功", order["orderId"]);
         }));
     });
@@ -431,29 +551,32 @@ void addPaymentRoutes(Server& server, Context& context)
         response.set_content(page("积分商城", body + "</ul>"), kPaymentHtml);
     });
     server.Get("/h5/order/confirm.html", [&context](httplib::Request const& request, httplib::Response& response) {
-        auto product = productOf(context, parameter(request, "product_id"));
-        int const count = std::max(1, base::Value(parameter(request, "count")).toInt());
-        if (!product || !sellsSku(*product, parameter(request, "sku_num"))) {
-            response.status = 404;
-            response.set_content(page("商品不存在", "<p>商品不存在</p>"), kPaymentHtml);
-            return;
-        }
-        response.set_content(confirmPage(context, *product, skuOf(*product, parameter(request, "sku_num")), count), kPaymentHtml);
+        auto order = pageOrderOf(context, request);
+        if (!order)
+            return replyPageMissing(response, "商品不存在");
+        auto buyer = pageBuyerOf(context, request);
+        if (!buyer)
+            return response.set_content(signInPage(parameter(request, "signin") == "1"), kPaymentHtml);
+        response.set_content(confirmPage(context, *order, pageReceiverOf(context, *buyer, order->addressId)), kPaymentHtml);
     });
+    // The order is made for the buyer, to the receiver the order page showed.
     server.Get("/h5/order/pay.html", [&context, withOrders](httplib::Request const& request, httplib::Response& response) {
-        auto product = productOf(context, parameter(request, "product_id"));
-        int const count = std::max(1, base::Value(parameter(request, "count")).toInt());
-        if (!product || !sellsSku(*product, parameter(request, "sku_num"))) {
-            response.status = 404;
-            response.set_content(page("商品不存在", "<p>商品不存在</p>"), kPaymentHtml);
-            return;
+        auto order = pageOrderOf(context, request);
+        if (!order)
+            return replyPageMissing(response, "商品不存在");
+        auto buyer = pageBuyerOf(context, request);
+        if (!buyer)
+            return response.set_content(signInPage(parameter(request, "signin") == "1"), kPaymentHtml);
+        // Looked up before the orders are: the address book keeps its own state.
+        auto receiver = pageReceiverOf(context, *buyer, order->addressId);
+        if (!receiver) {
+            auto const back = base::escapeMarkup(pageLink(context, "confirm.html", *order, {}, false));
+            return response.set_content(page("请先添加收货地址", "<p id=\"status\">请先添加收货地址</p><p><a href=\"" + back + "\">返回确认订单</a></p>"), kPaymentHtml);
         }
         bool const weixin = parameter(request, "channel") == "weixin";
         auto text = withOrders([&](CreditOrderBook& state) {
-            base::Dictionary receiver { { "receiverName", "王芳" }, { "receiverMobile", "13800138000" },
-                { "receiverAddress", "浙江省杭州市西湖区文三路 90 号" } };
-            auto order = makeOrder(context, state, pageUser, *product, skuOf(*product, parameter(request, "sku_num")), count, receiver);
-            auto* kept = findOrder(state, order["orderId"].toText(), std::nullopt);
+            auto made = makeOrder(context, state, *buyer, order->product, order->sku, order->count, receiverFields(*receiver), pagePostage(*order, *receiver));
+            auto* kept = findOrder(state, made["orderId"].toText(), std::nullopt);
             auto record = payRecord(context, *kept, weixin);
             return payPage(*kept, record, weixin);
         });

@@ -1,6 +1,7 @@
 #include "platform/base/Format.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/Replies.h"
+#include "tools/standin/routes/PassportUsers.h"
 #include "tools/standin/routes/Routes.h"
 
 #include <algorithm>
@@ -34,13 +35,7 @@ std::string nowText()
 // The passport's session cookie: who a points-shop request speaks for; "" for a guest.
 std::string sessionOf(httplib::Request const& request)
 {
-    static std::string const name = "passport_session=";
-    auto const cookies = request.get_header_value("Cookie");
-    auto const at = cookies.find(name);
-    if (at == std::string::npos)
-        return {};
-    auto value = cookies.substr(at + name.size());
-    return value.substr(0, value.find(';'));
+    return passportSessionCookie(request);
 }
 
 // The signed-in user's session, or none after a 401 reply.

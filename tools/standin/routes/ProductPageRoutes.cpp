@@ -1,4 +1,5 @@
 #include "platform/base/Format.h"
+#include "platform/base/PercentEncoding.h"
 #include "platform/base/Text.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/Replies.h"
@@ -46,8 +47,9 @@ std::vector<ProductVariant> productVariantsOf(base::Value const& skuInfo)
 // The own shop's product page: picture, title, price, the variants (sold-out ones marked) and a buy
 // button that opens the H5 order page of the buy host for the variant chosen: buy() takes the
 // first one in stock, buy("天蓝色 73cm") the one named. The order page then pays through the app's
-// bridge.
-std::string productPage(base::Value const& deal, base::Value const& product, Context& context)
+// bridge. The app's page parameters that name the buyer ("mId", "deviceId") go on to the order
+// page, which knows the buyer by them.
+std::string productPage(base::Value const& deal, base::Value const& product, Context& context, httplib::Request const& request)
 {
     auto const title = base::escapeMarkup(deal["title"].toText());
     std::string page = "<img id=\"picture\" src=\"" + context.baseUrl("static") + "/" + base::escapeMarkup(deal["picture"].toText()) + "/normal_310x310.jpg\"/>";
@@ -62,12 +64,19 @@ std::string productPage(base::Value const& deal, base::Value const& product, Con
     }
     page += "</ul><p id=\"status\"></p><button id=\"buy\" onclick=\"buy()\">立即购买</button>";
     auto const orderPage = context.baseUrl("buyApi") + "/h5/order/confirm.html?product_id=" + product["product"]["productId"].toText();
-    page += "<script>var variants = " + scriptJson(base::Value(std::move(sold))) + ";\nvar orderPage = " + scriptJson(base::Value(orderPage)) + ";\n"
+    base::Dictionary buyer;
+    for (auto const* name : { "mId", "deviceId" }) {
+        if (auto const value = parameter(request, name); !value.empty())
+            buyer.set(name, value);
+    }
+    auto const buyerQuery = buyer.empty() ? std::string() : "&" + base::queryString(buyer);
+    page += "<script>var variants = " + scriptJson(base::Value(std::move(sold))) + ";\nvar orderPage = " + scriptJson(base::Value(orderPage))
+        + ";\nvar buyer = " + scriptJson(base::Value(buyerQuery)) + ";\n"
         + R"(function buy(variant) {
     if (variant === undefined) for (var name in variants) { variant = name; break; }
     var sku = variants[variant];
     if (!sku) { document.getElementById('status').textContent = '该款式已售罄或不存在'; return; }
-    location.href = orderPage + '&sku_num=' + encodeURIComponent(sku);
+    location.href = orderPage + '&sku_num=' + encodeURIComponent(sku) + buyer;
 }</script>)";
     return htmlPage(title, page);
 }
@@ -85,7 +94,7 @@ void addProductPageRoutes(Server& server, Context& context)
         auto const* product = productOfDeal(context, id);
         if (!deal || !product)
             return replyPageMissing(response, "商品不存在");
-        replyHtml(response, productPage(*deal, *product, context));
+        replyHtml(response, productPage(*deal, *product, context, request));
     });
 }
 
