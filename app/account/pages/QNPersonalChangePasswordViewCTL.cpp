@@ -180,9 +180,8 @@ void QNPersonalChangePasswordViewCTL::getShortMessage()
 void QNPersonalChangePasswordViewCTL::sendShortMessageFinish(base::Value const& reply)
 {
     qnHideLoadingView();
-    // After a refusal the button is ready for another try: no countdown.
-    if (isRefusal(reply))
-        return;
+    // Every request that got a reply counts down, a refused one too (didNetworkError has
+    // explained the refusal by now); only status 201 says the code went out.
     m_countdown->start();
     if (smsform::statusOf(reply) == 201)
         kd::showSuccessTip(*this, reply["message"].toText());

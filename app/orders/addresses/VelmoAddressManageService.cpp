@@ -90,6 +90,11 @@ void VelmoAddressManageService::request(char const* path, Method method, bool wi
         [reading, completion, failure](base::Value const& reply) { readReply(reading, reply, completion, failure); }, failure);
 }
 
+bool VelmoAddressManageService::isRefusal(kd::KDErrorDescription const& error)
+{
+    return error.tag == refusedTag;
+}
+
 void VelmoAddressManageService::readReply(Reading reading, base::Value const& reply, Completion const& completion,
     Failure const& failure)
 {
@@ -104,6 +109,7 @@ void VelmoAddressManageService::readReply(Reading reading, base::Value const& re
         error.errorCode = code;
         if (auto const& message = reply["msg"]; message.isText())
             error.errorMessage = message.text();
+        error.tag = refusedTag;
         if (failure)
             failure(error);
         return;

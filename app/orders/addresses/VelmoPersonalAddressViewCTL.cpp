@@ -481,6 +481,9 @@ void VelmoPersonalAddressViewCTL::dealError(kd::KDErrorDescription const& error)
             passport->openLoginPage({}, [] {});
         return;
     }
+    // The address API's own refusal says why (an address deleted meanwhile: "地址不存在或已删除").
+    if (VelmoAddressManageService::isRefusal(error) && error.errorMessage && !error.errorMessage->empty())
+        return tipShow(alertTitle, *error.errorMessage);
     tipShow(alertTitle, unstableText);
 }
 

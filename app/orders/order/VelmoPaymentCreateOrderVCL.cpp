@@ -127,44 +127,20 @@ void VelmoPaymentCreateOrderVCL::reloadReceivers(std::shared_ptr<VelmoAddressLis
     m_model->getReceivers(
         {},
         base::bindWeak(weak, [saved](auto const& self, base::Value const&) {
-            // An address just saved for this order is its receiver, as loaded when the list
-            // holds it (the list may hold only the default address). One the server named no id
-            // for can't be ordered to: the receiver is then the one the model picked, if any.
-            if (saved) {
-                if (auto loaded = self->loadedMatchOf(*saved))
-                    self->m_model->setReceiver(loaded);
-                else if (saved->hasServerId())
-                    self->m_model->setReceiver(saved);
-            }
+            // The model has picked the receiver from the loaded list. A list that holds no address
+            // at all (the server doesn't list the new one yet) would leave the order without one,
+            // and the user only the form again: the address just saved is then the receiver,
+            // when the server named its id (an order never names an address the server doesn't know).
+            if (saved && saved->hasServerId() && !self->m_model->receiver())
+                self->m_model->setReceiver(saved);
             self->loadItems();
             self->qnHidePopupLoadingView();
         }),
-        base::bindWeak(weak, [saved](auto const& self, kd::KDErrorDescription const&) {
+        base::bindWeak(weak, [](auto const& self, kd::KDErrorDescription const&) {
             self->qnHidePopupLoadingView();
-            if (saved && saved->hasServerId()) {
-                self->m_model->setReceiver(saved);
-                return self->loadItems();
-            }
             // The model has put the receiver-error row in place of the set-receiver row.
             self->showRows();
         }));
-}
-
-std::shared_ptr<VelmoAddressListVo> VelmoPaymentCreateOrderVCL::loadedMatchOf(VelmoAddressListVo const& saved) const
-{
-    // By the server's id, or without one by what the address says.
-    auto const same = [&saved](VelmoAddressListVo const& address) {
-        if (saved.hasServerId())
-            return address.idStr == saved.idStr;
-        return address.hasServerId() && address.receiverName == saved.receiverName && address.mobile == saved.mobile
-            && address.provinceId == saved.provinceId && address.cityId == saved.cityId && address.countyId == saved.countyId
-            && address.address == saved.address;
-    };
-    for (auto const& address : m_model->receivers()) {
-        if (address && same(*address))
-            return address;
-    }
-    return nullptr;
 }
 
 void VelmoPaymentCreateOrderVCL::showRows()

@@ -125,8 +125,9 @@ private:
     void buildSceneViews();
     // Shows the model's current rows without building them again.
     void showRows();
-    // The loading view while the addresses load, then the rows; an address the user has just
-    // saved from this screen becomes the receiver.
+    // The loading view while the addresses load, then the rows with the receiver the model picks
+    // (a failed load leaves the rows as they are, with the receiver-error row). An address the
+    // user has just saved from this screen is the receiver only when the loaded list holds none.
     void reloadReceivers(std::shared_ptr<VelmoAddressListVo> const& saved = nullptr);
     void openAddressList();
     void openAddressForm();
@@ -134,8 +135,6 @@ private:
     // receiver; a receiver the loaded list no longer holds is dropped, and the user's default
     // address loaded again in its place, as when the screen opened.
     void takeChosenAddress(std::shared_ptr<VelmoAddressListVo> const& address, VelmoAddressListVCL const& list);
-    // The loaded address that is `saved`: by id, or, when the server gave it none, by its entries.
-    std::shared_ptr<VelmoAddressListVo> loadedMatchOf(VelmoAddressListVo const& saved) const;
 
     std::shared_ptr<VelmoPaymentCreateOrderModel> m_model;
     std::weak_ptr<ui::Label> m_bottomPriceLabel;

@@ -94,29 +94,50 @@ TEST_F(ChangePasswordPageTest, TheFormIsCheckedInOrderAndSentAsItStands)
     }
 }
 
-TEST_F(ChangePasswordPageTest, ACodeRefusalShowsTheNoticeAndLeavesTheButtonReady)
+// Every code request that gets a reply starts the 60-second countdown, a refused one too; only a
+// request that gets no reply leaves the button ready at once.
+TEST_F(ChangePasswordPageTest, EveryAnsweredCodeRequestCountsDownOnlyNoReplyLeavesTheButtonReady)
 {
     auto page = open();
     ASSERT_TRUE(page);
     page->phoneField()->setText("13700000000");
-    page->getShortMessage();
+    ASSERT_TRUE(testing_support::tap(page->btnGetCode()));
     EXPECT_EQ(field("registered"), "true");
     reply(400, R"({"message":"该手机号尚未注册"})");
     ASSERT_EQ(ui::AlertView::shownAlerts().size(), 1u);
     EXPECT_EQ(ui::AlertView::shownAlerts()[0]->title(), smsform::noticeTitle);
     EXPECT_EQ(ui::AlertView::shownAlerts()[0]->message(), "该手机号尚未注册");
+    ASSERT_TRUE(testing_support::tapAlertButton("确定"));
+    EXPECT_FALSE(page->btnGetCode()->isEnabled());
+    clock().advance(59);
+    EXPECT_EQ(page->btnGetCode()->currentTitle(), "1s");
     clock().advance(1);
+    EXPECT_EQ(page->btnGetCode()->currentTitle(), smsform::getCodeTitle);
+    EXPECT_TRUE(page->btnGetCode()->isEnabled());
+
+    // A refusal of another status counts down as well, after its tip.
+    clearTip(*page);
+    auto const sent = transport().requests().size();
+    ASSERT_TRUE(testing_support::tap(page->btnGetCode()));
+    reply(500, R"({"message":"服务繁忙"})");
+    EXPECT_EQ(tipText(), "服务繁忙");
+    clock().advance(1);
+    EXPECT_EQ(page->btnGetCode()->currentTitle(), "59s");
+    EXPECT_FALSE(page->btnGetCode()->isEnabled());
+    clock().advance(59);
+    EXPECT_EQ(transport().requests().size(), sent + 1);
+
+    // No reply at all: the button is ready again at once.
+    clearTip(*page);
+    ASSERT_TRUE(testing_support::tap(page->btnGetCode()));
+    transport().fail(net::FakeTransport::Failure::NoConnection);
+    base::RunLoop::main().runUntilIdle();
     EXPECT_FALSE(page->countdown()->isCounting());
     EXPECT_EQ(page->btnGetCode()->currentTitle(), smsform::getCodeTitle);
     EXPECT_TRUE(page->btnGetCode()->isEnabled());
 
-    // No reply at all: the button is ready again as well.
-    page->getShortMessage();
-    transport().fail(net::FakeTransport::Failure::NoConnection);
-    base::RunLoop::main().runUntilIdle();
-    EXPECT_TRUE(page->btnGetCode()->isEnabled());
-
-    page->getShortMessage();
+    clearTip(*page);
+    ASSERT_TRUE(testing_support::tap(page->btnGetCode()));
     reply(201, R"({"status":201,"message":"验证码已发送"})");
     EXPECT_EQ(page->btnGetCode()->currentTitle(), "60s");
     // The page keeps counting while another page covers it.

@@ -1,16 +1,24 @@
+#include "app/core/VelmoDataModelSingleton.h"
+#include "app/deallists/QNDealListBaseCell.h"
 #include "app/home/areas/QNBrandDealListItemView.h"
 #include "app/home/areas/QNBrandListCell.h"
 #include "app/home/brands/QNBrandDataSource.h"
 #include "app/home/brands/QNBrandDeaListModel.h"
 #include "app/home/brands/QNBrandDealListVCL.h"
+#include "app/navigation/KarvoForwardInterfaces.h"
 #include "app/navigation/QNScreenChrome.h"
 #include "app/navigation/VelmoForwardSegue.h"
+#include "app/navigation/VelmoNavigationVCL.h"
+#include "app/records/account/KDUserVo.h"
 #include "app/records/catalogue/QNBrandVo.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/views/list/VelmoLoadMoreFinishTipView.h"
+#include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDButton.h"
 #include "framework/KDUI/KDImageView.h"
 #include "framework/KDUI/KDNavigatorView.h"
+#include "platform/base/Notification.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenText.h"
@@ -222,6 +230,65 @@ TEST_F(BrandDealListTest, TheGridStartsBelowTheBarWhereItsFirstRowTakesTheFinger
     EXPECT_TRUE(testing_support::tap(cell->itemViews()[0]->maskButton()));
     ASSERT_EQ(page->opened.size(), 1u);
     EXPECT_EQ(page->opened[0], std::make_pair(1, 1));
+}
+
+// The shared router's sign-in pages, counting the sign-ins asked for.
+struct BrandSignInPages : app::KarvoForwardPassportInterface {
+    int logins = 0;
+    void openLoginPage(base::Dictionary const&, std::function<void()>) override { ++logins; }
+    void openRegisterPage(base::Dictionary const&, std::function<void()>) override { }
+};
+
+// A heart on a brand's tile shows whether its deal is a favourite, and a tap on it does nothing,
+// signed in or not: no deal opens, no favourite is added or taken out, no sign-in is asked for,
+// nothing is sent and the screen stays as it was.
+TEST_F(BrandDealListTest, AHeartShowsTheMarkAndATapOnItDoesNothing)
+{
+    auto passport = std::make_shared<BrandSignInPages>();
+    VelmoForwardSingleton::sharedInstance()->setPassport(passport);
+    int changes = 0;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(VelmoFavoriteDealDidChangeNotification, nullptr,
+        [&changes](base::Notification const&) { ++changes; });
+    auto const picture = [](char const* url) { return kd::KDURLCache::sharedCache()->imageForURL(url); };
+    for (bool signedIn : { false, true }) {
+        SCOPED_TRACE(signedIn ? "signed in" : "signed out");
+        auto& state = *VelmoDataModelSingleton::sharedInstance();
+        if (signedIn) {
+            auto user = std::make_shared<KDUserVo>();
+            user->userId = "10001";
+            state.session().user = user;
+            state.favorites().favoriteDealIds = base::Array { base::Value(2) };
+        }
+        auto const favourites = state.favorites().favoriteDealIds;
+        auto page = open();
+        answer(200, pageJson(range(1, 2), 0));
+        auto cell = std::dynamic_pointer_cast<QNBrandListCell>(page->tableView()->cellForRowAtIndexPath({ 0, 0 }));
+        ASSERT_TRUE(cell);
+        ASSERT_EQ(cell->itemViews().size(), 2u);
+        auto const marks = std::make_pair(cell->itemViews()[0]->favoriteButton(), cell->itemViews()[1]->favoriteButton());
+        EXPECT_EQ(marks.first->imageForState(ui::ControlState::Normal), picture("bundle://favorite_grid_never@2x.png"));
+        EXPECT_EQ(marks.second->imageForState(ui::ControlState::Normal),
+            picture(signedIn ? "bundle://favorite_grid@2x.png" : "bundle://favorite_grid_never@2x.png"));
+        auto const screen = testing_support::visibleTexts();
+        auto const sent = apiRequests();
+        for (auto const& heart : { marks.first, marks.second }) {
+            ASSERT_TRUE(testing_support::tap(heart));
+            clock().advance(1);
+        }
+        EXPECT_TRUE(page->opened.empty());
+        EXPECT_EQ(changes, 0);
+        EXPECT_EQ(passport->logins, 0);
+        EXPECT_EQ(state.favorites().favoriteDealIds, favourites);
+        EXPECT_EQ(apiRequests(), sent);
+        EXPECT_EQ(navigation->topViewController(), page);
+        EXPECT_EQ(testing_support::visibleTexts(), screen);
+        EXPECT_EQ(marks.second->imageForState(ui::ControlState::Normal),
+            picture(signedIn ? "bundle://favorite_grid@2x.png" : "bundle://favorite_grid_never@2x.png"));
+        navigation->popToRootViewController(false);
+        clock().advance(1);
+    }
+    base::NotificationCenter::defaultCenter().removeObserver(token);
+    VelmoForwardSingleton::sharedInstance()->setPassport(nullptr);
 }
 
 } // namespace

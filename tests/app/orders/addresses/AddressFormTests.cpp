@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 using namespace app;
 
 namespace {
@@ -388,26 +391,63 @@ struct AddressSignInPages : app::KarvoForwardPassportInterface {
     void openRegisterPage(base::Dictionary const&, std::function<void()>) override { }
 };
 
-TEST_F(AddressFormTest, FailedSavesKeepTheFormWithTheirMessages)
+// A failed save or delete keeps the form and says why: by the error's code, and for the address
+// API's own refusal of any other code with its message ("地址不存在或已删除" for an address deleted
+// meanwhile on another phone), or, when it gives none, as for a failed request.
+TEST_F(AddressFormTest, FailedChangesKeepTheFormWithTheirMessages)
 {
     struct Case {
-        int code;
+        char const* name;
+        bool deleting;
+        int status;
+        std::string body;
         char const* alert;
     };
-    // A refused sign-in asks the shared router's passport entry for the sign-in page.
+    auto const refusal = [](int ret, char const* message) {
+        return R"({"ret":)" + std::to_string(ret) + R"(,"msg":")" + message + R"("})";
+    };
+    Case const cases[] = {
+        // A refused sign-in asks the shared router's passport entry for the sign-in page.
+        { "sign-in refused", false, 200, refusal(401, "请先登录"), "<no alert>" },
+        { "server trouble", false, 200, refusal(503, "维护中"), "工程师们正在抢修，请稍后再试" },
+        { "edit of a deleted address", false, 200, refusal(3, "地址不存在或已删除"), "地址不存在或已删除" },
+        { "delete of a deleted address", true, 200, refusal(3, "地址不存在或已删除"), "地址不存在或已删除" },
+        { "refused without a message", false, 200, R"({"ret":"3"})", "网络不稳定，请检查网络配置" },
+        { "refused with an empty message", true, 200, refusal(3, ""), "网络不稳定，请检查网络配置" },
+        // Not the API's answer: an HTTP error's body is no refusal, whatever it says.
+        { "HTTP 403", false, 403, refusal(3, "禁止访问"), "网络不稳定，请检查网络配置" },
+    };
     auto passport = std::make_shared<AddressSignInPages>();
     VelmoForwardSingleton::sharedInstance()->setPassport(passport);
-    for (auto const& c : std::initializer_list<Case> { { 401, "<no alert>" }, { 503, "工程师们正在抢修，请稍后再试" }, { 3, "网络不稳定，请检查网络配置" } }) {
-        SCOPED_TRACE(c.code);
-        auto form = open({ { "addressVo", hangzhouAddress(0) }, { "addressStyle", 3 } });
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
         transport().reset();
         passport->logins = 0;
-        form->editOrSave();
-        answer(R"({"ret":)" + std::to_string(c.code) + R"(,"msg":"未登录"})");
+        std::shared_ptr<VelmoPersonalAddressViewCTL> form;
+        if (c.deleting) {
+            form = open({ { "addressVo", hangzhouAddress(0) } });
+            answer(R"({"ret":0,"data":{"id":"20102","receiverName":"王建国"}})");
+            ASSERT_TRUE(testing_support::tapText("删除收货地址"));
+            clock().advance(1);
+            ASSERT_TRUE(testing_support::tapText("确定"));
+            EXPECT_EQ(lastPath(), std::string(host) + "/address/delete");
+        } else {
+            form = open({ { "addressVo", hangzhouAddress(0) }, { "addressStyle", 3 } });
+            ASSERT_TRUE(testing_support::tap(form->editOrSaveButton()));
+            EXPECT_EQ(lastPath(), std::string(host) + "/address/edit");
+        }
+        answer(c.body, c.status);
         clock().advance(1);
-        EXPECT_EQ(passport->logins, c.code == 401 ? 1 : 0);
+        EXPECT_EQ(passport->logins, c.body.find("401") != std::string::npos ? 1 : 0);
         EXPECT_EQ(alertText(*form), c.alert);
-        EXPECT_EQ(ui::describeScreen().find("未登录"), std::string::npos);
+        auto const texts = testing_support::visibleTexts();
+        auto const shows = [&texts](std::string const& text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
+        if (std::string_view(c.alert) != "<no alert>") {
+            EXPECT_TRUE(shows("提示")) << testing_support::screenText();
+            EXPECT_TRUE(shows(c.alert)) << testing_support::screenText();
+            EXPECT_TRUE(testing_support::tapText("确认"));
+        }
+        EXPECT_FALSE(shows("请先登录"));
         EXPECT_EQ(navigation->topViewController(), form);
         EXPECT_EQ(form->nameTextField()->text(), "王建国");
         navigation->popToRootViewController(false);

@@ -338,11 +338,11 @@ TEST_F(OrderScreenTest, TheWeixinRoad)
 }
 
 // A new account's road: submitting without a receiver, the prompt's "确定" opens the address
-// form; once it is saved the screen shows it as the receiver (the server's list holds only the
-// default address, and may not load at all), and the next submit creates the order for it. An
-// address the server answered without its id is the receiver only as the list loads it: an
-// order never names an address the server doesn't know.
-TEST_F(OrderScreenTest, AnAddressSavedFromTheSubmitPromptReceivesTheOrder)
+// form; once it is saved the addresses load again and the receiver is the one the loaded list
+// gives (its default, else its first). A list that holds no address at all leaves the saved one
+// as the receiver, when the server named its id (an order never names an address the server
+// doesn't know); a list that fails to load leaves the rows as they were, with the load error.
+TEST_F(OrderScreenTest, AnAddressSavedFromTheSubmitPromptIsReloadedWithTheList)
 {
     constexpr char const* saved = R"({"id":"20102","receiverName":"张三丰","mobile":"13712345678","postCode":"518057",)"
                                   R"("provinceId":"110000","provinceName":"北京","cityId":"110100","cityName":"北京市",)"
@@ -356,14 +356,17 @@ TEST_F(OrderScreenTest, AnAddressSavedFromTheSubmitPromptReceivesTheOrder)
         int status;
         std::string addresses;
         char const* receiverId; // nullptr: no receiver
-        char const* receiverName;
+        char const* receiverName; // without a receiver: the row that shows in its place
     };
     Case const cases[] = {
-        { "the list holds another default", withId, 200, oneAddress, "20102", "张三丰" },
-        { "the list fails to load", withId, 500, "", "20102", "张三丰" },
+        { "the list holds another default", withId, 200, oneAddress, "20101", "王小红" },
+        { "the list holds it", withId, 200, listingIt, "20102", "张三丰" },
+        { "the list holds none", withId, 200, noAddresses, "20102", "张三丰" },
+        { "the list fails to load", withId, 500, "", nullptr, VelmoPaymentCreateOrderReceiverErrorCell::buttonTitle },
         { "no id, the list holds it", withoutId, 200, listingIt, "20102", "张三丰" },
         { "no id, the list holds another default", withoutId, 200, oneAddress, "20101", "王小红" },
-        { "no id, the list fails to load", withoutId, 500, "", nullptr, nullptr },
+        { "no id, the list holds none", withoutId, 200, noAddresses, nullptr, VelmoPaymentCreateOrderReceiverSetCell::buttonTitle },
+        { "no id, the list fails to load", withoutId, 500, "", nullptr, VelmoPaymentCreateOrderReceiverErrorCell::buttonTitle },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -393,8 +396,8 @@ TEST_F(OrderScreenTest, AnAddressSavedFromTheSubmitPromptReceivesTheOrder)
         auto const sent = transport().requests().size();
         ASSERT_TRUE(testing_support::tapText(VelmoPaymentCreateOrderVCL::submitTitle));
         if (!c.receiverId) {
-            // Told why nothing went: the address couldn't be loaded, and submitting asks for one.
-            EXPECT_TRUE(showsText(VelmoPaymentCreateOrderReceiverErrorCell::buttonTitle)) << ui::describeScreen();
+            // Told why nothing went: the row in the receiver's place, and submitting asks for one.
+            EXPECT_TRUE(showsText(c.receiverName)) << ui::describeScreen();
             EXPECT_EQ(transport().requests().size(), sent);
             EXPECT_TRUE(topAlert() && topAlert()->tag() == VelmoPaymentCreateOrderVCL::noReceiverAlertTag);
             tapAlert("取消");
