@@ -125,6 +125,8 @@ TEST_F(ProgramTest, TheAuthorisationScriptKeepsAWeiboToken)
                               "> refuse\nauthorisation cancelled: 腾讯微博-用户授权\n> screen\n"),
         std::string::npos)
         << result.out;
+    // QZone's grant ended on its success page, whose token the page took to the openid lookup.
+    EXPECT_NE(result.err.find(" GET /qzoneid/moc2/me?access_token=(hidden) -> 200"), std::string::npos) << result.err;
     last = result.out.rfind("> screen\n");
     EXPECT_EQ(result.out.find("用户授权", last), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("摇红包", last), std::string::npos) << result.out;
