@@ -95,13 +95,9 @@ void installApp()
     installWebCommandServices();
     QNPersonalCenterVCL::setFavoriteSynchronizer([](VelmoFavoriteModel& model) { model.synchronizationFavorite(); });
     setFirstOrderEntryReset([] { VelmoFirstOrderCheckerModel::create()->notifyEntryState(true); });
-    // One checker for the start-up loader's checks, so that a new check cancels the last one's
-    // trade list request.
-    VelmoStartManage::setFirstOrderCheck([checker = std::shared_ptr<VelmoFirstOrderCheckerModel>()]() mutable {
-        if (!checker)
-            checker = VelmoFirstOrderCheckerModel::create();
-        checker->checkFirstOrderState();
-    });
+    // Each start-up loader gets a checker of its own: a loader's new check cancels only its own
+    // last trade list request.
+    VelmoStartManage::setFirstOrderCheckerFactory([] { return VelmoFirstOrderCheckerModel::create(); });
 }
 
 int runApp(int argc, char** argv)

@@ -25,7 +25,11 @@
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string_view>
 
 namespace kd {
 
@@ -61,11 +65,25 @@ std::string textOf(base::Dictionary const& params, char const* key)
     return value.isText() ? value.text() : std::string();
 }
 
-// Whole seconds since 1970, now plus the reply's lifetime.
+// Whole seconds since 1970, now plus the reply's lifetime (held at the largest time there is
+// rather than wrapping round).
 std::int64_t expireTimeAfter(base::Value const& expiresIn)
 {
-    return static_cast<std::int64_t>(std::floor(base::Clock::nowSeconds())) + expiresIn.toInt64();
+    std::int64_t expireTime = 0;
+    if (__builtin_add_overflow(static_cast<std::int64_t>(std::floor(base::Clock::nowSeconds())), expiresIn.toInt64(), &expireTime))
+        return expiresIn.toInt64() < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    return expireTime;
 }
+
+// QZone's own page that a granted authorisation ends on, with the token in its fragment; none
+// when the QZone redirect host is not configured.
+std::string qzoneSuccessPrefix()
+{
+    auto const base = HostTable::shared().baseUrl("qzoneRedirect");
+    return base.empty() ? std::string() : base + "/moc2/success.jsp?#access_token=";
+}
+
+constexpr char const* lifetimeMark = "&expires_in=";
 
 bool hasToken(base::Dictionary const& record)
 {
@@ -185,28 +203,21 @@ unsigned KDOAuth2Controller::supportedInterfaceOrientations()
 
 KDOAuth2Controller::Redirect KDOAuth2Controller::inspectRedirect(net::Url const& url)
 {
-    auto registered = m_oAuth2Engine && m_oAuth2Engine->callBackUrl() ? net::Url::parse(*m_oAuth2Engine->callBackUrl()) : nullptr;
-    if (!registered || !isSameAddress(url, *registered))
+    if (!m_oAuth2Engine)
         return Redirect::NotOurs;
     int const type = m_oAuth2Engine->shareType();
-    // QZone answers with the token itself, in the fragment; the others with a code in the query.
-    auto params = queryDictionaryUsingEncoding(type == KDOAuth2Engine::qzone ? url.fragment() : url.query());
-    if (type != KDOAuth2Engine::qzone && textOf(params, "error_code") == refusedCode)
+    if (type == KDOAuth2Engine::qzone)
+        return inspectQzoneSuccess(url.absoluteString());
+    auto registered = m_oAuth2Engine->callBackUrl() ? net::Url::parse(*m_oAuth2Engine->callBackUrl()) : nullptr;
+    if (!registered || !isSameAddress(url, *registered))
+        return Redirect::NotOurs;
+    auto params = queryDictionaryUsingEncoding(url.query());
+    if (textOf(params, "error_code") == refusedCode)
         return Redirect::Refused;
     auto const& expected = m_oAuth2Engine->state();
     if (expected.empty() || textOf(params, "state") != expected)
         return Redirect::Rejected;
 
-    if (type == KDOAuth2Engine::qzone) {
-        auto token = textOf(params, "access_token");
-        if (token.empty())
-            return Redirect::Rejected;
-        m_oauthDic = base::Dictionary {};
-        m_oauthDic.set("access_token", token);
-        m_oauthDic.set("expireTime", expireTimeAfter(params["expires_in"]));
-        requestOpenIdWithAccessTokenByQzone();
-        return Redirect::Accepted;
-    }
     auto code = textOf(params, "code");
     if (code.empty())
         return Redirect::Rejected;
@@ -217,6 +228,37 @@ KDOAuth2Controller::Redirect KDOAuth2Controller::inspectRedirect(net::Url const&
         m_openkey = textOf(params, "openkey");
     }
     requestAccessTokenWithAuthorizeCode(code);
+    return Redirect::Accepted;
+}
+
+KDOAuth2Controller::Redirect KDOAuth2Controller::inspectQzoneSuccess(std::string const& urlText)
+{
+    auto const prefix = qzoneSuccessPrefix();
+    if (prefix.empty() || !urlText.starts_with(prefix))
+        return Redirect::NotOurs;
+    // "<token>&expires_in=<seconds>", then whatever other pairs the page carries.
+    auto const answer = std::string_view(urlText).substr(prefix.size());
+    auto const cut = answer.find(lifetimeMark);
+    if (cut == std::string_view::npos)
+        return Redirect::Rejected;
+    auto const token = answer.substr(0, cut);
+    auto const rest = answer.substr(cut + std::string_view(lifetimeMark).size());
+    auto const end = rest.find('&');
+    auto const lifetimeText = rest.substr(0, end);
+    std::int64_t lifetime = 0;
+    auto const [last, error] = std::from_chars(lifetimeText.data(), lifetimeText.data() + lifetimeText.size(), lifetime);
+    if (token.empty() || token.find_first_of("&=") != std::string_view::npos || lifetimeText.empty() || error != std::errc()
+        || last != lifetimeText.data() + lifetimeText.size())
+        return Redirect::Rejected;
+    // Where the page brings a state back, it must be the one the authorize page was opened with.
+    auto const more = end == std::string_view::npos ? base::Dictionary {} : queryDictionaryUsingEncoding(std::string(rest.substr(end + 1)));
+    if (more.contains("state") && textOf(more, "state") != m_oAuth2Engine->state())
+        return Redirect::Rejected;
+
+    m_oauthDic = base::Dictionary {};
+    m_oauthDic.set("access_token", std::string(token));
+    m_oauthDic.set("expireTime", expireTimeAfter(base::Value(lifetime)));
+    requestOpenIdWithAccessTokenByQzone();
     return Redirect::Accepted;
 }
 

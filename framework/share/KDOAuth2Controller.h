@@ -31,11 +31,14 @@ public:
 // authorize page and catches the redirect to the engine's registered address.
 //
 // Only a navigation to the registered address (same scheme, host, port and path) counts as the
-// redirect; its query (its fragment for QZone, which answers with the token itself) is parsed
-// as parameters and must carry back the engine's random "state". A good redirect is stopped and
-// its code exchanged for a token (KDOAuth2Service), which is saved in the engine's token store;
-// a redirect that fails the check is stopped and ends the page as a failure. Navigations
-// elsewhere (the network's own pages) load as usual.
+// redirect; its query is parsed as parameters and must carry back the engine's random "state".
+// A good redirect is stopped and its code exchanged for a token (KDOAuth2Service), which is
+// saved in the engine's token store; a redirect that fails the check is stopped and ends the
+// page as a failure. QZone answers with the token itself on its own success page instead
+// ("/moc2/success.jsp?#access_token=<token>&expires_in=<seconds>" on the "qzoneRedirect" host,
+// the text up to "access_token=" matched whole): the token and its lifetime are taken from it,
+// a "state" it carries must be the engine's, and the openid is looked up before the record is
+// saved. Navigations elsewhere (the network's own pages) load as usual.
 //
 // Presented by whoever authorises; it dismisses itself half a second after success or failure,
 // at once on cancel or when the user refuses on the network's page (told as a cancel). It closes
@@ -94,6 +97,7 @@ private:
         Rejected,
         Accepted };
     Redirect inspectRedirect(net::Url const& url);
+    Redirect inspectQzoneSuccess(std::string const& urlText);
     void succeed();
     void fail();
     void dismissPage(bool animated);

@@ -99,19 +99,15 @@ void VelmoAutoLoginManager::autoLogin()
             renew(*user->token, type);
         return;
     }
-    // A phone account signs in again with the name and the password typed in this session.
+    // A phone account signs in again with the name and the password typed in this session. The
+    // password is never stored, so after a restart none is held and nothing is renewed.
     auto const& password = state->session().userPassword;
     if (hasText(user->password) && hasText(password) && hasText(user->name)) {
         auto params = commonParams(true);
         params.set("phone", *user->name);
         params.set("password", *password);
         m_passportApi->login(params);
-        return;
     }
-    // The password is never stored, so after a restart none is held: the session's access
-    // token renews it instead.
-    if (hasText(user->token))
-        renew(*user->token, std::nullopt);
 }
 
 void VelmoAutoLoginManager::taobaoLogin()

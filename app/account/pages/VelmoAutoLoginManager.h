@@ -14,8 +14,8 @@ namespace app {
 
 // Renews the stored user's passport session without the sign-in page: a partner account with its
 // access token and the partner's type; a phone account with its name and the password typed in
-// this session, or, when none is held (passwords are never stored, so after a restart), with its
-// access token. A renewal silently updates the stored user; for a marketplace-token account it
+// this session, and not at all when none is held (passwords are never stored, so after a
+// restart). A renewal silently updates the stored user; for a marketplace-token account it
 // then checks whether the account must move to a phone number, and signs the user out with an
 // explanation when it must. One sign-out alert at a time in the whole app, until the user
 // answers it. The manager is the delegate of its own passport client. Main thread only.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/startup/services/VelmoStartFirstOrderChecker.h"
 #include "platform/base/Object.h"
 #include "platform/base/Value.h"
 
@@ -17,7 +18,8 @@ class VelmoPointService;
 // A signed-out user always sees the entry; a signed-in one sees it until the points service's
 // trade list shows an order of theirs. The model may be released right after a call: the trade
 // list request holds it weakly, so a late reply is dropped. Main thread only.
-class VelmoFirstOrderCheckerModel : public base::Object {
+class VelmoFirstOrderCheckerModel : public base::Object
+    , public VelmoStartFirstOrderChecker {
     BASE_CLASS(VelmoFirstOrderCheckerModel)
 public:
     static constexpr char const* firstOrderKey = "firstOrderKey";
@@ -30,7 +32,7 @@ public:
     static std::shared_ptr<VelmoFirstOrderCheckerModel> create() { return std::make_shared<VelmoFirstOrderCheckerModel>(); }
 
     // Posts both answers: at once, or when the trade list has answered.
-    void checkFirstOrderState();
+    void checkFirstOrderState() override;
 
     // Store one answer, then post the stored pair.
     void notifyEntryState(bool show);

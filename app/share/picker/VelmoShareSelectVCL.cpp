@@ -2,6 +2,7 @@
 
 #include "app/core/QNUtils.h"
 #include "app/core/VelmoUtil.h"
+#include "app/navigation/QNScreenChrome.h"
 #include "app/records/share/VelmoShareVo.h"
 #include "app/share/ShareResultTips.h"
 #include "app/share/handlers/VelmoAppHandlerQQ.h"
@@ -53,6 +54,8 @@ constexpr double firstButtonX = 12;
 constexpr double firstButtonY = 30;
 constexpr double rowPitch = 90;
 constexpr double cancelHeight = 40;
+// The base page's look with the sheet's own colour for the strip under the status bar.
+constexpr qnchrome::Look sheetLook { 0xFC4444, qnchrome::plainScreenLook.popupSubText };
 
 bool isInstalled(Installed app)
 {
@@ -128,6 +131,11 @@ void VelmoShareSelectVCL::viewDidLoad()
         sheet->setBackgroundColor(ui::Color::black());
     createShareButtons();
     layoutCancelBtn();
+}
+
+void VelmoShareSelectVCL::qnResetStyleForIOS7()
+{
+    qnchrome::resetStyleForIOS7(*this, sheetLook);
 }
 
 void VelmoShareSelectVCL::layoutCancelBtn()

@@ -57,6 +57,8 @@ public:
     void setParameters(base::Value const& params) override;
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
+    // The base page's layout from system 7, with the sheet's own red 20-point strip at the top.
+    void qnResetStyleForIOS7() override;
 
     // Frames the page over the screen and brings the sheet up.
     void show() override;

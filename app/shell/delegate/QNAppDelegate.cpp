@@ -6,8 +6,6 @@
 #include "app/core/VelmoUtil.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/navigation/VelmoNavigationVCL.h"
-#include "app/records/account/KDUserVo.h"
-#include "app/records/startup/VelmoFavoriteModel.h"
 #include "app/records/startup/VelmoInfoPlistVo.h"
 #include "app/share/handlers/VelmoAppHandler.h"
 #include "app/startup/push/QNPushManage.h"
@@ -137,20 +135,8 @@ bool QNAppDelegate::applicationDidFinishLaunchingWithOptions(ui::Application& ap
     return true;
 }
 
-void QNAppDelegate::synchronizePendingFavorites()
-{
-    auto state = VelmoDataModelSingleton::sharedInstance();
-    auto const& user = state->session().user;
-    if (!user || !user->userId || !state->favorites().favoriteModelDict.isDictionary())
-        return;
-    auto favorites = state->favorites().favoriteModelDict.get(*user->userId).objectAs<VelmoFavoriteModel>();
-    if (favorites && favorites->hasPendingChanges())
-        favorites->synchronizationFavorite();
-}
-
 void QNAppDelegate::applicationDidBecomeActive(ui::Application& application)
 {
-    synchronizePendingFavorites();
     m_pushManage->clearRemoteNotification(application, false);
     auto log = QNUGCSingleton::sharedInstance();
     log->paramsLog("r", base::Dictionary { { "n", "launch" } });

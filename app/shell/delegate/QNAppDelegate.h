@@ -61,10 +61,6 @@ public:
     static constexpr char const* weiboAppKeySetting = "weiboAppKey";
     static constexpr char const* analyticsAppKeySetting = "analyticsAppKey";
 
-    // Sends the signed-in user's favourite changes that the server has not confirmed (made
-    // offline, refused, or left by an earlier run); runs each time the app becomes active.
-    static void synchronizePendingFavorites();
-
 private:
     bool m_initialised = false;
     std::shared_ptr<ui::Window> m_window;

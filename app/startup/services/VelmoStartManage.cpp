@@ -8,6 +8,7 @@
 #include "app/records/startup/VelmoConfigTipBVO.h"
 #include "app/records/startup/VelmoStartInfoVo.h"
 #include "app/startup/services/VelmoBackgroundServiceManage.h"
+#include "app/startup/services/VelmoStartFirstOrderChecker.h"
 #include "framework/Core/KDCityVo.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/Network/KDErrorDescription.h"
@@ -16,10 +17,10 @@ namespace app {
 
 namespace {
 
-std::function<void()>& firstOrderCheck()
+VelmoStartManage::FirstOrderCheckerFactory& firstOrderCheckerFactory()
 {
-    static std::function<void()> check;
-    return check;
+    static VelmoStartManage::FirstOrderCheckerFactory factory;
+    return factory;
 }
 
 std::string startHeaderText(std::optional<std::string> const& value)
@@ -46,14 +47,15 @@ VelmoStartManage::VelmoStartManage()
     : m_wirelessService(std::make_shared<VelmoWirelessService>())
     , m_dealService(std::make_shared<VelmoDealService>())
     , m_configManage(std::make_shared<VelmoConfigManage>())
+    , m_firstOrderChecker(firstOrderCheckerFactory() ? firstOrderCheckerFactory()() : nullptr)
 {
 }
 
 VelmoStartManage::~VelmoStartManage() = default;
 
-void VelmoStartManage::setFirstOrderCheck(std::function<void()> check)
+void VelmoStartManage::setFirstOrderCheckerFactory(FirstOrderCheckerFactory factory)
 {
-    firstOrderCheck() = std::move(check);
+    firstOrderCheckerFactory() = std::move(factory);
 }
 
 void VelmoStartManage::loadStartData()
@@ -85,9 +87,9 @@ void VelmoStartManage::loadRemoteConfig()
                 state->remote().showFirstOrderEntry = tips->showFirstOrderEntry;
                 state->remote().firstOrderUrl = tips->firstOrderUrl;
             }
-            if (auto const& check = firstOrderCheck())
-                check();
             auto self = weak.lock();
+            if (self && self->m_firstOrderChecker)
+                self->m_firstOrderChecker->checkFirstOrderState();
             if (config && self && self->m_remoteConfigDidLoad)
                 self->m_remoteConfigDidLoad();
         },

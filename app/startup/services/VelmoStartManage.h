@@ -12,6 +12,8 @@ class VelmoWirelessService;
 class VelmoDealService;
 class VelmoConfigManage;
 
+class VelmoStartFirstOrderChecker;
+
 // Loads what the app takes from the servers at start-up: the remote configuration, the URL
 // filter strategy of the outside marketplace's pages and the start adverts with their pictures.
 // Each operation only starts its request; the replies land in the app state, the configuration
@@ -19,12 +21,16 @@ class VelmoConfigManage;
 class VelmoStartManage : public base::Object {
     BASE_CLASS(VelmoStartManage)
 public:
+    using FirstOrderCheckerFactory = std::function<std::shared_ptr<VelmoStartFirstOrderChecker>()>;
+
+    // Each loader makes its own first-order checker with the registered factory; without one it
+    // has none and checks nothing.
     VelmoStartManage();
     ~VelmoStartManage() override;
     static std::shared_ptr<VelmoStartManage> create() { return std::make_shared<VelmoStartManage>(); }
 
-    // The first-order check, run after each configuration reply; the orders feature sets it.
-    static void setFirstOrderCheck(std::function<void()> check);
+    // How loaders made from now on make their first-order checker; the orders feature registers it.
+    static void setFirstOrderCheckerFactory(FirstOrderCheckerFactory factory);
 
     // Told after each configuration reply that was taken, once the app state holds it.
     void setRemoteConfigDidLoad(std::function<void()> done) { m_remoteConfigDidLoad = std::move(done); }
@@ -43,6 +49,8 @@ public:
     std::shared_ptr<VelmoWirelessService> const& wirelessService() const { return m_wirelessService; }
     std::shared_ptr<VelmoDealService> const& dealService() const { return m_dealService; }
     std::shared_ptr<VelmoConfigManage> const& configManage() const { return m_configManage; }
+    // Run after each configuration reply; a new check of this loader's ends the one before it.
+    std::shared_ptr<VelmoStartFirstOrderChecker> const& firstOrderChecker() const { return m_firstOrderChecker; }
 
 private:
     void loadStartAdverts(char const* startType, bool skipCached);
@@ -50,6 +58,7 @@ private:
     std::shared_ptr<VelmoWirelessService> m_wirelessService;
     std::shared_ptr<VelmoDealService> m_dealService;
     std::shared_ptr<VelmoConfigManage> m_configManage;
+    std::shared_ptr<VelmoStartFirstOrderChecker> m_firstOrderChecker;
     std::function<void()> m_remoteConfigDidLoad;
     std::function<void(base::Value const&)> m_startBannersDidLoad;
 };

@@ -175,27 +175,62 @@ TEST_F(KDOAuth2ControllerTest, TencentTakesOpenidFromTheRedirectAndAFormReply)
     EXPECT_EQ(outcomes->log, std::vector<std::string> { "success 4" });
 }
 
-TEST_F(KDOAuth2ControllerTest, QZoneTokenComesInTheFragmentThenTheOpenidLookup)
-{
-    open(KDOAuth2Engine::qzone);
-    // Without the state the token is not taken.
-    EXPECT_FALSE(navigate(std::string(callBack) + "#access_token=T5&expires_in=7776000"));
-    EXPECT_TRUE(transport().requests().empty());
-    EXPECT_EQ(outcomes->log, std::vector<std::string> { "fail 5" });
+constexpr char const* qzoneSuccess = "http://redirect.qzone.test/moc2/success.jsp?#access_token=";
 
-    outcomes->log.clear();
-    root->dismissViewController(/*animated=*/false);
-    open(KDOAuth2Engine::qzone);
-    EXPECT_FALSE(navigate(std::string(callBack) + "#access_token=T5&expires_in=7776000&state=" + state()));
-    EXPECT_EQ(transport().last().urlText(), "https://openid.qzone.test/moc2/me?access_token=T5");
-    EXPECT_TRUE(page->view()->viewWithTag(KDOAuth2Controller::loadingTag));
-    answer(200, "openid=Q-OPENID&client_id=app-key");
-    EXPECT_FALSE(page->view()->viewWithTag(KDOAuth2Controller::loadingTag));
-    auto record = KDOAuth2Engine::readAuthorizeData(5);
-    EXPECT_EQ(record["access_token"].toText(), "T5");
-    EXPECT_EQ(record["openid"].toText(), "Q-OPENID");
-    EXPECT_EQ(record["expireTime"].toInt64(), 1707776000);
-    EXPECT_EQ(outcomes->log, std::vector<std::string> { "success 5" });
+// QZone ends a grant on its own success page, the token and its lifetime in the fragment; the
+// page takes them (and a state, where the answer carries one, must be its own), then looks the
+// openid up. Its registered redirect address is no answer of QZone's.
+TEST_F(KDOAuth2ControllerTest, QZoneTakesTheTokenFromItsSuccessPage)
+{
+    struct Case {
+        char const* name;
+        std::string url;
+        bool loads;
+        std::vector<std::string> outcome;
+    };
+    std::string const success = qzoneSuccess;
+    Case const cases[] {
+        { "no state", success + "T5&expires_in=7776000", false, {} },
+        { "its state", success + "T5&expires_in=7776000&state=STATE", false, {} },
+        { "another state", success + "T5&expires_in=7776000&state=guess", false, { "fail 5" } },
+        { "no lifetime", success + "T5", false, { "fail 5" } },
+        { "a lifetime that is no number", success + "T5&expires_in=soon", false, { "fail 5" } },
+        { "no token", success + "&expires_in=7776000", false, { "fail 5" } },
+        { "the state before the lifetime", success + "T5&state=STATE&expires_in=7776000", false, { "fail 5" } },
+        { "the registered redirect", std::string(callBack) + "#access_token=T5&expires_in=7776000&state=STATE", true, {} },
+        { "over https", "https://redirect.qzone.test/moc2/success.jsp?#access_token=T5&expires_in=7776000", true, {} },
+        { "without the empty query", "http://redirect.qzone.test/moc2/success.jsp#access_token=T5&expires_in=7776000", true, {} },
+        { "another host", "http://evil.test/moc2/success.jsp?#access_token=T5&expires_in=7776000", true, {} },
+        { "under another path", "http://redirect.qzone.test/x/moc2/success.jsp?#access_token=T5&expires_in=7776000", true, {} },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        transport().reset();
+        outcomes->log.clear();
+        KDOAuth2Engine::deleteAuthorizeData(5);
+        open(KDOAuth2Engine::qzone);
+        std::string url = c.url;
+        if (auto at = url.find("STATE"); at != std::string::npos)
+            url.replace(at, 5, state());
+        EXPECT_EQ(navigate(url), c.loads);
+        EXPECT_EQ(outcomes->log, c.outcome);
+        bool const taken = !c.loads && c.outcome.empty();
+        ASSERT_EQ(transport().requests().size(), taken ? 1u : 0u);
+        if (taken) {
+            EXPECT_EQ(transport().last().urlText(), "https://openid.qzone.test/moc2/me?access_token=T5");
+            EXPECT_TRUE(page->view()->viewWithTag(KDOAuth2Controller::loadingTag));
+            answer(200, "openid=Q-OPENID&client_id=app-key");
+            EXPECT_FALSE(page->view()->viewWithTag(KDOAuth2Controller::loadingTag));
+            auto record = KDOAuth2Engine::readAuthorizeData(5);
+            EXPECT_EQ(record["access_token"].toText(), "T5");
+            EXPECT_EQ(record["openid"].toText(), "Q-OPENID");
+            EXPECT_EQ(record["expireTime"].toInt64(), 1707776000);
+            EXPECT_EQ(outcomes->log, std::vector<std::string> { "success 5" });
+        } else {
+            EXPECT_FALSE(KDOAuth2Engine::isLoggedIn(5));
+        }
+        root->dismissViewController(/*animated=*/false);
+    }
 }
 
 TEST_F(KDOAuth2ControllerTest, BackButtonCancelsAtOnceAndTimeOutsSaySo)
@@ -221,7 +256,7 @@ TEST_F(KDOAuth2ControllerTest, APageClosesItselfOnlyAndOnceWhateverOpensOverIt)
 {
     open(KDOAuth2Engine::qzone);
     auto qzone = page;
-    EXPECT_FALSE(navigate(std::string(callBack) + "#access_token=T5&expires_in=7776000&state=" + state()));
+    EXPECT_FALSE(navigate(std::string(qzoneSuccess) + "T5&expires_in=7776000&state=" + state()));
     answer(200, "openid=Q-OPENID&client_id=app-key");
     EXPECT_EQ(outcomes->log, std::vector<std::string> { "success 5" });
 

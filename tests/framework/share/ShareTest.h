@@ -27,6 +27,7 @@ protected:
             "tencentWeiboApi":"https://tencent.test",
             "qzoneAuth":"https://qzone.test",
             "qzoneOpenid":"https://openid.qzone.test",
+            "qzoneRedirect":"http://redirect.qzone.test",
             "qzoneApi":"https://api.qzone.test",
             "renrenApi":"https://api.renren.test",
             "weiboClientDownload":"https://weibo.test/download"}})"));

@@ -126,6 +126,8 @@ TEST_F(ProgramTest, TheAuthorisationScriptKeepsAWeiboToken)
                               "> refuse\nauthorisation cancelled: 腾讯微博-用户授权\n> screen\n"),
         std::string::npos)
         << result.out;
+    // QZone's grant ended on its success page, whose token the page took to the openid lookup.
+    EXPECT_NE(result.err.find(" GET /qzoneid/moc2/me?access_token=(hidden) -> 200"), std::string::npos) << result.err;
     last = result.out.rfind("> screen\n");
     EXPECT_EQ(result.out.find("用户授权", last), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("摇红包", last), std::string::npos) << result.out;
@@ -306,15 +308,19 @@ TEST_F(ProgramTest, QuittingFromTheCrashReportEndsTheProgram)
     EXPECT_EQ(quit.out.find("> screen"), std::string::npos) << quit.out;
 }
 
-// A favourite made off the network is kept; the next start of the program sends it.
-TEST_F(ProgramTest, AFavouriteMadeOfflineReachesTheServerAfterARestart)
+// A favourite made off the network is kept: a restart and a return to the front send nothing,
+// and the synchronisation before the sign-out sends it.
+TEST_F(ProgramTest, AFavouriteMadeOfflineIsKeptUntilTheSignOutSendsIt)
 {
     auto offline = runExample("favourite-offline.txt", { "--fresh", "--verbose", "--seed", "1" });
     ASSERT_EQ(offline.status, 0) << offline.out << offline.err;
     EXPECT_EQ(offline.err.find("POST /cn/favorites"), std::string::npos) << offline.err;
-    auto restarted = runExample("favourite-restart.txt", { "--verbose", "--seed", "1" });
-    ASSERT_EQ(restarted.status, 0) << restarted.out << restarted.err;
-    EXPECT_NE(restarted.err.find("POST /cn/favorites -> 201"), std::string::npos) << restarted.err;
+    auto activated = run({ "--verbose", "--seed", "1", "--script", write("activate.txt", "wait 3\nbackground\nforeground\nwait 1\n").string() });
+    ASSERT_EQ(activated.status, 0) << activated.out << activated.err;
+    EXPECT_EQ(activated.err.find("/cn/favorites"), std::string::npos) << activated.err;
+    auto signedOut = runExample("favourite-restart.txt", { "--verbose", "--seed", "1" });
+    ASSERT_EQ(signedOut.status, 0) << signedOut.out << signedOut.err;
+    EXPECT_EQ(occurrences(signedOut.err, "POST /cn/favorites -> 201"), 1u) << signedOut.err;
 }
 
 // Two accounts on one phone each favour a deal: each favourite goes to the server at its account's

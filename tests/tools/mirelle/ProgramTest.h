@@ -154,15 +154,18 @@ protected:
     }
 
     // The road over a home whose kept files were prepared before the first start: a sign-in, a
-    // favourite made offline, and a restart that sends it. Memory stays as in any run, and after
-    // the restart each kept path holds a working file with what the person did. Returns both
-    // runs' output.
+    // favourite made offline, and a restart, still signed in, whose sign-out sends it. Memory
+    // stays as in any run, and after each run each kept path holds a working file with what the
+    // person did. Returns both runs' output.
     std::string walkTheRoad()
     {
         auto const home = m_folder / "home";
         auto first = runExample("favourite-offline.txt", { "--verbose", "--seed", "1" });
         EXPECT_EQ(first.status, 0) << first.out << first.err;
         EXPECT_NE(first.out.find("button [h5_favorite_sel@2x.png 28x28] (selected)"), std::string::npos) << first.out;
+        EXPECT_NE(readFile(home / keptFiles[0]).find("13800138000"), std::string::npos) << "the signed-in user";
+        // The restart finds the user still signed in (its script waits for the number in the
+        // personal centre), then signs out.
         auto restarted = runExample("favourite-restart.txt", { "--verbose", "--seed", "1" });
         EXPECT_EQ(restarted.status, 0) << restarted.out << restarted.err;
         EXPECT_NE(restarted.err.find("POST /cn/favorites -> 201"), std::string::npos) << restarted.err;
@@ -173,7 +176,6 @@ protected:
             auto const status = fs::symlink_status(home / file);
             EXPECT_TRUE(fs::is_regular_file(status) || (file == cookieFile && !fs::exists(status))) << file;
         }
-        EXPECT_NE(readFile(home / keptFiles[0]).find("13800138000"), std::string::npos) << "the signed-in user";
         EXPECT_GE(rowsOf(home / keptFiles[3], "VelmoDealFavorite"), 1) << "the favourite";
         EXPECT_GE(rowsOf(home / keptFiles[4], "start_log"), 1) << "the start records";
         return first.out + first.err + restarted.out + restarted.err;

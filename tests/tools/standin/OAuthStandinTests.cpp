@@ -1,5 +1,6 @@
 #include "app/core/AppSecrets.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
+#include "framework/Network/HostTable.h"
 #include "framework/share/KDOAuth2Controller.h"
 #include "framework/share/KDOAuth2Engine.h"
 #include "platform/base/Bundle.h"
@@ -86,7 +87,8 @@ protected:
         lastStatus = request->statusCode();
         if (lastStatus != 200)
             return false;
-        return page->webView()->navigate(request->responseText(), ui::WebNavigationType::LinkClicked);
+        lastAnswer = request->responseText();
+        return page->webView()->navigate(lastAnswer, ui::WebNavigationType::LinkClicked);
     }
 
     void waitForOutcome()
@@ -99,6 +101,7 @@ protected:
     std::shared_ptr<Outcomes> outcomes;
     std::shared_ptr<KDOAuth2Controller> page;
     int lastStatus = 0;
+    std::string lastAnswer;
 };
 
 TEST_F(OAuthStandinTest, ApprovedCodeBecomesAStoredToken)
@@ -115,6 +118,16 @@ TEST_F(OAuthStandinTest, ApprovedCodeBecomesAStoredToken)
         auto record = KDOAuth2Engine::readAuthorizeData(type);
         if (type == KDOAuth2Engine::tencent || type == KDOAuth2Engine::qzone) {
             EXPECT_FALSE(record["openid"].toText().empty());
+        }
+        // QZone's grant ends on its own success page on its redirect host, which the stand-in
+        // serves too.
+        if (type == KDOAuth2Engine::qzone) {
+            auto const success = kd::HostTable::shared().baseUrl("qzoneRedirect") + "/moc2/success.jsp";
+            EXPECT_TRUE(lastAnswer.starts_with(success + "?#access_token=")) << lastAnswer;
+            auto shown = net::FormRequest::create(net::Url::parse(success));
+            shown->setMethod("GET");
+            shown->startSynchronous();
+            EXPECT_EQ(shown->statusCode(), 200);
         }
         root->dismissViewController(/*animated=*/false);
     }

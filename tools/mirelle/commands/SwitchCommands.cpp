@@ -16,14 +16,13 @@ namespace {
 
 using Line = Console::Line;
 
-// Asks the configuration again, as the app does at start, and waits (5 s at most) for the reply
-// to be taken into the app state.
-bool reloadConfiguration()
+// Asks the configuration again with `loader`, as the app does at start, and waits (5 s at most)
+// for the reply to be taken into the app state.
+bool reloadConfiguration(app::VelmoStartManage& loader)
 {
-    auto loader = app::VelmoStartManage::create();
     auto loaded = std::make_shared<bool>(false);
-    loader->setRemoteConfigDidLoad([loaded] { *loaded = true; });
-    loader->loadRemoteConfig();
+    loader.setRemoteConfigDidLoad([loaded] { *loaded = true; });
+    loader.loadRemoteConfig();
     return base::RunLoop::main().runUntil([loaded] { return *loaded; }, 5);
 }
 
@@ -33,7 +32,9 @@ void addSwitchCommands(Console& console, standin::Standin* servers)
 {
     console.addCommand({ "switch", "switch [KEY [CONTENT]]",
         "list the stand-in's configuration switches, or set one (\"\" for off) and reload the app's configuration",
-        [servers](Console& c, Line const& line) {
+        // One loader serves every switch and lives as long as the console, so the first-order
+        // check that its reply starts (with the loader's own checker) goes on after the command.
+        [servers, loader = std::make_shared<std::shared_ptr<app::VelmoStartManage>>()](Console& c, Line const& line) {
             if (!servers)
                 return c.fail("the servers are not this program's (MIRELLE_HOSTS names them all)");
             auto& context = servers->context();
@@ -60,7 +61,9 @@ void addSwitchCommands(Console& console, standin::Standin* servers)
                     content = line.arguments.size() == 2 ? line.arguments[1] : content.substr(1, content.size() - 2);
             }
             context.setSwitch(key, content);
-            if (!reloadConfiguration())
+            if (!*loader)
+                *loader = app::VelmoStartManage::create();
+            if (!reloadConfiguration(**loader))
                 return c.fail("switched " + key + ", but the app's configuration did not reload (in 5 s)");
             c.out() << "switched " << key << " = \"" << content << "\"; the app has the new configuration\n";
             return true;

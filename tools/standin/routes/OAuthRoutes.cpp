@@ -55,18 +55,20 @@ bool validRequest(httplib::Request const& request, Network const& network)
     return !key.empty() && parameter(request, "client_id") == key && !callback.empty() && parameter(request, "redirect_uri") == callback;
 }
 
-// Where the browser goes once the user has answered: the redirect address with the code (the
-// token for QZone) or the refusal, and the state the app sent.
+// Where the browser goes once the user has answered: the redirect address with the code or the
+// refusal, and the state the app sent. A QZone grant ends on QZone's own success page instead,
+// with the token, its lifetime and the state in the fragment.
 std::string answerUrl(httplib::Request const& request, Context& context, bool approved, bool tokenFlow, bool withOpenid)
 {
     auto redirect = parameter(request, "redirect_uri");
+    if (approved && tokenFlow) {
+        return context.baseUrl("qzoneRedirect") + "/moc2/success.jsp?#access_token=" + randomHex(context, 2)
+            + "&expires_in=7776000&" + base::queryString(base::Dictionary { { "state", parameter(request, "state") } });
+    }
     base::Dictionary answer;
     if (!approved) {
         answer.set("error", "access_denied");
         answer.set("error_code", "21330");
-    } else if (tokenFlow) {
-        answer.set("access_token", randomHex(context, 2));
-        answer.set("expires_in", "7776000");
     } else {
         answer.set("code", codePrefix + randomHex(context, 1));
         if (withOpenid) {
@@ -75,8 +77,6 @@ std::string answerUrl(httplib::Request const& request, Context& context, bool ap
         }
     }
     answer.set("state", parameter(request, "state"));
-    if (approved && tokenFlow)
-        return redirect + "#" + base::queryString(answer);
     return redirect + (redirect.find('?') == std::string::npos ? "?" : "&") + base::queryString(answer);
 }
 
@@ -137,6 +137,14 @@ void addNetwork(Server& server, Context& context, Network const& network)
 }
 
 } // namespace
+
+// QZone's page that a granted authorisation ends on (the app stops there and takes the token).
+void addQzoneSuccessRoutes(Server& server, Context&)
+{
+    server.Get(R"((.*)/moc2/success\.jsp)", [](httplib::Request const&, httplib::Response& response) {
+        replyHtml(response, htmlPage("QQ空间", "<p>授权成功</p>"));
+    });
+}
 
 // The social networks' OAuth2 pages, code exchanges and QZone's openid lookup. Each network's
 // host role gets all of them; the app asks each host only for its own.

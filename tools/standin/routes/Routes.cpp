@@ -28,6 +28,7 @@ RouteGroup const groups[] = {
     { "tencentWeiboApi", addOAuthRoutes },
     { "qzoneAuth", addOAuthRoutes },
     { "qzoneOpenid", addOAuthRoutes },
+    { "qzoneRedirect", addQzoneSuccessRoutes },
     { "api", addWirelessRoutes },
     { "companyApi", addWirelessCompanyRoutes },
     { "mainWeb", addWirelessWebRoutes },

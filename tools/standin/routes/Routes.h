@@ -39,6 +39,7 @@ void addDownloadPageRoutes(Server&, Context&);
 void addHotDealRoutes(Server&, Context&);
 void addScoreRoutes(Server&, Context&);
 void addOAuthRoutes(Server&, Context&);
+void addQzoneSuccessRoutes(Server&, Context&);
 void addShareRoutes(Server&, Context&);
 void addWirelessRoutes(Server&, Context&);
 void addWirelessCompanyRoutes(Server&, Context&);

@@ -435,6 +435,55 @@ TEST_F(PersonalCenterScreenTest, SignOutKeepsFavouriteChangesTheServerHasNotConf
     EXPECT_NE(restored->addDealsFavoriteDict().description().find("4242"), std::string::npos);
 }
 
+// The synchronisation before a sign-out is where favourite changes go to the server: a batch
+// that got no answer there is kept with its user, and the same user's next sign-out sends it
+// again, now confirmed.
+TEST_F(PersonalCenterScreenTest, AKeptFavouriteBatchGoesOutWithTheNextSignOut)
+{
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    auto favouriteSends = [this] {
+        std::vector<std::pair<net::FakeTransport::Id, std::string>> sent;
+        for (auto const& recorded : transport().requests()) {
+            if (recorded.request.url && base::hasSuffix(recorded.request.url->path(), "/cn/favorites"))
+                sent.emplace_back(recorded.id, recorded.bodyText());
+        }
+        return sent;
+    };
+    // Signs out through the centre; `answer` answers the synchronisation's request.
+    auto signOut = [&](auto answer) {
+        ASSERT_TRUE(openCentre());
+        confirmLogout();
+        auto const sent = favouriteSends();
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].second, "dealId=4242");
+        answer(sent[0].first);
+        base::RunLoop::main().runUntilIdle();
+        for (int second = 0; second < 5 && requestsTo("/m/sessions") == 0; ++second)
+            settle();
+        answerLogout(200, R"({"status":200})");
+        ASSERT_FALSE(state->session().user);
+    };
+
+    auto user = signIn();
+    state->reloadFavoriteModel();
+    auto deal = std::make_shared<VelmoDealVo>();
+    deal->dealId = 4242;
+    state->favorites().favoriteModelDict.get(*user->userId).objectAs<VelmoFavoriteModel>()->addFavoriteDeal(deal);
+    signOut([this](net::FakeTransport::Id id) { ASSERT_TRUE(transport().failRequest(id, net::FakeTransport::Failure::NoConnection)); });
+    auto kept = state->favorites().favoriteModelDict.get(*user->userId).objectAs<VelmoFavoriteModel>();
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->hasPendingChanges());
+
+    transport().reset();
+    transport().autoAnswer([](net::TransportRequest const& request) { return request.url && base::hasSuffix(request.url->path(), "/api/v2/myprize"); },
+        { 200, balanceReply, {}, std::nullopt });
+    signIn();
+    state->reloadFavoriteModel();
+    signOut([this](net::FakeTransport::Id id) { ASSERT_TRUE(transport().respondTo(id, 201, R"({"status":201})")); });
+    EXPECT_FALSE(kept->hasPendingChanges());
+    EXPECT_FALSE(state->favorites().favoriteModelDict.contains(*user->userId));
+}
+
 TEST_F(PersonalCenterScreenTest, FailedSignOutKeepsTheUser)
 {
     struct Case {

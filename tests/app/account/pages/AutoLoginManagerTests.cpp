@@ -79,7 +79,8 @@ protected:
 };
 
 // Partner accounts renew with their token; a phone account signs in again with the password
-// typed in this session, and with its token only once no password is held (after a restart).
+// typed in this session, and not at all once no password is held (after a restart): its token
+// renews nothing.
 TEST_F(AutoLoginTest, PartnersRenewByTokenPhoneAccountsByTheSessionsPassword)
 {
     struct Case {
@@ -91,9 +92,9 @@ TEST_F(AutoLoginTest, PartnersRenewByTokenPhoneAccountsByTheSessionsPassword)
         char const* password;
     } const cases[] = {
         { "phone account", false, false, true, "<none>", "<none>", "13800138000", "hongbao88" },
-        { "phone account after a restart", false, false, false, "tok-1", "<none>", "<none>", "<none>" },
         { "weibo", false, true, true, "tok-1", "0", "<none>", "<none>" },
         { "marketplace before weibo", true, true, true, "tok-1", "4", "<none>", "<none>" },
+        { "weibo after a restart", false, true, false, "tok-1", "0", "<none>", "<none>" },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,11 +113,19 @@ TEST_F(AutoLoginTest, PartnersRenewByTokenPhoneAccountsByTheSessionsPassword)
         base::RunLoop::main().runUntilIdle();
     }
 
-    // Nothing without a network, or without a session to renew.
+    // Nothing without a network, for a phone account without the session's password (the
+    // stored user's token and password field are still there), or without a session to renew.
     state->setNetworkStatus(0);
     manager->autoLogin();
     state->setNetworkStatus(1);
+    state->session().taobaoVo = nullptr;
+    state->session().sinaWeiboVo = nullptr;
+    user->password = "hongbao88";
+    state->session().userPassword.reset();
+    ASSERT_TRUE(user->token);
+    manager->autoLogin();
     user->token.reset();
+    state->session().sinaWeiboVo = std::make_shared<VelmoSinaWeiboVo>();
     manager->autoLogin();
     EXPECT_EQ(transport().requests().size(), 4u);
 }

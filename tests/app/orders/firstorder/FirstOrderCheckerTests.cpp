@@ -132,18 +132,40 @@ TEST_F(FirstOrderCheckerTest, ASecondCheckCancelsTheFirstAndAReleasedCheckerDrop
     EXPECT_EQ(storedText(), "<none>");
 }
 
-// The start-up loader runs the check once the remote configuration has switched the entry on.
-TEST_F(FirstOrderCheckerTest, TheStartUpLoaderChecksAfterTheConfiguration)
+// A start-up loader runs its own checker once the remote configuration has switched the entry
+// on. Each loader has a checker of its own: a second loader's check leaves the first one's trade
+// list request going, and both answers are taken.
+TEST_F(FirstOrderCheckerTest, EachStartUpLoaderChecksWithItsOwnCheckerAfterTheConfiguration)
 {
     signIn();
-    auto loader = app::VelmoStartManage::create();
-    loader->loadRemoteConfig();
-    answer(200, *base::FileManager::readText(fixturePath("catalogue/wireless_checkconfig.json").string()));
+    auto const config = *base::FileManager::readText(fixturePath("catalogue/wireless_checkconfig.json").string());
+    auto first = app::VelmoStartManage::create();
+    auto second = app::VelmoStartManage::create();
+    ASSERT_TRUE(std::dynamic_pointer_cast<VelmoFirstOrderCheckerModel>(first->firstOrderChecker()));
+    ASSERT_TRUE(second->firstOrderChecker());
+    EXPECT_NE(first->firstOrderChecker(), second->firstOrderChecker());
+
+    first->loadRemoteConfig();
+    answer(200, config);
     ASSERT_TRUE(app::VelmoDataModelSingleton::sharedInstance()->remote().showFirstOrderEntry);
     EXPECT_EQ(lastUrl(), "https://user.test/trade/list?limit=20&offset=0");
-    answer(200, oneTrade);
+    auto const firstTrades = transport().pending();
+    ASSERT_EQ(firstTrades.size(), 1u);
+
+    // The second loader's configuration comes from the download cache, a minute not being over.
+    second->loadRemoteConfig();
+    base::RunLoop::main().runUntilIdle();
+    auto const waiting = transport().pending();
+    ASSERT_EQ(waiting.size(), 2u);
+    EXPECT_EQ(waiting[0], firstTrades[0]);
+
+    ASSERT_TRUE(transport().respondTo(waiting[0], 200, oneTrade));
+    base::RunLoop::main().runUntilIdle();
     EXPECT_EQ(posted, std::vector<std::string> { "NO/NO" });
     EXPECT_EQ(storedText(), "NO/YES");
+    ASSERT_TRUE(transport().respondTo(waiting[1], 200, oneTrade));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(posted, (std::vector<std::string> { "NO/NO", "NO/NO" }));
 }
 
 TEST_F(FirstOrderCheckerTest, SigningOutShowsTheEntryAgainAndKeepsTheMarker)

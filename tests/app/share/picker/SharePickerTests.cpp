@@ -1,3 +1,4 @@
+#include "app/navigation/QNScreenChrome.h"
 #include "app/share/handlers/VelmoAppHandler.h"
 #include "app/share/picker/VelmoHomeShareSelectVCL.h"
 #include "app/share/picker/VelmoShareSelectVCL.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewAnimator.h"
 #include "tests/app/share/ShareScreenTest.h"
@@ -259,6 +261,23 @@ TEST_F(SharePickerTests, APopupOnAShortWindowMovesItsOutletsOnce)
         moved.push_back(shortYs[i] - tallYs[i]);
     EXPECT_EQ(moved, (std::vector<double> { -30, -25, -22, -10, -10, 30, 15, 15 }));
     window->makeKeyAndVisible();
+}
+
+// From system 7 the sheet has its own red strip across the top, where the status bar shows; the
+// shake screen's popup adds none.
+TEST_F(SharePickerTests, TheSheetsStripUnderTheStatusBarIsItsOwnRed)
+{
+    auto sheet = openPicker("VelmoShareSelectVCL", {});
+    ASSERT_TRUE(sheet);
+    auto strip = sheet->view()->viewWithTag(app::qnchrome::statusBarTag);
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->frame(), (ui::Rect { 0, 0, 320, 20 }));
+    EXPECT_EQ(strip->backgroundColor(), ui::Color::hex(0xFC4444));
+    EXPECT_EQ(ui::Input::hitOnScreen({ 160, 10 }).view, strip);
+
+    auto popup = openPicker<VelmoHomeShareSelectVCL>("VelmoHomeShareSelectVCL", {});
+    ASSERT_TRUE(popup);
+    EXPECT_FALSE(popup->view()->viewWithTag(app::qnchrome::statusBarTag));
 }
 
 TEST_F(SharePickerTests, SheetSlidesUpAndDownInAThirdOfASecond)

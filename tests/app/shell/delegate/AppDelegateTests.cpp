@@ -115,9 +115,10 @@ TEST_F(AppDelegateTest, RemoteNotificationRegistrationBySystemVersion)
     }
 }
 
-// A favourite changed while the server could not be reached, kept in the archived state: the
-// next start sends it, and, unanswered again, so does the next return to the front.
-TEST_F(AppDelegateTest, UnsentFavouritesGoOutWheneverTheAppBecomesActive)
+// A favourite changed while the server could not be reached, kept in the archived state, stays
+// kept through a start and every return to the front: the app sends favourites only with the
+// synchronisation before a sign-out.
+TEST_F(AppDelegateTest, UnsentFavouritesStayKeptWhenTheAppStartsOrBecomesActive)
 {
     ASSERT_TRUE(testing_support::useHosts(tempRoot(), R"({"hosts":{"userApi":"https://user.test"}})"));
     auto user = std::make_shared<KDUserVo>();
@@ -131,30 +132,21 @@ TEST_F(AppDelegateTest, UnsentFavouritesGoOutWheneverTheAppBecomesActive)
     ASSERT_TRUE(state()->archive());
     VelmoDataModelSingleton::resetForTesting();
 
-    // The favourite requests sent so far.
     auto favouriteRequests = [this] {
         base::RunLoop::main().runUntilIdle();
-        std::vector<net::FakeTransport::Recorded const*> found;
-        for (auto const& recorded : transport().requests()) {
-            if (recorded.urlText().ends_with("/cn/favorites"))
-                found.push_back(&recorded);
-        }
-        return found;
+        return std::count_if(transport().requests().begin(), transport().requests().end(),
+            [](auto const& recorded) { return recorded.urlText().find("/cn/favorites") != std::string::npos; });
     };
     launch();
-    auto sent = favouriteRequests();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0]->bodyText(), "dealId=4242");
-    ASSERT_TRUE(transport().failRequest(sent[0]->id, net::FakeTransport::Failure::NoConnection));
-    base::RunLoop::main().runUntilIdle();
-
+    EXPECT_EQ(favouriteRequests(), 0);
     ui::Application::shared().enterBackground();
     ui::Application::shared().enterForeground();
-    sent = favouriteRequests();
-    ASSERT_EQ(sent.size(), 2u);
-    ASSERT_TRUE(transport().respondTo(sent[1]->id, 201, R"({"status":201})"));
-    base::RunLoop::main().runUntilIdle();
-    EXPECT_FALSE(state()->favorites().favoriteModelDict.get("10001").objectAs<VelmoFavoriteModel>()->hasPendingChanges());
+    ui::Application::shared().resignActive();
+    ui::Application::shared().becomeActive();
+    EXPECT_EQ(favouriteRequests(), 0);
+    auto kept = state()->favorites().favoriteModelDict.get("10001").objectAs<VelmoFavoriteModel>();
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->hasPendingChanges());
 }
 
 TEST_F(AppDelegateTest, ActivationClearsTheBadgeAndTheTokenIsStoredBare)

@@ -2,6 +2,7 @@
 #include "app/records/startup/VelmoConfigBVO.h"
 #include "app/records/startup/VelmoStartInfoVo.h"
 #include "app/startup/services/VelmoBackgroundServiceManage.h"
+#include "app/startup/services/VelmoStartFirstOrderChecker.h"
 #include "app/startup/services/VelmoStartManage.h"
 #include "framework/Core/KDURLCache.h"
 #include "platform/base/Json.h"
@@ -18,14 +19,22 @@ protected:
     void SetUp() override
     {
         StartupServicesTest::SetUp();
-        VelmoStartManage::setFirstOrderCheck([this] { ++firstOrderChecks; });
+        VelmoStartManage::setFirstOrderCheckerFactory([this] { return std::make_shared<CountingChecker>(firstOrderChecks); });
         loader = VelmoStartManage::create();
     }
     void TearDown() override
     {
-        VelmoStartManage::setFirstOrderCheck({});
+        VelmoStartManage::setFirstOrderCheckerFactory({});
         StartupServicesTest::TearDown();
     }
+    struct CountingChecker : VelmoStartFirstOrderChecker {
+        explicit CountingChecker(int& checks)
+            : checks(checks)
+        {
+        }
+        void checkFirstOrderState() override { ++checks; }
+        int& checks;
+    };
     static std::string fixture(char const* name)
     {
         return *base::FileManager::readText(fixturePath("catalogue").string() + "/" + name);
