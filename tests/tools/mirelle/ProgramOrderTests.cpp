@@ -67,13 +67,17 @@ TEST_F(ProgramTest, TheServersRememberTheAccountItsEnvelopesAddressAndOrdersAcro
     auto again = runExample("server-memory-restart.txt", {});
     ASSERT_EQ(again.status, 0) << again.out << again.err;
     auto const screens = screensOf(again.out);
-    ASSERT_EQ(screens.size(), 3u) << again.out;
+    ASSERT_EQ(screens.size(), 4u) << again.out;
     EXPECT_NE(screens[0].find(left), std::string::npos) << screens[0];
     EXPECT_NE(screens[0].find(balance), std::string::npos) << screens[0];
     EXPECT_NE(screens[1].find("  \"张三丰\"\n"), std::string::npos) << screens[1];
     EXPECT_NE(again.out.find("ran document.body.textContent -> 我的订单南极人 纯棉四件套 1.8米床款式：米白 1.8米床 × 1订单号 " + listed), std::string::npos)
         << again.out;
-    EXPECT_NE(screens[2].find("  \"张三丰\"\n"), std::string::npos) << screens[2];
+    // The pay page knows the buyer from the session cookie the phone kept: no sign-in is asked.
+    EXPECT_NE(again.out.find("> order P77031 alipay\nopened https://"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("the phone opens Alipay with the order CR"), std::string::npos) << again.out;
+    EXPECT_NE(screens[2].find("\"支付失败\""), std::string::npos) << screens[2];
+    EXPECT_NE(screens[3].find("  \"张三丰\"\n"), std::string::npos) << screens[3];
     EXPECT_EQ(again.out.find("手机号或密码错误"), std::string::npos) << again.out;
     // The servers' records are theirs alone, and hold no password.
     auto const accounts = m_folder / "home/standin/passport-accounts.json";

@@ -10,10 +10,15 @@
 #include <cstdio>
 #include <httplib.h>
 #include <map>
+#include <string>
 
 namespace standin {
 
 namespace {
+
+// The session cookie is kept for 30 days, as the sessions themselves are kept on disk: a phone
+// that starts again still names its account to the pages of the passport's host.
+constexpr long sessionCookieLifetime = 30L * 24 * 3600;
 
 struct Account {
     long long id = 0;
@@ -248,7 +253,7 @@ void renewSession(Context& context, httplib::Request const& request, httplib::Re
         return message(response, 401, "登录已过期，请重新登录");
     if (!parameter(request, "partner_type").empty())
         reply->set("partner_login_info", base::Dictionary { { "partner_api", 1 }, { "merged_phone_number", "" } });
-    response.set_header("Set-Cookie", "passport_session=" + token + "; Path=/; HttpOnly; Secure");
+    response.set_header("Set-Cookie", "passport_session=" + token + "; Path=/; Max-Age=" + std::to_string(sessionCookieLifetime) + "; HttpOnly; Secure");
     replyJson(response, *reply);
 }
 
@@ -288,7 +293,7 @@ void sessions(Context& context, httplib::Request const& request, httplib::Respon
     }
     if (!reply)
         return message(response, 401, "手机号或密码错误");
-    response.set_header("Set-Cookie", "passport_session=" + (*reply)["access_token"].text() + "; Path=/; HttpOnly; Secure");
+    response.set_header("Set-Cookie", "passport_session=" + (*reply)["access_token"].text() + "; Path=/; Max-Age=" + std::to_string(sessionCookieLifetime) + "; HttpOnly; Secure");
     replyJson(response, *reply);
 }
 
