@@ -132,6 +132,10 @@ public:
     bool notifyDidAppear(bool animated);
     bool notifyWillDisappear(bool animated);
     bool notifyDidDisappear(bool animated);
+    // Did-disappear alone, from a shown state, for a controller whose owner takes it away without
+    // the will-step (a page it keeps out of the containment hierarchy); its shown children are
+    // told the same way.
+    bool notifyDidDisappearWithoutWill(bool animated);
     // Loaded, in a window and not hidden away by a transition.
     bool isVisible() const { return m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing; }
 
