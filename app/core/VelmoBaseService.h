@@ -92,9 +92,12 @@ public:
 
 protected:
     // Sends the call and answers through its reading: exactly one of the callbacks runs, once,
-    // on the main thread. A failed request, or a reply that is not JSON, reaches `failure` with
-    // the request stack's error, a reply the check refuses with the check's error; when the
-    // service is gone before the reply, `failure` hears a cancelled error.
+    // on the main thread. A failed request, or a reply with a status outside 2xx, reaches
+    // `failure` with the request stack's error. A 2xx reply that is not JSON reads as an empty
+    // dictionary and goes on like any other: to the check, which may refuse it (it has none of
+    // the keys a check looks for), else to `completion`. A reply the check refuses reaches
+    // `failure` with the check's error; when the service is gone before the reply, `failure`
+    // hears a cancelled error.
     void perform(Call call, Completion completion, Failure failure);
     // Sends the call with the service as the request's delegate only: the reply, or the failure
     // (a URL that can't be read among them), reaches the delegate operations.

@@ -47,27 +47,9 @@ std::string textOf(std::shared_ptr<ui::Label> const& label)
     return label ? label->text() : std::string();
 }
 
-// The points a deal gives as its tile writes them: a number from 0 to kMostPoints as the reply
-// wrote it ("2.5"), text by its leading whole number ("12"); none for anything else (negative,
-// past the range, one only an exponent could write), so no made-up figure reaches the tile.
-std::optional<std::string> shownPoints(base::Value const& value)
-{
-    if (value.isDouble()) {
-        double const points = value.toDouble();
-        if (!(points >= 0 && points <= static_cast<double>(jsonread::kMostPoints)))
-            return std::nullopt;
-        auto written = value.description();
-        if (written.find_first_of("eE") != std::string::npos)
-            return std::nullopt;
-        return written;
-    }
-    auto points = jsonread::countOf(value, jsonread::kMostPoints);
-    if (!points)
-        return std::nullopt;
-    return std::to_string(*points);
-}
-
-// "+%@积分" with the points the deal's table gives the signed-in user's grade; none otherwise.
+// "+%@积分" with the points the deal's table gives the signed-in user's grade, written as the
+// table holds them (text as it stands, a number in decimal); none when the table has no entry
+// for the grade, JSON null counting as none.
 std::optional<std::string> gradePointsText(VelmoDealVo const& deal)
 {
     if (!deal.scores.isDictionary() || deal.scores.dictionary().empty())
@@ -75,10 +57,10 @@ std::optional<std::string> gradePointsText(VelmoDealVo const& deal)
     auto const& grade = VelmoDataModelSingleton::sharedInstance()->session().myGradeVo;
     if (!grade)
         return std::nullopt;
-    auto points = shownPoints(deal.scores.get(grade->getGradeKey()));
-    if (!points)
+    auto const& points = deal.scores.get(grade->getGradeKey());
+    if (points.isNilOrNull())
         return std::nullopt;
-    return base::format("+%@积分", *points);
+    return base::format("+%@积分", points);
 }
 
 } // namespace

@@ -10,7 +10,9 @@ namespace kd {
 
 // The base of the grid screens: the grid counterpart of KDTableViewCTL, with the same load
 // cycle (KDListLoadCycle: pull-to-refresh header, load-more footer). Its paging state is always
-// the screen's model (loading, pageNumber, hasNext); without a model nothing loads.
+// the screen's model (loading, pageNumber, hasNext); without a model the grid reads as not
+// loading with no next page, so a pull still asks for items (loadItems) and the footer asks for
+// none.
 //
 // The screen makes its grid, sets collectionView and makes the controller the grid's delegate.
 // The grid, the header and the footer are held weakly, the data source strongly. Main thread only.

@@ -166,7 +166,10 @@ typename KDHorizontalSlidePager<Screen>::Page KDHorizontalSlidePager<Screen>::ma
 template<class Screen>
 void KDHorizontalSlidePager<Screen>::pageDidLeave(Page const& page)
 {
-    slidePageDisappear(page);
+    // A page out of the hierarchy hears only that it has gone (no will-step), which is also what
+    // lets it appear again when it is reused.
+    if (page)
+        page->notifyDidDisappearWithoutWill(/*animated=*/false);
 }
 
 template<class Screen>

@@ -99,7 +99,7 @@ protected:
     virtual void loadScreenViews() { }
     // A new page for the index; null when instanceClass names no page controller.
     virtual Page makePage(int index);
-    // After a leaving page's view left the scroll view.
+    // After a leaving page's view left the scroll view: here, did-disappear alone.
     virtual void pageDidLeave(Page const& page);
     // Whether a page placed at the index gets its item and loads.
     virtual bool shouldLoadPlacedPage(int index);

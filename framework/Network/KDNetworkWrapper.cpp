@@ -8,10 +8,13 @@
 #include "platform/base/Json.h"
 #include "platform/base/PercentEncoding.h"
 #include "platform/base/PropertyTable.h"
+#include "platform/base/Text.h"
 #include "platform/net/DownloadCache.h"
 #include "platform/net/Url.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace kd {
 
@@ -20,6 +23,15 @@ namespace {
 bool isQueryMethod(std::string const& method)
 {
     return method == "GET" || method == "DELETE" || method == "HEAD";
+}
+
+// The key as a setter names it: its first letter capitalised.
+std::string capitalisedFirst(std::string_view key)
+{
+    std::string name(key);
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
+        name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return name;
 }
 
 } // namespace
@@ -40,7 +52,24 @@ void KDNetworkWrapper::setObjectPropertyValue(std::shared_ptr<base::Object> cons
 {
     if (!object || key.empty())
         return;
-    base::setValueForKey(*object, key, value.isNull() ? base::Value() : value);
+    auto table = base::PropertyTable::forClass(object->className());
+    if (!table)
+        return;
+    // The property whose setter the key names: its own, else the one that differs only in the
+    // case of the first letter ("Msg" -> setMsg -> msg).
+    auto const* property = table->find(key);
+    if (!property || !property->set) {
+        auto const setterKey = capitalisedFirst(key);
+        property = nullptr;
+        for (auto const& declared : table->all()) {
+            if (declared.set && capitalisedFirst(declared.name) == setterKey) {
+                property = &declared;
+                break;
+            }
+        }
+    }
+    if (property && property->set)
+        property->set(*object, value.isNull() ? base::Value() : value);
 }
 
 std::string KDNetworkWrapper::appendRequestKeyWithUrl(std::string const& url) const
@@ -181,7 +210,10 @@ std::optional<std::string> KDNetworkWrapper::cachedResponseJSonStringForURL(std:
     auto data = net::DownloadCache::shared()->storedData(*url);
     if (!data)
         return std::nullopt;
-    return std::string(data->begin(), data->end());
+    std::string text(data->begin(), data->end());
+    if (!base::isValidUtf8(text))
+        return std::nullopt;
+    return text;
 }
 
 void KDNetworkWrapper::sendRequest(std::string const& url, base::Value const& params, int methodFlag,

@@ -45,7 +45,9 @@ public:
     std::shared_ptr<KDBaseNetworkDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<KDBaseNetworkDelegate> delegate) { m_delegate = std::move(delegate); }
 
-    // Sets one property of a record by key when the record declares it; JSON null sets nil.
+    // Sets one property of a record by key when the record declares a setter for it; JSON null
+    // sets nil. The setter is found as "set" + the key with its first letter capitalised, so
+    // "Msg" and "msg" both set the property `msg`.
     static void setObjectPropertyValue(std::shared_ptr<base::Object> const& object, base::Value const& value,
         std::string const& key);
 
@@ -66,6 +68,8 @@ public:
     static bool isHttpStatusOk(std::shared_ptr<net::FormRequest> const& request);
     bool isResponseDidNetworkError(std::shared_ptr<net::FormRequest> const& request);
 
+    // The download cache's stored reply for the URL as UTF-8 text; none when nothing is stored or
+    // the stored bytes are not UTF-8.
     std::optional<std::string> cachedResponseJSonStringForURL(std::shared_ptr<net::Url> const& url) const;
     void sendRequest(std::string const& url, base::Value const& params, int methodFlag, bool needAppendParams,
         std::string const& requestMethod, std::function<void(RequestPtr const&)> const& setRequestProperty);

@@ -207,6 +207,19 @@ void ViewController::appearAsWindowRoot()
     finishPresentation(presented, false, nullptr);
 }
 
+bool ViewController::notifyDidDisappearWithoutWill(bool animated)
+{
+    if (m_appearance != Appearance::Appeared && m_appearance != Appearance::Appearing)
+        return false;
+    auto protector = base::sharedFrom(this);
+    m_appearance = Appearance::Disappeared;
+    log("viewDidDisappear");
+    viewDidDisappear(animated);
+    for (auto const& child : shownChildren())
+        child->notifyDidDisappearWithoutWill(animated);
+    return true;
+}
+
 bool ViewController::childViewIsShown(ViewController const& child) const
 {
     return m_view && child.m_view && child.m_view.get() != m_view.get() && child.m_view->isDescendantOf(m_view.get());

@@ -135,6 +135,10 @@ public:
     // The window shows this controller as its root: it appears, and then a controller it
     // presented while no window showed it yet comes on over it, as that presentation would have.
     void appearAsWindowRoot();
+    // Did-disappear alone, from a shown state, for a controller whose owner takes it away without
+    // the will-step (a page it keeps out of the containment hierarchy); its shown children are
+    // told the same way.
+    bool notifyDidDisappearWithoutWill(bool animated);
     // Loaded, in a window and not hidden away by a transition.
     bool isVisible() const { return m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing; }
 

@@ -52,6 +52,19 @@ bool hasText(std::optional<std::string> const& text)
     return text && !text->empty();
 }
 
+// Hears the answer to the sign-out alert of a manager that went while it showed: the answer
+// still lets the next sign-out alert show.
+class OrphanedAlertAnswer : public ui::AlertViewDelegate {
+public:
+    void alertViewClickedButtonAtIndex(ui::AlertView&, int) override { counter() = 0; }
+
+    static std::shared_ptr<ui::AlertViewDelegate> const& shared()
+    {
+        static std::shared_ptr<ui::AlertViewDelegate> const answer = std::make_shared<OrphanedAlertAnswer>();
+        return answer;
+    }
+};
+
 } // namespace
 
 std::shared_ptr<VelmoAutoLoginManager> VelmoAutoLoginManager::create()
@@ -60,6 +73,12 @@ std::shared_ptr<VelmoAutoLoginManager> VelmoAutoLoginManager::create()
     manager->m_passportApi = KDPassportApi::create();
     manager->m_passportApi->setDelegate(std::static_pointer_cast<KDPassportApiDelegate>(manager));
     return manager;
+}
+
+VelmoAutoLoginManager::~VelmoAutoLoginManager()
+{
+    if (auto alert = m_alert.lock(); alert && alert->isVisible())
+        alert->setDelegate(OrphanedAlertAnswer::shared());
 }
 
 int VelmoAutoLoginManager::alertCounter()
@@ -154,6 +173,7 @@ void VelmoAutoLoginManager::forceLogout(int tag, std::string const& message, cha
         std::string(cancel), { other });
     alert->setTag(tag);
     alert->show();
+    m_alert = alert;
 }
 
 void VelmoAutoLoginManager::checkTaobaoLogin()

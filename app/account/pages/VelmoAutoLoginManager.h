@@ -28,6 +28,9 @@ public:
     static constexpr char const* logoutNotification = "VelmoSettingsViewCTLLogoutSuccessNotifyCation";
 
     static std::shared_ptr<VelmoAutoLoginManager> create();
+    // A sign-out alert of this manager still up when it goes is answered without it: the answer
+    // still lets the next sign-out alert show (its other button then opens nothing).
+    ~VelmoAutoLoginManager() override;
 
     void autoLogin();
     void taobaoLogin();
@@ -56,6 +59,8 @@ private:
     std::shared_ptr<KDPassportApi> m_passportApi;
     base::Value m_autoLoginParams;
     std::optional<std::string> m_mergePhoneNumber;
+    // The sign-out alert this manager showed.
+    std::weak_ptr<ui::AlertView> m_alert;
 };
 
 } // namespace app

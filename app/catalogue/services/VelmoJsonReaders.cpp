@@ -46,44 +46,6 @@ std::optional<double> scientificValue(std::string_view text)
     return error == std::errc::result_out_of_range ? std::numeric_limits<double>::quiet_NaN() : real;
 }
 
-} // namespace
-
-std::optional<std::int64_t> countOf(base::Value const& value, std::int64_t most)
-{
-    std::int64_t number = -1;
-    if (value.isInt()) {
-        number = value.toInt64();
-    } else if (value.isDouble()) {
-        auto real = value.toDouble();
-        if (!(real >= 0 && real <= static_cast<double>(most)) || real != std::floor(real))
-            return std::nullopt;
-        number = static_cast<std::int64_t>(real);
-    } else if (value.isText()) {
-        // The app's leading-number rule ("1990元" is 1990), but text with no number is none
-        // rather than 0, and one of more than 18 digits is out of range.
-        std::string_view text = value.text();
-        auto start = text.find_first_not_of(" \t");
-        if (start == std::string_view::npos)
-            return std::nullopt;
-        text.remove_prefix(start);
-        if (text.starts_with('+'))
-            text.remove_prefix(1);
-        auto digits = std::min(text.find_first_not_of("0123456789"), text.size());
-        if (digits == 0 || digits > 18)
-            return std::nullopt;
-        // A number written with an exponent ("1e400", "9e99", "1.5e3") is worth its whole
-        // spelling, not its first digits: it reads as that real number would.
-        if (auto exponent = scientificValue(text))
-            return countOf(base::Value(*exponent), most);
-        number = std::stoll(std::string(text.substr(0, digits)));
-    }
-    if (number < 0 || number > most)
-        return std::nullopt;
-    return number;
-}
-
-namespace {
-
 constexpr double int64Edge = 9.2233720368547758e18;
 
 std::int64_t cutTowardZero(double real)

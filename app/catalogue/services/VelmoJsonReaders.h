@@ -22,17 +22,11 @@ std::optional<std::string> textOf(base::Value const& value);
 // The value as an integer held to 32 bits: a larger one stops at the nearest end.
 std::int32_t int32Of(base::Value const& value);
 
-// The largest amount (in cents), count and points a screen shows; a larger one is no real value.
+// The largest amount (in cents) and count a screen shows; a larger one is no real value.
 // (Prices are shown with six significant digits: up to ¥100,000 that never needs an exponent.)
 inline constexpr std::int64_t kMostCents = 10'000'000;
 inline constexpr std::int64_t kMostCount = 100'000'000;
-inline constexpr std::int64_t kMostPoints = 10'000'000;
 
-// A whole number from 0 to `most`, as a screen may show it: a JSON integer, a double without a
-// fraction, or text that begins with one (the app's leading-number rule). None for anything else
-// (missing, null, negative, fractional, past `most`, no number), so nothing made up reaches a
-// screen.
-std::optional<std::int64_t> countOf(base::Value const& value, std::int64_t most);
 // A whole number as the records read their number fields: a JSON number with its fraction cut
 // toward zero, or the number text begins with after white space and a sign (its whole spelling
 // when written with an exponent, "1.99e3元" is 1990; else its leading digits, "19.9" is 19). None

@@ -318,7 +318,7 @@ void VelmoService::getWillSellDeals(base::Value const& params)
 void VelmoService::getDealsSellStatus(base::Value const& params, int sellStatus)
 {
     auto const limit = integerOf(params["pageSize"]);
-    auto const offset = static_cast<std::int64_t>(integerOf(params["pageNum"]) - 1) * limit;
+    auto const offset = (static_cast<std::int64_t>(integerOf(params["pageNum"])) - 1) * limit;
     base::Dictionary query { { "limit", limit }, { "offset", offset } };
     if (nonEmpty(params["oos"]))
         query.set("oos", piece(params["oos"]));

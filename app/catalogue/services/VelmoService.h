@@ -22,9 +22,10 @@ struct VelmoSoftVo;
 // The owner keeps the service and sets a VelmoServiceDelegate (held weakly; it may be set after
 // sending, it is read when the reply arrives). Releasing the service cancels its requests. Main
 // thread only. Per reply the delegate hears at most one of: the finish operation of the flag, or
-// didNetworkError (no reply, status outside 2xx, a flag the service doesn't know, a reply of
-// the wrong shape; the last two carry an "error" KDErrorDescription besides "serviceMethod" and
-// "request"). Without a delegate a reply is dropped unread.
+// didNetworkError (no reply, status outside 2xx, a reply of the wrong shape; the last carries an
+// "error" KDErrorDescription besides "serviceMethod" and "request"). A 2xx reply to a flag the
+// service has no finish operation for (it sends none) leads to neither. Without a delegate a
+// reply is dropped unread.
 class VelmoService : public VelmoBaseService {
     BASE_CLASS(VelmoService)
 public:

@@ -33,15 +33,18 @@ base::Value member(base::Value const& reply, char const* key)
 }
 
 // A count or an amount of the reply: the entry's integer value (a fraction cut toward zero, so
-// an amount of 2.5 is 2), else what the model had: a negative number or one past an int is no
-// count, and cutting it to an int would make one up.
+// an amount of 2.5 is 2, and a negative one as it is), else what the model had: a number past an
+// int, or a value that gives none, is no count, and cutting it to an int would make one up.
 std::optional<int> countOf(base::Value const& value, char const* key)
 {
     if (value.isNil())
         return std::nullopt;
-    auto const number = jsonread::shownNumber(value, std::numeric_limits<int>::max(), jsonread::NoNumber::Unknown, "QNHomeModel",
-        std::string(key) + " values out of range or of the wrong kind");
-    return number >= 0 ? std::optional<int>(number) : std::nullopt;
+    auto const number = jsonread::wholeNumberOf(value);
+    if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max()) {
+        jsonread::noteDropped("QNHomeModel", std::string(key) + " values out of range or of the wrong kind");
+        return std::nullopt;
+    }
+    return static_cast<int>(*number);
 }
 
 void storeInt(base::Value const& reply, char const* key, int& property)

@@ -68,8 +68,9 @@ BASE_PROPERTY_RULES(VelmoPaymentPayFinishWeixinBVO, { .notArchived = { "appKey" 
 // The answer to a pay request, from the server or from a web page that obtained it itself: whether
 // the payment is prepared, and the data of its channel (Alipay or WeChat), or the refusal.
 //
-// NOTE: the reply's "md5_key" and "pub_key" are signing keys the app has no use for; they are not
-// read, so no record, archive, log or text form can hold them.
+// NOTE: the reply's "md5_key" and "pub_key" are signing keys the app has no use for; they are
+// read into md5Key and pubKey as the reply gives them, and left out of the archive and the text
+// form, so no file or log holds them.
 struct VelmoPaymentPayFinishBVO : base::Object {
     BASE_CLASS(VelmoPaymentPayFinishBVO)
 public:

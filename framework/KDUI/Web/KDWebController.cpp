@@ -83,22 +83,26 @@ void KDWebController::readPageParameters(base::Value const& params)
 
 void KDWebController::backAction()
 {
-    m_webView->goBack();
+    if (m_webView)
+        m_webView->goBack();
 }
 
 void KDWebController::forwardAction()
 {
-    m_webView->goForward();
+    if (m_webView)
+        m_webView->goForward();
 }
 
 void KDWebController::refreshAction()
 {
-    m_webView->reload();
+    if (m_webView)
+        m_webView->reload();
 }
 
 void KDWebController::stopAction()
 {
-    m_webView->stopLoading();
+    if (m_webView)
+        m_webView->stopLoading();
 }
 
 void KDWebController::shareAction()
@@ -129,7 +133,8 @@ void KDWebController::updateToolbarWithOrientation(ui::InterfaceOrientation)
 
 void KDWebController::hideToolBar(bool hidden)
 {
-    m_toolbar->setHidden(hidden);
+    if (m_toolbar)
+        m_toolbar->setHidden(hidden);
 }
 
 void KDWebController::loadView()

@@ -74,6 +74,8 @@ public:
     // Reads "request" and "url" only: the parameter dictionary and the modal flag stay as they are.
     void setParameters(base::Value const& params) override;
 
+    // The toolbar's actions and hideToolBar do nothing before the view is loaded (there is no
+    // web view or toolbar yet).
     void backAction();
     void forwardAction();
     void refreshAction();

@@ -84,6 +84,8 @@ TEST_F(KDHorizontalSlideViewCTLTest, PagesLeavingTheBoundsArePooledAndReused)
     EXPECT_EQ(slides->selectedPage(), 1);
     EXPECT_EQ(arrows(), "<>");
     EXPECT_EQ(slides->recycledPages(), std::vector<kd::KDHorizontalSlideViewCTL::Page>({ first }));
+    // A pooled page hears only that it has gone.
+    EXPECT_EQ(first->count("viewWillDisappear"), 0);
     EXPECT_EQ(first->count("viewDidDisappear"), 1);
     EXPECT_EQ(slides->events, std::vector<std::string>({ "show 0", "hide 0", "show 1" }));
 
@@ -94,6 +96,9 @@ TEST_F(KDHorizontalSlideViewCTLTest, PagesLeavingTheBoundsArePooledAndReused)
     EXPECT_TRUE(last == first || last == second);
     EXPECT_EQ(last->calls.back(), "loadData");
     EXPECT_EQ(std::count(last->calls.begin(), last->calls.end(), "hParent"), 1);
+    // The reused page appears again.
+    EXPECT_EQ(last->count("viewWillAppear"), last->count("viewDidDisappear") + 1);
+    EXPECT_EQ(last->count("viewDidAppear"), last->count("viewWillAppear"));
     EXPECT_EQ(slides->recycledPages().size(), 1u);
     EXPECT_EQ(arrows(), "<");
 }

@@ -454,6 +454,21 @@ TEST_F(KDWebControllerTest, LeavingTheScreenStopsThePageAndReleasingItDetachesIt
     EXPECT_FALSE(engine->isLoading());
 }
 
+// Before the view loads there is no page or bar: the toolbar's actions and hiding the bar do
+// nothing, and the view is not loaded by them.
+TEST_F(KDWebControllerTest, TheBarsActionsBeforeTheViewLoadsDoNothing)
+{
+    auto unloaded = KDWebController::makeWithParams<KDWebController>(base::Dictionary { { "url", net::Url::parse(kHome) } });
+    unloaded->backAction();
+    unloaded->forwardAction();
+    unloaded->refreshAction();
+    unloaded->stopAction();
+    unloaded->hideToolBar(true);
+    EXPECT_FALSE(unloaded->isViewLoaded());
+    EXPECT_FALSE(unloaded->webView());
+    EXPECT_FALSE(unloaded->toolbar());
+}
+
 TEST_F(KDWebControllerTest, TheAddressIsKeptAndRestoredUnlessBlank)
 {
     openUrl(kHome);

@@ -2,6 +2,8 @@
 #include "framework/Network/KDBaseNetworkDelegate.h"
 #include "framework/Network/KDNetworkWrapper.h"
 #include "framework/Network/KDNetworkWrapperAdapter.h"
+#include "platform/base/ClassRegistry.h"
+#include "platform/base/PropertyTable.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/DownloadCache.h"
 #include "platform/net/FakeTransport.h"
@@ -13,6 +15,22 @@
 using namespace kd;
 
 namespace {
+
+// A record with a property named in lower camel case and a read-only one.
+struct WrappedReply : base::Object {
+    BASE_CLASS(WrappedReply)
+public:
+    std::optional<std::string> msg;
+    int errorCode = 0;
+};
+base::PropertyList<WrappedReply, base::Object> basePropertiesOf(WrappedReply const*)
+{
+    return {
+        { "msg", &WrappedReply::msg },
+        { "errorCode", &WrappedReply::errorCode },
+        { "status", [](WrappedReply const&) { return base::Value(1); }, nullptr },
+    };
+}
 
 class RecordingDelegate : public KDBaseNetworkDelegate {
 public:
@@ -243,4 +261,49 @@ TEST_F(KDNetworkWrapperTest, PostFormKeepsTheCallersOrder)
     EXPECT_EQ(sent.request.method, "POST");
     EXPECT_EQ(sent.bodyText(), "z=1&a=x%20y");
     EXPECT_EQ(wrapper->requestArray().front()->serviceMethodFlag(), 9);
+}
+
+TEST_F(KDNetworkWrapperTest, APropertyIsSetThroughTheSetterItsKeyNames)
+{
+    base::registerClass<WrappedReply, base::Object>();
+    struct Case {
+        char const* key;
+        base::Value value;
+        std::optional<std::string> msg;
+        int errorCode;
+    };
+    // The setter is "set" + the key with its first letter capitalised: only that letter's case
+    // may differ.
+    Case const cases[] = {
+        { "msg", "好", "好", 0 },
+        { "Msg", "好", "好", 0 },
+        { "MSG", "好", "旧", 0 },
+        { "ErrorCode", 7, "旧", 7 },
+        { "errorcode", 7, "旧", 0 },
+        { "Msg", base::Value::null(), std::nullopt, 0 },
+        { "status", 3, "旧", 0 },
+        { "Status", 3, "旧", 0 },
+        { "", "好", "旧", 0 },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto reply = std::make_shared<WrappedReply>();
+        reply->msg = "旧";
+        KDNetworkWrapper::setObjectPropertyValue(reply, c.value, c.key);
+        EXPECT_EQ(reply->msg, c.msg);
+        EXPECT_EQ(reply->errorCode, c.errorCode);
+    }
+}
+
+TEST_F(KDNetworkWrapperTest, TheCachedReplyIsGivenAsUtf8TextOnly)
+{
+    auto const& cache = net::DownloadCache::shared();
+    auto const url = net::Url::parse("http://h/cached");
+    EXPECT_EQ(wrapper->cachedResponseJSonStringForURL(url), std::nullopt);
+    std::string const json = "{\"msg\":\"好\"}";
+    cache->store("http://h/cached", { 200, {}, base::Data(json.begin(), json.end()) });
+    EXPECT_EQ(wrapper->cachedResponseJSonStringForURL(url), json);
+    // GBK bytes of "好" are no UTF-8.
+    cache->store("http://h/cached", { 200, {}, base::Data { '{', 0xBA, 0xC3, '}' } });
+    EXPECT_EQ(wrapper->cachedResponseJSonStringForURL(url), std::nullopt);
 }

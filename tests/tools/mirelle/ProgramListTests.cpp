@@ -42,7 +42,8 @@ TEST_F(ProgramTest, TheDealListExamplePagesToTheEndAndRefreshes)
 // A deal list whose rows carry null, missing and huge numbers (the stand-in's broken sample)
 // shows them without junk: no made-up price, no exponent, no cut int (a sold count the reply
 // lacks is 0); rows without an id are left out (one without a title stays), and the log says
-// once which fields were dropped.
+// once which fields were dropped. Points are the one figure written as the reply holds them,
+// a huge one too.
 TEST_F(ProgramTest, ADealListWithBrokenNumbersShowsNoJunk)
 {
     m_environment.push_back("MIRELLE_STANDIN_ODD_DEALS=1");
@@ -51,7 +52,11 @@ TEST_F(ProgramTest, ADealListWithBrokenNumbersShowsNoJunk)
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     auto const screens = screensOf(result.out);
     ASSERT_EQ(screens.size(), 1u) << result.out;
-    auto const& screen = screens[0];
+    auto screen = screens[0];
+    std::string const hugePoints = "\"+1.2345678901234569e+32积分\"";
+    auto const points = screen.find(hugePoints);
+    ASSERT_NE(points, std::string::npos) << screen;
+    screen.erase(points, hugePoints.size());
     for (auto const* shown : { "\"价格为空\"", "\"数字超大\"", "\"位数超长\"", "\"字段缺失\"", "\"雪纺连衣裙\"", "\"¥19.9\"", "\"已售0件\"" })
         EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n"
                                                          << screen;

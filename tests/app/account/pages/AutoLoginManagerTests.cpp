@@ -227,6 +227,25 @@ TEST_F(AutoLoginTest, AMarketplaceAccountThatMustMoveIsSignedOutWithOneAlert)
     }
 }
 
+// A manager that goes while its sign-out alert shows: the person's answer still lets the next
+// forced sign-out alert.
+TEST_F(AutoLoginTest, ASignOutAlertAnsweredAfterItsManagerWentLetsTheNextOneShow)
+{
+    ui::AlertView::resetForTesting();
+    renewTaobao(R"({"partner_api":0})");
+    reply(200, R"({"status":201})");
+    ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
+    std::weak_ptr<VelmoAutoLoginManager> gone = manager;
+    manager = VelmoAutoLoginManager::create();
+    ASSERT_TRUE(gone.expired());
+
+    EXPECT_TRUE(testing_support::tapAlertButton("退出登录"));
+    EXPECT_EQ(VelmoAutoLoginManager::alertCounter(), 0);
+    renewTaobao(R"({"partner_api":0})");
+    EXPECT_EQ(ui::AlertView::shownAlerts().size(), 2u);
+    EXPECT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
+}
+
 // The shared router's account pages, writing down each page asked for.
 struct AccountPages : KarvoForwardPassportInterface
     , KarvoForwardWebInterface {

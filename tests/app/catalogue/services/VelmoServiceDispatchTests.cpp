@@ -283,6 +283,8 @@ TEST_F(VelmoServiceDispatchTest, HotDealPagesAndBeginTimes)
         { "1", "-1", "limit=20&offset=0&beginTime=-1" },
         { "1", "10", "limit=20&offset=0&beginTime=" + seconds.substr(0, 10) },
         { "1", "早上", "limit=20&offset=0&beginTime=0.000000" },
+        // The page before the lowest one is worked out past an int, not wrapped.
+        { "-2147483648", nullptr, "limit=20&offset=-42949672980&beginTime=-2" },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.query);

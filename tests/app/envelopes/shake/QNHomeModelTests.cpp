@@ -189,9 +189,13 @@ TEST_F(HomeModelTest, ASignedInShakeStoresItsResult)
             "shakes=2 balance=52 add=2 addOut=2 share=0 coupon=old/? key= fail=" },
         { "a coupon under a fraction", 200, R"({"status":1,"remaincount":2,"addprice":0.5,)" + coupon + "}", true,
             "shakes=2 balance=50 add=0 addOut=0 share=0 coupon=301/满100减20 key= fail=" },
+        // Negative numbers are taken as they are: no chances left reads as none, not as the old
+        // count.
+        { "negative members", 200, R"({"status":1,"remaincount":-1,"totalprice":-5,"addprice":-2,"price":"-3"})", true,
+            "shakes=-1 balance=-5 add=-2 addOut=-3 share=0 coupon=old/? key= fail=" },
         // Numbers past an int are not cut to one (4294967295 read as -1): counts keep what they
         // had, and the balance is unknown (-1, shown as none).
-        { "huge members", 200, R"({"status":1,"remaincount":4294967295,"addprice":1e300,"totalprice":9223372036854775807,"price":-3})", true,
+        { "huge members", 200, R"({"status":1,"remaincount":4294967295,"addprice":1e300,"totalprice":9223372036854775807,"price":-2147483649})", true,
             "shakes=9 balance=-1 add=0 addOut=0 share=0 coupon=old/? key= fail=" },
         { "refused stores nothing", 200, R"({"status":0,"msg":"没有机会了"})", false,
             "shakes=9 balance=50 add=0 addOut=0 share=0 coupon=old/? key= fail=" },

@@ -18,6 +18,7 @@
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/PlatformNotifications.h"
 #include "platform/base/Timer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -34,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace app;
@@ -219,6 +221,22 @@ public:
     std::shared_ptr<ui::ViewController> selectedVCL() const override { return selected; }
     double coveredPageFoot() const override { return 0; }
 };
+
+// The server's count is taken as it is, a negative one too: no chances, not the count before.
+TEST_F(ShakeCycleTest, ANegativeCountFromTheServerLeavesNoChances)
+{
+    auto shows = [](char const* text) {
+        auto const texts = testing_support::visibleTexts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    open();
+    EXPECT_TRUE(shows("今天还有3次机会哦"));
+    base::NotificationCenter::defaultCenter().post(base::notifications::applicationWillEnterForeground);
+    answer(200, R"({"remaincount":-1})");
+    EXPECT_EQ(model()->totalShake(), -1);
+    EXPECT_TRUE(shows("今天不能摇了"));
+    EXPECT_FALSE(shows("今天还有3次机会哦"));
+}
 
 TEST_F(ShakeCycleTest, NoChancesLeftShowsOnlyTheToastAndOnlyOnTheShakeTab)
 {

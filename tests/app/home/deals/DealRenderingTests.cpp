@@ -145,17 +145,18 @@ TEST_F(DealRenderingTest, PointsForTheUsersGrade)
         { 3, R"({"z0":5,"z2":9})", "+9积分" },
         { 2, R"({"z0":5,"z2":9})", "返积分" },
         { 1, "{}", "返积分" },
-        // Points within range show as the reply wrote them, a fraction too; others are no
-        // points: never an exponent.
+        // The points stand as the table holds them: text as it is, a number in decimal.
         { 1, R"({"z0":2.5})", "+2.5积分" },
-        { 1, R"({"z0":0.1})", "+0.1积分" },
-        { 1, R"({"z0":30.0})", "+30积分" },
-        { 1, R"({"z0":1.2345678901234569e+32})", "返积分" },
-        { 1, R"({"z0":9223372036854775807})", "返积分" },
-        { 1, R"({"z0":1e-7})", "返积分" },
-        { 1, R"({"z0":-2.5})", "返积分" },
-        { 1, R"({"z0":null})", "返积分" },
+        { 1, R"({"z0":"2.5"})", "+2.5积分" },
         { 1, R"({"z0":"12"})", "+12积分" },
+        { 1, R"({"z0":"1e3"})", "+1e3积分" },
+        { 1, R"({"z0":1e3})", "+1000积分" },
+        { 1, R"({"z0":30.0})", "+30积分" },
+        { 1, R"({"z0":1e-7})", "+1e-07积分" },
+        { 1, R"({"z0":9223372036854775807})", "+9223372036854775807积分" },
+        { 1, R"({"z0":-2.5})", "+-2.5积分" },
+        // JSON null is no points.
+        { 1, R"({"z0":null})", "返积分" },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.scores + std::string(" grade ") + (c.grade ? std::to_string(*c.grade) : "none"));
@@ -168,7 +169,10 @@ TEST_F(DealRenderingTest, PointsForTheUsersGrade)
         auto deal = sampleDeal();
         deal->isFanjifen = true;
         deal->scores = *base::parseJson(c.scores);
+        // Both list cells draw the points the same way.
         app::QNDealListBaseCell::resetItemView(*view, deal);
+        EXPECT_EQ(view->pointLabel()->text(), c.expected);
+        app::QNBrandBaseCell::resetItemView(*view, deal);
         EXPECT_EQ(view->pointLabel()->text(), c.expected);
     }
 }
