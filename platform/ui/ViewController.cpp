@@ -184,13 +184,18 @@ bool ViewController::notifyDidDisappear(bool animated)
 {
     if (m_appearance != Appearance::Disappearing)
         return false;
+    tellDidDisappear(animated, &ViewController::notifyDidDisappear);
+    return true;
+}
+
+void ViewController::tellDidDisappear(bool animated, bool (ViewController::*forward)(bool))
+{
     auto protector = base::sharedFrom(this);
     m_appearance = Appearance::Disappeared;
     log("viewDidDisappear");
     viewDidDisappear(animated);
     for (auto const& child : shownChildren())
-        child->notifyDidDisappear(animated);
-    return true;
+        ((*child).*forward)(animated);
 }
 
 void ViewController::appearAsWindowRoot()
@@ -209,14 +214,9 @@ void ViewController::appearAsWindowRoot()
 
 bool ViewController::notifyDidDisappearWithoutWill(bool animated)
 {
-    if (m_appearance != Appearance::Appeared && m_appearance != Appearance::Appearing)
+    if (!isVisible())
         return false;
-    auto protector = base::sharedFrom(this);
-    m_appearance = Appearance::Disappeared;
-    log("viewDidDisappear");
-    viewDidDisappear(animated);
-    for (auto const& child : shownChildren())
-        child->notifyDidDisappearWithoutWill(animated);
+    tellDidDisappear(animated, &ViewController::notifyDidDisappearWithoutWill);
     return true;
 }
 

@@ -230,6 +230,8 @@ private:
     void receiveMemoryWarning();
     std::shared_ptr<ViewController> rootAncestor();
     bool childViewIsShown(ViewController const& child) const;
+    // The did-disappear step: this controller is gone, then its shown children are told by `forward`.
+    void tellDidDisappear(bool animated, bool (ViewController::*forward)(bool));
     void finishPresentation(std::shared_ptr<ViewController> const& presented, bool animated, std::function<void()> const& completion);
     void startDismissal(bool animated, std::function<void()> completion);
     void forwardRotation(InterfaceOrientation orientation, double duration, bool did, InterfaceOrientation from);

@@ -400,10 +400,10 @@ TEST_F(KeptRecordsTest, OrdersAreNumberedAndTimedInTheMachinesTimeZone)
     char const* const previous = std::getenv("TZ");
     std::string const kept = previous ? previous : "";
     // Zones 25 hours apart always stand on different days; neither is 8 hours ahead of UTC.
-    for (auto const& [zone, offset] : { std::pair { "KIR-14", 14 * 3600 }, std::pair { "SST+11", -11 * 3600 } }) {
+    for (auto const& [zone, zoneOffset] : { std::pair { "KIR-14", 14 * 3600 }, std::pair { "SST+11", -11 * 3600 } }) {
         ::setenv("TZ", zone, 1);
         ::tzset();
-        auto dayAt = [offset](std::time_t when) {
+        auto dayAt = [offset = zoneOffset](std::time_t when) {
             when += offset;
             std::tm parts {};
             gmtime_r(&when, &parts);

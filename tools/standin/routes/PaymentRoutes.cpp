@@ -10,6 +10,7 @@
 #include "tools/standin/routes/Routes.h"
 
 #include <httplib.h>
+#include <utility>
 
 #include <algorithm>
 #include <ctime>
@@ -331,6 +332,23 @@ window.onMirelleBridgeReady = function (b) {
     return page("请先登录", body);
 }
 
+// What an H5 order page sells and to whom; none when the page has answered instead: with no such
+// product, or with the sign-in page for a buyer it doesn't know.
+std::optional<std::pair<PageOrder, std::string>> pageSaleOf(Context& context, httplib::Request const& request, httplib::Response& response)
+{
+    auto order = pageOrderOf(context, request);
+    if (!order) {
+        replyPageMissing(response, "商品不存在");
+        return std::nullopt;
+    }
+    auto buyer = pageBuyerOf(context, request);
+    if (!buyer) {
+        response.set_content(signInPage(parameter(request, "signin") == "1"), kPaymentHtml);
+        return std::nullopt;
+    }
+    return std::pair { std::move(*order), std::move(*buyer) };
+}
+
 // The order page of a product in one of its variants for a signed-in buyer: the receiver (the
 // app's address list or form changes it, through the bridge's "set_useraddress"), what it costs
 // with postage to the receiver's province, and a link per pay method (pay('alipay') or
@@ -551,31 +569,29 @@ void addPaymentRoutes(Server& server, Context& context)
         response.set_content(page("积分商城", body + "</ul>"), kPaymentHtml);
     });
     server.Get("/h5/order/confirm.html", [&context](httplib::Request const& request, httplib::Response& response) {
-        auto order = pageOrderOf(context, request);
-        if (!order)
-            return replyPageMissing(response, "商品不存在");
-        auto buyer = pageBuyerOf(context, request);
-        if (!buyer)
-            return response.set_content(signInPage(parameter(request, "signin") == "1"), kPaymentHtml);
-        response.set_content(confirmPage(context, *order, pageReceiverOf(context, *buyer, order->addressId)), kPaymentHtml);
+        auto sale = pageSaleOf(context, request, response);
+        if (!sale)
+            return;
+        auto const& order = sale->first;
+        auto const& buyer = sale->second;
+        response.set_content(confirmPage(context, order, pageReceiverOf(context, buyer, order.addressId)), kPaymentHtml);
     });
     // The order is made for the buyer, to the receiver the order page showed.
     server.Get("/h5/order/pay.html", [&context, withOrders](httplib::Request const& request, httplib::Response& response) {
-        auto order = pageOrderOf(context, request);
-        if (!order)
-            return replyPageMissing(response, "商品不存在");
-        auto buyer = pageBuyerOf(context, request);
-        if (!buyer)
-            return response.set_content(signInPage(parameter(request, "signin") == "1"), kPaymentHtml);
+        auto sale = pageSaleOf(context, request, response);
+        if (!sale)
+            return;
+        auto const& order = sale->first;
+        auto const& buyer = sale->second;
         // Looked up before the orders are: the address book keeps its own state.
-        auto receiver = pageReceiverOf(context, *buyer, order->addressId);
+        auto receiver = pageReceiverOf(context, buyer, order.addressId);
         if (!receiver) {
-            auto const back = base::escapeMarkup(pageLink(context, "confirm.html", *order, {}, false));
+            auto const back = base::escapeMarkup(pageLink(context, "confirm.html", order, {}, false));
             return response.set_content(page("请先添加收货地址", "<p id=\"status\">请先添加收货地址</p><p><a href=\"" + back + "\">返回确认订单</a></p>"), kPaymentHtml);
         }
         bool const weixin = parameter(request, "channel") == "weixin";
         auto text = withOrders([&](CreditOrderBook& state) {
-            auto made = makeOrder(context, state, *buyer, order->product, order->sku, order->count, receiverFields(*receiver), pagePostage(*order, *receiver));
+            auto made = makeOrder(context, state, buyer, order.product, order.sku, order.count, receiverFields(*receiver), pagePostage(order, *receiver));
             auto* kept = findOrder(state, made["orderId"].toText(), std::nullopt);
             auto record = payRecord(context, *kept, weixin);
             return payPage(*kept, record, weixin);
