@@ -442,7 +442,31 @@ public:
             close(m_fd);
     }
     bool started() const { return m_child > 0; }
-    void type(std::string const& keys) { [[maybe_unused]] auto written = ::write(m_fd, keys.data(), keys.size()); }
+    // Types `keys` as fast as the terminal takes them, reading what the program writes
+    // meanwhile, so that a long paste can't stall on a full terminal either way.
+    void type(std::string const& keys)
+    {
+        std::size_t sent = 0;
+        while (sent < keys.size()) {
+            pollfd entry { m_fd, POLLIN | POLLOUT, 0 };
+            if (poll(&entry, 1, 60000) <= 0)
+                return;
+            if (entry.revents & POLLIN) {
+                char buffer[4096];
+                auto count = read(m_fd, buffer, sizeof(buffer));
+                if (count <= 0)
+                    return;
+                m_seen.append(buffer, static_cast<std::size_t>(count));
+            }
+            if (entry.revents & POLLOUT) {
+                // A little at a time: the terminal's input queue is small.
+                auto count = ::write(m_fd, keys.data() + sent, std::min<std::size_t>(keys.size() - sent, 256));
+                if (count <= 0)
+                    return;
+                sent += static_cast<std::size_t>(count);
+            }
+        }
+    }
     // Reads until `text` has come after what earlier calls read (a minute at most).
     bool expect(std::string const& text, double seconds = 60)
     {
@@ -522,6 +546,36 @@ TEST_F(ProgramTest, ChineseTypedAtTheTerminalReachesTheCommand)
         terminal.type("quit\r");
         EXPECT_EQ(terminal.exitStatus(), 0) << terminal.seen();
     }
+}
+
+// A line of any length typed at the terminal reaches the command whole, and the program goes on:
+// a 4 KB line, a street address of 360 Chinese characters (1,080 bytes) and an 8 KB line, each
+// past the 1,024 bytes where the line editor's buffers grow. Memory must stay sound meanwhile: a
+// write through a stale pointer inside the editor (libedit's readline emulation did that) breaks
+// the C library's heap and ends the program here. The sanitizers see only instrumented code, so
+// they don't see a write the uninstrumented libedit makes; valgrind does.
+TEST_F(ProgramTest, ALongLineTypedAtTheTerminalIsTakenWhole)
+{
+    Terminal terminal(m_folder / "home");
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    std::string address;
+    for (int i = 0; i < 40; ++i)
+        address += "北京市朝阳区建国路";
+    for (auto const& name : { std::string(4092, 'x'), address, std::string(8000, 'y') }) {
+        terminal.type("tap " + name + "\r");
+        ASSERT_TRUE(terminal.expect("! nothing on the screen is tagged, titled or pictured \"" + name + "\"\r\n")) << terminal.seen().substr(0, 400);
+        ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen().substr(0, 400);
+    }
+    // History brings the address back whole, from behind the longest line.
+    terminal.type("\x1b[A\x1b[A\r");
+    ASSERT_TRUE(terminal.expect("pictured \"" + address + "\"\r\n")) << terminal.seen().substr(0, 400);
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen().substr(0, 400);
+    terminal.type("device\r");
+    ASSERT_TRUE(terminal.expect("device phone568-8")) << terminal.seen().substr(0, 400);
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen().substr(0, 400);
+    terminal.type("quit\r");
+    EXPECT_EQ(terminal.exitStatus(), 0) << terminal.seen().substr(terminal.seen().size() > 2000 ? terminal.seen().size() - 2000 : 0);
 }
 
 // With its output in a file (mirelle > out.txt), the program still reads the terminal: the
