@@ -154,6 +154,11 @@ TEST_F(ProgramTest, TheAppStartsFromAPushOrAUrl)
     auto junk = run({ "--url-launch", "not a url", "com.example.browser" });
     EXPECT_EQ(junk.status, 1);
     EXPECT_EQ(junk.err, "mirelle: --url-launch: \"not a url\" is not a URL (scheme:...)\n") << junk.err;
+    // Nor does the phone start the app for a URL of a scheme it doesn't register.
+    auto web = run({ "--url-launch", "http://example.com/x" });
+    EXPECT_EQ(web.status, 1);
+    EXPECT_EQ(web.err.rfind("mirelle: --url-launch: the phone opens http://example.com/x in its browser, not in the app: the app registers no \"http:\" URLs (its schemes: wx5d3f8a1b2c4e6f70, ", 0), 0u)
+        << web.err;
 }
 
 TEST_F(ProgramTest, AFailingScriptCommandStopsTheScriptWithOneLine)
@@ -182,6 +187,8 @@ TEST_F(ProgramTest, ACommandThatCantDoItFailsTheScriptAndSaysWhy)
         { "date 2026-02-31\n", "! date: no such day as \"2026-02-31\" (say YYYY-MM-DD)\n" },
         { "date 2026-03-01 24:00:00\n", "! date: no such time as \"24:00:00\" (say HH:MM:SS)\n" },
         { "open notaurl\n", "! open: \"notaurl\" is not a URL (scheme:...)\n" },
+        { "open http://example.com/x\n", "! open: the phone opens http://example.com/x in its browser, not in the app: the app registers no \"http:\" URLs" },
+        { "open mirelle://x\n", "! open: the phone doesn't hand mirelle://x to the app: the app registers no \"mirelle:\" URLs (its schemes: " },
         { "order P77031 alipay -5\n", "! order: how many? (COUNT: 1 to 99, not \"-5\")\n" },
         { "order P77031 alipay abc\n", "! order: how many? (COUNT: 1 to 99, not \"abc\")\n" },
         { "switch nosuch.key\n", "! switch: the configuration has no switch \"nosuch.key\" (switch lists them)\n" },
