@@ -308,7 +308,13 @@ static std::string schemeOf(std::string const& url)
 bool Application::openExternal(std::string const& url)
 {
     m_openedExternal.push_back(url);
-    return canOpenExternal(url);
+    if (!canOpenExternal(url))
+        return false;
+    // The app that opens the URL comes to the front, as for any other hand-over.
+    auto const scheme = schemeOf(url);
+    auto name = scheme == "http" || scheme == "https" ? std::string("the browser") : "the app that opens " + scheme + ": URLs";
+    switchToOtherApp({ std::move(name), "", url });
+    return true;
 }
 
 bool Application::canOpenExternal(std::string const& url) const

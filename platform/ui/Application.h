@@ -66,10 +66,12 @@ public:
     bool openNotice(std::size_t index);
     // Another app the phone shows in front of this one, which this one handed something to.
     struct OtherApp {
-        // "WeChat", "QQ", "Alipay"; empty when no other app is in front.
+        // "WeChat", "QQ", "Alipay", "the browser"; empty when no other app is in front.
         std::string name;
         // What it was handed: "share", "payment", "sign-in"; empty when it was only opened.
         std::string errand;
+        // The URL it was opened with, when the app handed the phone a URL to open (openExternal).
+        std::string url;
     };
     // The app hands the phone over to another app (a message to share, a payment, a sign-in):
     // on the next turn of the run loop the other app comes to the front and this one resigns
@@ -136,7 +138,9 @@ public:
     void setNetworkActivityIndicatorVisible(bool visible) { m_networkActivity = visible; }
 
     // Handing URLs to other apps: every call is recorded; the answer comes from a per-scheme
-    // script (http and https open by default, other schemes do not).
+    // script (http and https open by default, other schemes do not). A URL that opens is a
+    // hand-over (switchToOtherApp): the browser, or the app of its scheme, comes to the front and
+    // this app goes to the background.
     bool openExternal(std::string const& url);
     bool canOpenExternal(std::string const& url) const;
     void setCanOpenScheme(std::string const& scheme, bool canOpen);

@@ -17,6 +17,11 @@ bool keyboardHasKey(KeyboardType type, std::string_view character)
     }
 }
 
+bool secureKeyboardHasKey(std::string_view character)
+{
+    return character.size() == 1 && character[0] >= 0x20 && character[0] <= 0x7E;
+}
+
 char const* keyboardName(KeyboardType type)
 {
     switch (type) {

@@ -18,6 +18,10 @@ enum class KeyboardType { Default,
 // (, and ;), the decimal pad a point; the other keyboards switch to letters, figures and the
 // phone's other scripts.
 bool keyboardHasKey(KeyboardType type, std::string_view character);
+// Whether a person can type `character` into a secure (password) field: its keyboard offers the
+// printable ASCII characters only (letters, figures, punctuation and the space), whatever the
+// field's keyboard type; no other script, full-width form or emoji.
+bool secureKeyboardHasKey(std::string_view character);
 // How a person names the keyboard ("the number pad").
 char const* keyboardName(KeyboardType type);
 

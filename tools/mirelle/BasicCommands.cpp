@@ -1,3 +1,4 @@
+#include "platform/base/Bundle.h"
 #include "platform/base/Value.h"
 #include "tools/mirelle/AppLog.h"
 #include "tools/mirelle/Commands.h"
@@ -432,6 +433,30 @@ bool isWholeUrl(std::string const& text)
     // The phone hands an app whole URLs only, by their scheme.
     auto url = net::Url::parse(text);
     return url && !url->scheme().empty();
+}
+
+std::string urlNotForTheApp(std::string const& url, base::Bundle const& bundle)
+{
+    auto const parsed = net::Url::parse(url);
+    if (!parsed || parsed->scheme().empty())
+        return "\"" + url + "\" is not a URL (scheme:...)";
+    auto const lower = [](std::string text) {
+        std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    };
+    auto const scheme = lower(parsed->scheme());
+    std::string registered;
+    for (auto const& type : bundle.urlTypes()) {
+        for (auto const& own : type.schemes) {
+            if (lower(own) == scheme)
+                return {};
+            registered += (registered.empty() ? "" : ", ") + own;
+        }
+    }
+    auto const schemes = "the app registers no \"" + scheme + ":\" URLs (its schemes: " + (registered.empty() ? std::string("none") : registered) + ")";
+    if (scheme == "http" || scheme == "https")
+        return "the phone opens " + url + " in its browser, not in the app: " + schemes;
+    return "the phone doesn't hand " + url + " to the app: " + schemes;
 }
 
 std::string alertInTheWay()

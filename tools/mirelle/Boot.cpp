@@ -66,6 +66,15 @@ void wipeSandbox()
 
 } // namespace
 
+std::string resourcesFolder(BootOptions const& options)
+{
+    if (options.resources)
+        return *options.resources;
+    auto folder = base::Bundle::defaultMainPath();
+    // Run from the build tree, the program finds the source tree's resources.
+    return base::FileManager::isDirectory(folder) ? folder : std::string(standin::checkoutResourcesDir());
+}
+
 std::string deviceNames()
 {
     std::string text;
@@ -115,10 +124,7 @@ bool Boot::sandbox(std::string& error)
         error = "can't make the home folder " + base::Sandbox::root();
         return false;
     }
-    // Run from the build tree, the program finds the source tree's resources.
-    m_resourcePath = m_options.resources.value_or(base::Bundle::defaultMainPath());
-    if (!m_options.resources && !base::FileManager::isDirectory(m_resourcePath))
-        m_resourcePath = standin::checkoutResourcesDir();
+    m_resourcePath = resourcesFolder(m_options);
     if (!base::FileManager::isDirectory(m_resourcePath)) {
         error = "no resources folder at " + m_resourcePath;
         return false;

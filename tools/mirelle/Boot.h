@@ -37,6 +37,10 @@ struct BootOptions {
     base::Dictionary launchOptions;
 };
 
+// The resources folder the program runs with: --resources, else the default (MIRELLE_RESOURCES,
+// or beside the program), else, run from the build tree, the source tree's.
+std::string resourcesFolder(BootOptions const& options);
+
 // The names --device takes, with what each is, one per line.
 std::string deviceNames();
 // Sets the device profile a name stands for; false for an unknown name.

@@ -10,6 +10,10 @@ namespace standin {
 class Standin;
 }
 
+namespace base {
+class Bundle;
+}
+
 namespace ui {
 class View;
 }
@@ -31,6 +35,10 @@ std::optional<int> wholeNumber(std::string const& text);
 
 // Whether the phone would hand `text` to an app (open, --url-launch): a whole URL, with its scheme.
 bool isWholeUrl(std::string const& text);
+// Why the phone would not open the app of `bundle` with `url` ("" when it would): the phone hands
+// a URL only to the app that registers its scheme (the app's URL types, in any case), an http or
+// https one to its browser.
+std::string urlNotForTheApp(std::string const& url, base::Bundle const& bundle);
 
 // "" while no alert is up; else the front-most one as the screen shows it
 // ("alert \"\" \"总字数不能超过90字\" buttons \"确定\""), for a command a person can't do behind it.
@@ -94,6 +102,18 @@ void addPayCommands(Console& console);
 // The text between `name="` and the next quote of an Alipay order text ("" when it has no such
 // field; commands/PayCommands.cpp).
 std::string alipayOrderField(std::string const& orderText, std::string const& name);
+// What WeChat's pay servers know of a prepay id, and WeChat shows when handed a payment (its
+// request names the prepay id only): the order it was made for, what is bought, the sum in yuan.
+struct PrepayOrder {
+    std::string orderId;
+    std::string subject;
+    std::string yuan;
+};
+// Looked up on the stand-in servers the program runs, which made the prepay id (none when they
+// made no such id, or when MIRELLE_HOSTS names every role; commands/PayCommands.cpp).
+std::optional<PrepayOrder> prepayOrder(std::string const& prepayId);
+// Those servers (null: none); the program sets them once they run.
+void setPaymentServers(standin::Standin* servers);
 // bar (commands/BrandCommands.cpp).
 void addBrandCommands(Console& console);
 

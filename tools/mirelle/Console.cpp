@@ -13,13 +13,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <editline/readline.h>
 #include <fcntl.h>
+#include <histedit.h>
 #include <istream>
 #include <langinfo.h>
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,48 +52,8 @@ void onInterrupt(int)
     }
 }
 
-// The line editor's state: it calls plain functions.
-Console const* s_completing = nullptr;
+// The lines read from the terminal, in order; none: the end of input.
 std::deque<std::optional<std::string>> s_lines;
-
-void onLine(char* text)
-{
-    if (!text) {
-        s_lines.emplace_back(std::nullopt);
-        return;
-    }
-    std::string line(text);
-    std::free(text);
-    if (!trimmed(line).empty())
-        add_history(line.c_str());
-    s_lines.emplace_back(std::move(line));
-}
-
-char* nextCommandName(char const* text, int state)
-{
-    static std::size_t index = 0;
-    if (state == 0)
-        index = 0;
-    if (!s_completing)
-        return nullptr;
-    auto const& commands = s_completing->commands();
-    std::size_t length = std::strlen(text);
-    while (index < commands.size()) {
-        auto const& name = commands[index++].name;
-        if (name.compare(0, length, text) == 0)
-            return strdup(name.c_str());
-    }
-    return nullptr;
-}
-
-// Completes the command's name (the first word) only.
-char** completeCommand(char const* text, int start, int)
-{
-    rl_attempted_completion_over = 1;
-    if (start != 0)
-        return nullptr;
-    return rl_completion_matches(text, nextCommandName);
-}
 
 // The line editor reads and echoes characters by the locale's character type: in the C locale
 // every byte past ASCII is dropped, so Chinese typed at the prompt never reaches a command.
@@ -321,6 +282,8 @@ void letThePipeDrain()
 // where the terminal's own line discipline edits): each whole line, then the end of input.
 class PlainLines {
 public:
+    // The most a terminal's line discipline holds of a line: what is typed past it is dropped.
+    static constexpr std::size_t terminalLineLimit = 4095;
     explicit PlainLines(int fd)
         : m_fd(fd)
     {
@@ -351,6 +314,178 @@ private:
     std::string m_pending;
 };
 
+// Whether `fd` has bytes to read now.
+bool hasInput(int fd)
+{
+    int waiting = 0;
+    return ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0;
+}
+
+// The line editor on the terminal typed at (libedit's own interface): line editing, history,
+// completion of command names. It takes a key at a time (its unbuffered mode), so the run loop
+// serves the terminal between keys. A line is taken whole, whatever its length: libedit's
+// readline emulation is not used, as it writes through a pointer into a buffer that it has
+// reallocated once a line passes 1,024 bytes.
+class LineEditor {
+public:
+    // Null when the editor can't be made on this terminal.
+    static std::unique_ptr<LineEditor> create(int inputFd, std::FILE* output, Console const& console)
+    {
+        int const own = dup(inputFd);
+        std::FILE* const input = own >= 0 ? fdopen(own, "r") : nullptr;
+        if (!input) {
+            if (own >= 0)
+                close(own);
+            return nullptr;
+        }
+        std::unique_ptr<LineEditor> editor(new LineEditor(inputFd, input, output, console));
+        if (!editor->m_editor)
+            return nullptr;
+        return editor;
+    }
+    ~LineEditor()
+    {
+        if (m_editor)
+            el_end(m_editor);
+        if (m_history)
+            history_end(m_history);
+        std::fclose(m_input);
+    }
+    LineEditor(LineEditor const&) = delete;
+    LineEditor& operator=(LineEditor const&) = delete;
+
+    // Shows the prompt on a fresh line and takes keys.
+    void prompt()
+    {
+        el_set(m_editor, EL_UNBUFFERED, 1);
+        m_prompting = true;
+    }
+    // Gives the terminal back as it was (what is typed meanwhile waits until the next prompt).
+    void stop()
+    {
+        if (!m_prompting)
+            return;
+        el_set(m_editor, EL_UNBUFFERED, 0);
+        m_prompting = false;
+    }
+    // Ctrl-C: the line typed so far is dropped, and the prompt comes again.
+    void dropLine()
+    {
+        stop();
+        std::fputs("^C\n", m_output);
+        std::fflush(m_output);
+        prompt();
+    }
+    // Takes the keys the terminal has (at least one, as the terminal is readable), until a line
+    // ends: that line, or the end of input (Ctrl-D on an empty line, or the terminal gone), goes
+    // to the lines read.
+    void readKeys()
+    {
+        pollfd terminal { m_fd, POLLIN, 0 };
+        if (poll(&terminal, 1, 0) == 1 && (terminal.revents & (POLLHUP | POLLERR)) && !hasInput(m_fd)) {
+            s_lines.emplace_back(std::nullopt);
+            return;
+        }
+        do {
+            int count = 0;
+            char const* const text = el_gets(m_editor, &count);
+            if (!text || count <= 0)
+                continue;
+            std::string line(text, static_cast<std::size_t>(count));
+            if (line == "\x04") {
+                s_lines.emplace_back(std::nullopt);
+                return;
+            }
+            if (line.back() != '\n')
+                continue;
+            line.pop_back();
+            if (!trimmed(line).empty()) {
+                HistEvent event;
+                history(m_history, &event, H_ENTER, line.c_str());
+            }
+            s_lines.emplace_back(std::move(line));
+            return;
+        } while (hasInput(m_fd));
+    }
+
+private:
+    LineEditor(int inputFd, std::FILE* input, std::FILE* output, Console const& console)
+        : m_fd(inputFd)
+        , m_input(input)
+        , m_output(output)
+        , m_console(console)
+    {
+        m_editor = el_init("mirelle", input, output, stderr);
+        m_history = history_init();
+        if (!m_editor || !m_history)
+            return;
+        HistEvent event;
+        history(m_history, &event, H_SETSIZE, 1000);
+        el_set(m_editor, EL_CLIENTDATA, this);
+        el_set(m_editor, EL_EDITOR, "emacs");
+        el_set(m_editor, EL_PROMPT, promptText);
+        el_set(m_editor, EL_HIST, history, m_history);
+        el_set(m_editor, EL_ADDFN, "mirelle-complete", "complete the command's name", completeCommand);
+        el_set(m_editor, EL_BIND, "^I", "mirelle-complete", nullptr);
+        el_set(m_editor, EL_BIND, "^R", "em-inc-search-prev", nullptr);
+        // The person's own settings (~/.editrc), as other programs that edit with libedit read them.
+        el_source(m_editor, nullptr);
+    }
+
+    static char* promptText(EditLine*)
+    {
+        static char text[] = "mirelle> ";
+        return text;
+    }
+
+    // Completes the command's name (the first word) only: one match whole, with a space after it;
+    // several as far as they agree, and when they agree no further, listed under the line.
+    static unsigned char completeCommand(EditLine* editor, int)
+    {
+        void* data = nullptr;
+        el_get(editor, EL_CLIENTDATA, &data);
+        auto const& self = *static_cast<LineEditor*>(data);
+        LineInfo const* const line = el_line(editor);
+        std::string_view const before(line->buffer, static_cast<std::size_t>(line->cursor - line->buffer));
+        auto const start = before.find_first_not_of(" \t");
+        auto const word = start == std::string_view::npos ? std::string_view() : before.substr(start);
+        if (word.find_first_of(" \t") != std::string_view::npos)
+            return CC_ERROR;
+        std::vector<std::string> matches;
+        for (auto const& command : self.m_console.commands()) {
+            if (command.name.starts_with(word))
+                matches.push_back(command.name);
+        }
+        if (matches.empty())
+            return CC_ERROR;
+        auto common = matches.front();
+        for (auto const& name : matches) {
+            std::size_t same = 0;
+            while (same < common.size() && same < name.size() && common[same] == name[same])
+                ++same;
+            common.resize(same);
+        }
+        auto insert = common.substr(word.size());
+        if (matches.size() == 1)
+            insert += ' ';
+        if (!insert.empty())
+            return el_insertstr(editor, insert.c_str()) == 0 ? CC_REFRESH : CC_ERROR;
+        std::fputs("\n", self.m_output);
+        for (auto const& name : matches)
+            std::fprintf(self.m_output, "%s  ", name.c_str());
+        std::fputs("\n", self.m_output);
+        return CC_REDISPLAY;
+    }
+
+    int m_fd;
+    std::FILE* m_input;
+    std::FILE* m_output;
+    Console const& m_console;
+    EditLine* m_editor = nullptr;
+    History* m_history = nullptr;
+    bool m_prompting = false;
+};
+
 } // namespace
 
 int Console::runInteractive(int inputFd)
@@ -372,15 +507,10 @@ int Console::runInteractive(int inputFd)
     // keeps each command as a script's run shows it ("> screen"), so it reads on its own.
     std::FILE* const editorOut = openEditorOutput(inputFd);
     bool const outputIsTerminal = editorOut == stdout;
+    auto editor = editorOut ? LineEditor::create(inputFd, editorOut, *this) : nullptr;
     std::optional<PlainLines> plain;
-    if (editorOut) {
-        rl_outstream = editorOut;
-        s_completing = this;
-        rl_catch_signals = 0;
-        rl_attempted_completion_function = completeCommand;
-    } else {
+    if (!editor)
         plain.emplace(inputFd);
-    }
     bool atPrompt = false;
     // The terminal is read only at the prompt: what is typed while a command runs waits there.
     std::optional<base::InputWatch> inputWatch;
@@ -394,9 +524,9 @@ int Console::runInteractive(int inputFd)
         }
         if (!outputIsTerminal)
             letThePipeDrain();
-        rl_callback_handler_install("mirelle> ", onLine);
+        editor->prompt();
         if (!inputWatch)
-            inputWatch.emplace(inputFd, [] { rl_callback_read_char(); });
+            inputWatch.emplace(inputFd, [&editor] { editor->readKeys(); });
     };
     // At the prompt Ctrl-C drops the line; during a command the command sees interrupted().
     std::optional<base::InputWatch> interruptWatch;
@@ -406,14 +536,10 @@ int Console::runInteractive(int inputFd)
         if (!atPrompt)
             return;
         s_interrupted = false;
-        if (plain) {
+        if (plain)
             plain->drop();
-            return;
-        }
-        rl_callback_handler_remove();
-        std::fputs("^C\n", editorOut);
-        std::fflush(editorOut);
-        prompt();
+        else
+            editor->dropLine();
     });
 
     prompt();
@@ -423,32 +549,36 @@ int Console::runInteractive(int inputFd)
         s_lines.pop_front();
         // The prompt comes back once the command has run; the terminal is as the command found it.
         atPrompt = false;
-        if (!plain)
-            rl_callback_handler_remove();
+        if (editor)
+            editor->stop();
         inputWatch.reset();
+        if (line && plain && line->size() >= PlainLines::terminalLineLimit) {
+            fail("the line reached the terminal's limit of " + std::to_string(PlainLines::terminalLineLimit)
+                + " bytes, past which the terminal drops what is typed: it was not run");
+            prompt();
+            continue;
+        }
         if (line && !outputIsTerminal)
             echo(*line);
         if (!line || execute(*line) == Result::Quit)
             break;
         prompt();
     }
-    if (!plain)
-        rl_callback_handler_remove();
+    if (editor)
+        editor->stop();
     inputWatch.reset();
     interruptWatch.reset();
     sigaction(SIGINT, &previous, nullptr);
     s_interruptPipe = -1;
     close(interruptPipe[0]);
     close(interruptPipe[1]);
-    s_completing = nullptr;
     s_lines.clear();
+    editor.reset();
     if (editorOut) {
         std::fputs("\n", editorOut);
         std::fflush(editorOut);
-        if (!outputIsTerminal) {
-            rl_outstream = nullptr;
+        if (!outputIsTerminal)
             std::fclose(editorOut);
-        }
     }
     m_out.flush();
     return 0;

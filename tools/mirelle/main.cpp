@@ -2,6 +2,7 @@
 #include "tools/mirelle/Commands.h"
 #include "tools/mirelle/Console.h"
 
+#include "platform/base/Bundle.h"
 #include "platform/base/Json.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScreenText.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
     mirelle::BootOptions options;
     std::optional<std::string> scriptPath;
     bool timestamps = false;
+    std::optional<std::string> urlLaunch;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
         bool hasValue = i + 1 < argc;
@@ -91,6 +93,7 @@ int main(int argc, char** argv)
         } else if (argument == "--url-launch" && hasValue) {
             if (!mirelle::isWholeUrl(argv[i + 1]))
                 return fail(std::string("--url-launch: \"") + argv[i + 1] + "\" is not a URL (scheme:...)");
+            urlLaunch = argv[i + 1];
             options.launchOptions.set(ui::Application::launchOptionsUrlKey, argv[++i]);
             if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--"))
                 options.launchOptions.set(ui::Application::launchOptionsSourceApplicationKey, argv[++i]);
@@ -115,6 +118,11 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    // The phone starts the app for a URL of a scheme the app registers only.
+    if (auto const bundle = urlLaunch ? base::Bundle::withPath(mirelle::resourcesFolder(options)) : nullptr) {
+        if (auto why = mirelle::urlNotForTheApp(*urlLaunch, *bundle); !why.empty())
+            return fail("--url-launch: " + why);
+    }
     std::signal(SIGPIPE, SIG_IGN);
 
     std::optional<std::ifstream> script;
@@ -137,6 +145,7 @@ int main(int argc, char** argv)
     mirelle::addProgramCommands(console, boot);
     mirelle::addFeatureCommands(console);
     mirelle::addSwitchCommands(console, boot.standin());
+    mirelle::setPaymentServers(boot.standin());
 
     int status = 0;
     if (script) {

@@ -134,4 +134,35 @@ TEST_F(HandOverTest, ThePersonCanLeaveTheOtherAppUnanswered)
     EXPECT_EQ(app->heard, (std::vector<std::string> { "answer wxtest0001" }));
 }
 
+// A URL handed to the phone to open brings the app that opens it to the front, the browser for
+// http and https, and the app goes to the background until the person comes back; a URL nothing
+// on the phone opens leaves the app where it is.
+TEST_F(HandOverTest, AURLThePhoneOpensBringsItsAppToTheFront)
+{
+    auto& application = Application::shared();
+    application.setCanOpenScheme("mailto", true);
+    struct Case {
+        char const* url;
+        char const* app;
+    } const cases[] = { { "https://x.test/download/app.html", "the browser" }, { "mailto:kefu@x.test", "the app that opens mailto: URLs" } };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.url);
+        app->heard.clear();
+        ASSERT_TRUE(application.openExternal(c.url));
+        EXPECT_EQ(application.applicationState(), ApplicationState::Active) << "not inside the call that handed it over";
+        base::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(application.applicationState(), ApplicationState::Background);
+        EXPECT_EQ(application.otherAppInFront().name, c.app);
+        EXPECT_EQ(application.otherAppInFront().url, c.url);
+        application.enterForeground();
+        EXPECT_EQ(app->heard, (std::vector<std::string> { "resign", "background", "foreground", "active" }));
+    }
+    app->heard.clear();
+    EXPECT_FALSE(application.openExternal("mqq://x"));
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(application.applicationState(), ApplicationState::Active);
+    EXPECT_TRUE(app->heard.empty());
+    EXPECT_EQ(application.handOvers().size(), 2u);
+}
+
 } // namespace

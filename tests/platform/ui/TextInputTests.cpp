@@ -198,4 +198,14 @@ TEST(KeyboardKeys, ThePadsHaveFiguresOnly)
     }
 }
 
+// A password field's keyboard has printable ASCII only: no Chinese, no full-width forms, no
+// emoji, no control characters.
+TEST(KeyboardKeys, ThePasswordKeyboardHasAsciiOnly)
+{
+    for (char const* key : { "a", "Z", "0", "~", " ", "@" })
+        EXPECT_TRUE(ui::secureKeyboardHasKey(key)) << key;
+    for (char const* key : { "密", "１", "Ａ", "　", "é", "😀", "\t", "\x7f", "" })
+        EXPECT_FALSE(ui::secureKeyboardHasKey(key)) << key;
+}
+
 } // namespace

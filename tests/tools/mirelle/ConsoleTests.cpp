@@ -1,3 +1,4 @@
+#include "app/views/alerts/EFAlertView.h"
 #include "platform/base/Value.h"
 #include "tools/mirelle/AppLog.h"
 #include "tools/mirelle/Boot.h"
@@ -267,9 +268,9 @@ TEST_F(ConsoleTest, TimestampsStartEachLine)
 
 TEST_F(ConsoleTest, OpenPushLogAndBadInput)
 {
-    run("open \"mirelle://deal?id=1\" com.example.browser");
+    run("open \"FendraTest://deal?id=1\" com.example.browser");
     run(R"(push {"aps":{"alert":"新红包到账"}})");
-    EXPECT_EQ(recorder->heard, (std::vector<std::string> { "open mirelle://deal?id=1 from com.example.browser", "push 新红包到账" }));
+    EXPECT_EQ(recorder->heard, (std::vector<std::string> { "open FendraTest://deal?id=1 from com.example.browser", "push 新红包到账" }));
 
     base::logLine("first");
     base::logLine("second");
@@ -284,12 +285,19 @@ TEST_F(ConsoleTest, OpenPushLogAndBadInput)
              { "tap", "! tap what? (a tag or a text)\n" },
              { "tap 没有", "! nothing on the screen is tagged, titled or pictured \"没有\"\n" },
              { "type 99 x", "! no field is tagged or named \"99\"\n" },
+             // The phone hands the app only the URLs of the schemes it registers.
+             { "open http://example.com/x",
+                 "! open: the phone opens http://example.com/x in its browser, not in the app: the app registers no \"http:\" URLs (its schemes: "
+                 "WXTEST0001, tenpaytest, tencent100000001, wb100000001, testalipay, testkarvo, fendratest)\n" },
+             { "open mirelle://x", "! open: the phone doesn't hand mirelle://x to the app: the app registers no \"mirelle:\" URLs (its schemes: " },
              { "push [1]", "! usage: push {JSON payload}, e.g. push {\"aps\":{\"alert\":\"...\"}}\n" },
              { "wait -1", "! wait how long? (seconds, up to 3600)\n" },
          }) {
-        EXPECT_EQ(run(c.line), c.says) << c.line;
+        EXPECT_EQ(run(c.line).rfind(c.says, 0), 0u) << c.line << "\n"
+                                                    << run(c.line);
         EXPECT_EQ(last, Console::Result::Failed) << c.line;
     }
+    EXPECT_EQ(recorder->heard.size(), 2u);
     EXPECT_EQ(console.execute("# a comment"), Console::Result::Done);
     EXPECT_EQ(console.execute("quit"), Console::Result::Quit);
 }
@@ -501,6 +509,76 @@ TEST_F(ConsoleTest, AFieldTakesWhatItsKeyboardTypesAndClearSaysWhatStays)
     EXPECT_EQ(run("clear 3"), "! clear: TextField #3 kept its text \"138\" (the field turned the deletion down)\n");
     EXPECT_EQ(last, Console::Result::Failed);
     EXPECT_EQ(field->text(), "138");
+}
+
+// A password field's keyboard has printable ASCII only: Chinese and full-width text are refused,
+// naming why, and nothing is typed.
+TEST_F(ConsoleTest, APasswordFieldTakesAsciiOnly)
+{
+    field->setSecureTextEntry(true);
+    for (char const* text : { "密码abc", "ａｂｃ１２３" }) {
+        auto const said = run(std::string("type 3 ") + text);
+        EXPECT_EQ(said.rfind("! type: the keyboard of the password field TextField #3", 0), 0u) << said;
+        EXPECT_NE(said.find("(a password field's keyboard types letters, figures and ASCII punctuation only)\n"), std::string::npos) << said;
+        EXPECT_EQ(last, Console::Result::Failed);
+    }
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(run("type 3 Abc-123!"), "typed into TextField #3 \"••••••••\"\n");
+    EXPECT_EQ(field->text(), "Abc-123!");
+}
+
+// The app's own full-screen alert ("提示") keeps a finger from the fields behind it: type and
+// clear are refused, naming it, and the field takes no focus (the keyboard would cover the
+// alert's button). A field already being edited keeps its keyboard in front: its keys type.
+TEST_F(ConsoleTest, TheAppsOwnAlertKeepsTypeFromTheFieldsBehindIt)
+{
+    auto other = TextField::create({ 10, 220, 200, 30 });
+    other->setTag(4);
+    page->view()->addSubview(other);
+    run("type 3 138");
+    ASSERT_TRUE(field->isEditing());
+    auto alert = app::EFAlertView::create(std::string("提示"), std::string("网络不稳定，请检查网络配置"), {}, 0, { "确认" });
+    alert->show();
+    clock().advance(1);
+
+    std::string const up = "! an alert is up (alert \"提示\" \"网络不稳定，请检查网络配置\" buttons \"确认\"): a finger can't reach the field behind it\n";
+    EXPECT_EQ(run("type 4 x"), up);
+    EXPECT_EQ(last, Console::Result::Failed);
+    EXPECT_EQ(run("clear 4"), up);
+    EXPECT_FALSE(other->isEditing());
+    EXPECT_EQ(other->text(), "");
+    EXPECT_EQ(run("type 3 8"), "typed into TextField #3 \"1388\"\n");
+
+    field->resignFirstResponder();
+    EXPECT_EQ(run("type 3 x"), up);
+    EXPECT_EQ(run("tap 确认"), "tapped Button \"确认\"\n");
+    clock().advance(1);
+    EXPECT_EQ(run("type 4 x"), "typed into TextField #4 \"x\"\n");
+}
+
+// A page handed to the phone's browser brings the browser to the front: the app waits in the
+// background, as for any other hand-over, until the person comes back to it.
+TEST_F(ConsoleTest, APageHandedToTheBrowserPutsTheAppInTheBackground)
+{
+    mirelle::Boot boot({});
+    mirelle::addProgramCommands(console, boot);
+    console.setActivity({});
+    auto update = Button::create(ButtonType::Custom, { 10, 170, 100, 40 });
+    update->setTitle("立即升级", ControlState::Normal);
+    update->addTarget(
+        nullptr, [](Control&) { Application::shared().openExternal("https://x.test/download/app.html"); }, ControlEvent::TouchUpInside);
+    page->view()->addSubview(update);
+
+    EXPECT_EQ(run("tap 立即升级"), "tapped Button \"立即升级\"\n"
+                                   "the phone opens https://x.test/download/app.html outside the app\n"
+                                   "the app waits in the background while the browser shows (foreground brings it back)\n");
+    EXPECT_EQ(Application::shared().applicationState(), ApplicationState::Background);
+    std::string const away = "the phone shows the browser, which the app handed https://x.test/download/app.html to open (foreground goes back to the app "
+                             "without an answer)";
+    EXPECT_EQ(run("screen").rfind(away + "\n", 0), 0u) << run("screen");
+    EXPECT_EQ(run("tap 12"), "! " + away + "\n");
+    EXPECT_EQ(run("foreground"), "the app is in front (the browser goes behind it)\n");
+    EXPECT_EQ(run("tap 12"), "tapped Button #12 \"登录\"\n");
 }
 
 // A share handed to WeChat: the console says what WeChat was given, and the phone shows WeChat

@@ -104,6 +104,13 @@ TEST_F(ProgramTest, ThePayScriptPaysFromTheH5PayPages)
     EXPECT_NE(result.out.find("channel=alipay&signin=1 \"支付成功\"\n", paid), std::string::npos) << result.out;
     auto const left = result.out.find("WeChat returns to the app: ", paid);
     ASSERT_NE(left, std::string::npos) << result.out;
+    // WeChat, handed the prepay id, names the order its servers made it for, and its sum, as
+    // Alipay does from its order text.
+    std::smatch wechat;
+    ASSERT_TRUE(std::regex_search(result.out, wechat,
+        std::regex("\nthe phone opens WeChat with the payment (wx\\w+) to confirm: order (CR\\d+), \"[^\"]+\", \\d+(\\.\\d+)? yuan\n")))
+        << result.out;
+    EXPECT_NE(result.out.find("\nWeChat payment " + wechat[1].str() + " (order " + wechat[2].str() + ") in WeChat: left unpaid\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("channel=weixin \"支付失败\"\n", left), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("alert \"\" \"您还没有安装微信，是否立即下载？\" buttons \"取消\" \"立即下载\""), std::string::npos) << result.out;
     EXPECT_NE(result.out.rfind("channel=weixin \"支付失败\"\n"), result.out.find("channel=weixin \"支付失败\"\n")) << result.out;

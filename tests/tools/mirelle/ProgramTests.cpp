@@ -154,6 +154,11 @@ TEST_F(ProgramTest, TheAppStartsFromAPushOrAUrl)
     auto junk = run({ "--url-launch", "not a url", "com.example.browser" });
     EXPECT_EQ(junk.status, 1);
     EXPECT_EQ(junk.err, "mirelle: --url-launch: \"not a url\" is not a URL (scheme:...)\n") << junk.err;
+    // Nor does the phone start the app for a URL of a scheme it doesn't register.
+    auto web = run({ "--url-launch", "http://example.com/x" });
+    EXPECT_EQ(web.status, 1);
+    EXPECT_EQ(web.err.rfind("mirelle: --url-launch: the phone opens http://example.com/x in its browser, not in the app: the app registers no \"http:\" URLs (its schemes: wx5d3f8a1b2c4e6f70, ", 0), 0u)
+        << web.err;
 }
 
 TEST_F(ProgramTest, AFailingScriptCommandStopsTheScriptWithOneLine)
@@ -182,6 +187,8 @@ TEST_F(ProgramTest, ACommandThatCantDoItFailsTheScriptAndSaysWhy)
         { "date 2026-02-31\n", "! date: no such day as \"2026-02-31\" (say YYYY-MM-DD)\n" },
         { "date 2026-03-01 24:00:00\n", "! date: no such time as \"24:00:00\" (say HH:MM:SS)\n" },
         { "open notaurl\n", "! open: \"notaurl\" is not a URL (scheme:...)\n" },
+        { "open http://example.com/x\n", "! open: the phone opens http://example.com/x in its browser, not in the app: the app registers no \"http:\" URLs" },
+        { "open mirelle://x\n", "! open: the phone doesn't hand mirelle://x to the app: the app registers no \"mirelle:\" URLs (its schemes: " },
         { "order P77031 alipay -5\n", "! order: how many? (COUNT: 1 to 99, not \"-5\")\n" },
         { "order P77031 alipay abc\n", "! order: how many? (COUNT: 1 to 99, not \"abc\")\n" },
         { "switch nosuch.key\n", "! switch: the configuration has no switch \"nosuch.key\" (switch lists them)\n" },
@@ -442,7 +449,31 @@ public:
             close(m_fd);
     }
     bool started() const { return m_child > 0; }
-    void type(std::string const& keys) { [[maybe_unused]] auto written = ::write(m_fd, keys.data(), keys.size()); }
+    // Types `keys` as fast as the terminal takes them, reading what the program writes
+    // meanwhile, so that a long paste can't stall on a full terminal either way.
+    void type(std::string const& keys)
+    {
+        std::size_t sent = 0;
+        while (sent < keys.size()) {
+            pollfd entry { m_fd, POLLIN | POLLOUT, 0 };
+            if (poll(&entry, 1, 60000) <= 0)
+                return;
+            if (entry.revents & POLLIN) {
+                char buffer[4096];
+                auto count = read(m_fd, buffer, sizeof(buffer));
+                if (count <= 0)
+                    return;
+                m_seen.append(buffer, static_cast<std::size_t>(count));
+            }
+            if (entry.revents & POLLOUT) {
+                // A little at a time: the terminal's input queue is small.
+                auto count = ::write(m_fd, keys.data() + sent, std::min<std::size_t>(keys.size() - sent, 256));
+                if (count <= 0)
+                    return;
+                sent += static_cast<std::size_t>(count);
+            }
+        }
+    }
     // Reads until `text` has come after what earlier calls read (a minute at most).
     bool expect(std::string const& text, double seconds = 60)
     {
@@ -523,6 +554,36 @@ TEST_F(ProgramTest, ChineseTypedAtTheTerminalReachesTheCommand)
         terminal.type("quit\r");
         EXPECT_EQ(terminal.exitStatus(), 0) << terminal.seen();
     }
+}
+
+// A line of any length typed at the terminal reaches the command whole, and the program goes on:
+// a 4 KB line, a street address of 360 Chinese characters (1,080 bytes) and an 8 KB line, each
+// past the 1,024 bytes where the line editor's buffers grow. Memory must stay sound meanwhile: a
+// write through a stale pointer inside the editor (libedit's readline emulation did that) breaks
+// the C library's heap and ends the program here. The sanitizers see only instrumented code, so
+// they don't see a write the uninstrumented libedit makes; valgrind does.
+TEST_F(ProgramTest, ALongLineTypedAtTheTerminalIsTakenWhole)
+{
+    Terminal terminal(m_folder / "home");
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    std::string address;
+    for (int i = 0; i < 40; ++i)
+        address += "北京市朝阳区建国路";
+    for (auto const& name : { std::string(4092, 'x'), address, std::string(8000, 'y') }) {
+        terminal.type("tap " + name + "\r");
+        ASSERT_TRUE(terminal.expect("! nothing on the screen is tagged, titled or pictured \"" + name + "\"\r\n")) << terminal.seen().substr(0, 400);
+        ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen().substr(0, 400);
+    }
+    // History brings the address back whole, from behind the longest line.
+    terminal.type("\x1b[A\x1b[A\r");
+    ASSERT_TRUE(terminal.expect("pictured \"" + address + "\"\r\n")) << terminal.seen().substr(0, 400);
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen().substr(0, 400);
+    terminal.type("device\r");
+    ASSERT_TRUE(terminal.expect("device phone568-8")) << terminal.seen().substr(0, 400);
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen().substr(0, 400);
+    terminal.type("quit\r");
+    EXPECT_EQ(terminal.exitStatus(), 0) << terminal.seen().substr(terminal.seen().size() > 2000 ? terminal.seen().size() - 2000 : 0);
 }
 
 // With its output in a file (mirelle > out.txt), the program still reads the terminal: the

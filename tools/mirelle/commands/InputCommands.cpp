@@ -1,3 +1,6 @@
+#include "app/views/alerts/EFAlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "tools/mirelle/Commands.h"
 #include "tools/mirelle/Console.h"
 
@@ -56,6 +59,47 @@ decltype(auto) onInput(ui::View& view, Act&& act)
     return act(dynamic_cast<ui::TextView&>(view));
 }
 
+// The app's own alert (EFAlertView, full-screen over a dimmed backdrop) as the screen shows it:
+// its title, detail and buttons.
+std::string appAlertText(app::EFAlertView& alert)
+{
+    std::string line = "alert";
+    for (auto const& label : { alert.titleLabel(), alert.detailLabel() }) {
+        if (label && !label->isHidden() && !label->text().empty())
+            line += " " + ui::quotedText(label->text());
+    }
+    line += " buttons";
+    if (auto const& buttons = alert.bottomContainer()) {
+        for (auto const& view : buttons->subviews()) {
+            if (auto const* button = dynamic_cast<ui::Button*>(view.get()); button && button->currentTitle())
+                line += " " + ui::quotedText(*button->currentTitle());
+        }
+    }
+    return line;
+}
+
+// Why a finger can't reach `input` to start typing into it ("" when it can): an alert up, the
+// system's or the app's own full-screen one in front of it. A field already being edited has
+// the keyboard up, in front of everything: its keys still type.
+std::string inputOutOfReach(ui::View& input)
+{
+    if (auto alert = alertInTheWay(); !alert.empty())
+        return "an alert is up (" + alert + "): a finger can't reach the field behind it";
+    if (onInput(input, [](auto& field) { return field.isEditing(); }))
+        return {};
+    auto const window = input.window();
+    auto const sight = ui::visibilityOf(input);
+    if (!window || !sight.seen())
+        return {};
+    for (auto view = window->hitTest(sight.touchPoint, nullptr); view; view = view->superview()) {
+        if (view.get() == &input)
+            return {};
+        if (auto* alert = dynamic_cast<app::EFAlertView*>(view.get()))
+            return "an alert is up (" + appAlertText(*alert) + "): a finger can't reach the field behind it";
+    }
+    return {};
+}
+
 // What a script echoes of `type FIELD TEXT`: a secure field's text as dots.
 std::string typeEcho(Line const& line)
 {
@@ -71,20 +115,28 @@ bool type(Console& console, Line const& line)
 {
     if (line.arguments.size() < 2)
         return console.fail("usage: type FIELD TEXT (FIELD: a tag, the placeholder or the text)");
-    if (auto alert = alertInTheWay(); !alert.empty())
-        return console.fail("an alert is up (" + alert + "): a finger can't reach the field behind it");
     auto const& name = line.arguments[0];
     auto view = findInput(name);
-    if (!view)
+    if (!view) {
+        if (auto alert = alertInTheWay(); !alert.empty())
+            return console.fail("an alert is up (" + alert + "): a finger can't reach the field behind it");
         return console.fail("no field is tagged or named \"" + name + "\"");
+    }
+    if (auto why = inputOutOfReach(*view); !why.empty())
+        return console.fail(why);
     // Key by key, as a person types: an alert the field brings up (a text past its limit) takes
     // the keyboard away, and the keys after it are never pressed.
     auto const characters = ui::splitCharacters(typedText(line));
     // A field takes only what its keyboard has keys for (a number pad has digits).
     auto const keyboard = onInput(*view, [](auto& input) { return input.keyboardType(); });
+    auto const* const field = dynamic_cast<ui::TextField*>(view.get());
+    bool const secure = field && field->isSecureTextEntry();
     for (auto const& character : characters) {
         if (!ui::keyboardHasKey(keyboard, character))
             return console.fail("type: " + std::string(ui::keyboardName(keyboard)) + " of " + describeTarget(*view) + " has no key for \"" + character + "\"");
+        if (secure && !ui::secureKeyboardHasKey(character))
+            return console.fail("type: the keyboard of the password field " + describeTarget(*view) + " has no key for \"" + character
+                + "\" (a password field's keyboard types letters, figures and ASCII punctuation only)");
     }
     std::size_t typed = 0;
     std::string alert;
@@ -106,8 +158,13 @@ bool clear(Console& console, Line const& line)
     if (line.arguments.size() != 1)
         return console.fail("usage: clear FIELD (a tag, the placeholder or the text)");
     auto view = findInput(line.arguments[0]);
-    if (!view)
+    if (!view) {
+        if (auto alert = alertInTheWay(); !alert.empty())
+            return console.fail("an alert is up (" + alert + "): a finger can't reach the field behind it");
         return console.fail("no field is tagged or named \"" + line.arguments[0] + "\"");
+    }
+    if (auto why = inputOutOfReach(*view); !why.empty())
+        return console.fail(why);
     // As a person does: the field takes the focus, then all of its text is deleted; the field
     // may turn that down (a count that can't be empty).
     auto const left = onInput(*view, [](auto& input) {

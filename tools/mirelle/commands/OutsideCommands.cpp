@@ -1,5 +1,6 @@
 #include "app/share/handlers/VelmoAppHandler.h"
 #include "app/shell/delegate/QNAppDelegate.h"
+#include "platform/base/Bundle.h"
 #include "platform/base/Json.h"
 #include "platform/base/Value.h"
 #include "platform/net/Url.h"
@@ -42,6 +43,8 @@ std::string errandWords(ui::Application::OtherApp const& app)
         return "which the app asked to sign the user in";
     if (app.errand == "share")
         return "which the app handed a message to share";
+    if (!app.url.empty())
+        return "which the app handed " + app.url + " to open";
     return "which the app opened";
 }
 
@@ -103,7 +106,11 @@ void sayHandOver(Told& told, ui::Application::OtherApp const& handOver, std::ost
     if (handOver.name == "WeChat" && handOver.errand == "share" && told.wechatMessages < messages.size()) {
         sayWechatMessage(out, messages[told.wechatMessages++]);
     } else if (handOver.name == "WeChat" && handOver.errand == "payment" && told.wechatPayments < payments.size()) {
-        out << "the phone opens WeChat with the payment " << payments[told.wechatPayments++].prepayId << " to confirm\n";
+        auto const& prepayId = payments[told.wechatPayments++].prepayId;
+        out << "the phone opens WeChat with the payment " << prepayId << " to confirm";
+        if (auto const order = prepayOrder(prepayId))
+            out << ": order " << order->orderId << ", " << ui::quotedText(order->subject) << ", " << order->yuan << " yuan";
+        out << '\n';
     } else if (handOver.name == "QQ" && handOver.errand == "share" && told.qqMessages < shares.size()) {
         sayQqMessage(out, shares[told.qqMessages++]);
     } else if (handOver.name == "QQ" && handOver.errand == "sign-in") {
@@ -112,9 +119,10 @@ void sayHandOver(Told& told, ui::Application::OtherApp const& handOver, std::ost
         auto const& text = orders[told.alipayPayments++].orderText;
         out << "the phone opens Alipay with the order " << alipayOrderField(text, "out_trade_no") << " to pay: " << ui::quotedText(alipayOrderField(text, "subject"))
             << ", " << alipayOrderField(text, "total_fee") << " yuan\n";
-    } else {
+    } else if (handOver.url.empty()) {
         out << "the phone opens " << handOver.name << '\n';
     }
+    // A URL handed to the phone to open is told as the phone opens it (see addBasicCommands).
 }
 
 // What the app handed to other apps during a command, in order, as each app shows it, and
@@ -132,7 +140,7 @@ void sayHandOvers(Told& told, std::ostream& out)
     auto const& front = application.otherAppInFront();
     if (!front.name.empty()) {
         auto const hint = answeredBy(front);
-        out << "the app waits in the background while " << front.name << " shows" << (hint.empty() ? "" : " (" + hint + " brings it back)") << '\n';
+        out << "the app waits in the background while " << front.name << " shows (" << (hint.empty() ? "foreground" : hint) << " brings it back)\n";
     } else if (application.applicationState() != ui::ApplicationState::Background) {
         out << handOvers.back().name << " came back to the app at once, with the answer given before\n";
     }
@@ -153,8 +161,10 @@ bool openUrl(Console& console, Line const& line)
     if (line.arguments.empty())
         return console.fail("usage: open URL [SOURCE-APP]");
     auto const& url = line.arguments[0];
-    if (!isWholeUrl(url))
+    if (auto const bundle = base::Bundle::main(); !bundle || !isWholeUrl(url))
         return console.fail("open: \"" + url + "\" is not a URL (scheme:...)");
+    else if (auto why = urlNotForTheApp(url, *bundle); !why.empty())
+        return console.fail("open: " + why);
     auto source = line.arguments.size() > 1 ? line.arguments[1] : std::string();
     auto& application = ui::Application::shared();
     bool const away = application.applicationState() == ui::ApplicationState::Background;

@@ -10,6 +10,8 @@
 #include "platform/ui/NavigationController.h"
 #include "tools/mirelle/Commands.h"
 #include "tools/mirelle/Console.h"
+#include "tools/standin/Standin.h"
+#include "tools/standin/routes/CreditOrders.h"
 
 #include "platform/base/PercentEncoding.h"
 
@@ -20,6 +22,9 @@
 namespace mirelle {
 
 namespace {
+
+// The embedded stand-in servers, which made the prepay ids WeChat is handed (null: none).
+standin::Standin* s_paymentServers = nullptr;
 
 // How the person ends the payment waiting in the Alipay or WeChat app.
 enum class Ending {
@@ -52,7 +57,13 @@ struct WaitingPayment {
     // request names no order.
     std::string key;
 
-    std::string name() const { return (alipay ? "order " : "WeChat payment ") + key; }
+    std::string name() const
+    {
+        if (alipay)
+            return "order " + key;
+        auto const order = prepayOrder(key);
+        return "WeChat payment " + key + (order ? " (order " + order->orderId + ")" : std::string());
+    }
 };
 
 // The payments waiting, the one handed over last at the end.
@@ -135,6 +146,25 @@ bool openOrderPage(Console& console, Console::Line const& line)
 }
 
 } // namespace
+
+void setPaymentServers(standin::Standin* servers)
+{
+    s_paymentServers = servers;
+}
+
+std::optional<PrepayOrder> prepayOrder(std::string const& prepayId)
+{
+    if (!s_paymentServers || prepayId.empty())
+        return std::nullopt;
+    auto& context = s_paymentServers->context();
+    return standin::withCreditOrders(context, [&](standin::CreditOrderBook& book) -> std::optional<PrepayOrder> {
+        for (auto const& order : book.orders) {
+            if (order["_prepayId"].toText() == prepayId)
+                return PrepayOrder { order["orderId"].toText(), order["productName"].toText(), standin::yuanOfFen(order["amount"].toText()) };
+        }
+        return std::nullopt;
+    });
+}
 
 std::string alipayOrderField(std::string const& orderText, std::string const& name)
 {

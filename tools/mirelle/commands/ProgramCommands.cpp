@@ -355,9 +355,12 @@ void addProgramCommands(Console& console, Boot& boot)
     console.addCommand({ "foreground", "foreground", "the app comes back to the front (from the home screen, or from another app that has not answered)",
         [](Console& c, Line const&) {
             auto& application = ui::Application::shared();
-            auto const other = application.otherAppInFront().name;
+            auto const other = application.otherAppInFront();
             application.enterForeground();
-            c.out() << "the app is in front" << (other.empty() ? "" : " (" + other + " keeps what it was handed, unanswered)") << '\n';
+            c.out() << "the app is in front";
+            if (!other.name.empty())
+                c.out() << " (" << other.name << (other.errand.empty() ? " goes behind it" : " keeps what it was handed, unanswered") << ")";
+            c.out() << '\n';
             return true;
         } });
     console.addCommand({ "server", "server ROLE down|up|slow SECONDS", "a stand-in role stops answering, answers again or answers late",
