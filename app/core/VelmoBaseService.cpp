@@ -54,6 +54,11 @@ base::Value VelmoBaseService::withFixed(base::Value const& params, base::Diction
     return query;
 }
 
+bool VelmoBaseService::isRefusal(kd::KDErrorDescription const& error)
+{
+    return error.tag == refusedTag;
+}
+
 std::shared_ptr<kd::KDASIFormDataRequest> VelmoBaseService::requestFor(Call& call)
 {
     BASE_ASSERT_MAIN_THREAD();

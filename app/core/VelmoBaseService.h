@@ -43,6 +43,12 @@ public:
 
     // The error code of a request that was not sent because the host is not HTTPS.
     static constexpr int insecureHostCode = -1;
+    // The tag of the error a reply the service refuses ends with: the server answered, and the
+    // error carries its code and message.
+    static constexpr char const* refusedTag = "refused";
+    // Whether the failure is the server's refusal rather than a request that got no usable reply
+    // (no connection, an HTTP error, an insecure host, a cancel).
+    static bool isRefusal(kd::KDErrorDescription const& error);
 
     // One request of an operation: the URL is the role's base URL followed by the path, then the
     // query (when it is a non-empty dictionary). The form's entries make a POST body.

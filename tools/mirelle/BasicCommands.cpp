@@ -440,15 +440,11 @@ std::string urlNotForTheApp(std::string const& url, base::Bundle const& bundle)
     auto const parsed = net::Url::parse(url);
     if (!parsed || parsed->scheme().empty())
         return "\"" + url + "\" is not a URL (scheme:...)";
-    auto const lower = [](std::string text) {
-        std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        return text;
-    };
-    auto const scheme = lower(parsed->scheme());
+    auto const scheme = base::asciiLower(parsed->scheme());
     std::string registered;
     for (auto const& type : bundle.urlTypes()) {
         for (auto const& own : type.schemes) {
-            if (lower(own) == scheme)
+            if (base::asciiLower(own) == scheme)
                 return {};
             registered += (registered.empty() ? "" : ", ") + own;
         }

@@ -3,6 +3,7 @@
 #include "platform/base/InputWatch.h"
 #include "platform/base/RunLoop.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -459,12 +460,8 @@ private:
         if (matches.empty())
             return CC_ERROR;
         auto common = matches.front();
-        for (auto const& name : matches) {
-            std::size_t same = 0;
-            while (same < common.size() && same < name.size() && common[same] == name[same])
-                ++same;
-            common.resize(same);
-        }
+        for (auto const& name : matches)
+            common.erase(std::ranges::mismatch(common, name).in1, common.end());
         auto insert = common.substr(word.size());
         if (matches.size() == 1)
             insert += ' ';

@@ -40,11 +40,6 @@ int QNFendraService::statusOf(base::Value const& reply)
     return status.isNumber() || status.isText() ? status.toInt() : 0;
 }
 
-bool QNFendraService::isRefusal(kd::KDErrorDescription const& error)
-{
-    return error.tag == refusedTag;
-}
-
 bool QNFendraService::passes(StatusRule rule, base::Value const& reply)
 {
     switch (rule) {

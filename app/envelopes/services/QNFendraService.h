@@ -51,12 +51,8 @@ public:
     };
     // Whether the rule hands the reply to the completion callback.
     static bool passes(StatusRule rule, base::Value const& reply);
-    // The tag of the error a reply the rule refused ends with: the server answered, with its
-    // status as the error code and its "msg" as the message.
-    static constexpr char const* refusedTag = "refused";
-    // Whether the failure is the server's refusal rather than a request that got no usable
-    // reply (no connection, an HTTP error, a reply that isn't JSON, a cancel).
-    static bool isRefusal(kd::KDErrorDescription const& error);
+    // A reply the rule refused ends with an error tagged refusedTag (isRefusal): its status as
+    // the error code and its "msg" as the message.
     static int statusOf(base::Value const& reply);
 
     // GET /api/v2/mycoupon: the user's coupons ("prizelist"). Rule: object.

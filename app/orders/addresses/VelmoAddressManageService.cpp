@@ -90,11 +90,6 @@ void VelmoAddressManageService::request(char const* path, Method method, bool wi
         [reading, completion, failure](base::Value const& reply) { readReply(reading, reply, completion, failure); }, failure);
 }
 
-bool VelmoAddressManageService::isRefusal(kd::KDErrorDescription const& error)
-{
-    return error.tag == refusedTag;
-}
-
 void VelmoAddressManageService::readReply(Reading reading, base::Value const& reply, Completion const& completion,
     Failure const& failure)
 {

@@ -37,15 +37,10 @@ public:
     static constexpr char const* hostRole = "buyApi";
     static constexpr char const* regionFileName = "addressCity.txt";
 
-    // The tag of the error a refused request ends with: the server answered, with its "ret" as
-    // the error code and its "msg" as the message.
-    static constexpr char const* refusedTag = "refused";
+    // A refused request ends with an error tagged refusedTag (isRefusal): its "ret" as the error
+    // code and its "msg" as the message.
 
     static std::shared_ptr<VelmoAddressManageService> create();
-
-    // Whether the failure is the address API's own refusal rather than a request that got no
-    // usable reply (no connection, an HTTP error, an insecure host, a cancel).
-    static bool isRefusal(kd::KDErrorDescription const& error);
 
     // GET /address: the caller's parameters as they stand ("user_id", "access_token", and
     // "default" for the default filter). Completion: {"items": array of VelmoAddressListVo,

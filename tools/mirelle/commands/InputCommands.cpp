@@ -78,24 +78,32 @@ std::string appAlertText(app::EFAlertView& alert)
     return line;
 }
 
-// Why a finger can't reach `input` to start typing into it ("" when it can): an alert up, the
-// system's or the app's own full-screen one in front of it. A field already being edited has
-// the keyboard up, in front of everything: its keys still type.
-std::string inputOutOfReach(ui::View& input)
+std::string alertUp(std::string const& alert)
+{
+    return "an alert is up (" + alert + "): a finger can't reach the field behind it";
+}
+
+// Why a finger can't reach the field named `name`, found as `input` (null: none), to type into it
+// ("" when it can): an alert up, the system's or the app's own full-screen one in front of it, or
+// no such field. A field already being edited has the keyboard up, in front of everything: its
+// keys still type.
+std::string inputOutOfReach(std::shared_ptr<ui::View> const& input, std::string const& name)
 {
     if (auto alert = alertInTheWay(); !alert.empty())
-        return "an alert is up (" + alert + "): a finger can't reach the field behind it";
-    if (onInput(input, [](auto& field) { return field.isEditing(); }))
+        return alertUp(alert);
+    if (!input)
+        return "no field is tagged or named \"" + name + "\"";
+    if (onInput(*input, [](auto& field) { return field.isEditing(); }))
         return {};
-    auto const window = input.window();
-    auto const sight = ui::visibilityOf(input);
+    auto const window = input->window();
+    auto const sight = ui::visibilityOf(*input);
     if (!window || !sight.seen())
         return {};
     for (auto view = window->hitTest(sight.touchPoint, nullptr); view; view = view->superview()) {
-        if (view.get() == &input)
+        if (view == input)
             return {};
         if (auto* alert = dynamic_cast<app::EFAlertView*>(view.get()))
-            return "an alert is up (" + appAlertText(*alert) + "): a finger can't reach the field behind it";
+            return alertUp(appAlertText(*alert));
     }
     return {};
 }
@@ -117,12 +125,7 @@ bool type(Console& console, Line const& line)
         return console.fail("usage: type FIELD TEXT (FIELD: a tag, the placeholder or the text)");
     auto const& name = line.arguments[0];
     auto view = findInput(name);
-    if (!view) {
-        if (auto alert = alertInTheWay(); !alert.empty())
-            return console.fail("an alert is up (" + alert + "): a finger can't reach the field behind it");
-        return console.fail("no field is tagged or named \"" + name + "\"");
-    }
-    if (auto why = inputOutOfReach(*view); !why.empty())
+    if (auto why = inputOutOfReach(view, name); !why.empty())
         return console.fail(why);
     // Key by key, as a person types: an alert the field brings up (a text past its limit) takes
     // the keyboard away, and the keys after it are never pressed.
@@ -158,12 +161,7 @@ bool clear(Console& console, Line const& line)
     if (line.arguments.size() != 1)
         return console.fail("usage: clear FIELD (a tag, the placeholder or the text)");
     auto view = findInput(line.arguments[0]);
-    if (!view) {
-        if (auto alert = alertInTheWay(); !alert.empty())
-            return console.fail("an alert is up (" + alert + "): a finger can't reach the field behind it");
-        return console.fail("no field is tagged or named \"" + line.arguments[0] + "\"");
-    }
-    if (auto why = inputOutOfReach(*view); !why.empty())
+    if (auto why = inputOutOfReach(view, line.arguments[0]); !why.empty())
         return console.fail(why);
     // As a person does: the field takes the focus, then all of its text is deleted; the field
     // may turn that down (a count that can't be empty).

@@ -161,9 +161,8 @@ bool openUrl(Console& console, Line const& line)
     if (line.arguments.empty())
         return console.fail("usage: open URL [SOURCE-APP]");
     auto const& url = line.arguments[0];
-    if (auto const bundle = base::Bundle::main(); !bundle || !isWholeUrl(url))
-        return console.fail("open: \"" + url + "\" is not a URL (scheme:...)");
-    else if (auto why = urlNotForTheApp(url, *bundle); !why.empty())
+    auto const bundle = base::Bundle::main();
+    if (auto why = bundle ? urlNotForTheApp(url, *bundle) : "the app has no bundle"; !why.empty())
         return console.fail("open: " + why);
     auto source = line.arguments.size() > 1 ? line.arguments[1] : std::string();
     auto& application = ui::Application::shared();

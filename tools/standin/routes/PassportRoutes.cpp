@@ -225,6 +225,12 @@ void message(httplib::Response& response, int status, char const* text)
     replyJson(response, base::Dictionary { { "message", text } }, status);
 }
 
+// The reply that opened or renewed the session `token` gives it to the phone as a cookie.
+void setSessionCookie(httplib::Response& response, std::string const& token)
+{
+    response.set_header("Set-Cookie", "passport_session=" + token + "; Path=/; Max-Age=" + std::to_string(sessionCookieLifetime) + "; HttpOnly; Secure");
+}
+
 bool elevenDigits(std::string const& phone)
 {
     return phone.size() == 11 && phone.find_first_not_of("0123456789") == std::string::npos;
@@ -253,7 +259,7 @@ void renewSession(Context& context, httplib::Request const& request, httplib::Re
         return message(response, 401, "登录已过期，请重新登录");
     if (!parameter(request, "partner_type").empty())
         reply->set("partner_login_info", base::Dictionary { { "partner_api", 1 }, { "merged_phone_number", "" } });
-    response.set_header("Set-Cookie", "passport_session=" + token + "; Path=/; Max-Age=" + std::to_string(sessionCookieLifetime) + "; HttpOnly; Secure");
+    setSessionCookie(response, token);
     replyJson(response, *reply);
 }
 
@@ -293,7 +299,7 @@ void sessions(Context& context, httplib::Request const& request, httplib::Respon
     }
     if (!reply)
         return message(response, 401, "手机号或密码错误");
-    response.set_header("Set-Cookie", "passport_session=" + (*reply)["access_token"].text() + "; Path=/; Max-Age=" + std::to_string(sessionCookieLifetime) + "; HttpOnly; Secure");
+    setSessionCookie(response, (*reply)["access_token"].text());
     replyJson(response, *reply);
 }
 
@@ -444,17 +450,14 @@ std::string passportSessionCookie(httplib::Request const& request)
     return {};
 }
 
-std::optional<long long> passportUserOfCookie(Context& context, httplib::Request const& request)
+base::Dictionary buyerPageParameters(httplib::Request const& request)
 {
-    auto const token = passportSessionCookie(request);
-    if (token.empty())
-        return std::nullopt;
-    return withAccounts(context, [&](Accounts& state) -> std::optional<long long> {
-        auto session = state.sessions.find(token);
-        if (session == state.sessions.end() || !findId(state, session->second))
-            return std::nullopt;
-        return session->second;
-    });
+    base::Dictionary named;
+    for (auto const* name : { "mId", "deviceId" }) {
+        if (auto const value = parameter(request, name); !value.empty())
+            named.set(name, value);
+    }
+    return named;
 }
 
 std::optional<long long> passportUserOnDevice(Context& context, std::string const& inviteCode, std::string const& device)

@@ -29,7 +29,8 @@ std::optional<long long> passportUserSignedInOn(Context& context, std::string co
 // reply sets it for the passport's host name, HTTPS only: the pages and APIs served over HTTPS
 // on that host name get it from the phone's cookie store.
 std::string passportSessionCookie(httplib::Request const& request);
-// The account of that session, when the passport still knows it.
-std::optional<long long> passportUserOfCookie(Context& context, httplib::Request const& request);
+// The app's page parameters that name the buyer to the H5 pages, as the request carries them:
+// "mId" (the invite code) and "deviceId" (see passportUserOnDevice).
+base::Dictionary buyerPageParameters(httplib::Request const& request);
 
 } // namespace standin

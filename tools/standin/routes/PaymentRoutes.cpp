@@ -249,13 +249,8 @@ std::optional<PageOrder> pageOrderOf(Context& context, httplib::Request const& r
     auto product = productOf(context, parameter(request, "product_id"));
     if (!product || !sellsSku(*product, parameter(request, "sku_num")))
         return std::nullopt;
-    PageOrder order { *product, skuOf(*product, parameter(request, "sku_num")), std::max(1, base::Value(parameter(request, "count")).toInt()),
-        parameter(request, "address_id"), {} };
-    for (auto const* name : { "mId", "deviceId" }) {
-        if (auto const value = parameter(request, name); !value.empty())
-            order.buyer.set(name, value);
-    }
-    return order;
+    return PageOrder { *product, skuOf(*product, parameter(request, "sku_num")), std::max(1, base::Value(parameter(request, "count")).toInt()),
+        parameter(request, "address_id"), buyerPageParameters(request) };
 }
 
 // The address of one of the H5 order pages for `order`, with `extra` parameters, then the address
@@ -281,8 +276,8 @@ std::optional<std::string> pageBuyerOf(Context& context, httplib::Request const&
 {
     if (auto user = passportUserOnDevice(context, parameter(request, "mId"), parameter(request, "deviceId")))
         return std::to_string(*user);
-    if (auto user = passportUserOfCookie(context, request))
-        return std::to_string(*user);
+    if (auto account = passportUserByToken(context, passportSessionCookie(request)))
+        return (*account)["id"].toText();
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/base/Text.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/Replies.h"
+#include "tools/standin/routes/PassportUsers.h"
 #include "tools/standin/routes/Routes.h"
 
 #include <httplib.h>
@@ -64,11 +65,7 @@ std::string productPage(base::Value const& deal, base::Value const& product, Con
     }
     page += "</ul><p id=\"status\"></p><button id=\"buy\" onclick=\"buy()\">立即购买</button>";
     auto const orderPage = context.baseUrl("buyApi") + "/h5/order/confirm.html?product_id=" + product["product"]["productId"].toText();
-    base::Dictionary buyer;
-    for (auto const* name : { "mId", "deviceId" }) {
-        if (auto const value = parameter(request, name); !value.empty())
-            buyer.set(name, value);
-    }
+    auto const buyer = buyerPageParameters(request);
     auto const buyerQuery = buyer.empty() ? std::string() : "&" + base::queryString(buyer);
     page += "<script>var variants = " + scriptJson(base::Value(std::move(sold))) + ";\nvar orderPage = " + scriptJson(base::Value(orderPage))
         + ";\nvar buyer = " + scriptJson(base::Value(buyerQuery)) + ";\n"
