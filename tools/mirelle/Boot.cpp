@@ -4,6 +4,7 @@
 #include "framework/Network/HostTable.h"
 #include "platform/base/AdjustableClock.h"
 #include "platform/base/Bundle.h"
+#include "platform/base/DeviceIds.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/RunLoop.h"
@@ -54,6 +55,14 @@ std::string& currentDeviceName()
 {
     static std::string name = devices[0].name;
     return name;
+}
+
+// Where the phone keeps its ids: MIRELLE_DEVICE_DIR, else the home's device/ folder.
+std::string deviceFolder(std::string const& home)
+{
+    if (char const* named = std::getenv("MIRELLE_DEVICE_DIR"); named && *named)
+        return named;
+    return base::FileManager::join(home, "device");
 }
 
 // Empties the sandbox's folders (not the folder itself, which may be anything the user named).
@@ -124,6 +133,11 @@ bool Boot::sandbox(std::string& error)
         error = "can't make the home folder " + base::Sandbox::root();
         return false;
     }
+    // The home is one phone: its ids (the device id, the advertising id, the push token made
+    // from them) are kept in its device/ folder, beside the app's sandbox, which a new install
+    // (--fresh) empties and this folder outlasts, as a phone keeps its ids across a reinstall.
+    // Another home is another phone; MIRELLE_DEVICE_DIR names a folder homes may share instead.
+    base::DeviceIds::setFolder(deviceFolder(base::Sandbox::root()));
     m_resourcePath = resourcesFolder(m_options);
     if (!base::FileManager::isDirectory(m_resourcePath)) {
         error = "no resources folder at " + m_resourcePath;

@@ -40,27 +40,34 @@ public:
     void release();
 
     // Offline: every request fails as with no connection (through the main loop, as a reply
-    // would come), until set online again.
-    void setOffline(bool offline) { m_offline = offline; }
+    // would come), until set online again. Going offline drops the requests already out (held
+    // or on the inner transport, whose connections close) and fails them the same way.
+    void setOffline(bool offline);
     bool offline() const { return m_offline; }
 
 private:
     struct Held {
         Id id;
         net::TransportRequest request;
-        Completion completion;
     };
-    void send(Id id, net::TransportRequest const& request, Completion completion);
-
-    std::shared_ptr<net::Transport> m_inner;
     struct Entry {
-        // Its id on the inner transport (0 while held).
+        // Its id on the inner transport (0 while held, or once dropped there).
         Id innerId = 0;
         std::string method;
         std::shared_ptr<net::Url> url;
         std::chrono::steady_clock::time_point started;
         bool awaited = true;
+        // Its failure as with no connection is on its way through the main loop.
+        bool failing = false;
+        Completion completion;
     };
+    void send(Id id, net::TransportRequest const& request);
+    // Hands the request's completion its reply, unless it was cancelled or has had one.
+    static void finish(std::map<Id, Entry>& inFlight, Id id, net::TransportReply reply);
+    // Fails the request as with no connection, from the main loop.
+    void failLater(Id id);
+
+    std::shared_ptr<net::Transport> m_inner;
     // Our id of each request in flight -> what it is.
     std::shared_ptr<std::map<Id, Entry>> m_inFlight = std::make_shared<std::map<Id, Entry>>();
     Id m_lastId = 0;

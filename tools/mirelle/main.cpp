@@ -21,8 +21,9 @@ namespace {
 
 char const* const usage = R"(usage: mirelle [options]
 The Mirelle app on a phone simulated in this process, driven from a console.
-  --home DIR      the app's sandbox (else MIRELLE_HOME, else $XDG_DATA_HOME/mirelle)
-  --fresh         start as a new install: empty the sandbox first
+  --home DIR      the phone: the app's sandbox and the phone's device id (else MIRELLE_HOME,
+                  else $XDG_DATA_HOME/mirelle); another home is another phone
+  --fresh         start as a new install: empty the sandbox first (the phone keeps its id)
   --resources DIR the app's resources (else MIRELLE_RESOURCES, else resources/)
   --script FILE   run the commands of FILE, then exit (non-zero when one fails)
   --device NAME   the phone the app runs on (--device list names them; default phone568-8)

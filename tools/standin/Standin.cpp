@@ -22,6 +22,7 @@
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <optional>
+#include <poll.h>
 #include <regex>
 #include <sstream>
 #include <sys/socket.h>
@@ -291,6 +292,15 @@ private:
     std::vector<std::unique_ptr<Route>> m_routes;
 };
 
+// Whether the client has closed the connection on `socket` (-1: not known, so no).
+bool clientHungUp(int socket)
+{
+    if (socket < 0)
+        return false;
+    pollfd watched { socket, POLLRDHUP, 0 };
+    return ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 // Ends the connection a request came in on before any reply, as a server that died would: the
 // reply written to it goes nowhere and the client reads the end of the connection.
 void cutConnection(httplib::Request const& request)
@@ -309,22 +319,34 @@ struct RoleSwitches {
     bool stopping = false;
 
     // Runs before a handler of a route group these roles share: waits out the longest delay of
-    // them (cut short by a stop), then answers whether one of them is down.
-    bool down(std::vector<std::string> const& roles)
+    // them (cut short by a stop), then answers whether the request goes unanswered: one of the
+    // roles is down, or the client hung up while the reply was late (a phone that left the
+    // network), so the request never reached the server.
+    bool unanswered(std::vector<std::string> const& roles, httplib::Request const& request)
     {
-        std::unique_lock lock(mutex);
         double delay = 0;
         bool anyDown = false;
-        for (auto const& role : roles) {
-            auto found = conditions.find(role);
-            if (found == conditions.end())
-                continue;
-            delay = std::max(delay, found->second.delaySeconds);
-            anyDown = anyDown || found->second.down;
+        {
+            std::lock_guard lock(mutex);
+            for (auto const& role : roles) {
+                auto found = conditions.find(role);
+                if (found == conditions.end())
+                    continue;
+                delay = std::max(delay, found->second.delaySeconds);
+                anyDown = anyDown || found->second.down;
+            }
         }
-        if (delay > 0)
-            changed.wait_for(lock, std::chrono::duration<double>(delay), [this] { return stopping; });
-        return anyDown;
+        if (delay <= 0)
+            return anyDown;
+        int const socket = connectionSocket(request);
+        auto const until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(delay));
+        std::unique_lock lock(mutex);
+        for (auto now = std::chrono::steady_clock::now(); !stopping && now < until; now = std::chrono::steady_clock::now()) {
+            if (clientHungUp(socket))
+                return true;
+            changed.wait_for(lock, std::min<std::chrono::steady_clock::duration>(until - now, std::chrono::milliseconds(50)), [this] { return stopping; });
+        }
+        return anyDown || clientHungUp(socket);
     }
 
     // Whether the role is down, without waiting (for requests no route of the role answers).
@@ -683,7 +705,7 @@ void Standin::Impl::serve()
                 auto handler = [owner = options.verbose ? owner : nullptr, roles = plannedServer.groupRoles[at], switches = switches,
                                    answer = route.handler](httplib::Request const& request, httplib::Response& response) {
                     answeringRole = owner.get();
-                    if (switches->down(roles)) {
+                    if (switches->unanswered(roles, request)) {
                         cutConnection(request);
                         response.status = 503;
                         return;

@@ -52,7 +52,8 @@ public:
     };
 
     // How a served role answers: normally, down (every request for it is cut off before a reply,
-    // as a dead server's connections are) or late (each reply waits `delaySeconds` first).
+    // as a dead server's connections are) or late (each request waits `delaySeconds` before its
+    // route sees it, as on a slow network; one whose client hangs up meanwhile never reaches it).
     struct RoleCondition {
         bool down = false;
         double delaySeconds = 0;

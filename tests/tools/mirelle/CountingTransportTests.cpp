@@ -70,4 +70,46 @@ TEST_F(CountingTransportTest, RequestsOutWhenTheWaitStopsAreNoLongerAwaited)
     EXPECT_EQ(counting.flights()[0].url->path(), "/next");
 }
 
+// Going offline takes down what is already out: a held request and one on the wire each fail as
+// with no connection (the one on the wire is dropped there, so a late answer reaches nobody), a
+// request the app cancels meanwhile hears nothing, and each completion runs once. Back online,
+// requests go out again.
+TEST_F(CountingTransportTest, GoingOfflineFailsTheRequestsAlreadyOutOnce)
+{
+    mirelle::CountingTransport counting(net::Transport::current());
+    std::vector<std::string> heard;
+    auto note = [&heard](std::string name) {
+        return [&heard, name](net::TransportReply reply) {
+            heard.push_back(name + " " + (reply.error ? std::to_string(reply.error->code) : std::to_string(reply.status)));
+        };
+    };
+    auto const connectionFailure = std::to_string(static_cast<int>(net::ErrorCode::ConnectionFailure));
+
+    counting.start(request("https://127.0.0.1/sent"), note("sent"));
+    auto const dropped = counting.start(request("https://127.0.0.1/cancelled"), note("cancelled"));
+    counting.hold();
+    counting.start(request("https://127.0.0.1/held"), note("held"));
+    ASSERT_EQ(transport().requests().size(), 2u);
+
+    counting.setOffline(true);
+    counting.setOffline(true);
+    counting.cancel(dropped);
+    EXPECT_TRUE(transport().requests()[0].cancelled);
+    EXPECT_TRUE(transport().requests()[1].cancelled);
+    EXPECT_FALSE(transport().respond(200)) << "nothing is left out on the wire";
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(heard, (std::vector<std::string> { "sent " + connectionFailure, "held " + connectionFailure }));
+    EXPECT_EQ(counting.inFlight(), 0u);
+
+    // Released later, the held request doesn't go out after all.
+    counting.release();
+    EXPECT_EQ(transport().requests().size(), 2u);
+    counting.setOffline(false);
+    counting.start(request("https://127.0.0.1/again"), note("again"));
+    ASSERT_EQ(transport().requests().size(), 3u);
+    transport().respond(201);
+    base::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(heard.back(), "again 201");
+}
+
 } // namespace

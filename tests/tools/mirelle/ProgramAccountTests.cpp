@@ -245,8 +245,9 @@ TEST_F(ProgramTest, TheCouponClaimScriptClaimsTheWinOnce)
 
 // Reminders as the phone delivers them: to the app in front at their time, as a notice of the
 // home screen while the app is away (its tap brings the app back), at once for a sale that has
-// started; and page pushes whose alerts each open their own deal.
-TEST_F(ProgramTest, TheRemindersScriptDeliversRemindersAndEachPushAlertOpensItsOwnPage)
+// started; page pushes whose alerts each ask for their own deal (a page of the sibling app: nothing
+// opens), and a page push in the background as a notice, as a push is.
+TEST_F(ProgramTest, TheRemindersScriptDeliversRemindersAndPushesAsThePhoneDoes)
 {
     auto result = runExample("reminders.txt", { "--fresh" });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
@@ -263,12 +264,25 @@ TEST_F(ProgramTest, TheRemindersScriptDeliversRemindersAndEachPushAlertOpensItsO
                          "> screen\nthe app is in the background: the phone shows its home screen (foreground brings the app back)\nnotice 1: 今晚八点红包雨\n"),
              std::string("> notice\ntapped the notice \"今晚八点红包雨\": the app is in front\n> log 3\n"),
              "at 2026-03-01 20:25:00: " + eight + " (a time gone by: at once)\nthe phone hands the app in front its notification: " + eight + "\n",
-             std::string("> tap 取消\ntapped \"取消\" on the alert\n> tap 查看\nthe router opens the banner page: type 22, value 1001\n"),
-             std::string("> pagepush {\"p\":32,\"u\":\"a-7\"}\nthe router opens the auction a-7\n"),
+             std::string("> tap 取消\ntapped \"取消\" on the alert\n> tap 查看\nthe push manager asks the shared router for the banner page of type 22, "
+                         "value 1001: only the sibling app has that page, so nothing opens\n"),
+             std::string("> pagepush {\"p\":32,\"u\":\"a-7\"}\ndelivered the push to the page-code push manager\nthe push manager asks the shared router "
+                         "for the auction a-7: only the sibling app has that page, so nothing opens\n"),
+             // In the background a page push is a notice, or nothing without an alert; the tap
+             // hands it over as the push that opened the app: its page is asked for at once.
+             std::string("> pagepush {\"p\":22,\"u\":\"3003\"}\nthe push has no alert: with the app in the background the phone shows nothing\n"
+                         "> pagepush {\"aps\":{\"alert\":\"周末秒杀开始\"},\"p\":22,\"u\":\"3003\"}\n"
+                         "a notice shows on the phone's home screen: 周末秒杀开始 (notice 1 taps it)\n"
+                         "> screen\nthe app is in the background: the phone shows its home screen (foreground brings the app back)\nnotice 1: 周末秒杀开始\n"),
+             std::string("> notice\ntapped the notice \"周末秒杀开始\": the app is in front\nthe push manager asks the shared router for the banner page "
+                         "of type 22, value 3003: only the sibling app has that page, so nothing opens\n> screen\nwindow\n"),
          })
         EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n"
                                                             << result.out;
     EXPECT_EQ(result.out.find("value 2002"), std::string::npos) << result.out;
+    // Nothing opened: no screen came over the wheel, and no alert asked about the noticed push.
+    auto const last = result.out.rfind("> screen\n");
+    EXPECT_EQ(result.out.substr(last), "> screen\nwindow\n  picture home_wheel@2x.png 280x280\ndevice phone568-8 (iPhone, 320x568 points, system 8.0)\n");
     // The push was heard only once its notice was tapped.
     EXPECT_GT(result.out.find("Push: message \"77\" opened the app\n"), result.out.find("> notice\ntapped the notice \"今晚八点红包雨\"")) << result.out;
 }

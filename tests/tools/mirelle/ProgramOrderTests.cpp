@@ -179,6 +179,28 @@ TEST_F(ProgramTest, WhileAlipayShowsThePaymentASecondSubmitIsRefused)
     EXPECT_EQ(occurrences(result.err, "POST /orders/credits/create"), 1u) << result.err;
 }
 
+// An order sent to a slow server is cut when the phone leaves the network: the screen drops its
+// loading popup for the no-network banner at once, the server's delay passes without the order
+// reaching it or a late reply reaching the app, and the submit made back on the network is the
+// one order the server holds.
+TEST_F(ProgramTest, GoingOffTheNetworkCutsAnOrderStillOutAndTheServerMakesNothing)
+{
+    auto result = runExample("order-offline.txt", { "--fresh", "--verbose", "--seed", "1" });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const screens = screensOf(result.out);
+    ASSERT_EQ(screens.size(), 2u) << result.out;
+    EXPECT_NE(screens[0].find("  \"正在加载\"\n"), std::string::npos) << screens[0];
+    EXPECT_EQ(screens[1].find("正在加载"), std::string::npos) << screens[1];
+    EXPECT_NE(screens[1].find("  \"当前处于无网络连接，请检查设置\"\n"), std::string::npos) << screens[1];
+    auto const back = result.out.find("> network on\n");
+    ASSERT_NE(back, std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find("the phone opens Alipay"), result.out.find("the phone opens Alipay", back)) << "no reply came while offline\n"
+                                                                                                          << result.out;
+    EXPECT_EQ(occurrences(result.out, "the phone opens Alipay with the order "), 1u) << result.out;
+    EXPECT_EQ(occurrences(result.err, "POST /orders/credits/create -> 200"), 1u) << result.err;
+    EXPECT_EQ(occurrences(readFile(m_folder / "home/standin/orders.json"), "\"orderId\""), 1u);
+}
+
 // A new account's first order: after registering, the order screen's submit asks for a receiver,
 // the prompt opens the address form, and the address saved there is the receiver at once: the
 // next submit creates the order for it (one address added, no second form) and it is paid.

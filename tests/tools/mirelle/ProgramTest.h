@@ -100,7 +100,8 @@ protected:
     ProgramRun run(std::vector<std::string> const& arguments, std::string const& hostsFile = {})
     {
         std::string command = "cd " + shellQuoted(m_folder.string()) + " && ";
-        command += hostsFile.empty() ? "env -u MIRELLE_HOSTS " : "MIRELLE_HOSTS=" + shellQuoted(hostsFile) + " ";
+        // Through env, which takes the quoted settings after it as settings, not as a command.
+        command += hostsFile.empty() ? "env -u MIRELLE_HOSTS " : "env MIRELLE_HOSTS=" + shellQuoted(hostsFile) + " ";
         for (auto const& setting : m_environment)
             command += shellQuoted(setting) + " ";
         command += "timeout 60 " + shellQuoted(mirelle_testing::programPath()) + " --home " + shellQuoted((m_folder / "home").string());

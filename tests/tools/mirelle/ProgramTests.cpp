@@ -291,6 +291,53 @@ TEST_F(ProgramTest, HostsFileFromSeparateServersIsUsed)
     EXPECT_EQ(result.out.rfind("window\n", 0), 0u) << result.out;
 }
 
+// Each home is a phone of its own: two homes signed in against one stand-in are two devices to
+// it, each holding its own account's session (the servers know the account on a phone by its
+// device id), and `device` shows each its id; a new install on a home keeps the home's id, and
+// MIRELLE_DEVICE_DIR makes another home the same phone.
+TEST_F(ProgramTest, EachHomeIsAPhoneOfItsOwnWhoseIdANewInstallKeeps)
+{
+    standin::Standin::Options options;
+    options.keptFolder = m_folder / "servers";
+    standin::Standin servers(options);
+    servers.start();
+    auto const hosts = write("hosts.json", servers.hostsFile()).string();
+    auto const deviceIdIn = [](mirelle_testing::ProgramRun const& run) {
+        auto const at = run.out.find("\ndevice id ");
+        return at == std::string::npos ? std::string() : run.out.substr(at + 11, 40);
+    };
+    auto const signIn = [&](std::string const& home, std::string const& account, std::string const& password, std::string const& name) {
+        auto script = write(home + ".txt",
+            "swipe left\nswipe left\nswipe left\ngone home_wheel\ntap 我的\ntap 我的\ntap 我的地址\ntype 100 " + account + "\ntype 101 " + password
+                + "\ntap 登录\nuntil " + name + " 10\ndevice\n");
+        auto result = run({ "--fresh", "--home", (m_folder / home).string(), "--script", script.string() }, hosts);
+        EXPECT_EQ(result.status, 0) << result.out << result.err;
+        return deviceIdIn(result);
+    };
+    auto const first = signIn("first", "13800138000", "hongbao88", "王建国");
+    auto const second = signIn("second", "13912345678", "qiang2014", "李强");
+    EXPECT_EQ(first.find_first_not_of("0123456789abcdef"), std::string::npos) << first;
+    ASSERT_EQ(first.size(), 40u);
+    EXPECT_NE(first, second);
+    auto const sessions = base::parseJson(readFile(m_folder / "servers/passport-sessions.json"));
+    ASSERT_TRUE(sessions);
+    std::vector<std::string> devices;
+    for (auto const& [token, device] : (*sessions)["devices"].dictionary())
+        devices.push_back(device.toText());
+    std::sort(devices.begin(), devices.end());
+    auto expected = std::vector<std::string> { first, second };
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(devices, expected);
+
+    auto const showDevice = write("device.txt", "device\n");
+    auto const reinstalled = run({ "--fresh", "--home", (m_folder / "first").string(), "--script", showDevice.string() }, hosts);
+    EXPECT_EQ(deviceIdIn(reinstalled), first) << reinstalled.out;
+    EXPECT_NE(reinstalled.out.find("(kept in " + (m_folder / "first/device").string() + ")\n"), std::string::npos) << reinstalled.out;
+    m_environment = { "MIRELLE_DEVICE_DIR=" + (m_folder / "first/device").string() };
+    auto const shared = run({ "--fresh", "--home", (m_folder / "third").string(), "--script", showDevice.string() }, hosts);
+    EXPECT_EQ(deviceIdIn(shared), first) << shared.out;
+}
+
 // A hosts file that names some roles: the app finds those there and the rest on the embedded
 // stand-in (the shake screen's chances come from its envelope server).
 TEST_F(ProgramTest, AHostsFileNamingSomeRolesKeepsTheStandinForTheOthers)

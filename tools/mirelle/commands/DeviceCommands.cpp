@@ -18,55 +18,73 @@ namespace mirelle {
 
 namespace {
 
-// The sibling app's page interfaces, played by the console: each page asked for is printed.
-struct PrintedPages : app::KarvoForwardOperatigInterface
+// The sibling app's page entries of the shared router, which this app leaves empty: whatever
+// the page-code push manager asks of them opens nothing here. The console fills them with
+// entries that open nothing either and say what was asked.
+struct UnansweredPages : app::KarvoForwardOperatigInterface
     , app::KarvoForwardPersonalInterface
     , app::KarvoForwardPointMallInterface {
-    explicit PrintedPages(Console& console)
+    explicit UnansweredPages(Console& console)
         : console(console)
     {
+    }
+    void say(std::string const& page)
+    {
+        console.out() << "the push manager asks the shared router for " << page << ": only the sibling app has that page, so nothing opens\n";
     }
     void openPage(base::Dictionary const& params, std::function<void()>) override
     {
         auto banner = params.get("bannerVo").objectAs<app::VelmoBannerVo>();
-        console.out() << "the router opens the banner page: type " << (banner ? banner->bannerType.toText() : "?")
-                      << (banner && banner->value ? ", value " + *banner->value : "")
-                      << (banner && banner->wapUrl ? ", page " + *banner->wapUrl : "") << '\n';
+        say("the banner page of type " + (banner ? banner->bannerType.toText() : std::string("?"))
+            + (banner && banner->value ? ", value " + *banner->value : "") + (banner && banner->wapUrl ? ", page " + *banner->wapUrl : ""));
     }
-    void openGroupRemindPage(base::Dictionary const&, std::function<void()>) override
-    {
-        console.out() << "the router opens the group-opening reminders\n";
-    }
+    void openGroupRemindPage(base::Dictionary const&, std::function<void()>) override { say("the group-opening reminders"); }
     void openScoreAuctionDetailPage(base::Dictionary const& params, std::function<void()>) override
     {
-        console.out() << "the router opens the auction " << params.get("urlName").toText() << '\n';
+        say("the auction " + params.get("urlName").toText());
     }
     Console& console;
 };
 
-bool pagePush(Console& console, Console::Line const& line)
+// The page-code push manager the console delivers page pushes to, made on first use.
+std::shared_ptr<app::VelmoPushManage> const& pagePushManager(Console& console)
 {
-    // "--closed": the push opened the app, so its page opens without asking.
-    constexpr std::string_view closed = "--closed";
-    std::string_view text = line.rest;
-    bool const active = !text.starts_with(closed);
-    if (!active)
-        text.remove_prefix(closed.size());
-    auto payload = base::parseJson(text);
-    if (!payload || !payload->isDictionary())
-        return console.fail("usage: pagepush [--closed] {JSON payload}, e.g. pagepush {\"p\":22,\"u\":\"1001\",\"m\":\"今晚秒杀\"}");
     static std::shared_ptr<app::VelmoPushManage> manager;
-    static std::shared_ptr<PrintedPages> pages;
+    static std::shared_ptr<UnansweredPages> pages;
     if (!manager) {
         manager = app::VelmoPushManage::create();
-        pages = std::make_shared<PrintedPages>(console);
+        pages = std::make_shared<UnansweredPages>(console);
         auto router = app::VelmoForwardSingleton::sharedInstance();
         router->setOperating(pages);
         router->setPersonal(pages);
         router->setPoint(pages);
     }
-    manager->showPush(payload->dictionary(), active);
-    console.out() << "delivered the push to the page-code push manager\n";
+    return manager;
+}
+
+// A push with a page code as the phone delivers it: to the manager at once while the app is in
+// front (it asks before opening the page of a push with a text); while the app is in the
+// background, as a notice on the home screen whose tap brings the app to the front and hands
+// the manager the push that opened it (the page opens without asking).
+bool pagePush(Console& console, Console::Line const& line)
+{
+    auto payload = base::parseJson(line.rest);
+    if (!payload || !payload->isDictionary())
+        return console.fail("usage: pagepush {JSON payload}, e.g. pagepush {\"aps\":{\"alert\":\"今晚秒杀\"},\"p\":22,\"u\":\"1001\"}");
+    auto const& manager = pagePushManager(console);
+    auto& application = ui::Application::shared();
+    if (application.applicationState() != ui::ApplicationState::Background) {
+        console.out() << "delivered the push to the page-code push manager\n";
+        manager->showPush(payload->dictionary(), application.applicationState() == ui::ApplicationState::Active);
+        return true;
+    }
+    auto const notice = ui::Application::alertTextOf(payload->dictionary());
+    if (notice.empty()) {
+        console.out() << "the push has no alert: with the app in the background the phone shows nothing\n";
+        return true;
+    }
+    application.addNotice(notice, [manager, push = payload->dictionary()] { manager->showPush(push, false); });
+    console.out() << "a notice shows on the phone's home screen: " << notice << " (notice " << application.notices().size() << " taps it)\n";
     return true;
 }
 
@@ -128,9 +146,9 @@ bool notice(Console& console, Console::Line const& line)
     auto const number = line.arguments.empty() ? std::optional<int>(1) : wholeNumber(line.rest);
     if (!number || *number < 1 || static_cast<std::size_t>(*number) > count)
         return console.fail("notice: the home screen shows notices 1 to " + std::to_string(count) + ", not \"" + line.rest + "\"");
-    auto const text = application.notices()[static_cast<std::size_t>(*number - 1)].text;
+    // Said first: what the app does with the notice as it comes to the front follows.
+    console.out() << "tapped the notice \"" << application.notices()[static_cast<std::size_t>(*number - 1)].text << "\": the app is in front\n";
     application.openNotice(static_cast<std::size_t>(*number - 1));
-    console.out() << "tapped the notice \"" << text << "\": the app is in front\n";
     return true;
 }
 
@@ -155,7 +173,8 @@ void sayDeliveries(Console& console)
 void addDeviceCommands(Console& console)
 {
     sayDeliveries(console);
-    console.addCommand({ "pagepush", "pagepush [--closed] {JSON}", "deliver a push with a page code (\"p\") to the older push manager", pagePush });
+    console.addCommand({ "pagepush", "pagepush {JSON}",
+        "a push with a page code (\"p\") for the older push manager: to the app in front, or a notice on the home screen", pagePush });
     console.addCommand({ "remind", "remind ID DATE TIME", "ask for a reminder before a deal's sale starts", remind });
     console.addCommand({ "notifications", "notifications", "the reminders the phone has scheduled (one leaves the list as it fires)", notifications });
     console.addCommand({ "notice", "notice [N]", "tap a notice of the home screen while the app is in the background (the first, or the Nth screen lists): the app comes back with it",

@@ -5,6 +5,7 @@
 
 #include "app/navigation/VelmoForwardSegue.h"
 #include "platform/base/AdjustableClock.h"
+#include "platform/base/DeviceIds.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Json.h"
 #include "platform/base/RunLoop.h"
@@ -376,9 +377,10 @@ void addProgramCommands(Console& console, Boot& boot)
             return true;
         } });
     console.addCommand({ "sounds", "sounds", "the sounds the app played since the last call", sounds });
-    console.addCommand({ "device", "device", "the phone the app runs on (--device chooses it)",
+    console.addCommand({ "device", "device", "the phone the app runs on (--device chooses it) and its device id (the home's)",
         [](Console& c, Line const&) {
-            c.out() << describeDevice() << '\n';
+            c.out() << describeDevice() << '\n'
+                    << "device id " << base::DeviceIds::openUdid() << " (kept in " << base::DeviceIds::folder() << ")\n";
             return true;
         } });
 }
