@@ -210,7 +210,7 @@ void QNPersonalLoginViewCTL::loginSuccessFinish(base::Dictionary const& reply)
     user->password = smsform::enteredPassword(*m_passwordField);
     state->session().user = user;
     state->session().userPassword = smsform::enteredPassword(*m_passwordField);
-    state->reloadFavoriteModel();
+    passport::loadSignedInUserFavorites();
     state->archive();
     qnHideLoadingView();
     dismissSelfAfterLoginSuccessfully();

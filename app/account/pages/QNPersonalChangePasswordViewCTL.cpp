@@ -272,7 +272,10 @@ void QNPersonalChangePasswordViewCTL::logoutFinish(base::Value const&)
 void QNPersonalChangePasswordViewCTL::didNetworkError(base::Dictionary const& userInfo)
 {
     auto protector = selfOf(this);
-    m_countdown->reset();
+    // The button keeps its sending look: the countdown the completion starts next counts in it,
+    // as after a code that went out. A request with no reply gets the ready look from its
+    // failure callback.
+    m_countdown->stop();
     qnHideLoadingView();
     auto const refusal = smsform::refusalOf(userInfo);
     if (refusal.status == 400 && endsWith(refusal.path, "/m/phone_confirmations")) {

@@ -266,6 +266,7 @@ void QNPersonalRegisterViewCTL::signUpFinish(base::Dictionary const& reply)
     user->inviteCode = text("invite_code");
     auto state = VelmoDataModelSingleton::sharedInstance();
     state->session().user = user;
+    passport::loadSignedInUserFavorites();
     state->archive();
     qnHideLoadingView();
     auto alert = ui::AlertView::create("", successText, std::static_pointer_cast<ui::AlertViewDelegate>(selfOf(this)), "确定");
@@ -299,8 +300,8 @@ void QNPersonalRegisterViewCTL::loginSuccessFinish(base::Dictionary const& reply
     state->session().userPassword = smsform::enteredPassword(*m_passwordField);
     user->lastLoginTime = base::Date::now();
     state->session().user = user;
+    passport::loadSignedInUserFavorites();
     state->archive();
-    state->reloadFavoriteModel();
     closeAfterSignIn();
 }
 

@@ -288,6 +288,13 @@ void QNSmsCodeCountdown::refreshCountdown()
 
 void QNSmsCodeCountdown::reset()
 {
+    stop();
+    if (m_ready)
+        m_ready();
+}
+
+void QNSmsCodeCountdown::stop()
+{
     if (m_timer) {
         m_timer->invalidate();
         m_timer.reset();
@@ -296,8 +303,6 @@ void QNSmsCodeCountdown::reset()
     showTitle(smsform::getCodeTitle);
     if (m_button)
         m_button->setEnabled(true);
-    if (m_ready)
-        m_ready();
 }
 
 void QNSmsCodeCountdown::pause()

@@ -146,8 +146,11 @@ public:
     void start();
     // One step: "%ds" and one second less, or the end of the countdown when none is left.
     void refreshCountdown();
-    // Ends any countdown at once: "获取验证码", tappable, 60.
+    // Ends any countdown at once: "获取验证码", tappable, 60, then the ready hook.
     void reset();
+    // Ends any countdown as reset() does but leaves the button's look alone (no ready hook): a
+    // countdown started next keeps the look the button has.
+    void stop();
     // Stops the timer and keeps the count and the start.
     void pause();
     // Carries on from the start after a pause: ends the countdown when its time is over.

@@ -50,4 +50,15 @@ void forgetSignedInUser()
     net::FormRequest::clearSessionCookies();
 }
 
+void loadSignedInUserFavorites()
+{
+    auto state = VelmoDataModelSingleton::sharedInstance();
+    // resetFavorites keeps the lists in memory where the account has none stored: those may be
+    // another account's.
+    state->favorites().favoriteDealIds = {};
+    state->favorites().favoriteShopIds = {};
+    state->resetFavorites();
+    state->reloadFavoriteModel();
+}
+
 } // namespace app::passport

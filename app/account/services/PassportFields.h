@@ -27,6 +27,11 @@ base::Dictionary sessionFields(DeviceId deviceId);
 // Forgets the signed-in user on this device (the user, the sign-in date, the Taobao account,
 // the grade and the favourite ids in memory), stores the state and drops the session cookies.
 void forgetSignedInUser();
+// After a sign-in or a registration has made a user the app state's: the favourite ids in memory
+// become that account's stored lists (none where it has none stored), never what another account
+// left there, and the account gets its favourites synchroniser. A favourite marked next is added
+// to the account's own lists.
+void loadSignedInUserFavorites();
 
 } // namespace passport
 

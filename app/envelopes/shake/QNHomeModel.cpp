@@ -32,14 +32,16 @@ base::Value member(base::Value const& reply, char const* key)
     return kd::objectForKey(reply, key, true);
 }
 
-// A count or an amount of the reply: the entry's integer value (a fraction cut toward zero, so
-// an amount of 2.5 is 2, and a negative one as it is), else what the model had: a number past an
-// int, or a value that gives none, is no count, and cutting it to an int would make one up.
+// A count or an amount of the reply: the entry's integer value, as a number, a truth value or a
+// text gives it (a fraction cut toward zero, so an amount of 2.5 is 2; a negative one as it is;
+// true is 1; a text its leading whole number, "1e3" is 1, and 0 when it starts with none). Else
+// what the model had: a number past an int is no count, and cutting it to an int would make one
+// up; a list or an object has no integer value.
 std::optional<int> countOf(base::Value const& value, char const* key)
 {
     if (value.isNil())
         return std::nullopt;
-    auto const number = jsonread::wholeNumberOf(value);
+    auto const number = value.isNumber() || value.isText() ? std::optional<std::int64_t>(value.toInt64()) : std::nullopt;
     if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max()) {
         jsonread::noteDropped("QNHomeModel", std::string(key) + " values out of range or of the wrong kind");
         return std::nullopt;

@@ -11,6 +11,7 @@
 #include "app/orders/addresses/VelmoAddressListVo.h"
 #include "app/orders/addresses/VelmoAddressManageService.h"
 #include "app/orders/addresses/VelmoPersonalAddressDataSource.h"
+#include "framework/Core/Additions/KDCoreString.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/UIColorHex.h"
@@ -481,8 +482,9 @@ void VelmoPersonalAddressViewCTL::dealError(kd::KDErrorDescription const& error)
             passport->openLoginPage({}, [] {});
         return;
     }
-    // The address API's own refusal says why (an address deleted meanwhile: "地址不存在或已删除").
-    if (VelmoAddressManageService::isRefusal(error) && error.errorMessage && !error.errorMessage->empty())
+    // The address API's own refusal says why (an address deleted meanwhile: "地址不存在或已删除");
+    // one of nothing but blanks says nothing.
+    if (VelmoAddressManageService::isRefusal(error) && error.errorMessage && !kd::trim(*error.errorMessage).empty())
         return tipShow(alertTitle, *error.errorMessage);
     tipShow(alertTitle, unstableText);
 }

@@ -61,7 +61,7 @@ void VelmoPaymentCreateOrderDealCountCell::setObject(base::Value const& object)
         return;
     countField()->setText(item->text);
     minusButton()->setEnabled(item->productCount > 1);
-    plusButton()->setEnabled(item->limitCount < 1 || item->productCount < item->limitCount);
+    plusButton()->setEnabled(item->productCount < VelmoPaymentCreateOrderDealCountItem::highestCount(item->limitCount));
 }
 
 void VelmoPaymentCreateOrderDealCountCell::minusAction()

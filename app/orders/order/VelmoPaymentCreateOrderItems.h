@@ -4,6 +4,7 @@
 #include "platform/ui/Color.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,10 +30,18 @@ public:
     std::shared_ptr<VelmoPaymentProductVo> productVo;
 };
 
-// The quantity stepper; a `limitCount` below 1 sets no upper limit.
+// The quantity stepper; a `limitCount` below 1 sets no limit of the product's own.
 struct VelmoPaymentCreateOrderDealCountItem : VelmoPaymentCreateOrderBaseItem {
     BASE_CLASS(VelmoPaymentCreateOrderDealCountItem)
 public:
+    // The most pieces an order carries whatever the product: the largest quantity the order's
+    // 32-bit count holds. One more would wrap the count, the totals and the count sent round to
+    // negative numbers.
+    static constexpr std::int32_t mostCount = std::numeric_limits<std::int32_t>::max();
+    // The highest quantity the stepper and the field go to: the limit when there is one, else
+    // mostCount.
+    static constexpr std::int32_t highestCount(std::int32_t limit) { return limit >= 1 ? limit : mostCount; }
+
     std::int32_t productCount = 0;
     std::int32_t limitCount = 0;
 };

@@ -6,6 +6,7 @@
 #include "app/orders/addresses/VelmoAddressListVo.h"
 #include "app/orders/addresses/VelmoPersonalAddressViewCTL.h"
 #include "app/orders/order/VelmoPaymentCreateOrderDataSource.h"
+#include "app/orders/order/VelmoPaymentCreateOrderItems.h"
 #include "app/orders/payment/VelmoPaymentCreateOrderModel.h"
 #include "app/records/orders/VelmoPaymentCreateOrderFinishBVO.h"
 #include "app/records/orders/VelmoPaymentProductVo.h"
@@ -190,9 +191,13 @@ void VelmoPaymentCreateOrderVCL::reloadCount()
         return;
     int const count = m_model->productCount();
     cell->minusButton()->setEnabled(count >= 2);
+    cell->plusButton()->setEnabled(count < highestCount());
+}
+
+std::int32_t VelmoPaymentCreateOrderVCL::highestCount() const
+{
     auto const& product = m_model->productVo();
-    if (product && product->maxBuyLimit >= 1)
-        cell->plusButton()->setEnabled(count < product->maxBuyLimit);
+    return VelmoPaymentCreateOrderDealCountItem::highestCount(product ? product->maxBuyLimit : 0);
 }
 
 void VelmoPaymentCreateOrderVCL::handleMinusBtnAction()
@@ -204,7 +209,8 @@ void VelmoPaymentCreateOrderVCL::handleMinusBtnAction()
 
 void VelmoPaymentCreateOrderVCL::handlePlusBtnAction()
 {
-    m_model->setProductCount(m_model->productCount() + 1);
+    if (m_model->productCount() < highestCount())
+        m_model->setProductCount(m_model->productCount() + 1);
     resetOrderViews();
 }
 
@@ -456,10 +462,11 @@ bool VelmoPaymentCreateOrderVCL::textFieldShouldChangeCharactersInRangeReplaceme
         kd::showTextTip(*this, belowOneText);
         return false;
     }
-    auto const& product = m_model->productVo();
-    int const limit = product ? product->maxBuyLimit : 0;
-    bool const overLimit = limit >= 1 && value > limit;
-    m_model->setProductCount(overLimit ? limit : static_cast<std::int32_t>(std::min<std::int64_t>(value, INT32_MAX)));
+    // Past the product's limit, or past the most any order carries when it has none, the
+    // quantity stops there.
+    auto const limit = highestCount();
+    bool const overLimit = value > limit;
+    m_model->setProductCount(overLimit ? limit : static_cast<std::int32_t>(value));
     if (overLimit) {
         kd::showTextTip(*this, base::format(overLimitFormat, limit));
         // The field shows the quantity ordered, not the one typed.

@@ -8,6 +8,7 @@
 #include "app/views/alerts/EFAlertView.h"
 #include "platform/ui/TextField.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -86,6 +87,9 @@ public:
     void loadItems() override;
     void resetPrice();
     void reloadCount();
+    // The highest quantity of this order: the product's limit, or without one the most pieces
+    // any order carries.
+    std::int32_t highestCount() const;
     void resetOrderViews();
     std::shared_ptr<VelmoPaymentCreateOrderDealCountCell> getCountCell() const;
 

@@ -10,9 +10,9 @@
 
 // The program's runs of a person's account: the shake and its claim, sign-in, registration and
 // web authorisation, the personal centre, coupons, reminders, shares, the configuration's
-// switches and a crash report; favourites of two accounts; and what is kept across a restart: the
-// user signed in, a favourite made offline, and the kept files set aside when something else
-// stands at their paths.
+// switches and a crash report; favourites of two accounts and of one signed in again; and what
+// is kept across a restart: the user signed in, a favourite made offline, and the kept files set
+// aside when something else stands at their paths.
 namespace {
 
 namespace fs = std::filesystem;
@@ -354,6 +354,23 @@ TEST_F(ProgramTest, TheFavouritesOfTwoAccountsOnOnePhoneAreKeptApart)
     EXPECT_NE(kept.find(R"("user:10001":{"deals":[880101],)"), std::string::npos) << kept;
     EXPECT_NE(kept.find(R"("user:10002":{"deals":[880104],)"), std::string::npos) << kept;
     EXPECT_EQ(kept.find("guest"), std::string::npos) << kept;
+}
+
+// One account signed out and in again keeps its favourites: the heart made before the sign-out
+// shows at once, a second joins it, and the next start of the program shows both.
+TEST_F(ProgramTest, AnAccountSignedInAgainKeepsItsFavouritesAcrossARestart)
+{
+    auto result = runExample("favourite-sign-in-again.txt", { "--fresh", "--seed", "1" });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const screens = screensOf(result.out);
+    ASSERT_EQ(screens.size(), 2u) << result.out;
+    EXPECT_EQ(occurrences(screens[0], "[favorite_grid@2x.png "), 1u) << screens[0];
+    EXPECT_EQ(occurrences(screens[1], "[favorite_grid@2x.png "), 2u) << screens[1];
+    auto again = run({ "--seed", "1", "--script", write("hearts.txt", "wait 3\ndeals grid\nuntil 雪纺连衣裙 10\nscreen\n").string() });
+    ASSERT_EQ(again.status, 0) << again.out << again.err;
+    auto const restarted = screensOf(again.out);
+    ASSERT_EQ(restarted.size(), 1u) << again.out;
+    EXPECT_EQ(occurrences(restarted[0], "[favorite_grid@2x.png "), 2u) << restarted[0];
 }
 
 // The stand-in keeps its sessions in the home, as a real server keeps them across its starts: the

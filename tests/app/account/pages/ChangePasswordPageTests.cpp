@@ -94,13 +94,17 @@ TEST_F(ChangePasswordPageTest, TheFormIsCheckedInOrderAndSentAsItStands)
     }
 }
 
-// Every code request that gets a reply starts the 60-second countdown, a refused one too; only a
-// request that gets no reply leaves the button ready at once.
+// Every code request that gets a reply starts the 60-second countdown, a refused one too, and
+// counts in the grey sending look, as after a code that went out; only a request that gets no
+// reply leaves the button ready (yellow) at once.
 TEST_F(ChangePasswordPageTest, EveryAnsweredCodeRequestCountsDownOnlyNoReplyLeavesTheButtonReady)
 {
+    // The yellow ready look is a picture behind the title; the sending look has none.
+    auto looksReady = [](ui::Button const& button) { return button.currentBackgroundImage() != nullptr; };
     auto page = open();
     ASSERT_TRUE(page);
     page->phoneField()->setText("13700000000");
+    ASSERT_TRUE(looksReady(*page->btnGetCode()));
     ASSERT_TRUE(testing_support::tap(page->btnGetCode()));
     EXPECT_EQ(field("registered"), "true");
     reply(400, R"({"message":"该手机号尚未注册"})");
@@ -109,11 +113,15 @@ TEST_F(ChangePasswordPageTest, EveryAnsweredCodeRequestCountsDownOnlyNoReplyLeav
     EXPECT_EQ(ui::AlertView::shownAlerts()[0]->message(), "该手机号尚未注册");
     ASSERT_TRUE(testing_support::tapAlertButton("确定"));
     EXPECT_FALSE(page->btnGetCode()->isEnabled());
+    EXPECT_EQ(page->btnGetCode()->currentTitle(), "60s");
+    EXPECT_FALSE(looksReady(*page->btnGetCode()));
     clock().advance(59);
     EXPECT_EQ(page->btnGetCode()->currentTitle(), "1s");
+    EXPECT_FALSE(looksReady(*page->btnGetCode()));
     clock().advance(1);
     EXPECT_EQ(page->btnGetCode()->currentTitle(), smsform::getCodeTitle);
     EXPECT_TRUE(page->btnGetCode()->isEnabled());
+    EXPECT_TRUE(looksReady(*page->btnGetCode()));
 
     // A refusal of another status counts down as well, after its tip.
     clearTip(*page);
@@ -124,6 +132,7 @@ TEST_F(ChangePasswordPageTest, EveryAnsweredCodeRequestCountsDownOnlyNoReplyLeav
     clock().advance(1);
     EXPECT_EQ(page->btnGetCode()->currentTitle(), "59s");
     EXPECT_FALSE(page->btnGetCode()->isEnabled());
+    EXPECT_FALSE(looksReady(*page->btnGetCode()));
     clock().advance(59);
     EXPECT_EQ(transport().requests().size(), sent + 1);
 
@@ -135,11 +144,13 @@ TEST_F(ChangePasswordPageTest, EveryAnsweredCodeRequestCountsDownOnlyNoReplyLeav
     EXPECT_FALSE(page->countdown()->isCounting());
     EXPECT_EQ(page->btnGetCode()->currentTitle(), smsform::getCodeTitle);
     EXPECT_TRUE(page->btnGetCode()->isEnabled());
+    EXPECT_TRUE(looksReady(*page->btnGetCode()));
 
     clearTip(*page);
     ASSERT_TRUE(testing_support::tap(page->btnGetCode()));
     reply(201, R"({"status":201,"message":"验证码已发送"})");
     EXPECT_EQ(page->btnGetCode()->currentTitle(), "60s");
+    EXPECT_FALSE(looksReady(*page->btnGetCode()));
     // The page keeps counting while another page covers it.
     clock().advance(30);
     EXPECT_EQ(page->btnGetCode()->currentTitle(), "30s");

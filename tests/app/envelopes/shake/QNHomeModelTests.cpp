@@ -193,6 +193,15 @@ TEST_F(HomeModelTest, ASignedInShakeStoresItsResult)
         // count.
         { "negative members", 200, R"({"status":1,"remaincount":-1,"totalprice":-5,"addprice":-2,"price":"-3"})", true,
             "shakes=-1 balance=-5 add=-2 addOut=-3 share=0 coupon=old/? key= fail=" },
+        // A text is read for the whole number it starts with (none: 0), a truth value as 1 or 0.
+        { "texts and truth values", 200, R"({"status":1,"remaincount":"abc","totalprice":true,"addprice":"1e3","price":" 7次"})", true,
+            "shakes=0 balance=1 add=1 addOut=7 share=0 coupon=old/? key= fail=" },
+        { "a coupon under a text without a number", 200, R"({"status":1,"remaincount":false,"addprice":"免费",)" + coupon + "}", true,
+            "shakes=0 balance=50 add=0 addOut=0 share=0 coupon=301/满100减20 key= fail=" },
+        // A list or an object has no integer value: counts keep what they had, the balance is
+        // unknown.
+        { "lists and objects", 200, R"({"status":1,"remaincount":[3],"totalprice":{"v":1},"addprice":[],"price":{}})", true,
+            "shakes=9 balance=-1 add=0 addOut=0 share=0 coupon=old/? key= fail=" },
         // Numbers past an int are not cut to one (4294967295 read as -1): counts keep what they
         // had, and the balance is unknown (-1, shown as none).
         { "huge members", 200, R"({"status":1,"remaincount":4294967295,"addprice":1e300,"totalprice":9223372036854775807,"price":-2147483649})", true,

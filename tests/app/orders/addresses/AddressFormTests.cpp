@@ -393,7 +393,7 @@ struct AddressSignInPages : app::KarvoForwardPassportInterface {
 
 // A failed save or delete keeps the form and says why: by the error's code, and for the address
 // API's own refusal of any other code with its message ("地址不存在或已删除" for an address deleted
-// meanwhile on another phone), or, when it gives none, as for a failed request.
+// meanwhile on another phone), or, when it gives none or only blanks, as for a failed request.
 TEST_F(AddressFormTest, FailedChangesKeepTheFormWithTheirMessages)
 {
     struct Case {
@@ -414,6 +414,8 @@ TEST_F(AddressFormTest, FailedChangesKeepTheFormWithTheirMessages)
         { "delete of a deleted address", true, 200, refusal(3, "地址不存在或已删除"), "地址不存在或已删除" },
         { "refused without a message", false, 200, R"({"ret":"3"})", "网络不稳定，请检查网络配置" },
         { "refused with an empty message", true, 200, refusal(3, ""), "网络不稳定，请检查网络配置" },
+        // Blanks of any kind say nothing either.
+        { "refused with a message of blanks", false, 200, refusal(3, " \u3000\u00a0\\t\\n "), "网络不稳定，请检查网络配置" },
         // Not the API's answer: an HTTP error's body is no refusal, whatever it says.
         { "HTTP 403", false, 403, refusal(3, "禁止访问"), "网络不稳定，请检查网络配置" },
     };

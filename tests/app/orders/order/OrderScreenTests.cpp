@@ -164,6 +164,48 @@ TEST_F(OrderScreenTest, TypedQuantities)
     EXPECT_EQ(screen->bottomPriceLabel()->text(), "300积分+79.7元");
 }
 
+// A product without a limit of its own (none, and no stock to take one from): typed or stepped,
+// the quantity stops at the most an order carries instead of wrapping round to a negative one.
+TEST_F(OrderScreenTest, WithoutALimitTheQuantityStopsAtTheMostAnOrderCarries)
+{
+    constexpr int most = VelmoPaymentCreateOrderDealCountItem::mostCount;
+    auto item = product();
+    item->maxBuyLimit = 0;
+    item->stockCount = 0;
+    auto screen = open(item);
+    auto model = screen->orderModel();
+    auto field = countCell(*screen)->countField();
+    field->replace({ 0, 1 }, std::to_string(most - 1));
+    EXPECT_TRUE(countCell(*screen)->plusButton()->isEnabled());
+    ASSERT_TRUE(ui::Input::tap(countCell(*screen)->plusButton()));
+    EXPECT_EQ(model->productCount(), most);
+    auto cell = countCell(*screen);
+    EXPECT_EQ(cell->countField()->text(), std::to_string(most));
+    EXPECT_FALSE(cell->plusButton()->isEnabled());
+    EXPECT_TRUE(cell->minusButton()->isEnabled());
+    screen->handlePlusBtnAction();
+    EXPECT_EQ(model->productCount(), most);
+    // 100 points a piece; the yuan are held at the end of the integer range, as any total past it.
+    EXPECT_EQ(screen->bottomPriceLabel()->text(), "214748364700积分+2.14748e+07元");
+    screen->submitAction();
+    auto const& fields = transport().last().request.fields;
+    std::map<std::string, std::string> form(fields.begin(), fields.end());
+    EXPECT_EQ(form["count"], std::to_string(most));
+    EXPECT_EQ(form["score"], "214748364700");
+    EXPECT_EQ(form["amount"].find('-'), std::string::npos) << form["amount"];
+
+    // A number typed past it is ordered at it, and the field says so.
+    navigation->popToRootViewController(false);
+    clock().advance(5);
+    screen = open(item);
+    field = countCell(*screen)->countField();
+    field->replace({ 0, 1 }, "99999999999");
+    EXPECT_EQ(screen->orderModel()->productCount(), most);
+    EXPECT_EQ(field->text(), std::to_string(most));
+    EXPECT_TRUE(shows("最多只能买2147483647件商品"));
+    EXPECT_FALSE(countCell(*screen)->plusButton()->isEnabled());
+}
+
 TEST_F(OrderScreenTest, WithoutAReceiverSubmittingAsksForOne)
 {
     auto screen = open(product(), noAddresses);
