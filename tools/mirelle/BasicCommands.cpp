@@ -345,6 +345,9 @@ bool waitForText(Console& console, Line const& line, bool shows)
     // The app's texts show only while it is in front.
     auto done = [&] { return (awayFromTheApp().empty() && ui::describeScreen().find(text) != std::string::npos) == shows; };
     if (!console.runUntil(done, *limit)) {
+        // Ctrl-C ended the wait: the console says so, and nothing ran out.
+        if (Console::interrupted())
+            return false;
         auto const busy = console.busyWith();
         return console.fail("\"" + text + (shows ? "\" did not show within " : "\" was still on the screen after ") + base::formatDouble(*limit) + " s ("
             + (busy.empty() ? std::string("nothing is in flight") : "still busy: " + busy) + ")");

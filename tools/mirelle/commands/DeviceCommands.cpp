@@ -155,7 +155,7 @@ void sayDeliveries(Console& console)
 void addDeviceCommands(Console& console)
 {
     sayDeliveries(console);
-    console.addCommand({ "pagepush", "pagepush [--closed] {JSON}", "deliver a push with a page code (\"p\") to the older push manager", pagePush });
+    console.addCommand(Console::takingTextAsTyped({ "pagepush", "pagepush [--closed] {JSON}", "deliver a push with a page code (\"p\") to the older push manager", pagePush }));
     console.addCommand({ "remind", "remind ID DATE TIME", "ask for a reminder before a deal's sale starts", remind });
     console.addCommand({ "notifications", "notifications", "the reminders the phone has scheduled (one leaves the list as it fires)", notifications });
     console.addCommand({ "notice", "notice [N]", "tap a notice of the home screen while the app is in the background (the first, or the Nth screen lists): the app comes back with it",
