@@ -419,7 +419,9 @@ bool help(Console& console, Line const&)
                      "views, views a person sees before covered or clipped ones (hidden ones are never found), the\n"
                      "front window first. An alert's or a sheet's button goes by its exact title. type and clear take\n"
                      "a field's tag, placeholder or text, exactly. Words with spaces go in double quotes:\n"
-                     "tap \"立即 领取\".\n";
+                     "tap \"立即 领取\". \\\" types a double quote and \\\\ a backslash: type 101 \"他说\\\"好\\\"\". A line\n"
+                     "that leaves a double quote open is refused (but push, pagepush, script and switch take\n"
+                     "their text as typed).\n";
     return true;
 }
 

@@ -243,7 +243,6 @@ Console::Result Console::execute(std::string const& text)
             return Result::Failed;
         }
     }
-    s_interrupted = false;
     bool ok = command->run(*this, parsed);
     // What the command said shows before the phone settles.
     m_out.flush();
@@ -471,6 +470,9 @@ int Console::runInteractive(int inputFd)
     auto atPrompt = [&] { return editor ? editor->prompting() : plainAtPrompt; };
     auto prompt = [&] {
         m_out.flush();
+        // A Ctrl-C from here on drops the line typed; one after the line has ended (even before
+        // its command starts) ends the command.
+        s_interrupted = false;
         if (plain) {
             plainAtPrompt = true;
             if (!*terminalWatch)

@@ -114,7 +114,8 @@ public:
     // Runs the main loop until `done` answers true, `seconds` (real time) pass or Ctrl-C ends the
     // command; answers done's last answer.
     bool runUntil(std::function<bool()> const& done, double seconds);
-    // Whether Ctrl-C ended the command running; cleared as the next command starts.
+    // Whether Ctrl-C ended the command running; cleared once the command has ended (and at the
+    // prompt).
     static bool interrupted();
     // As Ctrl-C does (for tests and the signal handler).
     static void interrupt();
