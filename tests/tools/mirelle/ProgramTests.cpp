@@ -20,6 +20,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -519,6 +520,22 @@ public:
         m_ended = true;
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
+    // The signal that ended the program (0 when it exited).
+    int endingSignal()
+    {
+        int raw = 0;
+        waitpid(m_child, &raw, 0);
+        m_ended = true;
+        return WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+    }
+    void signal(int number) { kill(m_child, number); }
+    // Whether the terminal is in its own line mode, echoing what is typed (as a shell leaves it
+    // for the program it starts).
+    bool inLineMode() const
+    {
+        termios modes {};
+        return tcgetattr(m_fd, &modes) == 0 && (modes.c_lflag & ICANON) && (modes.c_lflag & ECHO);
+    }
     std::string const& seen() const { return m_seen; }
 
 private:
@@ -634,6 +651,34 @@ TEST_F(ProgramTest, WithItsOutputInAFileTheTerminalStillDrivesIt)
     for (auto const* dropped : { "nothing-at-all", "typed-ahead" })
         EXPECT_EQ(written.find(dropped), std::string::npos) << "the dropped line ran: " << written;
     EXPECT_EQ(terminal.seen().find("device phone568-8 ("), std::string::npos) << "the output went to the terminal: " << terminal.seen();
+}
+
+// The console keeps the terminal out of its line mode while it runs; a crash or a kill gives it
+// back as the program found it, with or without the crash report's handlers.
+TEST_F(ProgramTest, ACrashOrAKillGivesTheTerminalBack)
+{
+    struct Case {
+        char const* name;
+        char const* keys;
+        int signal;
+    };
+    for (auto const& c : std::initializer_list<Case> {
+             { "crash", "crash\r", SIGABRT },
+             { "crash-report", "crashhandler\rcrash\r", SIGABRT },
+             { "kill", "", SIGTERM },
+         }) {
+        SCOPED_TRACE(c.name);
+        Terminal terminal(m_folder / (std::string("home-") + c.name));
+        ASSERT_TRUE(terminal.started());
+        ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+        EXPECT_FALSE(terminal.inLineMode());
+        if (*c.keys)
+            terminal.type(c.keys);
+        else
+            terminal.signal(c.signal);
+        EXPECT_EQ(terminal.endingSignal(), c.signal) << terminal.seen();
+        EXPECT_TRUE(terminal.inLineMode());
+    }
 }
 
 // A line typed or pasted while a command runs is taken whole at the next prompt, however long
