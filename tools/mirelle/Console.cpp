@@ -305,10 +305,15 @@ std::FILE* openEditorOutput(int inputFd)
 // With the output going through a pipe to a program that shows it on the terminal (| tee), the
 // prompt drawn straight on the terminal would come before the output it follows: the prompt
 // waits (a little, at most) until that program has read what was written.
-void letThePipeDrain()
+bool outputIsPipe()
 {
     struct stat output { };
-    if (fstat(STDOUT_FILENO, &output) != 0 || !S_ISFIFO(output.st_mode))
+    return fstat(STDOUT_FILENO, &output) == 0 && S_ISFIFO(output.st_mode);
+}
+
+void letThePipeDrain()
+{
+    if (!outputIsPipe())
         return;
     for (int tries = 0; tries < 100; ++tries) {
         int unread = 0;
@@ -363,7 +368,7 @@ private:
 
 // While the prompt is up, what the console writes to the terminal by itself (a reminder that
 // fires, a notice) goes on a line of its own below the text typed, and the prompt and that text
-// are drawn again below it.
+// are drawn again below it (once a program the output is piped to has read it: | tee).
 class PromptSafeOutput : public std::streambuf {
 public:
     PromptSafeOutput(std::ostream& out, LineEditor& editor)
@@ -411,6 +416,7 @@ private:
             if (!alive.lock())
                 return;
             m_inner->pubsync();
+            letThePipeDrain();
             m_editor.outputDone(m_endedWithNewline);
         });
     }
@@ -450,7 +456,7 @@ int Console::runInteractive(int inputFd)
     if (!editor)
         plain.emplace(inputFd, lines);
     std::optional<PromptSafeOutput> promptSafe;
-    if (editor && outputIsTerminal)
+    if (editor && (outputIsTerminal || outputIsPipe()))
         promptSafe.emplace(m_out, *editor);
     // The editor reads the terminal all the time, a command running or not; without it the
     // terminal is read only at the prompt: what is typed while a command runs waits there.
