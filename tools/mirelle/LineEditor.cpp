@@ -25,6 +25,9 @@ namespace {
 constexpr char escapeKey = '\x1b';
 constexpr char quoteKey = '\x16'; // Ctrl-V: the next key is taken as it is
 char s_prompt[] = "mirelle> ";
+// The keys feed() hands the editor for a run of plain text, which goes in at once; a terminal
+// sends no such keys.
+char const insertKeys[] = "\x1b[9999~";
 // The most keys the editor is asked to run of those it gave itself, between two keys typed.
 constexpr int maximumHeldKeys = 4096;
 
@@ -81,22 +84,48 @@ std::optional<std::size_t> keyEnd(std::string_view typed, std::size_t at)
     return characterEnd(typed, at);
 }
 
-// The character at the start of `typed` and its length in bytes; a byte that is no UTF-8 is
-// taken as the replacement character.
-std::pair<wchar_t, std::size_t> firstCharacter(std::string_view typed)
+struct Character {
+    wchar_t value;
+    std::size_t length;
+    // False for bytes that are no UTF-8 (an overlong form, a surrogate, a byte out of place):
+    // taken as the replacement character.
+    bool valid;
+};
+
+// The character at the start of `typed`.
+Character firstCharacter(std::string_view typed)
 {
     auto const lead = static_cast<unsigned char>(typed[0]);
     auto const length = characterLength(lead);
     if (length == 1 || typed.size() < length)
-        return { lead < 0x80 ? static_cast<wchar_t>(lead) : L'\uFFFD', 1 };
+        return lead < 0x80 ? Character { static_cast<wchar_t>(lead), 1, true } : Character { L'\uFFFD', 1, false };
     char32_t value = lead & (0xFF >> (length + 1));
     for (std::size_t at = 1; at < length; ++at) {
         auto const next = static_cast<unsigned char>(typed[at]);
         if ((next & 0xC0) != 0x80)
-            return { L'\uFFFD', 1 };
+            return { L'\uFFFD', 1, false };
         value = (value << 6) | (next & 0x3F);
     }
-    return { static_cast<wchar_t>(value), length };
+    char32_t const least[] = { 0, 0, 0x80, 0x800, 0x10000 };
+    if (value < least[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return { L'\uFFFD', length, false };
+    return { static_cast<wchar_t>(value), length, true };
+}
+
+// How long the plain text at the start of `typed` is: printable characters, no key that edits.
+std::size_t plainTextLength(std::string_view typed)
+{
+    std::size_t length = 0;
+    while (length < typed.size()) {
+        auto const byte = static_cast<unsigned char>(typed[length]);
+        if (byte < 0x20 || byte == 0x7F)
+            break;
+        auto const character = firstCharacter(typed.substr(length));
+        if (!character.valid || (character.value >= 0x80 && character.value < 0xA0))
+            break;
+        length += character.length;
+    }
+    return length;
 }
 
 // The terminal as the session found it, put back by restoreTerminal() (from a signal handler too).
@@ -207,6 +236,12 @@ LineEditor::LineEditor(int inputFd, std::FILE* input, std::FILE* output, Console
     el_set(m_editor, EL_BIND, "^R", "em-inc-search-prev", nullptr);
     // The person's own settings (~/.editrc), as other programs that edit with libedit read them.
     el_source(m_editor, nullptr);
+    // Plain text goes in at once where the keys that insert it can't mean something else (vi's
+    // Esc leaves the insert mode).
+    char const* editing = nullptr;
+    m_insertsText = el_get(m_editor, EL_EDITOR, &editing) == 0 && editing && std::string_view(editing) == "emacs";
+    el_set(m_editor, EL_ADDFN, "mirelle-insert-text", "insert the plain text typed", insertPlainText);
+    el_set(m_editor, EL_BIND, insertKeys, "mirelle-insert-text", nullptr);
     // Between lines (while a command runs) the terminal stays out of its own line mode, which
     // would keep at most 4,095 bytes of a line, and doesn't echo: the keys come here, and the
     // editor shows them at the next prompt.
@@ -279,6 +314,14 @@ void LineEditor::feed()
     for (int held = 0; m_prompting && !m_dropWanted && held < maximumHeldKeys;) {
         m_probing = m_handable == 0;
         m_askedWhileProbing = false;
+        // Plain text (a paste) goes in at once: a key at a time, the editor would draw a long
+        // line anew at each.
+        if (auto const length = m_probing || !m_insertsText ? 0 : plainTextLength(std::string_view(m_typed).substr(0, m_handable)); length > 1) {
+            m_plainText = m_typed.substr(0, length);
+            m_typed.erase(0, length);
+            m_handable -= length;
+            el_push(m_editor, insertKeys);
+        }
         auto const before = m_typed.size();
         int count = 0;
         char const* const text = el_gets(m_editor, &count);
@@ -350,10 +393,10 @@ int LineEditor::readCharacter(EditLine* editor, wchar_t* character)
             errno = EINTR;
         return self.m_dropWanted ? -1 : 0;
     }
-    auto const [value, length] = firstCharacter(self.m_typed);
-    self.m_typed.erase(0, length);
-    self.m_handable -= std::min(length, self.m_handable);
-    *character = value;
+    auto const first = firstCharacter(self.m_typed);
+    self.m_typed.erase(0, first.length);
+    self.m_handable -= std::min(first.length, self.m_handable);
+    *character = first.value;
     return 1;
 }
 
@@ -425,6 +468,17 @@ void LineEditor::outputDone(bool endedWithNewline)
     std::fflush(m_output);
     if (m_prompting)
         el_set(m_editor, EL_REFRESH);
+}
+
+unsigned char LineEditor::insertPlainText(EditLine* editor, int)
+{
+    void* data = nullptr;
+    el_get(editor, EL_CLIENTDATA, &data);
+    auto& self = *static_cast<LineEditor*>(data);
+    auto const text = std::exchange(self.m_plainText, {});
+    if (text.empty())
+        return CC_NORM;
+    return el_insertstr(editor, text.c_str()) == 0 ? CC_REFRESH : CC_ERROR;
 }
 
 char* LineEditor::promptText(EditLine*)

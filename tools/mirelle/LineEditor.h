@@ -79,6 +79,7 @@ private:
     static int readCharacter(EditLine* editor, wchar_t* character);
     static char* promptText(EditLine*);
     static unsigned char completeCommand(EditLine* editor, int);
+    static unsigned char insertPlainText(EditLine* editor, int);
 
     int m_fd;
     std::FILE* m_input;
@@ -91,6 +92,9 @@ private:
     std::string m_typed;
     // How many bytes at the start of m_typed make whole keys, which the editor may take.
     std::size_t m_handable = 0;
+    // Plain text taken from m_typed, which the editor inserts at once (where m_insertsText).
+    std::string m_plainText;
+    bool m_insertsText = false;
     bool m_prompting = false;
     // Inside the editor's reading (feed()).
     bool m_feeding = false;
