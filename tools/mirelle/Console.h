@@ -107,8 +107,9 @@ public:
     int runInput(int inputFd);
     // Prompts and runs lines from a terminal until quit or end of input, with line editing,
     // history and completion of command names; the run loop serves the terminal's input, so
-    // timers, replies and animations go on while the person types. Ctrl-C drops the line being
-    // typed, or ends the command running, not the program.
+    // timers, replies and animations go on while the person types; what is typed while a
+    // command runs is taken at the next prompt (see LineEditor). Ctrl-C drops the line being
+    // typed, or ends the command running (and drops what was typed ahead), not the program.
     int runInteractive(int inputFd);
 
     // Runs the main loop until `done` answers true, `seconds` (real time) pass or Ctrl-C ends the
