@@ -345,6 +345,9 @@ bool waitForText(Console& console, Line const& line, bool shows)
     // The app's texts show only while it is in front.
     auto done = [&] { return (awayFromTheApp().empty() && ui::describeScreen().find(text) != std::string::npos) == shows; };
     if (!console.runUntil(done, *limit)) {
+        // Ctrl-C ended the wait: the console says so, and nothing ran out.
+        if (Console::interrupted())
+            return false;
         auto const busy = console.busyWith();
         return console.fail("\"" + text + (shows ? "\" did not show within " : "\" was still on the screen after ") + base::formatDouble(*limit) + " s ("
             + (busy.empty() ? std::string("nothing is in flight") : "still busy: " + busy) + ")");
@@ -416,7 +419,9 @@ bool help(Console& console, Line const&)
                      "views, views a person sees before covered or clipped ones (hidden ones are never found), the\n"
                      "front window first. An alert's or a sheet's button goes by its exact title. type and clear take\n"
                      "a field's tag, placeholder or text, exactly. Words with spaces go in double quotes:\n"
-                     "tap \"立即 领取\".\n";
+                     "tap \"立即 领取\". \\\" types a double quote and \\\\ a backslash: type 101 \"他说\\\"好\\\"\". A line\n"
+                     "that leaves a double quote open is refused (but push, pagepush, script and switch take\n"
+                     "their text as typed).\n";
     return true;
 }
 

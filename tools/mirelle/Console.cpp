@@ -1,5 +1,7 @@
 #include "tools/mirelle/Console.h"
 
+#include "tools/mirelle/LineEditor.h"
+
 #include "platform/base/InputWatch.h"
 #include "platform/base/RunLoop.h"
 
@@ -15,7 +17,6 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
-#include <histedit.h>
 #include <istream>
 #include <langinfo.h>
 #include <limits>
@@ -44,17 +45,15 @@ std::atomic<bool> s_interrupted = false;
 // The write end of the pipe the SIGINT handler writes to, so the waiting run loop wakes.
 std::atomic<int> s_interruptPipe = -1;
 
+// The pipe first: a command that sees the flag finds the byte in the pipe when it has ended.
 void onInterrupt(int)
 {
-    s_interrupted = true;
     if (int fd = s_interruptPipe.load(); fd >= 0) {
         char byte = 1;
         [[maybe_unused]] auto written = write(fd, &byte, 1);
     }
+    s_interrupted = true;
 }
-
-// The lines read from the terminal, in order; none: the end of input.
-std::deque<std::optional<std::string>> s_lines;
 
 // The line editor reads and echoes characters by the locale's character type: in the C locale
 // every byte past ASCII is dropped, so Chinese typed at the prompt never reaches a command.
@@ -139,14 +138,28 @@ Console::Command const* Console::find(std::string const& name) const
     return nullptr;
 }
 
+namespace {
+
+// Whether a backslash at `at` takes the character after it as it is: a quote or a backslash.
+bool escapes(std::string const& text, std::size_t at)
+{
+    return text[at] == '\\' && at + 1 < text.size() && (text[at + 1] == '"' || text[at + 1] == '\\');
+}
+
+} // namespace
+
 std::vector<std::string> Console::splitWords(std::string const& text)
 {
     std::vector<std::string> words;
     std::string word;
     bool inWord = false;
     bool quoted = false;
-    for (char c : text) {
-        if (c == '"') {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        char const c = text[at];
+        if (escapes(text, at)) {
+            word += text[++at];
+            inWord = true;
+        } else if (c == '"') {
             quoted = !quoted;
             inWord = true;
         } else if (!quoted && (c == ' ' || c == '\t')) {
@@ -162,6 +175,18 @@ std::vector<std::string> Console::splitWords(std::string const& text)
     if (inWord)
         words.push_back(word);
     return words;
+}
+
+std::size_t Console::unclosedQuote(std::string const& text)
+{
+    auto open = std::string::npos;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (escapes(text, at))
+            ++at;
+        else if (text[at] == '"')
+            open = open == std::string::npos ? at : std::string::npos;
+    }
+    return open;
 }
 
 bool Console::fail(std::string const& message)
@@ -208,13 +233,16 @@ Console::Result Console::execute(std::string const& text)
         fail("unknown command \"" + name + "\" (help lists them)");
         return Result::Failed;
     }
+    if (auto const open = unclosedQuote(parsed.rest); open != std::string::npos && !command->asTyped) {
+        fail("the line leaves a double quote open (" + parsed.rest.substr(open) + "): it was not run (\\\" types a quote, \\\\ a backslash)");
+        return Result::Failed;
+    }
     if (command->touches && m_touchRefusal) {
         if (auto why = m_touchRefusal(); !why.empty()) {
             fail(why);
             return Result::Failed;
         }
     }
-    s_interrupted = false;
     bool ok = command->run(*this, parsed);
     // What the command said shows before the phone settles.
     m_out.flush();
@@ -229,24 +257,35 @@ Console::Result Console::execute(std::string const& text)
     return ok ? Result::Done : Result::Failed;
 }
 
+std::optional<int> Console::runScriptLine(std::string const& line, int number)
+{
+    if (!echo(line))
+        return std::nullopt;
+    auto const result = execute(line);
+    if (result == Result::Quit)
+        return 0;
+    if (result == Result::Failed) {
+        m_out << "! the script stops at line " << number << '\n';
+        m_out.flush();
+        return 1;
+    }
+    return std::nullopt;
+}
+
 int Console::runScript(std::istream& script)
 {
     std::string line;
     int number = 0;
     while (std::getline(script, line)) {
-        ++number;
-        if (!echo(line))
-            continue;
-        auto result = execute(line);
-        if (result == Result::Quit)
-            return 0;
-        if (result == Result::Failed) {
-            m_out << "! the script stops at line " << number << '\n';
-            m_out.flush();
-            return 1;
-        }
+        if (auto const status = runScriptLine(line, ++number))
+            return *status;
     }
     return 0;
+}
+
+void Console::restoreTerminal()
+{
+    LineEditor::restoreTerminal();
 }
 
 namespace {
@@ -266,10 +305,15 @@ std::FILE* openEditorOutput(int inputFd)
 // With the output going through a pipe to a program that shows it on the terminal (| tee), the
 // prompt drawn straight on the terminal would come before the output it follows: the prompt
 // waits (a little, at most) until that program has read what was written.
-void letThePipeDrain()
+bool outputIsPipe()
 {
     struct stat output { };
-    if (fstat(STDOUT_FILENO, &output) != 0 || !S_ISFIFO(output.st_mode))
+    return fstat(STDOUT_FILENO, &output) == 0 && S_ISFIFO(output.st_mode);
+}
+
+void letThePipeDrain()
+{
+    if (!outputIsPipe())
         return;
     for (int tries = 0; tries < 100; ++tries) {
         int unread = 0;
@@ -279,31 +323,36 @@ void letThePipeDrain()
     }
 }
 
-// Lines read from a descriptor without the line editor (a terminal the editor can't write to,
-// where the terminal's own line discipline edits): each whole line, then the end of input.
+// Lines read from a descriptor without the line editor (commands piped in, or a terminal the
+// editor can't write to, where the terminal's own line discipline edits): each whole line, then
+// the end of input.
 class PlainLines {
 public:
     // The most a terminal's line discipline holds of a line: what is typed past it is dropped.
     static constexpr std::size_t terminalLineLimit = 4095;
-    explicit PlainLines(int fd)
+    PlainLines(int fd, std::deque<std::optional<std::string>>& lines)
         : m_fd(fd)
+        , m_lines(lines)
     {
     }
     void readSome()
     {
+        if (m_ended)
+            return;
         char bytes[4096];
         auto const count = read(m_fd, bytes, sizeof(bytes));
         if (count < 0 && errno == EINTR)
             return;
         if (count <= 0) {
             if (!m_pending.empty())
-                s_lines.emplace_back(std::exchange(m_pending, {}));
-            s_lines.emplace_back(std::nullopt);
+                m_lines.emplace_back(std::exchange(m_pending, {}));
+            m_lines.emplace_back(std::nullopt);
+            m_ended = true;
             return;
         }
         m_pending.append(bytes, static_cast<std::size_t>(count));
         for (auto end = m_pending.find('\n'); end != std::string::npos; end = m_pending.find('\n')) {
-            s_lines.emplace_back(m_pending.substr(0, end));
+            m_lines.emplace_back(m_pending.substr(0, end));
             m_pending.erase(0, end + 1);
         }
     }
@@ -312,175 +361,71 @@ public:
 
 private:
     int m_fd;
+    std::deque<std::optional<std::string>>& m_lines;
     std::string m_pending;
+    bool m_ended = false;
 };
 
-// Whether `fd` has bytes to read now.
-bool hasInput(int fd)
-{
-    int waiting = 0;
-    return ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0;
-}
-
-// The line editor on the terminal typed at (libedit's own interface): line editing, history,
-// completion of command names. It takes a key at a time (its unbuffered mode), so the run loop
-// serves the terminal between keys. A line is taken whole, whatever its length: libedit's
-// readline emulation is not used, as it writes through a pointer into a buffer that it has
-// reallocated once a line passes 1,024 bytes.
-class LineEditor {
+// While the prompt is up, what the console writes to the terminal by itself (a reminder that
+// fires, a notice) goes on a line of its own below the text typed, and the prompt and that text
+// are drawn again below it (once a program the output is piped to has read it: | tee).
+class PromptSafeOutput : public std::streambuf {
 public:
-    // Null when the editor can't be made on this terminal.
-    static std::unique_ptr<LineEditor> create(int inputFd, std::FILE* output, Console const& console)
+    PromptSafeOutput(std::ostream& out, LineEditor& editor)
+        : m_out(out)
+        , m_inner(out.rdbuf())
+        , m_editor(editor)
     {
-        int const own = dup(inputFd);
-        std::FILE* const input = own >= 0 ? fdopen(own, "r") : nullptr;
-        if (!input) {
-            if (own >= 0)
-                close(own);
-            return nullptr;
-        }
-        std::unique_ptr<LineEditor> editor(new LineEditor(inputFd, input, output, console));
-        if (!editor->m_editor)
-            return nullptr;
-        return editor;
+        out.rdbuf(this);
     }
-    ~LineEditor()
+    ~PromptSafeOutput() override
     {
-        if (m_editor)
-            el_end(m_editor);
-        if (m_history)
-            history_end(m_history);
-        std::fclose(m_input);
+        m_out.flush();
+        m_out.rdbuf(m_inner);
     }
-    LineEditor(LineEditor const&) = delete;
-    LineEditor& operator=(LineEditor const&) = delete;
+    PromptSafeOutput(PromptSafeOutput const&) = delete;
+    PromptSafeOutput& operator=(PromptSafeOutput const&) = delete;
 
-    // Shows the prompt on a fresh line and takes keys.
-    void prompt()
+protected:
+    int overflow(int c) override
     {
-        el_set(m_editor, EL_UNBUFFERED, 1);
-        m_prompting = true;
+        if (c == traits_type::eof())
+            return traits_type::not_eof(c);
+        before();
+        m_endedWithNewline = c == '\n';
+        return m_inner->sputc(static_cast<char>(c));
     }
-    // Gives the terminal back as it was (what is typed meanwhile waits until the next prompt).
-    void stop()
+    std::streamsize xsputn(char const* text, std::streamsize count) override
     {
-        if (!m_prompting)
-            return;
-        el_set(m_editor, EL_UNBUFFERED, 0);
-        m_prompting = false;
+        if (count <= 0)
+            return 0;
+        before();
+        m_endedWithNewline = text[count - 1] == '\n';
+        return m_inner->sputn(text, count);
     }
-    // Ctrl-C: the line typed so far is dropped, and the prompt comes again.
-    void dropLine()
-    {
-        stop();
-        std::fputs("^C\n", m_output);
-        std::fflush(m_output);
-        prompt();
-    }
-    // Takes the keys the terminal has (at least one, as the terminal is readable), until a line
-    // ends: that line, or the end of input (Ctrl-D on an empty line, or the terminal gone), goes
-    // to the lines read.
-    void readKeys()
-    {
-        pollfd terminal { m_fd, POLLIN, 0 };
-        if (poll(&terminal, 1, 0) == 1 && (terminal.revents & (POLLHUP | POLLERR)) && !hasInput(m_fd)) {
-            s_lines.emplace_back(std::nullopt);
-            return;
-        }
-        do {
-            int count = 0;
-            char const* const text = el_gets(m_editor, &count);
-            if (!text || count <= 0)
-                continue;
-            std::string line(text, static_cast<std::size_t>(count));
-            if (line == "\x04") {
-                s_lines.emplace_back(std::nullopt);
-                return;
-            }
-            if (line.back() != '\n')
-                continue;
-            line.pop_back();
-            if (!trimmed(line).empty()) {
-                HistEvent event;
-                history(m_history, &event, H_ENTER, line.c_str());
-            }
-            s_lines.emplace_back(std::move(line));
-            return;
-        } while (hasInput(m_fd));
-    }
+    int sync() override { return m_inner->pubsync(); }
 
 private:
-    LineEditor(int inputFd, std::FILE* input, std::FILE* output, Console const& console)
-        : m_fd(inputFd)
-        , m_input(input)
-        , m_output(output)
-        , m_console(console)
+    // The editor makes room at the first write; the prompt comes again once the task writing has
+    // run.
+    void before()
     {
-        m_editor = el_init("mirelle", input, output, stderr);
-        m_history = history_init();
-        if (!m_editor || !m_history)
+        if (!m_editor.makeRoomForOutput())
             return;
-        HistEvent event;
-        history(m_history, &event, H_SETSIZE, 1000);
-        el_set(m_editor, EL_CLIENTDATA, this);
-        el_set(m_editor, EL_EDITOR, "emacs");
-        el_set(m_editor, EL_PROMPT, promptText);
-        el_set(m_editor, EL_HIST, history, m_history);
-        el_set(m_editor, EL_ADDFN, "mirelle-complete", "complete the command's name", completeCommand);
-        el_set(m_editor, EL_BIND, "^I", "mirelle-complete", nullptr);
-        el_set(m_editor, EL_BIND, "^R", "em-inc-search-prev", nullptr);
-        // The person's own settings (~/.editrc), as other programs that edit with libedit read them.
-        el_source(m_editor, nullptr);
+        base::RunLoop::main().post([this, alive = std::weak_ptr<bool>(m_alive)] {
+            if (!alive.lock())
+                return;
+            m_inner->pubsync();
+            letThePipeDrain();
+            m_editor.outputDone(m_endedWithNewline);
+        });
     }
 
-    static char* promptText(EditLine*)
-    {
-        static char text[] = "mirelle> ";
-        return text;
-    }
-
-    // Completes the command's name (the first word) only: one match whole, with a space after it;
-    // several as far as they agree, and when they agree no further, listed under the line.
-    static unsigned char completeCommand(EditLine* editor, int)
-    {
-        void* data = nullptr;
-        el_get(editor, EL_CLIENTDATA, &data);
-        auto const& self = *static_cast<LineEditor*>(data);
-        LineInfo const* const line = el_line(editor);
-        std::string_view const before(line->buffer, static_cast<std::size_t>(line->cursor - line->buffer));
-        auto const start = before.find_first_not_of(" \t");
-        auto const word = start == std::string_view::npos ? std::string_view() : before.substr(start);
-        if (word.find_first_of(" \t") != std::string_view::npos)
-            return CC_ERROR;
-        std::vector<std::string> matches;
-        for (auto const& command : self.m_console.commands()) {
-            if (command.name.starts_with(word))
-                matches.push_back(command.name);
-        }
-        if (matches.empty())
-            return CC_ERROR;
-        auto common = matches.front();
-        for (auto const& name : matches)
-            common.erase(std::ranges::mismatch(common, name).in1, common.end());
-        auto insert = common.substr(word.size());
-        if (matches.size() == 1)
-            insert += ' ';
-        if (!insert.empty())
-            return el_insertstr(editor, insert.c_str()) == 0 ? CC_REFRESH : CC_ERROR;
-        std::fputs("\n", self.m_output);
-        for (auto const& name : matches)
-            std::fprintf(self.m_output, "%s  ", name.c_str());
-        std::fputs("\n", self.m_output);
-        return CC_REDISPLAY;
-    }
-
-    int m_fd;
-    std::FILE* m_input;
-    std::FILE* m_output;
-    Console const& m_console;
-    EditLine* m_editor = nullptr;
-    History* m_history = nullptr;
-    bool m_prompting = false;
+    std::ostream& m_out;
+    std::streambuf* m_inner;
+    LineEditor& m_editor;
+    bool m_endedWithNewline = true;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace
@@ -500,38 +445,68 @@ int Console::runInteractive(int inputFd)
     sigaction(SIGINT, &action, &previous);
 
     readUtf8Characters();
+    std::deque<std::optional<std::string>> lines;
     // With the output in a file or a pipe, the editor works on the terminal and the output
     // keeps each command as a script's run shows it ("> screen"), so it reads on its own.
     std::FILE* const editorOut = openEditorOutput(inputFd);
     bool const outputIsTerminal = editorOut == stdout;
-    auto editor = editorOut ? LineEditor::create(inputFd, editorOut, *this) : nullptr;
+    auto editor = editorOut ? LineEditor::create(inputFd, editorOut, *this, [&lines](std::optional<std::string> line) { lines.push_back(std::move(line)); })
+                            : nullptr;
     std::optional<PlainLines> plain;
     if (!editor)
-        plain.emplace(inputFd);
-    bool atPrompt = false;
-    // The terminal is read only at the prompt: what is typed while a command runs waits there.
-    std::optional<base::InputWatch> inputWatch;
+        plain.emplace(inputFd, lines);
+    std::optional<PromptSafeOutput> promptSafe;
+    if (editor && (outputIsTerminal || outputIsPipe()))
+        promptSafe.emplace(m_out, *editor);
+    // The editor reads the terminal all the time, a command running or not; without it the
+    // terminal is read only at the prompt: what is typed while a command runs waits there.
+    auto terminalWatch = std::make_shared<std::optional<base::InputWatch>>();
+    if (editor) {
+        terminalWatch->emplace(inputFd, [&editor, &loop, watch = std::weak_ptr(terminalWatch)] {
+            editor->readTerminal();
+            // A terminal that has gone stays readable: it is watched no more.
+            if (editor->ended())
+                loop.post([watch] {
+                    if (auto gone = watch.lock())
+                        gone->reset();
+                });
+        });
+    }
+    bool plainAtPrompt = false;
+    auto atPrompt = [&] { return editor ? editor->prompting() : plainAtPrompt; };
     auto prompt = [&] {
         m_out.flush();
-        atPrompt = true;
+        // A Ctrl-C from here on drops the line typed; one after the line has ended (even before
+        // its command starts) ends the command.
+        s_interrupted = false;
         if (plain) {
-            if (!inputWatch)
-                inputWatch.emplace(inputFd, [&plain] { plain->readSome(); });
+            plainAtPrompt = true;
+            if (!*terminalWatch)
+                terminalWatch->emplace(inputFd, [&plain] { plain->readSome(); });
             return;
         }
         if (!outputIsTerminal)
             letThePipeDrain();
         editor->prompt();
-        if (!inputWatch)
-            inputWatch.emplace(inputFd, [&editor] { editor->readKeys(); });
     };
-    // At the prompt Ctrl-C drops the line; during a command the command sees interrupted().
+    // At the prompt Ctrl-C drops the line; during a command the command sees interrupted(), and
+    // once it has ended what was typed ahead is dropped, as the terminal drops it.
+    auto takeInterrupts = [&] {
+        bool any = false;
+        char bytes[16];
+        while (read(interruptPipe[0], bytes, sizeof(bytes)) > 0)
+            any = true;
+        return any;
+    };
+    bool commandInterrupted = false;
     std::optional<base::InputWatch> interruptWatch;
     interruptWatch.emplace(interruptPipe[0], [&] {
-        char bytes[16];
-        while (read(interruptPipe[0], bytes, sizeof(bytes)) > 0) { }
-        if (!atPrompt)
+        if (!takeInterrupts())
             return;
+        if (!atPrompt()) {
+            commandInterrupted = true;
+            return;
+        }
         s_interrupted = false;
         if (plain)
             plain->drop();
@@ -541,35 +516,43 @@ int Console::runInteractive(int inputFd)
 
     prompt();
     while (true) {
-        loop.runUntil([] { return !s_lines.empty(); }, std::numeric_limits<double>::infinity());
-        auto line = std::move(s_lines.front());
-        s_lines.pop_front();
-        // The prompt comes back once the command has run; the terminal is as the command found it.
-        atPrompt = false;
-        if (editor)
-            editor->stop();
-        inputWatch.reset();
-        if (line && plain && line->size() >= PlainLines::terminalLineLimit) {
-            fail("the line reached the terminal's limit of " + std::to_string(PlainLines::terminalLineLimit)
-                + " bytes, past which the terminal drops what is typed: it was not run");
-            prompt();
-            continue;
+        loop.runUntil([&] { return !lines.empty(); }, std::numeric_limits<double>::infinity());
+        auto line = std::move(lines.front());
+        lines.pop_front();
+        // The prompt comes back once the command has run.
+        if (plain) {
+            plainAtPrompt = false;
+            terminalWatch->reset();
+            if (line && line->size() >= PlainLines::terminalLineLimit) {
+                fail("the line reached the terminal's limit of " + std::to_string(PlainLines::terminalLineLimit)
+                    + " bytes, past which the terminal drops what is typed: it was not run");
+                prompt();
+                continue;
+            }
         }
         if (line && !outputIsTerminal)
             echo(*line);
         if (!line || execute(*line) == Result::Quit)
             break;
+        if (std::exchange(commandInterrupted, false) | takeInterrupts()) {
+            if (editor)
+                editor->interruptCommand();
+            // On the terminal the command's "! interrupted" ends the line; with the output
+            // elsewhere the terminal shows the Ctrl-C, and the prompt comes on the next line.
+            if (editor && !outputIsTerminal) {
+                std::fputs("^C\n", editorOut);
+                std::fflush(editorOut);
+            }
+        }
         prompt();
     }
-    if (editor)
-        editor->stop();
-    inputWatch.reset();
+    terminalWatch.reset();
     interruptWatch.reset();
     sigaction(SIGINT, &previous, nullptr);
     s_interruptPipe = -1;
     close(interruptPipe[0]);
     close(interruptPipe[1]);
-    s_lines.clear();
+    promptSafe.reset();
     editor.reset();
     if (editorOut) {
         std::fputs("\n", editorOut);
@@ -579,6 +562,27 @@ int Console::runInteractive(int inputFd)
     }
     m_out.flush();
     return 0;
+}
+
+int Console::runInput(int inputFd)
+{
+    auto& loop = base::RunLoop::main();
+    std::deque<std::optional<std::string>> lines;
+    PlainLines input(inputFd, lines);
+    int number = 0;
+    while (true) {
+        // The input is read between commands only: what comes meanwhile waits in the pipe.
+        if (lines.empty()) {
+            base::InputWatch watch(inputFd, [&input] { input.readSome(); });
+            loop.runUntil([&] { return !lines.empty(); }, std::numeric_limits<double>::infinity());
+        }
+        auto line = std::move(lines.front());
+        lines.pop_front();
+        if (!line)
+            return 0;
+        if (auto const status = runScriptLine(*line, ++number))
+            return *status;
+    }
 }
 
 class TimestampedOutput::Buffer : public std::streambuf {

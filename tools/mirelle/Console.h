@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -11,7 +12,8 @@
 namespace mirelle {
 
 // The console that drives the simulated phone: reads commands (a line each, words split on
-// spaces, "double quotes" keep spaces), runs them on the main thread and prints what they say.
+// spaces, "double quotes" keep spaces, \" is a quote and \\ a backslash), runs them on the main
+// thread and prints what they say.
 // Commands are added by name; the basic ones (screen, shake, tap, back, wait, log, help, quit)
 // are in BasicCommands.cpp, the program's (device, clock, servers) in ProgramCommands.cpp, the
 // fingers' (type, swipe, drag) and the rest in commands/ (see Commands.h).
@@ -24,7 +26,8 @@ public:
         std::string rest;
     };
 
-    // Answers false when the command failed; it has then printed why (with fail()).
+    // Answers false when the command failed; it has then printed why (with fail()), or Ctrl-C
+    // ended it (interrupted()), which the console says.
     using Run = std::function<bool(Console&, Line const&)>;
 
     struct Command {
@@ -40,6 +43,9 @@ public:
         // Puts a finger (or keys) on the app's screen: refused while the screen can't be reached
         // (see setTouchRefusal).
         bool touches = false;
+        // Takes the rest of the line as typed (a JSON payload, a page script): its double quotes
+        // are the text's own, so one left open is not refused.
+        bool asTyped = false;
     };
 
     Console(std::ostream& out);
@@ -51,12 +57,19 @@ public:
         command.touches = true;
         return command;
     }
+    // The command, marked as one that takes the rest of its line as typed.
+    static Command takingTextAsTyped(Command command)
+    {
+        command.asTyped = true;
+        return command;
+    }
     std::vector<Command> const& commands() const { return m_commands; }
 
     enum class Result { Done,
         Failed,
         Quit };
-    // Runs one line (blank lines and lines starting with "#" do nothing), then the settle step:
+    // Runs one line (blank lines and lines starting with "#" do nothing; a line that leaves a
+    // double quote open is refused, unless its command takes its text as typed), then the settle step:
     // the main run loop runs until nothing is busy (see setActivity) or settleLimit passes. A
     // settle step that reaches the limit says so, and what the phone is still busy with.
     Result execute(std::string const& line);
@@ -88,16 +101,22 @@ public:
     // has one); stops at the first that fails.
     // Answers the exit status: 0, or 1 after a failure.
     int runScript(std::istream& script);
+    // Runs the lines read from a descriptor that is no terminal (commands piped in) as runScript
+    // does, while the run loop serves the phone between them (timers, replies), until quit, the
+    // end of input or a line that fails. Answers the exit status.
+    int runInput(int inputFd);
     // Prompts and runs lines from a terminal until quit or end of input, with line editing,
     // history and completion of command names; the run loop serves the terminal's input, so
-    // timers, replies and animations go on while the person types. Ctrl-C drops the line being
-    // typed, or ends the command running, not the program.
+    // timers, replies and animations go on while the person types; what is typed while a
+    // command runs is taken at the next prompt (see LineEditor). Ctrl-C drops the line being
+    // typed, or ends the command running (and drops what was typed ahead), not the program.
     int runInteractive(int inputFd);
 
     // Runs the main loop until `done` answers true, `seconds` (real time) pass or Ctrl-C ends the
     // command; answers done's last answer.
     bool runUntil(std::function<bool()> const& done, double seconds);
-    // Whether Ctrl-C ended the command running; cleared as the next command starts.
+    // Whether Ctrl-C ended the command running; cleared once the command has ended (and at the
+    // prompt).
     static bool interrupted();
     // As Ctrl-C does (for tests and the signal handler).
     static void interrupt();
@@ -107,6 +126,12 @@ public:
     bool fail(std::string const& message);
 
     static std::vector<std::string> splitWords(std::string const& text);
+    // Where the double quote that `text` leaves open stands; npos when each is closed.
+    static std::size_t unclosedQuote(std::string const& text);
+
+    // Puts the terminal typed at back as the console found it, for a command that ends the
+    // program at once (as a crash does). Async-signal-safe.
+    static void restoreTerminal();
 
 private:
     Command const* find(std::string const& name) const;
@@ -114,6 +139,8 @@ private:
     // Writes a command's line as a script's run shows it ("> line", through echoed()); false,
     // writing nothing, for a blank line or a comment.
     bool echo(std::string const& line);
+    // Echoes and runs line `number` of a script; the exit status once the run ends there.
+    std::optional<int> runScriptLine(std::string const& line, int number);
 
     void settle();
 

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -39,7 +40,8 @@ The Mirelle app on a phone simulated in this process, driven from a console.
   --version       print the version
 The stand-in servers run in this process on loopback; MIRELLE_HOSTS names a hosts file whose
 roles the app finds there instead (the others stay on the stand-in). With no script and no
-terminal on stdin, the program shows the first screen and exits.
+terminal on stdin, the program shows the first screen, then runs the commands read from stdin
+as a script's (printf 'device\nquit\n' | mirelle), and exits at their end.
 )";
 
 int fail(std::string const& message)
@@ -60,6 +62,9 @@ bool parseNumber(char const* text, long long low, long long high, long long& val
 
 int main(int argc, char** argv)
 {
+    // A closed input reads as an empty one: no file the program opens takes its place.
+    if (fcntl(STDIN_FILENO, F_GETFD) == -1)
+        open("/dev/null", O_RDONLY);
     mirelle::BootOptions options;
     std::optional<std::string> scriptPath;
     bool timestamps = false;
@@ -157,6 +162,8 @@ int main(int argc, char** argv)
         status = console.runInteractive(STDIN_FILENO);
     } else {
         std::cout << ui::describeScreen();
+        // The commands piped in (none from /dev/null or a closed input).
+        status = console.runInput(STDIN_FILENO);
     }
     boot.finish();
     std::cout.flush();

@@ -4,6 +4,7 @@
 #include "tools/mirelle/Boot.h"
 #include "tools/mirelle/Commands.h"
 #include "tools/mirelle/Console.h"
+#include "tools/mirelle/LineEditor.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
@@ -108,6 +109,75 @@ protected:
 TEST_F(ConsoleTest, WordsSplitOnSpacesAndQuotesKeepThem)
 {
     EXPECT_EQ(Console::splitWords(R"(tap "立即 领取"  12 "")"), (std::vector<std::string> { "tap", "立即 领取", "12", "" }));
+    // \" is a quote and \\ a backslash, in quotes or out; a backslash before anything else is
+    // itself. The quote left open is found where it stands.
+    auto const none = std::string::npos;
+    struct Case {
+        char const* text;
+        std::vector<std::string> words;
+        std::size_t open;
+    };
+    for (auto const& c : std::initializer_list<Case> {
+             { R"("a\"b" say\"hi\")", { "a\"b", "say\"hi\"" }, none },
+             { R"("ends in \\" C:\temp "a\d")", { "ends in \\", "C:\\temp", "a\\d" }, none },
+             { R"("a b 1)", { "a b 1" }, 0 },
+             { R"(x "a\" b)", { "x", "a\" b" }, 2 },
+             { R"(x "a\\" b")", { "x", "a\\", "b" }, 9 },
+             { R"(\)", { "\\" }, none },
+         }) {
+        EXPECT_EQ(Console::splitWords(c.text), c.words) << c.text;
+        EXPECT_EQ(Console::unclosedQuote(c.text), c.open) << c.text;
+    }
+}
+
+// A line that leaves a double quote open is refused before its command runs (until would
+// otherwise wait for "a b 1"); \" types a quote into a field. A command that takes its text as
+// typed (push's JSON) gets the line, open quote and all.
+TEST_F(ConsoleTest, AQuoteLeftOpenIsRefusedAndABackslashTypesOne)
+{
+    std::string const refused = "! the line leaves a double quote open (\"a b 1): it was not run (\\\" types a quote, \\\\ a backslash)\n";
+    EXPECT_EQ(run(R"(until "a b 1)"), refused);
+    EXPECT_EQ(last, Console::Result::Failed);
+    EXPECT_EQ(run(R"(type 3 "a b 1)"), refused);
+    EXPECT_EQ(field->text(), "");
+
+    run(R"(type 3 "他说\"好\"")");
+    EXPECT_EQ(last, Console::Result::Done);
+    EXPECT_EQ(field->text(), "他说\"好\"");
+
+    EXPECT_EQ(run(R"(push {"aps":{"alert":"x}})").rfind("! usage: push {JSON payload}", 0), 0u);
+    EXPECT_EQ(run(R"(push {"aps":{"alert":"5\" 屏"}})"), "delivered the push to the app in front\n");
+    EXPECT_EQ(recorder->heard, std::vector<std::string> { "push 5\" 屏" });
+}
+
+// The editor at the terminal is handed whole keys only, so it never waits for one inside the
+// run loop: an Esc, a sequence a key sends, a Ctrl-V or a character not yet whole waits for the
+// rest; a byte that is no UTF-8 goes alone.
+TEST(LineEditorKeys, OnlyWholeKeysGoToTheEditor)
+{
+    struct Case {
+        std::string typed;
+        std::size_t whole;
+    };
+    for (auto const& c : std::initializer_list<Case> {
+             { "dev", 3 },
+             { "dev\x1b", 3 },
+             { "dev\x1b"
+               "b",
+                 5 },
+             { "\x1b[1;5", 0 },
+             { "\x1b[1;5Dx", 7 },
+             { "\x1bOA", 3 },
+             { "\x1b\x1b", 0 },
+             { "a\x16", 1 },
+             { "a\x16\t", 3 },
+             { "\x16\xe5\xa5", 0 },
+             { "好\xe5\xa5", 3 },
+             { "\x1b好", 4 },
+             { "\x80x", 2 },
+             { "\xe5x", 2 },
+         })
+        EXPECT_EQ(mirelle::LineEditor::wholeKeys(c.typed), c.whole) << testing::PrintToString(c.typed);
 }
 
 TEST_F(ConsoleTest, TapTypeAndBackDriveTheScreen)
@@ -217,12 +287,15 @@ TEST_F(ConsoleTest, AnAlertUpKeepsTypeAndWebFromWhatIsBehindIt)
     EXPECT_EQ(run("type 3 x"), "typed into TextField #3 \"一二三x\"\n");
 }
 
-// Ctrl-C ends the command running (here a long wait) and the console goes on.
+// Ctrl-C ends the command running (a long wait, or a wait for a text) and the console goes on:
+// it says only that it was interrupted, not that the wait ran out.
 TEST_F(ConsoleTest, AnInterruptEndsTheCommandNotTheConsole)
 {
-    base::RunLoop::main().post([] { Console::interrupt(); });
-    EXPECT_EQ(run("wait 3600"), "! interrupted\n");
-    EXPECT_FALSE(Console::interrupted());
+    for (auto const* line : { "wait 3600", "until 没有这种字 3600", "gone 登录 3600" }) {
+        base::RunLoop::main().post([] { Console::interrupt(); });
+        EXPECT_EQ(run(line), "! interrupted\n") << line;
+        EXPECT_FALSE(Console::interrupted());
+    }
     EXPECT_EQ(run("tap 12"), "tapped Button #12 \"登录\"\n");
 }
 

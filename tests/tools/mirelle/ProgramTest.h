@@ -86,7 +86,8 @@ inline std::vector<fs::path> setAsideBeside(fs::path const& path)
     return aside;
 }
 
-// Runs the program with its input from /dev/null (no terminal), a minute at most.
+// Runs the program with its input from /dev/null (no terminal), or piped from m_input, a minute
+// at most.
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -104,10 +105,12 @@ protected:
         command += hostsFile.empty() ? "env -u MIRELLE_HOSTS " : "env MIRELLE_HOSTS=" + shellQuoted(hostsFile) + " ";
         for (auto const& setting : m_environment)
             command += shellQuoted(setting) + " ";
+        if (!m_input.empty())
+            command += "cat " + shellQuoted(m_input.string()) + " | ";
         command += "timeout 60 " + shellQuoted(mirelle_testing::programPath()) + " --home " + shellQuoted((m_folder / "home").string());
         for (auto const& argument : arguments)
             command += " " + shellQuoted(argument);
-        command += " < /dev/null > out.txt 2> err.txt";
+        command += std::string(m_input.empty() ? " < /dev/null" : "") + " > out.txt 2> err.txt";
         ProgramRun result;
         // The shell's usage once waited for holds the largest peak among the processes it waited
         // for: timeout's, which waited for the program.
@@ -205,6 +208,8 @@ protected:
     fs::path m_folder;
     // NAME=VALUE settings the program runs with.
     std::vector<std::string> m_environment;
+    // A file piped to the program's input (none: /dev/null).
+    fs::path m_input;
 };
 
 } // namespace mirelle_testing

@@ -20,6 +20,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -83,6 +84,26 @@ TEST_F(ProgramTest, WithoutATerminalOrScriptItShowsTheFirstScreenAndExits)
     EXPECT_EQ(result.status, 0) << result.err;
     // A new install shows the wheel, over a red page that hides the shake screen.
     EXPECT_EQ(result.out.rfind("window\n  picture home_wheel@2x.png 280x280\n", 0), 0u) << result.out;
+}
+
+// Commands piped in run as a script's do, after the first screen: each echoed, the first that
+// fails ending the run with status 1, as the same lines run by --script; quit ends it at once.
+TEST_F(ProgramTest, CommandsPipedInRunAsAScriptsDo)
+{
+    auto const lines = write("lines.txt", "device\nfly\ndevice\n");
+    auto const scripted = run({ "--fresh", "--script", lines.string() });
+    m_input = lines;
+    auto const piped = run({ "--fresh" });
+    EXPECT_EQ(piped.status, 1) << piped.out << piped.err;
+    EXPECT_EQ(scripted.status, 1) << scripted.out << scripted.err;
+    EXPECT_EQ(piped.out, "window\n  picture home_wheel@2x.png 280x280\n" + scripted.out);
+    EXPECT_NE(scripted.out.find("> device\ndevice phone568-8 ("), std::string::npos) << scripted.out;
+    EXPECT_NE(scripted.out.find("> fly\n! unknown command \"fly\" (help lists them)\n! the script stops at line 2\n"), std::string::npos) << scripted.out;
+
+    m_input = write("quit.txt", "device\nquit\nscreen\n");
+    auto const quit = run({});
+    EXPECT_EQ(quit.status, 0) << quit.out << quit.err;
+    EXPECT_TRUE(quit.out.ends_with("> device\ndevice phone568-8 (iPhone, 320x568 points, system 8.0)\n> quit\n")) << quit.out;
 }
 
 // The start advert from the console's `startup`: an earlier run's stores the banners and the
@@ -546,6 +567,22 @@ public:
         m_ended = true;
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
+    // The signal that ended the program (0 when it exited).
+    int endingSignal()
+    {
+        int raw = 0;
+        waitpid(m_child, &raw, 0);
+        m_ended = true;
+        return WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+    }
+    void signal(int number) { kill(m_child, number); }
+    // Whether the terminal is in its own line mode, echoing what is typed (as a shell leaves it
+    // for the program it starts).
+    bool inLineMode() const
+    {
+        termios modes {};
+        return tcgetattr(m_fd, &modes) == 0 && (modes.c_lflag & ICANON) && (modes.c_lflag & ECHO);
+    }
     std::string const& seen() const { return m_seen; }
 
 private:
@@ -634,8 +671,10 @@ TEST_F(ProgramTest, ALongLineTypedAtTheTerminalIsTakenWhole)
 }
 
 // With its output in a file (mirelle > out.txt), the program still reads the terminal: the
-// prompt and the typing show there, Ctrl-C drops the line typed, a command runs, and Ctrl-D
-// ends the program; the file holds each command as a script's run shows it, and what it said.
+// prompt and the typing show there, Ctrl-C drops the line typed, a command runs, Ctrl-C ends a
+// wait for a text (the terminal shows it, and the prompt comes on the next line; what was typed
+// ahead is dropped), and Ctrl-D ends the program; the file holds each command as a script's run
+// shows it, and what it said: the wait was interrupted, not run out.
 TEST_F(ProgramTest, WithItsOutputInAFileTheTerminalStillDrivesIt)
 {
     auto const output = m_folder / "out.txt";
@@ -643,17 +682,110 @@ TEST_F(ProgramTest, WithItsOutputInAFileTheTerminalStillDrivesIt)
     ASSERT_TRUE(terminal.started());
     ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
     terminal.type("tap nothing-at-all\x03");
-    ASSERT_TRUE(terminal.expect("^C")) << terminal.seen();
-    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    ASSERT_TRUE(terminal.expect("^C\r\nmirelle> ")) << terminal.seen();
     terminal.type("dev\t\r");
     ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    terminal.type("until 没有这种字 60\r");
+    ASSERT_TRUE(terminal.expect("until 没有这种字 60\r\n")) << terminal.seen();
+    terminal.type("tap typed-ahead\r\x03");
+    ASSERT_TRUE(terminal.expect("^C\r\nmirelle> ", 30)) << terminal.seen();
     terminal.type("\x04");
     EXPECT_EQ(terminal.exitStatus(), 0) << terminal.seen();
     auto const written = readFile(output);
     EXPECT_EQ(written.rfind("mirelle 0", 0), 0u) << written;
     EXPECT_NE(written.find("\n> device\ndevice phone568-8 ("), std::string::npos) << written;
-    EXPECT_EQ(written.find("nothing-at-all"), std::string::npos) << "the dropped line ran: " << written;
+    EXPECT_TRUE(written.ends_with("\n> until 没有这种字 60\n! interrupted\n")) << written;
+    for (auto const* dropped : { "nothing-at-all", "typed-ahead" })
+        EXPECT_EQ(written.find(dropped), std::string::npos) << "the dropped line ran: " << written;
     EXPECT_EQ(terminal.seen().find("device phone568-8 ("), std::string::npos) << "the output went to the terminal: " << terminal.seen();
+}
+
+// The console keeps the terminal out of its line mode while it runs; a crash or a kill gives it
+// back as the program found it, with or without the crash report's handlers.
+TEST_F(ProgramTest, ACrashOrAKillGivesTheTerminalBack)
+{
+    struct Case {
+        char const* name;
+        char const* keys;
+        int signal;
+    };
+    for (auto const& c : std::initializer_list<Case> {
+             { "crash", "crash\r", SIGABRT },
+             { "crash-report", "crashhandler\rcrash\r", SIGABRT },
+             { "kill", "", SIGTERM },
+         }) {
+        SCOPED_TRACE(c.name);
+        Terminal terminal(m_folder / (std::string("home-") + c.name));
+        ASSERT_TRUE(terminal.started());
+        ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+        EXPECT_FALSE(terminal.inLineMode());
+        if (*c.keys)
+            terminal.type(c.keys);
+        else
+            terminal.signal(c.signal);
+        EXPECT_EQ(terminal.endingSignal(), c.signal) << terminal.seen();
+        EXPECT_TRUE(terminal.inLineMode());
+    }
+}
+
+// A line typed or pasted while a command runs is taken whole at the next prompt, however long
+// (the terminal's own line mode keeps 4,095 bytes of a line and drops the rest and its Enter),
+// and the lines typed ahead run in turn: a 6,000-byte line, a 5,400-byte Chinese one, a command.
+TEST_F(ProgramTest, LinesTypedWhileACommandRunsAreTakenWholeAtTheNextPrompt)
+{
+    Terminal terminal(m_folder / "home");
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    std::string address;
+    for (int i = 0; i < 200; ++i)
+        address += "北京市朝阳区建国路";
+    std::string const name(6000, 'x');
+    terminal.type("wait 2\r");
+    ASSERT_TRUE(terminal.expect("wait 2\r\n")) << terminal.seen();
+    terminal.type("tap " + name + "\rtap " + address + "\rdevice\r");
+    auto const tail = [&] { return terminal.seen().substr(terminal.seen().size() > 600 ? terminal.seen().size() - 600 : 0); };
+    for (auto const& said : { "pictured \"" + name + "\"\r\n", "pictured \"" + address + "\"\r\n", std::string("device phone568-8 (") })
+        ASSERT_TRUE(terminal.expect(said)) << tail();
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << tail();
+    terminal.type("quit\r");
+    EXPECT_EQ(terminal.exitStatus(), 0) << tail();
+}
+
+// An Esc or a Ctrl-V at the prompt waits for the key after it while the phone runs on: a
+// reminder fires meanwhile, its line goes on a line of its own below the text typed, and the
+// prompt and that text come again below it. The next key then completes the Esc (Esc b: a word
+// back) or is taken as it is after the Ctrl-V (a Tab, not a completion).
+TEST_F(ProgramTest, EscAndCtrlVAtThePromptLetThePhoneRunOn)
+{
+    struct Case {
+        char const* name;
+        char const* pending;
+        char const* then;
+        char const* says;
+    };
+    for (auto const& c : std::initializer_list<Case> {
+             { "esc", "\x1b", "bX\r", "! unknown command \"Xdev\"" },
+             { "ctrl-v", "\x16", "\t\r", "! unknown command \"dev\"" },
+         }) {
+        SCOPED_TRACE(c.name);
+        Terminal terminal(m_folder / (std::string("home-") + c.name));
+        ASSERT_TRUE(terminal.started());
+        ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+        // Five minutes before the sale, four seconds from now, the phone hands the app the reminder.
+        terminal.type("date 2026-03-01 19:54:56\r");
+        ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+        terminal.type("remind 880112 2026-03-01 20:00:00\r");
+        ASSERT_TRUE(terminal.expect("the phone will remind of deal 880112 at 2026-03-01 19:55:00")) << terminal.seen();
+        ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+        terminal.type(std::string("dev") + c.pending);
+        ASSERT_TRUE(terminal.expect("dev\r\nthe phone hands the app in front its notification: 您设置的1个在20点开卖的宝贝，将在5分钟后开卖！\r\nmirelle> dev", 30))
+            << terminal.seen();
+        terminal.type(c.then);
+        ASSERT_TRUE(terminal.expect(c.says)) << terminal.seen();
+        ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+        terminal.type("quit\r");
+        EXPECT_EQ(terminal.exitStatus(), 0) << terminal.seen();
+    }
 }
 
 } // namespace

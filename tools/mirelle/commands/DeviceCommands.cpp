@@ -173,8 +173,8 @@ void sayDeliveries(Console& console)
 void addDeviceCommands(Console& console)
 {
     sayDeliveries(console);
-    console.addCommand({ "pagepush", "pagepush {JSON}",
-        "a push with a page code (\"p\") for the older push manager: to the app in front, or a notice on the home screen", pagePush });
+    console.addCommand(Console::takingTextAsTyped({ "pagepush", "pagepush {JSON}",
+        "a push with a page code (\"p\") for the older push manager: to the app in front, or a notice on the home screen", pagePush }));
     console.addCommand({ "remind", "remind ID DATE TIME", "ask for a reminder before a deal's sale starts", remind });
     console.addCommand({ "notifications", "notifications", "the reminders the phone has scheduled (one leaves the list as it fires)", notifications });
     console.addCommand({ "notice", "notice [N]", "tap a notice of the home screen while the app is in the background (the first, or the Nth screen lists): the app comes back with it",

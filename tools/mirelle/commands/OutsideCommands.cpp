@@ -222,7 +222,7 @@ void addOutsideCommands(Console& console)
         sdk::Wechat::sentPayments().size(), sdk::QqApi::sent().size(), sdk::Alipay::shared().payments().size() });
     console.addAfterCommand([told](std::ostream& out) { sayHandOvers(*told, out); });
     console.addCommand({ "open", "open URL [SOURCE-APP]", "another app opens this one with a URL (the app comes to the front with it)", openUrl });
-    console.addCommand({ "push", "push {JSON}", "a remote notification: to the app in front, or a notice on the home screen", push });
+    console.addCommand(Console::takingTextAsTyped({ "push", "push {JSON}", "a remote notification: to the app in front, or a notice on the home screen", push }));
 }
 
 } // namespace mirelle

@@ -61,7 +61,12 @@ void addStartupCommands(Console& console)
         "install the crash report's signal handlers for the rest of the run (then a crash leaves a report the next start offers)",
         installCrashHandlers });
     console.addCommand({ "crash", "crash", "end the app as a crash does (after crashhandler, the next start offers a report)",
-        [](Console&, Console::Line const&) -> bool { std::abort(); } });
+        [](Console&, Console::Line const&) -> bool {
+            // The terminal is left as the console found it, as the crash report's handler
+            // doesn't know it.
+            Console::restoreTerminal();
+            std::abort();
+        } });
 }
 
 } // namespace mirelle

@@ -30,7 +30,7 @@ bool reloadConfiguration(app::VelmoStartManage& loader)
 
 void addSwitchCommands(Console& console, standin::Standin* servers)
 {
-    console.addCommand({ "switch", "switch [KEY [CONTENT]]",
+    console.addCommand(Console::takingTextAsTyped({ "switch", "switch [KEY [CONTENT]]",
         "list the stand-in's configuration switches, or set one (\"\" for off) and reload the app's configuration",
         // One loader serves every switch and lives as long as the console, so the first-order
         // check that its reply starts (with the loader's own checker) goes on after the command.
@@ -67,7 +67,7 @@ void addSwitchCommands(Console& console, standin::Standin* servers)
                 return c.fail("switched " + key + ", but the app's configuration did not reload (in 5 s)");
             c.out() << "switched " << key << " = \"" << content << "\"; the app has the new configuration\n";
             return true;
-        } });
+        } }));
 }
 
 } // namespace mirelle

@@ -83,7 +83,7 @@ bool runPageScript(Console& console, Console::Line const& line)
 void addWebCommands(Console& console)
 {
     console.addCommand(Console::touching({ "web", "web URL [TITLE]", "open a web page in the interaction page (its toasts, dialogs and title show on the screen)", openWebPage }));
-    console.addCommand({ "script", "script TEXT", "run a script in the web page on the screen, as its buttons do (e.g. script buy())", runPageScript });
+    console.addCommand(Console::takingTextAsTyped({ "script", "script TEXT", "run a script in the web page on the screen, as its buttons do (e.g. script buy())", runPageScript }));
 }
 
 } // namespace mirelle
