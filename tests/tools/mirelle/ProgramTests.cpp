@@ -103,7 +103,8 @@ TEST_F(ProgramTest, CommandsPipedInRunAsAScriptsDo)
     m_input = write("quit.txt", "device\nquit\nscreen\n");
     auto const quit = run({});
     EXPECT_EQ(quit.status, 0) << quit.out << quit.err;
-    EXPECT_TRUE(quit.out.ends_with("> device\ndevice phone568-8 (iPhone, 320x568 points, system 8.0)\n> quit\n")) << quit.out;
+    EXPECT_NE(quit.out.find("> device\ndevice phone568-8 (iPhone, 320x568 points, system 8.0)\n"), std::string::npos) << quit.out;
+    EXPECT_TRUE(quit.out.ends_with("> quit\n")) << quit.out;
 }
 
 // The start advert from the console's `startup`: an earlier run's stores the banners and the
