@@ -540,9 +540,10 @@ TEST_F(KeptRecordsTest, APayPageNamingAnAddressDeletedMeanwhileIsRefused)
     EXPECT_EQ(api["ret"].toText(), "1004");
     EXPECT_EQ(api["msg"].toText(), "收货地址不存在");
 
-    auto const link = refused.find("href=\"");
+    auto const link = refused.find("id=\"back\" href=\"");
     ASSERT_NE(link, std::string::npos) << refused;
-    auto const back = base::replaceAll(refused.substr(link + 6, refused.find('"', link + 6) - link - 6), "&amp;", "&");
+    auto const from = link + 16;
+    auto const back = base::replaceAll(refused.substr(from, refused.find('"', from) - from), "&amp;", "&");
     EXPECT_EQ(back.find("address_id"), std::string::npos) << back;
     auto const page = ask("GET", "buyApi", back.substr(back.find("/h5/order/")), {}, cookie)["_text"].toText();
     EXPECT_NE(page.find("收货人：王小红 13800138000"), std::string::npos) << page;
@@ -572,7 +573,7 @@ TEST_F(KeptRecordsTest, FormsUpToTheLargestBodyAreTakenAndLargerOnesGetTheRoutes
     auto exactly = post("passport", "/m/sessions", form + std::string(Standin::largestBody - form.size(), '1'), &client);
     EXPECT_EQ(exactly["_text"].toText(), R"({"message":"手机号或密码错误"})");
     auto past = post("passport", "/m/sessions", form + std::string(Standin::largestBody - form.size() + 1, '1'), &client);
-    EXPECT_EQ(past["_http"].toInt(), 400);
+    EXPECT_EQ(past["_http"].toInt(), 401);
     EXPECT_EQ(past["_text"].toText(), R"({"message":"提交的内容过长"})");
     EXPECT_EQ(post("passport", "/m/sessions", form + "1", &client)["_text"].toText(), R"({"message":"手机号或密码错误"})");
 

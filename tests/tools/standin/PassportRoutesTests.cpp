@@ -176,7 +176,8 @@ TEST_F(PassportStandinTest, AWrongPasswordIsRefusedWithTheServersMessage)
 
 // An account of any length typed on the sign-in page gets the passport's own answer, which the
 // page shows: a wrong one past the few kilobytes a bare library takes, and past the largest body
-// the servers take, the refusal with its message (HTTP 400), never a failure to reach them.
+// the servers take, the sign-in's refusal with its message (HTTP 401, as a wrong password's),
+// never a failure to reach them.
 TEST_F(PassportStandinTest, AnAccountOfAnyLengthGetsThePassportsOwnAnswer)
 {
     std::string chinese;
@@ -189,7 +190,7 @@ TEST_F(PassportStandinTest, AnAccountOfAnyLengthGetsThePassportsOwnAnswer)
     };
     // 1,000 Chinese characters make a form of 9 KB.
     for (auto const& [account, status, message] : { Case { chinese, 401, "手机号或密码错误" }, Case { std::string(9000, '1'), 401, "手机号或密码错误" },
-             Case { std::string(standin::Standin::largestBody + 1, '1'), 400, standin::Standin::bodyTooLargeMessage } }) {
+             Case { std::string(standin::Standin::largestBody + 1, '1'), 401, standin::Standin::bodyTooLargeMessage } }) {
         listener->refused.reset();
         api->login({ { "phone", account }, { "password", "hongbao88" } });
         serveUntil([&] { return listener->signedIn || listener->refused; });

@@ -547,9 +547,11 @@ void addPassportRoutes(Server& server, Context& context)
             handler(context, request, response);
         };
     };
-    // Refusals come as each endpoint sends them: most with HTTP 400 and the message to show.
+    // Refusals come as each endpoint sends them: most with HTTP 400 and the message to show, a
+    // sign-in's with 401.
     server.refusing([](httplib::Request const&, httplib::Response& response, std::string const& text) { message(response, 400, text.c_str()); });
-    server.Post("/m/sessions", route(sessions));
+    server.Post("/m/sessions", route(sessions),
+        [](httplib::Request const&, httplib::Response& response, std::string const& text) { message(response, 401, text.c_str()); });
     server.Post("/m/phone_confirmations", route(phoneConfirmations));
     server.Post("/m/users", route(signUp));
     server.Post("/m/passwords", route(passwords));

@@ -589,7 +589,7 @@ void addPaymentRoutes(Server& server, Context& context)
         // rather than swapped for another the person never chose.
         auto const refused = [&](char const* why) {
             auto const back = base::escapeMarkup(pageLink(context, "confirm.html", order, {}, false));
-            response.set_content(page(why, "<p id=\"status\">" + std::string(why) + "</p><p><a href=\"" + back + "\">返回确认订单</a></p>"), kPaymentHtml);
+            response.set_content(page(why, "<p id=\"status\">" + std::string(why) + "</p><p><a id=\"back\" href=\"" + back + "\">返回确认订单</a></p>"), kPaymentHtml);
         };
         auto receiver = order.addressId.empty() ? receiverOfUser(context, buyer) : addressOfUser(context, buyer, order.addressId);
         if (!receiver)
