@@ -30,13 +30,13 @@ public:
         Refusal refusal;
     };
 
-    // A route refuses as its own `refusal` says, else as the group's (refusing()).
-    RouteTable& Get(std::string pattern, Handler handler, Refusal refusal = {}) { return add("GET", std::move(pattern), std::move(handler), std::move(refusal)); }
-    RouteTable& Post(std::string pattern, Handler handler, Refusal refusal = {}) { return add("POST", std::move(pattern), std::move(handler), std::move(refusal)); }
-    RouteTable& Put(std::string pattern, Handler handler, Refusal refusal = {}) { return add("PUT", std::move(pattern), std::move(handler), std::move(refusal)); }
-    RouteTable& Delete(std::string pattern, Handler handler, Refusal refusal = {}) { return add("DELETE", std::move(pattern), std::move(handler), std::move(refusal)); }
+    RouteTable& Get(std::string pattern, Handler handler) { return add("GET", std::move(pattern), std::move(handler)); }
+    RouteTable& Post(std::string pattern, Handler handler) { return add("POST", std::move(pattern), std::move(handler)); }
+    RouteTable& Put(std::string pattern, Handler handler) { return add("PUT", std::move(pattern), std::move(handler)); }
+    RouteTable& Delete(std::string pattern, Handler handler) { return add("DELETE", std::move(pattern), std::move(handler)); }
 
-    // How the group's routes added from here on refuse, unless a route gives its own.
+    // How the routes added from here on refuse (a group's API sets its shape before its routes,
+    // and again before a route whose shape differs).
     RouteTable& refusing(Refusal refusal)
     {
         m_refusal = std::move(refusal);
@@ -46,9 +46,9 @@ public:
     std::vector<Route> const& routes() const { return m_routes; }
 
 private:
-    RouteTable& add(std::string method, std::string pattern, Handler handler, Refusal refusal)
+    RouteTable& add(std::string method, std::string pattern, Handler handler)
     {
-        m_routes.push_back({ std::move(method), std::move(pattern), std::move(handler), refusal ? std::move(refusal) : m_refusal });
+        m_routes.push_back({ std::move(method), std::move(pattern), std::move(handler), m_refusal });
         return *this;
     }
 

@@ -36,28 +36,26 @@ base::Value const& centreData(Context& context)
 
 void addFeedback(Server& server)
 {
-    // A refusal says so in "msg", the content's own with status 2.
-    auto const refused = [](httplib::Request const&, httplib::Response& response, std::string const& message) {
+    // A refusal says so in "msg", as a content the service won't take does (status 2).
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const& message) {
         replyJson(response, base::Dictionary { { "status", 2 }, { "msg", message } });
-    };
-    server.Post(
-        "/user/feedback", [](httplib::Request const& request, httplib::Response& response) {
-            auto const content = parameter(request, "content");
-            auto const contact = parameter(request, "contact");
-            auto const expected = base::md5Hex(feedbackSalt() + parameter(request, "platform") + parameter(request, "product")
-                + parameter(request, "version") + contact + content + parameter(request, "extinfo"));
-            if (feedbackSalt().empty() || parameter(request, "key") != expected) {
-                replyJson(response, base::Dictionary { { "status", 1 }, { "msg", "校验失败" } });
-                return;
-            }
-            if (base::trim(content).empty() || base::trim(contact).empty() || base::utf16Length(content) > longestSuggestion) {
-                replyJson(response, base::Dictionary { { "status", 2 }, { "msg", "内容不符合要求" } });
-                return;
-            }
-            std::fprintf(stderr, "stand-in feedback from %s: %s\n", contact.c_str(), content.c_str());
-            replyJson(response, base::Dictionary { { "status", 0 }, { "msg", "感谢您的反馈" } });
-        },
-        refused);
+    });
+    server.Post("/user/feedback", [](httplib::Request const& request, httplib::Response& response) {
+        auto const content = parameter(request, "content");
+        auto const contact = parameter(request, "contact");
+        auto const expected = base::md5Hex(feedbackSalt() + parameter(request, "platform") + parameter(request, "product")
+            + parameter(request, "version") + contact + content + parameter(request, "extinfo"));
+        if (feedbackSalt().empty() || parameter(request, "key") != expected) {
+            replyJson(response, base::Dictionary { { "status", 1 }, { "msg", "校验失败" } });
+            return;
+        }
+        if (base::trim(content).empty() || base::trim(contact).empty() || base::utf16Length(content) > longestSuggestion) {
+            replyJson(response, base::Dictionary { { "status", 2 }, { "msg", "内容不符合要求" } });
+            return;
+        }
+        std::fprintf(stderr, "stand-in feedback from %s: %s\n", contact.c_str(), content.c_str());
+        replyJson(response, base::Dictionary { { "status", 0 }, { "msg", "感谢您的反馈" } });
+    });
 }
 
 } // namespace
@@ -108,10 +106,12 @@ void addPointsRoutes(Server& server, Context& context)
         auto const& data = centreData(context);
         replyJson(response, base::Dictionary { { "score", data["score"] }, { "has_next", 0 }, { "score_histories", data["scoreHistories"] } });
     });
-    server.Post(
-        "/mobile_api/iphone/feedback", [](httplib::Request const& request, httplib::Response& response) {
+    // The older feedback answers a status alone.
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const&) { replyJson(response, base::Dictionary { { "status", 2 } }); });
+    server.Post("/mobile_api/iphone/feedback", [](httplib::Request const& request, httplib::Response& response) {
         bool const complete = !parameter(request, "feedback[content]").empty();
-        replyJson(response, base::Dictionary { { "status", complete ? 0 : 2 } }); }, [](httplib::Request const&, httplib::Response& response, std::string const&) { replyJson(response, base::Dictionary { { "status", 2 } }); });
+        replyJson(response, base::Dictionary { { "status", complete ? 0 : 2 } });
+    });
 }
 
 void addOrderPageRoutes(Server& server, Context& context)

@@ -117,28 +117,26 @@ void addNetwork(Server& server, Context& context, Network const& network)
     if (tokenFlow)
         return;
     bool const formReply = withOpenid;
-    auto const refused = [](httplib::Request const&, httplib::Response& response, std::string const& message) {
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const& message) {
         replyJson(response, base::Dictionary { { "error", "invalid_request" }, { "error_code", 21323 }, { "error_description", message } }, 400);
-    };
-    server.Post(
-        std::string("(.*)") + network.token, [&context, network, formReply](httplib::Request const& request, httplib::Response& response) {
-            auto const secret = appSecret(network.secretSetting);
-            bool const valid = parameter(request, "grant_type") == "authorization_code" && parameter(request, "code").starts_with(codePrefix)
-                && validRequest(request, network) && !secret.empty() && parameter(request, "client_secret") == secret;
-            if (!valid) {
-                replyJson(response, base::Dictionary { { "error", "invalid_grant" }, { "error_code", 21325 }, { "error_description", "授权码无效" } }, 400);
-                return;
-            }
-            auto token = "2.00" + randomHex(context, 2);
-            if (formReply) {
-                response.set_content("access_token=" + token + "&expires_in=" + std::to_string(tokenLifetime) + "&refresh_token=" + randomHex(context, 2)
-                        + "&name=hongbao_fan",
-                    "text/plain; charset=utf-8");
-                return;
-            }
-            replyJson(response, base::Dictionary { { "access_token", token }, { "expires_in", tokenLifetime }, { "remind_in", "157679999" }, { "uid", "5820391745" } });
-        },
-        refused);
+    });
+    server.Post(std::string("(.*)") + network.token, [&context, network, formReply](httplib::Request const& request, httplib::Response& response) {
+        auto const secret = appSecret(network.secretSetting);
+        bool const valid = parameter(request, "grant_type") == "authorization_code" && parameter(request, "code").starts_with(codePrefix)
+            && validRequest(request, network) && !secret.empty() && parameter(request, "client_secret") == secret;
+        if (!valid) {
+            replyJson(response, base::Dictionary { { "error", "invalid_grant" }, { "error_code", 21325 }, { "error_description", "授权码无效" } }, 400);
+            return;
+        }
+        auto token = "2.00" + randomHex(context, 2);
+        if (formReply) {
+            response.set_content("access_token=" + token + "&expires_in=" + std::to_string(tokenLifetime) + "&refresh_token=" + randomHex(context, 2)
+                    + "&name=hongbao_fan",
+                "text/plain; charset=utf-8");
+            return;
+        }
+        replyJson(response, base::Dictionary { { "access_token", token }, { "expires_in", tokenLifetime }, { "remind_in", "157679999" }, { "uid", "5820391745" } });
+    });
 }
 
 } // namespace

@@ -547,27 +547,32 @@ void addPassportRoutes(Server& server, Context& context)
             handler(context, request, response);
         };
     };
-    // Refusals come as each endpoint sends them: most with HTTP 400 and the message to show, a
-    // sign-in's with 401.
-    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const& text) { message(response, 400, text.c_str()); });
-    server.Post("/m/sessions", route(sessions),
-        [](httplib::Request const&, httplib::Response& response, std::string const& text) { message(response, 401, text.c_str()); });
+    // Each endpoint refuses as it refuses otherwise: a sign-in with 401 and the message to show
+    // (as a wrong password), most others with 400 and the message.
+    auto const refusedWith = [](int status) {
+        return [status](httplib::Request const&, httplib::Response& response, std::string const& text) { message(response, status, text.c_str()); };
+    };
+    server.refusing(refusedWith(401));
+    server.Post("/m/sessions", route(sessions));
+    server.refusing(refusedWith(400));
     server.Post("/m/phone_confirmations", route(phoneConfirmations));
     server.Post("/m/users", route(signUp));
     server.Post("/m/passwords", route(passwords));
-    server.Post("/m/users/bind_phone_number", route(bindPhone), [](httplib::Request const&, httplib::Response& response, std::string const& text) {
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const& text) {
         replyJson(response, base::Dictionary { { "status", 2 }, { "message", text } });
     });
-    auto const invalid = [](httplib::Request const&, httplib::Response& response, std::string const&) {
+    server.Post("/m/users/bind_phone_number", route(bindPhone));
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const&) {
         replyJson(response, base::Dictionary { { "status", 400 }, { "valid", false } }, 400);
-    };
-    server.Post("/m/phone_confirmations/validate", route(validate), invalid);
-    server.Post("/phone_confirmations/validate", route(validate), invalid);
-    server.Post(
-        "/users/password.json", [&context](httplib::Request const& request, httplib::Response& response) {
+    });
+    server.Post("/m/phone_confirmations/validate", route(validate));
+    server.Post("/phone_confirmations/validate", route(validate));
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const&) { replyJson(response, base::Dictionary { { "status", 400 } }); });
+    server.Post("/users/password.json", [&context](httplib::Request const& request, httplib::Response& response) {
         // The number comes as "username", the code as "phone_confirmation".
         bool valid = !codeRefusal(context, parameter(request, "username"), parameter(request, "phone_confirmation"));
-        replyJson(response, base::Dictionary { { "status", valid ? 201 : 400 } }); }, [](httplib::Request const&, httplib::Response& response, std::string const&) { replyJson(response, base::Dictionary { { "status", 400 } }); });
+        replyJson(response, base::Dictionary { { "status", valid ? 201 : 400 } });
+    });
 }
 
 } // namespace standin

@@ -444,7 +444,10 @@ void addPaymentRoutes(Server& server, Context& context)
         };
     };
 
-    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const& message) { replyJson(response, reply("413", message)); });
+    // A refusal of the orders API: its "ret" and "msg", as the pay record's and the notice's
+    // own below.
+    auto const refusedOrder = [](httplib::Request const&, httplib::Response& response, std::string const& message) { replyJson(response, reply("413", message)); };
+    server.refusing(refusedOrder);
 
     // The server is the authority on money: for an order to one of the user's addresses it works
     // out the postage (by the address's province) and the totals itself, and refuses an order
@@ -487,15 +490,16 @@ void addPaymentRoutes(Server& server, Context& context)
             return reply("0", "成功", order["orderId"]);
         }));
     });
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const& message) {
+        replyJson(response, base::Dictionary { { "successful", false }, { "error_code", "413" }, { "error_msg", message } });
+    });
     server.Post("/orders/credits/pay", signedIn([&context](CreditOrderBook& state, std::string const& user, httplib::Request const& request) {
         auto* order = findOrder(state, parameter(request, "order_id"), user);
         if (!order)
             return base::Value(base::Dictionary { { "successful", false }, { "error_code", "404" }, { "error_msg", "订单不存在" } });
         return payRecord(context, *order, parameter(request, "pay_channel") == "weixin");
-    }),
-        [](httplib::Request const&, httplib::Response& response, std::string const& message) {
-            replyJson(response, base::Dictionary { { "successful", false }, { "error_code", "413" }, { "error_msg", message } });
-        });
+    }));
+    server.refusing(refusedOrder);
     server.Get("/orders/credits/detail", signedIn([&context](CreditOrderBook& state, std::string const& user, httplib::Request const& request) {
         auto* order = findOrder(state, parameter(request, "order_id"), user);
         return reply("0", "成功", order ? publicCreditOrder(context, *order) : base::Value::emptyDictionary());
@@ -542,8 +546,8 @@ void addPaymentRoutes(Server& server, Context& context)
         return reply("0", "成功");
     }));
     // The payment network's notice: Alipay names the order ("out_trade_no"), WeChat its prepay id.
-    server.Post(
-        "/orders/credits/notify", [withOrders](httplib::Request const& request, httplib::Response& response) {
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const&) { response.set_content("fail", "text/plain; charset=utf-8"); });
+    server.Post("/orders/credits/notify", [withOrders](httplib::Request const& request, httplib::Response& response) {
         bool const paid = withOrders([&](CreditOrderBook& state) {
             if (parameter(request, "trade_status") != "TRADE_SUCCESS")
                 return false;
@@ -559,7 +563,8 @@ void addPaymentRoutes(Server& server, Context& context)
             }
             return false;
         });
-        response.set_content(paid ? "success" : "fail", "text/plain; charset=utf-8"); }, [](httplib::Request const&, httplib::Response& response, std::string const&) { response.set_content("fail", "text/plain; charset=utf-8"); });
+        response.set_content(paid ? "success" : "fail", "text/plain; charset=utf-8");
+    });
 
     server.Get("/h5/order/", [&context](httplib::Request const&, httplib::Response& response) {
         std::string body = "<h1>积分商城</h1><ul>";

@@ -229,8 +229,10 @@ void addRecordRoutes(Server& server, Context& context, std::string const& path, 
     });
     if (!writable)
         return;
-    server.Put(
-        one, [&context, records](httplib::Request const& request, httplib::Response& response) {
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const& message) {
+        replyJson(response, base::Dictionary { { "status", 0 }, { "msg", message } }, 400);
+    });
+    server.Put(one, [&context, records](httplib::Request const& request, httplib::Response& response) {
         auto user = scoreUserOf(request, response);
         if (!user)
             return;
@@ -257,7 +259,8 @@ void addRecordRoutes(Server& server, Context& context, std::string const& path, 
         });
         if (record.isNil())
             return replyJson(response, base::Value::emptyDictionary(), 404);
-        replyJson(response, record); }, [](httplib::Request const&, httplib::Response& response, std::string const& message) { replyJson(response, base::Dictionary { { "status", 0 }, { "msg", message } }, 400); });
+        replyJson(response, record);
+    });
 }
 
 } // namespace
