@@ -3,8 +3,10 @@
 #include "platform/base/Value.h"
 #include "tools/standin/ServerStore.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,6 +31,12 @@ public:
     // The records kept in that folder, a file per route group.
     ServerStore& store() { return m_store; }
     std::uint64_t seed() const { return m_seed; }
+
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+    // The servers' time, by which what lasts a while on them ends (an SMS code): the machine's,
+    // or a clock set before the servers serve (a test's, moved on as it likes).
+    std::chrono::system_clock::time_point now() const { return m_clock ? m_clock() : std::chrono::system_clock::now(); }
+    void setClock(Clock clock) { m_clock = std::move(clock); }
 
     // The JSON file data/<name>.json, read once; nil when it is missing or malformed (which is
     // reported on stderr once). A file with a "referenceDay" ("2014-05-20") is a sample of that
@@ -87,6 +95,7 @@ private:
     std::filesystem::path m_dataFolder;
     ServerStore m_store;
     std::uint64_t m_seed;
+    Clock m_clock;
 
     std::mutex m_dataMutex;
     // By name, then by the day the dates were moved to (one entry for a file without a reference

@@ -4,6 +4,7 @@
 #include "tools/standin/CheckoutPaths.h"
 #include "tools/standin/ConnectionThreads.h"
 #include "tools/standin/Context.h"
+#include "tools/standin/Replies.h"
 #include "tools/standin/ServerPlan.h"
 #include "tools/standin/certificates/Certificates.h"
 #include "tools/standin/routes/Routes.h"
@@ -248,23 +249,26 @@ int connectionSocket(httplib::Request const& request)
 // reaches few of them. Safe from the servers' threads.
 class MethodRoutes {
 public:
-    void add(std::string pattern, RouteTable::Handler handler)
+    // `refuse` answers instead of `handler` a request whose body the servers don't take.
+    void add(std::string pattern, RouteTable::Handler handler, RouteTable::Handler refuse)
     {
         auto route = std::make_unique<Route>();
         route->plain = pattern.find_first_of("\\^$.|?*+()[]{}") == std::string::npos;
         route->pattern = std::move(pattern);
         route->handler = std::move(handler);
+        route->refuse = std::move(refuse);
         m_routes.push_back(std::move(route));
     }
 
     // False when no route takes the path.
-    bool dispatch(httplib::Request const& request, httplib::Response& response) const
+    bool dispatch(httplib::Request const& request, httplib::Response& response, bool refused = false) const
     {
         for (auto const& route : m_routes) {
+            auto const& answer = refused ? route->refuse : route->handler;
             if (route->plain) {
                 if (request.path != route->pattern)
                     continue;
-                route->handler(request, response);
+                answer(request, response);
                 return true;
             }
             std::call_once(route->compiled, [&route] { route->regex.emplace(route->pattern); });
@@ -275,7 +279,7 @@ public:
             // point into the request's path, which outlives the call.
             httplib::Request matched = request;
             matched.matches = std::move(groups);
-            route->handler(matched, response);
+            answer(matched, response);
             return true;
         }
         return false;
@@ -286,6 +290,7 @@ private:
         std::string pattern;
         bool plain = false;
         RouteTable::Handler handler;
+        RouteTable::Handler refuse;
         std::once_flag compiled;
         std::optional<std::regex> regex;
     };
@@ -299,6 +304,56 @@ bool clientHungUp(int socket)
         return false;
     pollfd watched { socket, POLLRDHUP, 0 };
     return ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
+// Reads the body of a request the library hands over unread into `request`: whole, its form
+// fields among the request's parameters (after those of the query), the parts of a multipart
+// body among its files. False when the body is past Standin::largestBody (read to its end all the
+// same, so the connection stays in step and the client reads the reply) or can't be read;
+// `tooLarge` says which.
+bool readBody(httplib::Request& request, httplib::ContentReader const& reader, bool& tooLarge)
+{
+    std::size_t size = 0;
+    auto const fits = [&](std::size_t length) {
+        size += length;
+        tooLarge = tooLarge || size > Standin::largestBody;
+        return !tooLarge;
+    };
+    bool read = false;
+    if (request.is_multipart_form_data()) {
+        httplib::MultipartFormDataItems parts;
+        read = reader(
+            [&](httplib::MultipartFormData const& part) {
+                if (fits(part.name.size() + part.filename.size() + part.content_type.size()))
+                    parts.push_back(part);
+                return true;
+            },
+            [&](char const* data, std::size_t length) {
+                if (fits(length) && !parts.empty())
+                    parts.back().content.append(data, length);
+                return true;
+            });
+        if (read && !tooLarge) {
+            for (auto& part : parts)
+                request.files.emplace(part.name, std::move(part));
+        }
+    } else {
+        read = reader([&](char const* data, std::size_t length) {
+            if (fits(length))
+                request.body.append(data, length);
+            return true;
+        });
+        if (read && !tooLarge && request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded"))
+            httplib::detail::parse_query_text(request.body, request.params);
+    }
+    // A length past the largest is skipped by the library, which then reports a failed read.
+    if (!read && request.get_header_value<std::uint64_t>("Content-Length") > Standin::largestBody)
+        tooLarge = true;
+    if (tooLarge) {
+        request.body.clear();
+        request.files.clear();
+    }
+    return read && !tooLarge;
 }
 
 // Ends the connection a request came in on before any reply, as a server that died would: the
@@ -497,6 +552,7 @@ Standin::Standin(Options options)
     m_impl->options = std::move(options);
     m_impl->context = std::make_unique<Context>(m_impl->options.dataFolder, m_impl->options.seed);
     m_impl->context->setKeptFolder(m_impl->options.keptFolder);
+    m_impl->context->setClock(m_impl->options.clock);
     for (auto const& [key, content] : m_impl->options.switches)
         m_impl->context->setSwitch(key, content);
 }
@@ -701,9 +757,10 @@ void Standin::Impl::serve()
         auto routes = std::make_shared<std::map<std::string, MethodRoutes>>();
         for (std::size_t at = 0; at < plannedServer.groups.size(); ++at) {
             auto const& owner = plannedServer.owners[at];
-            for (auto const& route : tables[plannedServer.groups[at]].routes()) {
-                auto handler = [owner = options.verbose ? owner : nullptr, roles = plannedServer.groupRoles[at], switches = switches,
-                                   answer = route.handler](httplib::Request const& request, httplib::Response& response) {
+            // A route's answer, or its refusal, as the condition of the group's roles lets it.
+            auto guarded = [owner = options.verbose ? owner : nullptr, roles = plannedServer.groupRoles[at], switches = switches](
+                               RouteTable::Handler answer) {
+                return [owner, roles, switches, answer = std::move(answer)](httplib::Request const& request, httplib::Response& response) {
                     answeringRole = owner.get();
                     if (switches->unanswered(roles, request)) {
                         cutConnection(request);
@@ -712,22 +769,47 @@ void Standin::Impl::serve()
                     }
                     answer(request, response);
                 };
-                (*routes)[route.method].add(route.pattern, std::move(handler));
+            };
+            for (auto const& route : tables[plannedServer.groups[at]].routes()) {
+                RouteTable::Handler refuse = [refusal = route.refusal](httplib::Request const& request, httplib::Response& response) {
+                    if (refusal)
+                        return refusal(request, response, Standin::bodyTooLargeMessage);
+                    replyJson(response, base::Dictionary { { "status", 413 }, { "message", Standin::bodyTooLargeMessage } }, 413);
+                };
+                (*routes)[route.method].add(route.pattern, guarded(route.handler), guarded(std::move(refuse)));
             }
         }
+        // The library reads no body past the largest (it skips it); the routes of methods with
+        // a body read theirs themselves, so a form of any size up to the largest is taken (the
+        // library's own reading refuses a form past 8 KB), and one past it gets the route's own
+        // refusal rather than a bare 413.
+        server->set_payload_max_length(Standin::largestBody);
         for (auto const& [method, table] : *routes) {
             auto dispatch = [routes, method = method](httplib::Request const& request, httplib::Response& response) {
                 if (!routes->at(method).dispatch(request, response))
                     response.status = 404;
             };
+            auto dispatchWithBody = [routes, method = method](httplib::Request const& request, httplib::Response& response,
+                                        httplib::ContentReader const& reader) {
+                httplib::Request whole = request;
+                bool tooLarge = false;
+                if (!readBody(whole, reader, tooLarge) && !tooLarge) {
+                    response.status = 400;
+                    return;
+                }
+                // The library has set 413 on a body past its largest: the route's refusal says.
+                response.status = 200;
+                if (!routes->at(method).dispatch(whole, response, tooLarge))
+                    response.status = 404;
+            };
             if (method == "GET")
                 server->Get(".*", dispatch);
             else if (method == "POST")
-                server->Post(".*", dispatch);
+                server->Post(".*", dispatchWithBody);
             else if (method == "PUT")
-                server->Put(".*", dispatch);
+                server->Put(".*", dispatchWithBody);
             else if (method == "DELETE")
-                server->Delete(".*", dispatch);
+                server->Delete(".*", dispatchWithBody);
         }
 
         close(plannedServer.heldSocket);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -40,6 +42,8 @@ public:
         int maxThreadsPerServer = 32;
         // Print each request on stderr.
         bool verbose = false;
+        // The servers' time (Context::now): the machine's when empty.
+        std::function<std::chrono::system_clock::time_point()> clock;
         // Roles served by other servers, by role: their base URLs. They get no server here; the
         // replies that link to them use these URLs, and hostsFile() names them as given.
         std::map<std::string, std::string> elsewhere;
@@ -71,6 +75,12 @@ public:
     struct StartError : std::runtime_error {
         using std::runtime_error::runtime_error;
     };
+
+    // The largest request body the servers take, as a real API's servers take bodies up to a
+    // size: a larger one is refused by the route it is for, in its API's own error shape
+    // (RouteTable::Refusal), saying bodyTooLargeMessage.
+    static constexpr std::size_t largestBody = 1 << 20;
+    static constexpr char const* bodyTooLargeMessage = "提交的内容过长";
 
     explicit Standin(Options options);
     ~Standin();

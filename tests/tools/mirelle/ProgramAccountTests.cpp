@@ -87,12 +87,18 @@ TEST_F(ProgramTest, AlertsShowTheirButtonsInChinese)
     EXPECT_EQ(result.out.find("\"OK\""), std::string::npos) << result.out;
 }
 
-// A new user registers with the code the embedded stand-in passport prints, and is signed in.
+// A new user registers with the code the embedded stand-in passport prints, and is signed in; the
+// code typed before it was sent to the number is refused, and the page says so.
 TEST_F(ProgramTest, TheRegistrationScriptSignsUpANewUserWithTheLoggedCode)
 {
     auto result = runExample("register-session.txt", { "--fresh", "--verbose", "--seed", "1" });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
-    EXPECT_NE(result.err.find("stand-in SMS to 137****5678: 【米瑞乐】您的验证码是123456"), std::string::npos) << result.err;
+    auto const refused = result.err.find("[passport] POST /m/users -> 400");
+    auto const sent = result.err.find("stand-in SMS to 137****5678: 【米瑞乐】您的验证码是123456");
+    EXPECT_NE(sent, std::string::npos) << result.err;
+    EXPECT_LT(refused, sent) << result.err;
+    EXPECT_NE(result.out.find("  field #101 \"123456\" placeholder \"请输入验证码\"\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("  \"验证码错误\"\n"), std::string::npos) << result.out;
     auto const form = result.out.find("field #100 \"\" placeholder \"请输入手机号\"\n");
     EXPECT_NE(form, std::string::npos) << result.out;
     // The agreement shows its title in its own bar.

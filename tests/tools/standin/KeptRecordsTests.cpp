@@ -1,10 +1,13 @@
 #include "platform/base/Digest.h"
 #include "platform/base/FileManager.h"
 #include "platform/base/Json.h"
+#include "platform/base/Text.h"
 #include "tools/standin/Replies.h"
 #include "tools/standin/ServerStore.h"
 #include "tools/standin/Standin.h"
 
+#include <atomic>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -40,7 +43,7 @@ protected:
         m_folder = pattern;
         std::ofstream(m_folder / "hosts.json") << R"({"hosts": {"passport": "http://127.0.0.1:1", "envelope": "http://127.0.0.1:1",
             "userApi": "http://127.0.0.1:1", "buyApi": "http://127.0.0.1:1", "h5Order": "http://127.0.0.1:1/h5",
-            "static": "http://127.0.0.1:1/static"}})";
+            "static": "http://127.0.0.1:1/static", "api": "http://127.0.0.1:1"}})";
     }
     void TearDown() override
     {
@@ -57,6 +60,7 @@ protected:
         options.hostsTemplate = m_folder / "hosts.json";
         options.workFolder = m_folder / ("work" + std::to_string(++m_starts));
         options.keptFolder = kept();
+        options.clock = [this] { return std::chrono::system_clock::now() + std::chrono::seconds(m_clockAhead.load()); };
         servers = std::make_unique<Standin>(options);
         servers->start();
     }
@@ -83,6 +87,23 @@ protected:
         value.set("_text", reply->body);
         return value;
     }
+    // The reply to a POST of a form already encoded (`body`), on `client` when one is given.
+    base::Value post(char const* role, std::string const& path, std::string const& body, httplib::Client* client = nullptr)
+    {
+        auto const url = servers->url(role);
+        httplib::Client own(url.substr(0, url.find('/', url.find("//") + 2)));
+        own.set_read_timeout(60);
+        auto reply = (client ? *client : own).Post(rolePath(role, path), body, "application/x-www-form-urlencoded");
+        EXPECT_TRUE(reply) << path << ": " << httplib::to_string(reply.error());
+        if (!reply)
+            return {};
+        auto value = base::parseJson(reply->body).value_or(base::Value::emptyDictionary());
+        if (!value.isDictionary())
+            value = base::Value::emptyDictionary();
+        value.set("_http", reply->status);
+        value.set("_text", reply->body);
+        return value;
+    }
     // A path under a role's base path ("/h5" for the H5 order host).
     std::string rolePath(char const* role, std::string const& path)
     {
@@ -95,6 +116,22 @@ protected:
     {
         return ask("POST", "passport", "/m/sessions", { { "phone_number", phone }, { "password", password }, { "deviceId", device } });
     }
+    // The SMS code the passport sends to `phone` (for a new account, else for one it has).
+    std::string sendCode(std::string const& phone, bool registered = false)
+    {
+        auto sent = ask("POST", "passport", "/m/phone_confirmations", { { "phone_number", phone }, { "registered", registered ? "true" : "false" } });
+        EXPECT_EQ(sent["_http"].toInt(), 201) << sent["_text"].toText();
+        return "123456";
+    }
+    // A new account of `phone` (its code sent first) signed in on `device`: the passport's reply.
+    base::Value signUp(std::string const& phone, std::string const& device = "phone-a")
+    {
+        return ask("POST", "passport", "/m/users",
+            { { "phone_number", phone }, { "phone_confirmation", sendCode(phone) }, { "password", "xinmima88" }, { "password_confirmation", "xinmima88" },
+                { "deviceId", device } });
+    }
+    // The servers' clock moved on (from their next request).
+    void moveClock(std::chrono::seconds by) { m_clockAhead += by.count(); }
     // An envelope request of the device, signed as the app signs it.
     base::Value envelope(std::string const& path)
     {
@@ -108,6 +145,7 @@ protected:
 private:
     fs::path m_folder;
     int m_starts = 0;
+    std::atomic<long long> m_clockAhead = 0;
 };
 
 } // namespace
@@ -149,12 +187,11 @@ TEST(ServerStoreTest, KeepsRecordsPrivatelyAndSetsAsideWhatItCannotRead)
 TEST_F(KeptRecordsTest, AccountsAndNewPasswordsOutlastARestartAsHashesOnly)
 {
     restart();
-    auto made = ask("POST", "passport", "/m/users",
-        { { "phone_number", "13712345678" }, { "phone_confirmation", "123456" }, { "password", "xinmima88" },
-            { "password_confirmation", "xinmima88" }, { "deviceId", "phone-a" } });
+    auto made = signUp("13712345678");
     ASSERT_EQ(made["_http"].toInt(), 201) << made["_text"].toText();
     auto changed = ask("POST", "passport", "/m/passwords",
-        { { "phone_number", "13800138000" }, { "phone_confirmation", "123456" }, { "password", "hongbao99" }, { "password_confirmation", "hongbao99" } });
+        { { "phone_number", "13800138000" }, { "phone_confirmation", sendCode("13800138000", true) }, { "password", "hongbao99" },
+            { "password_confirmation", "hongbao99" } });
     ASSERT_EQ(changed["_http"].toInt(), 200) << changed["_text"].toText();
 
     restart();
@@ -166,12 +203,12 @@ TEST_F(KeptRecordsTest, AccountsAndNewPasswordsOutlastARestartAsHashesOnly)
     EXPECT_EQ(signIn("13800138000", "hongbao99")["_http"].toInt(), 200);
     EXPECT_EQ(signIn("13800138000", "hongbao88")["_http"].toInt(), 401);
     EXPECT_EQ(signIn("13912345678", "qiang2014")["_http"].toInt(), 200) << "an untouched sample account";
+    // The number's code is still good, but the number has its account now.
     auto taken = ask("POST", "passport", "/m/users",
         { { "phone_number", "13712345678" }, { "phone_confirmation", "123456" }, { "password", "xinmima88" }, { "password_confirmation", "xinmima88" } });
     EXPECT_EQ(taken["message"].toText(), "手机号对应的用户已存在，请直接登录");
     // Another new account takes the next number.
-    auto next = ask("POST", "passport", "/m/users",
-        { { "phone_number", "13712345679" }, { "phone_confirmation", "123456" }, { "password", "xinmima88" }, { "password_confirmation", "xinmima88" } });
+    auto next = signUp("13712345679");
     EXPECT_EQ(next["id"].toInt64(), made["id"].toInt64() + 1);
 
     auto const accounts = fileText(kept() / "passport-accounts.json");
@@ -272,9 +309,7 @@ TEST_F(KeptRecordsTest, MyOrdersListsTheOwnOrdersOfTheAccountSignedInOnTheDevice
     EXPECT_NE(mine.find(servers->url("static") + "/product-sheet_300x300.jpg"), std::string::npos) << mine;
     EXPECT_TRUE(newest < older && older < sample && sample != std::string::npos) << mine;
 
-    auto fresh = ask("POST", "passport", "/m/users",
-        { { "phone_number", "13712345678" }, { "phone_confirmation", "123456" }, { "password", "xinmima88" },
-            { "password_confirmation", "xinmima88" }, { "deviceId", "phone-b" } });
+    auto fresh = signUp("13712345678", "phone-b");
     auto const none = list(fresh["invite_code"].toText(), "phone-b");
     EXPECT_NE(none.find("您还没有订单"), std::string::npos) << none;
     EXPECT_EQ(none.find("CR"), std::string::npos) << none;
@@ -345,10 +380,7 @@ TEST_F(KeptRecordsTest, TheH5OrderPagesSellToTheSignedInBuyerAndAskOthersToSignI
     EXPECT_EQ(ask("GET", "buyApi", "/orders/credits/query", { { "user_id", "10002" }, { "access_token", li } })["data"].count(), 0u);
 
     // A buyer with no address is asked for one, and the pay page makes no order.
-    auto fresh = ask("POST", "passport", "/m/users",
-        { { "phone_number", "13712345678" }, { "phone_confirmation", "123456" }, { "password", "xinmima88" },
-            { "password_confirmation", "xinmima88" }, { "deviceId", "phone-c" } })["access_token"]
-                     .toText();
+    auto fresh = signUp("13712345678", "phone-c")["access_token"].toText();
     auto const before = orders();
     EXPECT_NE(page("confirm.html", {}, fresh).find("请先添加收货地址"), std::string::npos);
     EXPECT_NE(page("pay.html", { { "channel", "alipay" } }, fresh).find("<title>请先添加收货地址</title>"), std::string::npos);
@@ -426,4 +458,146 @@ TEST_F(KeptRecordsTest, OrdersAreNumberedAndTimedInTheMachinesTimeZone)
     else
         ::unsetenv("TZ");
     ::tzset();
+}
+
+// An SMS code is the number's it was sent to: a number no code was sent to is refused by every
+// check that takes one. It holds for the ten minutes its SMS promises, across a restart of the
+// servers, and not a second longer; a new code starts its time again.
+TEST_F(KeptRecordsTest, AnSmsCodeHoldsOnlyForItsNumberForTenMinutesAcrossARestart)
+{
+    restart();
+    sendCode("13712345678");
+    httplib::Params const code { { "phone_confirmation", "123456" } };
+    auto with = [&](httplib::Params params) {
+        params.insert(code.begin(), code.end());
+        return params;
+    };
+    struct Check {
+        char const* path;
+        httplib::Params params;
+        char const* refusal;
+    };
+    // Each check asked about 13800138000, the one number of them that was sent no code.
+    Check const checks[] = {
+        { "/m/users", with({ { "phone_number", "13800138000" }, { "password", "xinmima88" }, { "password_confirmation", "xinmima88" } }),
+            R"({"message":"验证码错误"})" },
+        { "/m/passwords", with({ { "phone_number", "13800138000" }, { "password", "xinmima88" }, { "password_confirmation", "xinmima88" } }),
+            R"({"message":"验证码错误"})" },
+        { "/m/users/bind_phone_number", with({ { "phone_number", "13800138000" }, { "user_id", "10003" } }), R"({"status":1,"message":"验证码错误"})" },
+        { "/m/phone_confirmations/validate", { { "phone_number", "13800138000" }, { "captcha", "123456" } }, R"({"status":400,"valid":false})" },
+        { "/phone_confirmations/validate", { { "phone_number", "13800138000" }, { "captcha", "123456" } }, R"({"status":400,"valid":false})" },
+        { "/users/password.json", with({ { "username", "13800138000" } }), R"({"status":400})" },
+    };
+    for (auto const& check : checks)
+        EXPECT_EQ(ask("POST", "passport", check.path, check.params)["_text"].toText(), check.refusal) << check.path;
+    EXPECT_EQ(ask("POST", "passport", "/users/password.json", with({ { "username", "13712345678" } }))["status"].toInt(), 201);
+    EXPECT_EQ(ask("POST", "passport", "/m/phone_confirmations/validate", { { "phone_number", "13712345678" }, { "captcha", "123456" } })["valid"], base::Value(true));
+    EXPECT_TRUE(privateFile(kept() / "passport-codes.json"));
+
+    // The last second of its ten minutes, after a restart: the code makes the account.
+    moveClock(std::chrono::seconds(9 * 60 + 59));
+    restart();
+    auto made = ask("POST", "passport", "/m/users",
+        with({ { "phone_number", "13712345678" }, { "password", "xinmima88" }, { "password_confirmation", "xinmima88" } }));
+    EXPECT_EQ(made["_http"].toInt(), 201) << made["_text"].toText();
+
+    // Ten minutes on, another number's code has run out, restart or not; a new one holds again.
+    sendCode("13712345679");
+    moveClock(std::chrono::minutes(10));
+    httplib::Params const signUp = with({ { "phone_number", "13712345679" }, { "password", "xinmima88" }, { "password_confirmation", "xinmima88" } });
+    EXPECT_EQ(ask("POST", "passport", "/m/users", signUp)["message"].toText(), "验证码已过期，请重新获取");
+    restart();
+    EXPECT_EQ(ask("POST", "passport", "/m/users", signUp)["message"].toText(), "验证码已过期，请重新获取");
+    sendCode("13712345679");
+    EXPECT_EQ(ask("POST", "passport", "/m/users", signUp)["_http"].toInt(), 201);
+    // Codes past their time are not kept.
+    EXPECT_EQ(fileText(kept() / "passport-codes.json").find("13712345678"), std::string::npos) << fileText(kept() / "passport-codes.json");
+}
+
+// The H5 pay page orders to the address its page names; one the buyer deleted meanwhile is
+// refused, as the app's own create route refuses it, with no order made and no other address
+// taken in its place. Its link leads back to the order page, which shows the default receiver.
+TEST_F(KeptRecordsTest, APayPageNamingAnAddressDeletedMeanwhileIsRefused)
+{
+    restart();
+    auto const wang = signIn("13800138000", "hongbao88")["access_token"].toText();
+    httplib::Params const who { { "user_id", "10001" }, { "access_token", wang } };
+    auto deleted = who;
+    deleted.emplace("id", "20102");
+    ASSERT_EQ(ask("GET", "buyApi", "/address/delete", deleted)["ret"].toInt(), 0);
+    httplib::Headers const cookie { { "Cookie", "passport_session=" + wang } };
+
+    auto const before = fileText(kept() / "orders.json");
+    auto const refused = ask("GET", "buyApi", "/h5/order/pay.html",
+        { { "product_id", "P880106" }, { "sku_num", "P880106-B-73" }, { "count", "1" }, { "channel", "alipay" }, { "address_id", "20102" } }, cookie)["_text"]
+                             .toText();
+    EXPECT_NE(refused.find("<title>收货地址不存在</title>"), std::string::npos) << refused;
+    EXPECT_EQ(refused.find("订单号"), std::string::npos) << refused;
+    EXPECT_EQ(fileText(kept() / "orders.json"), before);
+    auto created = who;
+    created.insert({ { "product_id", "P77012" }, { "count", "1" }, { "address_id", "20102" }, { "amount", "1990" }, { "score", "100" } });
+    auto const api = ask("POST", "buyApi", "/orders/credits/create", created);
+    EXPECT_EQ(api["ret"].toText(), "1004");
+    EXPECT_EQ(api["msg"].toText(), "收货地址不存在");
+
+    auto const link = refused.find("id=\"back\" href=\"");
+    ASSERT_NE(link, std::string::npos) << refused;
+    auto const from = link + 16;
+    auto const back = base::replaceAll(refused.substr(from, refused.find('"', from) - from), "&amp;", "&");
+    EXPECT_EQ(back.find("address_id"), std::string::npos) << back;
+    auto const page = ask("GET", "buyApi", back.substr(back.find("/h5/order/")), {}, cookie)["_text"].toText();
+    EXPECT_NE(page.find("收货人：王小红 13800138000"), std::string::npos) << page;
+}
+
+// The servers take a form of any size up to the largest body (1 MB), as a real API takes it: a
+// 1,000-character account gets the passport's answer, a 9,000-character contact the feedback's.
+// One past the largest gets the refusal of the route it was for, in that API's own shape, and
+// the connection it came on still answers the next request.
+TEST_F(KeptRecordsTest, FormsUpToTheLargestBodyAreTakenAndLargerOnesGetTheRoutesOwnRefusal)
+{
+    restart();
+    EXPECT_EQ(signIn(std::string(1000, '1'), "hongbao88")["message"].toText(), "手机号或密码错误");
+    std::string const contact(9000, 'q');
+    std::string const content = "红包很好用";
+    auto const key = base::md5Hex(standin::appSecret("feedbackSalt") + "iphone" + "mirelle" + "1.1.0" + contact + content);
+    auto const feedback = ask("POST", "api", "/user/feedback",
+        { { "platform", "iphone" }, { "product", "mirelle" }, { "version", "1.1.0" }, { "contact", contact }, { "content", content }, { "key", key } });
+    EXPECT_EQ(feedback["status"].toInt(), 0) << feedback["_text"].toText();
+
+    // A sign-in form of exactly the largest body, and one byte more.
+    std::string const form = "password=x&phone_number=";
+    auto const passport = servers->url("passport");
+    httplib::Client client(passport);
+    client.set_keep_alive(true);
+    client.set_read_timeout(60);
+    auto exactly = post("passport", "/m/sessions", form + std::string(Standin::largestBody - form.size(), '1'), &client);
+    EXPECT_EQ(exactly["_text"].toText(), R"({"message":"手机号或密码错误"})");
+    auto past = post("passport", "/m/sessions", form + std::string(Standin::largestBody - form.size() + 1, '1'), &client);
+    EXPECT_EQ(past["_http"].toInt(), 401);
+    EXPECT_EQ(past["_text"].toText(), R"({"message":"提交的内容过长"})");
+    EXPECT_EQ(post("passport", "/m/sessions", form + "1", &client)["_text"].toText(), R"({"message":"手机号或密码错误"})");
+
+    struct Refusal {
+        char const* role;
+        char const* path;
+        int status;
+        char const* reply;
+    };
+    Refusal const refusals[] = {
+        { "buyApi", "/address/add", 200, R"({"ret":2,"msg":"提交的内容过长"})" },
+        { "buyApi", "/orders/credits/create", 200, R"({"ret":"413","msg":"提交的内容过长"})" },
+        { "buyApi", "/orders/credits/pay", 200, R"({"successful":false,"error_code":"413","error_msg":"提交的内容过长"})" },
+        { "buyApi", "/orders/credits/notify", 200, "fail" },
+        { "userApi", "/cn/favorites", 400, R"({"status":400,"message":"提交的内容过长"})" },
+        { "api", "/user/feedback", 200, R"({"status":2,"msg":"提交的内容过长"})" },
+        { "passport", "/m/users/bind_phone_number", 200, R"({"status":2,"message":"提交的内容过长"})" },
+        // A route whose API has no refusal of its own: the servers'.
+        { "api", "/mobilelog/applog/mobilelog", 413, R"({"status":413,"message":"提交的内容过长"})" },
+    };
+    std::string const huge = "content=" + std::string(Standin::largestBody, 'x');
+    for (auto const& refusal : refusals) {
+        auto const reply = post(refusal.role, refusal.path, huge);
+        EXPECT_EQ(reply["_http"].toInt(), refusal.status) << refusal.path;
+        EXPECT_EQ(reply["_text"].toText(), refusal.reply) << refusal.path;
+    }
 }

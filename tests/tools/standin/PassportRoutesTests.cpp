@@ -174,6 +174,33 @@ TEST_F(PassportStandinTest, AWrongPasswordIsRefusedWithTheServersMessage)
     EXPECT_NE(listener->refused->responseText().find("手机号对应的用户已存在"), std::string::npos);
 }
 
+// An account of any length typed on the sign-in page gets the passport's own answer, which the
+// page shows: a wrong one past the few kilobytes a bare library takes, and past the largest body
+// the servers take, the sign-in's refusal with its message (HTTP 401, as a wrong password's),
+// never a failure to reach them.
+TEST_F(PassportStandinTest, AnAccountOfAnyLengthGetsThePassportsOwnAnswer)
+{
+    std::string chinese;
+    for (int i = 0; i < 1000; ++i)
+        chinese += "账";
+    struct Case {
+        std::string account;
+        int status;
+        char const* message;
+    };
+    // 1,000 Chinese characters make a form of 9 KB.
+    for (auto const& [account, status, message] : { Case { chinese, 401, "手机号或密码错误" }, Case { std::string(9000, '1'), 401, "手机号或密码错误" },
+             Case { std::string(standin::Standin::largestBody + 1, '1'), 401, standin::Standin::bodyTooLargeMessage } }) {
+        listener->refused.reset();
+        api->login({ { "phone", account }, { "password", "hongbao88" } });
+        serveUntil([&] { return listener->signedIn || listener->refused; });
+        ASSERT_TRUE(listener->refused) << account.size();
+        EXPECT_EQ(listener->refused->statusCode(), status) << account.size();
+        EXPECT_EQ(app::smsform::refusalOf({ { "request", base::Value(std::static_pointer_cast<base::Object>(listener->refused)) } }).message, message)
+            << account.size();
+    }
+}
+
 // A new password with a wrong SMS code is refused as the passport refuses: HTTP 400 with the
 // message the page shows.
 TEST_F(PassportStandinTest, ANewPasswordWithAWrongCodeIsRefusedWithHttp400AndAMessage)
@@ -210,7 +237,12 @@ TEST_F(PassportStandinTest, AKnownSessionIsRenewedByTokenAndOnlyItsUserBindsAPho
     ASSERT_TRUE(listener->refused);
     EXPECT_EQ(listener->refused->statusCode(), 401);
 
-    // The session cookie names user 10001: another user's account is not bound.
+    // The session cookie names user 10001: another user's account is not bound (with the code
+    // sent to the number).
+    listener->refused.reset();
+    api->sendShortMessage({ { "phone", "13700000001" }, { "registered", "false" }, { "newBind", "1" } });
+    serveUntil([&] { return listener->sms || listener->refused; });
+    ASSERT_TRUE(listener->sms);
     api->bindPhone({ { "user_id", "10003" }, { "phone_number", "13700000001" }, { "phone_confirmation", "123456" } });
     serveUntil([&] { return listener->bound.has_value(); });
     EXPECT_EQ(listener->bound->get("status").toInt(), 2);

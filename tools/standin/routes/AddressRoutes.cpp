@@ -136,6 +136,9 @@ using Handler = std::function<base::Value(AddressState&, httplib::Request const&
 
 void addAddressRoutes(Server& server, Context& context)
 {
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const& message) {
+        replyJson(response, reply(badField, {}, message));
+    });
     auto route = [&context](Handler handler) {
         return [&context, handler](httplib::Request const& request, httplib::Response& response) {
             auto user = userOf(context, request);

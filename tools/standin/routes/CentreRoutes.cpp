@@ -36,6 +36,10 @@ base::Value const& centreData(Context& context)
 
 void addFeedback(Server& server)
 {
+    // A refusal says so in "msg", as a content the service won't take does (status 2).
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const& message) {
+        replyJson(response, base::Dictionary { { "status", 2 }, { "msg", message } });
+    });
     server.Post("/user/feedback", [](httplib::Request const& request, httplib::Response& response) {
         auto const content = parameter(request, "content");
         auto const contact = parameter(request, "contact");
@@ -74,6 +78,9 @@ void addCompanyFeedbackRoutes(Server& server, Context& context)
         }
         replyJson(response, base::Dictionary { { "status", 0 } });
     };
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const& message) {
+        replyJson(response, base::Dictionary { { "status", 1 }, { "msg", message } }, 400);
+    });
     server.Post("/feedback/api/v1/dealfeedback/", report);
     server.Post("/feedback/api/v1/paymentfeedback/", report);
 }
@@ -99,6 +106,8 @@ void addPointsRoutes(Server& server, Context& context)
         auto const& data = centreData(context);
         replyJson(response, base::Dictionary { { "score", data["score"] }, { "has_next", 0 }, { "score_histories", data["scoreHistories"] } });
     });
+    // The older feedback answers a status alone.
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const&) { replyJson(response, base::Dictionary { { "status", 2 } }); });
     server.Post("/mobile_api/iphone/feedback", [](httplib::Request const& request, httplib::Response& response) {
         bool const complete = !parameter(request, "feedback[content]").empty();
         replyJson(response, base::Dictionary { { "status", complete ? 0 : 2 } });

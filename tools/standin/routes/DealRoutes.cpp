@@ -333,6 +333,9 @@ void addEnvelopeDealRoutes(Server& server, Context& context)
 // The favourite deals and shops on the user API host, kept per account (favouritesUser).
 void addFavoriteRoutes(Server& server, Context& context)
 {
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const& message) {
+        replyJson(response, base::Dictionary { { "status", 400 }, { "message", message } }, 400);
+    });
     server.Post("/cn/favorites", [&context](httplib::Request const& request, httplib::Response& response) {
         changeFavourites(context, request, response, Kind::Deals, idList(parameter(request, "dealId")), true);
     });

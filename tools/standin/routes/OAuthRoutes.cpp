@@ -117,6 +117,9 @@ void addNetwork(Server& server, Context& context, Network const& network)
     if (tokenFlow)
         return;
     bool const formReply = withOpenid;
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const& message) {
+        replyJson(response, base::Dictionary { { "error", "invalid_request" }, { "error_code", 21323 }, { "error_description", message } }, 400);
+    });
     server.Post(std::string("(.*)") + network.token, [&context, network, formReply](httplib::Request const& request, httplib::Response& response) {
         auto const secret = appSecret(network.secretSetting);
         bool const valid = parameter(request, "grant_type") == "authorization_code" && parameter(request, "code").starts_with(codePrefix)

@@ -7,6 +7,7 @@
 #include "tools/standin/routes/Routes.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <httplib.h>
 #include <map>
@@ -34,6 +35,15 @@ struct Account {
     std::string login;
 };
 
+// An SMS code works for the number it was sent to, for as long as its SMS says from its sending.
+constexpr long long codeLifetime = 10 * 60;
+
+// A code sent to a number, and when (seconds since 1970 by the servers' clock).
+struct SentCode {
+    std::string code;
+    long long sentAt = 0;
+};
+
 // Every account and session of the passport, kept under one key so all users see them.
 struct Accounts {
     bool loaded = false;
@@ -41,7 +51,9 @@ struct Accounts {
     std::map<std::string, long long> sessions; // access token -> account id
     std::map<std::string, std::string> devices; // access token -> the device it was opened on
     long long nextId = 20001;
+    // What every SMS code is (the sample data's "smsCode"), and the codes sent, by number.
     std::string smsCode = "123456";
+    std::map<std::string, SentCode> codes;
 };
 
 constexpr char const* everyone = "passport";
@@ -49,6 +61,44 @@ constexpr char const* everyone = "passport";
 // ({"sessions": {token: account id}, "devices": {token: device id}}), which hold access tokens.
 constexpr char const* accountsFile = "passport-accounts";
 constexpr char const* sessionsFile = "passport-sessions";
+// The codes sent and still waiting for their check ({number: {"code", "sentAt"}}): a restart
+// within a code's time keeps it.
+constexpr char const* codesFile = "passport-codes";
+
+long long secondsNow(Context& context)
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(context.now().time_since_epoch()).count();
+}
+
+bool expired(SentCode const& sent, long long now)
+{
+    return now >= sent.sentAt + codeLifetime;
+}
+
+void readCodes(Accounts& state, Context& context)
+{
+    for (auto const& [phone, record] : context.store().records(codesFile)) {
+        if (record["code"].isText() && record["sentAt"].isInt())
+            state.codes[phone] = SentCode { record["code"].text(), record["sentAt"].toInt64() };
+    }
+}
+
+// Keeps the codes still good, forgetting those past their time.
+void keepCodes(Accounts& state, Context& context)
+{
+    auto const now = secondsNow(context);
+    base::Dictionary records;
+    for (auto sent = state.codes.begin(); sent != state.codes.end();) {
+        if (expired(sent->second, now)) {
+            records.set(sent->first, base::Value());
+            sent = state.codes.erase(sent);
+            continue;
+        }
+        records.set(sent->first, base::Dictionary { { "code", sent->second.code }, { "sentAt", sent->second.sentAt } });
+        ++sent;
+    }
+    context.store().keep(codesFile, std::move(records));
+}
 
 void readSessions(Accounts& state, Context& context)
 {
@@ -105,6 +155,7 @@ void load(Accounts& state, Context& context)
         return;
     state.loaded = true;
     readSessions(state, context);
+    readCodes(state, context);
     auto const& data = context.data("passport");
     if (data["smsCode"].isText())
         state.smsCode = data["smsCode"].text();
@@ -317,16 +368,29 @@ void phoneConfirmations(Context& context, httplib::Request const& request, httpl
         return message(response, 400, "手机号对应的用户已存在，请直接登录");
     if (mustExist && !taken)
         return message(response, 400, "该手机号尚未注册");
-    auto code = withAccounts(context, [&](Accounts& state) { return state.smsCode; });
+    auto code = withAccounts(context, [&](Accounts& state) {
+        state.codes[phone] = SentCode { state.smsCode, secondsNow(context) };
+        keepCodes(state, context);
+        return state.smsCode;
+    });
     // The stand-in's SMS gateway: the person walking the app reads the code here.
     std::fprintf(stderr, "stand-in SMS to %s****%s: 【米瑞乐】您的验证码是%s，10分钟内有效。\n", phone.substr(0, 3).c_str(),
         phone.substr(7).c_str(), code.c_str());
     replyJson(response, base::Dictionary { { "status", 201 }, { "message", "验证码已发送，请注意查收短信" } }, 201);
 }
 
-bool codeMatches(Context& context, std::string const& code)
+// Why a code given for a number is refused (the message to show); none when it is the code last
+// sent to that number, within its time.
+std::optional<std::string> codeRefusal(Context& context, std::string const& phone, std::string const& code)
 {
-    return withAccounts(context, [&](Accounts& state) { return !code.empty() && code == state.smsCode; });
+    return withAccounts(context, [&](Accounts& state) -> std::optional<std::string> {
+        auto sent = state.codes.find(phone);
+        if (code.empty() || sent == state.codes.end() || sent->second.code != code)
+            return "验证码错误";
+        if (expired(sent->second, secondsNow(context)))
+            return "验证码已过期，请重新获取";
+        return std::nullopt;
+    });
 }
 
 void signUp(Context& context, httplib::Request const& request, httplib::Response& response)
@@ -335,8 +399,8 @@ void signUp(Context& context, httplib::Request const& request, httplib::Response
     auto password = parameter(request, "password");
     if (!elevenDigits(phone))
         return message(response, 400, "手机号格式不正确");
-    if (!codeMatches(context, parameter(request, "phone_confirmation")))
-        return message(response, 400, "验证码错误");
+    if (auto refused = codeRefusal(context, phone, parameter(request, "phone_confirmation")))
+        return message(response, 400, refused->c_str());
     if (password.size() < 6 || password != parameter(request, "password_confirmation"))
         return message(response, 400, "两次输入的密码不一致");
     auto taken = [&](Accounts& state) { return findPhone(state, phone) != nullptr; };
@@ -361,10 +425,10 @@ void signUp(Context& context, httplib::Request const& request, httplib::Response
 void passwords(Context& context, httplib::Request const& request, httplib::Response& response)
 {
     // Refusals come as the passport sends them: HTTP 400 with the message to show.
-    if (!codeMatches(context, parameter(request, "phone_confirmation")))
-        return message(response, 400, "验证码错误");
     auto phone = parameter(request, "phone_number");
     auto password = parameter(request, "password");
+    if (auto refused = codeRefusal(context, phone, parameter(request, "phone_confirmation")))
+        return message(response, 400, refused->c_str());
     auto hash = password.size() < 6 ? base::Value() : hashPassword(password);
     bool changed = withAccounts(context, [&](Accounts& state) {
         auto* account = findPhone(state, phone);
@@ -381,9 +445,9 @@ void passwords(Context& context, httplib::Request const& request, httplib::Respo
 
 void bindPhone(Context& context, httplib::Request const& request, httplib::Response& response)
 {
-    if (!codeMatches(context, parameter(request, "phone_confirmation")))
-        return replyJson(response, base::Dictionary { { "status", 1 }, { "message", "验证码错误" } });
     auto phone = parameter(request, "phone_number");
+    if (auto refused = codeRefusal(context, phone, parameter(request, "phone_confirmation")))
+        return replyJson(response, base::Dictionary { { "status", 1 }, { "message", *refused } });
     auto userId = std::atoll(parameter(request, "user_id").c_str());
     auto session = passportSessionCookie(request);
     auto result = withAccounts(context, [&](Accounts& state) -> char const* {
@@ -408,7 +472,8 @@ void bindPhone(Context& context, httplib::Request const& request, httplib::Respo
 
 void validate(Context& context, httplib::Request const& request, httplib::Response& response)
 {
-    bool valid = codeMatches(context, parameter(request, "captcha")) || codeMatches(context, parameter(request, "phone_confirmation"));
+    auto const phone = parameter(request, "phone_number");
+    bool valid = !codeRefusal(context, phone, parameter(request, "captcha")) || !codeRefusal(context, phone, parameter(request, "phone_confirmation"));
     replyJson(response, base::Dictionary { { "status", valid ? 200 : 400 }, { "valid", valid } }, valid ? 200 : 400);
 }
 
@@ -482,15 +547,30 @@ void addPassportRoutes(Server& server, Context& context)
             handler(context, request, response);
         };
     };
+    // Each endpoint refuses as it refuses otherwise: a sign-in with 401 and the message to show
+    // (as a wrong password), most others with 400 and the message.
+    auto const refusedWith = [](int status) {
+        return [status](httplib::Request const&, httplib::Response& response, std::string const& text) { message(response, status, text.c_str()); };
+    };
+    server.refusing(refusedWith(401));
     server.Post("/m/sessions", route(sessions));
+    server.refusing(refusedWith(400));
     server.Post("/m/phone_confirmations", route(phoneConfirmations));
     server.Post("/m/users", route(signUp));
     server.Post("/m/passwords", route(passwords));
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const& text) {
+        replyJson(response, base::Dictionary { { "status", 2 }, { "message", text } });
+    });
     server.Post("/m/users/bind_phone_number", route(bindPhone));
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const&) {
+        replyJson(response, base::Dictionary { { "status", 400 }, { "valid", false } }, 400);
+    });
     server.Post("/m/phone_confirmations/validate", route(validate));
     server.Post("/phone_confirmations/validate", route(validate));
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const&) { replyJson(response, base::Dictionary { { "status", 400 } }); });
     server.Post("/users/password.json", [&context](httplib::Request const& request, httplib::Response& response) {
-        bool valid = codeMatches(context, parameter(request, "phone_confirmation"));
+        // The number comes as "username", the code as "phone_confirmation".
+        bool valid = !codeRefusal(context, parameter(request, "username"), parameter(request, "phone_confirmation"));
         replyJson(response, base::Dictionary { { "status", valid ? 201 : 400 } });
     });
 }

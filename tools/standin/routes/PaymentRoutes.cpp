@@ -281,7 +281,8 @@ std::optional<std::string> pageBuyerOf(Context& context, httplib::Request const&
     return std::nullopt;
 }
 
-// Where the order goes: the buyer's address the page names, else the buyer's default (or first).
+// The receiver the order page shows: the buyer's address the page names, else (none named, or one
+// deleted since) the buyer's default (or first), whose id the page's pay links then carry.
 std::optional<base::Value> pageReceiverOf(Context& context, std::string const& user, std::string const& addressId)
 {
     if (!addressId.empty()) {
@@ -443,6 +444,11 @@ void addPaymentRoutes(Server& server, Context& context)
         };
     };
 
+    // A refusal of the orders API: its "ret" and "msg", as the pay record's and the notice's
+    // own below.
+    auto const refusedOrder = [](httplib::Request const&, httplib::Response& response, std::string const& message) { replyJson(response, reply("413", message)); };
+    server.refusing(refusedOrder);
+
     // The server is the authority on money: for an order to one of the user's addresses it works
     // out the postage (by the address's province) and the totals itself, and refuses an order
     // whose amount or points differ from its own.
@@ -484,12 +490,16 @@ void addPaymentRoutes(Server& server, Context& context)
             return reply("0", "成功", order["orderId"]);
         }));
     });
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const& message) {
+        replyJson(response, base::Dictionary { { "successful", false }, { "error_code", "413" }, { "error_msg", message } });
+    });
     server.Post("/orders/credits/pay", signedIn([&context](CreditOrderBook& state, std::string const& user, httplib::Request const& request) {
         auto* order = findOrder(state, parameter(request, "order_id"), user);
         if (!order)
             return base::Value(base::Dictionary { { "successful", false }, { "error_code", "404" }, { "error_msg", "订单不存在" } });
         return payRecord(context, *order, parameter(request, "pay_channel") == "weixin");
     }));
+    server.refusing(refusedOrder);
     server.Get("/orders/credits/detail", signedIn([&context](CreditOrderBook& state, std::string const& user, httplib::Request const& request) {
         auto* order = findOrder(state, parameter(request, "order_id"), user);
         return reply("0", "成功", order ? publicCreditOrder(context, *order) : base::Value::emptyDictionary());
@@ -536,6 +546,7 @@ void addPaymentRoutes(Server& server, Context& context)
         return reply("0", "成功");
     }));
     // The payment network's notice: Alipay names the order ("out_trade_no"), WeChat its prepay id.
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const&) { response.set_content("fail", "text/plain; charset=utf-8"); });
     server.Post("/orders/credits/notify", [withOrders](httplib::Request const& request, httplib::Response& response) {
         bool const paid = withOrders([&](CreditOrderBook& state) {
             if (parameter(request, "trade_status") != "TRADE_SUCCESS")
@@ -578,12 +589,16 @@ void addPaymentRoutes(Server& server, Context& context)
             return;
         auto const& order = sale->first;
         auto const& buyer = sale->second;
-        // Looked up before the orders are: the address book keeps its own state.
-        auto receiver = pageReceiverOf(context, buyer, order.addressId);
-        if (!receiver) {
+        // Looked up before the orders are: the address book keeps its own state. An address the
+        // page names that the buyer has deleted since is refused, as the create route refuses it,
+        // rather than swapped for another the person never chose.
+        auto const refused = [&](char const* why) {
             auto const back = base::escapeMarkup(pageLink(context, "confirm.html", order, {}, false));
-            return response.set_content(page("请先添加收货地址", "<p id=\"status\">请先添加收货地址</p><p><a href=\"" + back + "\">返回确认订单</a></p>"), kPaymentHtml);
-        }
+            response.set_content(page(why, "<p id=\"status\">" + std::string(why) + "</p><p><a id=\"back\" href=\"" + back + "\">返回确认订单</a></p>"), kPaymentHtml);
+        };
+        auto receiver = order.addressId.empty() ? receiverOfUser(context, buyer) : addressOfUser(context, buyer, order.addressId);
+        if (!receiver)
+            return refused(order.addressId.empty() ? "请先添加收货地址" : "收货地址不存在");
         bool const weixin = parameter(request, "channel") == "weixin";
         auto text = withOrders([&](CreditOrderBook& state) {
             auto made = makeOrder(context, state, buyer, order.product, order.sku, order.count, receiverFields(*receiver), pagePostage(order, *receiver));

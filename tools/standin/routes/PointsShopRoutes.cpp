@@ -190,12 +190,19 @@ void refuse(httplib::Response& response, char const* message, int status = 400)
     replyJson(response, base::Dictionary { { "status", 0 }, { "msg", message } }, status);
 }
 
+// A request the servers don't take, refused as the shop refuses.
+void refused(httplib::Request const&, httplib::Response& response, std::string const& message)
+{
+    refuse(response, message.c_str());
+}
+
 } // namespace
 
 // The user API host: the trade list, exchange deals, auction bids, taking part, the user's
 // points-shop orders, the check-in, group-buy reminders and the QZone follow check.
 void addPointsShopUserRoutes(Server& server, Context& context)
 {
+    server.refusing(refused);
     server.Get("/trade/list", [&context](httplib::Request const& request, httplib::Response& response) {
         if (!signedIn(request, response))
             return;
@@ -391,6 +398,7 @@ void addPointsShopRoutes(Server& server, Context& context)
 // The company API host: a deal's subscription for the day; the mobile site: the WeChat follow check.
 void addPointsShopCompanyRoutes(Server& server, Context&)
 {
+    server.refusing(refused);
     server.Post("/cn/deal_subscibe", [](httplib::Request const& request, httplib::Response& response) {
         auto const date = parameter(request, "date");
         if (date.size() != 8 || date.find_first_not_of("0123456789") != std::string::npos)
@@ -401,6 +409,7 @@ void addPointsShopCompanyRoutes(Server& server, Context&)
 
 void addPointsShopSiteRoutes(Server& server, Context&)
 {
+    server.refusing(refused);
     auto check = [](httplib::Request const& request, httplib::Response& response) {
         replyJson(response, base::Dictionary { { "status", 1 }, { "follow", sessionOf(request).empty() ? 0 : 1 } });
     };

@@ -229,6 +229,9 @@ void addRecordRoutes(Server& server, Context& context, std::string const& path, 
     });
     if (!writable)
         return;
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const& message) {
+        replyJson(response, base::Dictionary { { "status", 0 }, { "msg", message } }, 400);
+    });
     server.Put(one, [&context, records](httplib::Request const& request, httplib::Response& response) {
         auto user = scoreUserOf(request, response);
         if (!user)

@@ -65,6 +65,10 @@ void addWeibo(Server& server, Context& context)
             status.set("original_pic", picture);
         replyJson(response, status);
     };
+    // Weibo's refusal of a text past its length.
+    server.refusing([](httplib::Request const& request, httplib::Response& response, std::string const& message) {
+        replyJson(response, base::Dictionary { { "error", message }, { "error_code", 20012 }, { "request", request.path } }, 400);
+    });
     server.Post(R"((.*)/2/statuses/update\.json)", postStatus);
     server.Post(R"((.*)/2/statuses/upload_url_text\.json)", postStatus);
     server.Get(R"((.*)/2/users/show\.json)", [](httplib::Request const& request, httplib::Response& response) {
@@ -81,6 +85,9 @@ void addWeibo(Server& server, Context& context)
 
 void addKaixin(Server& server, Context& context)
 {
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const& message) {
+        replyJson(response, base::Dictionary { { "error_code", 400 }, { "error", message } });
+    });
     server.Post(R"((.*)/records/add)", [&context](httplib::Request const& request, httplib::Response& response) {
         if (parameter(request, "access_token").empty()) {
             replyJson(response, base::Dictionary { { "error_code", 401 }, { "error", "授权已过期，请重新登录" } });
@@ -92,6 +99,9 @@ void addKaixin(Server& server, Context& context)
 
 void addTencentWeibo(Server& server, Context& context)
 {
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const& message) {
+        replyJson(response, base::Dictionary { { "ret", 1 }, { "errcode", 413 }, { "msg", message } });
+    });
     auto post = [&context](httplib::Request const& request, httplib::Response& response) {
         if (parameter(request, "access_token").empty() || parameter(request, "openid").empty()) {
             replyJson(response, base::Dictionary { { "ret", 3 }, { "errcode", 37 }, { "msg", "check sign error" } });
@@ -105,6 +115,9 @@ void addTencentWeibo(Server& server, Context& context)
 
 void addQzone(Server& server, Context& context)
 {
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const& message) {
+        replyJson(response, base::Dictionary { { "ret", 100000 }, { "msg", message } });
+    });
     server.Post(R"((.*)/share/add_share)", [&context](httplib::Request const& request, httplib::Response& response) {
         if (parameter(request, "access_token").empty() || parameter(request, "openid").empty()) {
             replyJson(response, base::Dictionary { { "ret", 100030 }, { "msg", "用户未对该api进行授权" } });
@@ -116,6 +129,9 @@ void addQzone(Server& server, Context& context)
 
 void addRenren(Server& server, Context& context)
 {
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const& message) {
+        replyJson(response, base::Dictionary { { "error_code", 413 }, { "error_msg", message } });
+    });
     server.Post(R"((.*)/restserver\.do)", [&context](httplib::Request const& request, httplib::Response& response) {
         if (parameter(request, "method") != "feed.publishFeed") {
             replyJson(response, base::Dictionary { { "error_code", 3 }, { "error_msg", "未知的方法" } });

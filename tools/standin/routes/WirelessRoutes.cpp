@@ -347,6 +347,9 @@ void addWirelessCompanyRoutes(Server& server, Context& context)
 // The main web site: a deal's subscription for the day.
 void addWirelessWebRoutes(Server& server, Context&)
 {
+    server.refusing([](httplib::Request const&, httplib::Response& response, std::string const& message) {
+        replyJson(response, base::Dictionary { { "status", 0 }, { "message", message } }, 400);
+    });
     server.Post("/cn/deal_subscibe", [](httplib::Request const& request, httplib::Response& response) {
         auto const date = parameter(request, "date");
         if (date.size() != 8 || date.find_first_not_of("0123456789") != std::string::npos)
