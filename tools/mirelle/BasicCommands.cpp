@@ -503,8 +503,16 @@ std::string notAUrl(std::string const& text)
         return quoted + " is not a URL as it stands: a URL writes " + listed + " escaped (" + escaped + ")";
     }
     auto const url = net::Url::parse(text);
-    if (!url)
-        return quoted + " is not a URL (a \"%\" starts an escape of two hex digits; one \"#\" at most; a port is a number)";
+    if (!url) {
+        auto const isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+        for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1)) {
+            if (at + 2 >= text.size() || !isHex(text[at + 1]) || !isHex(text[at + 2]))
+                return quoted + " is not a URL: a \"%\" there starts no escape (%XX, two hex digits)";
+        }
+        if (std::count(text.begin(), text.end(), '#') > 1)
+            return quoted + " is not a URL: it has more than one \"#\"";
+        return quoted + " is not a URL: its host or port can't be read";
+    }
     if (url->isHttp() && url->host().empty())
         return quoted + " names no host: it is no web address the phone could open";
     return {};

@@ -219,13 +219,14 @@ bool clear(Console& console, Line const& line)
     if (auto why = inputOutOfReach(view, line.arguments[0]); !why.empty())
         return console.fail(why);
     // As a person does: the field takes the focus, then all of its text is deleted; the field
-    // may turn that down (a count that can't be empty).
+    // may turn either down (one that opens a picker instead, a count that can't be empty).
+    auto const name = view->className() + (view->tag() ? " #" + std::to_string(view->tag()) : std::string());
+    if (!onInput(*view, [](auto& input) { return input.becomeFirstResponder() && input.isEditing(); }))
+        return console.fail("clear: " + describeTarget(*view) + " turned the keyboard down (it didn't start editing): nothing was deleted");
     auto const left = onInput(*view, [](auto& input) {
-        input.becomeFirstResponder();
         input.replace({ 0, base::utf16Length(input.text()) }, "");
         return input.text();
     });
-    auto const name = view->className() + (view->tag() ? " #" + std::to_string(view->tag()) : std::string());
     if (!left.empty())
         return console.fail("clear: " + name + " kept its text " + ui::quotedText(left) + " (the field turned the deletion down)");
     console.out() << "emptied " << name << '\n';
