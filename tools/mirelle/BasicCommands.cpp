@@ -302,6 +302,9 @@ std::vector<BackButton> backButtons()
 
 bool back(Console& console, Line const&)
 {
+    // A system alert takes every touch while it is up.
+    if (!ui::AlertView::visibleAlerts().empty())
+        return console.fail("an alert is up and takes the touch");
     auto const buttons = backButtons();
     for (auto const& candidate : buttons) {
         auto const finger = fingerOn(*candidate.button);

@@ -173,6 +173,9 @@ TEST_F(ConsoleTest, AnAlertTakesTheTapsWhileItIsUp)
     alert->show();
     EXPECT_EQ(run("tap 12"), "! an alert is up and has no button \"12\"\n");
     EXPECT_EQ(taps, 0);
+    EXPECT_EQ(run("back"), "! an alert is up and takes the touch\n");
+    clock().advance(1);
+    EXPECT_EQ(navigation->topViewController(), page);
     EXPECT_EQ(run("tap 确定"), "tapped \"确定\" on the alert\n");
     EXPECT_FALSE(alert->isVisible());
     EXPECT_EQ(run("tap 12"), "tapped Button #12 \"登录\"\n");
