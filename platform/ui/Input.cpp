@@ -3,6 +3,7 @@
 #include "platform/base/Clock.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/LongPressGesture.h"
 #include "platform/ui/MenuController.h"
 #include "platform/ui/TapGesture.h"
@@ -103,14 +104,19 @@ Input::Outcome Input::longPressAtPoint(std::shared_ptr<Window> const& window, Po
 Input::ScreenHit Input::hitOnScreen(Point point)
 {
     auto windows = Application::shared().windows();
+    bool const onKeys = Keyboard::shared().keysFrame().contains(point);
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         auto const& window = *it;
         if (!window)
             continue;
+        if (onKeys && window->windowLevel() <= Keyboard::level)
+            return { nullptr, nullptr, point, true };
         Point const inWindow { point.x - window->frame().x(), point.y - window->frame().y() };
         if (auto hit = window->hitTest(inWindow, nullptr))
             return { window, hit, inWindow };
     }
+    if (onKeys)
+        return { nullptr, nullptr, point, true };
     return {};
 }
 

@@ -40,11 +40,13 @@ public:
 
     // Where a finger at `point` of the screen lands: the front-most shown window whose hit testing
     // takes the point, the view it answers and the point in that window's coordinates (nulls when
-    // no window takes it). Nothing is touched.
+    // no window takes it); or the keyboard's keys, in front of the windows up to its level, when
+    // they are up there (`keyboard`, with nulls). Nothing is touched.
     struct ScreenHit {
         std::shared_ptr<Window> window;
         std::shared_ptr<View> view;
         Point inWindow;
+        bool keyboard = false;
     };
     static ScreenHit hitOnScreen(Point point);
 

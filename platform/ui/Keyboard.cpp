@@ -32,6 +32,7 @@ void Keyboard::resetForTesting()
     m_didHideToken = 0;
     m_visible = false;
     m_frame = {};
+    m_keysHeight = 0;
     m_accessory.reset();
     m_window.reset();
     m_handovers = 0;
@@ -62,14 +63,15 @@ void Keyboard::show(std::shared_ptr<View> const& accessory)
     m_accessory = accessory;
     Rect screen = Screen::main().bounds();
     double accessoryHeight = accessory ? accessory->frame().height() : 0;
-    double height = base::DeviceProfile::current()->keyboardHeight + accessoryHeight;
+    m_keysHeight = base::DeviceProfile::current()->keyboardHeight;
+    double height = m_keysHeight + accessoryHeight;
     m_frame = { 0, screen.height() - height, screen.width(), height };
     m_visible = true;
     if (accessory) {
         if (!m_window)
             m_window = View::make<KeyboardWindow>(m_frame);
         m_window->setFrame(m_frame);
-        m_window->setWindowLevel(WindowLevel::Normal + 1);
+        m_window->setWindowLevel(level);
         m_window->setHidden(false);
         accessory->setFrame({ 0, 0, m_frame.width(), accessoryHeight });
         m_window->addSubview(accessory);
@@ -77,6 +79,13 @@ void Keyboard::show(std::shared_ptr<View> const& accessory)
         m_window.reset();
     }
     base::NotificationCenter::defaultCenter().post(base::notifications::keyboardWillShow, nullptr, userInfo());
+}
+
+Rect Keyboard::keysFrame() const
+{
+    if (!m_visible)
+        return {};
+    return { m_frame.x(), m_frame.maxY() - m_keysHeight, m_frame.width(), m_keysHeight };
 }
 
 void Keyboard::hide()

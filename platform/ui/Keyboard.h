@@ -16,10 +16,13 @@ class Window;
 // posts will-hide and then did-hide once the animation is over on the clock; the user info holds
 // the animation duration and the end frame in screen coordinates (216 points high on a portrait
 // phone, plus the accessory view). While shown, the accessory view sits in a window of its own
-// that covers the keyboard's frame only. Main thread only.
+// that covers the keyboard's frame only; the keys below it are drawn by the system in front of the
+// app's windows (those up to `level`) and take every touch on them. Main thread only.
 class Keyboard {
 public:
     static constexpr double animationDuration = 0.25;
+    // The keyboard's place among the windows (WindowLevel): just in front of the app's normal ones.
+    static constexpr double level = 1;
 
     static Keyboard& shared();
     void resetForTesting();
@@ -27,6 +30,8 @@ public:
     bool isVisible() const { return m_visible; }
     // The frame while shown (or last shown), in screen coordinates.
     Rect frame() const { return m_frame; }
+    // The keys' part of the frame (below the accessory view) while shown; empty while hidden.
+    Rect keysFrame() const;
     std::shared_ptr<View> const& accessoryView() const { return m_accessory; }
     std::shared_ptr<Window> const& window() const { return m_window; }
 
@@ -53,6 +58,7 @@ private:
 
     bool m_visible = false;
     Rect m_frame;
+    double m_keysHeight = 0;
     std::shared_ptr<View> m_accessory;
     std::shared_ptr<Window> m_window;
     int m_handovers = 0;

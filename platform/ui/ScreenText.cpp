@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MarkupLabel.h"
 #include "platform/ui/MenuController.h"
@@ -86,21 +87,26 @@ public:
     Survey()
     {
         auto windows = Application::shared().windows();
+        // The keyboard's keys lie in front of the windows up to their level and take the touches
+        // on them.
+        auto const keys = Keyboard::shared().keysFrame();
+        bool keysAdded = keys.isEmpty();
         for (auto const& window : windows) {
             if (!window || !isShown(*window))
                 continue;
+            if (!keysAdded && window->windowLevel() > Keyboard::level) {
+                addPart(keys, ScreenPart::Keyboard);
+                keysAdded = true;
+            }
             // A person sees the screen after its layout pass, never views still waiting for it.
             window->layoutIfNeeded();
             add(*window, *window, nullptr, window->bounds(), window->alpha());
         }
+        if (!keysAdded)
+            addPart(keys, ScreenPart::Keyboard);
         // The status bar lies in front of every window and takes the touches on it.
-        if (auto const statusBar = Application::shared().statusBarFrame(); !statusBar.isEmpty()) {
-            Node node;
-            node.visible = node.screenVisible = node.frame = statusBar;
-            node.covers = true;
-            node.end = m_nodes.size() + 1;
-            m_nodes.push_back(node);
-        }
+        if (auto const statusBar = Application::shared().statusBarFrame(); !statusBar.isEmpty())
+            addPart(statusBar, ScreenPart::StatusBar);
     }
 
     std::vector<SurveyedView> all() const
@@ -147,8 +153,8 @@ public:
         auto const visible = node.visible.offsetBy(shift.x, shift.y);
         Point const centre { visible.midX(), visible.midY() };
         std::vector<Rect> left { visible };
-        // The front-most cover over the centre, else the front-most one (the status bar's node
-        // has no view).
+        // The front-most cover over the centre, else the front-most one (the nodes of the status
+        // bar and the keyboard have no view).
         Node const* overCentre = nullptr;
         Node const* last = nullptr;
         for (std::size_t index = node.end; index < m_nodes.size() && !left.empty(); ++index) {
@@ -164,6 +170,8 @@ public:
                 overCentre = &front;
         }
         auto const* cover = overCentre ? overCentre : last;
+        if (cover)
+            sight.part = cover->part;
         if (left.empty()) {
             sight.unseen = Unseen::Covered;
             sight.by = share(cover ? cover->view : nullptr);
@@ -171,7 +179,6 @@ public:
         }
         sight.unseen = Unseen::No;
         sight.partlyCoveredBy = share(cover ? cover->view : nullptr);
-        sight.partlyUnderStatusBar = cover && !cover->view;
         auto const area = [](Rect const& rect) { return rect.width() * rect.height(); };
         auto largest = *std::max_element(left.begin(), left.end(), [&](Rect const& a, Rect const& b) { return area(a) < area(b); });
         sight.largestUncovered = largest.offsetBy(-shift.x, -shift.y);
@@ -191,14 +198,26 @@ private:
         // The first view from this one outwards that is hidden or transparent.
         View const* hiddenBy = nullptr;
         // The view's bounds in window coordinates; that part inside the window and the clipping views.
-        // (The status bar's node has no view nor window.)
+        // (A part of the screen, the status bar or the keyboard, has no view nor window.)
         Rect frame;
         Rect visible;
         // The visible part in screen coordinates, and whether it hides what is behind it.
         Rect screenVisible;
         bool covers = false;
+        ScreenPart part = ScreenPart::None;
         std::size_t end = 0;
     };
+
+    // A part of the screen the system draws in front of what came before it.
+    void addPart(Rect const& frame, ScreenPart part)
+    {
+        Node node;
+        node.visible = node.screenVisible = node.frame = frame;
+        node.covers = true;
+        node.part = part;
+        node.end = m_nodes.size() + 1;
+        m_nodes.push_back(node);
+    }
 
     void add(View const& view, Window const& window, View const* hiddenBy, Rect limit, double opacity)
     {
@@ -244,6 +263,11 @@ private:
     std::vector<Node> m_nodes;
     std::unordered_map<View const*, std::size_t> m_index;
 };
+
+std::string partName(ScreenPart part)
+{
+    return part == ScreenPart::Keyboard ? "the keyboard" : "the status bar";
+}
 
 std::string tagText(View const& view)
 {
@@ -374,8 +398,8 @@ std::string partText(Visibility const& sight)
         + (percent < 1 ? std::string("under 1") : std::to_string(static_cast<int>(std::round(percent)))) + "%";
     if (sight.partlyCoveredBy)
         line += "; covered by " + nameOfView(*sight.partlyCoveredBy);
-    else if (sight.partlyUnderStatusBar)
-        line += "; covered by the status bar";
+    else if (sight.part != ScreenPart::None)
+        line += "; covered by " + partName(sight.part);
     return line + ")";
 }
 
@@ -529,7 +553,7 @@ std::string Visibility::reason() const
     case Unseen::Clipped:
         return "outside the clipping " + name;
     case Unseen::Covered:
-        return by ? "covered by " + name : "covered by the status bar";
+        return "covered by " + (by ? name : partName(part));
     }
     return {};
 }
@@ -612,12 +636,23 @@ std::string describeScreen(ScreenTextOptions const& options)
     std::string out;
     Survey const survey;
     auto windows = frontFirstWindows();
+    // The keyboard, while up, among the windows where it lies: in front of those up to its level.
+    auto const keys = Keyboard::shared().keysFrame();
+    bool keysTold = keys.isEmpty();
+    auto const tellKeys = [&] {
+        out += mode == ScreenTextMode::Tree ? "keyboard at " + rectText(keys) + '\n' : std::string("keyboard\n");
+        keysTold = true;
+    };
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (!keysTold && (*it)->windowLevel() > Keyboard::level)
+            tellKeys();
         if (mode == ScreenTextMode::Tree)
             describeTreeOf(**it, 0, survey, out);
         else
             describeTree(**it, 0, survey, out);
     }
+    if (!keysTold)
+        tellKeys();
     for (auto const& alert : AlertView::visibleAlerts())
         out += alertText(*alert) + tagText(*alert) + '\n';
     for (auto const& sheet : ActionSheet::shownSheets()) {

@@ -16,8 +16,9 @@ class View;
 // (itself or a view around it); alpha 0 (likewise); zero width or height; entirely outside its
 // window; entirely outside a view around it that clips to its bounds; entirely covered by opaque
 // views in front of it (a view with an opaque background colour, a navigation bar or a toolbar,
-// later in drawing order and not inside it, in its window or a window in front; the status bar
-// while it shows).
+// later in drawing order and not inside it, in its window or a window in front; the keyboard's
+// keys while they are up, in front of the windows up to their level; the status bar while it
+// shows).
 enum class Unseen { No,
     NotInWindow,
     Hidden,
@@ -27,12 +28,21 @@ enum class Unseen { No,
     Clipped,
     Covered };
 
+// What the system draws in front of the app's windows, which covers what lies behind it.
+enum class ScreenPart { None,
+    StatusBar,
+    Keyboard };
+
 // What a person sees of a view, and where a finger would touch it.
 struct Visibility {
     Unseen unseen = Unseen::NotInWindow;
     // The view behind the reason: the hidden or transparent view (the view or one around it), the
-    // clipping view, the front-most view that covers it (null for the status bar).
+    // clipping view, the front-most view that covers it (null when that is a part of the screen:
+    // see `part`).
     std::shared_ptr<View> by;
+    // What covers it, wholly (Covered) or partly (seen), when that is the status bar or the
+    // keyboard rather than a view.
+    ScreenPart part = ScreenPart::None;
     // In the view's window's coordinates: the part of the view inside its window and every
     // clipping view around it (covers not taken off); empty when unseen for any reason but Covered.
     Rect visibleRect;
@@ -40,9 +50,8 @@ struct Visibility {
     // a view in front covers that centre, the centre of the largest part left uncovered.
     Point touchPoint;
     // While seen: the front-most opaque view that covers a part of it, if any (over its centre
-    // first), or whether that is the status bar.
+    // first); null when that is a part of the screen (`part`) or nothing.
     std::shared_ptr<View> partlyCoveredBy;
-    bool partlyUnderStatusBar = false;
     // While seen: the largest part of it left uncovered (window coordinates), and the share of
     // its whole area a person sees (0 to 1: what the window's edge, clipping views and opaque
     // views in front leave of it). A 1-point strip of a button is seen, but hardly a target.
@@ -52,7 +61,8 @@ struct Visibility {
     bool seen() const { return unseen == Unseen::No; }
     // In the window, not hidden and not transparent: there for a finger to find, seen or covered.
     bool present() const { return unseen != Unseen::NotInWindow && unseen != Unseen::Hidden && unseen != Unseen::Transparent; }
-    // "" when seen, else e.g. "covered by NavigationBar", "outside the clipping TableCell #4",
+    // "" when seen, else e.g. "covered by NavigationBar", "covered by the keyboard",
+    // "outside the clipping TableCell #4",
     // "inside hidden View #3", "alpha 0", "zero size", "outside the window".
     std::string reason() const;
 };
@@ -93,7 +103,8 @@ enum class ScreenTextMode {
 // What the phone shows, as a person would read it: the visible windows back to front, each a line
 // per view that shows something (texts, buttons with their tags, fields, pictures by resource
 // name, switches, web pages) in reading order (top to bottom, then left to right among siblings),
-// indented under the views that show something around them; then the
+// indented under the views that show something around them, and "keyboard" where the keyboard's
+// keys lie among the windows while they are up; then the
 // alerts, action sheets and the edit menu that are up. A secure-entry field shows a dot per character.
 // A button with neither title nor picture shows its background's picture. Views a person can't
 // see (see Unseen) are left out:
@@ -110,6 +121,7 @@ enum class ScreenTextMode {
 //     View #2 at 0,64 320x504
 //       Button #7 "使用规则" at 230,118 60x20 (unseen: covered by View #2)
 //       Button [share_wechat@2x.png 60x60] at 10,400 60x60 (partly seen: 60x1 of it shows, 2%; covered by View #9)
+//   keyboard at 0,352 320x216
 // Used by the program's console and by tests.
 struct ScreenTextOptions {
     ScreenTextMode mode = ScreenTextMode::Seen;

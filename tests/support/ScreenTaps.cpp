@@ -106,10 +106,13 @@ std::pair<std::shared_ptr<ui::Window>, ui::Point> reach(std::shared_ptr<ui::View
         fail(where, name + " at " + ui::pointText(sight.touchPoint) + ": the status bar takes the touch");
         return {};
     }
-    auto [hitWindow, hit, inWindow] = ui::Input::hitOnScreen(onScreen);
+    auto [hitWindow, hit, inWindow, keys] = ui::Input::hitOnScreen(onScreen);
     auto const at = name + " at " + ui::pointText(sight.touchPoint) + ": ";
     if (hitWindow != window) {
-        fail(where, at + (hit ? "the touch went to " + ui::nameOfView(*hit) + " in a window in front" : std::string("no view takes a touch there")));
+        auto const whereItWent = hit ? "the touch went to " + ui::nameOfView(*hit) + " in a window in front"
+            : keys                   ? std::string("the keyboard's keys take the touch")
+                                     : std::string("no view takes a touch there");
+        fail(where, at + whereItWent);
         return {};
     }
     if (auto why = missed(*view, hit, sight.touchPoint); !why.empty()) {

@@ -18,6 +18,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/ScreenText.h"
+#include "platform/ui/TextEditing.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <ostream>
@@ -96,6 +98,12 @@ ui::Point touchPointOf(ui::View const& view, ui::Visibility const& sight)
     return view.convertPointToView({ bounds.midX(), bounds.midY() }, view.window().get());
 }
 
+// The screen point of `point` in `window`.
+ui::Point onScreen(ui::Window const& window, ui::Point point)
+{
+    return { point.x + window.frame().x(), point.y + window.frame().y() };
+}
+
 // Touches `view` where a person sees it through `touch` (a tap or a long press) and says where the
 // touch went and whether anything took it. "but" says that it went to another view, which did
 // nothing with it; a view that took the touch instead (a mask in front, the cell's own button
@@ -103,14 +111,17 @@ ui::Point touchPointOf(ui::View const& view, ui::Visibility const& sight)
 bool touchTarget(Console& console, ui::View& view, ui::Input::Outcome (*touch)(std::shared_ptr<ui::Window> const&, ui::Point), char const* gesture,
     char const* done, std::string const& note)
 {
-    auto const sight = ui::visibilityOf(view);
-    auto window = view.window();
-    auto const point = touchPointOf(view, sight);
+    auto const finger = fingerOn(view);
+    auto const& sight = finger.sight;
     // Named as the person saw it: a tap may retitle or disable what it touched.
     auto const name = describeTarget(view);
+    // The keys take a finger there: which of them it would press is past telling.
+    if (finger.target.keyboard)
+        return console.fail(name + " " + underTheKeyboard());
     auto const* control = dynamic_cast<ui::Control*>(&view);
     bool const disabled = control && !control->isEnabled();
-    auto const outcome = touch(window, point);
+    // The touch goes where the screen sends it: a window in front may take it.
+    auto const outcome = finger.target.window ? touch(finger.target.window, finger.target.inWindow) : ui::Input::Outcome {};
     auto const& hit = outcome.hit;
     bool const reached = hit && (hit.get() == &view || hit->isDescendantOf(&view) || view.isDescendantOf(hit.get()));
     if (disabled && reached)
@@ -118,12 +129,20 @@ bool touchTarget(Console& console, ui::View& view, ui::Input::Outcome (*touch)(s
     console.out() << done << name << note;
     if (!sight.seen())
         console.out() << " (a person can't see it: " << sight.reason() << ")";
+    // A view of a window in front (the keyboard's bar) is named with where that window lies.
+    auto const hitName = [&] {
+        auto const window = hit->window();
+        auto line = describeTarget(*hit);
+        if (window && window != view.window())
+            line += " in " + ui::nameOfView(*window) + " at " + ui::rectText(window->frame());
+        return line;
+    };
     if (!hit)
         console.out() << ", but no view takes a touch there";
     else if (!reached && outcome.taken)
-        console.out() << ": the touch went to " << describeTarget(*hit) << ", which took it";
+        console.out() << ": the touch went to " << hitName() << ", which took it";
     else if (!reached)
-        console.out() << ", but the touch went to " << describeTarget(*hit) << ", which does nothing with it";
+        console.out() << ", but the touch went to " << hitName() << ", which does nothing with it";
     else if (!outcome.taken)
         console.out() << ", which does nothing with it";
     console.out() << '\n';
@@ -281,22 +300,18 @@ std::vector<BackButton> backButtons()
     return buttons;
 }
 
-// The view a touch at `point` of `view`'s window goes to.
-std::shared_ptr<ui::View> hitAt(ui::View const& view, ui::Point point)
-{
-    auto window = view.window();
-    return window ? window->hitTest(point, nullptr) : nullptr;
-}
-
 bool back(Console& console, Line const&)
 {
+    // A system alert takes every touch while it is up.
+    if (!ui::AlertView::visibleAlerts().empty())
+        return console.fail("an alert is up and takes the touch");
     auto const buttons = backButtons();
-    for (auto const& [button, sight, said] : buttons) {
-        auto const point = touchPointOf(*button, sight);
-        auto const hit = hitAt(*button, point);
-        if (hit && (hit == button || hit->isDescendantOf(button.get()))) {
-            ui::Input::tapAtPoint(button->window(), point);
-            console.out() << said << '\n';
+    for (auto const& candidate : buttons) {
+        auto const finger = fingerOn(*candidate.button);
+        auto const& hit = finger.target.view;
+        if (hit && (hit == candidate.button || hit->isDescendantOf(candidate.button.get()))) {
+            ui::Input::tapAtPoint(finger.target.window, finger.target.inWindow);
+            console.out() << candidate.said << '\n';
             return true;
         }
     }
@@ -314,9 +329,11 @@ bool back(Console& console, Line const&)
     // A finger can't reach the back button: say what is in its way.
     auto const& [front, sight, said] = buttons.front();
     auto& button = *front;
-    auto const hit = hitAt(button, touchPointOf(button, sight));
+    auto const finger = fingerOn(button);
+    auto const& hit = finger.target.view;
     auto const inTheWay = sight.unseen == ui::Unseen::Covered && sight.by ? "covered by " + describeTarget(*sight.by)
         : !sight.seen()                                                   ? sight.reason()
+        : finger.target.keyboard                                          ? std::string("covered by the keyboard")
         : hit                                                             ? "covered by " + describeTarget(*hit)
                                                                           : std::string("where no view takes a touch");
     return console.fail("the back button (" + ui::nameOfView(button) + " at " + ui::rectText(ui::frameInWindow(button)) + ") is " + inTheWay
@@ -433,18 +450,87 @@ std::string describeTarget(ui::View& view)
     return line != view.className() ? line : line + " at " + ui::rectText(ui::frameInWindow(view));
 }
 
-bool isWholeUrl(std::string const& text)
+bool Finger::reaches(ui::View const& view) const
 {
+    auto const& hit = target.view;
+    return hit && (hit.get() == &view || hit->isDescendantOf(&view) || view.isDescendantOf(hit.get()));
+}
+
+Finger fingerOn(ui::View& view)
+{
+    Finger finger;
+    finger.sight = ui::visibilityOf(view);
+    auto const window = view.window();
+    if (!window)
+        return finger;
+    finger.onScreen = onScreen(*window, touchPointOf(view, finger.sight));
+    finger.target = ui::Input::hitOnScreen(finger.onScreen);
+    return finger;
+}
+
+std::string underTheKeyboard()
+{
+    return "lies under the keyboard: a finger there presses its keys";
+}
+
+std::string notAUrl(std::string const& text)
+{
+    auto const quoted = "\"" + text + "\"";
     // The phone hands an app whole URLs only, by their scheme.
-    auto url = net::Url::parse(text);
-    return url && !url->scheme().empty();
+    auto const colon = text.find(':');
+    bool const hasScheme = colon != std::string::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(text[0]))
+        && std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+           });
+    if (!hasScheme)
+        return quoted + " is not a URL (scheme:...)";
+    // What a URL can't hold as it stands (Chinese, a space, quotes, braces) it writes as %XX, a
+    // byte at a time.
+    auto const mayHold = [](unsigned char c) { return std::isalnum(c) || (c > ' ' && c < 0x7F && std::string_view("-._~:/?#@!$&'()*+,;=%[]").find(static_cast<char>(c)) != std::string_view::npos); };
+    std::vector<std::string> mustEscape;
+    std::string escaped;
+    for (auto const& character : ui::splitCharacters(text)) {
+        if (character.size() == 1 && mayHold(static_cast<unsigned char>(character[0]))) {
+            escaped += character;
+            continue;
+        }
+        if (std::find(mustEscape.begin(), mustEscape.end(), character) == mustEscape.end())
+            mustEscape.push_back(character);
+        for (unsigned char byte : character) {
+            escaped += '%';
+            escaped += "0123456789ABCDEF"[byte >> 4];
+            escaped += "0123456789ABCDEF"[byte & 0xF];
+        }
+    }
+    if (!mustEscape.empty()) {
+        std::string listed;
+        for (std::size_t index = 0; index < mustEscape.size() && index < 5; ++index)
+            listed += (index ? ", " : "") + ui::quotedText(mustEscape[index]);
+        if (mustEscape.size() > 5)
+            listed += " and " + std::to_string(mustEscape.size() - 5) + " more";
+        return quoted + " is not a URL as it stands: a URL writes " + listed + " escaped (" + escaped + ")";
+    }
+    auto const url = net::Url::parse(text);
+    if (!url) {
+        auto const isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+        for (std::size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 1)) {
+            if (at + 2 >= text.size() || !isHex(text[at + 1]) || !isHex(text[at + 2]))
+                return quoted + " is not a URL: a \"%\" there starts no escape (%XX, two hex digits)";
+        }
+        if (std::count(text.begin(), text.end(), '#') > 1)
+            return quoted + " is not a URL: it has more than one \"#\"";
+        return quoted + " is not a URL: its host or port can't be read";
+    }
+    if (url->isHttp() && url->host().empty())
+        return quoted + " names no host: it is no web address the phone could open";
+    return {};
 }
 
 std::string urlNotForTheApp(std::string const& url, base::Bundle const& bundle)
 {
+    if (auto why = notAUrl(url); !why.empty())
+        return why;
     auto const parsed = net::Url::parse(url);
-    if (!parsed || parsed->scheme().empty())
-        return "\"" + url + "\" is not a URL (scheme:...)";
     auto const scheme = base::asciiLower(parsed->scheme());
     std::string registered;
     for (auto const& type : bundle.urlTypes()) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/base/Calendar.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/ScreenText.h"
 
 #include <memory>
 #include <optional>
@@ -33,11 +35,13 @@ void addProgramCommands(Console& console, Boot& boot);
 // The whole number `text` writes, all of it ("12", "-3"; not "12a", "" or " 12").
 std::optional<int> wholeNumber(std::string const& text);
 
-// Whether the phone would hand `text` to an app (open, --url-launch): a whole URL, with its scheme.
-bool isWholeUrl(std::string const& text);
-// Why the phone would not open the app of `bundle` with `url` ("" when it would): the phone hands
-// a URL only to the app that registers its scheme (the app's URL types, in any case), an http or
-// https one to its browser.
+// Why the phone would hand `text` to no app as a URL (open, --url-launch; "" when it would): it
+// hands over whole URLs only, with their scheme, written in the characters a URL may hold (any
+// other, Chinese or a space, escaped as %XX), and a web address (http, https) with its host.
+std::string notAUrl(std::string const& text);
+// Why the phone would not open the app of `bundle` with `url` ("" when it would): notAUrl, then
+// the phone hands a URL only to the app that registers its scheme (the app's URL types, in any
+// case), an http or https one to its browser.
 std::string urlNotForTheApp(std::string const& url, base::Bundle const& bundle);
 
 // "" while no alert is up; else the front-most one as the screen shows it
@@ -55,6 +59,22 @@ std::shared_ptr<ui::View> findInput(std::string const& name);
 // A view as the console names it: class, tag, and text or picture file; a view with none of
 // those by its frame as well ("View at 0,0 320x568").
 std::string describeTarget(ui::View& view);
+
+// A finger put on `view` where a person sees it (the middle of what shows; a view a person can't
+// see, at its middle): the point on the screen and what a touch there goes to, as the screen
+// routes it: the front-most window that takes it, or the keyboard's keys in front of the app.
+struct Finger {
+    ui::Visibility sight;
+    ui::Point onScreen;
+    ui::Input::ScreenHit target;
+    // Whether the touch lands on the view: on it, inside it, or on a view around it that it
+    // passes the touch on to (a label's goes to its cell).
+    bool reaches(ui::View const& view) const;
+};
+Finger fingerOn(ui::View& view);
+// "lies under the keyboard: a finger there presses its keys", for a view the keyboard keeps the
+// finger from.
+std::string underTheKeyboard();
 
 // "device phone568-8 (iPhone, 320x568 points, system 8.0)".
 std::string describeDevice();

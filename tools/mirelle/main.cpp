@@ -97,8 +97,8 @@ int main(int argc, char** argv)
                 return fail(std::string("--push-launch wants a notification's JSON object, not \"") + argv[i] + "\"");
             options.launchOptions.set(ui::Application::launchOptionsRemoteNotificationKey, *payload);
         } else if (argument == "--url-launch" && hasValue) {
-            if (!mirelle::isWholeUrl(argv[i + 1]))
-                return fail(std::string("--url-launch: \"") + argv[i + 1] + "\" is not a URL (scheme:...)");
+            if (auto why = mirelle::notAUrl(argv[i + 1]); !why.empty())
+                return fail("--url-launch: " + why);
             urlLaunch = argv[i + 1];
             options.launchOptions.set(ui::Application::launchOptionsUrlKey, argv[++i]);
             if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--"))

@@ -1,4 +1,7 @@
+#include "platform/base/Clock.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Input.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ScreenText.h"
@@ -188,8 +191,57 @@ TEST_F(VisibilityTest, ASecureFieldShowsDotsNeverItsText)
     EXPECT_EQ(password->text(), "密码pw1");
     EXPECT_EQ(password->displayedText(), "•••••");
     EXPECT_EQ(describeScreen(), "window\n"
-                                "  field #101 \"•••••\" (editing)\n");
+                                "  field #101 \"•••••\" (editing)\n"
+                                "keyboard\n");
     EXPECT_EQ(describeScreen(ScreenTextMode::Tree).find("pw1"), std::string::npos);
+}
+
+// The keyboard's keys (216 points at the foot of the 568-point screen while a field edits) lie in
+// front of the app's windows and take the touches on them: what they cover is unseen, what they
+// cover a part of is touched above them, and the screen and the tree say where they lie. A window
+// above the keyboard's level stays in front of them.
+TEST_F(VisibilityTest, TheKeyboardsKeysCoverWhatLiesUnderThem)
+{
+    auto field = TextField::create({ 10, 100, 200, 30 });
+    page->addSubview(field);
+    auto under = label(page, { 10, 400, 100, 20 }, "under the keys");
+    auto half = label(page, { 10, 340, 100, 20 }, "half under");
+    auto front = Window::create({ 0, 440, 320, 40 });
+    front->setWindowLevel(WindowLevel::Alert);
+    front->setHidden(false);
+    auto above = label(front, { 10, 10, 100, 20 }, "above the keys");
+    field->type("x");
+    ASSERT_EQ(Keyboard::shared().keysFrame(), (Rect { 0, 352, 320, 216 }));
+
+    auto const covered = visibilityOf(*under);
+    EXPECT_EQ(covered.unseen, Unseen::Covered);
+    EXPECT_EQ(covered.part, ScreenPart::Keyboard);
+    EXPECT_EQ(covered.reason(), "covered by the keyboard");
+    auto const partly = visibilityOf(*half);
+    ASSERT_TRUE(partly.seen());
+    EXPECT_EQ(partly.part, ScreenPart::Keyboard);
+    EXPECT_LT(partly.touchPoint.y, 352);
+    EXPECT_TRUE(visibilityOf(*above).seen());
+
+    auto const screen = describeScreen();
+    EXPECT_EQ(screen.find("under the keys"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("  \"half under\"\nkeyboard\nwindow\n  \"above the keys\"\n"), std::string::npos) << screen;
+    auto const tree = describeScreen(ScreenTextMode::Tree);
+    EXPECT_NE(tree.find("Label \"under the keys\" at 10,400 100x20 (unseen: covered by the keyboard)\n"), std::string::npos) << tree;
+    EXPECT_NE(tree.find("Label \"half under\" at 10,340 100x20 (partly seen: 100x12 of it shows, 60%; covered by the keyboard)\n"), std::string::npos)
+        << tree;
+    EXPECT_NE(tree.find("\nkeyboard at 0,352 320x216\nWindow at 0,440 320x40\n"), std::string::npos) << tree;
+
+    EXPECT_TRUE(Input::hitOnScreen({ 160, 400 }).keyboard);
+    EXPECT_EQ(Input::hitOnScreen({ 20, 455 }).window, front);
+    EXPECT_FALSE(Input::hitOnScreen({ 160, 300 }).keyboard);
+
+    // Put away, the keys cover nothing.
+    field->resignFirstResponder();
+    clock().advance(1);
+    EXPECT_TRUE(visibilityOf(*under).seen());
+    EXPECT_EQ(describeScreen().find("keyboard"), std::string::npos);
+    EXPECT_FALSE(Input::hitOnScreen({ 160, 400 }).keyboard);
 }
 
 } // namespace

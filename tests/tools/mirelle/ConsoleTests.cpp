@@ -17,10 +17,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CopyableLabel.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SwipeGesture.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
@@ -241,6 +243,9 @@ TEST_F(ConsoleTest, AnAlertTakesTheTapsWhileItIsUp)
     alert->show();
     EXPECT_EQ(run("tap 12"), "! an alert is up and has no button \"12\"\n");
     EXPECT_EQ(taps, 0);
+    EXPECT_EQ(run("back"), "! an alert is up and takes the touch\n");
+    clock().advance(1);
+    EXPECT_EQ(navigation->topViewController(), page);
     EXPECT_EQ(run("tap 确定"), "tapped \"确定\" on the alert\n");
     EXPECT_FALSE(alert->isVisible());
     EXPECT_EQ(run("tap 12"), "tapped Button #12 \"登录\"\n");
@@ -363,6 +368,14 @@ TEST_F(ConsoleTest, OpenPushLogAndBadInput)
                  "! open: the phone opens http://example.com/x in its browser, not in the app: the app registers no \"http:\" URLs (its schemes: "
                  "WXTEST0001, tenpaytest, tencent100000001, wb100000001, testalipay, testkarvo, fendratest)\n" },
              { "open mirelle://x", "! open: the phone doesn't hand mirelle://x to the app: the app registers no \"mirelle:\" URLs (its schemes: " },
+             // What a URL can't hold as it stands, and a web address without its host.
+             { "open https://example.com/中文?q=红包",
+                 "! open: \"https://example.com/中文?q=红包\" is not a URL as it stands: a URL writes \"中\", \"文\", \"红\", \"包\" escaped "
+                 "(https://example.com/%E4%B8%AD%E6%96%87?q=%E7%BA%A2%E5%8C%85)\n" },
+             { "open \"fendratest://a b\"", "! open: \"fendratest://a b\" is not a URL as it stands: a URL writes \" \" escaped (fendratest://a%20b)\n" },
+             { "open https://example.com/%zz", "! open: \"https://example.com/%zz\" is not a URL: a \"%\" there starts no escape (%XX, two hex digits)\n" },
+             { "open http://", "! open: \"http://\" names no host: it is no web address the phone could open\n" },
+             { "open http:x", "! open: \"http:x\" names no host: it is no web address the phone could open\n" },
              { "push [1]", "! usage: push {JSON payload}, e.g. push {\"aps\":{\"alert\":\"...\"}}\n" },
              { "wait -1", "! wait how long? (seconds, up to 3600)\n" },
          }) {
@@ -600,14 +613,18 @@ TEST_F(ConsoleTest, APasswordFieldTakesAsciiOnly)
     EXPECT_EQ(field->text(), "Abc-123!");
 }
 
-// The app's own full-screen alert ("提示") keeps a finger from the fields behind it: type and
-// clear are refused, naming it, and the field takes no focus (the keyboard would cover the
-// alert's button). A field already being edited keeps its keyboard in front: its keys type.
+// The app's own full-screen alert ("提示") keeps a finger from the fields behind it, those
+// behind its dimmed backdrop and those wholly behind its card: type and clear are refused, naming
+// it, and the field takes no focus (the keyboard would cover the alert's button). A field already
+// being edited keeps its keyboard in front: its keys type.
 TEST_F(ConsoleTest, TheAppsOwnAlertKeepsTypeFromTheFieldsBehindIt)
 {
     auto other = TextField::create({ 10, 220, 200, 30 });
     other->setTag(4);
     page->view()->addSubview(other);
+    auto behindCard = TextField::create({ 90, 282, 200, 22 });
+    behindCard->setTag(104);
+    page->view()->addSubview(behindCard);
     run("type 3 138");
     ASSERT_TRUE(field->isEditing());
     auto alert = app::EFAlertView::create(std::string("提示"), std::string("网络不稳定，请检查网络配置"), {}, 0, { "确认" });
@@ -615,10 +632,13 @@ TEST_F(ConsoleTest, TheAppsOwnAlertKeepsTypeFromTheFieldsBehindIt)
     clock().advance(1);
 
     std::string const up = "! an alert is up (alert \"提示\" \"网络不稳定，请检查网络配置\" buttons \"确认\"): a finger can't reach the field behind it\n";
-    EXPECT_EQ(run("type 4 x"), up);
-    EXPECT_EQ(last, Console::Result::Failed);
-    EXPECT_EQ(run("clear 4"), up);
+    ASSERT_EQ(visibilityOf(*behindCard).unseen, Unseen::Covered);
+    for (auto const* line : { "type 4 x", "clear 4", "type 104 x", "clear 104" }) {
+        EXPECT_EQ(run(line), up) << line;
+        EXPECT_EQ(last, Console::Result::Failed) << line;
+    }
     EXPECT_FALSE(other->isEditing());
+    EXPECT_FALSE(behindCard->isEditing());
     EXPECT_EQ(other->text(), "");
     EXPECT_EQ(run("type 3 8"), "typed into TextField #3 \"1388\"\n");
 
@@ -724,6 +744,160 @@ TEST_F(ConsoleTest, HelpAlignsTheDescriptionsAndSaysHowNamesMatch)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  answer wechat|qq success|cancel|fail|signin|refuse"), lines.end());
     auto const all = run("help");
     EXPECT_NE(all.find("A view named exactly\nso wins; else the first whose text holds the words (tap says so)."), std::string::npos) << all;
+}
+
+// type and clear reach a field only where a tap at its point would: under a tip that takes every
+// touch, behind a view in front, under the keyboard another field brought up, or scrolled out of
+// its list, the field is refused, naming what keeps the finger from it, and takes no focus.
+TEST_F(ConsoleTest, TypeAndClearReachAFieldOnlyWhereAFingerWould)
+{
+    auto lower = TextField::create({ 10, 420, 200, 30 });
+    lower->setTag(4);
+    page->view()->addSubview(lower);
+    auto list = ScrollView::create({ 0, 200, 320, 100 });
+    list->setContentSize({ 320, 400 });
+    list->setTag(40);
+    page->view()->addSubview(list);
+    auto scrolledOut = TextField::create({ 10, 150, 200, 30 });
+    scrolledOut->setTag(5);
+    list->addSubview(scrolledOut);
+
+    // A tip over the whole screen, clear but for its words, that takes every touch.
+    auto tip = View::create({ 0, 0, 320, 568 });
+    tip->setTag(77);
+    auto words = Label::create({ 96, 280, 128, 20 });
+    words->setText("手机号或密码错误");
+    tip->addSubview(words);
+    window->addSubview(tip);
+    std::string const underTip = "! TextField #3 is under View #77 (showing \"手机号或密码错误\"), which takes the touch there: a finger can't reach it\n";
+    EXPECT_EQ(run("type 3 138"), underTip);
+    EXPECT_EQ(run("clear 3"), underTip);
+    tip->removeFromSuperview();
+    // An opaque card in front of it.
+    auto card = View::create({ 0, 70, 320, 50 });
+    card->setBackgroundColor(Color::whiteColor());
+    card->setTag(78);
+    window->addSubview(card);
+    EXPECT_EQ(run("type 3 138"), "! TextField #3 is covered by View #78: a finger can't reach it\n");
+    card->removeFromSuperview();
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(field->text(), "");
+
+    // The keyboard #3 brings up covers #4; #3's own keys type on.
+    run("type 3 138");
+    for (auto const* line : { "type 4 x", "clear 4" }) {
+        EXPECT_EQ(run(line), "! TextField #4 lies under the keyboard: a finger there presses its keys\n") << line;
+        EXPECT_EQ(last, Console::Result::Failed) << line;
+    }
+    EXPECT_EQ(run("type 3 8"), "typed into TextField #3 \"1388\"\n");
+    EXPECT_EQ(run("type 5 x"), "! a person can't see TextField #5 (outside the clipping ScrollView #40): a finger can't reach it\n");
+    EXPECT_EQ(lower->text() + scrolledOut->text(), "");
+
+    field->resignFirstResponder();
+    clock().advance(1);
+    EXPECT_EQ(run("type 4 x"), "typed into TextField #4 \"x\"\n");
+}
+
+// type says how much a field with a limit took of what was typed, and a field that turns the
+// keyboard down (one that opens a picker instead) fails type and clear: nothing was typed or
+// deleted.
+TEST_F(ConsoleTest, TypeSaysHowMuchAFieldWithALimitTook)
+{
+    struct Limit : TextFieldDelegate {
+        bool opensPicker = false;
+        bool textFieldShouldBeginEditing(TextField&) override { return !opensPicker; }
+        bool textFieldShouldChangeCharactersInRangeReplacementString(TextField&, base::Range range, std::string const&) override
+        {
+            return range.location < 4;
+        }
+    };
+    auto const limit = std::make_shared<Limit>();
+    field->setDelegate(limit);
+    EXPECT_EQ(run("type 3 1380013"), "typed into TextField #3 \"1380\", which took 4 of 7 characters\n");
+    EXPECT_EQ(run("type 3 9"), "typed into TextField #3 \"1380\", which took 0 of 1 characters\n");
+    EXPECT_EQ(last, Console::Result::Done);
+    field->resignFirstResponder();
+    limit->opensPicker = true;
+    EXPECT_EQ(run("clear 3"), "! clear: TextField #3 \"1380\" turned the keyboard down (it didn't start editing): nothing was deleted\n");
+    EXPECT_EQ(run("type 3 9"), "! type: TextField #3 \"1380\" turned the keyboard down (it didn't start editing): nothing was typed\n");
+    EXPECT_EQ(last, Console::Result::Failed);
+}
+
+// The keyboard's keys take every touch on them: tap, press and drag are refused for a view under
+// them, tapat there too (which key it would press is past telling) and hit says so; a tap on a
+// view under the keyboard's own bar goes to the bar, and says so. Once the keyboard is down the
+// view takes the tap.
+TEST_F(ConsoleTest, TheKeyboardKeepsTheFingerFromWhatLiesUnderIt)
+{
+    auto bar = View::create({ 0, 0, 320, 44 });
+    bar->setBackgroundColor(Color::whiteColor());
+    bar->setTag(90);
+    field->setInputAccessoryView(bar);
+    auto button = [&](char const* title, Rect frame) {
+        auto made = Button::create(ButtonType::Custom, frame);
+        made->setTitle(title, ControlState::Normal);
+        made->addTarget(
+            nullptr, [this](Control&) { ++taps; }, ControlEvent::TouchUpInside);
+        page->view()->addSubview(made);
+    };
+    button("忘记密码", { 10, 312, 80, 30 });
+    button("第三方登录", { 10, 400, 300, 30 });
+    run("type 3 138");
+    ASSERT_EQ(Keyboard::shared().keysFrame(), (Rect { 0, 352, 320, 216 }));
+
+    auto const screen = run("screen");
+    EXPECT_EQ(screen.find("第三方登录"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("\nkeyboard\n"), std::string::npos) << screen;
+    auto const tree = run("tree");
+    EXPECT_NE(tree.find("Button \"第三方登录\" at 10,400 300x30 (unseen: covered by the keyboard)\n"), std::string::npos) << tree;
+    EXPECT_NE(tree.find("\nkeyboard at 0,352 320x216\n"), std::string::npos) << tree;
+
+    std::string const under = " lies under the keyboard: a finger there presses its keys\n";
+    for (auto const& [line, says] : std::initializer_list<std::pair<char const*, std::string>> {
+             { "tap 第三方登录", "! Button \"第三方登录\"" + under },
+             { "press 第三方登录", "! Button \"第三方登录\"" + under },
+             { "drag 第三方登录 0 -100", "! Button \"第三方登录\"" + under },
+             { "tapat 160 420", "! (160,420) is on the keyboard: its keys take the touch (type types on them)\n" },
+             { "hit 160 420", "a touch at (160,420) goes to the keyboard's keys at 0,352 320x216\n" },
+             { "tap 忘记密码",
+                 "tapped Button \"忘记密码\" (a person can't see it: covered by View #90), but the touch went to View #90 in KeyboardWindow at 0,308 "
+                 "320x260, which does nothing with it\n" },
+         }) {
+        EXPECT_EQ(run(line), says) << line;
+    }
+    EXPECT_EQ(taps, 0);
+    EXPECT_EQ(field->text(), "138");
+
+    field->resignFirstResponder();
+    clock().advance(1);
+    EXPECT_EQ(run("tap 第三方登录"), "tapped Button \"第三方登录\"\n");
+    EXPECT_EQ(taps, 1);
+}
+
+// A swipe goes only where a finger reaches: while a system alert is up it takes the touch, and the
+// wheel behind it doesn't turn; a mask in front of the wheel takes it too. Then the wheel does.
+TEST_F(ConsoleTest, ASwipeTurnsOnlyWhatAFingerReaches)
+{
+    auto wheel = View::create({ 20, 200, 280, 280 });
+    auto turn = SwipeGesture::create(SwipeDirection::Left);
+    int swipes = 0;
+    turn->actions().add(nullptr, [&](GestureRecognizer&) { ++swipes; });
+    wheel->addGestureRecognizer(turn);
+    page->view()->addSubview(wheel);
+
+    AlertView::create("升级提醒", "1. 摇红包更流畅", {}, "取消", { "立即升级" })->show();
+    for (int time = 0; time < 3; ++time) {
+        EXPECT_EQ(run("swipe left"), "! an alert is up and takes the touch\n");
+        EXPECT_EQ(last, Console::Result::Failed);
+    }
+    run("tap 取消");
+    auto mask = View::create({ 0, 0, 320, 568 });
+    window->addSubview(mask);
+    EXPECT_EQ(run("swipe left"), "! swipe: nothing on the screen takes a swipe left\n");
+    EXPECT_EQ(swipes, 0);
+    mask->removeFromSuperview();
+    EXPECT_EQ(run("swipe left"), "swiped left\n");
+    EXPECT_EQ(swipes, 1);
 }
 
 } // namespace

@@ -65,6 +65,8 @@ TEST_F(ProgramTest, ThePersonalCentreScriptSignsInSendsFeedbackAndSignsOut)
     EXPECT_NE(screens[2].find("  button \"退出登录\"\n"), std::string::npos) << screens[2];
     EXPECT_NE(screens[4].find("  \"个人中心\"\n"), std::string::npos) << screens[4];
     EXPECT_EQ(screens[4].find("退出登录"), std::string::npos) << screens[4];
+    // The centre's list counts the rows of both its sections.
+    EXPECT_NE(result.out.find("> scroll end\nscrolled to the end (8 rows in 2 sections)\n"), std::string::npos) << result.out;
     EXPECT_NE(result.err.find("stand-in feedback from 13800138000: 希望多些红包活动"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find("[api] POST /user/feedback -> 200"), std::string::npos) << result.err;
 }
@@ -126,8 +128,10 @@ TEST_F(ProgramTest, TheAuthorisationScriptKeepsAWeiboToken)
     EXPECT_NE(result.err.find(" POST /renren/oauth/token -> 200"), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find("-> 400"), std::string::npos) << result.err;
     EXPECT_NE(readFile(m_folder / "home/Library/Preferences/defaults.json").find("\"token_sina\""), std::string::npos);
-    // QZone's approval, then Tencent's refusal: each command ends with its page closed and says
-    // how it ended; neither page is left behind.
+    // A script runs in QZone's page, presented over the app. QZone's approval, then Tencent's
+    // refusal: each command ends with its page closed and says how it ended; neither page is left
+    // behind.
+    EXPECT_NE(result.out.find("> script document.title\nran document.title -> QQ空间授权\n> approve\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("> approve\nauthorised QQ空间-用户授权: token kept\n> authorize tencent\nopened 腾讯微博-用户授权\n"
                               "> refuse\nauthorisation cancelled: 腾讯微博-用户授权\n> screen\n"),
         std::string::npos)

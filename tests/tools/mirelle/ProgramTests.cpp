@@ -461,6 +461,70 @@ TEST_F(ProgramTest, TheTreeHitAndTapAtSayWhatShowsAndWhatTakesATouch)
                                                             << result.out;
 }
 
+// On the app's own screens the console's finger reaches only what a person's could, and says
+// what keeps it off: the address form's street field wholly behind the app's "提示" alert (after
+// it took 100 of 300 characters), the password field under the wrong-password tip, on the
+// 480-point phone the buttons under the keyboard's bar and keys, and the intro's wheel behind the
+// update alert. Each refusal ends its script.
+TEST_F(ProgramTest, TheFingerReachesOnlyWhatAPersonCould)
+{
+    std::string const intro = "swipe left\nswipe left\nswipe left\ngone home_wheel\n";
+    std::string const signIn = intro + "tap 我的\ntap 我的\ntap 我的地址\ntype 100 13800138000\n";
+    std::string street;
+    for (int count = 0; count < 300; ++count)
+        street += "深";
+    struct Case {
+        char const* name;
+        std::vector<std::string> arguments;
+        char const* environment;
+        std::string script;
+        std::vector<std::string> says;
+    };
+    Case const cases[] = {
+        { "the street field behind the alert",
+            {},
+            nullptr,
+            signIn + "type 101 hongbao88\ntap 登录\nuntil 王建国 10\nwait 3\ntap 添加新地址\ntype 104 " + street + "\ntap 保存\nclear 104\n",
+            { ", which took 100 of 300 characters\n",
+                "> clear 104\n! an alert is up (alert \"提示\" \"收货人不能为空\" buttons \"确认\"): a finger can't reach the field behind it\n" } },
+        { "the password under the wrong-password tip",
+            {},
+            nullptr,
+            signIn + "type 101 wrongpass\ntap 登录\ntype 101 x\n",
+            { "> type 101 •\n! TextField #101 \"•••••••••\" is under KDProgressHud #103902 (showing \"手机号或密码错误\"), which takes the touch there: a "
+              "finger can't reach it\n" } },
+        { "the buttons under the keyboard",
+            { "--device", "phone480-6" },
+            nullptr,
+            "swipe left\ndrag help2@2x.jpg -320 0\ndrag help3@2x.jpg -320 0\nshake\ntap 下次再说\ntap 登录领红包\nscroll end\ntap 登录领红包\n"
+            "type 100 13800138000\ntree\ntap 忘记密码\ntap 使用第三方合作账号登录:Karvo\n",
+            { "Button \"使用第三方合作账号登录:Karvo\" at 10,272 300x30 (unseen: covered by the keyboard)\n", "\nkeyboard at 0,264 320x216\n",
+                "> tap 忘记密码\ntapped Button \"忘记密码\" (a person can't see it: covered by Toolbar), but the touch went to Toolbar at 0,0 320x44 in "
+                "KeyboardWindow at 0,220 320x260, which does nothing with it\n",
+                "> tap 使用第三方合作账号登录:Karvo\n! Button \"使用第三方合作账号登录:Karvo\" lies under the keyboard: a finger there presses its keys\n" } },
+        { "the wheel behind the update alert",
+            {},
+            "MIRELLE_STANDIN_OFFER_VERSION=1.2.0",
+            "swipe left\n",
+            { "> swipe left\n! an alert is up and takes the touch\n! the script stops at line 1\n" } },
+    };
+    for (auto const& c : cases) {
+        m_environment.clear();
+        if (c.environment)
+            m_environment.push_back(c.environment);
+        auto arguments = c.arguments;
+        for (auto const* argument : { "--fresh", "--script" })
+            arguments.push_back(argument);
+        arguments.push_back(write("finger.txt", c.script).string());
+        auto const result = run(arguments);
+        EXPECT_EQ(result.status, 1) << c.name << "\n"
+                                    << result.out;
+        for (auto const& line : c.says)
+            EXPECT_NE(result.out.find(line), std::string::npos) << c.name << ": " << line << "\n"
+                                                                << result.out;
+    }
+}
+
 // A tap on a disabled button (a web page's history back with no page to go back to) says so and
 // fails the script.
 TEST_F(ProgramTest, ATapOnADisabledButtonFails)

@@ -175,7 +175,15 @@ bool scroll(Console& console, Line const& line)
     double const end = std::max(0.0, table->contentSize().height - table->frame().height());
     table->setContentOffset({ 0, line.rest == "end" ? end : 0 });
     table->layoutIfNeeded();
-    console.out() << "scrolled to the " << line.rest << " (" << table->numberOfRowsInSection(0) << " rows)\n";
+    // The rows of every section, as the list holds them once what came into view has loaded.
+    int rows = 0;
+    int const sections = table->numberOfSections();
+    for (int section = 0; section < sections; ++section)
+        rows += table->numberOfRowsInSection(section);
+    console.out() << "scrolled to the " << line.rest << " (" << rows << (rows == 1 ? " row" : " rows");
+    if (sections > 1)
+        console.out() << " in " << sections << " sections";
+    console.out() << ")\n";
     return true;
 }
 

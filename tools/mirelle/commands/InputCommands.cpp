@@ -8,6 +8,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/PanGesture.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenText.h"
@@ -83,10 +84,43 @@ std::string alertUp(std::string const& alert)
     return "an alert is up (" + alert + "): a finger can't reach the field behind it";
 }
 
+// The app's own alert `view` is, or lies in (null: none).
+app::EFAlertView* appAlertAround(ui::View* view)
+{
+    for (; view; view = view->superview().get()) {
+        if (auto* alert = dynamic_cast<app::EFAlertView*>(view))
+            return alert;
+    }
+    return nullptr;
+}
+
+// The first text a person sees inside `view` (a tip's words), "" when none.
+std::string textShownIn(ui::View& view)
+{
+    auto const shown = ui::findShownView([&view](ui::View& candidate) {
+        auto const text = candidate.displayedText();
+        return text && !text->empty() && (&candidate == &view || candidate.isDescendantOf(&view)) && ui::visibilityOf(candidate).seen();
+    });
+    return shown ? *shown->displayedText() : std::string();
+}
+
+// What keeps a finger from a field: a view in front, named with the words it shows (a tip that
+// takes every touch names its text).
+std::string coverName(ui::View& view)
+{
+    auto name = describeTarget(view);
+    if (auto const text = view.displayedText(); text && !text->empty())
+        return name;
+    if (auto const words = textShownIn(view); !words.empty())
+        name += " (showing " + ui::quotedText(words) + ")";
+    return name;
+}
+
 // Why a finger can't reach the field named `name`, found as `input` (null: none), to type into it
-// ("" when it can): an alert up, the system's or the app's own full-screen one in front of it, or
-// no such field. A field already being edited has the keyboard up, in front of everything: its
-// keys still type.
+// ("" when it can): an alert up, the system's or the app's own full-screen one in front of it;
+// anything else where a tap at the field's point lands (a view or a window in front, a tip that
+// takes every touch, the keyboard's keys); a field a person can't see at all; or no such field.
+// A field already being edited has the keyboard up, in front of everything: its keys still type.
 std::string inputOutOfReach(std::shared_ptr<ui::View> const& input, std::string const& name)
 {
     if (auto alert = alertInTheWay(); !alert.empty())
@@ -95,17 +129,29 @@ std::string inputOutOfReach(std::shared_ptr<ui::View> const& input, std::string 
         return "no field is tagged or named \"" + name + "\"";
     if (onInput(*input, [](auto& field) { return field.isEditing(); }))
         return {};
-    auto const window = input->window();
-    auto const sight = ui::visibilityOf(*input);
-    if (!window || !sight.seen())
-        return {};
-    for (auto view = window->hitTest(sight.touchPoint, nullptr); view; view = view->superview()) {
-        if (view == input)
-            return {};
-        if (auto* alert = dynamic_cast<app::EFAlertView*>(view.get()))
+    auto const field = describeTarget(*input);
+    auto const finger = fingerOn(*input);
+    auto const& sight = finger.sight;
+    auto const cannot = ": a finger can't reach it";
+    if (sight.unseen == ui::Unseen::Covered && sight.by) {
+        if (auto* alert = appAlertAround(sight.by.get()))
             return alertUp(appAlertText(*alert));
+        return field + " is covered by " + coverName(*sight.by) + cannot;
     }
-    return {};
+    if (sight.unseen == ui::Unseen::Covered && sight.part == ui::ScreenPart::Keyboard)
+        return field + " " + underTheKeyboard();
+    if (!sight.seen())
+        return "a person can't see " + field + " (" + sight.reason() + ")" + cannot;
+    if (finger.target.keyboard)
+        return field + " " + underTheKeyboard();
+    if (finger.reaches(*input))
+        return {};
+    auto const& hit = finger.target.view;
+    if (!hit)
+        return "no view takes a touch where " + field + " shows" + cannot;
+    if (auto* alert = appAlertAround(hit.get()))
+        return alertUp(appAlertText(*alert));
+    return field + " is under " + coverName(*hit) + ", which takes the touch there" + cannot;
 }
 
 // What a script echoes of `type FIELD TEXT`: a secure field's text as dots.
@@ -141,13 +187,22 @@ bool type(Console& console, Line const& line)
             return console.fail("type: the keyboard of the password field " + describeTarget(*view) + " has no key for \"" + character
                 + "\" (a password field's keyboard types letters, figures and ASCII punctuation only)");
     }
+    // A key the field turns down (a text at its length limit) leaves its text as it was.
     std::size_t typed = 0;
+    std::size_t took = 0;
     std::string alert;
     for (; typed < characters.size() && alert.empty(); ++typed) {
-        onInput(*view, [&](auto& input) { input.type(characters[typed]); });
+        if (onInput(*view, [&](auto& input) { return input.type(characters[typed]); }))
+            ++took;
         alert = alertInTheWay();
     }
+    bool const editing = onInput(*view, [](auto& input) { return input.isEditing(); });
+    if (took == 0 && !editing && alert.empty())
+        return console.fail("type: " + describeTarget(*view) + " turned the keyboard down (it didn't start editing): nothing was typed");
     console.out() << "typed into " << describeTarget(*view);
+    // An alert the field brings up says itself why the key that raised it was turned down.
+    if (alert.empty() && took < typed)
+        console.out() << ", which took " << took << " of " << typed << " characters";
     if (!alert.empty() && typed < characters.size())
         console.out() << ", but an alert came up at character " << typed << " of " << characters.size() << " (" << alert << "); the rest wasn't typed";
     else if (!alert.empty())
@@ -164,13 +219,14 @@ bool clear(Console& console, Line const& line)
     if (auto why = inputOutOfReach(view, line.arguments[0]); !why.empty())
         return console.fail(why);
     // As a person does: the field takes the focus, then all of its text is deleted; the field
-    // may turn that down (a count that can't be empty).
+    // may turn either down (one that opens a picker instead, a count that can't be empty).
+    auto const name = view->className() + (view->tag() ? " #" + std::to_string(view->tag()) : std::string());
+    if (!onInput(*view, [](auto& input) { return input.becomeFirstResponder() && input.isEditing(); }))
+        return console.fail("clear: " + describeTarget(*view) + " turned the keyboard down (it didn't start editing): nothing was deleted");
     auto const left = onInput(*view, [](auto& input) {
-        input.becomeFirstResponder();
         input.replace({ 0, base::utf16Length(input.text()) }, "");
         return input.text();
     });
-    auto const name = view->className() + (view->tag() ? " #" + std::to_string(view->tag()) : std::string());
     if (!left.empty())
         return console.fail("clear: " + name + " kept its text " + ui::quotedText(left) + " (the field turned the deletion down)");
     console.out() << "emptied " << name << '\n';
@@ -231,8 +287,9 @@ void dragFinger(std::shared_ptr<ui::Window> const& window, ui::Point from, ui::P
     ui::Input::endTouch(touch);
 }
 
-// A swipe: the front view with a swipe recogniser for that way takes it; else the finger flicks
-// across the middle of the screen, where a view that follows a finger (a pager, a list) takes it.
+// A swipe: the front view with a swipe recogniser for that way takes it, where a finger reaches
+// it; else the finger flicks across the middle of the screen, where a view that follows a finger
+// (a pager, a list) takes it. An alert up takes every touch.
 bool swipe(Console& console, Line const& line)
 {
     // Each way: the recognisers' direction, and the finger's, as a step on each axis.
@@ -247,8 +304,12 @@ bool swipe(Console& console, Line const& line)
     if (found == ways.end())
         return console.fail("swipe: say left, right, up or down");
     auto const& way = found->second;
+    if (!ui::AlertView::visibleAlerts().empty())
+        return console.fail("an alert is up and takes the touch");
     std::shared_ptr<ui::SwipeGesture> swipe;
     ui::findShownView([&](ui::View& view) {
+        if (view.gestureRecognizers().empty() || !fingerOn(view).reaches(view))
+            return false;
         for (auto const& recognizer : view.gestureRecognizers()) {
             auto candidate = std::dynamic_pointer_cast<ui::SwipeGesture>(recognizer);
             if (candidate && candidate->isEnabled() && (candidate->direction() & way.direction)) {
@@ -266,11 +327,11 @@ bool swipe(Console& console, Line const& line)
     auto const screen = ui::Screen::main().bounds();
     ui::Point const middle { screen.midX(), screen.midY() };
     auto const target = ui::Input::hitOnScreen(middle);
+    if (target.keyboard)
+        return console.fail("swipe: the keyboard's keys lie across the middle of the screen and take the finger");
     // Three fifths of the screen's width or height, the way of the swipe.
     double const across = 0.6 * (way.step.x != 0 ? screen.width() : screen.height());
-    auto const pan = target.window && ui::AlertView::visibleAlerts().empty()
-        ? panAlong(target.window, { target.inWindow, target.inWindow + ui::Point { way.step.x * across, way.step.y * across } })
-        : nullptr;
+    auto const pan = target.window ? panAlong(target.window, { target.inWindow, target.inWindow + ui::Point { way.step.x * across, way.step.y * across } }) : nullptr;
     if (!pan)
         return console.fail("swipe: nothing on the screen takes a swipe " + line.rest);
     auto const view = pan->view();
@@ -294,6 +355,8 @@ bool drag(Console& console, Line const& line)
     auto window = view->window();
     auto const bounds = view->bounds();
     auto from = view->convertPointToView({ bounds.midX(), bounds.midY() }, window.get());
+    if (ui::Input::hitOnScreen({ from.x + window->frame().x(), from.y + window->frame().y() }).keyboard)
+        return console.fail(describeTarget(*view) + " " + underTheKeyboard());
     dragFinger(window, from, { from.x + *dx, from.y + *dy });
     console.out() << "dragged " << view->className() << " by " << base::formatDouble(*dx) << "," << base::formatDouble(*dy) << '\n';
     return true;
@@ -322,7 +385,7 @@ std::variant<Aim, std::string> aimAt(Line const& line, std::string const& name)
     if (!ui::AlertView::visibleAlerts().empty())
         return std::string("an alert is up and takes the touch");
     auto target = ui::Input::hitOnScreen(point);
-    if (!target.view)
+    if (!target.view && !target.keyboard)
         return "no view takes a touch at " + ui::pointText(point);
     return Aim { point, std::move(target) };
 }
@@ -339,6 +402,9 @@ bool tapAt(Console& console, Line const& line)
     if (auto const* why = std::get_if<std::string>(&aim))
         return console.fail(*why);
     auto const& [point, target] = std::get<Aim>(aim);
+    // Which key a finger there would press is past telling.
+    if (target.keyboard)
+        return console.fail(ui::pointText(point) + " is on the keyboard: its keys take the touch (type types on them)");
     auto const outcome = ui::Input::tapAtPoint(target.window, target.inWindow);
     console.out() << "tapped at " << ui::pointText(point) << ": " << placedView(*target.view) << (outcome.taken ? "" : ", which does nothing with it") << '\n';
     return true;
@@ -351,6 +417,10 @@ bool hit(Console& console, Line const& line)
     if (auto const* why = std::get_if<std::string>(&aim))
         return console.fail(*why);
     auto const& [point, target] = std::get<Aim>(aim);
+    if (target.keyboard) {
+        console.out() << "a touch at " << ui::pointText(point) << " goes to the keyboard's keys at " << ui::rectText(ui::Keyboard::shared().keysFrame()) << '\n';
+        return true;
+    }
     console.out() << "a touch at " << ui::pointText(point) << " goes to " << placedView(*target.view);
     if (target.window != ui::Application::shared().keyWindow())
         console.out() << " in " << ui::nameOfView(*target.window) << " at " << ui::rectText(target.window->frame());
@@ -363,13 +433,19 @@ bool hit(Console& console, Line const& line)
 void addInputCommands(Console& console)
 {
     console.addCommand(Console::touching({ "swipe", "swipe left|right|up|down",
-        "swipe across the front view that takes swipes that way, else flick a finger across the middle of the screen (pagers, lists)", swipe }));
-    console.addCommand(Console::touching({ "type", "type FIELD TEXT", "type into the field with this tag, placeholder or text, on the keys its keyboard has (a number pad: digits)", type, {}, typeEcho }));
-    console.addCommand(Console::touching({ "clear", "clear FIELD", "empty a field (type only adds)", clear }));
+        "swipe across the front view a finger reaches that takes swipes that way, else flick a finger across the middle of the screen (pagers, "
+        "lists); an alert up takes it",
+        swipe }));
+    console.addCommand(Console::touching({ "type", "type FIELD TEXT",
+        "type into the field with this tag, placeholder or text, on the keys its keyboard has (a number pad: digits); says how much a field "
+        "with a limit took. A field a finger can't reach (an alert, a tip, the keyboard over it) is refused, naming what covers it",
+        type, {}, typeEcho }));
+    console.addCommand(Console::touching({ "clear", "clear FIELD", "empty a field (type only adds); refused as type is where a finger can't reach it", clear }));
     console.addCommand(Console::touching(
         { "drag", "drag TAG|TEXT DX DY", "drag a finger from a view's centre; the view around it that takes a drag that way follows (row menus, pagers, scrollers)", drag }));
-    console.addCommand(Console::touching({ "tapat", "tapat X Y", "tap the screen at a point; says the view hit, its picture or text and frame", tapAt }));
-    console.addCommand(Console::touching({ "hit", "hit X Y", "what a touch at a point of the screen would go to, touching nothing", hit }));
+    console.addCommand(Console::touching(
+        { "tapat", "tapat X Y", "tap the screen at a point; says the view hit, its picture or text and frame (refused on the keyboard's keys)", tapAt }));
+    console.addCommand(Console::touching({ "hit", "hit X Y", "what a touch at a point of the screen would go to (a view, the keyboard's keys), touching nothing", hit }));
 }
 
 } // namespace mirelle

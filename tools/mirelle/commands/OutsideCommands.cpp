@@ -221,7 +221,7 @@ void addOutsideCommands(Console& console)
     auto told = std::make_shared<Told>(Told { ui::Application::shared().handOvers().size(), sdk::Wechat::sentMessages().size(),
         sdk::Wechat::sentPayments().size(), sdk::QqApi::sent().size(), sdk::Alipay::shared().payments().size() });
     console.addAfterCommand([told](std::ostream& out) { sayHandOvers(*told, out); });
-    console.addCommand({ "open", "open URL [SOURCE-APP]", "another app opens this one with a URL (the app comes to the front with it)", openUrl });
+    console.addCommand({ "open", "open URL [SOURCE-APP]", "another app opens this one with a URL (the app comes to the front with it); a URL the phone would hand to no app, or to its browser, is refused, saying why", openUrl });
     console.addCommand(Console::takingTextAsTyped({ "push", "push {JSON}", "a remote notification: to the app in front, or a notice on the home screen", push }));
 }
 

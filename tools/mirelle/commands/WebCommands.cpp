@@ -1,13 +1,14 @@
 #include "app/navigation/QNForwardSingleton.h"
 #include "app/navigation/VelmoForwardSegue.h"
-#include "app/web/pages/QNBaseWebVCL.h"
-#include "framework/KDUI/Web/KDProgressBarWebView.h"
-#include "framework/KDUI/Web/KDWebController.h"
 #include "framework/Network/HostTable.h"
 #include "platform/net/Url.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenText.h"
+#include "platform/ui/WebView.h"
 #include "tools/mirelle/Commands.h"
 #include "tools/mirelle/Console.h"
+
+#include <variant>
 
 namespace mirelle {
 
@@ -51,16 +52,25 @@ bool openWebPage(Console& console, Console::Line const& line)
     return true;
 }
 
-// The web view of the page on the screen, when it is a web page.
-std::shared_ptr<ui::WebView> shownWebView()
+// The web page a person sees: the front-most web view on the screen that shows (a page's, a
+// presented authorisation page's), else why none does: the one there is covered or out of sight,
+// or there is none.
+std::variant<std::shared_ptr<ui::WebView>, std::string> shownWebView()
 {
-    auto navigation = app::QNForwardSingleton::sharedInstance()->navigationController();
-    auto top = navigation ? navigation->topViewController() : nullptr;
-    if (auto page = std::dynamic_pointer_cast<app::QNBaseWebVCL>(top))
-        return page->webView();
-    if (auto browser = std::dynamic_pointer_cast<kd::KDWebController>(top))
-        return browser->webView();
-    return nullptr;
+    std::shared_ptr<ui::WebView> seen;
+    std::string unseen;
+    for (auto const& [view, sight] : ui::surveyScreen()) {
+        auto web = std::dynamic_pointer_cast<ui::WebView>(view);
+        if (!web || !sight.present())
+            continue;
+        if (sight.seen())
+            seen = web;
+        else
+            unseen = "the web page on the screen can't be seen (" + sight.reason() + ")";
+    }
+    if (seen)
+        return seen;
+    return unseen.empty() ? std::string("the screen shows no web page") : unseen;
 }
 
 // What a button of the page does: its onclick script, run in the page.
@@ -68,9 +78,12 @@ bool runPageScript(Console& console, Console::Line const& line)
 {
     if (line.rest.empty())
         return console.fail("usage: script TEXT (e.g. buy(), as the page's button says in its onclick)");
-    auto web = shownWebView();
-    if (!web)
-        return console.fail("script: the screen shows no web page");
+    auto const shown = shownWebView();
+    if (auto const* why = std::get_if<std::string>(&shown))
+        return console.fail("script: " + *why);
+    auto const& web = std::get<std::shared_ptr<ui::WebView>>(shown);
+    if (web->isLoading() && !web->documentUrl())
+        return console.fail("script: the web page is still loading");
     auto outcome = web->runScript(line.rest);
     if (outcome.error)
         return console.fail("script: " + line.rest + " stopped: " + *outcome.error);
@@ -83,7 +96,7 @@ bool runPageScript(Console& console, Console::Line const& line)
 void addWebCommands(Console& console)
 {
     console.addCommand(Console::touching({ "web", "web URL [TITLE]", "open a web page in the interaction page (its toasts, dialogs and title show on the screen)", openWebPage }));
-    console.addCommand(Console::takingTextAsTyped({ "script", "script TEXT", "run a script in the web page on the screen, as its buttons do (e.g. script buy())", runPageScript }));
+    console.addCommand(Console::takingTextAsTyped({ "script", "script TEXT", "run a script in the web page a person sees on the screen (a pushed page's or a presented one's), as its buttons do (e.g. script buy())", runPageScript }));
 }
 
 } // namespace mirelle

@@ -108,8 +108,8 @@ protected:
     }
 };
 
-// A bar in front of the screen: the platform's navigation bar, the page's own navigator, or the
-// status bar (no view).
+// A bar in front of the screen: the platform's navigation bar or the page's own navigator (the
+// status bar is no view: Visibility::part says so).
 bool isBar(ui::View const* view, ui::View const* ownBar)
 {
     for (auto const* v = view; v; v = v->superview().get()) {
@@ -236,7 +236,7 @@ std::vector<std::string> faultsOf(ui::Window& window, ui::ViewController& screen
         // Under a bar: a text or a control of the screen behind the navigation bar, the page's
         // own navigator or the status bar.
         if (shows && (control || view->displayedText())) {
-            bool const underBar = (visibility.unseen == ui::Unseen::Covered && (!visibility.by || isBar(visibility.by.get(), ownBar)))
+            bool const underBar = (visibility.unseen == ui::Unseen::Covered && (visibility.part == ui::ScreenPart::StatusBar || isBar(visibility.by.get(), ownBar)))
                 || (visibility.seen() && visibility.partlyCoveredBy && isBar(visibility.partlyCoveredBy.get(), ownBar));
             if (underBar)
                 faults.push_back(name + " lies under a bar");
