@@ -270,6 +270,11 @@ void View::attach(std::shared_ptr<View> const& view, std::size_t index)
     if (!view || view.get() == this || isDescendantOf(view.get()))
         return;
     auto protector = view;
+    // Its controller hears of the move first, while the view is still where it was.
+    if (auto controller = view->controller(); controller && view->superview().get() != this) {
+        if (auto owner = dynamic_cast<ViewOwner*>(controller.get()))
+            owner->ownedViewWillMoveToSuperview(this);
+    }
     auto oldParent = view->superview();
     bool sameParent = oldParent.get() == this;
     auto oldWindow = view->window();
@@ -314,10 +319,17 @@ void View::attach(std::shared_ptr<View> const& view, std::size_t index)
 
 void View::removeFromSuperview()
 {
+    if (!superview())
+        return;
+    auto protector = base::sharedFrom(this);
+    // Its controller hears of the move first, while the view is still where it was.
+    if (auto controller = this->controller()) {
+        if (auto owner = dynamic_cast<ViewOwner*>(controller.get()))
+            owner->ownedViewWillMoveToSuperview(nullptr);
+    }
     auto parent = superview();
     if (!parent)
         return;
-    auto protector = base::sharedFrom(this);
     auto oldWindow = window();
     willMoveToSuperview(nullptr);
     if (oldWindow) {

@@ -15,6 +15,7 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -206,10 +207,22 @@ void ViewController::appearAsWindowRoot()
     auto presented = m_presented;
     if (!presented || presented->m_presentation->presenterViewRemoved || presented->m_presentation->dismissing || presented->isVisible())
         return;
+    placePresentedView(*presented);
     notifyWillDisappear(false);
     presented->notifyWillAppear(false);
     // Its completion ran when it was presented.
     finishPresentation(presented, false, nullptr);
+}
+
+void ViewController::placePresentedView(ViewController& presented)
+{
+    auto presentedView = presented.view();
+    if (!m_view || !presentedView || presentedView->superview())
+        return;
+    if (auto superview = m_view->superview()) {
+        presentedView->setFrame(m_view->frame());
+        superview->addSubview(presentedView);
+    }
 }
 
 bool ViewController::notifyDidDisappearWithoutWill(bool animated)
@@ -235,13 +248,33 @@ std::vector<std::shared_ptr<ViewController>> ViewController::shownChildren() con
     return shown;
 }
 
-void ViewController::ownedViewDidMoveToSuperview()
+void ViewController::ownedViewWillMoveToSuperview(View const* superview)
 {
     auto parent = m_parent.lock();
+    if (!parent || m_appearance != Appearance::Appeared || !parent->m_view)
+        return;
+    View const* parentView = parent->m_view.get();
+    if (superview && (superview == parentView || superview->isDescendantOf(parentView)))
+        return;
+    // Told while the view is still where it was, in its window: a controller that gives up first
+    // responder here can (the window holds it).
+    auto protector = base::sharedFrom(this);
+    m_leavingParentView = true;
+    notifyWillDisappear(false);
+}
+
+void ViewController::ownedViewDidMoveToSuperview()
+{
+    bool const leaving = std::exchange(m_leavingParentView, false);
+    auto parent = m_parent.lock();
+    auto protector = base::sharedFrom(this);
+    bool shown = parent && parent->childViewIsShown(*this);
+    if (leaving && !shown && m_appearance == Appearance::Disappearing) {
+        notifyDidDisappear(false);
+        return;
+    }
     if (!parent)
         return;
-    auto protector = base::sharedFrom(this);
-    bool shown = parent->childViewIsShown(*this);
     if (shown && m_appearance == Appearance::Disappeared && parent->isVisible()) {
         notifyWillAppear(false);
         if (parent->appearance() == Appearance::Appeared)
@@ -346,13 +379,11 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> const
     controller->m_presentation = std::make_unique<Presentation>();
     presenter->recordTransition("present", animated, controller.get());
 
-    auto presentedView = controller->view();
-    if (auto presenterView = presenter->m_view) {
-        if (auto superview = presenterView->superview()) {
-            presentedView->setFrame(presenterView->frame());
-            superview->addSubview(presentedView);
-        }
-    }
+    // A presenter that no window shows yet (one presenting from its own viewDidLoad, before the
+    // window is up) leaves the presented controller unloaded: it loads once the window shows the
+    // presenter, so what it does as it loads follows what the presenter does as it appears.
+    if (auto presenterView = presenter->m_view; presenterView && presenterView->window())
+        presenter->placePresentedView(*controller);
     if (presenter->isVisible()) {
         presenter->notifyWillDisappear(animated);
         controller->notifyWillAppear(animated);

@@ -133,7 +133,8 @@ public:
     bool notifyWillDisappear(bool animated);
     bool notifyDidDisappear(bool animated);
     // The window shows this controller as its root: it appears, and then a controller it
-    // presented while no window showed it yet comes on over it, as that presentation would have.
+    // presented while no window showed it yet loads and comes on over it, as that presentation
+    // would have.
     void appearAsWindowRoot();
     // Did-disappear alone, from a shown state, for a controller whose owner takes it away without
     // the will-step (a page it keeps out of the containment hierarchy); its shown children are
@@ -213,6 +214,7 @@ public:
     std::shared_ptr<Window> responderWindow() const override;
 
     // ViewOwner.
+    void ownedViewWillMoveToSuperview(View const* superview) override;
     void ownedViewDidMoveToSuperview() override;
     void ownedViewWillLayoutSubviews() override;
     void ownedViewDidLayoutSubviews() override;
@@ -233,6 +235,8 @@ private:
     // The did-disappear step: this controller is gone, then its shown children are told by `forward`.
     void tellDidDisappear(bool animated, bool (ViewController::*forward)(bool));
     void finishPresentation(std::shared_ptr<ViewController> const& presented, bool animated, std::function<void()> const& completion);
+    // Loads what this controller presents and lays its view over this one's, in the same superview.
+    void placePresentedView(ViewController& presented);
     void startDismissal(bool animated, std::function<void()> completion);
     void forwardRotation(InterfaceOrientation orientation, double duration, bool did, InterfaceOrientation from);
 
@@ -242,6 +246,8 @@ private:
     std::shared_ptr<View> m_view;
     bool m_loading = false;
     Appearance m_appearance = Appearance::Disappeared;
+    // Told it will disappear as its view moves out of its parent's; the move's end tells it did.
+    bool m_leavingParentView = false;
     std::weak_ptr<ViewController> m_parent;
     std::vector<std::shared_ptr<ViewController>> m_children;
     std::shared_ptr<ViewController> m_presented;

@@ -34,16 +34,9 @@ void Window::setRootViewController(std::shared_ptr<ViewController> controller)
     bool shown = !isHidden();
     if (old && shown)
         old->notifyWillDisappear(/*animated=*/false);
-    setRootView(controller ? controller->view() : nullptr);
     // A controller that presented another while its view was loading (before it was in any
-    // window) shows that one over it now.
-    if (controller) {
-        auto const& rootView = controller->view();
-        if (auto presented = controller->presentedViewController(); presented && !presented->view()->superview()) {
-            presented->view()->setFrame(rootView->frame());
-            addSubview(presented->view());
-        }
-    }
+    // window) shows that one over it as it appears.
+    setRootView(controller ? controller->view() : nullptr);
     if (old && shown)
         old->notifyDidDisappear(/*animated=*/false);
     if (controller && shown)

@@ -40,6 +40,10 @@ namespace app {
 namespace {
 
 constexpr double barButtonSize = 28;
+// Where each bar button's left edge lies, counted back from the bar's right end: on a 320-point
+// phone at x 269 (share) and 230 (favourite), and the same distance from the end on any width.
+constexpr double shareFromBarEnd = 320 - 269;
+constexpr double favoriteFromBarEnd = 320 - 230;
 
 bool listsDeal(base::Value const& ids, std::int32_t dealId)
 {
@@ -215,8 +219,9 @@ std::shared_ptr<ui::Button> VelmoDealDetailOurWebVCL::makeBarButton(bool share)
     auto self = std::static_pointer_cast<VelmoDealDetailOurWebVCL>(shared_from_this());
     button->addTarget(self, share ? &VelmoDealDetailOurWebVCL::handleShare : &VelmoDealDetailOurWebVCL::handleFavorite,
         ui::ControlEvent::TouchUpInside);
+    // In the right third of the bar (resetButtonStatus), the buttons at the bar's right end.
     double const width = view()->bounds().width();
-    double const x = (share ? 269 : 230) - 2 * width / 3;
+    double const x = width / 3 - (share ? shareFromBarEnd : favoriteFromBarEnd);
     std::array<std::string, 2> const names = share
         ? std::array<std::string, 2> { "bundle://v32_wap_share_btn_sel@2x.png", "bundle://v32_wap_share_btn@2x.png" }
         : std::array<std::string, 2> { "bundle://h5_favorite@2x.png", "bundle://h5_favorite_sel@2x.png" };

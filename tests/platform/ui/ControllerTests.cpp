@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -13,6 +14,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
+
+#include <functional>
 
 namespace ui {
 
@@ -412,22 +415,111 @@ TEST_F(ControllerTest, RotationAsksByTheSystemsRuleAndReachesShownChildren)
 namespace {
 
 // A page that presents another as its view loads, before any window holds it.
-class EagerPresenter : public ui::ViewController {
-    BASE_CLASS(EagerPresenter)
+// A page that presents another from its own viewDidLoad, before any window shows it.
+class EagerPresenter : public Page {
 public:
-    std::shared_ptr<ui::ViewController> sheet = ui::ViewController::make<ui::ViewController>();
-    void viewDidLoad() override { presentViewController(sheet, false); }
+    std::shared_ptr<Page> sheet;
+    void viewDidLoad() override
+    {
+        Page::viewDidLoad();
+        presentViewController(sheet, false);
+    }
 };
 
+// Whether the window was up before it was given the page or shown after: the presented page loads
+// only once the presenter has appeared, so what it does as it loads (hiding the status bar, say)
+// comes after what the presenter does as it appears, and it shows over the presenter.
 TEST_F(ControllerTest, APresentationMadeWhileLoadingShowsOnceTheWindowHoldsThePage)
 {
-    auto window = ui::Window::create({ 0, 0, 320, 568 });
-    window->makeKeyAndVisible();
-    auto page = ui::ViewController::make<EagerPresenter>();
-    window->setRootViewController(page);
-    ASSERT_EQ(page->presentedViewController(), page->sheet);
-    EXPECT_EQ(page->sheet->view()->window(), window);
-    EXPECT_EQ(page->sheet->view()->frame(), page->view()->frame());
+    for (bool windowFirst : { true, false }) {
+        SCOPED_TRACE(windowFirst ? "window shown first" : "page given first");
+        auto window = ui::Window::create({ 0, 0, 320, 568 });
+        auto page = ViewController::make<EagerPresenter>();
+        page->name = "page";
+        page->trace = trace;
+        page->sheet = screen("sheet");
+        if (windowFirst) {
+            window->makeKeyAndVisible();
+            window->setRootViewController(page);
+        } else {
+            window->setRootViewController(page);
+            EXPECT_FALSE(page->sheet->isViewLoaded());
+            window->makeKeyAndVisible();
+        }
+        EXPECT_EQ(take(), (Trace { "page didLoad", "page willAppear", "page didAppear", "sheet didLoad", "page willDisappear", "sheet willAppear", "page didDisappear", "sheet didAppear" }));
+        ASSERT_EQ(page->presentedViewController(), page->sheet);
+        EXPECT_EQ(page->sheet->view()->window(), window);
+        EXPECT_EQ(page->sheet->view()->frame(), page->view()->frame());
+        window->setRootViewController(nullptr);
+        take();
+    }
+}
+
+// A screen that takes shakes while it is in front: first responder from did-appear to
+// will-disappear. It notes whether its view was still in the window when told it would go.
+class ShakePage : public Page {
+public:
+    int shakes = 0;
+    bool canBecomeFirstResponder() const override { return true; }
+    void viewDidAppear(bool) override
+    {
+        note("didAppear");
+        becomeFirstResponder();
+    }
+    void viewWillDisappear(bool) override
+    {
+        note(view()->window() ? "willDisappear in the window" : "willDisappear out of the window");
+        resignFirstResponder();
+    }
+    void motionBegan(EventSubtype, Event const&) override { ++shakes; }
+};
+
+// A container's child is told it will disappear while its view is still in the window, so it can
+// give up first responder there: once another child is in front a shake no longer reaches it,
+// whether its view was taken out or moved somewhere outside the container.
+TEST_F(ControllerTest, AChildLeavingItsContainerIsToldWhileItsViewIsStillInTheWindow)
+{
+    struct Case {
+        char const* name;
+        std::function<void(Tabs&, ViewController& child, std::shared_ptr<ViewController> const& other)> leave;
+    } const cases[] = {
+        { "another child selected", [](Tabs& tabs, ViewController&, auto const& other) { tabs.select(other); } },
+        { "its view removed", [](Tabs&, ViewController& child, auto const&) { child.view()->removeFromSuperview(); } },
+        { "its view moved out of the container",
+            [](Tabs& tabs, ViewController& child, auto const&) { tabs.view()->window()->addSubview(child.view()); } },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto tabs = ViewController::make<Tabs>();
+        tabs->name = "tabs";
+        tabs->trace = trace;
+        auto shaken = ViewController::make<ShakePage>();
+        shaken->name = "shaken";
+        shaken->trace = trace;
+        auto other = screen("other");
+        tabs->addChildViewController(other);
+        tabs->select(shaken);
+        show(tabs);
+        ASSERT_TRUE(shaken->isFirstResponder());
+        Input::shake();
+        EXPECT_EQ(shaken->shakes, 1);
+        take();
+
+        c.leave(*tabs, *shaken, other);
+        EXPECT_EQ(take().front(), "shaken willDisappear in the window");
+        EXPECT_EQ(shaken->appearance(), ViewController::Appearance::Disappeared);
+        EXPECT_FALSE(shaken->isFirstResponder());
+        Input::shake();
+        EXPECT_EQ(shaken->shakes, 1);
+
+        // Back in front, it takes the shake again.
+        tabs->select(shaken);
+        EXPECT_TRUE(shaken->isFirstResponder());
+        Input::shake();
+        EXPECT_EQ(shaken->shakes, 2);
+        window->setRootViewController(nullptr);
+        take();
+    }
 }
 
 } // namespace

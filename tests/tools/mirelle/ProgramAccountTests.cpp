@@ -47,8 +47,9 @@ TEST_F(ProgramTest, TheExampleScriptWinsAnEnvelopeFromTheEmbeddedServers)
     EXPECT_NE(result.err.find("[envelope] GET /api/v2/shakeprizenotlogin?"), std::string::npos) << result.err;
 }
 
-// The personal tab against the embedded servers: a row that needs a user opens the sign-in page
-// and then its page, feedback reaches the server, the cache is cleared and the user signs out.
+// The personal tab against the embedded servers: a shake there draws nothing, a row that needs a
+// user opens the sign-in page and then its page, feedback reaches the server, the cache is cleared
+// and the user signs out.
 TEST_F(ProgramTest, ThePersonalCentreScriptSignsInSendsFeedbackAndSignsOut)
 {
     auto result = runExample("personal-centre.txt", { "--fresh", "--verbose", "--seed", "1" });
@@ -58,6 +59,9 @@ TEST_F(ProgramTest, ThePersonalCentreScriptSignsInSendsFeedbackAndSignsOut)
     EXPECT_NE(screens[0].find("  \"个人中心\"\n"), std::string::npos) << screens[0];
     EXPECT_NE(screens[0].find("  \"清除缓存\"\n"), std::string::npos) << screens[0];
     EXPECT_EQ(screens[0].find("退出登录"), std::string::npos) << screens[0];
+    // A shake on this tab plays nothing and asks for no draw.
+    EXPECT_NE(result.out.find("> shake\nshook the phone\n> sounds\nno sound since the last call\n"), std::string::npos) << result.out;
+    EXPECT_EQ(result.err.find("/api/v2/shakeprize"), std::string::npos) << result.err;
     // After the sign-in the chosen page opened by itself (with nothing won yet, its no-data tip).
     EXPECT_NE(screens[1].find("  \"我的红包\" #"), std::string::npos) << screens[1];
     EXPECT_NE(screens[1].find("  picture message_nodata@2x.png"), std::string::npos) << screens[1];

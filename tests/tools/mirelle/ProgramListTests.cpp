@@ -114,6 +114,19 @@ TEST_F(ProgramTest, TheDealPageExampleShowsThePopupThenLeavesEveryKindOfDealPage
     EXPECT_NE(screens[8].find("/h5/product/880106"), std::string::npos) << screens[8];
 }
 
+// On a tablet the own shop's deal page keeps its share and favourite buttons at its bar's right end:
+// the deal-page example's taps on them reach them, offline and loaded, as on a phone.
+TEST_F(ProgramTest, TheDealPageExampleReachesTheOwnShopsBarButtonsOnATablet)
+{
+    auto result = runExample("deal-page.txt", { "--fresh", "--device", "tablet-8" });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const offline = result.out.substr(result.out.find("> network off\n"));
+    EXPECT_EQ(occurrences(offline, "> tap h5_favorite@2x.png\ntapped Button h5_favorite@2x.png\n"), 2u) << offline;
+    EXPECT_EQ(occurrences(offline, "> tap v32_wap_share_btn_sel@2x.png\ntapped Button v32_wap_share_btn_sel@2x.png\n"), 2u) << offline;
+    EXPECT_EQ(offline.find("the touch went to"), std::string::npos) << offline;
+    EXPECT_EQ(occurrences(offline, "button \"朋友圈\""), 2u) << offline;
+}
+
 // With deals' own pages switched on, a deal by its id shows its own page inside the dispatcher,
 // with one back arrow, and `back` leaves both.
 TEST_F(ProgramTest, ADealsOwnPageByItsIdIsLeftWithBack)

@@ -107,6 +107,19 @@ TEST_F(ProgramTest, CommandsPipedInRunAsAScriptsDo)
     EXPECT_TRUE(quit.out.ends_with("> quit\n")) << quit.out;
 }
 
+// On a 480-point phone a new install starts on the help pictures, over the whole screen with the
+// status bar hidden: nothing of them is covered by the bar, on either system.
+TEST_F(ProgramTest, TheShortPhonesFirstStartShowsItsHelpPicturesUnderNoStatusBar)
+{
+    for (char const* device : { "phone480-6", "phone480-7" }) {
+        SCOPED_TRACE(device);
+        auto result = run({ "--fresh", "--device", device, "--script", write("tree.txt", "tree\n").string() });
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_NE(result.out.find("        ImageView help1@2x.jpg 320x480 at 0,0 320x480\n"), std::string::npos) << result.out;
+        EXPECT_EQ(result.out.find("status bar"), std::string::npos) << result.out;
+    }
+}
+
 // The start advert from the console's `startup`: an earlier run's stores the banners and the
 // banner's 640x1136 picture; the later run (on the same servers, so the same picture URLs) shows
 // no advert and no offer of the loader as it starts, though the servers offer both, only the

@@ -622,54 +622,135 @@ TEST_F(ShakeCycleTest, TheLaunchedAppShakesOnItsFirstTab)
     EXPECT_TRUE(window->findByText("今天还有3次机会哦"));
 }
 
-// A new install launches onto the wheel: it shows with the status bar hidden, over the shake screen
-// (which has appeared and gone behind it), whichever way the window came to show the two; once
-// turned to its end the shake screen is back in front, with the bar, and takes the shake.
-TEST_F(ShakeCycleTest, TheLaunchedWheelHidesTheStatusBarUntilItEnds)
+// A new install launches onto its intro over the shake screen (which has appeared and gone behind
+// it), whichever way the window came to show the two: the wheel on a tall phone, the help pictures
+// on a 480-point one. The intro shows with the status bar hidden; once it ends the shake screen is
+// back in front, with the bar, and takes the shake.
+TEST_F(ShakeCycleTest, TheLaunchedIntroHidesTheStatusBarUntilItEnds)
 {
-    for (bool launched : { true, false }) {
-        SCOPED_TRACE(launched ? "launched" : "shown in a window already up");
-        TearDown();
-        SetUp();
-        transport().autoAnswer(std::string(host) + "/api/v2/prizeconfig", { 200, R"({"remaincount":4})" });
-        transport().autoAnswer(std::string(host) + "/api/v2/shakeprizenotlogin",
-            { 200, R"({"status":1,"price":2,"apikey":"k","remaincount":3})" });
-        base::DeviceProfile::setCurrent(base::DeviceProfile::phone(568));
-        state->versions().oldCurrVersion = std::nullopt;
-        std::shared_ptr<ui::ViewController> top;
-        if (launched) {
-            ui::Application::resetForTesting();
-            ASSERT_TRUE(launchApp());
-            top = ui::Application::shared().keyWindow()->rootViewController();
-        } else {
-            window = ui::Window::create(ui::Screen::main().bounds());
-            window->makeKeyAndVisible();
-            screen = app::QNHomeCenterVCL::create();
-            root = kd::KDNavigationViewCTL::create(screen);
-            window->setRootViewController(root);
-            top = root;
-        }
-        clock().advance(1);
-        auto wheel = std::dynamic_pointer_cast<QNLauchRotateVCL>(top->presentedViewController());
-        ASSERT_TRUE(wheel);
-        EXPECT_EQ(wheel->appearance(), ui::ViewController::Appearance::Appeared);
-        EXPECT_TRUE(ui::Application::shared().isStatusBarHidden());
-        EXPECT_TRUE(testing_support::screenText().find("摇红包") == std::string::npos);
+    for (double height : { 568.0, 480.0 }) {
+        for (bool launched : { true, false }) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(height)) + (launched ? " launched" : " shown in a window already up"));
+            TearDown();
+            SetUp();
+            transport().autoAnswer(std::string(host) + "/api/v2/prizeconfig", { 200, R"({"remaincount":4})" });
+            transport().autoAnswer(std::string(host) + "/api/v2/shakeprizenotlogin",
+                { 200, R"({"status":1,"price":2,"apikey":"k","remaincount":3})" });
+            base::DeviceProfile::setCurrent(base::DeviceProfile::phone(height));
+            state->versions().oldCurrVersion = std::nullopt;
+            std::shared_ptr<ui::ViewController> top;
+            if (launched) {
+                ui::Application::resetForTesting();
+                ASSERT_TRUE(launchApp());
+                top = ui::Application::shared().keyWindow()->rootViewController();
+            } else {
+                window = ui::Window::create(ui::Screen::main().bounds());
+                window->makeKeyAndVisible();
+                screen = app::QNHomeCenterVCL::create();
+                root = kd::KDNavigationViewCTL::create(screen);
+                window->setRootViewController(root);
+                top = root;
+            }
+            // The tip of a request this fixture has no host for goes before a finger ends the intro.
+            clock().advance(3);
+            auto intro = top->presentedViewController();
+            ASSERT_TRUE(intro);
+            EXPECT_EQ(intro->className(), height > 500 ? "QNLauchRotateVCL" : "QNLaunchVCL");
+            EXPECT_EQ(intro->appearance(), ui::ViewController::Appearance::Appeared);
+            EXPECT_TRUE(ui::Application::shared().isStatusBarHidden());
+            EXPECT_TRUE(testing_support::screenText().find("摇红包") == std::string::npos);
 
-        for (int turn = 0; turn < 3; ++turn) {
-            wheel->roateImageView();
-            clock().advance(1);
-        }
-        EXPECT_FALSE(top->presentedViewController());
-        EXPECT_FALSE(ui::Application::shared().isStatusBarHidden());
-        if (launched) {
-            ui::Input::shake();
-            clock().advance(1);
-            auto popup = ui::Application::shared().keyWindow()->viewWithTag(QNHomeCenterVCL::getFendraTag);
-            ASSERT_TRUE(popup);
-            EXPECT_TRUE(popup->findByText("领取红包"));
+            if (auto wheel = std::dynamic_pointer_cast<QNLauchRotateVCL>(intro)) {
+                for (int turn = 0; turn < 3; ++turn) {
+                    wheel->roateImageView();
+                    clock().advance(1);
+                }
+            } else {
+                // Paged to the last picture, which a tap anywhere ends.
+                auto pictures = std::dynamic_pointer_cast<QNLaunchVCL>(intro);
+                ASSERT_TRUE(pictures);
+                pictures->scrollView()->setContentOffset({ pictures->contentoffset(), 0 });
+                auto const& shown = ui::Screen::main().bounds();
+                ui::Input::tapAt(ui::Application::shared().keyWindow(), { shown.midX(), shown.midY() });
+                clock().advance(1);
+            }
+            EXPECT_FALSE(top->presentedViewController());
+            EXPECT_FALSE(ui::Application::shared().isStatusBarHidden());
+            if (launched) {
+                ui::Input::shake();
+                clock().advance(1);
+                auto popup = ui::Application::shared().keyWindow()->viewWithTag(QNHomeCenterVCL::getFendraTag);
+                ASSERT_TRUE(popup);
+                EXPECT_TRUE(popup->findByText("领取红包"));
+            }
         }
     }
+}
+
+// The shake screen takes shakes only while it is in front. On another tab, or under a deal page
+// opened over the tabs, a shake plays no sound, asks the server for no draw and opens no popup;
+// back on the shake tab the next shake draws.
+TEST_F(ShakeCycleTest, AShakeAwayFromTheShakeScreenDoesNothing)
+{
+    transport().autoAnswer(std::string(host) + "/api/v2/prizeconfig", { 200, R"({"remaincount":4})" });
+    transport().autoAnswer(std::string(host) + "/api/v2/shakeprizenotlogin",
+        { 200, R"({"status":1,"price":2,"apikey":"k","remaincount":3})" });
+    ui::Application::resetForTesting();
+    ASSERT_TRUE(launchApp());
+    // The tip of a request this fixture has no host for goes before a finger touches the tabs.
+    clock().advance(3);
+    auto shown = ui::Application::shared().keyWindow();
+    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(shown->rootViewController());
+    ASSERT_TRUE(navigation);
+    auto tabs = std::dynamic_pointer_cast<QNHomeTabVCL>(navigation->topViewController());
+    ASSERT_TRUE(tabs);
+    auto const draws = [&] {
+        return std::count_if(transport().requests().begin(), transport().requests().end(),
+            [](auto const& request) { return request.urlText().find("/api/v2/shakeprize") != std::string::npos; });
+    };
+    auto const popup = [&] { return shown->viewWithTag(QNHomeCenterVCL::getFendraTag); };
+
+    struct Case {
+        char const* where;
+        char const* tab;
+        bool dealPage;
+    } const cases[] = {
+        { "on 我的", "我的", false },
+        { "on 特卖", "特卖", false },
+        { "on a deal page opened from 特卖", "特卖", true },
+        { "on a deal page opened from 摇红包", "摇红包", true },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.where);
+        ASSERT_TRUE(testing_support::tapText(c.tab));
+        clock().advance(1);
+        if (c.dealPage) {
+            base::Dictionary params { { "_standard_identifier", base::Value("VelmoDealDetail@VelmoDealDetailVCL") }, { "dealId", base::Value(42) } };
+            ASSERT_TRUE(VelmoForwardSegue::ForwardTo(base::Value(params), tabs->selectedVCL(), false));
+            clock().advance(1);
+            ASSERT_EQ(navigation->viewControllers().size(), 2u);
+        }
+        auto const sounds = played().size();
+        auto const asked = draws();
+        ui::Input::shake();
+        clock().advance(1);
+        EXPECT_EQ(played().size(), sounds);
+        EXPECT_EQ(draws(), asked);
+        EXPECT_FALSE(popup());
+        if (c.dealPage) {
+            navigation->popViewController(false);
+            clock().advance(1);
+        }
+    }
+
+    ASSERT_TRUE(testing_support::tapText("摇红包"));
+    clock().advance(1);
+    auto const asked = draws();
+    ui::Input::shake();
+    clock().advance(1);
+    EXPECT_EQ(draws(), asked + 1);
+    ASSERT_TRUE(popup());
+    EXPECT_TRUE(popup()->findByText("领取红包"));
 }
 
 } // namespace

@@ -23,6 +23,8 @@
 #include "tests/app/web/WebPageTest.h"
 #include "tests/support/ScreenTaps.h"
 
+#include <utility>
+
 namespace {
 
 using app::VelmoDealDetailOurWebVCL;
@@ -223,6 +225,50 @@ TEST_F(OwnShopPageTest, TheBarsButtonsLieOnItsBarOnEverySystem)
         EXPECT_TRUE(testing_support::tap(page->favoriteButton()));
         EXPECT_TRUE(page->hasPendingFavorite());
         navigation->setViewControllers({ root }, false);
+        clock().advance(1);
+    }
+}
+
+// On every device the share and favourite buttons sit at the right end of the page's bar, inside
+// the bar's right third that holds them, as far from the end as on the 320-point phone (their left
+// edges 51 and 90 points before it), and each takes the finger.
+TEST_F(OwnShopPageTest, TheBarsButtonsSitAtItsRightEndOnEveryDevice)
+{
+    struct Case {
+        char const* name;
+        base::DeviceProfile device;
+    } const cases[] = {
+        { "phone480-7", base::DeviceProfile::phone(480, "7.1") },
+        { "phone568-8", base::DeviceProfile::phone(568, "8.0") },
+        { "ipod-8", base::DeviceProfile::ipod("8.0") },
+        { "tablet-7", base::DeviceProfile::tablet("7.1") },
+        { "tablet-8", base::DeviceProfile::tablet("8.0") },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        base::DeviceProfile::setCurrent(c.device);
+        window->setRootViewController(nullptr);
+        window = ui::Window::create(ui::Screen::main().bounds());
+        window->makeKeyAndVisible();
+        navigation = kd::KDNavigationViewCTL::create(kd::KDBaseViewCTL::create());
+        window->setRootViewController(navigation);
+        clock().advance(1);
+        auto params = urlParams("http://127.0.0.1:9/h5/product/7");
+        params.set("deal", base::Value(ownDeal()));
+        auto page = open(params);
+        double const end = window->bounds().width();
+        auto const holder = page->contentView()->bounds();
+        for (auto const& [button, fromEnd] : { std::pair { page->shareButton(), 51.0 }, std::pair { page->favoriteButton(), 90.0 } }) {
+            auto const frame = button->frame();
+            EXPECT_GE(frame.minX(), holder.minX());
+            EXPECT_LE(frame.maxX(), holder.maxX());
+            EXPECT_NEAR(button->convertRectToView(button->bounds(), window.get()).x(), end - fromEnd, 1e-6);
+        }
+        EXPECT_TRUE(testing_support::tap(page->favoriteButton()));
+        EXPECT_TRUE(page->hasPendingFavorite());
+        EXPECT_TRUE(testing_support::tap(page->shareButton()));
+        ASSERT_TRUE(page->sharePicker());
+        EXPECT_TRUE(testing_support::tapText("取消"));
         clock().advance(1);
     }
 }
