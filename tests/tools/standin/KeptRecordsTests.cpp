@@ -80,11 +80,17 @@ protected:
         EXPECT_TRUE(reply) << path;
         if (!reply)
             return {};
-        auto value = base::parseJson(reply->body).value_or(base::Value::emptyDictionary());
+        return replyValue(*reply);
+    }
+    // A reply's JSON dictionary (empty when the body is none), with its status under "_http" and
+    // its body under "_text".
+    static base::Value replyValue(httplib::Response const& reply)
+    {
+        auto value = base::parseJson(reply.body).value_or(base::Value::emptyDictionary());
         if (!value.isDictionary())
             value = base::Value::emptyDictionary();
-        value.set("_http", reply->status);
-        value.set("_text", reply->body);
+        value.set("_http", reply.status);
+        value.set("_text", reply.body);
         return value;
     }
     // The reply to a POST of a form already encoded (`body`), on `client` when one is given.
@@ -97,12 +103,7 @@ protected:
         EXPECT_TRUE(reply) << path << ": " << httplib::to_string(reply.error());
         if (!reply)
             return {};
-        auto value = base::parseJson(reply->body).value_or(base::Value::emptyDictionary());
-        if (!value.isDictionary())
-            value = base::Value::emptyDictionary();
-        value.set("_http", reply->status);
-        value.set("_text", reply->body);
-        return value;
+        return replyValue(*reply);
     }
     // A path under a role's base path ("/h5" for the H5 order host).
     std::string rolePath(char const* role, std::string const& path)
