@@ -23,6 +23,8 @@ struct GlobalQueue {
     std::deque<std::function<void()>> normal;
     GlobalQueueMode mode = GlobalQueueMode::Threads;
     bool poolStarted = false;
+    // Work the pool's threads have taken and not yet finished.
+    std::size_t running = 0;
 
     bool hasWork() const { return !high.empty() || !normal.empty(); }
 
@@ -46,8 +48,17 @@ struct GlobalQueue {
                 std::unique_lock lock(mutex);
                 workAvailable.wait(lock, [this] { return mode == GlobalQueueMode::Threads && hasWork(); });
                 work = take();
+                ++running;
             }
             work();
+            bool finishedAll = false;
+            {
+                std::lock_guard lock(mutex);
+                finishedAll = --running == 0 && !hasWork();
+            }
+            // A main loop waiting for the global work to finish wakes to see it finished.
+            if (finishedAll)
+                RunLoop::main().wake();
         }
     }
 
@@ -197,6 +208,13 @@ std::size_t pendingGlobalCount()
     auto& queue = globalQueue();
     std::lock_guard lock(queue.mutex);
     return queue.high.size() + queue.normal.size();
+}
+
+std::size_t unfinishedGlobalCount()
+{
+    auto& queue = globalQueue();
+    std::lock_guard lock(queue.mutex);
+    return queue.high.size() + queue.normal.size() + queue.running;
 }
 
 void resetGlobalForTesting(GlobalQueueMode mode)

@@ -49,6 +49,8 @@ std::size_t drainGlobal();
 // for tests of work that must not rely on the order it was dispatched in.
 std::size_t drainGlobalNewestFirst();
 std::size_t pendingGlobalCount();
+// The global work not yet finished: held or queued, and what the pool's threads are running.
+std::size_t unfinishedGlobalCount();
 // Drops held global work and sets the mode.
 void resetGlobalForTesting(GlobalQueueMode mode);
 

@@ -7,6 +7,7 @@
 #include "platform/base/AdjustableClock.h"
 #include "platform/base/DeviceIds.h"
 #include "platform/base/DeviceProfile.h"
+#include "platform/base/Dispatch.h"
 #include "platform/base/Json.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
@@ -278,6 +279,8 @@ std::string describeActivity(Boot& boot)
         text += " and " + std::to_string(flights.size() - shown) + " more requests";
     if (ui::isInMotion())
         text += (text.empty() ? "" : ", ") + std::string("something moving on the screen");
+    if (auto const work = base::unfinishedGlobalCount())
+        text += (text.empty() ? "" : ", ") + std::to_string(work) + " background " + (work == 1 ? "task" : "tasks") + " (pictures decoded, files written)";
     return text;
 }
 
@@ -337,7 +340,7 @@ void addProgramCommands(Console& console, Boot& boot)
     scheduleMidnight();
     // After each command: the phone rests when no request is out and nothing is in motion.
     console.setActivity({
-        .busy = [&boot] { return boot.counting().awaited() > 0 || ui::isInMotion(); },
+        .busy = [&boot] { return boot.counting().awaited() > 0 || ui::isInMotion() || base::unfinishedGlobalCount() > 0; },
         .describe = [&boot] { return describeActivity(boot); },
         .stopWaiting = [&boot] { boot.counting().stopAwaiting(); },
     });
