@@ -171,6 +171,11 @@ std::u16string_view digitRunWithoutLeadingZeros(std::u16string_view text, std::s
 
 } // namespace
 
+char32_t nextUtf8Character(std::string_view text, std::size_t& at)
+{
+    return decodeUtf8(text, at);
+}
+
 std::int64_t toInt64(std::string_view text)
 {
     std::size_t i = skipSpace(text);

@@ -4,6 +4,7 @@
 #include "tools/mirelle/Commands.h"
 #include "tools/mirelle/Console.h"
 
+#include "platform/base/PercentEncoding.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
 #include "platform/net/Url.h"
@@ -98,10 +99,11 @@ ui::Point touchPointOf(ui::View const& view, ui::Visibility const& sight)
     return view.convertPointToView({ bounds.midX(), bounds.midY() }, view.window().get());
 }
 
-// The screen point of `point` in `window`.
-ui::Point onScreen(ui::Window const& window, ui::Point point)
+// Whether a touch that went to `hit` lands on `view`: on it, inside it, or on a view around it
+// that it passes the touch on to.
+bool touchLandsOn(ui::View const* hit, ui::View const& view)
 {
-    return { point.x + window.frame().x(), point.y + window.frame().y() };
+    return hit && (hit == &view || hit->isDescendantOf(&view) || view.isDescendantOf(hit));
 }
 
 // Touches `view` where a person sees it through `touch` (a tap or a long press) and says where the
@@ -123,7 +125,7 @@ bool touchTarget(Console& console, ui::View& view, ui::Input::Outcome (*touch)(s
     // The touch goes where the screen sends it: a window in front may take it.
     auto const outcome = finger.target.window ? touch(finger.target.window, finger.target.inWindow) : ui::Input::Outcome {};
     auto const& hit = outcome.hit;
-    bool const reached = hit && (hit.get() == &view || hit->isDescendantOf(&view) || view.isDescendantOf(hit.get()));
+    bool const reached = touchLandsOn(hit.get(), view);
     if (disabled && reached)
         return console.fail(name + " is disabled: " + (outcome.taken ? "a view around it took the " + std::string(gesture) : "the " + std::string(gesture) + " did nothing"));
     console.out() << done << name << note;
@@ -452,8 +454,12 @@ std::string describeTarget(ui::View& view)
 
 bool Finger::reaches(ui::View const& view) const
 {
-    auto const& hit = target.view;
-    return hit && (hit.get() == &view || hit->isDescendantOf(&view) || view.isDescendantOf(hit.get()));
+    return touchLandsOn(target.view.get(), view);
+}
+
+ui::Point onScreen(ui::Window const& window, ui::Point point)
+{
+    return { point.x + window.frame().x(), point.y + window.frame().y() };
 }
 
 Finger fingerOn(ui::View& view)
@@ -486,21 +492,12 @@ std::string notAUrl(std::string const& text)
         return quoted + " is not a URL (scheme:...)";
     // What a URL can't hold as it stands (Chinese, a space, quotes, braces) it writes as %XX, a
     // byte at a time.
-    auto const mayHold = [](unsigned char c) { return std::isalnum(c) || (c > ' ' && c < 0x7F && std::string_view("-._~:/?#@!$&'()*+,;=%[]").find(static_cast<char>(c)) != std::string_view::npos); };
+    static auto const mayHold = base::UrlKeepSet::urlLegal().with("#%[]");
     std::vector<std::string> mustEscape;
-    std::string escaped;
     for (auto const& character : ui::splitCharacters(text)) {
-        if (character.size() == 1 && mayHold(static_cast<unsigned char>(character[0]))) {
-            escaped += character;
-            continue;
-        }
-        if (std::find(mustEscape.begin(), mustEscape.end(), character) == mustEscape.end())
+        bool const held = character.size() == 1 && mayHold.keeps(static_cast<unsigned char>(character[0]));
+        if (!held && std::find(mustEscape.begin(), mustEscape.end(), character) == mustEscape.end())
             mustEscape.push_back(character);
-        for (unsigned char byte : character) {
-            escaped += '%';
-            escaped += "0123456789ABCDEF"[byte >> 4];
-            escaped += "0123456789ABCDEF"[byte & 0xF];
-        }
     }
     if (!mustEscape.empty()) {
         std::string listed;
@@ -508,7 +505,7 @@ std::string notAUrl(std::string const& text)
             listed += (index ? ", " : "") + ui::quotedText(mustEscape[index]);
         if (mustEscape.size() > 5)
             listed += " and " + std::to_string(mustEscape.size() - 5) + " more";
-        return quoted + " is not a URL as it stands: a URL writes " + listed + " escaped (" + escaped + ")";
+        return quoted + " is not a URL as it stands: a URL writes " + listed + " escaped (" + base::percentEncode(text, mayHold) + ")";
     }
     auto const url = net::Url::parse(text);
     if (!url) {

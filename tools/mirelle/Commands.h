@@ -72,6 +72,8 @@ struct Finger {
     bool reaches(ui::View const& view) const;
 };
 Finger fingerOn(ui::View& view);
+// The screen point of `point` in `window`'s coordinates.
+ui::Point onScreen(ui::Window const& window, ui::Point point);
 // "lies under the keyboard: a finger there presses its keys", for a view the keyboard keeps the
 // finger from.
 std::string underTheKeyboard();

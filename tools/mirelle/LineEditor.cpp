@@ -4,6 +4,7 @@
 
 #include "platform/base/InputWatch.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/Text.h"
 
 #include <algorithm>
 #include <atomic>
@@ -95,21 +96,9 @@ struct Character {
 // The character at the start of `typed`.
 Character firstCharacter(std::string_view typed)
 {
-    auto const lead = static_cast<unsigned char>(typed[0]);
-    auto const length = characterLength(lead);
-    if (length == 1 || typed.size() < length)
-        return lead < 0x80 ? Character { static_cast<wchar_t>(lead), 1, true } : Character { L'\uFFFD', 1, false };
-    char32_t value = lead & (0xFF >> (length + 1));
-    for (std::size_t at = 1; at < length; ++at) {
-        auto const next = static_cast<unsigned char>(typed[at]);
-        if ((next & 0xC0) != 0x80)
-            return { L'\uFFFD', 1, false };
-        value = (value << 6) | (next & 0x3F);
-    }
-    char32_t const least[] = { 0, 0, 0x80, 0x800, 0x10000 };
-    if (value < least[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-        return { L'\uFFFD', length, false };
-    return { static_cast<wchar_t>(value), length, true };
+    std::size_t length = 0;
+    auto const value = base::nextUtf8Character(typed, length);
+    return { static_cast<wchar_t>(value), length, value != U'\uFFFD' };
 }
 
 // How long the plain text at the start of `typed` is: printable characters, no key that edits.

@@ -355,7 +355,7 @@ bool drag(Console& console, Line const& line)
     auto window = view->window();
     auto const bounds = view->bounds();
     auto from = view->convertPointToView({ bounds.midX(), bounds.midY() }, window.get());
-    if (ui::Input::hitOnScreen({ from.x + window->frame().x(), from.y + window->frame().y() }).keyboard)
+    if (ui::Input::hitOnScreen(onScreen(*window, from)).keyboard)
         return console.fail(describeTarget(*view) + " " + underTheKeyboard());
     dragFinger(window, from, { from.x + *dx, from.y + *dy });
     console.out() << "dragged " << view->className() << " by " << base::formatDouble(*dx) << "," << base::formatDouble(*dy) << '\n';

@@ -80,6 +80,7 @@ protected:
     void signOut()
     {
         waitForTheTip();
+        auto const sessionsAsked = requestsTo("/m/sessions");
         auto table = screen->tableView();
         auto button = screen->logoutButton();
         ASSERT_TRUE(button);
@@ -157,7 +158,6 @@ protected:
     }
 
     std::shared_ptr<home_testing::SampleDealListVCL> deals;
-    std::size_t sessionsAsked = 0;
 };
 
 } // namespace
@@ -173,7 +173,6 @@ TEST_F(FavouritesAcrossSignInsTest, ASignInBringsBackTheAccountsFavourites)
     EXPECT_EQ(hearts(), "♥♡♡");
     closeDeals();
 
-    sessionsAsked = requestsTo("/m/sessions");
     signOut();
     openDeals();
     EXPECT_EQ(hearts(), "♡♡♡");
@@ -199,7 +198,6 @@ TEST_F(FavouritesAcrossSignInsTest, AccountsOnOnePhoneKeepTheirOwnFavourites)
     openDeals();
     ASSERT_TRUE(tapHeart(0));
     closeDeals();
-    sessionsAsked = requestsTo("/m/sessions");
     signOut();
 
     signInAs("13912345678", secondAccount);
@@ -208,7 +206,6 @@ TEST_F(FavouritesAcrossSignInsTest, AccountsOnOnePhoneKeepTheirOwnFavourites)
     ASSERT_TRUE(tapHeart(2));
     EXPECT_EQ(hearts(), "♡♡♥");
     closeDeals();
-    sessionsAsked = requestsTo("/m/sessions");
     signOut();
 
     signInAs("13800138000", firstAccount);
@@ -265,7 +262,6 @@ TEST_F(FavouritesAcrossSignInsTest, ARegisteredAccountStartsWithItsOwnFavourites
     ASSERT_TRUE(tapHeart(1));
     EXPECT_EQ(hearts(), "♡♥♡");
     closeDeals();
-    sessionsAsked = requestsTo("/m/sessions");
     signOut();
 
     signInAs("13800138000", firstAccount);
