@@ -3,7 +3,6 @@
 // app/orders/payment.
 
 #include "app/core/VelmoDataModelSingleton.h"
-#include "app/core/VelmoFunctions.h"
 #include "app/core/VelmoUtil.h"
 #include "app/orders/addresses/VelmoAddressListVo.h"
 #include "app/orders/addresses/VelmoAddressManageService.h"
@@ -27,7 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace app {
 
@@ -80,9 +78,16 @@ std::int64_t VelmoPaymentCreateOrderModel::wholeNumberOf(std::string_view text)
     return base::Value(base::Decimal::fromText(text).toDouble()).toInt64();
 }
 
-int VelmoPaymentCreateOrderModel::wholeIntOf(std::string_view text)
+std::string VelmoPaymentCreateOrderModel::yuanTextOf(std::string_view fen)
 {
-    return static_cast<int>(std::clamp<std::int64_t>(wholeNumberOf(text), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    // The whole fen are cut from the exact decimal text, so no binary rounding comes before the
+    // one of the division: the text is "%g" of the true amount, however large.
+    auto const amount = base::Decimal::fromText(fen);
+    auto whole = amount.isNaN() ? std::string("0") : amount.text();
+    whole.erase(std::min(whole.find('.'), whole.size()));
+    double const yuan = (base::Decimal::fromText(whole) * base::Decimal::fromText("0.01")).toDouble();
+    // Adding 0 turns the -0 of a negative fraction of a fen into 0.
+    return base::format("%g", yuan + 0.0);
 }
 
 void VelmoPaymentCreateOrderModel::getReceivers(base::Value const&, Completion completion, Failure failure)
@@ -313,7 +318,7 @@ void VelmoPaymentCreateOrderModel::wrapperItems()
     if (m_receiver) {
         auto postage = getPostage();
         bool const free = !m_productVo || m_productVo->postType == 0 || !postage;
-        auto carriage = titled<VelmoPaymentCreateOrderCarriageItem>(free ? "包邮" : centsToPriceText(wholeIntOf(*postage)) + "元");
+        auto carriage = titled<VelmoPaymentCreateOrderCarriageItem>(free ? "包邮" : yuanTextOf(*postage) + "元");
         carriage->postFree = free;
         rows.push_back(base::Value(carriage));
     } else {

@@ -1,6 +1,5 @@
 #include "app/orders/order/VelmoPaymentCreateOrderVCL.h"
 
-#include "app/core/VelmoFunctions.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/orders/addresses/VelmoAddressListVCL.h"
 #include "app/orders/addresses/VelmoAddressListVo.h"
@@ -163,7 +162,7 @@ void VelmoPaymentCreateOrderVCL::resetPrice()
     auto label = bottomPriceLabel();
     if (!label)
         return;
-    label->setText(base::format(totalsFormat, m_model->totalScore(), centsToPriceText(VelmoPaymentCreateOrderModel::wholeIntOf(m_model->totalPrice()))));
+    label->setText(base::format(totalsFormat, m_model->totalScore(), VelmoPaymentCreateOrderModel::yuanTextOf(m_model->totalPrice())));
 }
 
 void VelmoPaymentCreateOrderVCL::resetOrderViews()

@@ -97,11 +97,15 @@ public:
     // Loads the user's default-first addresses and picks the receiver.
     void getReceivers(base::Value const& params, Completion completion, Failure failure);
     void wrapperDefaultReceiver();
-    // The whole part of a decimal text, as the order screen reads money and quantities: a text
+    // The whole part of a decimal text, as the order screen reads typed quantities: a text
     // without a number (no ASCII digits) reads 0 and a value past the integer type's range is
     // held at its end.
     static std::int64_t wholeNumberOf(std::string_view text);
-    static int wholeIntOf(std::string_view text);
+    // The yuan text of a money text in fen, as the order screen shows totals and postage: the
+    // whole fen (a text without a number reads 0) divided by 100, written with "%g" (six
+    // significant digits at most, no trailing zeros: "1990" gives "19.9"). No integer range
+    // bounds it: 1,300,000 pieces at 99 yuan ("12870000000") give "1.287e+08".
+    static std::string yuanTextOf(std::string_view fen);
     // Decimal texts in fen; none when the order pays no postage.
     std::optional<std::string> getPostage() const;
     std::string totalPrice() const;

@@ -185,14 +185,14 @@ TEST_F(OrderScreenTest, WithoutALimitTheQuantityStopsAtTheMostAnOrderCarries)
     EXPECT_TRUE(cell->minusButton()->isEnabled());
     screen->handlePlusBtnAction();
     EXPECT_EQ(model->productCount(), most);
-    // 100 points a piece; the yuan are held at the end of the integer range, as any total past it.
-    EXPECT_EQ(screen->bottomPriceLabel()->text(), "214748364700积分+2.14748e+07元");
+    // 100 points a piece, 19.9 yuan a piece and its postage.
+    EXPECT_EQ(screen->bottomPriceLabel()->text(), "214748364700积分+5.34723e+10元");
     screen->submitAction();
     auto const& fields = transport().last().request.fields;
     std::map<std::string, std::string> form(fields.begin(), fields.end());
     EXPECT_EQ(form["count"], std::to_string(most));
     EXPECT_EQ(form["score"], "214748364700");
-    EXPECT_EQ(form["amount"].find('-'), std::string::npos) << form["amount"];
+    EXPECT_EQ(form["amount"], "5347234281530");
 
     // A number typed past it is ordered at it, and the field says so.
     navigation->popToRootViewController(false);

@@ -1,11 +1,16 @@
 #include "app/orders/order/VelmoPaymentCreateOrderCarriageCell.h"
+#include "app/orders/order/VelmoPaymentCreateOrderDealCountCell.h"
 #include "app/orders/order/VelmoPaymentCreateOrderItems.h"
+#include "platform/base/Format.h"
 #include "platform/base/Json.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
 #include "tests/app/orders/order/OrderTest.h"
+#include "tests/support/ScreenTaps.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <optional>
 
@@ -58,12 +63,12 @@ TEST_F(OrderTotalsTest, TotalsAsShownAndAsSent)
             "70积分+39.8元", "包邮", "0" },
         { "province listed", "1990", "35", 1, "650000,110000", "1000", "500", 2, "110000", "1500", "5480", "70", "70积分+54.8元",
             "15元", "1500" },
-        // A postage with no number reads 0 on the row as in the total; yuan past the integer range
-        // are held at its end.
+        // A postage with no number reads 0 on the row as in the total; amounts past the integer
+        // range read as they are.
         { "postage without digits", "1990", "100", 1, "", "免邮", "500", 1, "110000", "免邮", "1990", "100", "100积分+19.9元",
             "0元", "免邮" },
         { "a total past the range", "99999999999", "100", 1, "", "99999999999", "500", 1, "110000", "99999999999", "199999999998",
-            "100", "100积分+2.14748e+07元", "2.14748e+07元", "99999999999" },
+            "100", "100积分+2e+09元", "1e+09元", "99999999999" },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,6 +107,54 @@ TEST_F(OrderTotalsTest, TotalsAsShownAndAsSent)
         EXPECT_EQ(form["count"], std::to_string(c.count));
         EXPECT_EQ(form["postage"], c.postageSent);
         EXPECT_EQ(form["score"], c.points);
+        answer(R"({"ret":"1","msg":"库存不足"})");
+        clock().advance(1);
+        tapAlert("确定");
+        navigation->popToRootViewController(false);
+        clock().advance(1);
+    }
+}
+
+// At any quantity the screen takes, up to the most an order carries, the totals line shows the
+// total sent: its yuan written with "%g", as printf writes the amount. 99 yuan a piece, no
+// postage.
+TEST_F(OrderTotalsTest, TheTotalsLineShowsTheTotalSentAtAnyQuantity)
+{
+    struct Case {
+        std::int32_t count;
+        char const* amount; // sent, in fen
+        char const* line;
+    };
+    Case const cases[] = {
+        { 3, "29700", "300积分+297元" },
+        // The first quantity whose fen an int can't hold.
+        { 216918, "2147488200", "21691800积分+2.14749e+07元" },
+        { 1300000, "12870000000", "130000000积分+1.287e+08元" },
+        { VelmoPaymentCreateOrderDealCountItem::mostCount, "21260088105300", "214748364700积分+2.12601e+11元" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.count);
+        auto item = product();
+        item->price = "9900";
+        item->postType = 0;
+        item->maxBuyLimit = 0;
+        item->stockCount = 0;
+        auto screen = open(item);
+        auto rows = rowClasses(*screen);
+        auto countRow = std::find(rows.begin(), rows.end(), "VelmoPaymentCreateOrderDealCountCell");
+        ASSERT_NE(countRow, rows.end());
+        auto cell = cellAt<VelmoPaymentCreateOrderDealCountCell>(*screen, static_cast<int>(countRow - rows.begin()));
+        ASSERT_TRUE(cell);
+        cell->countField()->replace({ 0, 1 }, std::to_string(c.count));
+
+        auto label = screen->bottomPriceLabel();
+        EXPECT_TRUE(testing_support::isVisible(*label));
+        EXPECT_EQ(label->text(), c.line);
+        screen->submitAction();
+        auto form = lastForm();
+        EXPECT_EQ(form["count"], std::to_string(c.count));
+        EXPECT_EQ(form["amount"], c.amount);
+        EXPECT_EQ(form["score"] + "积分+" + base::format("%g", std::strtod(c.amount, nullptr) / 100) + "元", c.line);
         answer(R"({"ret":"1","msg":"库存不足"})");
         clock().advance(1);
         tapAlert("确定");
