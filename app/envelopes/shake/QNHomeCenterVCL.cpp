@@ -30,6 +30,7 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace app {
 
@@ -401,8 +402,9 @@ void QNHomeCenterVCL::freshLoginStateView()
     if (!m_shakeView)
         return;
     auto model = homeModel();
-    auto const balance = !model ? "0" : model->totalPrice() >= 0 ? base::format("%i", model->totalPrice())
-                                                                 : "";
+    // A balance the server sent reads as sent, a negative one too; one it sent unreadable reads as none.
+    auto const price = model ? model->totalPrice() : std::optional<int>(0);
+    auto const balance = price ? base::format("%i", *price) : std::string();
     m_shakeView->showAccount(!needLogin(), balance, model && model->hasShare());
 }
 

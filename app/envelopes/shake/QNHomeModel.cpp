@@ -55,14 +55,13 @@ void storeInt(base::Value const& reply, char const* key, int& property)
         property = *number;
 }
 
-// The balance: -1 (shown as none) when the reply's is no count, rather than a made-up figure.
-void storeBalance(base::Value const& reply, int& property)
+// The balance: unknown (shown as none) when the reply's is no count, rather than a made-up figure.
+void storeBalance(base::Value const& reply, std::optional<int>& property)
 {
     auto value = member(reply, "totalprice");
     if (value.isNil())
         return;
-    auto number = countOf(value, "totalprice");
-    property = number ? *number : -1;
+    property = countOf(value, "totalprice");
 }
 
 void storeFlag(base::Value const& reply, char const* key, bool& property)

@@ -93,10 +93,10 @@ public:
     // "pricelist" of the prize configuration.
     base::Array const& fendraPriceCategory() const { return m_fendraPriceCategory; }
     void setFendraPriceCategory(base::Array list) { m_fendraPriceCategory = std::move(list); }
-    // The user's envelope balance, whole yuan.
-    // -1 when the last reply's balance was no count (the screen shows none).
-    int totalPrice() const { return m_totalPrice; }
-    void setTotalPrice(int price) { m_totalPrice = price; }
+    // The user's envelope balance, whole yuan, as the server sent it (a negative one too); none
+    // when the last reply's balance was no count (the screen then shows none).
+    std::optional<int> totalPrice() const { return m_totalPrice; }
+    void setTotalPrice(std::optional<int> price) { m_totalPrice = price; }
     // Yuan won by a signed-in shake, or the signed-out amount a claim moved over.
     int addPrice() const { return m_addPrice; }
     void setAddPrice(int price) { m_addPrice = price; }
@@ -152,7 +152,7 @@ private:
     std::shared_ptr<QNFendraService> m_fendraService;
     std::shared_ptr<QNDealService> m_dealService;
     base::Array m_fendraPriceCategory;
-    int m_totalPrice = 0;
+    std::optional<int> m_totalPrice = 0;
     int m_addPrice = 0;
     int m_addPriceNotLogin = 0;
     int m_totalShake = 0;

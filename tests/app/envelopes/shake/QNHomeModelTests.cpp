@@ -36,7 +36,7 @@ protected:
         std::string coupon = "none";
         if (auto const& item = model->couponItem())
             coupon = item->vo->shopPriceId.value_or("?") + "/" + item->vo->ticketName.value_or("?");
-        return "shakes=" + std::to_string(model->totalShake()) + " balance=" + std::to_string(model->totalPrice())
+        return "shakes=" + std::to_string(model->totalShake()) + " balance=" + (model->totalPrice() ? std::to_string(*model->totalPrice()) : "unknown")
             + " add=" + std::to_string(model->addPrice()) + " addOut=" + std::to_string(model->addPriceNotLogin())
             + " share=" + std::to_string(model->hasShare()) + " coupon=" + coupon + " key="
             + model->apikey().value_or("<nil>") + " fail=" + model->failCode();
@@ -201,11 +201,11 @@ TEST_F(HomeModelTest, ASignedInShakeStoresItsResult)
         // A list or an object has no integer value: counts keep what they had, the balance is
         // unknown.
         { "lists and objects", 200, R"({"status":1,"remaincount":[3],"totalprice":{"v":1},"addprice":[],"price":{}})", true,
-            "shakes=9 balance=-1 add=0 addOut=0 share=0 coupon=old/? key= fail=" },
+            "shakes=9 balance=unknown add=0 addOut=0 share=0 coupon=old/? key= fail=" },
         // Numbers past an int are not cut to one (4294967295 read as -1): counts keep what they
-        // had, and the balance is unknown (-1, shown as none).
+        // had, and the balance is unknown.
         { "huge members", 200, R"({"status":1,"remaincount":4294967295,"addprice":1e300,"totalprice":9223372036854775807,"price":-2147483649})", true,
-            "shakes=9 balance=-1 add=0 addOut=0 share=0 coupon=old/? key= fail=" },
+            "shakes=9 balance=unknown add=0 addOut=0 share=0 coupon=old/? key= fail=" },
         { "refused stores nothing", 200, R"({"status":0,"msg":"没有机会了"})", false,
             "shakes=9 balance=50 add=0 addOut=0 share=0 coupon=old/? key= fail=" },
         { "server error", 500, "", false, "shakes=9 balance=50 add=0 addOut=0 share=0 coupon=old/? key= fail=" },

@@ -310,6 +310,43 @@ TEST_F(ShakeCycleTest, ClosingAWinReloadsTheBalanceAndTheNextShakeIsAccepted)
     EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/shakeprize");
 }
 
+// The balance reads as the server sent it, a negative one too; one sent as no count reads as
+// none.
+TEST_F(ShakeCycleTest, TheBalanceReadsAsTheServerSentIt)
+{
+    signIn();
+    struct Case {
+        char const* sent;
+        char const* shown;
+    };
+    Case const cases[] = {
+        { "12", "12" },
+        { "0", "0" },
+        { "-5", "-5" },
+        { "-1", "-1" },
+        { R"("30")", "30" },
+        { R"({"v":1})", "" },
+        { "[3]", "" },
+        { "9223372036854775807", "" },
+        { "-2147483648", "-2147483648" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.sent);
+        if (window)
+            window->setRootViewController(nullptr);
+        QNHomeCenterVCL::resetForTesting();
+        open(R"({"remaincount":3,"share":0})", std::string(R"({"totalprice":)") + c.sent + R"(,"remaincount":3,"share":0})");
+        EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/myprize");
+        auto panel = screen->shakeView();
+        EXPECT_TRUE(testing_support::isVisible(*panel->allBaoTipLabel()));
+        auto balance = panel->allBaoSumLabel();
+        EXPECT_EQ(balance->text(), c.shown);
+        if (*c.shown) {
+            EXPECT_TRUE(testing_support::isVisible(*balance));
+        }
+    }
+}
+
 TEST_F(ShakeCycleTest, UsingAWonCouponOpensItsPageModallyAndForgetsIt)
 {
     auto& boards = ui::StoryboardRegistry::shared();
