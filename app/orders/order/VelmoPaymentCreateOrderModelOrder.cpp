@@ -86,8 +86,7 @@ std::string VelmoPaymentCreateOrderModel::yuanTextOf(std::string_view fen)
     auto whole = amount.isNaN() ? std::string("0") : amount.text();
     whole.erase(std::min(whole.find('.'), whole.size()));
     double const yuan = (base::Decimal::fromText(whole) * base::Decimal::fromText("0.01")).toDouble();
-    // Adding 0 turns the -0 of a negative fraction of a fen into 0.
-    return base::format("%g", yuan + 0.0);
+    return base::format("%g", yuan);
 }
 
 void VelmoPaymentCreateOrderModel::getReceivers(base::Value const&, Completion completion, Failure failure)
