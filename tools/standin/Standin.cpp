@@ -1,7 +1,9 @@
 #include "tools/standin/Standin.h"
 
 #include "platform/base/Json.h"
+#include "platform/base/Text.h"
 #include "tools/standin/CheckoutPaths.h"
+#include "tools/standin/ConnectionServer.h"
 #include "tools/standin/ConnectionThreads.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/Replies.h"
@@ -708,15 +710,15 @@ void Standin::Impl::serve()
 
     for (auto& plannedServer : planned) {
         auto const& names = plannedServer.names;
-        std::unique_ptr<httplib::Server> server;
+        SSL_CTX* tls = nullptr;
         if (plannedServer.tls) {
-            auto secure = std::make_unique<httplib::SSLServer>([&](SSL_CTX& context) { return useCertificate(context, certificates); });
-            if (!secure->is_valid())
+            tls = SSL_CTX_new(TLS_server_method());
+            if (!tls || !useCertificate(*tls, certificates)) {
+                SSL_CTX_free(tls);
                 throw StartError("can't set up TLS for the server of " + names);
-            server = std::move(secure);
-        } else {
-            server = std::make_unique<httplib::Server>();
+            }
         }
+        auto server = std::make_unique<ConnectionServer>(tls);
         // Without it every reply waits on Nagle's algorithm and delayed ACKs.
         server->set_tcp_nodelay(true);
         // The library's default also sets SO_REUSEPORT, which would let a second stand-in
@@ -733,6 +735,14 @@ void Standin::Impl::serve()
             if (switches->isDown(roleFor(served, request.path))) {
                 response.status = 503;
                 cutConnection(request);
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            // A length that is no number of bytes: refused at once, before any of the body is
+            // read, and the connection ends, as nothing after the head can be framed.
+            if (ConnectionServer::requestLengthMalformed()) {
+                ConnectionServer::closeAfterReply();
+                replyJson(response, base::Dictionary { { "status", 400 }, { "message", "请求格式错误" } }, 400);
+                response.set_header("Connection", "close");
                 return httplib::Server::HandlerResponse::Handled;
             }
             for (auto const& refusal : refusals) {
@@ -754,7 +764,11 @@ void Standin::Impl::serve()
                     response.status);
             });
         }
+        // Every server reads the bodies of the methods that have one itself (a method none of its
+        // routes takes is answered 404 once its body is read).
         auto routes = std::make_shared<std::map<std::string, MethodRoutes>>();
+        for (auto const* method : { "POST", "PUT", "DELETE" })
+            (*routes)[method];
         for (std::size_t at = 0; at < plannedServer.groups.size(); ++at) {
             auto const& owner = plannedServer.owners[at];
             // A route's answer, or its refusal, as the condition of the group's roles lets it.
@@ -793,7 +807,10 @@ void Standin::Impl::serve()
                                         httplib::ContentReader const& reader) {
                 httplib::Request whole = request;
                 bool tooLarge = false;
-                if (!readBody(whole, reader, tooLarge) && !tooLarge) {
+                // A request that says no length and isn't chunked has no body, as HTTP frames
+                // it: nothing is read (the library would read until the client hangs up).
+                bool const hasBody = request.has_header("Content-Length") || base::lowercase(request.get_header_value("Transfer-Encoding")) == "chunked";
+                if (hasBody && !readBody(whole, reader, tooLarge) && !tooLarge) {
                     response.status = 400;
                     return;
                 }

@@ -204,9 +204,10 @@ TEST_F(KeptRecordsTest, AccountsAndNewPasswordsOutlastARestartAsHashesOnly)
     EXPECT_EQ(signIn("13800138000", "hongbao99")["_http"].toInt(), 200);
     EXPECT_EQ(signIn("13800138000", "hongbao88")["_http"].toInt(), 401);
     EXPECT_EQ(signIn("13912345678", "qiang2014")["_http"].toInt(), 200) << "an untouched sample account";
-    // The number's code is still good, but the number has its account now.
+    // A good code (one sent to recover the password), but the number has its account now.
     auto taken = ask("POST", "passport", "/m/users",
-        { { "phone_number", "13712345678" }, { "phone_confirmation", "123456" }, { "password", "xinmima88" }, { "password_confirmation", "xinmima88" } });
+        { { "phone_number", "13712345678" }, { "phone_confirmation", sendCode("13712345678", true) }, { "password", "xinmima88" },
+            { "password_confirmation", "xinmima88" } });
     EXPECT_EQ(taken["message"].toText(), "手机号对应的用户已存在，请直接登录");
     // Another new account takes the next number.
     auto next = signUp("13712345679");
@@ -513,6 +514,61 @@ TEST_F(KeptRecordsTest, AnSmsCodeHoldsOnlyForItsNumberForTenMinutesAcrossARestar
     EXPECT_EQ(ask("POST", "passport", "/m/users", signUp)["_http"].toInt(), 201);
     // Codes past their time are not kept.
     EXPECT_EQ(fileText(kept() / "passport-codes.json").find("13712345678"), std::string::npos) << fileText(kept() / "passport-codes.json");
+}
+
+// An SMS code is spent by the request it succeeds for, on every route that takes one: the same
+// code again is a wrong code, after a restart too. A request it fails for (a password refused, a
+// user not signed in) leaves it good, and a check of it spends nothing.
+TEST_F(KeptRecordsTest, AnSmsCodeIsSpentByTheRequestItSucceedsFor)
+{
+    restart();
+    auto const weibo = signIn("weibo7781", "weibo2014")["access_token"].toText();
+    ASSERT_FALSE(weibo.empty());
+    httplib::Headers const cookie { { "Cookie", "passport_session=" + weibo } };
+    ASSERT_EQ(ask("POST", "passport", "/m/phone_confirmations", { { "phone_number", "13700000001" }, { "registered", "false" }, { "for_bind_phone_number", "1" } })["_http"].toInt(), 201);
+    sendCode("13712345678");
+    sendCode("13800138000", true);
+    auto const signUp = [](char const* password) {
+        return httplib::Params { { "phone_number", "13712345678" }, { "phone_confirmation", "123456" }, { "password", password }, { "password_confirmation", password } };
+    };
+    auto const change = [](char const* password) {
+        return httplib::Params { { "phone_number", "13800138000" }, { "phone_confirmation", "123456" }, { "password", password }, { "password_confirmation", password } };
+    };
+    httplib::Params const bind { { "phone_number", "13700000001" }, { "phone_confirmation", "123456" }, { "user_id", "10003" } };
+    httplib::Params const validate { { "phone_number", "13712345678" }, { "captcha", "123456" } };
+
+    struct Use {
+        char const* path;
+        httplib::Params params;
+        httplib::Headers headers;
+        char const* reply;
+    };
+    Use const failing[] = {
+        { "/m/phone_confirmations/validate", validate, {}, R"({"status":200,"valid":true})" },
+        { "/m/users", signUp("xinmi"), {}, R"({"message":"密码只能为6-24位"})" },
+        { "/m/passwords", change("xinmi"), {}, R"({"message":"密码只能为6-24位"})" },
+        { "/m/users/bind_phone_number", bind, {}, R"({"status":2,"message":"请先登录"})" },
+    };
+    for (auto const& use : failing)
+        EXPECT_EQ(ask("POST", "passport", use.path, use.params, use.headers)["_text"].toText(), use.reply) << use.path;
+
+    EXPECT_EQ(ask("POST", "passport", "/m/users", signUp("xinmima88"))["_http"].toInt(), 201);
+    EXPECT_EQ(ask("POST", "passport", "/m/passwords", change("hongbao99"))["status"].toInt(), 201);
+    EXPECT_EQ(ask("POST", "passport", "/m/users/bind_phone_number", bind, cookie)["_text"].toText(), R"({"status":0,"message":"绑定成功"})");
+
+    Use const spent[] = {
+        { "/m/users", signUp("xinmima99"), {}, R"({"message":"验证码错误"})" },
+        { "/m/passwords", change("hongbao77"), {}, R"({"message":"验证码错误"})" },
+        { "/m/users/bind_phone_number", bind, cookie, R"({"status":1,"message":"验证码错误"})" },
+        { "/m/phone_confirmations/validate", validate, {}, R"({"status":400,"valid":false})" },
+    };
+    for (int start = 0; start < 2; ++start) {
+        for (auto const& use : spent)
+            EXPECT_EQ(ask("POST", "passport", use.path, use.params, use.headers)["_text"].toText(), use.reply) << use.path << ", start " << start;
+        restart();
+    }
+    EXPECT_EQ(signIn("13800138000", "hongbao99")["_http"].toInt(), 200);
+    EXPECT_EQ(signIn("13712345678", "xinmima88")["_http"].toInt(), 200);
 }
 
 // The H5 pay page orders to the address its page names; one the buyer deleted meanwhile is

@@ -34,6 +34,8 @@ public:
     std::optional<base::Dictionary> sms;
     std::shared_ptr<net::FormRequest> refused;
     std::optional<base::Dictionary> bound;
+    std::optional<base::Dictionary> signedUp;
+    void signUpFinish(base::Dictionary const& reply) override { signedUp = reply; }
     void bindPhoneFinish(base::Dictionary const& reply) override { bound = reply; }
     void loginSuccessFinish(base::Dictionary const& reply) override { signedIn = reply; }
     void sendShortMessageFinish(base::Dictionary const& reply) override { sms = reply; }
@@ -215,6 +217,76 @@ TEST_F(PassportStandinTest, ANewPasswordWithAWrongCodeIsRefusedWithHttp400AndAMe
     auto error = result["kd_error"].objectAs<kd::KDErrorDescription>();
     ASSERT_TRUE(error) << result.description();
     EXPECT_EQ(error->errorCode, 400);
+}
+
+// A password outside the 6 to 24 characters the forms ask for is refused saying so, as the forms
+// say it, at registration and at a change: not as two that differ, nor as a number without an
+// account. Characters count as the phone counts them, not as bytes.
+TEST_F(PassportStandinTest, APasswordOfTheWrongLengthIsRefusedNamingTheLength)
+{
+    auto repeated = [](std::string const& part, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += part;
+        return text;
+    };
+    struct Case {
+        std::string password;
+        std::string again;
+        char const* refusal;
+    };
+    Case const cases[] = {
+        { "xinmi", "xinmi", "密码只能为6-24位" },
+        { repeated("x", 25), repeated("x", 25), "密码只能为6-24位" },
+        // 15 bytes, 5 characters.
+        { repeated("密", 5), repeated("密", 5), "密码只能为6-24位" },
+        { "xinmima8", "xinmima9", "两次输入的密码不一致" },
+        { "xinmi", "xinmima8", "密码只能为6-24位" },
+        // 72 bytes, 24 characters: taken.
+        { repeated("密", 24), repeated("密", 24), nullptr },
+    };
+    api->sendShortMessage({ { "phone", "13712345678" }, { "registered", "false" } });
+    serveUntil([&] { return listener->sms || listener->refused; });
+    ASSERT_TRUE(listener->sms);
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.password);
+        listener->refused.reset();
+        api->signUp({ { "phone", "13712345678" }, { "code", "123456" }, { "password", c.password }, { "cpassword", c.again } });
+        serveUntil([&] { return listener->signedUp || listener->refused; });
+        if (!c.refusal) {
+            EXPECT_TRUE(listener->signedUp) << (listener->refused ? listener->refused->responseText() : "");
+            continue;
+        }
+        ASSERT_TRUE(listener->refused);
+        auto const refusal = app::smsform::refusalOf({ { "request", base::Value(std::static_pointer_cast<base::Object>(listener->refused)) } });
+        EXPECT_EQ(refusal.status, 400);
+        EXPECT_EQ(refusal.message, c.refusal);
+    }
+
+    // The password page's change of a registered number's password.
+    auto service = app::KDPassportService::create();
+    auto change = [&](std::string const& password) {
+        base::Value result;
+        bool ended = false;
+        service->getSecurityCode(
+            { { "phone_number", "13800138000" }, { "registered", "true" } }, [&](base::Value const&) { ended = true; },
+            [&](auto const&) { ended = true; });
+        serveUntil([&] { return ended; });
+        ended = false;
+        service->updatePassword(
+            { { "phone_number", "13800138000" }, { "phone_confirmation", "123456" }, { "password", password }, { "cpassword", password } },
+            [&](base::Value const& v) { result = v, ended = true; }, [&](auto const&) { ended = true; });
+        serveUntil([&] { return ended; });
+        return result;
+    };
+    for (auto const& password : { std::string("xinmi"), repeated("x", 25), repeated("密", 5) }) {
+        auto const refused = change(password);
+        auto error = refused["kd_error"].objectAs<kd::KDErrorDescription>();
+        ASSERT_TRUE(error) << refused.description();
+        EXPECT_EQ(error->errorCode, 400);
+        EXPECT_EQ(error->userInfo["message"].toText(), "密码只能为6-24位") << password;
+    }
+    EXPECT_EQ(change(repeated("密", 24))["status"].toInt(), 201);
 }
 
 TEST_F(PassportStandinTest, AKnownSessionIsRenewedByTokenAndOnlyItsUserBindsAPhone)

@@ -12,6 +12,7 @@
 #include <httplib.h>
 #include <map>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <sstream>
 #include <sys/socket.h>
 #include <thread>
@@ -266,6 +267,94 @@ TEST_F(StandinServersTest, APortIsUsableAgainRightAfterARun)
     auto file = client.Get("/static/note.json");
     ASSERT_TRUE(file);
     EXPECT_EQ(file->body, R"({"ok":true})");
+}
+
+// What a server sends back for `request`, written whole on a new connection (over TLS, trusting
+// any certificate, to a TLS server): every byte until the server ends the connection. `ended`
+// says whether it did within 3 s (a server still reading a body doesn't).
+std::string exchange(int port, bool tls, std::string const& request, bool& ended)
+{
+    ended = false;
+    int client = socket(AF_INET, SOCK_STREAM, 0);
+    timeval const patience { 3, 0 };
+    setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof(patience));
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string reply;
+    SSL_CTX* context = tls ? SSL_CTX_new(TLS_client_method()) : nullptr;
+    SSL* session = nullptr;
+    if (context) {
+        // The server's end of the connection without a close_notify is an end all the same.
+        SSL_CTX_set_options(context, SSL_OP_IGNORE_UNEXPECTED_EOF);
+        session = SSL_new(context);
+        SSL_set_fd(session, client);
+    }
+    if (connect(client, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 && (!session || SSL_connect(session) == 1)) {
+        bool const sent = session ? SSL_write(session, request.data(), static_cast<int>(request.size())) == static_cast<int>(request.size())
+                                  : send(client, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
+        char buffer[4096];
+        for (int got = 1; sent && got > 0;) {
+            got = session ? SSL_read(session, buffer, sizeof buffer) : static_cast<int>(recv(client, buffer, sizeof buffer, 0));
+            if (got > 0)
+                reply.append(buffer, static_cast<std::size_t>(got));
+            else
+                ended = session ? SSL_get_error(session, got) == SSL_ERROR_ZERO_RETURN : got == 0;
+        }
+    }
+    SSL_free(session);
+    SSL_CTX_free(context);
+    close(client);
+    return reply;
+}
+
+// A request whose Content-Length gives no number of bytes is refused at once with 400, before
+// any of its body is read, and its connection ends (what follows it can't be framed); one with
+// a length, or with none (no body), is answered and the connection goes on to the next request.
+// So on every server, plain or TLS.
+TEST_F(StandinServersTest, ARequestWhoseLengthIsNoNumberIsRefusedAtOnce)
+{
+    auto settings = options();
+    writeFile(settings.dataFolder / "static" / "note.json", R"({"ok":true})");
+    Standin servers(settings);
+    servers.start();
+    struct Case {
+        std::string fields;
+        bool refused;
+    };
+    Case const cases[] = {
+        { "Content-Length: -5\r\n", true },
+        { "Content-Length: 1x\r\n", true },
+        { "Content-Length:\r\n", true },
+        { "Content-Length:   \r\n", true },
+        { "Content-Length: +5\r\n", true },
+        { "Content-Length: 0x5\r\n", true },
+        { "Content-Length: 5 5\r\n", true },
+        { "Content-Length: %35\r\n", true },
+        { "Content-Length: 5, 5\r\n", true },
+        { "Content-Length: 5\r\nContent-Length: 6\r\n", true },
+        { "Content-Length : 5\r\n", true },
+        { "Content-Length: 5\r\n", false },
+        { "content-length:  05 \r\n", false },
+        { "", false },
+    };
+    std::string const next = "GET /static/note.json HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    for (auto const& host : servers.hosts()) {
+        for (auto const& c : cases) {
+            SCOPED_TRACE(host.role + ": " + c.fields);
+            auto const body = c.fields.empty() ? "" : "abcde";
+            bool ended = false;
+            auto const reply = exchange(host.port, host.tls, "POST /m/sessions HTTP/1.1\r\nHost: 127.0.0.1\r\n" + c.fields + "\r\n" + body + next, ended);
+            EXPECT_TRUE(ended) << reply;
+            std::size_t replies = 0;
+            for (auto at = reply.find("HTTP/1.1 "); at != std::string::npos; at = reply.find("HTTP/1.1 ", at + 1))
+                ++replies;
+            EXPECT_EQ(replies, c.refused ? 1u : 2u) << reply;
+            EXPECT_EQ(reply.starts_with("HTTP/1.1 400 "), c.refused) << reply;
+            EXPECT_EQ(reply.find("Connection: close\r\n") < reply.find("\r\n\r\n"), c.refused) << "closes after the first reply: " << reply;
+        }
+    }
 }
 
 // A sample file of a reference day is served as if that day were today: each date and time moves

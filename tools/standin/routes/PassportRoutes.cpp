@@ -38,6 +38,18 @@ struct Account {
 // An SMS code works for the number it was sent to, for as long as its SMS says from its sending.
 constexpr long long codeLifetime = 10 * 60;
 
+// A password the passport takes: 6 to 24 characters, counted as the phone counts them, as the
+// app's forms ask for; a password outside them is refused saying so, as the forms say it.
+constexpr std::size_t shortestPassword = 6;
+constexpr std::size_t longestPassword = 24;
+constexpr char const* passwordLengthRefusal = "密码只能为6-24位";
+
+bool passwordLengthFits(std::string const& password)
+{
+    auto const length = base::utf16Length(password);
+    return length >= shortestPassword && length <= longestPassword;
+}
+
 // A code sent to a number, and when (seconds since 1970 by the servers' clock).
 struct SentCode {
     std::string code;
@@ -380,17 +392,29 @@ void phoneConfirmations(Context& context, httplib::Request const& request, httpl
 }
 
 // Why a code given for a number is refused (the message to show); none when it is the code last
-// sent to that number, within its time.
+// sent to that number, within its time, and not yet spent.
+std::optional<std::string> codeRefusal(Accounts& state, Context& context, std::string const& phone, std::string const& code)
+{
+    auto sent = state.codes.find(phone);
+    if (code.empty() || sent == state.codes.end() || sent->second.code != code)
+        return "验证码错误";
+    if (expired(sent->second, secondsNow(context)))
+        return "验证码已过期，请重新获取";
+    return std::nullopt;
+}
+
 std::optional<std::string> codeRefusal(Context& context, std::string const& phone, std::string const& code)
 {
-    return withAccounts(context, [&](Accounts& state) -> std::optional<std::string> {
-        auto sent = state.codes.find(phone);
-        if (code.empty() || sent == state.codes.end() || sent->second.code != code)
-            return "验证码错误";
-        if (expired(sent->second, secondsNow(context)))
-            return "验证码已过期，请重新获取";
-        return std::nullopt;
-    });
+    return withAccounts(context, [&](Accounts& state) { return codeRefusal(state, context, phone, code); });
+}
+
+// The number's code has done what it was sent for (the request that gave it succeeded): it opens
+// nothing more, here or after a restart. Under the lock that checked it, so two requests with one
+// code can't both succeed.
+void spendCode(Accounts& state, Context& context, std::string const& phone)
+{
+    state.codes.erase(phone);
+    context.store().keep(codesFile, phone, base::Value());
 }
 
 void signUp(Context& context, httplib::Request const& request, httplib::Response& response)
@@ -399,9 +423,12 @@ void signUp(Context& context, httplib::Request const& request, httplib::Response
     auto password = parameter(request, "password");
     if (!elevenDigits(phone))
         return message(response, 400, "手机号格式不正确");
-    if (auto refused = codeRefusal(context, phone, parameter(request, "phone_confirmation")))
+    auto const code = parameter(request, "phone_confirmation");
+    if (auto refused = codeRefusal(context, phone, code))
         return message(response, 400, refused->c_str());
-    if (password.size() < 6 || password != parameter(request, "password_confirmation"))
+    if (!passwordLengthFits(password))
+        return message(response, 400, passwordLengthRefusal);
+    if (password != parameter(request, "password_confirmation"))
         return message(response, 400, "两次输入的密码不一致");
     auto taken = [&](Accounts& state) { return findPhone(state, phone) != nullptr; };
     if (withAccounts(context, taken))
@@ -409,16 +436,25 @@ void signUp(Context& context, httplib::Request const& request, httplib::Response
     auto hash = hashPassword(password);
     if (hash.isNil())
         return message(response, 500, "服务器繁忙，请稍后再试");
+    std::string refusal;
     auto reply = withAccounts(context, [&](Accounts& state) -> std::optional<base::Value> {
-        if (taken(state))
+        // The code again: another request may have spent it while the password was hashed.
+        if (auto refused = codeRefusal(state, context, phone, code)) {
+            refusal = *refused;
             return std::nullopt;
+        }
+        if (taken(state)) {
+            refusal = "手机号对应的用户已存在，请直接登录";
+            return std::nullopt;
+        }
         Account account { state.nextId++, phone, {}, hash, phone, base::format("MR%04lld", state.nextId % 10000), true, {} };
         state.accounts.push_back(account);
         keepAccount(account, context);
+        spendCode(state, context, phone);
         return userReply(account, openSession(state, account, parameter(request, "deviceId"), context));
     });
     if (!reply)
-        return message(response, 400, "手机号对应的用户已存在，请直接登录");
+        return message(response, 400, refusal.c_str());
     replyJson(response, *reply, 201);
 }
 
@@ -427,30 +463,41 @@ void passwords(Context& context, httplib::Request const& request, httplib::Respo
     // Refusals come as the passport sends them: HTTP 400 with the message to show.
     auto phone = parameter(request, "phone_number");
     auto password = parameter(request, "password");
-    if (auto refused = codeRefusal(context, phone, parameter(request, "phone_confirmation")))
+    auto const code = parameter(request, "phone_confirmation");
+    if (auto refused = codeRefusal(context, phone, code))
         return message(response, 400, refused->c_str());
-    auto hash = password.size() < 6 ? base::Value() : hashPassword(password);
-    bool changed = withAccounts(context, [&](Accounts& state) {
+    if (!passwordLengthFits(password))
+        return message(response, 400, passwordLengthRefusal);
+    auto hash = hashPassword(password);
+    if (hash.isNil())
+        return message(response, 500, "服务器繁忙，请稍后再试");
+    auto refusal = withAccounts(context, [&](Accounts& state) -> std::optional<std::string> {
+        // The code again: another request may have spent it while the password was hashed.
+        if (auto refused = codeRefusal(state, context, phone, code))
+            return refused;
         auto* account = findPhone(state, phone);
-        if (!account || hash.isNil())
-            return false;
+        if (!account)
+            return "该手机号尚未注册";
         account->passwordHash = hash;
         keepAccount(*account, context);
-        return true;
+        spendCode(state, context, phone);
+        return std::nullopt;
     });
-    if (!changed)
-        return message(response, 400, "该手机号尚未注册");
+    if (refusal)
+        return message(response, 400, refusal->c_str());
     replyJson(response, base::Dictionary { { "status", 201 }, { "message", "密码修改成功" } });
 }
 
 void bindPhone(Context& context, httplib::Request const& request, httplib::Response& response)
 {
     auto phone = parameter(request, "phone_number");
-    if (auto refused = codeRefusal(context, phone, parameter(request, "phone_confirmation")))
-        return replyJson(response, base::Dictionary { { "status", 1 }, { "message", *refused } });
+    auto const code = parameter(request, "phone_confirmation");
     auto userId = std::atoll(parameter(request, "user_id").c_str());
     auto session = passportSessionCookie(request);
+    std::optional<std::string> codeRefused;
     auto result = withAccounts(context, [&](Accounts& state) -> char const* {
+        if ((codeRefused = codeRefusal(state, context, phone, code)))
+            return nullptr;
         // Only the signed-in user binds a number to their own account.
         auto signedIn = state.sessions.find(session);
         if (session.empty() || signedIn == state.sessions.end() || signedIn->second != userId)
@@ -463,13 +510,18 @@ void bindPhone(Context& context, httplib::Request const& request, httplib::Respo
         account->phone = phone;
         account->active = true;
         keepAccount(*account, context);
+        spendCode(state, context, phone);
         return nullptr;
     });
+    if (codeRefused)
+        return replyJson(response, base::Dictionary { { "status", 1 }, { "message", *codeRefused } });
     if (result)
         return replyJson(response, base::Dictionary { { "status", 2 }, { "message", result } });
     replyJson(response, base::Dictionary { { "status", 0 }, { "message", "绑定成功" } });
 }
 
+// Whether a code is good, asked before the form that takes it is sent: the check spends nothing
+// (the request the code is for spends it).
 void validate(Context& context, httplib::Request const& request, httplib::Response& response)
 {
     auto const phone = parameter(request, "phone_number");
@@ -569,7 +621,7 @@ void addPassportRoutes(Server& server, Context& context)
     server.Post("/phone_confirmations/validate", route(validate));
     server.refusing([](httplib::Request const&, httplib::Response& response, std::string const&) { replyJson(response, base::Dictionary { { "status", 400 } }); });
     server.Post("/users/password.json", [&context](httplib::Request const& request, httplib::Response& response) {
-        // The number comes as "username", the code as "phone_confirmation".
+        // The number comes as "username", the code as "phone_confirmation"; a check, as above.
         bool valid = !codeRefusal(context, parameter(request, "username"), parameter(request, "phone_confirmation"));
         replyJson(response, base::Dictionary { { "status", valid ? 201 : 400 } });
     });
