@@ -525,7 +525,7 @@ TEST_F(DealPageTest, ASignInMadeOnThePageShowsTheAccountsFavourite)
     auto user = std::make_shared<app::KDUserVo>();
     user->userId = "10001";
     state.session().user = user;
-    app::passport::loadSignedInUserFavorites();
+    app::passport::loadSignedInUserFavorites(std::nullopt);
     ASSERT_TRUE(VelmoDealDetailWebModel::create()->saveFavoriteDeal(makeDeal(880105)));
     app::passport::forgetSignedInUser();
 

@@ -363,7 +363,7 @@ TEST_F(OwnShopPageTest, ASignInOnThePageShowsTheAccountsFavouriteBeforeTheNextTa
         auto user = std::make_shared<app::KDUserVo>();
         user->userId = "10001";
         state.session().user = user;
-        app::passport::loadSignedInUserFavorites();
+        app::passport::loadSignedInUserFavorites(std::nullopt);
         if (idsOfSeven() == 0) {
             ASSERT_TRUE(app::VelmoDealDetailWebModel::create()->saveFavoriteDeal(ownDeal()));
         }

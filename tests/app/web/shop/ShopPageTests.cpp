@@ -149,7 +149,7 @@ TEST_F(ShopPageTest, ASignInShowsTheAccountsFavouriteShop)
     auto user = std::make_shared<app::KDUserVo>();
     user->userId = "77";
     state.session().user = user;
-    app::passport::loadSignedInUserFavorites();
+    app::passport::loadSignedInUserFavorites(std::nullopt);
     ASSERT_TRUE(app::VelmoShopDetailWebModel::create()->saveFavoriteShop(shop("http://127.0.0.1:9/m/shop/5001")));
     app::passport::forgetSignedInUser();
 
@@ -157,7 +157,7 @@ TEST_F(ShopPageTest, ASignInShowsTheAccountsFavouriteShop)
     EXPECT_FALSE(page->favoriteButton()->isSelected());
     // What the login page does once the passport has taken the sign-in.
     state.session().user = user;
-    app::passport::loadSignedInUserFavorites();
+    app::passport::loadSignedInUserFavorites(std::nullopt);
     base::NotificationCenter::defaultCenter().post(app::QNPersonalLoginViewCTL::didCheckLoginNotification);
     EXPECT_TRUE(page->favoriteButton()->isSelected());
 }
