@@ -205,12 +205,13 @@ void QNPersonalLoginViewCTL::loginSuccessFinish(base::Dictionary const& reply)
 {
     auto protector = base::sharedFrom(this);
     auto state = VelmoDataModelSingleton::sharedInstance();
+    auto const userIdBefore = state->session().user ? state->session().user->userId : std::nullopt;
     state->session().myGradeVo = std::make_shared<VelmoMyGradeVo>();
     auto user = VelmoUtil::convertJSONToUser(base::Value(reply));
     user->password = smsform::enteredPassword(*m_passwordField);
     state->session().user = user;
     state->session().userPassword = smsform::enteredPassword(*m_passwordField);
-    passport::loadSignedInUserFavorites();
+    passport::loadSignedInUserFavorites(userIdBefore);
     state->archive();
     qnHideLoadingView();
     dismissSelfAfterLoginSuccessfully();

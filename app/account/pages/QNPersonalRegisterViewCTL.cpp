@@ -265,8 +265,9 @@ void QNPersonalRegisterViewCTL::signUpFinish(base::Dictionary const& reply)
     user->token = text("access_token");
     user->inviteCode = text("invite_code");
     auto state = VelmoDataModelSingleton::sharedInstance();
+    auto const userIdBefore = state->session().user ? state->session().user->userId : std::nullopt;
     state->session().user = user;
-    passport::loadSignedInUserFavorites();
+    passport::loadSignedInUserFavorites(userIdBefore);
     state->archive();
     qnHideLoadingView();
     auto alert = ui::AlertView::create("", successText, std::static_pointer_cast<ui::AlertViewDelegate>(selfOf(this)), "确定");
@@ -296,11 +297,12 @@ void QNPersonalRegisterViewCTL::loginSuccessFinish(base::Dictionary const& reply
     user->name = smsform::entered(*m_phoneField);
     user->password = smsform::enteredPassword(*m_passwordField);
     auto state = VelmoDataModelSingleton::sharedInstance();
+    auto const userIdBefore = state->session().user ? state->session().user->userId : std::nullopt;
     state->session().user = user;
     state->session().userPassword = smsform::enteredPassword(*m_passwordField);
     user->lastLoginTime = base::Date::now();
     state->session().user = user;
-    passport::loadSignedInUserFavorites();
+    passport::loadSignedInUserFavorites(userIdBefore);
     state->archive();
     closeAfterSignIn();
 }

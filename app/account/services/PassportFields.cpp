@@ -1,9 +1,11 @@
 #include "app/account/services/PassportFields.h"
 
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/records/account/KDUserVo.h"
 #include "app/records/account/VelmoMyGradeVo.h"
 #include "framework/Core/KDLogAnalysisBaseHeader.h"
 #include "platform/base/Bundle.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/base/Value.h"
 #include "platform/net/FormRequest.h"
 
@@ -50,7 +52,7 @@ void forgetSignedInUser()
     net::FormRequest::clearSessionCookies();
 }
 
-void loadSignedInUserFavorites()
+void loadSignedInUserFavorites(std::optional<std::string> const& userIdBefore)
 {
     auto state = VelmoDataModelSingleton::sharedInstance();
     // resetFavorites keeps the lists in memory where the account has none stored: those may be
@@ -59,6 +61,10 @@ void loadSignedInUserFavorites()
     state->favorites().favoriteShopIds = {};
     state->resetFavorites();
     state->reloadFavoriteModel();
+    auto const& user = state->session().user;
+    bool const sameAccount = user && user->userId && !user->userId->empty() && user->userId == userIdBefore;
+    if (!sameAccount)
+        base::NotificationCenter::defaultCenter().post(favoriteDealDidChangeNotification);
 }
 
 } // namespace app::passport

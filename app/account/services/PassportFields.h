@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace base {
 class Dictionary;
 class Value;
@@ -27,11 +30,18 @@ base::Dictionary sessionFields(DeviceId deviceId);
 // Forgets the signed-in user on this device (the user, the sign-in date, the Taobao account,
 // the grade and the favourite ids in memory), stores the state and drops the session cookies.
 void forgetSignedInUser();
-// After a sign-in or a registration has made a user the app state's: the favourite ids in memory
-// become that account's stored lists (none where it has none stored), never what another account
-// left there, and the account gets its favourites synchroniser. A favourite marked next is added
-// to the account's own lists.
-void loadSignedInUserFavorites();
+// The favourites changed: a deal was made a favourite or no longer one, or the signed-in user
+// changed (posted here with no object and no userInfo). The lists redraw their hearts from the
+// favourite ids.
+inline constexpr char const* favoriteDealDidChangeNotification = "VelmoFavoriteDealDidChangeNotification";
+
+// After a sign-in or a registration has made a user the app state's, in place of the account
+// `userIdBefore` (none when signed out): the favourite ids in memory become that account's stored
+// lists (none where it has none stored), never what another account left there, and the account
+// gets its favourites synchroniser. A favourite marked next is added to the account's own lists.
+// Then, unless the same account was signed in before (a registration's own sign-in after it),
+// favoriteDealDidChangeNotification tells the lists drawn before that the user changed, once.
+void loadSignedInUserFavorites(std::optional<std::string> const& userIdBefore);
 
 } // namespace passport
 

@@ -129,8 +129,7 @@ void VelmoDealDetailOurWebVCL::viewDidLoad()
     if (auto appDelegate = ui::Application::shared().delegate(); appDelegate && appDelegate->window())
         appDelegate->window()->setWindowLevel(0);
     resetButtonStatus();
-    if (auto deal = dealModel() ? dealModel()->deal() : nullptr)
-        favoriteButton()->setSelected(listsDeal(VelmoDataModelSingleton::sharedInstance()->favorites().favoriteDealIds, deal->dealId));
+    showFavoriteState();
     // The bar is rebuilt for this page: the interaction page's back button gives way to the one
     // qnAddBackButton adds, so one back button shows.
     if (auto navigator = kdNavigatorView()) {
@@ -321,8 +320,17 @@ void VelmoDealDetailOurWebVCL::dealFavoriteError(kd::KDErrorDescription const&)
     qnHidePopupLoadingView();
 }
 
+void VelmoDealDetailOurWebVCL::showFavoriteState()
+{
+    if (dealModel() && dealModel()->deal())
+        favoriteButton()->setSelected(isAddedToFavorite());
+}
+
 void VelmoDealDetailOurWebVCL::loginNotify()
 {
+    // The sign-in has brought the account's favourites: the heart shows them before a tap chooses
+    // by them.
+    showFavoriteState();
     m_pendingFavorite.signedIn();
 }
 

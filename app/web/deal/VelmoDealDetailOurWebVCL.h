@@ -48,6 +48,8 @@ public:
     void addFavorite();
     void deleteFavorite();
     void dealFavoriteError(kd::KDErrorDescription const& error);
+    // A sign-in: the heart shows the account's favourites, then the favourite action that waited
+    // for the sign-in runs.
     void loginNotify();
     void handleShare() override;
     // The share edit page for the deal, and for the app.
@@ -77,6 +79,8 @@ private:
     bool signedIn() const;
     void styleNavigator();
     std::shared_ptr<ui::Button> makeBarButton(bool share);
+    // The heart is red when the app state's favourites hold the page's deal, else grey.
+    void showFavoriteState();
     // Sends the deal's favourite change; the reply sets the button, shows a tip and posts the change.
     void sendFavoriteChange(bool adding);
 

@@ -453,11 +453,16 @@ void VelmoDealDetailWebVCL::openSharePage(std::int32_t tag)
     VelmoForwardSegue::ForwardTo(pageModel->getShareContent(tag), std::static_pointer_cast<ui::ViewController>(shared_from_this()));
 }
 
+bool VelmoDealDetailWebVCL::isAddedToFavorite() const
+{
+    auto deal = dealModel() ? dealModel()->deal() : nullptr;
+    return deal && favoritesListDeal(VelmoDataModelSingleton::sharedInstance()->favorites().favoriteDealIds, deal->dealId);
+}
+
 void VelmoDealDetailWebVCL::handleFavorite()
 {
     displayMoreView(menuDuration);
-    auto deal = dealModel() ? dealModel()->deal() : nullptr;
-    if (deal && favoritesListDeal(VelmoDataModelSingleton::sharedInstance()->favorites().favoriteDealIds, deal->dealId))
+    if (isAddedToFavorite())
         deleteFavorite();
     else
         addFavorite();
@@ -525,6 +530,10 @@ void VelmoDealDetailWebVCL::setFavoriteSelector(void (VelmoDealDetailWebVCL::*ac
 
 void VelmoDealDetailWebVCL::loginNotify()
 {
+    // The sign-in has brought the account's favourites: the entry shows them before a tap
+    // chooses by them.
+    if (auto favorite = favoriteButton())
+        favorite->setSelected(isAddedToFavorite());
     m_pendingFavorite.signedIn();
 }
 

@@ -55,10 +55,14 @@ public:
     // The menu's share entry: the share edit page for this deal.
     void handleShareEntry();
     void openSharePage(std::int32_t tag);
+    // Whether the app state's favourites hold the page's deal (the shop page: its shop).
+    virtual bool isAddedToFavorite() const;
     virtual void handleFavorite();
     virtual void addFavorite();
     virtual void deleteFavorite();
     void dealFavoriteError(kd::KDErrorDescription const& error);
+    // A sign-in: the favourite entry shows the account's favourites, then the favourite action
+    // that waited for the sign-in runs.
     virtual void loginNotify();
     void hideFavoriteButton();
     ui::Rect getLoadingRect() override;

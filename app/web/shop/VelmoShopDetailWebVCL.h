@@ -22,6 +22,7 @@ public:
     void setParameters(base::Value const& params) override;
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
+    bool isAddedToFavorite() const override { return isFavoriteShop(); }
     void handleFavorite() override;
     void addFavorite() override;
     void deleteFavorite() override;

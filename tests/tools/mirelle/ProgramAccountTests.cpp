@@ -387,6 +387,25 @@ TEST_F(ProgramTest, AnAccountSignedInAgainKeepsItsFavouritesAcrossARestart)
     EXPECT_EQ(occurrences(restarted[0], "[favorite_grid@2x.png "), 2u) << restarted[0];
 }
 
+// An account's favourite shows as soon as the account signs in again: on the own shop's deal page,
+// signed in on its buy road, the heart turns red, and the 特卖 tab drawn while signed out shows
+// the deal's heart red, without being opened again. The favourite stays kept.
+TEST_F(ProgramTest, AFavouriteShowsOnTheScreensOpenWhenTheAccountSignsIn)
+{
+    auto result = runExample("favourite-signed-in-on-the-page.txt", { "--fresh", "--seed", "1" });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const screens = screensOf(result.out);
+    ASSERT_EQ(screens.size(), 3u) << result.out;
+    EXPECT_EQ(occurrences(screens[0], "[favorite_grid@2x.png "), 0u) << screens[0];
+    EXPECT_EQ(occurrences(screens[0], "[favorite_grid_never@2x.png "), 4u) << screens[0];
+    EXPECT_NE(screens[1].find("button [h5_favorite_sel@2x.png 28x28] (selected)"), std::string::npos) << screens[1];
+    EXPECT_NE(screens[1].find("\"确认订单\""), std::string::npos) << screens[1];
+    EXPECT_EQ(occurrences(screens[2], "[favorite_grid@2x.png "), 1u) << screens[2];
+    EXPECT_EQ(occurrences(screens[2], "[favorite_grid_never@2x.png "), 3u) << screens[2];
+    auto const kept = readFile(m_folder / "home/standin/favourites.json");
+    EXPECT_NE(kept.find(R"("user:10001":{"deals":[880106],)"), std::string::npos) << kept;
+}
+
 // The stand-in keeps its sessions in the home, as a real server keeps them across its starts: the
 // app still signed in after a restart opens the user's addresses without being asked to sign in
 // again. The servers' file holds access tokens: it is theirs alone.

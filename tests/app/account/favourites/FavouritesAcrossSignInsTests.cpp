@@ -1,12 +1,14 @@
 #include "app/account/centre/QNPersonalCenterVCL.h"
 #include "app/account/login/QNPersonalLoginViewCTL.h"
 #include "app/account/pages/QNPersonalRegisterViewCTL.h"
+#include "app/account/services/PassportFields.h"
 #include "app/deallists/VelmoDealListGridCell.h"
 #include "app/deallists/VelmoDealListGridItemView.h"
 #include "app/records/account/KDUserVo.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDButton.h"
+#include "platform/base/Notification.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "tests/app/account/centre/CentreTest.h"
@@ -63,6 +65,25 @@ protected:
     {
         waitForTheTip();
         ASSERT_TRUE(testing_support::tap(screen->acountBalanceButton()));
+        settle();
+        auto sheet = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
+        ASSERT_TRUE(sheet);
+        auto page = std::dynamic_pointer_cast<QNPersonalLoginViewCTL>(sheet->topViewController());
+        ASSERT_TRUE(page);
+        page->phoneField()->setText(phone);
+        page->passwordField()->setText("hongbao88");
+        ASSERT_TRUE(testing_support::tapText("登录"));
+        answerWaiting("/m/sessions", 200, account);
+        settle(2);
+        ASSERT_FALSE(navigation->presentedViewController());
+    }
+
+    // The sign-in page the router brings up over the screen shown (as a deal page asks for it),
+    // and the account's reply.
+    void signInOverTheScreenAs(char const* phone, char const* account)
+    {
+        waitForTheTip();
+        QNForwardSingleton::sharedInstance()->openLoginPage(base::Value());
         settle();
         auto sheet = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
         ASSERT_TRUE(sheet);
@@ -226,6 +247,36 @@ TEST_F(FavouritesAcrossSignInsTest, AccountsOnOnePhoneKeepTheirOwnFavourites)
     EXPECT_EQ(hearts(), "♡♥♥");
 }
 
+// A list drawn while signed out shows the account's favourites as soon as a sign-in made over it
+// has loaded them, without being opened again: the lists are told once that the user changed.
+TEST_F(FavouritesAcrossSignInsTest, AListDrawnSignedOutShowsTheAccountsFavouritesOnceSignedIn)
+{
+    signInAs("13800138000", firstAccount);
+    openDeals();
+    ASSERT_TRUE(tapHeart(1));
+    closeDeals();
+    signOut();
+
+    openDeals();
+    EXPECT_EQ(hearts(), "♡♡♡");
+    auto const changes = posts(passport::favoriteDealDidChangeNotification);
+    signInOverTheScreenAs("13800138000", firstAccount);
+    EXPECT_EQ(navigation->topViewController(), deals);
+    EXPECT_EQ(hearts(), "♡♥♡");
+    EXPECT_EQ(posts(passport::favoriteDealDidChangeNotification), changes + 1);
+    auto const log = base::NotificationCenter::defaultCenter().postLog();
+    auto const told = std::find_if(log.rbegin(), log.rend(), [](auto const& record) { return record.name == passport::favoriteDealDidChangeNotification; });
+    ASSERT_NE(told, log.rend());
+    EXPECT_FALSE(told->object.lock());
+    EXPECT_TRUE(told->userInfo.isNil());
+
+    // Another account signed in over the same list, the first one's lists still in memory: its
+    // own favourites show.
+    VelmoDataModelSingleton::sharedInstance()->session().user = nullptr;
+    signInOverTheScreenAs("13912345678", secondAccount);
+    EXPECT_EQ(hearts(), "♡♡♡");
+}
+
 // A new account starts without favourites, whatever another account left in memory, and its own
 // first favourite is kept for it alone.
 TEST_F(FavouritesAcrossSignInsTest, ARegisteredAccountStartsWithItsOwnFavourites)
@@ -250,12 +301,15 @@ TEST_F(FavouritesAcrossSignInsTest, ARegisteredAccountStartsWithItsOwnFavourites
     page->phoneCodeField()->setText("123456");
     page->codeField()->setText("xinmima88");
     page->passwordField()->setText("xinmima88");
+    auto const changes = posts(passport::favoriteDealDidChangeNotification);
     ASSERT_TRUE(testing_support::tapText("提交"));
     answerWaiting("/m/users", 201, R"({"id":10003,"phone_number":"13700000000","access_token":"tok-3","active_status":1})");
     ASSERT_TRUE(testing_support::tapAlertButton("确定"));
     answerWaiting("/m/sessions", 200, R"({"id":10003,"phone_number":"13700000000","access_token":"tok-4","active_status":1})");
     settle(2);
     ASSERT_FALSE(navigation->presentedViewController());
+    // The registration and its own sign-in tell the lists once that the user changed.
+    EXPECT_EQ(posts(passport::favoriteDealDidChangeNotification), changes + 1);
 
     openDeals();
     EXPECT_EQ(hearts(), "♡♡♡");

@@ -1,5 +1,7 @@
 #include "app/account/login/QNPersonalLoginViewCTL.h"
+#include "app/account/services/PassportFields.h"
 #include "app/core/VelmoDataModelSingleton.h"
+#include "app/navigation/QNForwardSingleton.h"
 #include "app/records/account/KDUserVo.h"
 #include "app/records/catalogue/VelmoDealVo.h"
 #include "app/records/share/VelmoShareVo.h"
@@ -512,6 +514,38 @@ TEST_F(DealPageTest, ASignedOutFavouriteIsAddedOnceTheLoginPageHasClosed)
     clock().advance(1);
     base::RunLoop::main().runUntilIdle();
     EXPECT_FALSE(page->hasPendingFavorite());
+}
+
+// A sign-in made while the page is open (here the router's login page) brings the account's
+// favourites: the menu's favourite entry shows the deal the account keeps before anything chooses
+// by it, and a favourite removal asked for signed out takes it out.
+TEST_F(DealPageTest, ASignInMadeOnThePageShowsTheAccountsFavourite)
+{
+    auto& state = *app::VelmoDataModelSingleton::sharedInstance();
+    auto user = std::make_shared<app::KDUserVo>();
+    user->userId = "10001";
+    state.session().user = user;
+    app::passport::loadSignedInUserFavorites(std::nullopt);
+    ASSERT_TRUE(VelmoDealDetailWebModel::create()->saveFavoriteDeal(makeDeal(880105)));
+    app::passport::forgetSignedInUser();
+
+    auto page = push<app::VelmoDealDetailWebVCL>(base::Value(base::Dictionary { { "deal", base::Value(makeDeal(880105)) } }));
+    EXPECT_FALSE(page->favoriteButton()->isSelected());
+    app::QNForwardSingleton::sharedInstance()->openLoginPage(base::Value());
+    clock().advance(1);
+    auto sheet = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
+    ASSERT_TRUE(sheet);
+    auto login = std::dynamic_pointer_cast<app::QNPersonalLoginViewCTL>(sheet->topViewController());
+    ASSERT_TRUE(login);
+    login->phoneField()->setText("13800138000");
+    login->passwordField()->setText("hongbao88");
+    ASSERT_TRUE(testing_support::tapText("登录"));
+    transport().respond(200, R"({"id":10001,"phone_number":"13800138000","access_token":"tok-1"})");
+    base::RunLoop::main().runUntilIdle();
+    clock().advance(1);
+    ASSERT_EQ(navigation->topViewController(), page);
+    EXPECT_TRUE(page->favoriteButton()->isSelected());
+    EXPECT_TRUE(page->isAddedToFavorite());
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "app/account/login/QNPersonalLoginViewCTL.h"
+#include "app/account/services/PassportFields.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/records/account/KDUserVo.h"
@@ -5,8 +7,10 @@
 #include "app/records/share/VelmoShareVo.h"
 #include "app/web/deal/VelmoDealDetailOurWebVCL.h"
 #include "app/web/deal/VelmoDealDetailWebModel.h"
+#include "framework/Core/KDURLCache.h"
 #include "framework/KDUI/KDNavigatorView.h"
 #include "framework/KDUI/Web/KDProgressBarWebView.h"
+#include "framework/Network/HostTable.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Dispatch.h"
@@ -22,6 +26,7 @@
 #include "platform/ui/Window.h"
 #include "tests/app/web/WebPageTest.h"
 #include "tests/support/ScreenTaps.h"
+#include "tests/support/framework/FrameworkTestSupport.h"
 
 #include <utility>
 
@@ -325,6 +330,90 @@ TEST_F(OwnShopPageTest, ASignedOutFavouriteWaitsForASignInMadeElsewhere)
     clock().advance(1);
     EXPECT_TRUE(page->favoriteButton()->isSelected());
     EXPECT_TRUE(page->isAddedToFavorite());
+}
+
+// An account keeps this deal among its favourites; signed out, a person opens the deal's page and
+// its buy road asks for a sign-in (the page's own bridge "login"). Once signed in there, the
+// heart shows the account's favourite red, whether or not it was tapped while signed out: a tap
+// then made while signed out is carried out and the favourite stays; otherwise the next tap takes
+// the favourite out, as the red heart promised, and the heart goes grey.
+TEST_F(OwnShopPageTest, ASignInOnThePageShowsTheAccountsFavouriteBeforeTheNextTap)
+{
+    auto& state = *app::VelmoDataModelSingleton::sharedInstance();
+    auto const red = kd::KDURLCache::sharedCache()->imageForURL("bundle://h5_favorite_sel@2x.png");
+    auto const grey = kd::KDURLCache::sharedCache()->imageForURL("bundle://h5_favorite@2x.png");
+    ASSERT_TRUE(red && grey);
+    app::QNForwardSingleton::sharedInstance()->setNavigationController(navigation);
+    // The sign-in page asks the passport host of the app's own host table.
+    kd::HostTable::resetForTesting();
+    ui::JsBridge::setAllowedOrigins({ "http://127.0.0.1:9/" });
+    transport().autoAnswer([](net::TransportRequest const& request) { return request.url && request.url->path() == "/h5/product/7"; },
+        { 200, productPage, { { "Content-Type", "text/html; charset=utf-8" } }, std::nullopt });
+    auto const idsOfSeven = [&] {
+        int count = 0;
+        auto const& ids = state.favorites().favoriteDealIds;
+        for (std::size_t i = 0; i < ids.count(); ++i)
+            count += ids.at(i).toInt() == 7;
+        return count;
+    };
+
+    for (bool tappedSignedOut : { true, false }) {
+        SCOPED_TRACE(tappedSignedOut ? "tapped signed out" : "not tapped");
+        // The account's favourite, stored on the phone; then the account signs out.
+        auto user = std::make_shared<app::KDUserVo>();
+        user->userId = "10001";
+        state.session().user = user;
+        app::passport::loadSignedInUserFavorites(std::nullopt);
+        if (idsOfSeven() == 0) {
+            ASSERT_TRUE(app::VelmoDealDetailWebModel::create()->saveFavoriteDeal(ownDeal()));
+        }
+        app::passport::forgetSignedInUser();
+
+        auto params = urlParams("http://127.0.0.1:9/h5/product/7");
+        params.set("deal", base::Value(ownDeal()));
+        auto page = open(params);
+        ASSERT_TRUE(waitFor([&] { return page->pageLoaded(); }));
+        EXPECT_EQ(page->favoriteButton()->currentImage(), grey);
+        if (tappedSignedOut) {
+            ASSERT_TRUE(testing_support::tap(page->favoriteButton()));
+            EXPECT_TRUE(page->hasPendingFavorite());
+        }
+
+        // The buy road's sign-in, from the page's script.
+        page->webView()->evaluateScript("MirelleBridge.callHandler('login', {})");
+        clock().advance(1);
+        auto sheet = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
+        ASSERT_TRUE(sheet);
+        auto login = std::dynamic_pointer_cast<app::QNPersonalLoginViewCTL>(sheet->topViewController());
+        ASSERT_TRUE(login);
+        login->phoneField()->setText("13800138000");
+        login->passwordField()->setText("hongbao88");
+        ASSERT_TRUE(testing_support::tapText("登录"));
+        ASSERT_TRUE(transport().respond(200, R"({"id":10001,"phone_number":"13800138000","access_token":"tok-1","active_status":1})"));
+        clock().advance(1);
+        base::RunLoop::main().runUntilIdle();
+        ASSERT_FALSE(navigation->presentedViewController());
+        ASSERT_EQ(navigation->topViewController(), page);
+        EXPECT_FALSE(page->hasPendingFavorite());
+
+        // The heart shows the account's favourite, which is kept.
+        EXPECT_EQ(page->favoriteButton()->currentImage(), red);
+        EXPECT_GE(idsOfSeven(), 1);
+        if (tappedSignedOut) {
+            EXPECT_EQ(testing_support::shownTip(*window), "收藏成功");
+        }
+        clock().advance(5);
+
+        // The next tap takes the favourite out: the heart goes grey.
+        ASSERT_TRUE(testing_support::tap(page->favoriteButton()));
+        clock().advance(1);
+        EXPECT_EQ(idsOfSeven(), 0);
+        EXPECT_EQ(page->favoriteButton()->currentImage(), grey);
+
+        navigation->popToRootViewController(false);
+        app::passport::forgetSignedInUser();
+        clock().advance(5);
+    }
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "app/account/login/QNPersonalLoginViewCTL.h"
+#include "app/account/services/PassportFields.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/records/account/KDUserVo.h"
@@ -137,6 +139,27 @@ TEST_F(ShopPageTest, FavouriteShopsNeedASignInAndAreAnnounced)
     EXPECT_FALSE(page->favoriteButton()->isSelected());
     EXPECT_EQ(announced, 2);
     base::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+// A sign-in made while the shop's page is open brings the account's favourite shops: the
+// favourite entry shows the shop the account keeps.
+TEST_F(ShopPageTest, ASignInShowsTheAccountsFavouriteShop)
+{
+    auto& state = *app::VelmoDataModelSingleton::sharedInstance();
+    auto user = std::make_shared<app::KDUserVo>();
+    user->userId = "77";
+    state.session().user = user;
+    app::passport::loadSignedInUserFavorites(std::nullopt);
+    ASSERT_TRUE(app::VelmoShopDetailWebModel::create()->saveFavoriteShop(shop("http://127.0.0.1:9/m/shop/5001")));
+    app::passport::forgetSignedInUser();
+
+    auto page = open(shop("http://127.0.0.1:9/m/shop/5001"));
+    EXPECT_FALSE(page->favoriteButton()->isSelected());
+    // What the login page does once the passport has taken the sign-in.
+    state.session().user = user;
+    app::passport::loadSignedInUserFavorites(std::nullopt);
+    base::NotificationCenter::defaultCenter().post(app::QNPersonalLoginViewCTL::didCheckLoginNotification);
+    EXPECT_TRUE(page->favoriteButton()->isSelected());
 }
 
 } // namespace
