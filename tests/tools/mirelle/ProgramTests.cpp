@@ -373,6 +373,37 @@ TEST_F(ProgramTest, EachHomeIsAPhoneOfItsOwnWhoseIdANewInstallKeeps)
     EXPECT_EQ(deviceIdIn(shared), first) << shared.out;
 }
 
+// A device folder that can't keep the phone's id (no folder can be made there, a file stands in
+// its place, nothing written there stays) ends the program with one line naming it, as a home
+// that can't be made does: the phone would otherwise be a new one at every start.
+TEST_F(ProgramTest, ADeviceFolderThatCantKeepTheIdEndsTheProgram)
+{
+    auto const file = write("a-file", "not a folder");
+    fs::create_directories(m_folder / "home");
+    write("home/device", "not a folder either");
+    struct Case {
+        char const* name;
+        std::string setting;
+        std::string folder;
+        char const* why;
+    };
+    for (auto const& c : std::initializer_list<Case> {
+             { "no such place", "MIRELLE_DEVICE_DIR=/proc/nope", "/proc/nope", "(No such file or directory)" },
+             { "a file named", "MIRELLE_DEVICE_DIR=" + file.string(), file.string(), "(it is a file, not a folder)" },
+             { "a file in the home", "", (m_folder / "home/device").string(), "(it is a file, not a folder)" },
+             { "nothing written stays", "MIRELLE_DEVICE_DIR=/proc", "/proc", "(the ids written there can't be read back)" },
+         }) {
+        SCOPED_TRACE(c.name);
+        m_environment.clear();
+        if (!c.setting.empty())
+            m_environment.push_back(c.setting);
+        auto const result = run({ "--script", write("device.txt", "device\n").string() });
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "mirelle: can't keep the device id in " + c.folder + " " + c.why + ": the phone would be a new one at every start\n");
+        EXPECT_EQ(result.out, "");
+    }
+}
+
 // A hosts file that names some roles: the app finds those there and the rest on the embedded
 // stand-in (the shake screen's chances come from its envelope server).
 TEST_F(ProgramTest, AHostsFileNamingSomeRolesKeepsTheStandinForTheOthers)
