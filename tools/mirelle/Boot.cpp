@@ -14,9 +14,11 @@
 #include "platform/net/Transport.h"
 #include "platform/ui/Application.h"
 #include "tools/mirelle/AppLog.h"
+#include "tools/mirelle/Console.h"
 #include "tools/mirelle/CountingTransport.h"
 #include "tools/mirelle/HostCheck.h"
 #include "tools/standin/CheckoutPaths.h"
+#include "tools/standin/Report.h"
 #include "tools/standin/Standin.h"
 
 #include <chrono>
@@ -217,6 +219,9 @@ bool Boot::servers(std::string& error)
     // the app still holds tokens of, and a new install (--fresh) leaves them, as a server would.
     serverOptions.keptFolder = std::filesystem::path(base::Sandbox::root()) / "standin";
     serverOptions.verbose = m_options.verbose;
+    // The stand-in's lines (requests served, SMS codes sent) go where the app's log lines go: on
+    // the terminal, around the line being typed.
+    standin::setReportSink([](std::string_view line) { Console::reportLine(line); });
     m_servers = std::make_unique<standin::Standin>(serverOptions);
     try {
         m_servers->prepare();

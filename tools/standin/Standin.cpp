@@ -8,6 +8,7 @@
 #include "tools/standin/ServerPlan.h"
 #include "tools/standin/certificates/Certificates.h"
 #include "tools/standin/routes/Routes.h"
+#include "tools/standin/Report.h"
 
 #include <algorithm>
 #include <chrono>
@@ -750,7 +751,7 @@ void Standin::Impl::serve()
             server->set_logger([served = plannedServer.served](httplib::Request const& request, httplib::Response const& response) {
                 auto const& role = answeringRole ? *answeringRole : roleFor(served, request.path);
                 answeringRole = nullptr;
-                std::fprintf(stderr, "[%s] %s %s -> %d\n", role.c_str(), request.method.c_str(), withoutAccessToken(request.target).c_str(),
+                report("[%s] %s %s -> %d\n", role.c_str(), request.method.c_str(), withoutAccessToken(request.target).c_str(),
                     response.status);
             });
         }

@@ -3,14 +3,17 @@
 #include "tests/tools/mirelle/HelpLines.h"
 #include "tests/tools/mirelle/ProgramPath.h"
 #include "tests/tools/mirelle/ProgramTest.h"
+#include "tests/tools/mirelle/TerminalScreen.h"
 #include "tools/standin/Standin.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -595,15 +598,32 @@ TEST_F(ProgramTest, HelpLinesUpItsDescriptions)
     EXPECT_NE(result.out.find("  order PRODUCT alipay|weixin [COUNT]\n" + std::string(column, ' ') + "open the H5 pay page"), std::string::npos) << result.out;
 }
 
+// How the program runs on a terminal beside its home: with more arguments and settings
+// (NAME=VALUE), and on a terminal of a size, an xterm, whose screen the test then reads.
+struct TerminalSetup {
+    std::vector<std::string> arguments;
+    std::vector<std::string> settings;
+    int rows = 0;
+    int columns = 0;
+};
+
 // The program on a terminal of its own (a pseudo-terminal), typed at as a person would.
 class Terminal {
 public:
     // `locale` is the terminal's LANG; LC_ALL and LC_CTYPE are cleared so that it holds. With
     // `output`, the program's output goes to that file, its input and errors to the terminal.
-    explicit Terminal(fs::path const& home, char const* locale = "C.UTF-8", fs::path const& output = {})
+    explicit Terminal(fs::path const& home, char const* locale = "C.UTF-8", fs::path const& output = {}, TerminalSetup const& setup = {})
+        : m_screen(setup.rows > 0 ? setup.rows : 24, setup.columns > 0 ? setup.columns : 80)
     {
-        m_child = forkpty(&m_fd, nullptr, nullptr, nullptr);
+        winsize size {};
+        size.ws_row = static_cast<unsigned short>(setup.rows);
+        size.ws_col = static_cast<unsigned short>(setup.columns);
+        m_child = forkpty(&m_fd, nullptr, nullptr, setup.rows > 0 ? &size : nullptr);
         if (m_child == 0) {
+            if (setup.rows > 0)
+                setenv("TERM", "xterm", 1);
+            for (auto const& setting : setup.settings)
+                putenv(strdup(setting.c_str()));
             if (!output.empty()) {
                 int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
                 if (file < 0 || dup2(file, STDOUT_FILENO) < 0)
@@ -614,7 +634,11 @@ public:
             unsetenv("LC_ALL");
             unsetenv("LC_CTYPE");
             setenv("LANG", locale, 1);
-            execl(mirelle_testing::programPath(), mirelle_testing::programPath(), "--fresh", "--home", home.c_str(), static_cast<char*>(nullptr));
+            std::vector<char const*> arguments { mirelle_testing::programPath(), "--fresh", "--home", home.c_str() };
+            for (auto const& argument : setup.arguments)
+                arguments.push_back(argument.c_str());
+            arguments.push_back(nullptr);
+            execv(mirelle_testing::programPath(), const_cast<char* const*>(arguments.data()));
             _exit(127);
         }
     }
@@ -640,7 +664,7 @@ public:
                 auto count = read(m_fd, buffer, sizeof(buffer));
                 if (count <= 0)
                     return;
-                m_seen.append(buffer, static_cast<std::size_t>(count));
+                took(buffer, count);
             }
             if (entry.revents & POLLOUT) {
                 // A little at a time: the terminal's input queue is small.
@@ -664,11 +688,31 @@ public:
             auto count = read(m_fd, buffer, sizeof(buffer));
             if (count <= 0)
                 return false;
-            m_seen.append(buffer, static_cast<std::size_t>(count));
+            took(buffer, count);
         }
         m_from = m_seen.find(text, m_from) + text.size();
         return true;
     }
+    // Reads until the screen shows what `shows` looks for (ten seconds at most).
+    bool showsOnScreen(std::function<bool(mirelle_testing::TerminalScreen const&)> const& shows)
+    {
+        auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!shows(m_screen)) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+            pollfd entry { m_fd, POLLIN, 0 };
+            if (left <= 0 || poll(&entry, 1, static_cast<int>(left)) <= 0)
+                return false;
+            char buffer[4096];
+            auto count = read(m_fd, buffer, sizeof(buffer));
+            if (count <= 0)
+                return false;
+            took(buffer, count);
+        }
+        return true;
+    }
+    // The screen's row the cursor is on.
+    std::string cursorRow() const { return m_screen.screen()[static_cast<std::size_t>(m_screen.cursorRow())]; }
+    mirelle_testing::TerminalScreen const& screen() const { return m_screen; }
     int exitStatus()
     {
         int raw = 0;
@@ -695,11 +739,18 @@ public:
     std::string const& seen() const { return m_seen; }
 
 private:
+    void took(char const* bytes, ssize_t count)
+    {
+        m_seen.append(bytes, static_cast<std::size_t>(count));
+        m_screen.feed(std::string_view(bytes, static_cast<std::size_t>(count)));
+    }
+
     int m_fd = -1;
     pid_t m_child = -1;
     bool m_ended = false;
     std::string m_seen;
     std::size_t m_from = 0;
+    mirelle_testing::TerminalScreen m_screen;
 };
 
 // At the terminal: a command's name completes with Tab, the up arrow brings the last line back,
@@ -895,6 +946,31 @@ TEST_F(ProgramTest, EscAndCtrlVAtThePromptLetThePhoneRunOn)
         terminal.type("quit\r");
         EXPECT_EQ(terminal.exitStatus(), 0) << terminal.seen();
     }
+}
+
+// With --verbose the stand-in's lines on stderr, and the app's log lines, come while the prompt
+// is up too (a reply a slow server sends after Ctrl-C ended the command that asked): each goes on
+// a line of its own below the text typed, and the prompt and that text come again under it.
+TEST_F(ProgramTest, TheStandinsLinesGoBelowTheTextTyped)
+{
+    Terminal terminal(m_folder / "home", "C.UTF-8", {}, { .arguments = { "--verbose" } });
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(terminal.expect("mirelle> ", 30)) << terminal.seen();
+    terminal.type("server api slow 2\r");
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    terminal.type("startup\r");
+    ASSERT_TRUE(terminal.expect("the start-up loader asks")) << terminal.seen();
+    terminal.type("\x03");
+    ASSERT_TRUE(terminal.expect("! interrupted\r\nmirelle> ")) << terminal.seen();
+    terminal.type("dev");
+    ASSERT_TRUE(terminal.expect("dev\r\n[api] GET /", 10)) << terminal.seen();
+    ASSERT_TRUE(terminal.expect(" -> 200\r\n")) << terminal.seen();
+    ASSERT_TRUE(terminal.expect("mirelle> dev")) << terminal.seen();
+    terminal.type("ice\r");
+    ASSERT_TRUE(terminal.expect("device phone568-8", 10)) << terminal.seen();
+    terminal.type("quit\r");
+    EXPECT_EQ(terminal.exitStatus(), 0);
+    EXPECT_EQ(terminal.seen().find("dev["), std::string::npos) << terminal.seen();
 }
 
 } // namespace
