@@ -147,6 +147,29 @@ bool escapes(std::string const& text, std::size_t at)
     return text[at] == '\\' && at + 1 < text.size() && (text[at + 1] == '"' || text[at + 1] == '\\');
 }
 
+// The text with its control characters shown, as the line editor shows them (^U, ^?; \u0085
+// for those past ASCII): a name refused for one reads as it was typed.
+std::string visibleText(std::string const& text)
+{
+    std::string shown;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        auto const byte = static_cast<unsigned char>(text[at]);
+        auto const next = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0;
+        if (byte < 0x20 || byte == 0x7F) {
+            shown += '^';
+            shown += byte == 0x7F ? '?' : static_cast<char>(byte + 0x40);
+        } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            char code[8];
+            std::snprintf(code, sizeof(code), "\\u%04X", next);
+            shown += code;
+            ++at;
+        } else {
+            shown += static_cast<char>(byte);
+        }
+    }
+    return shown;
+}
+
 } // namespace
 
 std::vector<std::string> Console::splitWords(std::string const& text)
@@ -231,7 +254,7 @@ Console::Result Console::execute(std::string const& text)
         return Result::Quit;
     auto const* command = find(name);
     if (!command) {
-        fail("unknown command \"" + name + "\" (help lists them)");
+        fail("unknown command \"" + visibleText(name) + "\" (help lists them)");
         return Result::Failed;
     }
     if (auto const open = unclosedQuote(parsed.rest); open != std::string::npos && !command->asTyped) {
@@ -496,8 +519,9 @@ private:
     }
     static void writeToStderr(std::string_view text)
     {
-        if (!text.empty())
-            [[maybe_unused]] auto const written = write(STDERR_FILENO, text.data(), text.size());
+        if (text.empty())
+            return;
+        [[maybe_unused]] auto const written = write(STDERR_FILENO, text.data(), text.size());
     }
     // On the main thread.
     static void writePending()

@@ -5,10 +5,10 @@
 #include "tools/standin/ConnectionThreads.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/Replies.h"
+#include "tools/standin/Report.h"
 #include "tools/standin/ServerPlan.h"
 #include "tools/standin/certificates/Certificates.h"
 #include "tools/standin/routes/Routes.h"
-#include "tools/standin/Report.h"
 
 #include <algorithm>
 #include <chrono>

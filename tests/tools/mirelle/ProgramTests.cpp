@@ -948,6 +948,208 @@ TEST_F(ProgramTest, EscAndCtrlVAtThePromptLetThePhoneRunOn)
     }
 }
 
+// The rows of the screen from the one that starts with `first` to the one before the one that
+// starts with `end` (to the last row when `end` is empty), joined: a line as the terminal wraps it.
+std::string rowsFrom(std::vector<std::string> const& rows, std::string const& first, std::string const& end = {})
+{
+    auto at = std::find_if(rows.begin(), rows.end(), [&](std::string const& row) { return row.starts_with(first); });
+    std::string joined;
+    for (; at != rows.end() && (end.empty() || !at->starts_with(end)); ++at)
+        joined += *at;
+    return joined;
+}
+
+// A line taller than the terminal (12 KB pasted on a 200x50 one) keeps the prompt and the line
+// readable: the screen shows the prompt, how much of the line lies above and the rows up to the
+// cursor; at the line's start, the prompt with the first rows and how much lies below; a key
+// typed there shows where it went; and once entered, the prompt and the whole line stand in the
+// terminal's scrollback, above what the command said, which took the line whole.
+TEST_F(ProgramTest, ALineTallerThanTheTerminalKeepsThePromptAndTheLineReadable)
+{
+    Terminal terminal(m_folder / "home", "C.UTF-8", {}, { .rows = 50, .columns = 200 });
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(terminal.expect("mirelle> ", 30)) << terminal.seen();
+    std::string name;
+    for (int i = 0; i < 2000; ++i) {
+        char part[8];
+        std::snprintf(part, sizeof(part), "%05d,", i);
+        name += part;
+    }
+    // "ap ..." pasted; the "t" typed at its start at the end.
+    std::string const pasted = "ap " + name;
+    terminal.type(pasted);
+    auto const above = [](std::string const& row) {
+        std::smatch number;
+        static std::regex const mark(R"(^mirelle> \[(\d+) more characters above\]$)");
+        return std::regex_match(row, number, mark) ? std::stoul(number[1]) : 0ul;
+    };
+    ASSERT_TRUE(terminal.showsOnScreen([&](auto const& screen) {
+        auto const rows = screen.screen();
+        auto const mark = std::find_if(rows.begin(), rows.end(), [&](auto const& row) { return above(row) > 0; });
+        return mark != rows.end() && rowsFrom(rows, *mark).ends_with("01999,");
+    })) << terminal.seen().substr(0, 600);
+    auto rows = terminal.screen().screen();
+    auto const mark = *std::find_if(rows.begin(), rows.end(), [&](auto const& row) { return above(row) > 0; });
+    EXPECT_EQ(rowsFrom(rows, mark).substr(mark.size()), pasted.substr(above(mark)));
+    // The rows shown fill the screen but one, from the mark down, with the cursor after the line.
+    EXPECT_EQ(rows.end() - std::find(rows.begin(), rows.end(), mark), 49);
+    EXPECT_EQ(terminal.cursorRow(), rows[static_cast<std::size_t>(terminal.screen().cursorRow())]);
+    EXPECT_TRUE(terminal.cursorRow().ends_with("01999,")) << terminal.cursorRow();
+
+    // Ctrl-A: the line's start under the prompt, and the mark of what lies below.
+    terminal.type("\x01");
+    std::regex const below(R"(^\[(\d+) more characters below\]$)");
+    ASSERT_TRUE(terminal.showsOnScreen([&](auto const& screen) {
+        auto const shown = screen.screen();
+        return std::any_of(shown.begin(), shown.end(), [&](auto const& row) { return std::regex_match(row, below); })
+            && screen.cursorColumn() == 9 && shown[static_cast<std::size_t>(screen.cursorRow())].starts_with("mirelle> ap 00000,");
+    })) << terminal.seen().substr(terminal.seen().size() - 600);
+    rows = terminal.screen().screen();
+    auto const last = *std::find_if(rows.begin(), rows.end(), [&](auto const& row) { return std::regex_match(row, below); });
+    auto const startRow = rowsFrom(rows, "mirelle> ap 00000,", "[");
+    std::smatch number;
+    std::regex_match(last, number, below);
+    EXPECT_EQ(startRow, "mirelle> " + pasted.substr(0, pasted.size() - std::stoul(number[1])));
+    EXPECT_EQ(rows.end() - std::find(rows.begin(), rows.end(), last), 1) << "the mark is the last row";
+
+    // A key typed there shows there.
+    terminal.type("t");
+    ASSERT_TRUE(terminal.showsOnScreen([&](auto const& screen) {
+        auto const shown = screen.screen();
+        return std::any_of(shown.begin(), shown.end(), [&](auto const& row) { return std::regex_match(row, below); })
+            && screen.cursorColumn() == 10 && shown[static_cast<std::size_t>(screen.cursorRow())].starts_with("mirelle> tap 00000,00001,");
+    })) << terminal.seen().substr(terminal.seen().size() - 600);
+
+    terminal.type("\r");
+    ASSERT_TRUE(terminal.expect("pictured \"" + name + "\"\r\n", 30)) << terminal.seen().substr(terminal.seen().size() - 600);
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen().substr(terminal.seen().size() - 600);
+    auto const everything = terminal.screen().everything();
+    EXPECT_EQ(rowsFrom(everything, "mirelle> tap 00000,", "! nothing"), "mirelle> tap " + name);
+    terminal.type("quit\r");
+    EXPECT_EQ(terminal.exitStatus(), 0);
+}
+
+// A line that grows past the terminal a paste at a time, Chinese on a terminal of an odd width
+// (a wide character that doesn't fit at a row's end goes on the next row), is drawn from where
+// the editor drew it: no row of the editor's drawing is left above the prompt; emptied, the line
+// is the editor's again, under the same prompt.
+TEST_F(ProgramTest, ALineGrowingPastTheTerminalIsDrawnWhereItWas)
+{
+    Terminal terminal(m_folder / "home", "C.UTF-8", {}, { .rows = 24, .columns = 79 });
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(terminal.expect("mirelle> ", 30)) << terminal.seen();
+    std::string address;
+    for (int i = 0; i < 60; ++i)
+        address += "北京市朝阳区建国路";
+    auto const promptRows = [](mirelle_testing::TerminalScreen const& screen) {
+        auto const rows = screen.screen();
+        return std::count_if(rows.begin(), rows.end(), [](auto const& row) { return row.starts_with("mirelle>"); });
+    };
+    // 540 characters, 14 rows: the editor draws them.
+    terminal.type("tap " + address);
+    ASSERT_TRUE(terminal.showsOnScreen([&](auto const& screen) { return terminal.cursorRow().ends_with("建国路"); })) << terminal.seen();
+    ASSERT_EQ(promptRows(terminal.screen()), 1);
+    // 1,080 more: too tall.
+    terminal.type(address + address);
+    ASSERT_TRUE(terminal.showsOnScreen([&](auto const& screen) {
+        auto const rows = screen.screen();
+        return std::any_of(rows.begin(), rows.end(), [](auto const& row) { return row.find("more characters above]") != std::string::npos; })
+            && terminal.cursorRow().ends_with("建国路");
+    })) << terminal.seen();
+    auto rows = terminal.screen().screen();
+    auto const mark = std::find_if(rows.begin(), rows.end(), [](auto const& row) { return row.starts_with("mirelle> ["); });
+    ASSERT_NE(mark, rows.end());
+    EXPECT_EQ(promptRows(terminal.screen()), 1);
+    EXPECT_EQ(rows.end() - mark, 23);
+    // The rows above the line are what was there before it: the first screen's.
+    for (auto row = rows.begin(); row != mark; ++row)
+        EXPECT_EQ(row->find("建国路"), std::string::npos) << *row;
+
+    terminal.type("\x15");
+    ASSERT_TRUE(terminal.showsOnScreen([&](auto const& screen) { return terminal.cursorRow() == "mirelle>" && screen.cursorColumn() == 9; }))
+        << terminal.seen().substr(terminal.seen().size() - 400);
+    rows = terminal.screen().screen();
+    EXPECT_EQ(promptRows(terminal.screen()), 1);
+    EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](auto const& row) { return row.find("建国路") != std::string::npos; }));
+    terminal.type("quit\r");
+    EXPECT_EQ(terminal.exitStatus(), 0);
+}
+
+// Ctrl-R searches the lines entered before for the text typed after it, Chinese or not, a key at
+// a time or pasted: 红 then 包 find "tap 红包雨" (the editor's own search took 包 for a key and
+// ended, so Enter ran "tap 包红包雨"); Ctrl-R again finds an older line; Backspace takes a
+// character back; Ctrl-G gives back the line the search started from.
+TEST_F(ProgramTest, CtrlRSearchesForEveryCharacterTyped)
+{
+    Terminal terminal(m_folder / "home", "C.UTF-8", {}, { .rows = 24, .columns = 80 });
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(terminal.expect("mirelle> ", 30)) << terminal.seen();
+    for (auto const* line : { "tap 红包雨", "tap 红包", "device" }) {
+        terminal.type(std::string(line) + "\r");
+        ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    }
+    auto const showsAtCursor = [&](std::string const& row, int column) {
+        return terminal.showsOnScreen([&](auto const& screen) {
+            return screen.screen()[static_cast<std::size_t>(screen.cursorRow())] == row && screen.cursorColumn() == column;
+        });
+    };
+    terminal.type("\x12");
+    ASSERT_TRUE(showsAtCursor("(search)`':", 12)) << terminal.cursorRow();
+    terminal.type("红");
+    ASSERT_TRUE(showsAtCursor("(search)`红': tap 红包", 18)) << terminal.cursorRow();
+    terminal.type("包");
+    ASSERT_TRUE(showsAtCursor("(search)`红包': tap 红包", 20)) << terminal.cursorRow();
+    terminal.type("\x12");
+    ASSERT_TRUE(showsAtCursor("(search)`红包': tap 红包雨", 20)) << terminal.cursorRow();
+    terminal.type("\x12");
+    ASSERT_TRUE(showsAtCursor("(failed search)`红包': tap 红包雨", 27)) << terminal.cursorRow();
+    terminal.type("\r");
+    ASSERT_TRUE(terminal.expect("pictured \"红包雨\"\r\n")) << terminal.seen();
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+
+    // Pasted at once; Backspace; Ctrl-G back to the line typed before the search.
+    terminal.type("dev\x12");
+    ASSERT_TRUE(showsAtCursor("(search)`': dev", 15)) << terminal.cursorRow();
+    terminal.type("包雨");
+    ASSERT_TRUE(showsAtCursor("(search)`包雨': tap 红包雨", 22)) << terminal.cursorRow();
+    terminal.type("\x7f");
+    ASSERT_TRUE(showsAtCursor("(search)`包': tap 红包雨", 20)) << terminal.cursorRow();
+    terminal.type("\x07");
+    ASSERT_TRUE(showsAtCursor("mirelle> dev", 12)) << terminal.cursorRow();
+    terminal.type("ice\r");
+    ASSERT_TRUE(terminal.expect("device phone568-8")) << terminal.seen();
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    terminal.type("quit\r");
+    EXPECT_EQ(terminal.exitStatus(), 0);
+    EXPECT_EQ(terminal.seen().find("包红包雨"), std::string::npos) << terminal.seen();
+}
+
+// Nothing typed at the prompt reaches the line editor's own command line (Esc x, Esc X): what is
+// typed after it goes to the console, which runs it or refuses it with a word, and the editor's
+// keys stay bound (a "bind -e" typed into that command line made every later line run as "999~").
+// A command refused as unknown shows the control characters in its name, as the prompt shows them.
+TEST_F(ProgramTest, TheEditorsOwnCommandLineIsOutOfReach)
+{
+    for (auto const* keys : { "\x1bx", "\x1bX" }) {
+        SCOPED_TRACE(keys + 1);
+        Terminal terminal(m_folder / (std::string("home-") + (keys + 1)), "C.UTF-8", {}, { .settings = { "EDITRC=/nonexistent" }, .rows = 24, .columns = 80 });
+        ASSERT_TRUE(terminal.started());
+        ASSERT_TRUE(terminal.expect("mirelle> ", 30)) << terminal.seen();
+        terminal.type(std::string(keys) + "bind -e\r");
+        ASSERT_TRUE(terminal.expect("! unknown command \"bind\" (help lists them)", 10)) << terminal.seen();
+        ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+        terminal.type("device\r");
+        ASSERT_TRUE(terminal.expect("device phone568-8", 10)) << terminal.seen();
+        ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+        // Ctrl-V Ctrl-U types the control character into the line: the name is unknown for it.
+        terminal.type("\x16\x15quit\r");
+        ASSERT_TRUE(terminal.expect("! unknown command \"^Uquit\" (help lists them)", 10)) << terminal.seen();
+        ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+        terminal.type("quit\r");
+        EXPECT_EQ(terminal.exitStatus(), 0) << terminal.seen();
+    }
+}
+
 // With --verbose the stand-in's lines on stderr, and the app's log lines, come while the prompt
 // is up too (a reply a slow server sends after Ctrl-C ended the command that asked): each goes on
 // a line of its own below the text typed, and the prompt and that text come again under it.

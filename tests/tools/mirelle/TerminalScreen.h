@@ -90,7 +90,7 @@ private:
         }
         m_pendingBytes = 0;
         if (byte >= 0xC0) {
-            m_pendingBytes = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+            m_pendingBytes = 1 + (byte >= 0xE0 ? 1 : 0) + (byte >= 0xF0 ? 1 : 0);
             m_character = byte & (0x3F >> m_pendingBytes);
             m_utf8 = std::string(1, static_cast<char>(byte));
             return;

@@ -3,9 +3,9 @@
 #include "platform/base/Text.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/Replies.h"
+#include "tools/standin/Report.h"
 #include "tools/standin/Standin.h"
 #include "tools/standin/routes/Routes.h"
-#include "tools/standin/Report.h"
 
 #include <cstdlib>
 #include <fstream>

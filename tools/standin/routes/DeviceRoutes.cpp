@@ -2,8 +2,8 @@
 #include "platform/base/Format.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/Replies.h"
-#include "tools/standin/routes/Routes.h"
 #include "tools/standin/Report.h"
+#include "tools/standin/routes/Routes.h"
 
 #include <cmath>
 #include <cstdio>

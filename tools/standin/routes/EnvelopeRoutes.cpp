@@ -3,8 +3,8 @@
 #include "tools/standin/Context.h"
 #include "tools/standin/KeptState.h"
 #include "tools/standin/Replies.h"
-#include "tools/standin/routes/Routes.h"
 #include "tools/standin/Report.h"
+#include "tools/standin/routes/Routes.h"
 
 #include <chrono>
 #include <cstdio>

@@ -3,9 +3,9 @@
 #include "tools/standin/Context.h"
 #include "tools/standin/PasswordHash.h"
 #include "tools/standin/Replies.h"
+#include "tools/standin/Report.h"
 #include "tools/standin/routes/PassportUsers.h"
 #include "tools/standin/routes/Routes.h"
-#include "tools/standin/Report.h"
 
 #include <algorithm>
 #include <chrono>
