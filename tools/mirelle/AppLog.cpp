@@ -1,5 +1,7 @@
 #include "tools/mirelle/AppLog.h"
 
+#include "tools/mirelle/Console.h"
+
 #include "platform/base/Log.h"
 
 #include <cstdio>
@@ -22,7 +24,7 @@ void AppLog::install(bool echoToStderr)
     m_installed = true;
     m_previousSink = base::setLogSink([this, echoToStderr](std::string_view line) {
         if (echoToStderr)
-            std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+            Console::reportLine(line);
         add(std::string(line));
     });
 }

@@ -14,9 +14,11 @@
 #include "platform/net/Transport.h"
 #include "platform/ui/Application.h"
 #include "tools/mirelle/AppLog.h"
+#include "tools/mirelle/Console.h"
 #include "tools/mirelle/CountingTransport.h"
 #include "tools/mirelle/HostCheck.h"
 #include "tools/standin/CheckoutPaths.h"
+#include "tools/standin/Report.h"
 #include "tools/standin/Standin.h"
 
 #include <chrono>
@@ -25,6 +27,7 @@
 #include <fstream>
 #include <iostream>
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mirelle {
@@ -63,6 +66,33 @@ std::string deviceFolder(std::string const& home)
     if (char const* named = std::getenv("MIRELLE_DEVICE_DIR"); named && *named)
         return named;
     return base::FileManager::join(home, "device");
+}
+
+// Makes the phone's ids now and reads them back from `folder`: why they can't be kept there (a
+// file in the folder's place, a folder that can't be made or written), or "" when they are.
+// Ids that can't be kept would be made afresh at every start, and the servers would take the
+// phone for a new one each time.
+std::string whyIdsCantBeKept(std::string const& folder)
+{
+    std::error_code error;
+    bool const made = std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder)) {
+        if (std::filesystem::is_regular_file(folder))
+            return "it is a file, not a folder";
+        if (std::filesystem::exists(folder))
+            return "it is no folder";
+        return error ? error.message() : "it can't be made";
+    }
+    // A folder made for the ids is the user's alone, as the home is.
+    if (made)
+        ::chmod(folder.c_str(), 0700);
+    auto const keeps = [&](char const* name, std::string const& id) {
+        auto const bytes = base::FileManager::readKeptFile(base::FileManager::join(folder, name), id.size());
+        return !id.empty() && bytes && std::string(bytes->begin(), bytes->end()) == id;
+    };
+    if (!keeps("openudid", base::DeviceIds::openUdid()) || !keeps("advertising-id", base::DeviceIds::advertisingId()))
+        return "the ids written there can't be read back";
+    return {};
 }
 
 // Empties the sandbox's folders (not the folder itself, which may be anything the user named).
@@ -137,7 +167,12 @@ bool Boot::sandbox(std::string& error)
     // from them) are kept in its device/ folder, beside the app's sandbox, which a new install
     // (--fresh) empties and this folder outlasts, as a phone keeps its ids across a reinstall.
     // Another home is another phone; MIRELLE_DEVICE_DIR names a folder homes may share instead.
-    base::DeviceIds::setFolder(deviceFolder(base::Sandbox::root()));
+    auto const ids = deviceFolder(base::Sandbox::root());
+    base::DeviceIds::setFolder(ids);
+    if (auto why = whyIdsCantBeKept(ids); !why.empty()) {
+        error = "can't keep the device id in " + ids + " (" + why + "): the phone would be a new one at every start";
+        return false;
+    }
     m_resourcePath = resourcesFolder(m_options);
     if (!base::FileManager::isDirectory(m_resourcePath)) {
         error = "no resources folder at " + m_resourcePath;
@@ -184,6 +219,9 @@ bool Boot::servers(std::string& error)
     // the app still holds tokens of, and a new install (--fresh) leaves them, as a server would.
     serverOptions.keptFolder = std::filesystem::path(base::Sandbox::root()) / "standin";
     serverOptions.verbose = m_options.verbose;
+    // The stand-in's lines (requests served, SMS codes sent) go where the app's log lines go: on
+    // the terminal, around the line being typed.
+    standin::setReportSink([](std::string_view line) { Console::reportLine(line); });
     m_servers = std::make_unique<standin::Standin>(serverOptions);
     try {
         m_servers->prepare();

@@ -20,6 +20,7 @@
 #include <istream>
 #include <langinfo.h>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <poll.h>
@@ -146,6 +147,29 @@ bool escapes(std::string const& text, std::size_t at)
     return text[at] == '\\' && at + 1 < text.size() && (text[at + 1] == '"' || text[at + 1] == '\\');
 }
 
+// The text with its control characters shown, as the line editor shows them (^U, ^?; \u0085
+// for those past ASCII): a name refused for one reads as it was typed.
+std::string visibleText(std::string const& text)
+{
+    std::string shown;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        auto const byte = static_cast<unsigned char>(text[at]);
+        auto const next = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0;
+        if (byte < 0x20 || byte == 0x7F) {
+            shown += '^';
+            shown += byte == 0x7F ? '?' : static_cast<char>(byte + 0x40);
+        } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            char code[8];
+            std::snprintf(code, sizeof(code), "\\u%04X", next);
+            shown += code;
+            ++at;
+        } else {
+            shown += static_cast<char>(byte);
+        }
+    }
+    return shown;
+}
+
 } // namespace
 
 std::vector<std::string> Console::splitWords(std::string const& text)
@@ -230,7 +254,7 @@ Console::Result Console::execute(std::string const& text)
         return Result::Quit;
     auto const* command = find(name);
     if (!command) {
-        fail("unknown command \"" + name + "\" (help lists them)");
+        fail("unknown command \"" + visibleText(name) + "\" (help lists them)");
         return Result::Failed;
     }
     if (auto const open = unclosedQuote(parsed.rest); open != std::string::npos && !command->asTyped) {
@@ -428,7 +452,109 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
+// While the console edits a line on the terminal stderr shows on, the lines reported for stderr
+// (Console::reportLine) are written by the main run loop, around the line typed.
+class ReportsAroundTheLine {
+public:
+    ReportsAroundTheLine(std::ostream& out, LineEditor& editor)
+        : m_out(out)
+        , m_editor(editor)
+    {
+        std::lock_guard lock(mutex());
+        state().installed = this;
+    }
+    ~ReportsAroundTheLine()
+    {
+        std::string left;
+        {
+            std::lock_guard lock(mutex());
+            state().installed = nullptr;
+            left = std::exchange(state().pending, {});
+        }
+        writeToStderr(left);
+    }
+    ReportsAroundTheLine(ReportsAroundTheLine const&) = delete;
+    ReportsAroundTheLine& operator=(ReportsAroundTheLine const&) = delete;
+
+    // Whether stderr shows on the terminal the editor draws on.
+    static bool stderrShowsOn(std::FILE* editorOutput)
+    {
+        struct stat errors { };
+        struct stat editing { };
+        return isatty(STDERR_FILENO) && fstat(STDERR_FILENO, &errors) == 0 && fstat(fileno(editorOutput), &editing) == 0
+            && errors.st_rdev == editing.st_rdev;
+    }
+
+    static void report(std::string_view line)
+    {
+        std::string text(line);
+        if (text.empty() || text.back() != '\n')
+            text += '\n';
+        std::unique_lock lock(mutex());
+        if (!state().installed) {
+            lock.unlock();
+            writeToStderr(text);
+            return;
+        }
+        state().pending += text;
+        if (!std::exchange(state().posted, true))
+            base::RunLoop::main().post(&ReportsAroundTheLine::writePending);
+    }
+
+private:
+    struct State {
+        ReportsAroundTheLine* installed = nullptr;
+        std::string pending;
+        bool posted = false;
+    };
+    static State& state()
+    {
+        static State shared;
+        return shared;
+    }
+    static std::mutex& mutex()
+    {
+        static std::mutex shared;
+        return shared;
+    }
+    static void writeToStderr(std::string_view text)
+    {
+        if (text.empty())
+            return;
+        [[maybe_unused]] auto const written = write(STDERR_FILENO, text.data(), text.size());
+    }
+    // On the main thread.
+    static void writePending()
+    {
+        ReportsAroundTheLine* self = nullptr;
+        std::string text;
+        {
+            std::lock_guard lock(mutex());
+            state().posted = false;
+            self = state().installed;
+            text = std::exchange(state().pending, {});
+        }
+        if (!self) {
+            writeToStderr(text);
+            return;
+        }
+        self->m_out.flush();
+        bool const moved = self->m_editor.makeRoomForOutput();
+        writeToStderr(text);
+        if (moved)
+            self->m_editor.outputDone(true);
+    }
+
+    std::ostream& m_out;
+    LineEditor& m_editor;
+};
+
 } // namespace
+
+void Console::reportLine(std::string_view line)
+{
+    ReportsAroundTheLine::report(line);
+}
 
 int Console::runInteractive(int inputFd)
 {
@@ -458,6 +584,9 @@ int Console::runInteractive(int inputFd)
     std::optional<PromptSafeOutput> promptSafe;
     if (editor && (outputIsTerminal || outputIsPipe()))
         promptSafe.emplace(m_out, *editor);
+    std::optional<ReportsAroundTheLine> reports;
+    if (editor && ReportsAroundTheLine::stderrShowsOn(editorOut))
+        reports.emplace(m_out, *editor);
     // The editor reads the terminal all the time, a command running or not; without it the
     // terminal is read only at the prompt: what is typed while a command runs waits there.
     auto terminalWatch = std::make_shared<std::optional<base::InputWatch>>();
@@ -552,6 +681,7 @@ int Console::runInteractive(int inputFd)
     s_interruptPipe = -1;
     close(interruptPipe[0]);
     close(interruptPipe[1]);
+    reports.reset();
     promptSafe.reset();
     editor.reset();
     if (editorOut) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mirelle {
@@ -132,6 +133,12 @@ public:
     // Puts the terminal typed at back as the console found it, for a command that ends the
     // program at once (as a crash does). Async-signal-safe.
     static void restoreTerminal();
+
+    // Writes a line for stderr (the app's log copied there, the stand-in's reports), from any
+    // thread. While the console edits a line on the terminal stderr shows on, the main run loop
+    // writes it as the console's own output: on a line of its own below the text typed, which is
+    // drawn again under it.
+    static void reportLine(std::string_view line);
 
 private:
     Command const* find(std::string const& name) const;

@@ -26,9 +26,10 @@ namespace {
 constexpr char escapeKey = '\x1b';
 constexpr char quoteKey = '\x16'; // Ctrl-V: the next key is taken as it is
 char s_prompt[] = "mirelle> ";
-// The keys feed() hands the editor for a run of plain text, which goes in at once; a terminal
-// sends no such keys.
+// The keys feed() hands the editor for a run of plain text, which goes in at once, and for a
+// step of the search, which the editor then shows; a terminal sends no such keys.
 char const insertKeys[] = "\x1b[9999~";
+char const showSearchKeys[] = "\x1b[9998~";
 // The most keys the editor is asked to run of those it gave itself, between two keys typed.
 constexpr int maximumHeldKeys = 4096;
 
@@ -117,6 +118,58 @@ std::size_t plainTextLength(std::string_view typed)
     return length;
 }
 
+void appendUtf8(std::string& text, char32_t character)
+{
+    if (character < 0x80) {
+        text += static_cast<char>(character);
+    } else if (character < 0x800) {
+        text += static_cast<char>(0xC0 | (character >> 6));
+        text += static_cast<char>(0x80 | (character & 0x3F));
+    } else if (character < 0x10000) {
+        text += static_cast<char>(0xE0 | (character >> 12));
+        text += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (character & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (character >> 18));
+        text += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (character & 0x3F));
+    }
+}
+
+std::wstring wideText(std::string_view text)
+{
+    std::wstring wide;
+    for (std::size_t at = 0; at < text.size();)
+        wide += static_cast<wchar_t>(base::nextUtf8Character(text, at));
+    return wide;
+}
+
+std::size_t characterCount(std::string_view text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
+}
+
+std::string escape(int count, char command)
+{
+    return count > 0 ? "\x1b[" + std::to_string(count) + command : std::string();
+}
+
+// The mark of what a line drawn by the console leaves out ("[2412 more characters above]"),
+// cut to `cells`.
+std::string mark(std::size_t characters, char const* where, int cells)
+{
+    auto text = "[" + std::to_string(characters) + " more characters " + where + "]";
+    text.resize(std::min(text.size(), static_cast<std::size_t>(std::max(cells, 0))));
+    return text;
+}
+
+// In reverse video, so that it can't be taken for text typed.
+std::string reversed(std::string const& text)
+{
+    return text.empty() ? text : "\x1b[7m" + text + "\x1b[m";
+}
+
 // The terminal as the session found it, put back by restoreTerminal() (from a signal handler too).
 std::atomic<int> s_terminalFd = -1;
 termios s_original {};
@@ -180,6 +233,78 @@ std::size_t LineEditor::wholeKeys(std::string_view typed)
     return whole;
 }
 
+LineEditor::Layout LineEditor::layOut(std::wstring_view prompt, std::wstring_view line, std::size_t cursor, int columns)
+{
+    // As the editor draws it (its refresh), so that a line it draws and one drawn here agree.
+    columns = std::max(columns, 2);
+    Layout layout;
+    layout.rows.emplace_back();
+    layout.charactersBefore.push_back(0);
+    int column = 0;
+    std::size_t placed = 0;
+    auto const nextRow = [&] {
+        layout.cells.push_back(column);
+        layout.rows.emplace_back();
+        layout.charactersBefore.push_back(placed);
+        column = 0;
+    };
+    auto const cell = [&](char32_t character, int width) {
+        // What doesn't fit at the row's end goes on the next, the rest of the row left blank.
+        while (column + width > columns) {
+            layout.rows.back() += ' ';
+            if (++column >= columns)
+                nextRow();
+        }
+        appendUtf8(layout.rows.back(), character);
+        column += width;
+        if (column >= columns)
+            nextRow();
+    };
+    auto const width = [](wchar_t character) { return std::max(wcwidth(character), 0); };
+    for (auto const character : prompt)
+        cell(static_cast<char32_t>(character), width(character));
+    if (layout.rows.size() == 1) {
+        layout.promptBytes = layout.rows[0].size();
+        layout.promptCells = column;
+    }
+    layout.cursorRow = -1;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        auto const character = line[at];
+        if (at == cursor) {
+            bool const wraps = width(character) > 1 && column + width(character) > columns;
+            layout.cursorRow = static_cast<int>(layout.rows.size()) - 1 + (wraps ? 1 : 0);
+            layout.cursorColumn = wraps ? 0 : column;
+        }
+        if (character == L'\t') {
+            do
+                cell(' ', 1);
+            while (column % 8 != 0);
+        } else if (character == L'\n') {
+            nextRow();
+        } else if (character < 0x100 && std::iswcntrl(static_cast<wint_t>(character))) {
+            cell('^', 1);
+            cell(character == 0x7F ? U'?' : static_cast<char32_t>(character | 0x40), 1);
+        } else if (std::iswprint(static_cast<wint_t>(character))) {
+            cell(static_cast<char32_t>(character), width(character));
+        } else {
+            char code[16];
+            std::snprintf(code, sizeof(code), "\\U+%0*X", character > 0xFFFF ? 5 : 4, static_cast<unsigned>(character) & 0xFFFFF);
+            for (char const* digit = code; *digit; ++digit)
+                cell(static_cast<char32_t>(*digit), 1);
+        }
+        placed = at + 1;
+        // A row ended by this character starts after it.
+        layout.charactersBefore.back() = layout.rows.back().empty() ? placed : layout.charactersBefore.back();
+    }
+    layout.cells.push_back(column);
+    layout.characters = line.size();
+    if (layout.cursorRow < 0) {
+        layout.cursorRow = static_cast<int>(layout.rows.size()) - 1;
+        layout.cursorColumn = column;
+    }
+    return layout;
+}
+
 void LineEditor::restoreTerminal()
 {
     if (int fd = s_terminalFd.load(); fd >= 0)
@@ -222,7 +347,8 @@ LineEditor::LineEditor(int inputFd, std::FILE* input, std::FILE* output, Console
     el_set(m_editor, EL_GETCFN, readCharacter);
     el_set(m_editor, EL_ADDFN, "mirelle-complete", "complete the command's name", completeCommand);
     el_set(m_editor, EL_BIND, "^I", "mirelle-complete", nullptr);
-    el_set(m_editor, EL_BIND, "^R", "em-inc-search-prev", nullptr);
+    el_set(m_editor, EL_ADDFN, "mirelle-search", "search the lines entered before", beginSearch);
+    el_set(m_editor, EL_BIND, "^R", "mirelle-search", nullptr);
     // The person's own settings (~/.editrc), as other programs that edit with libedit read them.
     el_source(m_editor, nullptr);
     // Plain text goes in at once where the keys that insert it can't mean something else (vi's
@@ -231,6 +357,25 @@ LineEditor::LineEditor(int inputFd, std::FILE* input, std::FILE* output, Console
     m_insertsText = el_get(m_editor, EL_EDITOR, &editing) == 0 && editing && std::string_view(editing) == "emacs";
     el_set(m_editor, EL_ADDFN, "mirelle-insert-text", "insert the plain text typed", insertPlainText);
     el_set(m_editor, EL_BIND, insertKeys, "mirelle-insert-text", nullptr);
+    el_set(m_editor, EL_ADDFN, "mirelle-show-search", "show the line the search found", showSearch);
+    el_set(m_editor, EL_BIND, showSearchKeys, "mirelle-show-search", nullptr);
+    // The editor's own command line (Esc x in emacs mode, : in vi's command mode) would take a
+    // line without running it, and could rebind the keys this class relies on ("bind -e"):
+    // those keys do nothing here.
+    if (m_insertsText) {
+        el_set(m_editor, EL_BIND, "\\ex", "ed-unassigned", nullptr);
+        el_set(m_editor, EL_BIND, "\\eX", "ed-unassigned", nullptr);
+    } else {
+        el_set(m_editor, EL_BIND, "-a", ":", "ed-unassigned", nullptr);
+    }
+    // What the editor writes comes here first: it reaches the terminal while the line fits
+    // (showLine()). The editor is made on the terminal itself, which it checks.
+    cookie_io_functions_t const functions { nullptr, takeEditorOutput, nullptr, nullptr };
+    m_editorOutput = fopencookie(this, "w", functions);
+    if (m_editorOutput) {
+        std::setvbuf(m_editorOutput, nullptr, _IONBF, 0);
+        el_set(m_editor, EL_SETFP, 1, m_editorOutput);
+    }
     // Between lines (while a command runs) the terminal stays out of its own line mode, which
     // would keep at most 4,095 bytes of a line, and doesn't echo: the keys come here, and the
     // editor shows them at the next prompt.
@@ -240,9 +385,12 @@ LineEditor::LineEditor(int inputFd, std::FILE* input, std::FILE* output, Console
 LineEditor::~LineEditor()
 {
     if (m_editor) {
+        el_set(m_editor, EL_SETFP, 1, m_output);
         el_set(m_editor, EL_UNBUFFERED, 0);
         el_end(m_editor);
     }
+    if (m_editorOutput)
+        std::fclose(m_editorOutput);
     if (m_history)
         history_end(m_history);
     std::fclose(m_input);
@@ -260,10 +408,13 @@ void LineEditor::prompt()
 void LineEditor::startLine()
 {
     el_resize(m_editor);
+    m_window = {};
+    m_search = {};
     // Leaving the unbuffered mode and entering it again makes the editor forget the last line
     // and draw the prompt.
     el_set(m_editor, EL_UNBUFFERED, 0);
     el_set(m_editor, EL_UNBUFFERED, 1);
+    showLine();
 }
 
 void LineEditor::readTerminal()
@@ -298,19 +449,34 @@ void LineEditor::feed()
         outputDone(true);
     m_feeding = true;
     m_handable = wholeKeys(m_typed);
-    // Once the keys typed are taken, the editor may still hold keys it gave itself (the key that
-    // ended a search, pushed back to be run): it is asked on, until it asks for a key.
+    // Once the keys typed are taken, the editor may still hold keys it gave itself (a key pushed
+    // back to be run): it is asked on, until it asks for a key.
     for (int held = 0; m_prompting && !m_dropWanted && held < maximumHeldKeys;) {
-        m_probing = m_handable == 0;
-        m_askedWhileProbing = false;
-        // Plain text (a paste) goes in at once: a key at a time, the editor would draw a long
-        // line anew at each.
-        if (auto const length = m_probing || !m_insertsText ? 0 : plainTextLength(std::string_view(m_typed).substr(0, m_handable)); length > 1) {
+        // Keys taken here, which the editor is then handed keys of its own for.
+        bool took = false;
+        auto const handable = std::string_view(m_typed).substr(0, m_handable);
+        if (m_search.active) {
+            if (m_handable == 0)
+                break;
+            auto const plain = plainTextLength(handable);
+            auto const length = plain > 0 ? plain : keyEnd(handable, 0).value_or(m_handable);
+            if (searchWith(length)) {
+                m_typed.erase(0, length);
+                m_handable -= length;
+            }
+            el_push(m_editor, showSearchKeys);
+            took = true;
+        } else if (auto const length = m_handable == 0 || !m_insertsText ? 0 : plainTextLength(handable); length > 1) {
+            // Plain text (a paste) goes in at once: a key at a time, the editor would draw a long
+            // line anew at each.
             m_plainText = m_typed.substr(0, length);
             m_typed.erase(0, length);
             m_handable -= length;
             el_push(m_editor, insertKeys);
+            took = true;
         }
+        m_probing = !took && m_handable == 0;
+        m_askedWhileProbing = false;
         auto const before = m_typed.size();
         int count = 0;
         char const* const text = el_gets(m_editor, &count);
@@ -318,8 +484,9 @@ void LineEditor::feed()
         if (m_dropWanted || m_askedWhileProbing)
             break;
         held += probed ? 1 : 0;
+        showLine(false);
         if (!text || count <= 0) {
-            if (!probed && m_typed.size() == before)
+            if (!took && !probed && m_typed.size() == before)
                 break;
             continue;
         }
@@ -331,6 +498,8 @@ void LineEditor::feed()
         if (line.back() != '\n')
             continue;
         line.pop_back();
+        if (m_window.shown)
+            writeEnteredLine();
         if (line.find_first_not_of(" \t\r") != std::string::npos) {
             HistEvent event;
             history(m_history, &event, H_ENTER, line.c_str());
@@ -344,6 +513,8 @@ void LineEditor::feed()
         drop();
     } else if (m_prompting && m_ended && wholeKeys(m_typed) == 0) {
         end();
+    } else if (m_prompting) {
+        showLine();
     }
 }
 
@@ -389,6 +560,177 @@ int LineEditor::readCharacter(EditLine* editor, wchar_t* character)
     return 1;
 }
 
+void LineEditor::put(std::string_view bytes)
+{
+    if (bytes.empty())
+        return;
+    std::fwrite(bytes.data(), 1, bytes.size(), m_output);
+    std::fflush(m_output);
+}
+
+ssize_t LineEditor::takeEditorOutput(void* self, char const* bytes, std::size_t size)
+{
+    static_cast<LineEditor*>(self)->m_editorBytes.append(bytes, size);
+    return static_cast<ssize_t>(size);
+}
+
+int LineEditor::terminalValue(char const* name, int fallback) const
+{
+    int value = 0;
+    return el_get(m_editor, EL_GETTC, name, &value, nullptr) == 0 && value > 0 ? value : fallback;
+}
+
+int LineEditor::tallestLine() const
+{
+    // One row kept free: the editor draws a line that reaches the terminal's last row as though
+    // its first rows had scrolled away.
+    return std::max(terminalValue("li", 24) - 1, 1);
+}
+
+LineEditor::Layout LineEditor::currentLayout() const
+{
+    LineInfoW const* const line = el_wline(m_editor);
+    std::wstring_view text(line->buffer, static_cast<std::size_t>(line->lastchar - line->buffer));
+    // An entered line ends with its newline.
+    if (!text.empty() && text.back() == L'\n')
+        text.remove_suffix(1);
+    auto const cursor = std::min(static_cast<std::size_t>(line->cursor - line->buffer), text.size());
+    return layOut(wideText(promptText(m_editor)), text, cursor, terminalValue("co", 80));
+}
+
+void LineEditor::showLine(bool draw)
+{
+    std::fflush(m_editorOutput);
+    bool const changed = !m_editorBytes.empty();
+    auto const layout = currentLayout();
+    bool const tall = static_cast<int>(layout.rows.size()) > tallestLine();
+    if (!m_window.shown && !tall) {
+        put(std::exchange(m_editorBytes, {}));
+        m_cursorRow = layout.cursorRow;
+        return;
+    }
+    // What the editor drew of a line drawn here goes unseen.
+    m_editorBytes.clear();
+    if (!m_window.shown) {
+        // The line has grown past the terminal: what the editor drew of it goes, and it is drawn
+        // here from its first row.
+        put("\r" + escape(m_cursorRow, 'A') + "\x1b[J");
+        m_window = {};
+        m_window.shown = true;
+        m_window.top = layout.cursorRow;
+        m_window.stale = true;
+    } else if (!tall) {
+        // It fits again: the editor draws it there.
+        toWindowStart();
+        m_window = {};
+        el_set(m_editor, EL_REFRESH);
+        std::fflush(m_editorOutput);
+        put(std::exchange(m_editorBytes, {}));
+        m_cursorRow = layout.cursorRow;
+        return;
+    }
+    m_window.stale = m_window.stale || changed;
+    if (draw && m_window.stale)
+        drawWindow(layout);
+}
+
+void LineEditor::toWindowStart()
+{
+    put("\r" + escape(m_window.cursorRow, 'A') + "\x1b[J");
+    m_window.rows = 0;
+    m_window.cursorRow = 0;
+}
+
+// The rows around the cursor, as many as the terminal shows but one: the prompt above them with
+// how much of the line lies above (when the first row is not among them), and how much lies below.
+void LineEditor::drawWindow(Layout const& layout)
+{
+    toWindowStart();
+    int const height = std::max(3, tallestLine());
+    int const last = static_cast<int>(layout.rows.size()) - 1;
+    auto const shown = [&](int top) {
+        int count = height - (top > 0 ? 1 : 0);
+        if (top + count - 1 < last)
+            --count;
+        return std::max(count, 1);
+    };
+    // The rows shown stay where they were while the cursor is among them; else they follow it,
+    // and they reach the end of the line where they can.
+    int top = std::min(std::clamp(m_window.top, 0, last), layout.cursorRow);
+    while (layout.cursorRow > top + shown(top) - 1)
+        ++top;
+    while (top > 0 && top - 1 + shown(top - 1) - 1 >= last)
+        --top;
+    int const count = shown(top);
+    int const columns = terminalValue("co", 80);
+    std::string out;
+    int rows = 0;
+    int cursorRow = 0;
+    int lastCells = 0;
+    if (top > 0) {
+        out += layout.rows[0].substr(0, layout.promptBytes);
+        out += reversed(mark(layout.charactersBefore[top], "above", columns - 1 - layout.promptCells));
+        ++rows;
+    }
+    for (int row = top; row < top + count; ++row) {
+        if (rows > 0)
+            out += "\r\n";
+        if (row == layout.cursorRow)
+            cursorRow = rows;
+        out += layout.rows[row];
+        lastCells = layout.cells[row];
+        ++rows;
+    }
+    if (top + count - 1 < last) {
+        auto const below = mark(layout.characters - layout.charactersBefore[top + count], "below", columns - 1);
+        out += "\r\n" + reversed(below);
+        lastCells = static_cast<int>(below.size());
+        ++rows;
+    }
+    out += escape(rows - 1 - cursorRow, 'A') + "\r" + escape(layout.cursorColumn, 'C');
+    put(out);
+    m_window.top = top;
+    m_window.rows = rows;
+    m_window.cursorRow = cursorRow;
+    m_window.lastCells = lastCells;
+    m_window.stale = false;
+}
+
+void LineEditor::leaveLine(char const* mark)
+{
+    showLine();
+    if (!m_window.shown) {
+        moveToLineEnd();
+        put(std::string(mark) + "\n");
+        return;
+    }
+    auto const columns = terminalValue("co", 80);
+    std::string out = escape(m_window.rows - 1 - m_window.cursorRow, 'B') + "\r";
+    if (*mark)
+        out += m_window.lastCells + 2 > columns ? "\n" : escape(m_window.lastCells, 'C');
+    put(out + mark + "\n");
+    // The line is drawn again from here.
+    m_window.rows = 0;
+    m_window.cursorRow = 0;
+    m_window.stale = true;
+}
+
+void LineEditor::writeEnteredLine()
+{
+    auto const layout = currentLayout();
+    toWindowStart();
+    std::string out;
+    for (std::size_t row = 0; row < layout.rows.size(); ++row) {
+        // A line that fills its last row ends there.
+        if (row > 0 && row + 1 == layout.rows.size() && layout.rows[row].empty())
+            break;
+        out += layout.rows[row] + "\r\n";
+    }
+    put(out);
+    m_window = {};
+    m_editorBytes.clear();
+}
+
 void LineEditor::dropLine()
 {
     if (m_feeding) {
@@ -404,10 +746,10 @@ void LineEditor::drop()
     m_typed.clear();
     m_handable = 0;
     if (m_prompting && !m_outputPending)
-        moveToLineEnd();
+        leaveLine("^C");
+    else
+        put("^C\n");
     m_outputPending = false;
-    std::fputs("^C\n", m_output);
-    std::fflush(m_output);
     if (m_prompting)
         startLine();
 }
@@ -422,9 +764,7 @@ bool LineEditor::makeRoomForOutput()
 {
     if (!m_prompting || m_outputPending)
         return false;
-    moveToLineEnd();
-    std::fputc('\n', m_output);
-    std::fflush(m_output);
+    leaveLine();
     m_outputPending = true;
     return true;
 }
@@ -453,10 +793,12 @@ void LineEditor::outputDone(bool endedWithNewline)
         return;
     m_outputPending = false;
     if (!endedWithNewline)
-        std::fputc('\n', m_output);
+        put("\n");
     std::fflush(m_output);
-    if (m_prompting)
+    if (m_prompting) {
         el_set(m_editor, EL_REFRESH);
+        showLine();
+    }
 }
 
 unsigned char LineEditor::insertPlainText(EditLine* editor, int)
@@ -470,9 +812,111 @@ unsigned char LineEditor::insertPlainText(EditLine* editor, int)
     return el_insertstr(editor, text.c_str()) == 0 ? CC_REFRESH : CC_ERROR;
 }
 
-char* LineEditor::promptText(EditLine*)
+char* LineEditor::promptText(EditLine* editor)
 {
-    return s_prompt;
+    void* data = nullptr;
+    el_get(editor, EL_CLIENTDATA, &data);
+    auto& self = *static_cast<LineEditor*>(data);
+    if (!self.m_search.active)
+        return s_prompt;
+    self.m_searchPrompt = (self.m_search.failed ? "(failed search)`" : "(search)`") + self.m_search.text + "': ";
+    return self.m_searchPrompt.data();
+}
+
+unsigned char LineEditor::beginSearch(EditLine* editor, int)
+{
+    void* data = nullptr;
+    el_get(editor, EL_CLIENTDATA, &data);
+    static_cast<LineEditor*>(data)->startSearch();
+    return CC_REFRESH;
+}
+
+void LineEditor::startSearch()
+{
+    m_search = {};
+    m_search.active = true;
+    LineInfo const* const line = el_line(m_editor);
+    m_search.startLine.assign(line->buffer, line->lastchar);
+    m_search.startCursor = static_cast<std::size_t>(el_wline(m_editor)->cursor - el_wline(m_editor)->buffer);
+    HistEvent event;
+    for (int found = history(m_history, &event, H_FIRST); found >= 0; found = history(m_history, &event, H_NEXT))
+        m_search.lines.emplace_back(event.str);
+}
+
+bool LineEditor::searchWith(std::size_t keyLength)
+{
+    auto const key = std::string_view(m_typed).substr(0, keyLength);
+    if (key == "\x12") {
+        // Ctrl-R again: an older line; at first, the text searched for last.
+        if (m_search.text.empty())
+            m_search.text = m_lastSearch;
+        if (!m_search.text.empty())
+            findMatch(static_cast<std::size_t>(m_search.found + 1));
+    } else if (key == "\x07") {
+        // Ctrl-G: the line the search started from.
+        endSearch(false);
+    } else if (key == "\x7f" || key == "\x08") {
+        auto& text = m_search.text;
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
+            text.pop_back();
+        if (!text.empty())
+            text.pop_back();
+        m_search.found = -1;
+        m_search.failed = false;
+        if (!text.empty())
+            findMatch(0);
+    } else if (plainTextLength(key) == key.size()) {
+        m_search.text += key;
+        findMatch(static_cast<std::size_t>(std::max(m_search.found, 0L)));
+    } else {
+        // Any other key ends the search on the line found, and the editor takes it.
+        endSearch(true);
+        return false;
+    }
+    return true;
+}
+
+void LineEditor::findMatch(std::size_t from)
+{
+    for (auto at = from; at < m_search.lines.size(); ++at) {
+        if (auto const where = m_search.lines[at].find(m_search.text); where != std::string::npos) {
+            m_search.found = static_cast<long>(at);
+            m_search.foundAt = where;
+            m_search.failed = false;
+            return;
+        }
+    }
+    m_search.failed = true;
+}
+
+void LineEditor::endSearch(bool keepMatch)
+{
+    if (!m_search.text.empty())
+        m_lastSearch = m_search.text;
+    m_search.active = false;
+    if (!keepMatch)
+        m_search.found = -1;
+}
+
+// The line the search has found (or the one it started from) with the cursor where the text
+// found starts, under the search's prompt.
+unsigned char LineEditor::showSearch(EditLine* editor, int)
+{
+    void* data = nullptr;
+    el_get(editor, EL_CLIENTDATA, &data);
+    auto& search = static_cast<LineEditor*>(data)->m_search;
+    bool const found = search.found >= 0;
+    auto const& text = found ? search.lines[static_cast<std::size_t>(search.found)] : search.startLine;
+    auto const cursor = found ? characterCount(std::string_view(text).substr(0, search.foundAt)) : search.startCursor;
+    LineInfoW const* line = el_wline(editor);
+    el_cursor(editor, static_cast<int>(line->lastchar - line->cursor));
+    line = el_wline(editor);
+    el_deletestr(editor, static_cast<int>(line->lastchar - line->buffer));
+    if (!text.empty())
+        el_insertstr(editor, text.c_str());
+    line = el_wline(editor);
+    el_cursor(editor, static_cast<int>(cursor) - static_cast<int>(line->cursor - line->buffer));
+    return search.active && search.failed ? CC_REFRESH_BEEP : CC_REFRESH;
 }
 
 // Completes the command's name (the first word) only: one match whole, with a space after it;
@@ -481,7 +925,7 @@ unsigned char LineEditor::completeCommand(EditLine* editor, int)
 {
     void* data = nullptr;
     el_get(editor, EL_CLIENTDATA, &data);
-    auto const& self = *static_cast<LineEditor*>(data);
+    auto& self = *static_cast<LineEditor*>(data);
     LineInfo const* const line = el_line(editor);
     std::string_view const before(line->buffer, static_cast<std::size_t>(line->cursor - line->buffer));
     auto const start = before.find_first_not_of(" \t");
@@ -503,11 +947,15 @@ unsigned char LineEditor::completeCommand(EditLine* editor, int)
         insert += ' ';
     if (!insert.empty())
         return el_insertstr(editor, insert.c_str()) == 0 ? CC_REFRESH : CC_ERROR;
-    std::fputs("\n", self.m_output);
+    self.leaveLine();
+    std::string names;
     for (auto const& name : matches)
-        std::fprintf(self.m_output, "%s  ", name.c_str());
-    std::fputs("\n", self.m_output);
-    return CC_REDISPLAY;
+        names += name + "  ";
+    self.put(names + "\n");
+    // The prompt and the line again, below the names.
+    if (!self.m_window.shown)
+        el_set(editor, EL_REFRESH);
+    return CC_NORM;
 }
 
 } // namespace mirelle

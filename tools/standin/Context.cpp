@@ -1,6 +1,7 @@
 #include "tools/standin/Context.h"
 
 #include "platform/base/Json.h"
+#include "tools/standin/Report.h"
 
 #include <cstdio>
 #include <ctime>
@@ -155,14 +156,14 @@ base::Value Context::read(std::string const& name) const
     auto path = m_dataFolder / (name + ".json");
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        std::fprintf(stderr, "mirelle-standin: no sample data %s\n", path.c_str());
+        report("mirelle-standin: no sample data %s\n", path.c_str());
     } else {
         std::stringstream text;
         text << file.rdbuf();
         if (auto parsed = base::parseJson(text.str()))
             value = std::move(*parsed);
         else
-            std::fprintf(stderr, "mirelle-standin: sample data %s is not JSON\n", path.c_str());
+            report("mirelle-standin: sample data %s is not JSON\n", path.c_str());
     }
     return value;
 }

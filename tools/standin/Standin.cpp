@@ -7,6 +7,7 @@
 #include "tools/standin/ConnectionThreads.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/Replies.h"
+#include "tools/standin/Report.h"
 #include "tools/standin/ServerPlan.h"
 #include "tools/standin/certificates/Certificates.h"
 #include "tools/standin/routes/Routes.h"
@@ -760,7 +761,7 @@ void Standin::Impl::serve()
             server->set_logger([served = plannedServer.served](httplib::Request const& request, httplib::Response const& response) {
                 auto const& role = answeringRole ? *answeringRole : roleFor(served, request.path);
                 answeringRole = nullptr;
-                std::fprintf(stderr, "[%s] %s %s -> %d\n", role.c_str(), request.method.c_str(), withoutAccessToken(request.target).c_str(),
+                report("[%s] %s %s -> %d\n", role.c_str(), request.method.c_str(), withoutAccessToken(request.target).c_str(),
                     response.status);
             });
         }

@@ -3,14 +3,17 @@
 #include "tests/tools/mirelle/HelpLines.h"
 #include "tests/tools/mirelle/ProgramPath.h"
 #include "tests/tools/mirelle/ProgramTest.h"
+#include "tests/tools/mirelle/TerminalScreen.h"
 #include "tools/standin/Standin.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -373,6 +376,37 @@ TEST_F(ProgramTest, EachHomeIsAPhoneOfItsOwnWhoseIdANewInstallKeeps)
     EXPECT_EQ(deviceIdIn(shared), first) << shared.out;
 }
 
+// A device folder that can't keep the phone's id (no folder can be made there, a file stands in
+// its place, nothing written there stays) ends the program with one line naming it, as a home
+// that can't be made does: the phone would otherwise be a new one at every start.
+TEST_F(ProgramTest, ADeviceFolderThatCantKeepTheIdEndsTheProgram)
+{
+    auto const file = write("a-file", "not a folder");
+    fs::create_directories(m_folder / "home");
+    write("home/device", "not a folder either");
+    struct Case {
+        char const* name;
+        std::string setting;
+        std::string folder;
+        char const* why;
+    };
+    for (auto const& c : std::initializer_list<Case> {
+             { "no such place", "MIRELLE_DEVICE_DIR=/proc/nope", "/proc/nope", "(No such file or directory)" },
+             { "a file named", "MIRELLE_DEVICE_DIR=" + file.string(), file.string(), "(it is a file, not a folder)" },
+             { "a file in the home", "", (m_folder / "home/device").string(), "(it is a file, not a folder)" },
+             { "nothing written stays", "MIRELLE_DEVICE_DIR=/proc", "/proc", "(the ids written there can't be read back)" },
+         }) {
+        SCOPED_TRACE(c.name);
+        m_environment.clear();
+        if (!c.setting.empty())
+            m_environment.push_back(c.setting);
+        auto const result = run({ "--script", write("device.txt", "device\n").string() });
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "mirelle: can't keep the device id in " + c.folder + " " + c.why + ": the phone would be a new one at every start\n");
+        EXPECT_EQ(result.out, "");
+    }
+}
+
 // A hosts file that names some roles: the app finds those there and the rest on the embedded
 // stand-in (the shake screen's chances come from its envelope server).
 TEST_F(ProgramTest, AHostsFileNamingSomeRolesKeepsTheStandinForTheOthers)
@@ -564,15 +598,32 @@ TEST_F(ProgramTest, HelpLinesUpItsDescriptions)
     EXPECT_NE(result.out.find("  order PRODUCT alipay|weixin [COUNT]\n" + std::string(column, ' ') + "open the H5 pay page"), std::string::npos) << result.out;
 }
 
+// How the program runs on a terminal beside its home: with more arguments and settings
+// (NAME=VALUE), and on a terminal of a size, an xterm, whose screen the test then reads.
+struct TerminalSetup {
+    std::vector<std::string> arguments;
+    std::vector<std::string> settings;
+    int rows = 0;
+    int columns = 0;
+};
+
 // The program on a terminal of its own (a pseudo-terminal), typed at as a person would.
 class Terminal {
 public:
     // `locale` is the terminal's LANG; LC_ALL and LC_CTYPE are cleared so that it holds. With
     // `output`, the program's output goes to that file, its input and errors to the terminal.
-    explicit Terminal(fs::path const& home, char const* locale = "C.UTF-8", fs::path const& output = {})
+    explicit Terminal(fs::path const& home, char const* locale = "C.UTF-8", fs::path const& output = {}, TerminalSetup const& setup = {})
+        : m_screen(setup.rows > 0 ? setup.rows : 24, setup.columns > 0 ? setup.columns : 80)
     {
-        m_child = forkpty(&m_fd, nullptr, nullptr, nullptr);
+        winsize size {};
+        size.ws_row = static_cast<unsigned short>(setup.rows);
+        size.ws_col = static_cast<unsigned short>(setup.columns);
+        m_child = forkpty(&m_fd, nullptr, nullptr, setup.rows > 0 ? &size : nullptr);
         if (m_child == 0) {
+            if (setup.rows > 0)
+                setenv("TERM", "xterm", 1);
+            for (auto const& setting : setup.settings)
+                putenv(strdup(setting.c_str()));
             if (!output.empty()) {
                 int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
                 if (file < 0 || dup2(file, STDOUT_FILENO) < 0)
@@ -583,7 +634,11 @@ public:
             unsetenv("LC_ALL");
             unsetenv("LC_CTYPE");
             setenv("LANG", locale, 1);
-            execl(mirelle_testing::programPath(), mirelle_testing::programPath(), "--fresh", "--home", home.c_str(), static_cast<char*>(nullptr));
+            std::vector<char const*> arguments { mirelle_testing::programPath(), "--fresh", "--home", home.c_str() };
+            for (auto const& argument : setup.arguments)
+                arguments.push_back(argument.c_str());
+            arguments.push_back(nullptr);
+            execv(mirelle_testing::programPath(), const_cast<char* const*>(arguments.data()));
             _exit(127);
         }
     }
@@ -609,7 +664,7 @@ public:
                 auto count = read(m_fd, buffer, sizeof(buffer));
                 if (count <= 0)
                     return;
-                m_seen.append(buffer, static_cast<std::size_t>(count));
+                took(buffer, count);
             }
             if (entry.revents & POLLOUT) {
                 // A little at a time: the terminal's input queue is small.
@@ -633,11 +688,31 @@ public:
             auto count = read(m_fd, buffer, sizeof(buffer));
             if (count <= 0)
                 return false;
-            m_seen.append(buffer, static_cast<std::size_t>(count));
+            took(buffer, count);
         }
         m_from = m_seen.find(text, m_from) + text.size();
         return true;
     }
+    // Reads until the screen shows what `shows` looks for (ten seconds at most).
+    bool showsOnScreen(std::function<bool(mirelle_testing::TerminalScreen const&)> const& shows)
+    {
+        auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!shows(m_screen)) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+            pollfd entry { m_fd, POLLIN, 0 };
+            if (left <= 0 || poll(&entry, 1, static_cast<int>(left)) <= 0)
+                return false;
+            char buffer[4096];
+            auto count = read(m_fd, buffer, sizeof(buffer));
+            if (count <= 0)
+                return false;
+            took(buffer, count);
+        }
+        return true;
+    }
+    // The screen's row the cursor is on.
+    std::string cursorRow() const { return m_screen.screen()[static_cast<std::size_t>(m_screen.cursorRow())]; }
+    mirelle_testing::TerminalScreen const& screen() const { return m_screen; }
     int exitStatus()
     {
         int raw = 0;
@@ -664,11 +739,18 @@ public:
     std::string const& seen() const { return m_seen; }
 
 private:
+    void took(char const* bytes, ssize_t count)
+    {
+        m_seen.append(bytes, static_cast<std::size_t>(count));
+        m_screen.feed(std::string_view(bytes, static_cast<std::size_t>(count)));
+    }
+
     int m_fd = -1;
     pid_t m_child = -1;
     bool m_ended = false;
     std::string m_seen;
     std::size_t m_from = 0;
+    mirelle_testing::TerminalScreen m_screen;
 };
 
 // At the terminal: a command's name completes with Tab, the up arrow brings the last line back,
@@ -864,6 +946,233 @@ TEST_F(ProgramTest, EscAndCtrlVAtThePromptLetThePhoneRunOn)
         terminal.type("quit\r");
         EXPECT_EQ(terminal.exitStatus(), 0) << terminal.seen();
     }
+}
+
+// The rows of the screen from the one that starts with `first` to the one before the one that
+// starts with `end` (to the last row when `end` is empty), joined: a line as the terminal wraps it.
+std::string rowsFrom(std::vector<std::string> const& rows, std::string const& first, std::string const& end = {})
+{
+    auto at = std::find_if(rows.begin(), rows.end(), [&](std::string const& row) { return row.starts_with(first); });
+    std::string joined;
+    for (; at != rows.end() && (end.empty() || !at->starts_with(end)); ++at)
+        joined += *at;
+    return joined;
+}
+
+// A line taller than the terminal (12 KB pasted on a 200x50 one) keeps the prompt and the line
+// readable: the screen shows the prompt, how much of the line lies above and the rows up to the
+// cursor; at the line's start, the prompt with the first rows and how much lies below; a key
+// typed there shows where it went; and once entered, the prompt and the whole line stand in the
+// terminal's scrollback, above what the command said, which took the line whole.
+TEST_F(ProgramTest, ALineTallerThanTheTerminalKeepsThePromptAndTheLineReadable)
+{
+    Terminal terminal(m_folder / "home", "C.UTF-8", {}, { .rows = 50, .columns = 200 });
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(terminal.expect("mirelle> ", 30)) << terminal.seen();
+    std::string name;
+    for (int i = 0; i < 2000; ++i) {
+        char part[8];
+        std::snprintf(part, sizeof(part), "%05d,", i);
+        name += part;
+    }
+    // "ap ..." pasted; the "t" typed at its start at the end.
+    std::string const pasted = "ap " + name;
+    terminal.type(pasted);
+    auto const above = [](std::string const& row) {
+        std::smatch number;
+        static std::regex const mark(R"(^mirelle> \[(\d+) more characters above\]$)");
+        return std::regex_match(row, number, mark) ? std::stoul(number[1]) : 0ul;
+    };
+    ASSERT_TRUE(terminal.showsOnScreen([&](auto const& screen) {
+        auto const rows = screen.screen();
+        auto const mark = std::find_if(rows.begin(), rows.end(), [&](auto const& row) { return above(row) > 0; });
+        return mark != rows.end() && rowsFrom(rows, *mark).ends_with("01999,");
+    })) << terminal.seen().substr(0, 600);
+    auto rows = terminal.screen().screen();
+    auto const mark = *std::find_if(rows.begin(), rows.end(), [&](auto const& row) { return above(row) > 0; });
+    EXPECT_EQ(rowsFrom(rows, mark).substr(mark.size()), pasted.substr(above(mark)));
+    // The rows shown fill the screen but one, from the mark down, with the cursor after the line.
+    EXPECT_EQ(rows.end() - std::find(rows.begin(), rows.end(), mark), 49);
+    EXPECT_EQ(terminal.cursorRow(), rows[static_cast<std::size_t>(terminal.screen().cursorRow())]);
+    EXPECT_TRUE(terminal.cursorRow().ends_with("01999,")) << terminal.cursorRow();
+
+    // Ctrl-A: the line's start under the prompt, and the mark of what lies below.
+    terminal.type("\x01");
+    std::regex const below(R"(^\[(\d+) more characters below\]$)");
+    ASSERT_TRUE(terminal.showsOnScreen([&](auto const& screen) {
+        auto const shown = screen.screen();
+        return std::any_of(shown.begin(), shown.end(), [&](auto const& row) { return std::regex_match(row, below); })
+            && screen.cursorColumn() == 9 && shown[static_cast<std::size_t>(screen.cursorRow())].starts_with("mirelle> ap 00000,");
+    })) << terminal.seen().substr(terminal.seen().size() - 600);
+    rows = terminal.screen().screen();
+    auto const last = *std::find_if(rows.begin(), rows.end(), [&](auto const& row) { return std::regex_match(row, below); });
+    auto const startRow = rowsFrom(rows, "mirelle> ap 00000,", "[");
+    std::smatch number;
+    std::regex_match(last, number, below);
+    EXPECT_EQ(startRow, "mirelle> " + pasted.substr(0, pasted.size() - std::stoul(number[1])));
+    EXPECT_EQ(rows.end() - std::find(rows.begin(), rows.end(), last), 1) << "the mark is the last row";
+
+    // A key typed there shows there.
+    terminal.type("t");
+    ASSERT_TRUE(terminal.showsOnScreen([&](auto const& screen) {
+        auto const shown = screen.screen();
+        return std::any_of(shown.begin(), shown.end(), [&](auto const& row) { return std::regex_match(row, below); })
+            && screen.cursorColumn() == 10 && shown[static_cast<std::size_t>(screen.cursorRow())].starts_with("mirelle> tap 00000,00001,");
+    })) << terminal.seen().substr(terminal.seen().size() - 600);
+
+    terminal.type("\r");
+    ASSERT_TRUE(terminal.expect("pictured \"" + name + "\"\r\n", 30)) << terminal.seen().substr(terminal.seen().size() - 600);
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen().substr(terminal.seen().size() - 600);
+    auto const everything = terminal.screen().everything();
+    EXPECT_EQ(rowsFrom(everything, "mirelle> tap 00000,", "! nothing"), "mirelle> tap " + name);
+    terminal.type("quit\r");
+    EXPECT_EQ(terminal.exitStatus(), 0);
+}
+
+// A line that grows past the terminal a paste at a time, Chinese on a terminal of an odd width
+// (a wide character that doesn't fit at a row's end goes on the next row), is drawn from where
+// the editor drew it: no row of the editor's drawing is left above the prompt; emptied, the line
+// is the editor's again, under the same prompt.
+TEST_F(ProgramTest, ALineGrowingPastTheTerminalIsDrawnWhereItWas)
+{
+    Terminal terminal(m_folder / "home", "C.UTF-8", {}, { .rows = 24, .columns = 79 });
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(terminal.expect("mirelle> ", 30)) << terminal.seen();
+    std::string address;
+    for (int i = 0; i < 60; ++i)
+        address += "北京市朝阳区建国路";
+    auto const promptRows = [](mirelle_testing::TerminalScreen const& screen) {
+        auto const rows = screen.screen();
+        return std::count_if(rows.begin(), rows.end(), [](auto const& row) { return row.starts_with("mirelle>"); });
+    };
+    // 540 characters, 14 rows: the editor draws them.
+    terminal.type("tap " + address);
+    ASSERT_TRUE(terminal.showsOnScreen([&](auto const& screen) { return terminal.cursorRow().ends_with("建国路"); })) << terminal.seen();
+    ASSERT_EQ(promptRows(terminal.screen()), 1);
+    // 1,080 more: too tall.
+    terminal.type(address + address);
+    ASSERT_TRUE(terminal.showsOnScreen([&](auto const& screen) {
+        auto const rows = screen.screen();
+        return std::any_of(rows.begin(), rows.end(), [](auto const& row) { return row.find("more characters above]") != std::string::npos; })
+            && terminal.cursorRow().ends_with("建国路");
+    })) << terminal.seen();
+    auto rows = terminal.screen().screen();
+    auto const mark = std::find_if(rows.begin(), rows.end(), [](auto const& row) { return row.starts_with("mirelle> ["); });
+    ASSERT_NE(mark, rows.end());
+    EXPECT_EQ(promptRows(terminal.screen()), 1);
+    EXPECT_EQ(rows.end() - mark, 23);
+    // The rows above the line are what was there before it: the first screen's.
+    for (auto row = rows.begin(); row != mark; ++row)
+        EXPECT_EQ(row->find("建国路"), std::string::npos) << *row;
+
+    terminal.type("\x15");
+    ASSERT_TRUE(terminal.showsOnScreen([&](auto const& screen) { return terminal.cursorRow() == "mirelle>" && screen.cursorColumn() == 9; }))
+        << terminal.seen().substr(terminal.seen().size() - 400);
+    rows = terminal.screen().screen();
+    EXPECT_EQ(promptRows(terminal.screen()), 1);
+    EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](auto const& row) { return row.find("建国路") != std::string::npos; }));
+    terminal.type("quit\r");
+    EXPECT_EQ(terminal.exitStatus(), 0);
+}
+
+// Ctrl-R searches the lines entered before for the text typed after it, Chinese or not, a key at
+// a time or pasted: 红 then 包 find "tap 红包雨" (the editor's own search took 包 for a key and
+// ended, so Enter ran "tap 包红包雨"); Ctrl-R again finds an older line; Backspace takes a
+// character back; Ctrl-G gives back the line the search started from.
+TEST_F(ProgramTest, CtrlRSearchesForEveryCharacterTyped)
+{
+    Terminal terminal(m_folder / "home", "C.UTF-8", {}, { .rows = 24, .columns = 80 });
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(terminal.expect("mirelle> ", 30)) << terminal.seen();
+    for (auto const* line : { "tap 红包雨", "tap 红包", "device" }) {
+        terminal.type(std::string(line) + "\r");
+        ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    }
+    auto const showsAtCursor = [&](std::string const& row, int column) {
+        return terminal.showsOnScreen([&](auto const& screen) {
+            return screen.screen()[static_cast<std::size_t>(screen.cursorRow())] == row && screen.cursorColumn() == column;
+        });
+    };
+    terminal.type("\x12");
+    ASSERT_TRUE(showsAtCursor("(search)`':", 12)) << terminal.cursorRow();
+    terminal.type("红");
+    ASSERT_TRUE(showsAtCursor("(search)`红': tap 红包", 18)) << terminal.cursorRow();
+    terminal.type("包");
+    ASSERT_TRUE(showsAtCursor("(search)`红包': tap 红包", 20)) << terminal.cursorRow();
+    terminal.type("\x12");
+    ASSERT_TRUE(showsAtCursor("(search)`红包': tap 红包雨", 20)) << terminal.cursorRow();
+    terminal.type("\x12");
+    ASSERT_TRUE(showsAtCursor("(failed search)`红包': tap 红包雨", 27)) << terminal.cursorRow();
+    terminal.type("\r");
+    ASSERT_TRUE(terminal.expect("pictured \"红包雨\"\r\n")) << terminal.seen();
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+
+    // Pasted at once; Backspace; Ctrl-G back to the line typed before the search.
+    terminal.type("dev\x12");
+    ASSERT_TRUE(showsAtCursor("(search)`': dev", 15)) << terminal.cursorRow();
+    terminal.type("包雨");
+    ASSERT_TRUE(showsAtCursor("(search)`包雨': tap 红包雨", 22)) << terminal.cursorRow();
+    terminal.type("\x7f");
+    ASSERT_TRUE(showsAtCursor("(search)`包': tap 红包雨", 20)) << terminal.cursorRow();
+    terminal.type("\x07");
+    ASSERT_TRUE(showsAtCursor("mirelle> dev", 12)) << terminal.cursorRow();
+    terminal.type("ice\r");
+    ASSERT_TRUE(terminal.expect("device phone568-8")) << terminal.seen();
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    terminal.type("quit\r");
+    EXPECT_EQ(terminal.exitStatus(), 0);
+    EXPECT_EQ(terminal.seen().find("包红包雨"), std::string::npos) << terminal.seen();
+}
+
+// Nothing typed at the prompt reaches the line editor's own command line (Esc x, Esc X): what is
+// typed after it goes to the console, which runs it or refuses it with a word, and the editor's
+// keys stay bound (a "bind -e" typed into that command line made every later line run as "999~").
+// A command refused as unknown shows the control characters in its name, as the prompt shows them.
+TEST_F(ProgramTest, TheEditorsOwnCommandLineIsOutOfReach)
+{
+    for (auto const* keys : { "\x1bx", "\x1bX" }) {
+        SCOPED_TRACE(keys + 1);
+        Terminal terminal(m_folder / (std::string("home-") + (keys + 1)), "C.UTF-8", {}, { .settings = { "EDITRC=/nonexistent" }, .rows = 24, .columns = 80 });
+        ASSERT_TRUE(terminal.started());
+        ASSERT_TRUE(terminal.expect("mirelle> ", 30)) << terminal.seen();
+        terminal.type(std::string(keys) + "bind -e\r");
+        ASSERT_TRUE(terminal.expect("! unknown command \"bind\" (help lists them)", 10)) << terminal.seen();
+        ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+        terminal.type("device\r");
+        ASSERT_TRUE(terminal.expect("device phone568-8", 10)) << terminal.seen();
+        ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+        // Ctrl-V Ctrl-U types the control character into the line: the name is unknown for it.
+        terminal.type("\x16\x15quit\r");
+        ASSERT_TRUE(terminal.expect("! unknown command \"^Uquit\" (help lists them)", 10)) << terminal.seen();
+        ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+        terminal.type("quit\r");
+        EXPECT_EQ(terminal.exitStatus(), 0) << terminal.seen();
+    }
+}
+
+// With --verbose the stand-in's lines on stderr, and the app's log lines, come while the prompt
+// is up too (a reply a slow server sends after Ctrl-C ended the command that asked): each goes on
+// a line of its own below the text typed, and the prompt and that text come again under it.
+TEST_F(ProgramTest, TheStandinsLinesGoBelowTheTextTyped)
+{
+    Terminal terminal(m_folder / "home", "C.UTF-8", {}, { .arguments = { "--verbose" } });
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(terminal.expect("mirelle> ", 30)) << terminal.seen();
+    terminal.type("server api slow 2\r");
+    ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+    terminal.type("startup\r");
+    ASSERT_TRUE(terminal.expect("the start-up loader asks")) << terminal.seen();
+    terminal.type("\x03");
+    ASSERT_TRUE(terminal.expect("! interrupted\r\nmirelle> ")) << terminal.seen();
+    terminal.type("dev");
+    ASSERT_TRUE(terminal.expect("dev\r\n[api] GET /", 10)) << terminal.seen();
+    ASSERT_TRUE(terminal.expect(" -> 200\r\n")) << terminal.seen();
+    ASSERT_TRUE(terminal.expect("mirelle> dev")) << terminal.seen();
+    terminal.type("ice\r");
+    ASSERT_TRUE(terminal.expect("device phone568-8", 10)) << terminal.seen();
+    terminal.type("quit\r");
+    EXPECT_EQ(terminal.exitStatus(), 0);
+    EXPECT_EQ(terminal.seen().find("dev["), std::string::npos) << terminal.seen();
 }
 
 } // namespace

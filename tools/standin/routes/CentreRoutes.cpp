@@ -3,6 +3,7 @@
 #include "platform/base/Text.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/Replies.h"
+#include "tools/standin/Report.h"
 #include "tools/standin/Standin.h"
 #include "tools/standin/routes/Routes.h"
 
@@ -53,7 +54,7 @@ void addFeedback(Server& server)
             replyJson(response, base::Dictionary { { "status", 2 }, { "msg", "内容不符合要求" } });
             return;
         }
-        std::fprintf(stderr, "stand-in feedback from %s: %s\n", contact.c_str(), content.c_str());
+        report("stand-in feedback from %s: %s\n", contact.c_str(), content.c_str());
         replyJson(response, base::Dictionary { { "status", 0 }, { "msg", "感谢您的反馈" } });
     });
 }

@@ -2,6 +2,7 @@
 #include "platform/base/Format.h"
 #include "tools/standin/Context.h"
 #include "tools/standin/Replies.h"
+#include "tools/standin/Report.h"
 #include "tools/standin/routes/Routes.h"
 
 #include <cmath>
@@ -114,7 +115,7 @@ void addDeviceLogRoutes(Server& server, Context&)
     }
     server.Post("/mobilelog/errorlog/ios", [](httplib::Request const& request, httplib::Response& response) {
         auto const detail = parameter(request, "errorDetail");
-        std::fprintf(stderr, "stand-in: crash report from %s %s, %zu bytes: %s\n", parameter(request, "product").c_str(),
+        report("stand-in: crash report from %s %s, %zu bytes: %s\n", parameter(request, "product").c_str(),
             parameter(request, "app_version").c_str(), detail.size(), detail.substr(0, detail.find('\n')).c_str());
         replyJson(response, base::Dictionary { { "status", 0 }, { "message", "感谢您的反馈" } });
     });
@@ -148,7 +149,7 @@ void addPushRoutes(Server& server, Context& context)
             return ++device.registrations;
         });
         auto const user = parameter(request, "user_id");
-        std::fprintf(stderr, "stand-in: push token %s... registered for %s on %s, notifications %s%s (registration %d)\n",
+        report("stand-in: push token %s... registered for %s on %s, notifications %s%s (registration %d)\n",
             token.substr(0, 8).c_str(), product.c_str(), platform.c_str(), receive == "1" ? "on" : "off",
             user.empty() ? "" : (", user " + user).c_str(), count);
         replyJson(response, base::Dictionary { { "status", 0 }, { "msg", "ok" } });

@@ -3,6 +3,7 @@
 #include "tools/standin/Context.h"
 #include "tools/standin/KeptState.h"
 #include "tools/standin/Replies.h"
+#include "tools/standin/Report.h"
 #include "tools/standin/routes/Routes.h"
 
 #include <chrono>
@@ -362,7 +363,7 @@ void addEnvelopeRoutes(Server& server, Context& context)
         auto code = std::to_string(context.randomBetween(100000, 999999));
         withDevice(context, *device, [&](EnvelopeState& state) { state.smsCode = code; });
         // The stand-in's SMS gateway: the person walking the app reads the code here.
-        std::fprintf(stderr, "stand-in SMS to %s****%s: 【米瑞乐】您的验证码是%s，10分钟内有效。\n", mobile.substr(0, 3).c_str(),
+        report("stand-in SMS to %s****%s: 【米瑞乐】您的验证码是%s，10分钟内有效。\n", mobile.substr(0, 3).c_str(),
             mobile.substr(7).c_str(), code.c_str());
         replyJson(response, base::Dictionary { { "status", 0 }, { "msg", "验证码已发送" } });
     });

@@ -3,6 +3,7 @@
 #include "tools/standin/Context.h"
 #include "tools/standin/PasswordHash.h"
 #include "tools/standin/Replies.h"
+#include "tools/standin/Report.h"
 #include "tools/standin/routes/PassportUsers.h"
 #include "tools/standin/routes/Routes.h"
 
@@ -386,7 +387,7 @@ void phoneConfirmations(Context& context, httplib::Request const& request, httpl
         return state.smsCode;
     });
     // The stand-in's SMS gateway: the person walking the app reads the code here.
-    std::fprintf(stderr, "stand-in SMS to %s****%s: 【米瑞乐】您的验证码是%s，10分钟内有效。\n", phone.substr(0, 3).c_str(),
+    report("stand-in SMS to %s****%s: 【米瑞乐】您的验证码是%s，10分钟内有效。\n", phone.substr(0, 3).c_str(),
         phone.substr(7).c_str(), code.c_str());
     replyJson(response, base::Dictionary { { "status", 201 }, { "message", "验证码已发送，请注意查收短信" } }, 201);
 }
