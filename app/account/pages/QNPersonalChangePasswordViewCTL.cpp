@@ -262,7 +262,10 @@ void QNPersonalChangePasswordViewCTL::logoutFinish(base::Value const&)
     // Changes the server has not confirmed stay for the user's next sign-in.
     state->keepPendingFavoriteModels();
     passport::forgetSignedInUser();
-    base::NotificationCenter::defaultCenter().post(logoutNotification);
+    // The lists drawn while signed in redraw their hearts for nobody signed in.
+    auto& centre = base::NotificationCenter::defaultCenter();
+    centre.post(passport::favoriteDealDidChangeNotification);
+    centre.post(logoutNotification);
     kd::showSuccessTip(*this, "退出成功");
     if (auto navigation = navigationController())
         navigation->popToRootViewController(false);

@@ -1047,7 +1047,7 @@ TEST_F(ProgramTest, ALineGrowingPastTheTerminalIsDrawnWhereItWas)
     };
     // 540 characters, 14 rows: the editor draws them.
     terminal.type("tap " + address);
-    ASSERT_TRUE(terminal.showsOnScreen([&](auto const& screen) { return terminal.cursorRow().ends_with("建国路"); })) << terminal.seen();
+    ASSERT_TRUE(terminal.showsOnScreen([&](auto const&) { return terminal.cursorRow().ends_with("建国路"); })) << terminal.seen();
     ASSERT_EQ(promptRows(terminal.screen()), 1);
     // 1,080 more: too tall.
     terminal.type(address + address);

@@ -1,6 +1,7 @@
 #include "app/account/login/QNPersonalLoginViewCTL.h"
 #include "app/account/pages/QNPersonalChangePasswordViewCTL.h"
 #include "app/account/pages/QNSmsCodeForm.h"
+#include "app/account/services/PassportFields.h"
 #include "app/core/VelmoDataModelSingleton.h"
 #include "app/records/account/KDUserVo.h"
 #include "platform/ui/Button.h"
@@ -197,6 +198,7 @@ TEST_F(ChangePasswordPageTest, ASignedInUserIsSignedOutWhateverTheLogoutReply)
     for (auto const& c : cases) {
         ui::AlertView::resetForTesting();
         int const postsBefore = posts(QNPersonalChangePasswordViewCTL::logoutNotification);
+        int const changesBefore = posts(passport::favoriteDealDidChangeNotification);
         signIn();
         auto page = open();
         ASSERT_TRUE(page) << c.what;
@@ -212,6 +214,8 @@ TEST_F(ChangePasswordPageTest, ASignedInUserIsSignedOutWhateverTheLogoutReply)
         }
         EXPECT_EQ(!VelmoDataModelSingleton::sharedInstance()->session().user, c.signedOut) << c.what;
         EXPECT_EQ(posts(QNPersonalChangePasswordViewCTL::logoutNotification) - postsBefore, c.signedOut ? 1 : 0) << c.what;
+        // The lists drawn while signed in are told the user changed, so their hearts go grey.
+        EXPECT_EQ(posts(passport::favoriteDealDidChangeNotification) - changesBefore, c.signedOut ? 1 : 0) << c.what;
         if (c.tip) {
             EXPECT_EQ(tipText(), c.tip) << c.what;
         }
