@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -406,19 +407,25 @@ TEST_F(ProgramTest, GoneWaitsForATextToLeaveTheScreen)
 }
 
 // The console's own commands on the 320x480 phone on system 6, without a wait: the intro's
-// 480-point help pages by drags, sounds, a field emptied, a picture-only button, a day change
-// on the phone's clock, background and foreground, a screen by route, a server down and slow.
+// 480-point help pages by drags, sounds, a field emptied, drags that go to the keyboard's bar
+// and the wrong-password tip in front of what they name (the keyboard stays up), a picture-only
+// button, a day change on the phone's clock, background and foreground, a screen by route, a
+// server down and slow; last, a scroll under a push's alert, refused.
 TEST_F(ProgramTest, TheConsoleReachScriptWalksThe480PointPhoneAndADayChange)
 {
     auto result = runExample("console-reach.txt", { "--fresh", "--verbose", "--seed", "1", "--device", "phone480-6", "--timestamps" });
-    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    ASSERT_EQ(result.status, 1) << result.out << result.err;
     for (auto const* line : {
              "] device phone480-6 (iPhone, 320x480 points, system 6.1)\n",
              "]   picture help1@2x.jpg 320x480\n",
              "] swiped left across ScrollView\n",
-             "] dragged ImageView by -320,0\n",
+             "] dragged ImageView help2@2x.jpg by -320,0\n",
              "] played shake_sound.wav\n",
              "] emptied TextField #100\n",
+             "] dragged Button \"忘记密码\" by 0,-150 (a person can't see it: covered by Toolbar), but the touch went to Toolbar at 0,0 320x44 in "
+             "KeyboardWindow at 0,220 320x260, which does nothing with it\n",
+             "]   field #100 \"\" placeholder \"请输入Mirelle账号\" (editing)\n",
+             "] dragged Button \"忘记密码\" by 0,-100, but the touch went to KDProgressHud #103902, which does nothing with it\n",
              "] the phone's clock reads 2026-03-01 23:59:30 Sun (a new day)\n",
              "] the phone's clock reads 2026-03-02 00:00:30 Mon (a new day)\n",
              "] 2026-03-02 00:00:30 Mon\n",
@@ -431,6 +438,13 @@ TEST_F(ProgramTest, TheConsoleReachScriptWalksThe480PointPhoneAndADayChange)
          })
         EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n"
                                                             << result.out;
+    // The script's last line, the scroll under the alert, is refused and ends the run.
+    auto const lines = occurrences(readFile(examplePath("console-reach.txt")), "\n");
+    EXPECT_TRUE(std::regex_search(result.out,
+        std::regex("\\] > scroll end\n\\[ *[0-9.]+\\] ! an alert is up \\(alert \"\" \"新红包到账\" buttons \"确定\"\\): a finger can't reach the list behind it\n"
+                   "\\[ *[0-9.]+\\] ! the script stops at line "
+            + std::to_string(lines) + "\n$")))
+        << result.out;
     EXPECT_EQ(result.out.find("help1-568h@2x.jpg"), std::string::npos) << result.out;
     EXPECT_NE(result.err.find("[api] GET /v3/deals?ids=42&"), std::string::npos) << result.err;
 }
