@@ -99,13 +99,6 @@ ui::Point touchPointOf(ui::View const& view, ui::Visibility const& sight)
     return view.convertPointToView({ bounds.midX(), bounds.midY() }, view.window().get());
 }
 
-// Whether a touch that went to `hit` lands on `view`: on it, inside it, or on a view around it
-// that it passes the touch on to.
-bool touchLandsOn(ui::View const* hit, ui::View const& view)
-{
-    return hit && (hit == &view || hit->isDescendantOf(&view) || view.isDescendantOf(hit));
-}
-
 // Touches `view` where a person sees it through `touch` (a tap or a long press) and says where the
 // touch went and whether anything took it. "but" says that it went to another view, which did
 // nothing with it; a view that took the touch instead (a mask in front, the cell's own button
@@ -114,7 +107,6 @@ bool touchTarget(Console& console, ui::View& view, ui::Input::Outcome (*touch)(s
     char const* done, std::string const& note)
 {
     auto const finger = fingerOn(view);
-    auto const& sight = finger.sight;
     // Named as the person saw it: a tap may retitle or disable what it touched.
     auto const name = describeTarget(view);
     // The keys take a finger there: which of them it would press is past telling.
@@ -122,32 +114,14 @@ bool touchTarget(Console& console, ui::View& view, ui::Input::Outcome (*touch)(s
         return console.fail(name + " " + underTheKeyboard());
     auto const* control = dynamic_cast<ui::Control*>(&view);
     bool const disabled = control && !control->isEnabled();
+    TouchReport const report(view, finger);
     // The touch goes where the screen sends it: a window in front may take it.
     auto const outcome = finger.target.window ? touch(finger.target.window, finger.target.inWindow) : ui::Input::Outcome {};
     auto const& hit = outcome.hit;
     bool const reached = touchLandsOn(hit.get(), view);
     if (disabled && reached)
         return console.fail(name + " is disabled: " + (outcome.taken ? "a view around it took the " + std::string(gesture) : "the " + std::string(gesture) + " did nothing"));
-    console.out() << done << name << note;
-    if (!sight.seen())
-        console.out() << " (a person can't see it: " << sight.reason() << ")";
-    // A view of a window in front (the keyboard's bar) is named with where that window lies.
-    auto const hitName = [&] {
-        auto const window = hit->window();
-        auto line = describeTarget(*hit);
-        if (window && window != view.window())
-            line += " in " + ui::nameOfView(*window) + " at " + ui::rectText(window->frame());
-        return line;
-    };
-    if (!hit)
-        console.out() << ", but no view takes a touch there";
-    else if (!reached && outcome.taken)
-        console.out() << ": the touch went to " << hitName() << ", which took it";
-    else if (!reached)
-        console.out() << ", but the touch went to " << hitName() << ", which does nothing with it";
-    else if (!outcome.taken)
-        console.out() << ", which does nothing with it";
-    console.out() << '\n';
+    console.out() << done << name << note << report.said(outcome) << '\n';
     return true;
 }
 
@@ -305,8 +279,8 @@ std::vector<BackButton> backButtons()
 bool back(Console& console, Line const&)
 {
     // A system alert takes every touch while it is up.
-    if (!ui::AlertView::visibleAlerts().empty())
-        return console.fail("an alert is up and takes the touch");
+    if (auto alert = alertInTheWay(); !alert.empty())
+        return console.fail(alertKeepsFrom(alert, "the back button"));
     auto const buttons = backButtons();
     for (auto const& candidate : buttons) {
         auto const finger = fingerOn(*candidate.button);
@@ -317,29 +291,23 @@ bool back(Console& console, Line const&)
             return true;
         }
     }
-    auto window = ui::Application::shared().keyWindow();
-    auto top = window ? window->rootViewController() : nullptr;
-    while (top && top->presentedViewController())
-        top = top->presentedViewController();
-    if (top && top->presentingViewController()) {
-        top->dismissViewController(true);
-        console.out() << "closed " << top->className() << '\n';
-        return true;
+    // Nothing goes back but a back button a finger reaches: a page with none (the intro's wheel,
+    // the help pictures) is left as a person leaves it.
+    if (buttons.empty()) {
+        auto window = ui::Application::shared().keyWindow();
+        auto top = window ? window->rootViewController() : nullptr;
+        while (top && top->presentedViewController())
+            top = top->presentedViewController();
+        return console.fail("there is no back button on the screen"
+            + (top && top->presentingViewController() ? " (" + top->className() + ", in front, has none)" : std::string()));
     }
-    if (buttons.empty())
-        return console.fail("there is nothing to go back from");
     // A finger can't reach the back button: say what is in its way.
-    auto const& [front, sight, said] = buttons.front();
-    auto& button = *front;
-    auto const finger = fingerOn(button);
-    auto const& hit = finger.target.view;
-    auto const inTheWay = sight.unseen == ui::Unseen::Covered && sight.by ? "covered by " + describeTarget(*sight.by)
-        : !sight.seen()                                                   ? sight.reason()
-        : finger.target.keyboard                                          ? std::string("covered by the keyboard")
-        : hit                                                             ? "covered by " + describeTarget(*hit)
-                                                                          : std::string("where no view takes a touch");
-    return console.fail("the back button (" + ui::nameOfView(button) + " at " + ui::rectText(ui::frameInWindow(button)) + ") is " + inTheWay
-        + ": a finger can't reach it");
+    auto& button = *buttons.front().button;
+    auto const name = "the back button (" + ui::nameOfView(button) + " at " + ui::rectText(ui::frameInWindow(button)) + ")";
+    if (auto why = outOfReach(button, name, "the back button"); !why.empty())
+        return console.fail(why);
+    // One that takes no touch itself passes it to the view around it.
+    return console.fail(name + " takes no touch: a finger there touches " + describeTarget(*fingerOn(button).target.view) + " around it");
 }
 
 bool wait(Console& console, Line const& line)
@@ -440,7 +408,12 @@ bool help(Console& console, Line const&)
                      "a field's tag, placeholder or text, exactly. Words with spaces go in double quotes:\n"
                      "tap \"立即 领取\". \\\" types a double quote and \\\\ a backslash: type 101 \"他说\\\"好\\\"\". A line\n"
                      "that leaves a double quote open is refused (but push, pagepush, script and switch take\n"
-                     "their text as typed).\n";
+                     "their text as typed).\n"
+                     "\n"
+                     "A finger goes only where it reaches: tap, press and drag go to what lies in front of the view\n"
+                     "(the keyboard's bar, a tip, an alert the app draws) and say so; back, type, clear, scroll,\n"
+                     "refresh, pick and bar are refused there, naming what covers it; the commands that open a\n"
+                     "screen (deals, web, buy, order, authorize, route, startup) are refused under an alert.\n";
     return true;
 }
 
@@ -450,6 +423,11 @@ std::string describeTarget(ui::View& view)
 {
     auto line = ui::nameOfView(view);
     return line != view.className() ? line : line + " at " + ui::rectText(ui::frameInWindow(view));
+}
+
+bool touchLandsOn(ui::View const* hit, ui::View const& view)
+{
+    return hit && (hit == &view || hit->isDescendantOf(&view) || view.isDescendantOf(hit));
 }
 
 bool Finger::reaches(ui::View const& view) const
@@ -631,7 +609,10 @@ void addBasicCommands(Console& console, AppLog& log)
             c.out() << (text ? ui::quotedText(*text) : std::string("(empty)")) << '\n';
             return true;
         } });
-    console.addCommand(Console::touching({ "back", "back", "go back (the navigation bar's back button, else close what is presented)", back }));
+    console.addCommand(Console::touching({ "back", "back",
+        "tap the back button a finger reaches (the navigation bar's, a \"返回\", the back arrow of the screen's own bar); refused, naming what covers "
+        "it, or that the screen has none",
+        back }));
     console.addCommand({ "wait", "wait [SECONDS]", "let the phone run for a while (1 s by default)", wait });
     console.addCommand({ "until", "until TEXT [SECONDS]", "wait until TEXT shows on the screen (10 s at most by default)",
         [](Console& c, Line const& line) { return waitForText(c, line, true); } });

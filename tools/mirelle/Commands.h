@@ -77,6 +77,41 @@ ui::Point onScreen(ui::Window const& window, ui::Point point);
 // "lies under the keyboard: a finger there presses its keys", for a view the keyboard keeps the
 // finger from.
 std::string underTheKeyboard();
+// Whether a touch that went to `hit` lands on `view`: on it, inside it, or on a view around it
+// that it passes the touch on to.
+bool touchLandsOn(ui::View const* hit, ui::View const& view);
+
+// What keeps a finger from the app's screen (Reach.cpp).
+// "" while no alert is up; else the front one as the screen shows it: a system alert (as
+// alertInTheWay), else the app's own full-screen one (EFAlertView: "alert \"提示\" \"...\" buttons
+// \"确认\"").
+std::string alertOverTheApp();
+// "an alert is up (ALERT): a finger can't reach WHAT behind it".
+std::string alertKeepsFrom(std::string const& alert, std::string const& what);
+// Why a command that opens a screen from what the app shows (deals, web, route, ...) can't, as a
+// person's tap couldn't: an alert up over the app, of either kind; "" when none is.
+std::string openingRefusal();
+// Why a finger put on `view` where a person sees it (fingerOn) doesn't reach it, "" when it does:
+// a system alert up, or the app's own alert in front of it ("an alert is up (...): a finger can't
+// reach WHAT behind it"); a view in front that covers it or takes the touch there (a tip that takes
+// every touch, a guide's mask: "NAME is under View #7 (showing \"...\"), which takes the touch
+// there: a finger can't reach it"); the keyboard's keys; a view a person can't see at all.
+std::string outOfReach(ui::View& view, std::string const& name, std::string const& what);
+// What a line that says a touch went down on `view` through `finger` goes on to say: that a
+// person can't see the view; where the touch went when not to the view (": the touch went to X,
+// which took it", ", but the touch went to X, which does nothing with it"); or that nothing took
+// it (", which does nothing with it"). Made before the touch, which may move or retitle what it
+// lands on, so the views are named as the person saw them; said with the touch's outcome.
+class TouchReport {
+public:
+    TouchReport(ui::View& view, Finger const& finger);
+    std::string said(ui::Input::Outcome const& outcome) const;
+
+private:
+    std::string m_unseen;
+    std::string m_elsewhere;
+    bool m_lands = false;
+};
 
 // "device phone568-8 (iPhone, 320x568 points, system 8.0)".
 std::string describeDevice();

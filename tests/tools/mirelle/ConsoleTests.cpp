@@ -1,4 +1,5 @@
 #include "app/views/alerts/EFAlertView.h"
+#include "app/views/pages/VelmoHorizontalScrollBar.h"
 #include "platform/base/Value.h"
 #include "tools/mirelle/AppLog.h"
 #include "tools/mirelle/Boot.h"
@@ -17,18 +18,24 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CopyableLabel.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Picker.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SwipeGesture.h"
+#include "platform/ui/TableCell.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TapGesture.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
 #include "tests/tools/mirelle/HelpLines.h"
 
 #include <algorithm>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -198,7 +205,7 @@ TEST_F(ConsoleTest, TapTypeAndBackDriveTheScreen)
     EXPECT_EQ(run("back"), "went back\n");
     clock().advance(1);
     EXPECT_EQ(navigation->topViewController(), navigation->viewControllers().front());
-    EXPECT_EQ(run("back"), "! there is nothing to go back from\n");
+    EXPECT_EQ(run("back"), "! there is no back button on the screen\n");
     EXPECT_EQ(last, Console::Result::Failed);
 }
 
@@ -243,7 +250,7 @@ TEST_F(ConsoleTest, AnAlertTakesTheTapsWhileItIsUp)
     alert->show();
     EXPECT_EQ(run("tap 12"), "! an alert is up and has no button \"12\"\n");
     EXPECT_EQ(taps, 0);
-    EXPECT_EQ(run("back"), "! an alert is up and takes the touch\n");
+    EXPECT_EQ(run("back"), "! an alert is up (alert \"提示\" \"确定要退出吗？\" buttons \"取消\" \"确定\"): a finger can't reach the back button behind it\n");
     clock().advance(1);
     EXPECT_EQ(navigation->topViewController(), page);
     EXPECT_EQ(run("tap 确定"), "tapped \"确定\" on the alert\n");
@@ -320,7 +327,7 @@ TEST_F(ConsoleTest, ClearTapAtAndDrag)
     scroller->setContentSize({ 320, 1000 });
     scroller->setTag(40);
     page->view()->addSubview(scroller);
-    EXPECT_EQ(run("drag 40 0 -120"), "dragged ScrollView by 0,-120\n");
+    EXPECT_EQ(run("drag 40 0 -120"), "dragged ScrollView #40 by 0,-120\n");
     EXPECT_GT(scroller->contentOffset().y, 0);
 
     for (auto const& [line, says] : std::initializer_list<std::pair<char const*, char const*>> {
@@ -562,7 +569,7 @@ TEST_F(ConsoleTest, ADragGoesToTheScrollerThatTakesItsDirection)
     list->setTag(51);
     pager->addSubview(list);
 
-    EXPECT_EQ(run("drag 51 -200 0"), "dragged ScrollView by -200,0\n");
+    EXPECT_EQ(run("drag 51 -200 0"), "dragged ScrollView #51 by -200,0\n");
     clock().advance(2);
     EXPECT_EQ(pager->contentOffset().x, 320);
     EXPECT_EQ(list->contentOffset().y, 0);
@@ -898,6 +905,301 @@ TEST_F(ConsoleTest, ASwipeTurnsOnlyWhatAFingerReaches)
     mask->removeFromSuperview();
     EXPECT_EQ(run("swipe left"), "swiped left\n");
     EXPECT_EQ(swipes, 1);
+}
+
+// What keeps a finger from the screen in the tests of its reach: a tip over the whole screen,
+// clear but for its words, that takes every touch (the wrong-password tip); a translucent guide
+// over the page whose picture says what to do, taken away by a tap (the deal list's first-
+// favourite guide); the app's own full-screen alert; a system alert (a push's).
+struct Cover {
+    char const* name;
+    // Puts the cover up; answers the view it added, if any.
+    std::function<std::shared_ptr<View>(Window&)> put;
+};
+std::vector<Cover> const& covers()
+{
+    static std::vector<Cover> const all {
+        { "tip",
+            [](Window& window) {
+                auto tip = View::create({ 0, 0, 320, 568 });
+                tip->setTag(77);
+                auto words = Label::create({ 96, 280, 128, 20 });
+                words->setText("手机号或密码错误");
+                tip->addSubview(words);
+                window.addSubview(tip);
+                return tip;
+            } },
+        { "guide",
+            [](Window& window) {
+                auto guide = View::create({ 0, 0, 320, 568 });
+                guide->setBackgroundColor(Color::white(0.0, 0.6));
+                auto picture = ImageView::create(Image::withColor(Color::redColor(), { 320, 167 })->withResourceName("common_tip_list_favorite.png"));
+                picture->setFrame({ 0, 200, 320, 167 });
+                guide->addSubview(picture);
+                guide->addGestureRecognizer(TapGesture::create());
+                window.addSubview(guide);
+                return guide;
+            } },
+        { "app alert",
+            [](Window&) -> std::shared_ptr<View> {
+                auto alert = app::EFAlertView::create(std::string("提示"), std::string("手机号码不能为空"), {}, 0, { "确认" });
+                alert->show();
+                return alert;
+            } },
+        { "system alert",
+            [](Window&) -> std::shared_ptr<View> {
+                AlertView::create("", "新红包到账", {}, "确定", {})->show();
+                return nullptr;
+            } },
+    };
+    return all;
+}
+
+// Puts `cover` up until the end of the scope: then the alerts are answered and the view in front
+// goes.
+class Covered {
+public:
+    Covered(Cover const& cover, Window& window, base::ManualClock& clock)
+        : m_view(cover.put(window))
+        , m_clock(clock)
+    {
+        m_clock.advance(1);
+    }
+    ~Covered()
+    {
+        for (auto const& alert : AlertView::visibleAlerts())
+            alert->tapButton(0);
+        if (m_view)
+            m_view->removeFromSuperview();
+        m_clock.advance(1);
+    }
+    Covered(Covered const&) = delete;
+    Covered& operator=(Covered const&) = delete;
+
+private:
+    std::shared_ptr<View> m_view;
+    base::ManualClock& m_clock;
+};
+
+// An alert cover as the screen shows it.
+std::string alertOf(Cover const& cover)
+{
+    return cover.name == std::string("app alert") ? "alert \"提示\" \"手机号码不能为空\" buttons \"确认\"" : "alert \"\" \"新红包到账\" buttons \"确定\"";
+}
+
+// What each cover says it is when it keeps a finger from WHAT, for a view NAME: an alert by its
+// text, a view in front by what it shows.
+std::string refusal(Cover const& cover, std::string const& name, std::string const& what)
+{
+    std::string const cannot = ", which takes the touch there: a finger can't reach it\n";
+    if (cover.name == std::string("tip"))
+        return "! " + name + " is under View #77 (showing \"手机号或密码错误\")" + cannot;
+    if (cover.name == std::string("guide"))
+        return "! " + name + " is under View at 0,0 320x568 (showing common_tip_list_favorite.png)" + cannot;
+    return "! an alert is up (" + alertOf(cover) + "): a finger can't reach " + what + " behind it\n";
+}
+
+// back taps a back button only where a finger reaches it: under a tip that takes every touch, a
+// guide or an alert of either kind it is refused, naming what covers the button, and the page presented stays
+// (a person can't close it there); a page presented with no back button of its own stays too.
+TEST_F(ConsoleTest, BackTapsOnlyABackButtonAFingerReaches)
+{
+    // A sign-in page presented over the screen, in a navigation of its own with a back button.
+    auto signIn = ViewController::create();
+    signIn->setTitle("用户登录");
+    auto centre = ViewController::create();
+    centre->setTitle("我的");
+    auto presented = NavigationController::create(centre);
+    presented->pushViewController(signIn, false);
+    navigation->presentViewController(presented, false);
+    clock().advance(1);
+    for (auto const& cover : covers()) {
+        Covered const up(cover, *window, clock());
+        auto const said = run("back");
+        EXPECT_EQ(last, Console::Result::Failed) << cover.name;
+        EXPECT_EQ(said, refusal(cover, "the back button (Button \"我的\" at 5,27 54x30)", "the back button")) << cover.name;
+        clock().advance(1);
+        EXPECT_EQ(navigation->presentedViewController(), presented) << cover.name;
+        EXPECT_EQ(presented->topViewController(), signIn) << cover.name;
+    }
+    EXPECT_EQ(run("back"), "went back\n");
+    clock().advance(1);
+    EXPECT_EQ(presented->topViewController(), presented->viewControllers().front());
+
+    // A page presented with no back button (the intro's wheel, the help pictures) is left as a
+    // person leaves it: back has nothing to tap.
+    navigation->dismissViewController(false);
+    navigation->popToRootViewController(false);
+    auto wheel = ViewController::create();
+    navigation->presentViewController(wheel, false);
+    clock().advance(1);
+    EXPECT_EQ(run("back"), "! there is no back button on the screen (ViewController, in front, has none)\n");
+    clock().advance(1);
+    EXPECT_EQ(navigation->presentedViewController(), wheel);
+}
+
+// A drag goes where a finger put on the view lands, as a tap does, and says so: under a tip that
+// takes every touch, a guide, the app's own alert or the keyboard's bar, the touch goes to the
+// cover and the list behind doesn't move (nor does the keyboard go down).
+TEST_F(ConsoleTest, ADragGoesWhereTheFingerLandsAndSaysWhere)
+{
+    auto list = ScrollView::create({ 0, 200, 320, 100 });
+    list->setContentSize({ 320, 1000 });
+    list->setTag(40);
+    page->view()->addSubview(list);
+    for (auto const& cover : covers()) {
+        if (cover.name == std::string("system alert"))
+            continue;
+        Covered const up(cover, *window, clock());
+        auto const said = run("drag 40 0 -120");
+        EXPECT_EQ(last, Console::Result::Done) << cover.name;
+        EXPECT_TRUE(said.starts_with("dragged ScrollView #40 by 0,-120, but the touch went to ")) << cover.name << "\n"
+                                                                                                  << said;
+        EXPECT_TRUE(said.ends_with(", which does nothing with it\n")) << said;
+        if (cover.name == std::string("tip")) {
+            EXPECT_EQ(said, "dragged ScrollView #40 by 0,-120, but the touch went to View #77, which does nothing with it\n");
+        }
+        clock().advance(2);
+        EXPECT_EQ(list->contentOffset().y, 0) << cover.name;
+    }
+
+    // The keyboard's bar lies over the list: the drag goes to the bar.
+    auto bar = View::create({ 0, 0, 320, 44 });
+    bar->setBackgroundColor(Color::whiteColor());
+    bar->setTag(90);
+    field->setInputAccessoryView(bar);
+    list->setFrame({ 0, 310, 320, 40 });
+    run("type 3 138");
+    EXPECT_EQ(run("drag 40 0 -120"), "dragged ScrollView #40 by 0,-120 (a person can't see it: covered by View #90), but the touch went to View #90 in KeyboardWindow at "
+                                     "0,308 320x260, which does nothing with it\n");
+    clock().advance(2);
+    EXPECT_EQ(list->contentOffset().y, 0);
+    EXPECT_TRUE(field->isEditing());
+    EXPECT_EQ(Keyboard::shared().keysFrame(), (Rect { 0, 352, 320, 216 }));
+
+    field->resignFirstResponder();
+    clock().advance(1);
+    EXPECT_EQ(run("drag 40 0 -120"), "dragged ScrollView #40 by 0,-120\n");
+    EXPECT_GT(list->contentOffset().y, 0);
+}
+
+// A list of rows that counts the drags it was given.
+class Rows : public TableViewDataSource
+    , public TableViewDelegate {
+public:
+    int drags = 0;
+    int tableViewNumberOfRowsInSection(TableView&, int) override { return 30; }
+    std::shared_ptr<TableCell> tableViewCellForRowAtIndexPath(TableView&, IndexPath path) override
+    {
+        auto cell = TableCell::create();
+        cell->textLabel()->setText("行 " + std::to_string(path.row));
+        return cell;
+    }
+    void scrollViewWillBeginDragging(ScrollView&) override { ++drags; }
+};
+
+// A picker's wheel of regions and what a person picked on it.
+class Regions : public PickerDataSource
+    , public PickerDelegate {
+public:
+    std::vector<std::string> names { "北京", "广东", "上海" };
+    int numberOfComponentsInPickerView(Picker&) override { return 1; }
+    int pickerViewNumberOfRowsInComponent(Picker&, int) override { return static_cast<int>(names.size()); }
+    std::string pickerViewTitleForRowForComponent(Picker&, int row, int) override { return names[static_cast<std::size_t>(row)]; }
+};
+
+// The title bar's delegate: the titles a person chose.
+class Titles : public app::VelmoHorizontalScrollBarDelegate {
+public:
+    std::vector<int> chosen;
+    void didSelectItemAtIndex(int index) override { chosen.push_back(index); }
+};
+
+// scroll, refresh, pick and bar act only where a finger reaches the list, the wheels or the title:
+// under a tip that takes every touch, a guide, the app's own alert or a system alert each is
+// refused, naming what covers it, and nothing moves; uncovered, each acts.
+TEST_F(ConsoleTest, ScrollRefreshPickAndBarAreRefusedUnderWhatAFingerMeetsFirst)
+{
+    mirelle::addDealListCommands(console);
+    mirelle::addPickerCommands(console);
+    mirelle::addBrandCommands(console);
+    auto titles = std::make_shared<Titles>();
+    auto bar = app::VelmoHorizontalScrollBar::create({ 0, 64, 320, 40 });
+    bar->setBarDelegate(titles);
+    bar->setItems(base::Array { "使用红包", "品牌特卖" });
+    page->view()->addSubview(bar);
+    auto rows = std::make_shared<Rows>();
+    auto list = TableView::create({ 0, 110, 320, 230 });
+    list->setDataSource(rows);
+    list->setDelegate(rows);
+    page->view()->addSubview(list);
+    auto regions = std::make_shared<Regions>();
+    auto picker = Picker::create({ 0, 352, 320, 216 });
+    picker->setDataSource(regions);
+    picker->setDelegate(regions);
+    page->view()->addSubview(picker);
+    list->reloadData();
+    clock().advance(1);
+
+    std::string const theList = "the list (TableView at 0,110 320x230)";
+    auto const thePicker = "the picker (" + mirelle::describeTarget(*picker) + ")";
+    struct Command {
+        char const* line;
+        std::string name;
+        char const* what;
+    };
+    std::vector<Command> const commands {
+        { "scroll end", theList, "the list" },
+        { "refresh", theList, "the list" },
+        { "pick 广东", thePicker, "the picker" },
+        { "bar 品牌特卖", "the title \"品牌特卖\"", "the title bar" },
+    };
+    for (auto const& cover : covers()) {
+        Covered const up(cover, *window, clock());
+        for (auto const& command : commands) {
+            EXPECT_EQ(run(command.line), refusal(cover, command.name, command.what)) << cover.name << ": " << command.line;
+            EXPECT_EQ(last, Console::Result::Failed) << cover.name << ": " << command.line;
+        }
+        EXPECT_EQ(list->contentOffset().y, 0) << cover.name;
+        EXPECT_EQ(rows->drags, 0) << cover.name;
+        EXPECT_EQ(picker->selectedRowInComponent(0), 0) << cover.name;
+        EXPECT_EQ(titles->chosen, std::vector<int> {}) << cover.name;
+    }
+
+    EXPECT_EQ(run("refresh"), "pulled the list down\n");
+    EXPECT_EQ(rows->drags, 1);
+    EXPECT_EQ(run("scroll end"), "scrolled to the end (30 rows)\n");
+    EXPECT_GT(list->contentOffset().y, 0);
+    EXPECT_EQ(run("pick 广东"), "picked \"广东\"\n");
+    EXPECT_EQ(picker->selectedRowInComponent(0), 1);
+    EXPECT_EQ(run("bar 品牌特卖"), "tapped the title \"品牌特卖\"\n");
+    EXPECT_EQ(titles->chosen, std::vector<int> { 1 });
+}
+
+// The commands that open a screen from what the app shows are refused under an alert of either
+// kind, the app's own or the system's, as a tap on the app behind it would be: nothing opens.
+TEST_F(ConsoleTest, CommandsThatOpenAScreenAreRefusedUnderEitherKindOfAlert)
+{
+    mirelle::Boot boot({});
+    mirelle::addProgramCommands(console, boot);
+    console.setActivity({});
+    for (auto add : { mirelle::addDealListCommands, mirelle::addWebCommands, mirelle::addOrderCommands, mirelle::addPayCommands, mirelle::addShareCommands,
+             mirelle::addStartupCommands })
+        add(console);
+    for (auto const& cover : covers()) {
+        if (!std::string(cover.name).ends_with("alert"))
+            continue;
+        Covered const up(cover, *window, clock());
+        auto const alert = alertOf(cover);
+        for (auto const* line : { "deals", "web /m/h5/toast.html", "buy", "order P77012 alipay", "authorize sina", "route VelmoDealDetail@VelmoDealDetailVCL dealId=42" }) {
+            EXPECT_EQ(run(line), refusal(cover, "", "the app")) << cover.name << ": " << line;
+            EXPECT_EQ(last, Console::Result::Failed) << line;
+        }
+        EXPECT_EQ(run("startup"), "! startup: an alert is up (" + alert + "): the start advert would open behind it, out of a finger's reach (answer the alert first)\n");
+        clock().advance(1);
+        EXPECT_EQ(navigation->topViewController(), page) << cover.name;
+        EXPECT_EQ(navigation->presentedViewController(), nullptr) << cover.name;
+    }
 }
 
 } // namespace

@@ -332,7 +332,7 @@ TEST_F(ProgramTest, ASidewaysDragOnTheAreaListPagesTheArea)
     auto const screens = screensOf(result.out);
     ASSERT_EQ(screens.size(), 2u) << result.out;
     EXPECT_NE(screens[0].find("  \"雪纺连衣裙\"\n"), std::string::npos) << screens[0];
-    EXPECT_NE(result.out.find("> drag 雪纺连衣裙 -200 0\ndragged Label by -200,0\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("> drag 雪纺连衣裙 -200 0\ndragged Label \"雪纺连衣裙\" by -200,0: the touch went to Button at 6,64 151x252, which took it\n"), std::string::npos) << result.out;
     // The brand sales page, the area's second.
     EXPECT_EQ(screens[1].find("雪纺连衣裙"), std::string::npos) << screens[1];
     EXPECT_NE(screens[1].find("  \"韩都衣舍\"\n"), std::string::npos) << screens[1];

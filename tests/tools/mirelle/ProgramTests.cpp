@@ -439,20 +439,26 @@ TEST_F(ProgramTest, GoneWaitsForATextToLeaveTheScreen)
     EXPECT_EQ(stays.out.find("> screen"), std::string::npos) << stays.out;
 }
 
-// The console's own commands on the 320x480 phone on system 6, without a wait: the intro's
-// 480-point help pages by drags, sounds, a field emptied, a picture-only button, a day change
-// on the phone's clock, background and foreground, a screen by route, a server down and slow.
+// The console's own commands on the 320x480 phone on system 6, waiting only for a tip to go:
+// the intro's 480-point help pages by drags, sounds, a field emptied, drags that go to the
+// keyboard's bar and the wrong-password tip in front of what they name (the keyboard stays up),
+// a picture-only button, a day change on the phone's clock, background and foreground, a screen
+// by route, a server down and slow; last, a scroll under a push's alert, refused.
 TEST_F(ProgramTest, TheConsoleReachScriptWalksThe480PointPhoneAndADayChange)
 {
     auto result = runExample("console-reach.txt", { "--fresh", "--verbose", "--seed", "1", "--device", "phone480-6", "--timestamps" });
-    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    ASSERT_EQ(result.status, 1) << result.out << result.err;
     for (auto const* line : {
              "] device phone480-6 (iPhone, 320x480 points, system 6.1)\n",
              "]   picture help1@2x.jpg 320x480\n",
              "] swiped left across ScrollView\n",
-             "] dragged ImageView by -320,0\n",
+             "] dragged ImageView help2@2x.jpg by -320,0\n",
              "] played shake_sound.wav\n",
              "] emptied TextField #100\n",
+             "] dragged Button \"忘记密码\" by 0,-150 (a person can't see it: covered by Toolbar), but the touch went to Toolbar at 0,0 320x44 in "
+             "KeyboardWindow at 0,220 320x260, which does nothing with it\n",
+             "]   field #100 \"\" placeholder \"请输入Mirelle账号\" (editing)\n",
+             "] dragged Button \"忘记密码\" by 0,-100, but the touch went to KDProgressHud #103902, which does nothing with it\n",
              "] the phone's clock reads 2026-03-01 23:59:30 Sun (a new day)\n",
              "] the phone's clock reads 2026-03-02 00:00:30 Mon (a new day)\n",
              "] 2026-03-02 00:00:30 Mon\n",
@@ -465,6 +471,13 @@ TEST_F(ProgramTest, TheConsoleReachScriptWalksThe480PointPhoneAndADayChange)
          })
         EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n"
                                                             << result.out;
+    // The script's last line, the scroll under the alert, is refused and ends the run.
+    auto const lines = occurrences(readFile(examplePath("console-reach.txt")), "\n");
+    EXPECT_TRUE(std::regex_search(result.out,
+        std::regex("\\] > scroll end\n\\[ *[0-9.]+\\] ! an alert is up \\(alert \"\" \"新红包到账\" buttons \"确定\"\\): a finger can't reach the list behind it\n"
+                   "\\[ *[0-9.]+\\] ! the script stops at line "
+            + std::to_string(lines) + "\n$")))
+        << result.out;
     EXPECT_EQ(result.out.find("help1-568h@2x.jpg"), std::string::npos) << result.out;
     EXPECT_NE(result.err.find("[api] GET /v3/deals?ids=42&"), std::string::npos) << result.err;
 }
@@ -1173,6 +1186,76 @@ TEST_F(ProgramTest, TheStandinsLinesGoBelowTheTextTyped)
     terminal.type("quit\r");
     EXPECT_EQ(terminal.exitStatus(), 0);
     EXPECT_EQ(terminal.seen().find("dev["), std::string::npos) << terminal.seen();
+// A road of the app to what keeps a finger from the screen, and the command a finger couldn't do
+// there: refused with the line it ends on, and the servers never asked what it would have asked.
+struct Refused {
+    char const* road;
+    char const* line;
+    std::string says;
+    char const* neverAsked;
+};
+void expectRefused(std::vector<Refused> const& cases, std::function<mirelle_testing::ProgramRun(std::string const&)> const& run)
+{
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto const result = run(std::string(c.road) + c.line + "\n");
+        EXPECT_EQ(result.status, 1) << result.out << result.err;
+        EXPECT_NE(result.out.find("> " + std::string(c.line) + "\n" + c.says + "! the script stops at line "), std::string::npos) << result.out;
+        if (*c.neverAsked) {
+            EXPECT_EQ(result.err.find(c.neverAsked), std::string::npos) << result.err;
+        }
+    }
+}
+
+// The intro's three swipes to the shake screen, as a new install's first screen shows the wheel.
+constexpr char const* pastTheWheel = "swipe left\nswipe left\nswipe left\ngone home_wheel\n";
+
+// back taps only a back button a finger reaches: under the wrong-password tip, which takes every
+// touch, it doesn't close the sign-in page; the intro's wheel has none.
+TEST_F(ProgramTest, BackIsRefusedWhereNoFingerReachesABackButton)
+{
+    std::string const signIn = std::string(pastTheWheel) + "tap 我的\ntap 我的\ntap 我的地址\ntype 100 13800138000\ntype 101 wrongpass\ntap 登录\n";
+    expectRefused(
+        {
+            { "", "back", "! there is no back button on the screen (QNLauchRotateVCL, in front, has none)\n", "" },
+            { signIn.c_str(), "back",
+                "! the back button (Button common_goback_btn@2x.png at 5,24 36x36) is under KDProgressHud #103902 (showing \"手机号或密码错误\"), which takes "
+                "the touch there: a finger can't reach it\n",
+                "" },
+        },
+        [&](std::string const& script) { return run({ "--fresh", "--verbose", "--script", write("road.txt", script).string() }); });
+}
+
+// scroll, bar, pick and the commands that open a screen are refused under what a finger would meet
+// first: the deal list's first-favourite guide, a push's alert, the app's own 提示 alert over the
+// address form's region wheels, and the personal centre's 升级提醒 at launch. The list loads no
+// second page and the brand sales don't load.
+TEST_F(ProgramTest, ListsWheelsBarsAndNewScreensAreRefusedUnderWhatAFingerMeetsFirst)
+{
+    auto const road = [](std::string const& steps) { return std::string(pastTheWheel) + steps; };
+    auto const guide = road("deals\nuntil 雪纺连衣裙 10\ntap 雪纺连衣裙\nuntil 登录领积分 5\ntap 取消\nuntil 韩版修身雪纺连衣裙 5\nback\n");
+    auto const push = road("tap 特卖\ntap 特卖\nuntil 雪纺连衣裙 10\npush {\"aps\":{\"alert\":\"新红包到账\"}}\n");
+    auto const regions = road("tap 我的\ntap 我的\ntap 我的地址\ntype 100 13800138000\ntype 101 hongbao88\ntap 登录\nuntil 王建国 10\nwait 3\n"
+                              "tap 添加新地址\ntype 100 张三丰\ntap 101\ntap 保存\nuntil 手机号码不能为空 5\n");
+    std::string const pushAlert = "! an alert is up (alert \"\" \"新红包到账\" buttons \"确定\"): a finger can't reach ";
+    expectRefused(
+        {
+            { guide.c_str(), "scroll end",
+                "! the list (TableView at 0,64 320x504) is under View at 0,0 320x568 (showing common_tip_list_favorite.png), which takes the touch there: a "
+                "finger can't reach it\n",
+                "deals?page=2" },
+            { push.c_str(), "bar 品牌特卖", pushAlert + "the title bar behind it\n", "branddeals" },
+            { regions.c_str(), "pick 广东", "! an alert is up (alert \"提示\" \"手机号码不能为空\" buttons \"确认\"): a finger can't reach the picker behind it\n", "" },
+        },
+        [&](std::string const& script) { return run({ "--fresh", "--verbose", "--script", write("road.txt", script).string() }); });
+
+    m_environment.push_back("MIRELLE_STANDIN_OFFER_VERSION=1.2.0");
+    expectRefused(
+        { { "", "deals",
+            "! an alert is up (alert \"升级提醒\" \"1. 摇红包更流畅\\n2. 修复了个人中心的若干问题\" buttons \"立即升级\" \"取消\"): a finger can't reach the app behind "
+            "it\n",
+            "/api/v2/deals" } },
+        [&](std::string const& script) { return run({ "--fresh", "--verbose", "--script", write("road.txt", script).string() }); });
 }
 
 } // namespace

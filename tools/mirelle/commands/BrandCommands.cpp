@@ -42,7 +42,11 @@ bool tapBarTitle(Console& console, Line const& line)
             auto cell = (*bar)->cellForRowAtIndexPath(ui::IndexPath { 0, static_cast<int>(index) });
             if (!cell)
                 return console.fail("bar: the title \"" + line.rest + "\" is scrolled out of its bar");
-            if (!ui::Input::tap(cell))
+            auto const title = "the title \"" + line.rest + "\"";
+            if (auto why = outOfReach(*cell, title, "the title bar"); !why.empty())
+                return console.fail(why);
+            auto const finger = fingerOn(*cell);
+            if (!touchLandsOn(ui::Input::tapAtPoint(finger.target.window, finger.target.inWindow).hit.get(), *cell))
                 return console.fail("bar: the touch on \"" + line.rest + "\" went to another view");
             console.out() << "tapped the title \"" << line.rest << "\"\n";
             return true;
@@ -55,7 +59,7 @@ bool tapBarTitle(Console& console, Line const& line)
 
 void addBrandCommands(Console& console)
 {
-    console.addCommand(Console::touching({ "bar", "bar TITLE", "tap a title of the title bar on the screen (使用红包, 品牌特卖, a brand category)", tapBarTitle }));
+    console.addCommand(Console::touching({ "bar", "bar TITLE", "tap a title of the title bar on the screen (使用红包, 品牌特卖, a brand category); refused where a finger can't reach it", tapBarTitle }));
 }
 
 } // namespace mirelle

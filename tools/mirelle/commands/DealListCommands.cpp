@@ -142,11 +142,20 @@ std::shared_ptr<ui::TableView> shownTable()
     return found;
 }
 
+// Why a finger can't scroll or pull the list `table` ("" when it can): what it would meet first
+// where the list shows (an alert, a tip, a guide's mask; outOfReach).
+std::string listOutOfReach(ui::TableView& table)
+{
+    return outOfReach(table, "the list (" + describeTarget(table) + ")", "the list");
+}
+
 bool openDeals(Console& console, Line const& line)
 {
     bool const grid = !line.arguments.empty() && line.arguments[0] == "grid";
     if (!line.arguments.empty() && !grid && line.arguments[0] != "list")
         return console.fail("deals: say list or grid");
+    if (auto why = openingRefusal(); !why.empty())
+        return console.fail(why);
     auto window = ui::Application::shared().keyWindow();
     auto top = window ? window->rootViewController() : nullptr;
     if (!top)
@@ -171,6 +180,8 @@ bool scroll(Console& console, Line const& line)
     auto table = shownTable();
     if (!table)
         return console.fail("scroll: no list on the screen");
+    if (auto why = listOutOfReach(*table); !why.empty())
+        return console.fail(why);
     table->layoutIfNeeded();
     double const end = std::max(0.0, table->contentSize().height - table->frame().height());
     table->setContentOffset({ 0, line.rest == "end" ? end : 0 });
@@ -193,6 +204,8 @@ bool refresh(Console& console, Line const&)
     auto table = shownTable();
     if (!table)
         return console.fail("refresh: no list on the screen");
+    if (auto why = listOutOfReach(*table); !why.empty())
+        return console.fail(why);
     table->setContentOffset({ 0, 0 });
     table->beginDrag();
     table->dragTo({ 0, -80 });
@@ -205,9 +218,9 @@ bool refresh(Console& console, Line const&)
 
 void addDealListCommands(Console& console)
 {
-    console.addCommand(Console::touching({ "deals", "deals [list|grid]", "open the envelope deal list", openDeals }));
-    console.addCommand(Console::touching({ "scroll", "scroll end|top", "scroll the list on the screen to its end or its top", scroll }));
-    console.addCommand(Console::touching({ "refresh", "refresh", "pull the list on the screen down to refresh it", refresh }));
+    console.addCommand(Console::touching({ "deals", "deals [list|grid]", "open the envelope deal list (refused under an alert, as every command that opens a screen is)", openDeals }));
+    console.addCommand(Console::touching({ "scroll", "scroll end|top", "scroll the list on the screen to its end or its top; refused where a finger can't reach it (an alert, a tip, a guide over it)", scroll }));
+    console.addCommand(Console::touching({ "refresh", "refresh", "pull the list on the screen down to refresh it; refused as scroll is", refresh }));
 }
 
 } // namespace mirelle

@@ -1,6 +1,3 @@
-#include "app/views/alerts/EFAlertView.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
 #include "tools/mirelle/Commands.h"
 #include "tools/mirelle/Console.h"
 
@@ -60,62 +57,6 @@ decltype(auto) onInput(ui::View& view, Act&& act)
     return act(dynamic_cast<ui::TextView&>(view));
 }
 
-// The app's own alert (EFAlertView, full-screen over a dimmed backdrop) as the screen shows it:
-// its title, detail and buttons.
-std::string appAlertText(app::EFAlertView& alert)
-{
-    std::string line = "alert";
-    for (auto const& label : { alert.titleLabel(), alert.detailLabel() }) {
-        if (label && !label->isHidden() && !label->text().empty())
-            line += " " + ui::quotedText(label->text());
-    }
-    line += " buttons";
-    if (auto const& buttons = alert.bottomContainer()) {
-        for (auto const& view : buttons->subviews()) {
-            if (auto const* button = dynamic_cast<ui::Button*>(view.get()); button && button->currentTitle())
-                line += " " + ui::quotedText(*button->currentTitle());
-        }
-    }
-    return line;
-}
-
-std::string alertUp(std::string const& alert)
-{
-    return "an alert is up (" + alert + "): a finger can't reach the field behind it";
-}
-
-// The app's own alert `view` is, or lies in (null: none).
-app::EFAlertView* appAlertAround(ui::View* view)
-{
-    for (; view; view = view->superview().get()) {
-        if (auto* alert = dynamic_cast<app::EFAlertView*>(view))
-            return alert;
-    }
-    return nullptr;
-}
-
-// The first text a person sees inside `view` (a tip's words), "" when none.
-std::string textShownIn(ui::View& view)
-{
-    auto const shown = ui::findShownView([&view](ui::View& candidate) {
-        auto const text = candidate.displayedText();
-        return text && !text->empty() && (&candidate == &view || candidate.isDescendantOf(&view)) && ui::visibilityOf(candidate).seen();
-    });
-    return shown ? *shown->displayedText() : std::string();
-}
-
-// What keeps a finger from a field: a view in front, named with the words it shows (a tip that
-// takes every touch names its text).
-std::string coverName(ui::View& view)
-{
-    auto name = describeTarget(view);
-    if (auto const text = view.displayedText(); text && !text->empty())
-        return name;
-    if (auto const words = textShownIn(view); !words.empty())
-        name += " (showing " + ui::quotedText(words) + ")";
-    return name;
-}
-
 // Why a finger can't reach the field named `name`, found as `input` (null: none), to type into it
 // ("" when it can): an alert up, the system's or the app's own full-screen one in front of it;
 // anything else where a tap at the field's point lands (a view or a window in front, a tip that
@@ -124,34 +65,12 @@ std::string coverName(ui::View& view)
 std::string inputOutOfReach(std::shared_ptr<ui::View> const& input, std::string const& name)
 {
     if (auto alert = alertInTheWay(); !alert.empty())
-        return alertUp(alert);
+        return alertKeepsFrom(alert, "the field");
     if (!input)
         return "no field is tagged or named \"" + name + "\"";
     if (onInput(*input, [](auto& field) { return field.isEditing(); }))
         return {};
-    auto const field = describeTarget(*input);
-    auto const finger = fingerOn(*input);
-    auto const& sight = finger.sight;
-    auto const cannot = ": a finger can't reach it";
-    if (sight.unseen == ui::Unseen::Covered && sight.by) {
-        if (auto* alert = appAlertAround(sight.by.get()))
-            return alertUp(appAlertText(*alert));
-        return field + " is covered by " + coverName(*sight.by) + cannot;
-    }
-    if (sight.unseen == ui::Unseen::Covered && sight.part == ui::ScreenPart::Keyboard)
-        return field + " " + underTheKeyboard();
-    if (!sight.seen())
-        return "a person can't see " + field + " (" + sight.reason() + ")" + cannot;
-    if (finger.target.keyboard)
-        return field + " " + underTheKeyboard();
-    if (finger.reaches(*input))
-        return {};
-    auto const& hit = finger.target.view;
-    if (!hit)
-        return "no view takes a touch where " + field + " shows" + cannot;
-    if (auto* alert = appAlertAround(hit.get()))
-        return alertUp(appAlertText(*alert));
-    return field + " is under " + coverName(*hit) + ", which takes the touch there" + cannot;
+    return outOfReach(*input, describeTarget(*input), "the field");
 }
 
 // What a script echoes of `type FIELD TEXT`: a secure field's text as dots.
@@ -273,18 +192,24 @@ std::shared_ptr<ui::PanGesture> panAlong(std::shared_ptr<ui::Window> const& wind
 }
 
 // A finger put down at `from` (window points), moved to `to`, lifted: a pan recogniser that
-// takes the drag follows it (panAlong); without one the views get the touches.
-void dragFinger(std::shared_ptr<ui::Window> const& window, ui::Point from, ui::Point to)
+// takes the drag follows it (panAlong); without one the views get the touches. Answers the view
+// the finger went down on, and whether anything took the drag (a recogniser, or a responder from
+// that view up).
+ui::Input::Outcome dragFinger(std::shared_ptr<ui::Window> const& window, ui::Point from, ui::Point to)
 {
     FingerPath const path { from, to };
+    auto const hit = window->hitTest(from, nullptr);
+    if (!hit)
+        return {};
     if (panAlong(window, path))
-        return;
+        return { hit, true };
     auto touch = ui::Input::beginTouch(window, from);
     for (int step = 1; step <= FingerPath::steps; ++step) {
         double progress = static_cast<double>(step) / FingerPath::steps;
         ui::Input::moveTouch(touch, { from.x + (to.x - from.x) * progress, from.y + (to.y - from.y) * progress });
     }
     ui::Input::endTouch(touch);
+    return { hit, !touch->wentUnhandled() };
 }
 
 // A swipe: the front view with a swipe recogniser for that way takes it, where a finger reaches
@@ -339,6 +264,9 @@ bool swipe(Console& console, Line const& line)
     return true;
 }
 
+// A finger put on the view where a person sees it and dragged: the drag goes where the screen
+// sends a finger there (a window in front, the keyboard's bar, a tip that takes every touch), as
+// a tap's does, and the line says where it went.
 bool drag(Console& console, Line const& line)
 {
     if (line.arguments.size() != 3)
@@ -352,13 +280,15 @@ bool drag(Console& console, Line const& line)
     auto view = findTarget(line.arguments[0]);
     if (!view)
         return console.fail("nothing on the screen is tagged, titled or pictured \"" + line.arguments[0] + "\"");
-    auto window = view->window();
-    auto const bounds = view->bounds();
-    auto from = view->convertPointToView({ bounds.midX(), bounds.midY() }, window.get());
-    if (ui::Input::hitOnScreen(onScreen(*window, from)).keyboard)
-        return console.fail(describeTarget(*view) + " " + underTheKeyboard());
-    dragFinger(window, from, { from.x + *dx, from.y + *dy });
-    console.out() << "dragged " << view->className() << " by " << base::formatDouble(*dx) << "," << base::formatDouble(*dy) << '\n';
+    auto const finger = fingerOn(*view);
+    // Named as the person saw it: a drag may move or change what it started on.
+    auto const name = describeTarget(*view);
+    if (finger.target.keyboard)
+        return console.fail(name + " " + underTheKeyboard());
+    TouchReport const report(*view, finger);
+    auto const& from = finger.target.inWindow;
+    auto const outcome = finger.target.window ? dragFinger(finger.target.window, from, { from.x + *dx, from.y + *dy }) : ui::Input::Outcome {};
+    console.out() << "dragged " << name << " by " << base::formatDouble(*dx) << "," << base::formatDouble(*dy) << report.said(outcome) << '\n';
     return true;
 }
 
@@ -442,7 +372,10 @@ void addInputCommands(Console& console)
         type, {}, typeEcho }));
     console.addCommand(Console::touching({ "clear", "clear FIELD", "empty a field (type only adds); refused as type is where a finger can't reach it", clear }));
     console.addCommand(Console::touching(
-        { "drag", "drag TAG|TEXT DX DY", "drag a finger from a view's centre; the view around it that takes a drag that way follows (row menus, pagers, scrollers)", drag }));
+        { "drag", "drag TAG|TEXT DX DY",
+            "drag a finger from a view where a person sees it; the view around it that takes a drag that way follows (row menus, pagers, scrollers). "
+            "Like tap, it goes to what lies in front there (the keyboard's bar, a tip) and says so",
+            drag }));
     console.addCommand(Console::touching(
         { "tapat", "tapat X Y", "tap the screen at a point; says the view hit, its picture or text and frame (refused on the keyboard's keys)", tapAt }));
     console.addCommand(Console::touching({ "hit", "hit X Y", "what a touch at a point of the screen would go to (a view, the keyboard's keys), touching nothing", hit }));

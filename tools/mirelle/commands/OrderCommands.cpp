@@ -53,6 +53,8 @@ bool openOrderScreen(Console& console, Console::Line const& line)
     auto product = sampleProduct(productId);
     if (!product)
         return console.fail("buy: no product " + productId + " in the stand-in's payment.json (P77012, P77031, P77058)");
+    if (auto why = openingRefusal(); !why.empty())
+        return console.fail(why);
     auto navigation = app::QNForwardSingleton::sharedInstance()->navigationController();
     auto top = navigation ? navigation->topViewController() : nullptr;
     if (!top)

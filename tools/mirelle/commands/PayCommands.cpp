@@ -131,6 +131,8 @@ bool openOrderPage(Console& console, Console::Line const& line)
     auto const pieces = wholeNumber(count);
     if (line.arguments.size() > 3 || !pieces || *pieces < 1 || *pieces > 99)
         return console.fail("order: how many? (COUNT: 1 to 99, not \"" + count + "\")");
+    if (auto why = openingRefusal(); !why.empty())
+        return console.fail(why);
     auto url = net::Url::parse(kd::HostTable::shared().baseUrl("buyApi") + "/h5/order/pay.html?"
         + base::queryString({ { "product_id", line.arguments[0] }, { "count", count }, { "channel", line.arguments[1] } }));
     auto navigation = app::QNForwardSingleton::sharedInstance()->navigationController();

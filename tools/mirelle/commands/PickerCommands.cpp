@@ -17,6 +17,9 @@ bool pick(Console& console, Console::Line const& line)
     if (!shown)
         return console.fail("no picker is on the screen");
     auto& picker = static_cast<ui::Picker&>(*shown);
+    // A finger turns the wheels only where it reaches them.
+    if (auto why = outOfReach(picker, "the picker (" + describeTarget(picker) + ")", "the picker"); !why.empty())
+        return console.fail(why);
     for (int component = 0; component < picker.numberOfComponents(); ++component) {
         for (int row = 0; row < picker.numberOfRowsInComponent(component); ++row) {
             if (picker.titleForRow(row, component) != line.rest)
@@ -33,7 +36,7 @@ bool pick(Console& console, Console::Line const& line)
 
 void addPickerCommands(Console& console)
 {
-    console.addCommand(Console::touching({ "pick", "pick TEXT", "turn a wheel of the picker on screen to the row titled TEXT", pick }));
+    console.addCommand(Console::touching({ "pick", "pick TEXT", "turn a wheel of the picker on screen to the row titled TEXT; refused where a finger can't reach the wheels", pick }));
 }
 
 } // namespace mirelle

@@ -81,6 +81,8 @@ bool route(Console& console, Line const& line)
     // Opening a screen is the app's doing, as a tap would make it: refused while it can't be.
     if (auto why = console.touchRefusal(); !why.empty())
         return console.fail(why);
+    if (auto why = openingRefusal(); !why.empty())
+        return console.fail(why);
     base::Dictionary params;
     params.set(app::VelmoForwardSegue::routeKey, line.arguments[0]);
     for (std::size_t index = 1; index < line.arguments.size(); ++index) {

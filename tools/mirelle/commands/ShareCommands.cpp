@@ -8,6 +8,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "tools/mirelle/Commands.h"
 #include "tools/mirelle/Console.h"
 
 #include <map>
@@ -130,6 +131,8 @@ void addShareCommands(Console& console)
             auto network = networks.find(line.arguments.empty() ? std::string("sina") : line.arguments[0]);
             if (network == networks.end())
                 return c.fail("authorize which network? (sina, renren, tencent, qzone)");
+            if (auto why = openingRefusal(); !why.empty())
+                return c.fail(why);
             // A screen going away (the first-run wheel) has gone in the settle step before.
             auto top = topController();
             if (!top)

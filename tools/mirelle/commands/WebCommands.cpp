@@ -33,8 +33,8 @@ bool openWebPage(Console& console, Console::Line const& line)
     if (line.arguments.empty())
         return console.fail("usage: web URL [TITLE] (a path such as /m/h5/toast.html is on the mobile site)");
     // A page opens from what the app shows, which an alert keeps the finger from.
-    if (auto alert = alertInTheWay(); !alert.empty())
-        return console.fail("an alert is up (" + alert + "): a finger can't reach the app behind it");
+    if (auto why = openingRefusal(); !why.empty())
+        return console.fail(why);
     auto url = pageUrl(line.arguments[0]);
     if (!url || !url->isHttp())
         return console.fail("web: not an http or https address: " + line.arguments[0]);
