@@ -1186,6 +1186,8 @@ TEST_F(ProgramTest, TheStandinsLinesGoBelowTheTextTyped)
     terminal.type("quit\r");
     EXPECT_EQ(terminal.exitStatus(), 0);
     EXPECT_EQ(terminal.seen().find("dev["), std::string::npos) << terminal.seen();
+}
+
 // A road of the app to what keeps a finger from the screen, and the command a finger couldn't do
 // there: refused with the line it ends on, and the servers never asked what it would have asked.
 struct Refused {
