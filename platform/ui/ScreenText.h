@@ -16,9 +16,10 @@ class View;
 // (itself or a view around it); alpha 0 (likewise); zero width or height; entirely outside its
 // window; entirely outside a view around it that clips to its bounds; entirely covered by opaque
 // views in front of it (a view with an opaque background colour, a navigation bar or a toolbar,
-// later in drawing order and not inside it, in its window or a window in front; the keyboard's
-// keys while they are up, in front of the windows up to their level; the status bar while it
-// shows).
+// later in drawing order and not inside it, in its window or a window in front, and the opaque
+// parts of a view's own picture, its layer's contents, where its content mode places it; the
+// keyboard's keys while they are up, in front of the windows up to their level; the status bar
+// while it shows).
 enum class Unseen { No,
     NotInWindow,
     Hidden,
@@ -77,7 +78,7 @@ struct SurveyedView {
 };
 std::vector<SurveyedView> surveyScreen();
 // A short name of a view for messages: its class, tag and text; a view without a text (a
-// picture-only button) by its picture's file.
+// picture-only button, a bar drawing a picture as its background) by its picture's file.
 std::string nameOfView(View const& view);
 
 // Lengths in points as messages print them: rounded to a tenth ("16.7", "8", "-0.5").

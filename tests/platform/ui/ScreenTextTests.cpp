@@ -23,7 +23,9 @@ protected:
     void SetUp() override
     {
         MirelleTest::SetUp();
-        auto bytes = Image::withColor(Color::redColor(), { 120, 80 })->pngData();
+        // Half clear: the pictures below lie over other views without hiding them (what an
+        // opaque picture hides: VisibilityTests).
+        auto bytes = Image::withColor(Color::redColor().withAlpha(0.5), { 120, 80 })->pngData();
         std::ofstream(tempRoot() / "shake_hand.png", std::ios::binary).write(reinterpret_cast<char const*>(bytes.data()), std::streamsize(bytes.size()));
         Image::setResourceSource({ [root = tempRoot()](std::string const& name) -> std::optional<std::filesystem::path> {
                                       if (!std::filesystem::exists(root / name))

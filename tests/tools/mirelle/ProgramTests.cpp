@@ -242,14 +242,17 @@ TEST_F(ProgramTest, ACommandThatCantDoItFailsTheScriptAndSaysWhy)
     }
 }
 
-// A tap goes where a finger's would: the first-run help over the shake screen
-// takes the first tap (and goes); a picture is named by its file.
+// A tap goes where a finger's would: the first-run help picture over the shake screen hides it
+// and takes the first tap (and goes); a picture is named by its file.
 TEST_F(ProgramTest, ATapSaysWhenAnotherViewGotTheTouch)
 {
     auto script = write("help.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\nwait 1\ntap 登录领红包\ntap home_login_icon@2x.png\n");
     auto result = run({ "--fresh", "--script", script.string() });
     EXPECT_EQ(result.status, 0) << result.out << result.err;
-    EXPECT_NE(result.out.find("tapped Button \"登录领红包\": the touch went to View at 0,0 320x1136, which took it\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("tapped Button \"登录领红包\" (a person can't see it: covered by ImageView home_mask@2x.png): the touch went to View at 0,0 "
+                              "320x1136, which took it\n"),
+        std::string::npos)
+        << result.out;
     EXPECT_NE(result.out.find("tapped ImageView home_login_icon@2x.png"), std::string::npos) << result.out;
 }
 
@@ -383,7 +386,7 @@ TEST_F(ProgramTest, AHostsFileNamingSomeRolesKeepsTheStandinForTheOthers)
     standin::Standin pictures(options);
     pictures.start();
     auto hosts = write("hosts.json", pictures.hostsFile());
-    auto script = write("shake.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\nuntil 今天还有5次机会哦 10\n");
+    auto script = write("shake.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\ntap home_mask@2x.png\nuntil 今天还有5次机会哦 10\n");
     auto result = run({ "--fresh", "--verbose", "--script", script.string() }, hosts.string());
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_NE(result.err.find("[envelope] GET /api/v2/prizeconfig?"), std::string::npos) << result.err;
@@ -392,10 +395,11 @@ TEST_F(ProgramTest, AHostsFileNamingSomeRolesKeepsTheStandinForTheOthers)
 }
 
 // `gone` waits for a text to leave the screen: the intro wheel leaves after its last swipe;
-// the shake screen's title never does, and the script stops there.
+// the shake screen's title never does (once the help picture over it is gone for good), and the
+// script stops there.
 TEST_F(ProgramTest, GoneWaitsForATextToLeaveTheScreen)
 {
-    auto left = run({ "--fresh", "--script", write("left.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\nscreen\n").string() });
+    auto left = run({ "--fresh", "--script", write("left.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\ntap home_mask@2x.png\nscreen\n").string() });
     ASSERT_EQ(left.status, 0) << left.out << left.err;
     EXPECT_EQ(left.out.find("home_wheel@2x.png 280x280", left.out.rfind("> screen\n")), std::string::npos) << left.out;
 
@@ -447,6 +451,31 @@ TEST_F(ProgramTest, InTheBackgroundThePhoneShowsItsHomeScreenAndRefusesTaps)
     EXPECT_NE(result.out.find("> tapat 160 300\n! " + away + "! the script stops at line 6\n"), std::string::npos) << result.out;
 }
 
+// On the 480-point phone the tab bar draws an opaque picture as its background, which lies over
+// the foot of the shake screen: the sign-in and share buttons there don't show, the tree names the
+// picture that covers them (a tap there would go to the tab under the finger), until the list is
+// scrolled up to bring them out.
+TEST_F(ProgramTest, TheTabBarsPictureHidesTheButtonsUnderItOnThe480PointPhone)
+{
+    auto script = write("foot.txt",
+        "swipe left\ndrag help2@2x.jpg -320 0\ndrag help3@2x.jpg -320 0\ntap home_mask@2x.png\nscreen\ntree\nhit 103 448\nscroll end\nscreen\n");
+    auto result = run({ "--fresh", "--device", "phone480-7", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const screens = screensOf(result.out);
+    ASSERT_EQ(screens.size(), 2u) << result.out;
+    for (auto const* button : { "登录领红包", "告诉好友" }) {
+        EXPECT_EQ(screens[0].find(button), std::string::npos) << screens[0];
+        EXPECT_NE(screens[1].find("  button \"" + std::string(button) + "\"\n"), std::string::npos) << screens[1];
+    }
+    for (auto const* line : {
+             "Button \"登录领红包\" at 48,428 110x40 (unseen: covered by View tab_middle_bg@2x.png)\n",
+             "Button \"告诉好友\" at 170,428 130x40 (unseen: covered by View tab_middle_bg@2x.png)\n",
+             "> hit 103 448\na touch at (103,448) goes to VelmoTabButton \"特卖\"",
+         })
+        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n"
+                                                            << result.out;
+}
+
 // On the shake screen's share popup: the untitled share buttons are named by their pictures; the
 // tree gives each view's class, tag and frame (rounded to a tenth) and how much of a covered view
 // still shows; hit says where a touch would go without touching (the greyed WeChat button of a
@@ -459,7 +488,7 @@ TEST_F(ProgramTest, TheTreeHitAndTapAtSayWhatShowsAndWhatTakesATouch)
     auto result = run({ "--fresh", "--script", script.string() });
     EXPECT_EQ(result.status, 1) << result.out << result.err;
     for (auto const* line : {
-             "tapped Button \"告诉好友\": the touch went to View at 0,0 320x1136, which took it\n",
+             "tapped Button \"告诉好友\" (a person can't see it: covered by ImageView home_mask@2x.png): the touch went to View at 0,0 320x1136, which took it\n",
              "\n  button [home_share_weixin_no@2x.png 50x50] #2238\n  button [home_share_pengyouquan_no@2x.png 50x50] #2239\n",
              "> tree\nWindow at 0,0 320x568 (key)\n",
              "          Button #2238 [home_share_weixin_no@2x.png 50x50] at 36,255 50x50\n",
