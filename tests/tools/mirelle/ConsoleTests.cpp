@@ -249,13 +249,39 @@ TEST_F(ConsoleTest, AnAlertTakesTheTapsWhileItIsUp)
     EXPECT_EQ(run("tap 确定"), "tapped \"确定\" on the alert\n");
     EXPECT_FALSE(alert->isVisible());
     EXPECT_EQ(run("tap 12"), "tapped Button #12 \"登录\"\n");
+}
 
-    // Any button of any alert up, the one behind included.
+// An alert shown over another hides that one's buttons: a finger reaches only the front alert's,
+// and a button of the one behind is refused, naming both. Once the front one is answered, the one
+// behind is in front.
+TEST_F(ConsoleTest, OnlyTheFrontAlertsButtonsTakeATap)
+{
     auto behind = AlertView::create("发现新版本", "", {}, "取消", { "不再提示" });
     behind->show();
-    AlertView::create("提示", "网络不可用", {}, "确定", {})->show();
+    auto front = AlertView::create("提示", "网络不可用", {}, "确定", {});
+    front->show();
+    EXPECT_EQ(run("tap 不再提示"), "! \"不再提示\" is a button of an alert behind the front one (alert \"发现新版本\" buttons \"取消\" \"不再提示\"): a finger "
+                                   "reaches only the front alert (alert \"提示\" \"网络不可用\" buttons \"确定\")\n");
+    EXPECT_EQ(last, Console::Result::Failed);
+    EXPECT_EQ(run("tap 登录"), "! an alert is up and has no button \"登录\"\n");
+    EXPECT_TRUE(behind->isVisible());
+    EXPECT_TRUE(front->isVisible());
+    EXPECT_EQ(taps, 0);
+
+    EXPECT_EQ(run("tap 确定"), "tapped \"确定\" on the alert\n");
+    EXPECT_FALSE(front->isVisible());
+    EXPECT_TRUE(behind->isVisible());
     EXPECT_EQ(run("tap 不再提示"), "tapped \"不再提示\" on the alert\n");
     EXPECT_FALSE(behind->isVisible());
+
+    // Two alerts with a button of one title: the front one's is answered, not the older one's.
+    auto older = AlertView::create("", "推送一", {}, "确定", {});
+    older->show();
+    auto newer = AlertView::create("", "推送二", {}, "确定", {});
+    newer->show();
+    EXPECT_EQ(run("tap 确定"), "tapped \"确定\" on the alert\n");
+    EXPECT_FALSE(newer->isVisible());
+    EXPECT_TRUE(older->isVisible());
 }
 
 // An alert up keeps the finger from what is behind it: type and web are refused and name it.
