@@ -22,6 +22,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/SwipeGesture.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -453,6 +454,44 @@ TEST_F(ConsoleTest, InTheBackgroundTheHomeScreenShowsAndTouchesAreRefused)
     Application::shared().enterForeground();
     EXPECT_EQ(run("tap 12"), "tapped Button #12 \"登录\"\n");
     EXPECT_NE(run("screen").find("button \"登录\" #12"), std::string::npos);
+}
+
+// A new install's first screen (its intro, presented over the app's navigation, in none of its own)
+// has no page a command could open another from where it would show: deals, route, web, buy and
+// order are refused alike, and nothing opens over the intro with no way back. Once the intro has
+// gone, each opens in front, pushed on the navigation.
+TEST_F(ConsoleTest, NothingOpensWhereThereIsNoPageToOpenItFrom)
+{
+    mirelle::Boot boot({});
+    mirelle::addProgramCommands(console, boot);
+    // The boot made no transport to count requests on: the settle step runs what is due.
+    console.setActivity({});
+    for (auto add : { mirelle::addDealListCommands, mirelle::addWebCommands, mirelle::addOrderCommands, mirelle::addPayCommands })
+        add(console);
+    auto& storyboards = StoryboardRegistry::shared();
+    storyboards.registerStoryboard("Rules", "RulesVCL");
+    storyboards.registerScene("Rules", "RulesVCL", StoryboardRegistry::stubScene());
+    auto intro = ViewController::create();
+    navigation->presentViewController(intro, false);
+    for (auto const* line : { "deals", "route Rules@RulesVCL", "web http://127.0.0.1:1/m/h5/toast.html", "buy", "order P77012 alipay" }) {
+        auto const name = std::string(line).substr(0, std::string(line).find(' '));
+        EXPECT_EQ(run(line), "! " + name + ": no page to open it from\n") << line;
+        EXPECT_EQ(last, Console::Result::Failed) << line;
+        clock().advance(1);
+        EXPECT_EQ(intro->presentedViewController(), nullptr) << line;
+        EXPECT_EQ(navigation->topViewController(), page) << line;
+    }
+
+    intro->dismissViewController(false);
+    EXPECT_EQ(run("route Rules@RulesVCL"), "opened Rules@RulesVCL\n");
+    clock().advance(1);
+    auto const rules = navigation->topViewController();
+    EXPECT_EQ(rules->className(), "RulesVCL");
+    EXPECT_EQ(run("deals"), "opened the envelope deals as a list\n");
+    clock().advance(1);
+    auto const list = navigation->topViewController();
+    ASSERT_NE(list, rules);
+    EXPECT_TRUE(list->isViewLoaded() && list->view()->window());
 }
 
 // A tap says where the touch went, and whether anything took it: "but" only when it went to a

@@ -451,6 +451,27 @@ TEST_F(ProgramTest, InTheBackgroundThePhoneShowsItsHomeScreenAndRefusesTaps)
     EXPECT_NE(result.out.find("> tapat 160 300\n! " + away + "! the script stops at line 6\n"), std::string::npos) << result.out;
 }
 
+// A new install's first screen (the intro wheel; on the 480-point phone the help pictures) is in
+// no navigation: a list or a page opened from it would show over it with no way back, or not at
+// all, so the commands that open one are refused there.
+TEST_F(ProgramTest, TheFirstScreenOpensNoPage)
+{
+    struct Case {
+        char const* device;
+        char const* line;
+        char const* says;
+    };
+    for (auto const& c : {
+             Case { "phone568-8", "deals", "! deals: no page to open it from\n" },
+             Case { "phone480-7", "route VelmoDealDetail@VelmoDealDetailVCL dealId=42", "! route: no page to open it from\n" },
+         }) {
+        auto result = run({ "--fresh", "--verbose", "--device", c.device, "--script", write("open.txt", std::string(c.line) + "\nscreen\n").string() });
+        EXPECT_EQ(result.status, 1) << result.out;
+        EXPECT_NE(result.out.find(std::string("> ") + c.line + "\n" + c.says + "! the script stops at line 1\n"), std::string::npos) << result.out;
+        EXPECT_EQ(result.err.find("/v3/deals?ids=42"), std::string::npos) << result.err;
+    }
+}
+
 // On the 480-point phone the tab bar draws an opaque picture as its background, which lies over
 // the foot of the shake screen: the sign-in and share buttons there don't show, the tree names the
 // picture that covers them (a tap there would go to the tab under the finger), until the list is

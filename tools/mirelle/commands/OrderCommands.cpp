@@ -1,4 +1,3 @@
-#include "app/navigation/QNForwardSingleton.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/records/orders/VelmoPaymentProductVo.h"
 #include "framework/Network/HostTable.h"
@@ -53,8 +52,7 @@ bool openOrderScreen(Console& console, Console::Line const& line)
     auto product = sampleProduct(productId);
     if (!product)
         return console.fail("buy: no product " + productId + " in the stand-in's payment.json (P77012, P77031, P77058)");
-    auto navigation = app::QNForwardSingleton::sharedInstance()->navigationController();
-    auto top = navigation ? navigation->topViewController() : nullptr;
+    auto top = pageToOpenFrom();
     if (!top)
         return console.fail("buy: no page to open it from");
     base::Dictionary params { { "productVo", base::Value(std::static_pointer_cast<base::Object>(product)) },
