@@ -26,8 +26,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <numbers>
+#include <optional>
 #include <unordered_map>
 
 namespace ui {
@@ -453,6 +455,62 @@ std::shared_ptr<Image> buttonPicture(Button const& button)
     return background;
 }
 
+// A colour as the tree gives it: "#RRGGBB", with its opacity when it isn't whole ("#444444 60%"),
+// or "clear".
+std::string colourText(Color const& colour)
+{
+    if (colour.alpha < 0.005)
+        return "clear";
+    char hex[8];
+    std::snprintf(hex, sizeof(hex), "#%06X", static_cast<unsigned>(colour.rgbHex()));
+    std::string text = hex;
+    if (colour.alpha < 0.995)
+        text += " " + std::to_string(static_cast<int>(std::lround(colour.alpha * 100))) + "%";
+    return text;
+}
+
+// The colour a picture is of when it is a plain colour (no file, nothing drawn, a few pixels all
+// alike: a button's background set as a colour); none otherwise.
+std::optional<Color> plainColourOf(Image const& image)
+{
+    constexpr int mostPixels = 64 * 64;
+    if (!image.resourceName().empty() || image.drawing() || image.pixelWidth() * image.pixelHeight() > mostPixels)
+        return std::nullopt;
+    auto const first = image.pixelAt(0, 0);
+    for (int y = 0; y < image.pixelHeight(); ++y) {
+        for (int x = 0; x < image.pixelWidth(); ++x) {
+            if (image.pixelAt(x, y) != first)
+                return std::nullopt;
+        }
+    }
+    auto const alpha = image.hasAlpha() ? first.a / 255.0 : 1.0;
+    return Color::rgba(first.r / 255.0, first.g / 255.0, first.b / 255.0, alpha);
+}
+
+// How a control looks, as far as the screen set it: its background (a button's background picture
+// of one colour, which lies over its background colour, else that colour) and a button's title
+// colour, "bg #FEDA59 title #444444"; "" when the screen set neither.
+std::string lookText(View const& view)
+{
+    if (!dynamic_cast<Control const*>(&view))
+        return {};
+    auto background = view.backgroundColor();
+    std::optional<Color> title;
+    if (auto const* button = dynamic_cast<Button const*>(&view)) {
+        if (auto const picture = button->currentBackgroundImage()) {
+            if (auto const colour = plainColourOf(*picture))
+                background = colour;
+        }
+        title = button->currentTitleColor();
+    }
+    std::string look;
+    if (background)
+        look = "bg " + colourText(*background);
+    if (title)
+        look += (look.empty() ? "" : " ") + std::string("title ") + colourText(*title);
+    return look;
+}
+
 // The words that are not empty, joined by spaces.
 std::string joinWords(std::initializer_list<std::string> words)
 {
@@ -581,6 +639,8 @@ void describeTreeOf(View& view, int depth, Survey const& survey, std::string& ou
     auto const shows = describeOne(view, survey, true);
     if (!shows.empty())
         out += " " + shows;
+    if (auto const look = lookText(view); !look.empty())
+        out += " " + look;
     if (auto const* window = dynamic_cast<Window*>(&view)) {
         out += " at " + rectText(window->frame());
         if (window->isKeyWindow())

@@ -95,9 +95,11 @@ enum class ScreenTextMode {
     // What a person sees: views they can't see are left out.
     Seen,
     // Every view of the shown windows in drawing order (back to front), a line each: its class
-    // and tag, what it shows, its frame in window coordinates (a window's: on the screen), and
-    // why a person can't see it or how much of it shows (the console's `tree`). What lies inside
-    // a hidden or transparent view is counted on its line, not listed.
+    // and tag, what it shows, how a control looks where the screen set it (its background and a
+    // button's title colour: "bg #FEDA59 title #444444"), its frame in window coordinates (a
+    // window's: on the screen), and why a person can't see it or how much of it shows (the
+    // console's `tree`). What lies inside a hidden or transparent view is counted on its line,
+    // not listed.
     Tree
 };
 
@@ -120,7 +122,7 @@ enum class ScreenTextMode {
 // In Tree mode, lines read e.g.
 //   Window at 0,0 320x568 (key)
 //     View #2 at 0,64 320x504
-//       Button #7 "使用规则" at 230,118 60x20 (unseen: covered by View #2)
+//       Button #7 "使用规则" title #E63955 at 230,118 60x20 (unseen: covered by View #2)
 //       Button [share_wechat@2x.png 60x60] at 10,400 60x60 (partly seen: 60x1 of it shows, 2%; covered by View #9)
 //   keyboard at 0,352 320x216
 // Used by the program's console and by tests.

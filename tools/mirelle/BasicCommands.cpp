@@ -619,7 +619,7 @@ void addBasicCommands(Console& console, AppLog& log)
             return true;
         },
         { "s", "show" } });
-    console.addCommand({ "tree", "tree", "every view of the screen in drawing order: class, tag, what it shows, frame, and what a person can't see of it (and why)",
+    console.addCommand({ "tree", "tree", "every view of the screen in drawing order: class, tag, what it shows, a control's colours where set (bg #RRGGBB title #RRGGBB), frame, and what a person can't see of it (and why)",
         [](Console& c, Line const&) {
             if (auto away = awayFromTheApp(); !away.empty())
                 c.out() << away << '\n';

@@ -489,8 +489,8 @@ TEST_F(ProgramTest, TheTabBarsPictureHidesTheButtonsUnderItOnThe480PointPhone)
         EXPECT_NE(screens[1].find("  button \"" + std::string(button) + "\"\n"), std::string::npos) << screens[1];
     }
     for (auto const* line : {
-             "Button \"登录领红包\" at 48,428 110x40 (unseen: covered by View tab_middle_bg@2x.png)\n",
-             "Button \"告诉好友\" at 170,428 130x40 (unseen: covered by View tab_middle_bg@2x.png)\n",
+             "Button \"登录领红包\" title #FFFFFF at 48,428 110x40 (unseen: covered by View tab_middle_bg@2x.png)\n",
+             "Button \"告诉好友\" title #FFFFFF at 170,428 130x40 (unseen: covered by View tab_middle_bg@2x.png)\n",
              "> hit 103 448\na touch at (103,448) goes to VelmoTabButton \"特卖\"",
          })
         EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n"
@@ -513,7 +513,7 @@ TEST_F(ProgramTest, TheTreeHitAndTapAtSayWhatShowsAndWhatTakesATouch)
              "\n  button [home_share_weixin_no@2x.png 50x50] #2238\n  button [home_share_pengyouquan_no@2x.png 50x50] #2239\n",
              "> tree\nWindow at 0,0 320x568 (key)\n",
              "          Button #2238 [home_share_weixin_no@2x.png 50x50] at 36,255 50x50\n",
-             "          VelmoTabButton \"摇红包\" [tab_shake_selected@2x.png 28x28] (selected) at 106.7,503 106.7x65\n",
+             "          VelmoTabButton \"摇红包\" [tab_shake_selected@2x.png 28x28] (selected) bg clear title #E63955 at 106.7,503 106.7x65\n",
              "MarkupLabel \"今天还有5次机会哦\" at 0,344 320x24 (partly seen: 20x24 of it shows, 13%; covered by View)\n",
              "KDImageView home_shake@2x.png 150x200 at 85,124 150x200 (unseen: covered by View)\n",
              "> hit 61 280\na touch at (61,280) goes to View at 20,90 280x300\n",
@@ -561,7 +561,7 @@ TEST_F(ProgramTest, TheFingerReachesOnlyWhatAPersonCould)
             nullptr,
             "swipe left\ndrag help2@2x.jpg -320 0\ndrag help3@2x.jpg -320 0\nshake\ntap 下次再说\ntap 登录领红包\nscroll end\ntap 登录领红包\n"
             "type 100 13800138000\ntree\ntap 忘记密码\ntap 使用第三方合作账号登录:Karvo\n",
-            { "Button \"使用第三方合作账号登录:Karvo\" at 10,272 300x30 (unseen: covered by the keyboard)\n", "\nkeyboard at 0,264 320x216\n",
+            { "Button \"使用第三方合作账号登录:Karvo\" title #848484 at 10,272 300x30 (unseen: covered by the keyboard)\n", "\nkeyboard at 0,264 320x216\n",
                 "> tap 忘记密码\ntapped Button \"忘记密码\" (a person can't see it: covered by Toolbar), but the touch went to Toolbar at 0,0 320x44 in "
                 "KeyboardWindow at 0,220 320x260, which does nothing with it\n",
                 "> tap 使用第三方合作账号登录:Karvo\n! Button \"使用第三方合作账号登录:Karvo\" lies under the keyboard: a finger there presses its keys\n" } },
