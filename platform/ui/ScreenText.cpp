@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/MarkupLabel.h"
 #include "platform/ui/MenuController.h"
 #include "platform/ui/NavigationBar.h"
@@ -25,8 +26,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <numbers>
+#include <optional>
 #include <unordered_map>
 
 namespace ui {
@@ -53,12 +56,142 @@ bool isShown(View const& view)
     return !view.isHidden() && view.alpha() > 0.01;
 }
 
+// Whether the whole of a view hides what lies behind it: a bar, or an opaque background colour.
 bool coversWhatIsBehind(View const& view)
 {
     if (dynamic_cast<NavigationBar const*>(&view) || dynamic_cast<Toolbar const*>(&view))
         return true;
     auto colour = view.backgroundColor();
     return colour && colour->alpha >= 0.99;
+}
+
+// A pixel hides what lies behind it from this alpha on, as a background colour does from 0.99.
+constexpr std::uint8_t opaqueAlpha = 253;
+// The most rectangles a picture's opaque parts are kept as (the largest ones).
+constexpr std::size_t mostOpaqueParts = 32;
+
+// The parts of `image` that hide what lies behind it, as shares of its size (0 to 1 a side): all
+// of it when it has no alpha channel or every pixel is opaque; else its runs of opaque pixels,
+// row by row, each run merged with the same run of the rows below into a rectangle. A picture of
+// many scattered opaque parts keeps only its largest: what is left out counts as letting the view
+// behind show, so nothing is called covered where the picture lets it be seen.
+std::vector<Rect> findOpaqueParts(Image const& image)
+{
+    int const width = image.pixelWidth();
+    int const height = image.pixelHeight();
+    if (!image.hasAlpha())
+        return { Rect(0, 0, 1, 1) };
+    auto const& pixels = image.pixels();
+    if (width <= 0 || height <= 0 || pixels.size() < std::size_t(width) * std::size_t(height) * 4)
+        return {};
+    struct Run {
+        int from = 0, to = 0, firstRow = 0;
+    };
+    std::vector<Run> open;
+    std::vector<Rect> parts;
+    auto const close = [&](Run const& run, int endRow) {
+        parts.push_back(Rect(double(run.from) / width, double(run.firstRow) / height, double(run.to - run.from) / width, double(endRow - run.firstRow) / height));
+    };
+    for (int y = 0; y <= height; ++y) {
+        std::vector<Run> row;
+        for (int x = 0; y < height && x < width;) {
+            auto const opaqueAt = [&](int at) { return pixels[(std::size_t(y) * width + at) * 4 + 3] >= opaqueAlpha; };
+            if (!opaqueAt(x)) {
+                ++x;
+                continue;
+            }
+            int const from = x;
+            while (x < width && opaqueAt(x))
+                ++x;
+            row.push_back({ from, x, y });
+        }
+        // A run the row above had goes on; one it no longer has ends there.
+        std::vector<Run> next;
+        for (auto& run : row) {
+            auto const same = std::find_if(open.begin(), open.end(), [&](Run const& o) { return o.from == run.from && o.to == run.to; });
+            if (same != open.end()) {
+                run.firstRow = same->firstRow;
+                open.erase(same);
+            }
+            next.push_back(run);
+        }
+        for (auto const& ended : open)
+            close(ended, y);
+        open = std::move(next);
+    }
+    if (parts.size() == 1 && parts[0] == Rect(0, 0, 1, 1))
+        return parts;
+    auto const area = [](Rect const& rect) { return rect.width() * rect.height(); };
+    if (parts.size() > mostOpaqueParts) {
+        std::partial_sort(parts.begin(), parts.begin() + mostOpaqueParts, parts.end(), [&](Rect const& a, Rect const& b) { return area(a) > area(b); });
+        parts.resize(mostOpaqueParts);
+    }
+    return parts;
+}
+
+// findOpaqueParts, worked out once a picture (pictures never change). Main thread only, as the
+// screen's views are.
+std::vector<Rect> const& opaqueParts(std::shared_ptr<Image> const& image)
+{
+    struct Known {
+        std::weak_ptr<Image> image;
+        std::vector<Rect> parts;
+    };
+    static std::unordered_map<Image const*, Known> known;
+    auto found = known.find(image.get());
+    if (found != known.end() && found->second.image.lock() == image)
+        return found->second.parts;
+    // Pictures gone since are forgotten now and then.
+    if (known.size() >= 256)
+        std::erase_if(known, [](auto const& entry) { return entry.second.image.expired(); });
+    auto& entry = known[image.get()];
+    entry = { image, findOpaqueParts(*image) };
+    return entry.parts;
+}
+
+// Where a view's own picture (its layer's contents: an image view's image, a bar's background)
+// lies in its bounds, as its content mode places it: filling them (scaled, or scaled to fill,
+// whose overflow is not counted), fitted inside them, or at its own size.
+Rect pictureRectIn(View const& view, Image const& image)
+{
+    auto const bounds = view.bounds();
+    auto const size = image.size();
+    if (size.width <= 0 || size.height <= 0)
+        return {};
+    auto const at = [&](double x, double y) { return Rect(x, y, size.width, size.height); };
+    double const left = bounds.minX(), top = bounds.minY();
+    double const right = bounds.maxX() - size.width, bottom = bounds.maxY() - size.height;
+    double const middleX = bounds.midX() - size.width / 2, middleY = bounds.midY() - size.height / 2;
+    switch (view.contentMode()) {
+    case ContentMode::ScaleToFill:
+    case ContentMode::ScaleAspectFill:
+    case ContentMode::Redraw:
+        return bounds;
+    case ContentMode::ScaleAspectFit: {
+        double const scale = std::min(bounds.width() / size.width, bounds.height() / size.height);
+        double const width = size.width * scale, height = size.height * scale;
+        return { bounds.midX() - width / 2, bounds.midY() - height / 2, width, height };
+    }
+    case ContentMode::Center:
+        return at(middleX, middleY);
+    case ContentMode::Top:
+        return at(middleX, top);
+    case ContentMode::Bottom:
+        return at(middleX, bottom);
+    case ContentMode::Left:
+        return at(left, middleY);
+    case ContentMode::Right:
+        return at(right, middleY);
+    case ContentMode::TopLeft:
+        return at(left, top);
+    case ContentMode::TopRight:
+        return at(right, top);
+    case ContentMode::BottomLeft:
+        return at(left, bottom);
+    case ContentMode::BottomRight:
+        return at(right, bottom);
+    }
+    return bounds;
 }
 
 // `rect` less `cut`, as up to four rectangles appended to `out`.
@@ -159,15 +292,22 @@ public:
         Node const* last = nullptr;
         for (std::size_t index = node.end; index < m_nodes.size() && !left.empty(); ++index) {
             auto const& front = m_nodes[index];
-            if (!front.covers || !front.screenVisible.intersects(visible))
+            if (front.covering.empty() || !front.screenVisible.intersects(visible))
                 continue;
-            std::vector<Rect> rest;
-            for (auto const& piece : left)
-                subtract(piece, front.screenVisible, rest);
-            left = std::move(rest);
-            last = &front;
-            if (front.screenVisible.contains(centre))
-                overCentre = &front;
+            bool cut = false;
+            for (auto const& cover : front.covering) {
+                if (!cover.intersects(visible))
+                    continue;
+                std::vector<Rect> rest;
+                for (auto const& piece : left)
+                    subtract(piece, cover, rest);
+                left = std::move(rest);
+                cut = true;
+                if (cover.contains(centre))
+                    overCentre = &front;
+            }
+            if (cut)
+                last = &front;
         }
         auto const* cover = overCentre ? overCentre : last;
         if (cover)
@@ -201,19 +341,41 @@ private:
         // (A part of the screen, the status bar or the keyboard, has no view nor window.)
         Rect frame;
         Rect visible;
-        // The visible part in screen coordinates, and whether it hides what is behind it.
+        // The visible part in screen coordinates, and what of it hides what is behind it (screen
+        // coordinates): all of it, the opaque parts of its picture, or nothing.
         Rect screenVisible;
-        bool covers = false;
+        std::vector<Rect> covering;
         ScreenPart part = ScreenPart::None;
         std::size_t end = 0;
     };
+
+    // What of a shown view hides what lies behind it, in screen coordinates: the whole of what
+    // shows of it (a bar, an opaque background colour), else the opaque parts of its own picture.
+    static std::vector<Rect> covering(View const& view, Window const& window, Node const& node)
+    {
+        if (coversWhatIsBehind(view))
+            return { node.screenVisible };
+        auto const& picture = view.layer() ? view.layer()->contents() : nullptr;
+        if (!picture)
+            return {};
+        auto const placed = pictureRectIn(view, *picture);
+        std::vector<Rect> parts;
+        for (auto const& share : opaqueParts(picture)) {
+            Rect const inBounds { placed.x() + share.x() * placed.width(), placed.y() + share.y() * placed.height(), share.width() * placed.width(),
+                share.height() * placed.height() };
+            auto const part = view.convertRectToView(inBounds, &window).standardized().intersection(node.visible);
+            if (part.width() >= sliver && part.height() >= sliver)
+                parts.push_back(part.offsetBy(window.frame().x(), window.frame().y()));
+        }
+        return parts;
+    }
 
     // A part of the screen the system draws in front of what came before it.
     void addPart(Rect const& frame, ScreenPart part)
     {
         Node node;
         node.visible = node.screenVisible = node.frame = frame;
-        node.covers = true;
+        node.covering = { frame };
         node.part = part;
         node.end = m_nodes.size() + 1;
         m_nodes.push_back(node);
@@ -233,8 +395,9 @@ private:
         node.visible = node.frame.width() > 0 && node.frame.height() > 0 ? node.frame.intersection(limit) : Rect();
         node.screenVisible = node.visible.offsetBy(window.frame().x(), window.frame().y());
         // Only a view drawn at full opacity (its alpha and those around it) hides what is behind it.
-        node.covers = !hiddenBy && opacity >= 0.99 && !node.visible.isEmpty() && coversWhatIsBehind(view);
-        m_nodes.push_back(node);
+        if (!hiddenBy && opacity >= 0.99 && !node.visible.isEmpty())
+            node.covering = covering(view, window, node);
+        m_nodes.push_back(std::move(node));
         Rect const inner = view.clipsToBounds() ? limit.intersection(node.frame) : limit;
         for (auto const& subview : view.subviews())
             add(*subview, window, hiddenBy, inner, opacity * subview->alpha());
@@ -290,6 +453,62 @@ std::shared_ptr<Image> buttonPicture(Button const& button)
     if ((title && !title->empty()) || !background || background->resourceName().empty())
         return nullptr;
     return background;
+}
+
+// A colour as the tree gives it: "#RRGGBB", with its opacity when it isn't whole ("#444444 60%"),
+// or "clear".
+std::string colourText(Color const& colour)
+{
+    if (colour.alpha < 0.005)
+        return "clear";
+    char hex[8];
+    std::snprintf(hex, sizeof(hex), "#%06X", static_cast<unsigned>(colour.rgbHex()));
+    std::string text = hex;
+    if (colour.alpha < 0.995)
+        text += " " + std::to_string(static_cast<int>(std::lround(colour.alpha * 100))) + "%";
+    return text;
+}
+
+// The colour a picture is of when it is a plain colour (no file, nothing drawn, a few pixels all
+// alike: a button's background set as a colour); none otherwise.
+std::optional<Color> plainColourOf(Image const& image)
+{
+    constexpr int mostPixels = 64 * 64;
+    if (!image.resourceName().empty() || image.drawing() || image.pixelWidth() * image.pixelHeight() > mostPixels)
+        return std::nullopt;
+    auto const first = image.pixelAt(0, 0);
+    for (int y = 0; y < image.pixelHeight(); ++y) {
+        for (int x = 0; x < image.pixelWidth(); ++x) {
+            if (image.pixelAt(x, y) != first)
+                return std::nullopt;
+        }
+    }
+    auto const alpha = image.hasAlpha() ? first.a / 255.0 : 1.0;
+    return Color::rgba(first.r / 255.0, first.g / 255.0, first.b / 255.0, alpha);
+}
+
+// How a control looks, as far as the screen set it: its background (a button's background picture
+// of one colour, which lies over its background colour, else that colour) and a button's title
+// colour, "bg #FEDA59 title #444444"; "" when the screen set neither.
+std::string lookText(View const& view)
+{
+    if (!dynamic_cast<Control const*>(&view))
+        return {};
+    auto background = view.backgroundColor();
+    std::optional<Color> title;
+    if (auto const* button = dynamic_cast<Button const*>(&view)) {
+        if (auto const picture = button->currentBackgroundImage()) {
+            if (auto const colour = plainColourOf(*picture))
+                background = colour;
+        }
+        title = button->currentTitleColor();
+    }
+    std::string look;
+    if (background)
+        look = "bg " + colourText(*background);
+    if (title)
+        look += (look.empty() ? "" : " ") + std::string("title ") + colourText(*title);
+    return look;
 }
 
 // The words that are not empty, joined by spaces.
@@ -420,6 +639,8 @@ void describeTreeOf(View& view, int depth, Survey const& survey, std::string& ou
     auto const shows = describeOne(view, survey, true);
     if (!shows.empty())
         out += " " + shows;
+    if (auto const look = lookText(view); !look.empty())
+        out += " " + look;
     if (auto const* window = dynamic_cast<Window*>(&view)) {
         out += " at " + rectText(window->frame());
         if (window->isKeyWindow())
@@ -575,6 +796,9 @@ std::string nameOfView(View const& view)
         return name + " " + quotedText(*text);
     auto const* button = dynamic_cast<Button const*>(&view);
     auto picture = button ? buttonPicture(*button) : view.displayedImage();
+    // A plain view drawing a picture as its background (a tab bar's) goes by that picture.
+    if (!button && !picture && view.layer())
+        picture = view.layer()->contents();
     if (picture && !picture->resourceName().empty())
         name += " " + picture->resourceName();
     return name;

@@ -16,9 +16,10 @@ class View;
 // (itself or a view around it); alpha 0 (likewise); zero width or height; entirely outside its
 // window; entirely outside a view around it that clips to its bounds; entirely covered by opaque
 // views in front of it (a view with an opaque background colour, a navigation bar or a toolbar,
-// later in drawing order and not inside it, in its window or a window in front; the keyboard's
-// keys while they are up, in front of the windows up to their level; the status bar while it
-// shows).
+// later in drawing order and not inside it, in its window or a window in front, and the opaque
+// parts of a view's own picture, its layer's contents, where its content mode places it; the
+// keyboard's keys while they are up, in front of the windows up to their level; the status bar
+// while it shows).
 enum class Unseen { No,
     NotInWindow,
     Hidden,
@@ -77,7 +78,7 @@ struct SurveyedView {
 };
 std::vector<SurveyedView> surveyScreen();
 // A short name of a view for messages: its class, tag and text; a view without a text (a
-// picture-only button) by its picture's file.
+// picture-only button, a bar drawing a picture as its background) by its picture's file.
 std::string nameOfView(View const& view);
 
 // Lengths in points as messages print them: rounded to a tenth ("16.7", "8", "-0.5").
@@ -94,9 +95,11 @@ enum class ScreenTextMode {
     // What a person sees: views they can't see are left out.
     Seen,
     // Every view of the shown windows in drawing order (back to front), a line each: its class
-    // and tag, what it shows, its frame in window coordinates (a window's: on the screen), and
-    // why a person can't see it or how much of it shows (the console's `tree`). What lies inside
-    // a hidden or transparent view is counted on its line, not listed.
+    // and tag, what it shows, how a control looks where the screen set it (its background and a
+    // button's title colour: "bg #FEDA59 title #444444"), its frame in window coordinates (a
+    // window's: on the screen), and why a person can't see it or how much of it shows (the
+    // console's `tree`). What lies inside a hidden or transparent view is counted on its line,
+    // not listed.
     Tree
 };
 
@@ -119,7 +122,7 @@ enum class ScreenTextMode {
 // In Tree mode, lines read e.g.
 //   Window at 0,0 320x568 (key)
 //     View #2 at 0,64 320x504
-//       Button #7 "使用规则" at 230,118 60x20 (unseen: covered by View #2)
+//       Button #7 "使用规则" title #E63955 at 230,118 60x20 (unseen: covered by View #2)
 //       Button [share_wechat@2x.png 60x60] at 10,400 60x60 (partly seen: 60x1 of it shows, 2%; covered by View #9)
 //   keyboard at 0,352 320x216
 // Used by the program's console and by tests.

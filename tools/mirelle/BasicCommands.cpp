@@ -53,24 +53,33 @@ std::optional<double> seconds(std::string const& text)
     return std::nullopt;
 }
 
-// The front-most alert or sheet button, or edit menu item, with this title, tapped.
+// The button of the front alert titled `name`, tapped: a system alert takes every touch while it
+// is up, and an alert shown over another hides that one's buttons. A button of an alert behind
+// is refused naming the front one; so is a title no alert up has.
+bool tapAlertButton(Console& console, std::vector<std::shared_ptr<ui::AlertView>> const& alerts, std::string const& name)
+{
+    auto const& front = alerts.back();
+    auto const& titles = front->buttonTitles();
+    if (auto const at = std::find(titles.begin(), titles.end(), name); at != titles.end()) {
+        front->tapButton(static_cast<int>(at - titles.begin()));
+        console.out() << "tapped \"" << name << "\" on the alert\n";
+        return true;
+    }
+    for (auto it = alerts.rbegin() + 1; it != alerts.rend(); ++it) {
+        auto const& behind = (*it)->buttonTitles();
+        if (std::find(behind.begin(), behind.end(), name) != behind.end())
+            return console.fail("\"" + name + "\" is a button of an alert behind the front one (" + ui::alertText(**it) + "): a finger reaches only the front alert ("
+                + ui::alertText(*front) + ")");
+    }
+    return console.fail("an alert is up and has no button \"" + name + "\"");
+}
+
+// The front-most sheet button, or edit menu item, with this title, tapped.
 bool tapPopupButton(Console& console, std::string const& name)
 {
     if (ui::MenuController::shared().tapItem(name)) {
         console.out() << "tapped \"" << name << "\" on the menu\n";
         return true;
-    }
-    auto alerts = ui::AlertView::visibleAlerts();
-    for (auto it = alerts.rbegin(); it != alerts.rend(); ++it) {
-        auto alert = *it;
-        auto const& titles = alert->buttonTitles();
-        for (int index = 0; index < static_cast<int>(titles.size()); ++index) {
-            if (titles[index] == name) {
-                alert->tapButton(index);
-                console.out() << "tapped \"" << name << "\" on the alert\n";
-                return true;
-            }
-        }
     }
     auto const& sheets = ui::ActionSheet::shownSheets();
     for (auto it = sheets.rbegin(); it != sheets.rend(); ++it) {
@@ -215,11 +224,12 @@ bool tap(Console& console, Line const& line)
     if (line.rest.empty())
         return console.fail("tap what? (a tag or a text)");
     auto name = line.arguments.size() == 1 ? line.arguments[0] : line.rest;
+    // A system alert takes every touch while it is up (an alert the app draws is views), the menu's
+    // and the sheets' too.
+    if (auto const alerts = ui::AlertView::visibleAlerts(); !alerts.empty())
+        return tapAlertButton(console, alerts, name);
     if (tapPopupButton(console, name))
         return true;
-    // A system alert takes every touch while it is up (an alert the app draws is views).
-    if (!ui::AlertView::visibleAlerts().empty())
-        return console.fail("an alert is up and has no button \"" + name + "\"");
     std::string which;
     auto view = findTarget(name, &which);
     if (!view)
@@ -587,7 +597,7 @@ void addBasicCommands(Console& console, AppLog& log)
             return true;
         },
         { "s", "show" } });
-    console.addCommand({ "tree", "tree", "every view of the screen in drawing order: class, tag, what it shows, frame, and what a person can't see of it (and why)",
+    console.addCommand({ "tree", "tree", "every view of the screen in drawing order: class, tag, what it shows, a control's colours where set (bg #RRGGBB title #RRGGBB), frame, and what a person can't see of it (and why)",
         [](Console& c, Line const&) {
             if (auto away = awayFromTheApp(); !away.empty())
                 c.out() << away << '\n';
@@ -601,7 +611,7 @@ void addBasicCommands(Console& console, AppLog& log)
             c.out() << "shook the phone\n";
             return true;
         } }));
-    console.addCommand(Console::touching({ "tap", "tap TAG|TEXT|PICTURE", "tap an alert's button, or the view with this tag, title, text or picture (see below)", tap }));
+    console.addCommand(Console::touching({ "tap", "tap TAG|TEXT|PICTURE", "tap the front alert's button, or the view with this tag, title, text or picture (see below)", tap }));
     console.addCommand(Console::touching({ "press", "press TAG|TEXT", "long-press the view with this tag, title or text (a copyable text shows its menu)", press }));
     console.addCommand({ "pasteboard", "pasteboard", "what was last copied",
         [](Console& c, Line const&) {

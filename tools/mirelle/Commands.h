@@ -18,6 +18,7 @@ class Bundle;
 
 namespace ui {
 class View;
+class ViewController;
 }
 
 namespace mirelle {
@@ -32,6 +33,11 @@ void addBasicCommands(Console& console, AppLog& log);
 // route, date, clock, background, foreground, server, sounds, device, and the settle step
 // after every command (commands/ProgramCommands.cpp).
 void addProgramCommands(Console& console, Boot& boot);
+// The page a command opens a screen from (web, buy, order, deals, route), as the app's router
+// finds it: the top page of the navigation the phone shows. Null where a page opened there would
+// not show: what the phone shows is in no navigation (a new install's intro wheel or help
+// pictures), or a page is presented over it.
+std::shared_ptr<ui::ViewController> pageToOpenFrom();
 // The whole number `text` writes, all of it ("12", "-3"; not "12a", "" or " 12").
 std::optional<int> wholeNumber(std::string const& text);
 

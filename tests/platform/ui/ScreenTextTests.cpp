@@ -23,7 +23,9 @@ protected:
     void SetUp() override
     {
         MirelleTest::SetUp();
-        auto bytes = Image::withColor(Color::redColor(), { 120, 80 })->pngData();
+        // Half clear: the pictures below lie over other views without hiding them (what an
+        // opaque picture hides: VisibilityTests).
+        auto bytes = Image::withColor(Color::redColor().withAlpha(0.5), { 120, 80 })->pngData();
         std::ofstream(tempRoot() / "shake_hand.png", std::ios::binary).write(reinterpret_cast<char const*>(bytes.data()), std::streamsize(bytes.size()));
         Image::setResourceSource({ [root = tempRoot()](std::string const& name) -> std::optional<std::filesystem::path> {
                                       if (!std::filesystem::exists(root / name))
@@ -213,6 +215,47 @@ TEST_F(ScreenTextTest, TheTreeGivesEveryViewWithClassTagFrameAndHowMuchOfItShows
     EXPECT_NE(describeScreen().find("  button [home_share_weixin@2x.png 120x80] #2238\n"), std::string::npos) << describeScreen();
     EXPECT_EQ(nameOfView(*share), "Button #2238 home_share_weixin@2x.png");
     EXPECT_EQ(pointText({ 16.666666666666657, -0.04 }), "(16.7,0)");
+}
+
+// The tree gives how a control looks where the screen set it: its background colour (a button's
+// background picture of one colour over it), with its opacity when not whole, and a button's title
+// colour for its state; nothing where neither is set, and nothing for a view that is no control.
+TEST_F(ScreenTextTest, TheTreeGivesTheColoursAScreenSetsOnAControl)
+{
+    auto add = [&](Rect frame, std::string title) {
+        auto button = Button::create(ButtonType::Custom, frame);
+        button->setTitle(std::move(title), ControlState::Normal);
+        window->addSubview(button);
+        return button;
+    };
+    auto ready = add({ 10, 220, 90, 30 }, "获取验证码");
+    ready->setBackgroundImage(Image::withColor(Color::hex(0xfeda59)), ControlState::Normal);
+    ready->setBackgroundColor(Color::clear());
+    ready->setTitleColor(Color::hex(0x444444), ControlState::Normal);
+    auto sending = add({ 110, 220, 90, 30 }, "60s");
+    sending->setBackgroundColor(Color::hex(0x444444, 0.6));
+    sending->setTitleColor(Color::whiteColor(), ControlState::Normal);
+    sending->setTitleColor(Color::redColor(), ControlState::Disabled);
+    sending->setEnabled(false);
+    auto clear = add({ 210, 220, 90, 30 }, "清空");
+    clear->setBackgroundColor(Color::clear());
+    add({ 10, 260, 90, 30 }, "普通");
+    auto label = Label::create({ 110, 260, 90, 30 });
+    label->setText("标签");
+    label->setBackgroundColor(Color::whiteColor());
+    window->addSubview(label);
+
+    auto const tree = describeScreen(ScreenTextMode::Tree);
+    for (auto const* line : {
+             "  Button \"获取验证码\" bg #FEDA59 title #444444 at 10,220 90x30\n",
+             "  Button \"60s\" (disabled) bg #444444 60% title #FF0000 at 110,220 90x30\n",
+             "  Button \"清空\" bg clear at 210,220 90x30\n",
+             "  Button \"普通\" at 10,260 90x30\n",
+             "  Label \"标签\" at 110,260 90x30\n",
+         })
+        EXPECT_NE(tree.find(line), std::string::npos) << line << tree;
+    // What a person reads on the screen stays as it was.
+    EXPECT_EQ(describeScreen().find("#FEDA59"), std::string::npos);
 }
 
 } // namespace

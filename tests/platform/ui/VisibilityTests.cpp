@@ -1,8 +1,11 @@
 #include "platform/base/Clock.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/TextField.h"
@@ -242,6 +245,72 @@ TEST_F(VisibilityTest, TheKeyboardsKeysCoverWhatLiesUnderThem)
     EXPECT_TRUE(visibilityOf(*under).seen());
     EXPECT_EQ(describeScreen().find("keyboard"), std::string::npos);
     EXPECT_FALSE(Input::hitOnScreen({ 160, 400 }).keyboard);
+}
+
+// A view's own picture (its layer's contents: a tab bar's background, an image view's image) hides
+// what lies behind it where its pixels are opaque, as an opaque background colour does: all of a
+// picture without an alpha channel, only around the transparent hole of one that has one, nothing
+// of a half-clear one, and only where its content mode puts it. The tree names the cover by its
+// picture.
+TEST_F(VisibilityTest, AnOpaquePictureCoversWhatLiesBehindItButNotThroughItsHoles)
+{
+    // A 320x60 tab bar at y 500 drawing an RGB picture (no alpha channel) as its background.
+    auto const solid = Image::create(320, 60, Image::Pixels(320 * 60 * 4, 90), 1, /*hasAlpha=*/false)->withResourceName("tab_bg@2x.png");
+    // A 100x100 opaque picture with a transparent 20x20 hole in its middle (40 to 60 each way).
+    Image::Pixels holed(100 * 100 * 4, 255);
+    for (int y = 40; y < 60; ++y) {
+        for (int x = 40; x < 60; ++x)
+            holed[(y * 100 + x) * 4 + 3] = 0;
+    }
+    auto const frame = Image::create(100, 100, std::move(holed))->withResourceName("frame.png");
+    auto const halfClear = Image::create(100, 100, Image::Pixels(100 * 100 * 4, 128));
+    struct Case {
+        char const* name;
+        Rect label;
+        Unseen unseen;
+        char const* reason;
+    };
+    std::vector<Case> const cases {
+        { "under the tab bar", { 20, 520, 100, 20 }, Unseen::Covered, "covered by View tab_bg@2x.png" },
+        { "under the frame", { 110, 210, 20, 10 }, Unseen::Covered, "covered by View frame.png" },
+        { "in the frame's hole", { 145, 245, 10, 10 }, Unseen::No, "" },
+        { "half in the hole", { 130, 245, 20, 10 }, Unseen::No, "" },
+        { "under the half-clear picture", { 110, 310, 20, 10 }, Unseen::No, "" },
+        { "beside the fitted picture", { 5, 420, 20, 10 }, Unseen::No, "" },
+        { "under the fitted picture", { 110, 420, 20, 10 }, Unseen::Covered, "covered by ImageView frame.png" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto const behind = label(page, c.label, c.name);
+        auto const bar = View::create({ 0, 500, 320, 60 });
+        bar->layer()->setContents(solid);
+        window->addSubview(bar);
+        auto const framed = View::create({ 100, 200, 100, 100 });
+        framed->layer()->setContents(frame);
+        window->addSubview(framed);
+        auto const glass = View::create({ 100, 300, 100, 100 });
+        glass->layer()->setContents(halfClear);
+        window->addSubview(glass);
+        // A square picture fitted into a 320x100 image view: bands of 110 each side show what is behind.
+        auto const fitted = ImageView::create({ 0, 400, 320, 100 });
+        fitted->setImage(frame);
+        fitted->setContentMode(ContentMode::ScaleAspectFit);
+        window->addSubview(fitted);
+
+        auto const sight = visibilityOf(*behind);
+        EXPECT_EQ(sight.unseen, c.unseen) << sight.reason();
+        EXPECT_EQ(sight.reason(), c.reason);
+        if (std::string(c.name) == "half in the hole") {
+            EXPECT_EQ(sight.partlyCoveredBy, framed);
+            EXPECT_EQ(sight.largestUncovered, Rect(140, 245, 10, 10));
+        }
+        auto const tree = describeScreen(ScreenTextMode::Tree);
+        auto const line = "Label \"" + std::string(c.name) + "\" at " + rectText(c.label);
+        EXPECT_NE(tree.find(line + (c.unseen == Unseen::No ? std::string() : " (unseen: " + std::string(c.reason) + ")")), std::string::npos) << tree;
+        EXPECT_EQ(describeScreen().find(c.name) != std::string::npos, c.unseen == Unseen::No);
+        TearDown();
+        SetUp();
+    }
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "platform/ui/Picker.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/SwipeGesture.h"
 #include "platform/ui/TableCell.h"
 #include "platform/ui/TableView.h"
@@ -256,13 +257,39 @@ TEST_F(ConsoleTest, AnAlertTakesTheTapsWhileItIsUp)
     EXPECT_EQ(run("tap 确定"), "tapped \"确定\" on the alert\n");
     EXPECT_FALSE(alert->isVisible());
     EXPECT_EQ(run("tap 12"), "tapped Button #12 \"登录\"\n");
+}
 
-    // Any button of any alert up, the one behind included.
+// An alert shown over another hides that one's buttons: a finger reaches only the front alert's,
+// and a button of the one behind is refused, naming both. Once the front one is answered, the one
+// behind is in front.
+TEST_F(ConsoleTest, OnlyTheFrontAlertsButtonsTakeATap)
+{
     auto behind = AlertView::create("发现新版本", "", {}, "取消", { "不再提示" });
     behind->show();
-    AlertView::create("提示", "网络不可用", {}, "确定", {})->show();
+    auto front = AlertView::create("提示", "网络不可用", {}, "确定", {});
+    front->show();
+    EXPECT_EQ(run("tap 不再提示"), "! \"不再提示\" is a button of an alert behind the front one (alert \"发现新版本\" buttons \"取消\" \"不再提示\"): a finger "
+                                   "reaches only the front alert (alert \"提示\" \"网络不可用\" buttons \"确定\")\n");
+    EXPECT_EQ(last, Console::Result::Failed);
+    EXPECT_EQ(run("tap 登录"), "! an alert is up and has no button \"登录\"\n");
+    EXPECT_TRUE(behind->isVisible());
+    EXPECT_TRUE(front->isVisible());
+    EXPECT_EQ(taps, 0);
+
+    EXPECT_EQ(run("tap 确定"), "tapped \"确定\" on the alert\n");
+    EXPECT_FALSE(front->isVisible());
+    EXPECT_TRUE(behind->isVisible());
     EXPECT_EQ(run("tap 不再提示"), "tapped \"不再提示\" on the alert\n");
     EXPECT_FALSE(behind->isVisible());
+
+    // Two alerts with a button of one title: the front one's is answered, not the older one's.
+    auto older = AlertView::create("", "推送一", {}, "确定", {});
+    older->show();
+    auto newer = AlertView::create("", "推送二", {}, "确定", {});
+    newer->show();
+    EXPECT_EQ(run("tap 确定"), "tapped \"确定\" on the alert\n");
+    EXPECT_FALSE(newer->isVisible());
+    EXPECT_TRUE(older->isVisible());
 }
 
 // An alert up keeps the finger from what is behind it: type and web are refused and name it.
@@ -434,6 +461,44 @@ TEST_F(ConsoleTest, InTheBackgroundTheHomeScreenShowsAndTouchesAreRefused)
     Application::shared().enterForeground();
     EXPECT_EQ(run("tap 12"), "tapped Button #12 \"登录\"\n");
     EXPECT_NE(run("screen").find("button \"登录\" #12"), std::string::npos);
+}
+
+// A new install's first screen (its intro, presented over the app's navigation, in none of its own)
+// has no page a command could open another from where it would show: deals, route, web, buy and
+// order are refused alike, and nothing opens over the intro with no way back. Once the intro has
+// gone, each opens in front, pushed on the navigation.
+TEST_F(ConsoleTest, NothingOpensWhereThereIsNoPageToOpenItFrom)
+{
+    mirelle::Boot boot({});
+    mirelle::addProgramCommands(console, boot);
+    // The boot made no transport to count requests on: the settle step runs what is due.
+    console.setActivity({});
+    for (auto add : { mirelle::addDealListCommands, mirelle::addWebCommands, mirelle::addOrderCommands, mirelle::addPayCommands })
+        add(console);
+    auto& storyboards = StoryboardRegistry::shared();
+    storyboards.registerStoryboard("Rules", "RulesVCL");
+    storyboards.registerScene("Rules", "RulesVCL", StoryboardRegistry::stubScene());
+    auto intro = ViewController::create();
+    navigation->presentViewController(intro, false);
+    for (auto const* line : { "deals", "route Rules@RulesVCL", "web http://127.0.0.1:1/m/h5/toast.html", "buy", "order P77012 alipay" }) {
+        auto const name = std::string(line).substr(0, std::string(line).find(' '));
+        EXPECT_EQ(run(line), "! " + name + ": no page to open it from\n") << line;
+        EXPECT_EQ(last, Console::Result::Failed) << line;
+        clock().advance(1);
+        EXPECT_EQ(intro->presentedViewController(), nullptr) << line;
+        EXPECT_EQ(navigation->topViewController(), page) << line;
+    }
+
+    intro->dismissViewController(false);
+    EXPECT_EQ(run("route Rules@RulesVCL"), "opened Rules@RulesVCL\n");
+    clock().advance(1);
+    auto const rules = navigation->topViewController();
+    EXPECT_EQ(rules->className(), "RulesVCL");
+    EXPECT_EQ(run("deals"), "opened the envelope deals as a list\n");
+    clock().advance(1);
+    auto const list = navigation->topViewController();
+    ASSERT_NE(list, rules);
+    EXPECT_TRUE(list->isViewLoaded() && list->view()->window());
 }
 
 // A tap says where the touch went, and whether anything took it: "but" only when it went to a

@@ -116,6 +116,28 @@ TEST_F(ProgramTest, TheRegistrationScriptSignsUpANewUserWithTheLoggedCode)
     EXPECT_NE(result.err.find("[passport] POST /m/sessions -> 200", signUp), std::string::npos) << result.err;
 }
 
+// The get-code button's two looks, read from the tree: ready (yellow, dark title), sending while
+// the countdown runs (a grey of 60%, white title, untappable), and ready again once the clock has
+// passed its 60 s.
+TEST_F(ProgramTest, TheTreeTellsTheGetCodeButtonsLooksApart)
+{
+    auto result = runExample("sms-code-button.txt", { "--fresh" });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    std::vector<std::string> looks;
+    for (auto at = result.out.find("> tree\n"); at != std::string::npos; at = result.out.find("> tree\n", at + 1)) {
+        auto const end = result.out.find("\n> ", at + 1);
+        auto const tree = result.out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        auto const line = tree.find(" at 212,77 88x38");
+        auto const start = tree.rfind("Button ", line);
+        looks.push_back(line == std::string::npos || start == std::string::npos ? tree : tree.substr(start, line - start));
+    }
+    EXPECT_EQ(looks, (std::vector<std::string> {
+                         "Button \"获取验证码\" bg #FEDA59 title #444444",
+                         "Button \"60s\" (disabled) bg #444444 60% title #FFFFFF",
+                         "Button \"获取验证码\" bg #FEDA59 title #444444",
+                     }));
+}
+
 // The web authorisation page over the stand-in's Weibo: the page, the answer, the code
 // exchange over HTTPS; the page closes once the token is kept.
 TEST_F(ProgramTest, TheAuthorisationScriptKeepsAWeiboToken)

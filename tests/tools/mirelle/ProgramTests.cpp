@@ -245,14 +245,17 @@ TEST_F(ProgramTest, ACommandThatCantDoItFailsTheScriptAndSaysWhy)
     }
 }
 
-// A tap goes where a finger's would: the first-run help over the shake screen
-// takes the first tap (and goes); a picture is named by its file.
+// A tap goes where a finger's would: the first-run help picture over the shake screen hides it
+// and takes the first tap (and goes); a picture is named by its file.
 TEST_F(ProgramTest, ATapSaysWhenAnotherViewGotTheTouch)
 {
     auto script = write("help.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\nwait 1\ntap 登录领红包\ntap home_login_icon@2x.png\n");
     auto result = run({ "--fresh", "--script", script.string() });
     EXPECT_EQ(result.status, 0) << result.out << result.err;
-    EXPECT_NE(result.out.find("tapped Button \"登录领红包\": the touch went to View at 0,0 320x1136, which took it\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("tapped Button \"登录领红包\" (a person can't see it: covered by ImageView home_mask@2x.png): the touch went to View at 0,0 "
+                              "320x1136, which took it\n"),
+        std::string::npos)
+        << result.out;
     EXPECT_NE(result.out.find("tapped ImageView home_login_icon@2x.png"), std::string::npos) << result.out;
 }
 
@@ -417,7 +420,7 @@ TEST_F(ProgramTest, AHostsFileNamingSomeRolesKeepsTheStandinForTheOthers)
     standin::Standin pictures(options);
     pictures.start();
     auto hosts = write("hosts.json", pictures.hostsFile());
-    auto script = write("shake.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\nuntil 今天还有5次机会哦 10\n");
+    auto script = write("shake.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\ntap home_mask@2x.png\nuntil 今天还有5次机会哦 10\n");
     auto result = run({ "--fresh", "--verbose", "--script", script.string() }, hosts.string());
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_NE(result.err.find("[envelope] GET /api/v2/prizeconfig?"), std::string::npos) << result.err;
@@ -426,10 +429,11 @@ TEST_F(ProgramTest, AHostsFileNamingSomeRolesKeepsTheStandinForTheOthers)
 }
 
 // `gone` waits for a text to leave the screen: the intro wheel leaves after its last swipe;
-// the shake screen's title never does, and the script stops there.
+// the shake screen's title never does (once the help picture over it is gone for good), and the
+// script stops there.
 TEST_F(ProgramTest, GoneWaitsForATextToLeaveTheScreen)
 {
-    auto left = run({ "--fresh", "--script", write("left.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\nscreen\n").string() });
+    auto left = run({ "--fresh", "--script", write("left.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\ntap home_mask@2x.png\nscreen\n").string() });
     ASSERT_EQ(left.status, 0) << left.out << left.err;
     EXPECT_EQ(left.out.find("home_wheel@2x.png 280x280", left.out.rfind("> screen\n")), std::string::npos) << left.out;
 
@@ -494,6 +498,52 @@ TEST_F(ProgramTest, InTheBackgroundThePhoneShowsItsHomeScreenAndRefusesTaps)
     EXPECT_NE(result.out.find("> tapat 160 300\n! " + away + "! the script stops at line 6\n"), std::string::npos) << result.out;
 }
 
+// A new install's first screen (the intro wheel; on the 480-point phone the help pictures) is in
+// no navigation: a list or a page opened from it would show over it with no way back, or not at
+// all, so the commands that open one are refused there.
+TEST_F(ProgramTest, TheFirstScreenOpensNoPage)
+{
+    struct Case {
+        char const* device;
+        char const* line;
+        char const* says;
+    };
+    for (auto const& c : {
+             Case { "phone568-8", "deals", "! deals: no page to open it from\n" },
+             Case { "phone480-7", "route VelmoDealDetail@VelmoDealDetailVCL dealId=42", "! route: no page to open it from\n" },
+         }) {
+        auto result = run({ "--fresh", "--verbose", "--device", c.device, "--script", write("open.txt", std::string(c.line) + "\nscreen\n").string() });
+        EXPECT_EQ(result.status, 1) << result.out;
+        EXPECT_NE(result.out.find(std::string("> ") + c.line + "\n" + c.says + "! the script stops at line 1\n"), std::string::npos) << result.out;
+        EXPECT_EQ(result.err.find("/v3/deals?ids=42"), std::string::npos) << result.err;
+    }
+}
+
+// On the 480-point phone the tab bar draws an opaque picture as its background, which lies over
+// the foot of the shake screen: the sign-in and share buttons there don't show, the tree names the
+// picture that covers them (a tap there would go to the tab under the finger), until the list is
+// scrolled up to bring them out.
+TEST_F(ProgramTest, TheTabBarsPictureHidesTheButtonsUnderItOnThe480PointPhone)
+{
+    auto script = write("foot.txt",
+        "swipe left\ndrag help2@2x.jpg -320 0\ndrag help3@2x.jpg -320 0\ntap home_mask@2x.png\nscreen\ntree\nhit 103 448\nscroll end\nscreen\n");
+    auto result = run({ "--fresh", "--device", "phone480-7", "--script", script.string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const screens = screensOf(result.out);
+    ASSERT_EQ(screens.size(), 2u) << result.out;
+    for (auto const* button : { "登录领红包", "告诉好友" }) {
+        EXPECT_EQ(screens[0].find(button), std::string::npos) << screens[0];
+        EXPECT_NE(screens[1].find("  button \"" + std::string(button) + "\"\n"), std::string::npos) << screens[1];
+    }
+    for (auto const* line : {
+             "Button \"登录领红包\" title #FFFFFF at 48,428 110x40 (unseen: covered by View tab_middle_bg@2x.png)\n",
+             "Button \"告诉好友\" title #FFFFFF at 170,428 130x40 (unseen: covered by View tab_middle_bg@2x.png)\n",
+             "> hit 103 448\na touch at (103,448) goes to VelmoTabButton \"特卖\"",
+         })
+        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n"
+                                                            << result.out;
+}
+
 // On the shake screen's share popup: the untitled share buttons are named by their pictures; the
 // tree gives each view's class, tag and frame (rounded to a tenth) and how much of a covered view
 // still shows; hit says where a touch would go without touching (the greyed WeChat button of a
@@ -506,11 +556,11 @@ TEST_F(ProgramTest, TheTreeHitAndTapAtSayWhatShowsAndWhatTakesATouch)
     auto result = run({ "--fresh", "--script", script.string() });
     EXPECT_EQ(result.status, 1) << result.out << result.err;
     for (auto const* line : {
-             "tapped Button \"告诉好友\": the touch went to View at 0,0 320x1136, which took it\n",
+             "tapped Button \"告诉好友\" (a person can't see it: covered by ImageView home_mask@2x.png): the touch went to View at 0,0 320x1136, which took it\n",
              "\n  button [home_share_weixin_no@2x.png 50x50] #2238\n  button [home_share_pengyouquan_no@2x.png 50x50] #2239\n",
              "> tree\nWindow at 0,0 320x568 (key)\n",
              "          Button #2238 [home_share_weixin_no@2x.png 50x50] at 36,255 50x50\n",
-             "          VelmoTabButton \"摇红包\" [tab_shake_selected@2x.png 28x28] (selected) at 106.7,503 106.7x65\n",
+             "          VelmoTabButton \"摇红包\" [tab_shake_selected@2x.png 28x28] (selected) bg clear title #E63955 at 106.7,503 106.7x65\n",
              "MarkupLabel \"今天还有5次机会哦\" at 0,344 320x24 (partly seen: 20x24 of it shows, 13%; covered by View)\n",
              "KDImageView home_shake@2x.png 150x200 at 85,124 150x200 (unseen: covered by View)\n",
              "> hit 61 280\na touch at (61,280) goes to View at 20,90 280x300\n",
@@ -558,7 +608,7 @@ TEST_F(ProgramTest, TheFingerReachesOnlyWhatAPersonCould)
             nullptr,
             "swipe left\ndrag help2@2x.jpg -320 0\ndrag help3@2x.jpg -320 0\nshake\ntap 下次再说\ntap 登录领红包\nscroll end\ntap 登录领红包\n"
             "type 100 13800138000\ntree\ntap 忘记密码\ntap 使用第三方合作账号登录:Karvo\n",
-            { "Button \"使用第三方合作账号登录:Karvo\" at 10,272 300x30 (unseen: covered by the keyboard)\n", "\nkeyboard at 0,264 320x216\n",
+            { "Button \"使用第三方合作账号登录:Karvo\" title #848484 at 10,272 300x30 (unseen: covered by the keyboard)\n", "\nkeyboard at 0,264 320x216\n",
                 "> tap 忘记密码\ntapped Button \"忘记密码\" (a person can't see it: covered by Toolbar), but the touch went to Toolbar at 0,0 320x44 in "
                 "KeyboardWindow at 0,220 320x260, which does nothing with it\n",
                 "> tap 使用第三方合作账号登录:Karvo\n! Button \"使用第三方合作账号登录:Karvo\" lies under the keyboard: a finger there presses its keys\n" } },

@@ -160,6 +160,10 @@ bool openDeals(Console& console, Line const& line)
     auto top = window ? window->rootViewController() : nullptr;
     if (!top)
         return console.fail("deals: the app shows nothing yet");
+    // Where no page could open it (a new install's intro), the list would show over it with no way
+    // back.
+    if (!pageToOpenFrom())
+        return console.fail("deals: no page to open it from");
     while (top->presentedViewController())
         top = top->presentedViewController();
     auto page = kd::KDBaseViewCTL::makeWithParams<ConsoleDealListVCL>(base::Dictionary { { "grid", grid } });

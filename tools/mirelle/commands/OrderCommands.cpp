@@ -1,4 +1,3 @@
-#include "app/navigation/QNForwardSingleton.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/records/orders/VelmoPaymentProductVo.h"
 #include "framework/Network/HostTable.h"
@@ -55,8 +54,7 @@ bool openOrderScreen(Console& console, Console::Line const& line)
         return console.fail("buy: no product " + productId + " in the stand-in's payment.json (P77012, P77031, P77058)");
     if (auto why = openingRefusal(); !why.empty())
         return console.fail(why);
-    auto navigation = app::QNForwardSingleton::sharedInstance()->navigationController();
-    auto top = navigation ? navigation->topViewController() : nullptr;
+    auto top = pageToOpenFrom();
     if (!top)
         return console.fail("buy: no page to open it from");
     base::Dictionary params { { "productVo", base::Value(std::static_pointer_cast<base::Object>(product)) },

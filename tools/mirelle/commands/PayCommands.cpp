@@ -1,4 +1,3 @@
-#include "app/navigation/QNForwardSingleton.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/Text.h"
@@ -135,8 +134,7 @@ bool openOrderPage(Console& console, Console::Line const& line)
         return console.fail(why);
     auto url = net::Url::parse(kd::HostTable::shared().baseUrl("buyApi") + "/h5/order/pay.html?"
         + base::queryString({ { "product_id", line.arguments[0] }, { "count", count }, { "channel", line.arguments[1] } }));
-    auto navigation = app::QNForwardSingleton::sharedInstance()->navigationController();
-    auto top = navigation ? navigation->topViewController() : nullptr;
+    auto top = pageToOpenFrom();
     if (!url || !top)
         return console.fail("order: no page to open it from");
     base::Dictionary params { { "url", base::Value(std::static_pointer_cast<base::Object>(url)) },

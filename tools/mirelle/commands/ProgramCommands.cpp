@@ -3,6 +3,7 @@
 #include "tools/mirelle/Console.h"
 #include "tools/mirelle/CountingTransport.h"
 
+#include "app/navigation/QNForwardSingleton.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "platform/base/AdjustableClock.h"
 #include "platform/base/DeviceIds.h"
@@ -63,6 +64,18 @@ std::shared_ptr<ui::ViewController> frontController()
     return controller;
 }
 
+} // namespace
+
+std::shared_ptr<ui::ViewController> pageToOpenFrom()
+{
+    auto navigation = app::QNForwardSingleton::sharedInstance()->navigationController();
+    auto top = navigation ? navigation->topViewController() : nullptr;
+    // A page presented over the navigation hides what is opened under it.
+    return top && !top->presentedViewController() ? top : nullptr;
+}
+
+namespace {
+
 // "key=value": a value that reads as JSON (42, true, {"a":1}) is that value, else the text.
 base::Value parameterValue(std::string const& text)
 {
@@ -95,9 +108,15 @@ bool route(Console& console, Line const& line)
     base::Value value(std::move(params));
     if (!app::VelmoForwardSegue::LoadViewController(value))
         return console.fail("route: \"" + line.arguments[0] + "\" names no screen");
+    if (!pageToOpenFrom())
+        return console.fail("route: no page to open it from");
     auto source = frontController();
     if (!source || !app::VelmoForwardSegue::ForwardTo(value, source))
         return console.fail("route: nothing on the screen can open a page");
+    // Opened is what now shows in front, pushed or presented; a page that went nowhere (a front
+    // page in no navigation, a presenter already presenting) was not.
+    if (frontController() == source)
+        return console.fail("route: " + line.arguments[0] + " did not open: the screen still shows " + source->className());
     console.out() << "opened " << line.arguments[0] << '\n';
     return true;
 }

@@ -1,4 +1,3 @@
-#include "app/navigation/QNForwardSingleton.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "framework/Network/HostTable.h"
 #include "platform/net/Url.h"
@@ -38,8 +37,7 @@ bool openWebPage(Console& console, Console::Line const& line)
     auto url = pageUrl(line.arguments[0]);
     if (!url || !url->isHttp())
         return console.fail("web: not an http or https address: " + line.arguments[0]);
-    auto navigation = app::QNForwardSingleton::sharedInstance()->navigationController();
-    auto top = navigation ? navigation->topViewController() : nullptr;
+    auto top = pageToOpenFrom();
     if (!top)
         return console.fail("web: no page to open it from");
     base::Dictionary params { { "url", base::Value(std::static_pointer_cast<base::Object>(url)) },
