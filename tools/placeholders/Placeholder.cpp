@@ -54,8 +54,9 @@ void markRange(std::vector<std::uint8_t>& row, long width, long from, long to)
 // at a time (`mark` sets row y's dark pixels in a cleared row) so a large one never stands whole
 // in memory. Each row is stored as its difference from the one above, mostly zeros for a
 // placeholder, which run-length compression takes fast.
+// `opacity`, when given, is each colour's alpha (a palette's transparency).
 bool writeTwoColourPng(std::vector<std::uint8_t>& out, int width, int height, std::uint8_t const (&light)[3], std::uint8_t const (&dark)[3],
-    std::function<void(int, std::vector<std::uint8_t>&)> const& mark)
+    std::uint8_t const (*opacity)[2], std::function<void(int, std::vector<std::uint8_t>&)> const& mark)
 {
     std::vector<std::uint8_t> row((static_cast<std::size_t>(width) + 7) / 8);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -73,6 +74,10 @@ bool writeTwoColourPng(std::vector<std::uint8_t>& out, int width, int height, st
         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color palette[2] = { { light[0], light[1], light[2] }, { dark[0], dark[1], dark[2] } };
     png_set_PLTE(png, info, palette, 2);
+    if (opacity) {
+        png_byte alphas[2] = { (*opacity)[0], (*opacity)[1] };
+        png_set_tRNS(png, info, alphas, 2, nullptr);
+    }
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_compression_strategy(png, Z_RLE);
     png_write_info(png, info);
@@ -88,7 +93,7 @@ bool writeTwoColourPng(std::vector<std::uint8_t>& out, int width, int height, st
 
 } // namespace
 
-std::vector<std::uint8_t> picturePng(std::string const& name, int width, int height)
+std::vector<std::uint8_t> picturePng(std::string const& name, int width, int height, bool seeThrough)
 {
     if (width <= 0 || height <= 0)
         return {};
@@ -105,7 +110,8 @@ std::vector<std::uint8_t> picturePng(std::string const& name, int width, int hei
     long const reach = std::max(w, h) * frame / 2 + 1;
 
     std::vector<std::uint8_t> out;
-    bool written = writeTwoColourPng(out, width, height, colour, darker, [&](int y, std::vector<std::uint8_t>& row) {
+    std::uint8_t const seeThroughOpacity[2] = { 0, 160 };
+    bool written = writeTwoColourPng(out, width, height, colour, darker, seeThrough ? &seeThroughOpacity : nullptr, [&](int y, std::vector<std::uint8_t>& row) {
         if (y < frame || y >= h - frame) {
             markRange(row, w, 0, w - 1);
             return;

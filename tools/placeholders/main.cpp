@@ -7,8 +7,8 @@
 #include <string>
 
 // mirelle-placeholders LIST FOLDER: writes the placeholder pictures and sounds LIST names into
-// FOLDER. Each line of LIST: "name.png WIDTHxHEIGHT" (or "name.jpg"), or "name.wav SECONDS"; "#"
-// starts a comment.
+// FOLDER. Each line of LIST: "name.png WIDTHxHEIGHT" (or "name.jpg"), or "name.wav SECONDS"; a
+// PNG's line may end in "see-through" (a hint drawn over a dimmed screen); "#" starts a comment.
 int main(int argc, char** argv)
 {
     if (argc != 3) {
@@ -31,7 +31,13 @@ int main(int argc, char** argv)
         std::string name, size;
         if (!(words >> name))
             continue;
-        words >> size;
+        std::string look;
+        words >> size >> look;
+        bool const seeThrough = look == "see-through";
+        if (!look.empty() && !(seeThrough && name.ends_with(".png"))) {
+            std::fprintf(stderr, "mirelle-placeholders: line %d: only a PNG can be \"see-through\"\n", number);
+            return 1;
+        }
         std::vector<std::uint8_t> bytes;
         int width = 0, height = 0;
         char cross = 0;
@@ -45,7 +51,7 @@ int main(int argc, char** argv)
             bytes = placeholders::soundWav(name, seconds);
         } else if ((name.ends_with(".png") || name.ends_with(".jpg")) && (dimensions >> width >> cross >> height) && cross == 'x' && width > 0
             && height > 0 && width <= 4096 && height <= 4096) {
-            bytes = name.ends_with(".jpg") ? placeholders::pictureJpeg(name, width, height) : placeholders::picturePng(name, width, height);
+            bytes = name.ends_with(".jpg") ? placeholders::pictureJpeg(name, width, height) : placeholders::picturePng(name, width, height, seeThrough);
         } else {
             std::fprintf(stderr, "mirelle-placeholders: line %d: want \"name.png WxH\", \"name.jpg WxH\" or \"name.wav SECONDS\"\n", number);
             return 1;

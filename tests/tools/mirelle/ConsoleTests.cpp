@@ -998,7 +998,8 @@ std::vector<Cover> const& covers()
             [](Window& window) {
                 auto guide = View::create({ 0, 0, 320, 568 });
                 guide->setBackgroundColor(Color::white(0.0, 0.6));
-                auto picture = ImageView::create(Image::withColor(Color::redColor(), { 320, 167 })->withResourceName("common_tip_list_favorite.png"));
+                // The hint is drawn see-through: the page shows, dimmed, behind the guide.
+                auto picture = ImageView::create(Image::withColor(Color::rgba(1, 0, 0, 0.6), { 320, 167 })->withResourceName("common_tip_list_favorite.png"));
                 picture->setFrame({ 0, 200, 320, 167 });
                 guide->addSubview(picture);
                 guide->addGestureRecognizer(TapGesture::create());
