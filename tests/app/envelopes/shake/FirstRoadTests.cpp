@@ -3,8 +3,10 @@
 #include "app/envelopes/shake/QNResultView.h"
 #include "app/envelopes/shake/QNShakeView.h"
 #include "app/envelopes/shake/QNVerifyCodeView.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "app/shell/InstallApp.h"
 #include "app/shell/tabs/QNHomeTabVCL.h"
+#include "app/web/pages/QNOperationalWebViewCTL.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/DeviceProfile.h"
@@ -261,6 +263,40 @@ TEST_F(FirstRoadTest, AShakeUnderAnAlertDrawsNothingAndOnceItIsAnsweredTheScreen
         ASSERT_TRUE(testing_support::tap(failed->closeBtn()));
         clock().advance(2);
     }
+}
+
+// A page's share sheet is a window of its own, made key while it shows; once it has gone the app's
+// window is key again, with the page still over the shake screen. Closing the page then brings
+// the screen back in sight, and it takes the next shake.
+TEST_F(FirstRoadTest, AfterAPagesShareSheetAndThePageTheShakeScreenShakes)
+{
+    boot();
+    answerPath(std::string(host) + "/api/v2/prizeconfig", 200, R"({"remaincount":3,"share":0,"verifyswitch":1,"pricelist":[1,2,5]})");
+    auto const root = window->rootViewController();
+    auto const page = kd::KDBaseViewCTL::makeWithParams<QNOperationalWebViewCTL>(base::Value::emptyDictionary());
+    root->presentViewController(kd::KDNavigationViewCTL::create(page), /*animated=*/false);
+    clock().advance(1);
+    // What the page's own "openShareDialog" asks for.
+    page->setDeal(std::make_shared<VelmoDealVo>());
+    page->shareAction();
+    clock().advance(1);
+    ASSERT_TRUE(page->shareWindow());
+    EXPECT_TRUE(page->shareWindow()->isKeyWindow());
+    ASSERT_TRUE(testing_support::tapText("取消"));
+    clock().advance(2);
+    ASSERT_FALSE(page->shareWindow());
+    EXPECT_TRUE(window->isKeyWindow());
+
+    // The page closes as a route's close does.
+    root->dismissViewController(/*animated=*/true);
+    clock().advance(1);
+    auto const sounds = played().size();
+    auto const before = requestCount();
+    ui::Input::shake();
+    clock().advance(1);
+    EXPECT_EQ(playedSince(sounds), std::vector<std::string> { "shake_sound.wav" });
+    ASSERT_EQ(requestCount(), before + 1);
+    EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/shakeprizenotlogin");
 }
 
 } // namespace
