@@ -7,6 +7,7 @@
 #include "platform/base/PlatformNotifications.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Value.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -413,8 +414,16 @@ std::shared_ptr<Responder> Application::nextResponder() const
     return std::dynamic_pointer_cast<Responder>(m_delegate);
 }
 
+std::shared_ptr<View> Application::systemAlertInFront() const
+{
+    auto alerts = AlertView::visibleAlerts();
+    return alerts.empty() ? nullptr : alerts.back();
+}
+
 std::shared_ptr<Responder> Application::motionResponder() const
 {
+    if (systemAlertInFront())
+        return nullptr;
     auto window = keyWindow();
     if (!window)
         return nullptr;

@@ -13,6 +13,7 @@
 namespace ui {
 
 class ApplicationDelegate;
+class View;
 class Window;
 
 enum class ApplicationState { Active,
@@ -176,7 +177,16 @@ public:
 
     std::shared_ptr<Responder> nextResponder() const override;
 
-    // The first responder of the key window, else the key window: where motions start.
+    // A system alert (AlertView) shows in a window of its own, in front of the app's windows,
+    // which holds the phone's key status while it is up: motions reach no screen and touches
+    // reach only the alert. The app's windows keep their key window (keyWindow() still names it,
+    // so the app can host views and open pages from an alert's answer) and their first
+    // responders, which take events again once the last alert has gone. The front-most alert
+    // up, else none.
+    std::shared_ptr<View> systemAlertInFront() const;
+
+    // The first responder of the key window, else the key window: where motions start; none
+    // while a system alert is up.
     std::shared_ptr<Responder> motionResponder() const;
 
 private:

@@ -51,6 +51,8 @@ Input::Outcome Input::tapAtPoint(std::shared_ptr<Window> const& window, Point po
 {
     if (!window)
         return {};
+    if (auto alert = Application::shared().systemAlertInFront())
+        return { alert, false };
     MenuController::shared().hideMenu();
     auto hit = window->hitTest(point, nullptr);
     if (!hit)
@@ -78,6 +80,8 @@ Input::Outcome Input::longPressAtPoint(std::shared_ptr<Window> const& window, Po
 {
     if (!window)
         return {};
+    if (auto alert = Application::shared().systemAlertInFront())
+        return { alert, false };
     MenuController::shared().hideMenu();
     auto hit = window->hitTest(point, nullptr);
     if (!hit)
@@ -103,6 +107,8 @@ Input::Outcome Input::longPressAtPoint(std::shared_ptr<Window> const& window, Po
 
 Input::ScreenHit Input::hitOnScreen(Point point)
 {
+    if (auto alert = Application::shared().systemAlertInFront())
+        return { nullptr, alert, point, false };
     auto windows = Application::shared().windows();
     bool const onKeys = Keyboard::shared().keysFrame().contains(point);
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
@@ -132,6 +138,8 @@ bool Input::tap(std::shared_ptr<View> const& view)
 
 std::shared_ptr<Touch> Input::beginTouch(std::shared_ptr<Window> const& window, Point point)
 {
+    if (Application::shared().systemAlertInFront())
+        return nullptr;
     auto hit = window ? window->hitTest(point, nullptr) : nullptr;
     if (!hit)
         return nullptr;

@@ -16,7 +16,10 @@ class Window;
 // up the responder chain until someone handles them. When the finger lifts, the enabled single-tap
 // recognisers from the touched view up to the window are offered the tap (a control under the
 // finger keeps it from recognisers above the control); when one takes it, the view's touch is
-// cancelled instead of ended (unless the recogniser leaves touches to the view).
+// cancelled instead of ended (unless the recogniser leaves touches to the view). While a system
+// alert is up (Application::systemAlertInFront) it takes every touch, wherever the finger lands,
+// and a shake reaches no screen; a person answers the alert through its buttons
+// (AlertView::tapButton).
 class Input {
 public:
     // What a touch came to: the view hit (null when none), and whether anything took it: a
@@ -26,7 +29,8 @@ public:
         std::shared_ptr<View> hit;
         bool taken = false;
     };
-    // Taps `point` of the window; answers the view that was hit (null when none).
+    // Taps `point` of the window; answers the view that was hit (null when none; the alert,
+    // which does nothing with the touch, while one is up).
     static std::shared_ptr<View> tapAt(std::shared_ptr<Window> const& window, Point point);
     static Outcome tapAtPoint(std::shared_ptr<Window> const& window, Point point);
     // Taps the centre of `view`; true when the tap landed on it or inside it.
@@ -41,7 +45,8 @@ public:
     // Where a finger at `point` of the screen lands: the front-most shown window whose hit testing
     // takes the point, the view it answers and the point in that window's coordinates (nulls when
     // no window takes it); or the keyboard's keys, in front of the windows up to its level, when
-    // they are up there (`keyboard`, with nulls). Nothing is touched.
+    // they are up there (`keyboard`, with nulls); or, while a system alert is up, the alert (its
+    // window is none of the app's, so `window` is null). Nothing is touched.
     struct ScreenHit {
         std::shared_ptr<Window> window;
         std::shared_ptr<View> view;
@@ -51,12 +56,14 @@ public:
     static ScreenHit hitOnScreen(Point point);
 
     // A finger put down, moved, lifted or lost; the view hit when it went down gets each step.
+    // A finger put down while a system alert is up touches nothing here (null).
     static std::shared_ptr<Touch> beginTouch(std::shared_ptr<Window> const& window, Point point);
     static void moveTouch(std::shared_ptr<Touch> const& touch, Point point);
     static void endTouch(std::shared_ptr<Touch> const& touch);
     static void cancelTouch(std::shared_ptr<Touch> const& touch);
 
-    // Motion events start at the key window's first responder (else the key window).
+    // Motion events start at the key window's first responder (else the key window); none
+    // reaches a screen while a system alert is up.
     static void shake();
     static void motion(TouchPhase phase);
     static std::shared_ptr<Responder> firstResponder();

@@ -19,9 +19,12 @@ void Window::initWithFrame(Rect frame)
 
 void Window::makeKeyAndVisible()
 {
+    // Only a window that comes into sight shows its root: one already visible (making it key
+    // again, as after a window in front of it has gone) keeps its screens as they stand.
+    bool const comesIntoSight = isHidden();
     setHidden(false);
     makeKeyWindow();
-    if (auto controller = m_rootViewController)
+    if (auto controller = m_rootViewController; controller && comesIntoSight)
         controller->appearAsWindowRoot();
 }
 

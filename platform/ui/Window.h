@@ -19,7 +19,8 @@ constexpr double Alert = 2000;
 // responder of its tree, and hands unhandled events to the application.
 // A root view controller's view fills the window (before system 7 it leaves the status bar
 // out); the controller appears when the window is made visible (or at once when it already is)
-// and disappears when replaced. Turning the device turns the window (from system 8) or its root
+// and disappears when replaced; making a window that is already visible key and visible again
+// sends its controllers no appearance calls. Turning the device turns the window (from system 8) or its root
 // view (before), so that the root view's bounds take the new orientation's size and its
 // subviews autoresize.
 class Window : public View {

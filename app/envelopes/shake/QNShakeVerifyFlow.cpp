@@ -97,6 +97,11 @@ void QNShakeVerifyFlow::closeVerifyCodeView()
         model->setAddPriceNotLogin(0);
         model->setApikey(std::nullopt);
     }
+    // The popup's code field took the first responder from the screen, and a field that gives it
+    // up leaves none: the screen, still on show, takes it back so that it hears the next shake
+    // (else only its next appearance would).
+    if (auto& screen = host->flowScreen(); screen.isVisible())
+        screen.becomeFirstResponder();
 }
 
 void QNShakeVerifyFlow::loadGetVerifyCode()

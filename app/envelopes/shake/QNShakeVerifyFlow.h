@@ -32,6 +32,8 @@ public:
     void showVerifyCodeView();
     // The popup's check button: busy while a check is on, else ready.
     void freshVerifyCodeViewStatus(bool checking);
+    // Takes the popup away, gives up the pending win, and makes the screen, when on show, the
+    // first responder again.
     void closeVerifyCodeView();
     // Sends the code to the bound phone.
     void loadGetVerifyCode();

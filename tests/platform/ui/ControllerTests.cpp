@@ -522,4 +522,37 @@ TEST_F(ControllerTest, AChildLeavingItsContainerIsToldWhileItsViewIsStillInTheWi
     }
 }
 
+// Making the visible key window key and visible again, or a visible window key again once a
+// window in front of it (a sheet of its own) has gone, sends its screens no appearance calls, as
+// on the phone: the screen under a presented page stays out of sight until the page is dismissed,
+// and then appears and takes shakes.
+TEST_F(ControllerTest, MakingAVisibleWindowKeyAndVisibleAgainSendsNoAppearanceCalls)
+{
+    auto shaken = ViewController::make<ShakePage>();
+    shaken->name = "shaken";
+    shaken->trace = trace;
+    show(shaken);
+    EXPECT_EQ(take(), (Trace { "shaken didLoad", "shaken willAppear", "shaken didAppear" }));
+    window->makeKeyAndVisible();
+    EXPECT_EQ(take(), Trace {});
+
+    auto page = screen("page");
+    shaken->presentViewController(page, /*animated=*/false);
+    take();
+    {
+        auto sheet = Window::create(Screen::main().bounds());
+        sheet->makeKeyAndVisible();
+        sheet->setHidden(true);
+    }
+    window->makeKeyAndVisible();
+    EXPECT_EQ(take(), Trace {});
+    EXPECT_TRUE(window->isKeyWindow());
+    EXPECT_EQ(shaken->appearance(), ViewController::Appearance::Disappeared);
+
+    page->dismissViewController(/*animated=*/false);
+    EXPECT_EQ(take(), (Trace { "page willDisappear", "shaken willAppear", "page didDisappear", "shaken didAppear" }));
+    Input::shake();
+    EXPECT_EQ(shaken->shakes, 1);
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Button.h"
@@ -301,6 +302,47 @@ TEST_F(InputTest, ShakesStartAtTheFirstResponderAndClimbThroughControllerWindowA
     outer->handles = true;
     Input::motion(TouchPhase::Ended);
     EXPECT_EQ(log, (std::vector<std::string> { "inner shake ended", "controller shake ended", "outer shake ended" }));
+}
+
+// A system alert shows in a window of its own that holds the phone's key status while it is up:
+// no screen hears a shake and a finger anywhere touches only the alert. The app's window keeps
+// its key status and its first responder, which hears shakes again once the last alert has gone,
+// without becoming it anew.
+TEST_F(InputTest, WhileASystemAlertIsUpShakesReachNoScreenAndTouchesOnlyTheAlert)
+{
+    auto delegate = std::make_shared<ShakeDelegate>();
+    delegate->log = &log;
+    Application::shared().setDelegate(delegate);
+    auto view = listener("view", window, { 0, 0, 100, 100 });
+    view->canBecome = true;
+    view->handles = true;
+    ASSERT_TRUE(view->becomeFirstResponder());
+    auto push = AlertView::create("", "新消息", {}, "确定");
+    auto update = AlertView::create("升级提醒", "新版", {}, "取消", { "立即升级" });
+    push->show();
+    update->show();
+
+    // The front-most alert takes the touches; the one behind it, once that one is answered.
+    for (auto const& front : { update, push }) {
+        Input::shake();
+        EXPECT_EQ(Input::tapAt(window, { 50, 50 }), front);
+        EXPECT_FALSE(Input::tapAtPoint(window, { 50, 50 }).taken);
+        EXPECT_EQ(Input::longPressAt(window, { 50, 50 }), front);
+        EXPECT_FALSE(Input::beginTouch(window, { 50, 50 }));
+        auto const hit = Input::hitOnScreen({ 50, 50 });
+        EXPECT_FALSE(hit.window);
+        EXPECT_EQ(hit.view, front);
+        EXPECT_EQ(log, std::vector<std::string> {});
+        EXPECT_EQ(Application::shared().keyWindow(), window);
+        EXPECT_TRUE(view->isFirstResponder());
+        front->tapButton(0);
+    }
+
+    Input::shake();
+    EXPECT_EQ(log, (std::vector<std::string> { "view shake began", "view shake ended" }));
+    log.clear();
+    EXPECT_EQ(Input::tapAt(window, { 50, 50 }), view);
+    EXPECT_EQ(log, (std::vector<std::string> { "view began", "view ended 50,50" }));
 }
 
 } // namespace

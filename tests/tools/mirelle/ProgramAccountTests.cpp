@@ -47,6 +47,30 @@ TEST_F(ProgramTest, TheExampleScriptWinsAnEnvelopeFromTheEmbeddedServers)
     EXPECT_NE(result.err.find("[envelope] GET /api/v2/shakeprizenotlogin?"), std::string::npos) << result.err;
 }
 
+// A cash win of 5 yuan made signed out asks for the SMS code after the sign-in. The code typed and
+// the popup closed, the shake screen takes the next shake at once (the code's field had taken the
+// shakes' first responder); under a push's alert a shake plays nothing and spends no chance, and
+// once the alert is answered the screen shakes again.
+TEST_F(ProgramTest, TheCashCodeScriptShakesAgainOnceThePopupAndTheAlertHaveGone)
+{
+    m_environment.push_back("MIRELLE_STANDIN_PRIZE=cash");
+    auto result = runExample("cash-code.txt", { "--fresh", "--seed", "10" });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const screens = screensOf(result.out);
+    ASSERT_EQ(screens.size(), 4u) << result.out;
+    EXPECT_NE(screens[0].find("  \"短信验证\"\n"), std::string::npos) << screens[0];
+    EXPECT_EQ(screens[1].find("短信验证"), std::string::npos) << screens[1];
+    EXPECT_NE(result.out.find("> shake\nshook the phone\n> sounds\nplayed shake_sound.wav\nplayed shake_get.caf\n> tap 确定\n"), std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("delivered the push to the app in front\n> shake\nshook the phone\n> sounds\nno sound since the last call\n"),
+        std::string::npos)
+        << result.out;
+    EXPECT_NE(screens[2].find("  \"今天还有3次机会哦\"\n"), std::string::npos) << screens[2];
+    EXPECT_NE(screens[2].find("alert \"\" \"今晚八点抢红包\" buttons \"确定\"\n"), std::string::npos) << screens[2];
+    EXPECT_NE(screens[3].find("  \"今天还有2次机会哦\"\n"), std::string::npos) << screens[3];
+    EXPECT_EQ(screens[3].find("alert "), std::string::npos) << screens[3];
+}
+
 // The personal tab against the embedded servers: a shake there draws nothing, a row that needs a
 // user opens the sign-in page and then its page, feedback reaches the server, the cache is cleared
 // and the user signs out.

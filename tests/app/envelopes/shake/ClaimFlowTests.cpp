@@ -87,7 +87,46 @@ protected:
         answerAll("/api/v2/verifycode", R"({"status":1})");
         return popup;
     }
+    // A person types the code into the popup's field, which takes the first responder from the
+    // screen, and the popup goes: confirmed and credited, or closed by its close button. The
+    // screen then takes a shake again, which asks for a prize.
+    void shakeOnceThePopupGoes(bool confirmed)
+    {
+        auto popup = popupWaitingForTheCode(5);
+        ASSERT_TRUE(popup);
+        ASSERT_TRUE(testing_support::tap(popup->verifyCodeTextField()));
+        ASSERT_TRUE(popup->verifyCodeTextField()->isFirstResponder());
+        popup->verifyCodeTextField()->type("246810");
+        if (confirmed) {
+            ASSERT_TRUE(testing_support::tap(popup->checkBtn()));
+            answerAll("/api/v2/addprize", R"({"status":1,"price":5})");
+            answerAll("/api/v2/myprize", R"({"totalprice":5,"remaincount":3,"share":0})");
+            answerAll("/api/v2/prizeconfig", R"({"remaincount":3,"share":0,"verifyswitch":1,"pricelist":[1,2,5]})");
+        } else {
+            ASSERT_TRUE(testing_support::tap(popup->closeBtn()));
+        }
+        clock().advance(kd::tipShownSeconds + 3);
+        ASSERT_FALSE(verifyPopup());
+
+        auto const sounds = played().size();
+        auto const before = requestCount();
+        ui::Input::shake();
+        clock().advance(1);
+        EXPECT_EQ(playedSince(sounds), std::vector<std::string> { "shake_sound.wav" });
+        ASSERT_EQ(requestCount(), before + 1);
+        EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/shakeprize");
+    }
 };
+
+TEST_F(ClaimFlowTest, OnceTheCodePopupIsConfirmedTheScreenShakesAgain)
+{
+    shakeOnceThePopupGoes(/*confirmed=*/true);
+}
+
+TEST_F(ClaimFlowTest, OnceTheCodePopupIsClosedTheScreenShakesAgain)
+{
+    shakeOnceThePopupGoes(/*confirmed=*/false);
+}
 
 TEST_F(ClaimFlowTest, AWinOfFiveIsClaimedWithTheSmsCode)
 {

@@ -1,13 +1,17 @@
 #include "app/account/login/QNPersonalLoginViewCTL.h"
 #include "app/envelopes/shake/QNHomeCenterVCL.h"
 #include "app/envelopes/shake/QNResultView.h"
+#include "app/envelopes/shake/QNShakeView.h"
 #include "app/envelopes/shake/QNVerifyCodeView.h"
+#include "app/records/catalogue/VelmoDealVo.h"
 #include "app/shell/InstallApp.h"
 #include "app/shell/tabs/QNHomeTabVCL.h"
+#include "app/web/pages/QNOperationalWebViewCTL.h"
 #include "framework/KDUI/UIViewControllerTip.h"
 #include "framework/Network/HostTable.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/FileManager.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
@@ -19,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 using namespace app;
@@ -174,7 +179,8 @@ TEST_F(FirstRoadTest, AWinOfFiveIsClaimedAfterSigningInWithTheSmsCode)
     EXPECT_EQ(lastQuery()["mobilenum"], "13800138000");
     answerPath(std::string(host) + "/api/v2/verifycode", 200, R"({"status":1})");
 
-    verify->verifyCodeTextField()->setText("123456");
+    EXPECT_TRUE(testing_support::tap(verify->verifyCodeTextField()));
+    verify->verifyCodeTextField()->type("123456");
     EXPECT_TRUE(testing_support::tap(verify->checkBtn()));
     EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/addprize");
     EXPECT_EQ(lastQuery()["apikey"], "k-road");
@@ -182,6 +188,115 @@ TEST_F(FirstRoadTest, AWinOfFiveIsClaimedAfterSigningInWithTheSmsCode)
     answerPath(std::string(host) + "/api/v2/addprize", 200, R"({"status":1,"price":5})");
     EXPECT_FALSE(window->viewWithTag(QNHomeCenterVCL::verifyCodeTag));
     EXPECT_FALSE(wonPopup());
+
+    // The code's field had taken the first responder: the screen, on show, takes the next shake.
+    answerPath(std::string(host) + "/api/v2/myprize", 200, R"({"totalprice":5,"remaincount":2,"share":0})");
+    answerPath(std::string(host) + "/api/v2/prizeconfig", 200, R"({"remaincount":2,"share":0,"verifyswitch":1,"pricelist":[1,2,5]})");
+    clock().advance(kd::tipShownSeconds + 3);
+    auto const sounds = played().size();
+    ui::Input::shake();
+    clock().advance(1);
+    EXPECT_EQ(playedSince(sounds), std::vector<std::string> { "shake_sound.wav" });
+    EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/shakeprize");
+}
+
+// A system alert over the shake screen, the personal centre's update offer or a push's message,
+// takes the shakes and every touch: a shake, or a tap on the shake button behind it, plays no
+// sound, spends no chance and opens no popup. Once the alert is answered the screen shakes again,
+// without having to appear anew.
+TEST_F(FirstRoadTest, AShakeUnderAnAlertDrawsNothingAndOnceItIsAnsweredTheScreenShakes)
+{
+    boot();
+    answerPath(std::string(host) + "/api/v2/prizeconfig", 200, R"({"remaincount":3,"share":0,"verifyswitch":1,"pricelist":[1,2,5]})");
+    auto const shakeButton = window->findKind<QNShakeView>()->shakeBtn();
+    ASSERT_TRUE(shakeButton);
+    auto const onShakeButton = shakeButton->convertPointToView({ shakeButton->bounds().midX(), shakeButton->bounds().midY() }, window.get());
+    struct Case {
+        char const* name;
+        std::function<void()> raise;
+        char const* answer;
+        char const* chances;
+    } const cases[] = {
+        { "the update offer",
+            [this] {
+                answerPath("http://api.test/api/checkconfig/v3", 200,
+                    R"({"soft": {"version": "99.0.0", "min_version": "1.0.0", "must-update": "0", "description": "新版本上线", "url": "https://d.test/a"}, "tips": []})");
+            },
+            "取消", "今天还有3次机会哦" },
+        { "a push's message",
+            [] {
+                base::Dictionary payload;
+                payload.set("aps", base::Dictionary { { "alert", "今晚八点抢红包" } });
+                ui::Application::shared().deliverRemoteNotification(payload);
+            },
+            "确定", "今天还有2次机会哦" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.raise();
+        clock().advance(1);
+        ASSERT_EQ(ui::AlertView::visibleAlerts().size(), 1u);
+        auto const alert = ui::AlertView::visibleAlerts().front();
+        auto const sounds = played().size();
+        auto const before = requestCount();
+        ui::Input::shake();
+        clock().advance(1);
+        EXPECT_EQ(ui::Input::tapAt(window, onShakeButton), alert);
+        clock().advance(1);
+        EXPECT_EQ(playedSince(sounds), std::vector<std::string> {});
+        EXPECT_EQ(requestCount(), before);
+        EXPECT_FALSE(window->viewWithTag(QNHomeCenterVCL::getFendraTag));
+        EXPECT_FALSE(window->viewWithTag(QNHomeCenterVCL::failFendraTag));
+        EXPECT_TRUE(window->findByText(c.chances));
+
+        ASSERT_TRUE(testing_support::tapAlertButton(c.answer));
+        ui::Input::shake();
+        clock().advance(1);
+        EXPECT_EQ(playedSince(sounds), std::vector<std::string> { "shake_sound.wav" });
+        ASSERT_EQ(requestCount(), before + 1);
+        EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/shakeprizenotlogin");
+        // Nothing won; the popup closed for the next case.
+        answerPath(std::string(host) + "/api/v2/shakeprizenotlogin", 200, R"({"status":1,"price":0,"remaincount":2})");
+        clock().advance(1);
+        auto const failed = std::dynamic_pointer_cast<QNResultView>(window->viewWithTag(QNHomeCenterVCL::failFendraTag));
+        ASSERT_TRUE(failed);
+        ASSERT_TRUE(testing_support::tap(failed->closeBtn()));
+        clock().advance(2);
+    }
+}
+
+// A page's share sheet is a window of its own, made key while it shows; once it has gone the app's
+// window is key again, with the page still over the shake screen. Closing the page then brings
+// the screen back in sight, and it takes the next shake.
+TEST_F(FirstRoadTest, AfterAPagesShareSheetAndThePageTheShakeScreenShakes)
+{
+    boot();
+    answerPath(std::string(host) + "/api/v2/prizeconfig", 200, R"({"remaincount":3,"share":0,"verifyswitch":1,"pricelist":[1,2,5]})");
+    auto const root = window->rootViewController();
+    auto const page = kd::KDBaseViewCTL::makeWithParams<QNOperationalWebViewCTL>(base::Value::emptyDictionary());
+    root->presentViewController(kd::KDNavigationViewCTL::create(page), /*animated=*/false);
+    clock().advance(1);
+    // What the page's own "openShareDialog" asks for.
+    page->setDeal(std::make_shared<VelmoDealVo>());
+    page->shareAction();
+    clock().advance(1);
+    ASSERT_TRUE(page->shareWindow());
+    EXPECT_TRUE(page->shareWindow()->isKeyWindow());
+    ASSERT_TRUE(testing_support::tapText("取消"));
+    clock().advance(2);
+    ASSERT_FALSE(page->shareWindow());
+    EXPECT_TRUE(window->isKeyWindow());
+
+    // The page closes as a route's close does.
+    root->dismissViewController(/*animated=*/true);
+    clock().advance(1);
+    auto const sounds = played().size();
+    auto const before = requestCount();
+    ui::Input::shake();
+    clock().advance(1);
+    EXPECT_EQ(playedSince(sounds), std::vector<std::string> { "shake_sound.wav" });
+    ASSERT_EQ(requestCount(), before + 1);
+    EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/shakeprizenotlogin");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "platform/ui/Window.h"
 #include "tests/app/envelopes/EnvelopeTest.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -97,6 +98,13 @@ protected:
         return steps;
     }
     std::vector<std::string> const& played() { return ui::SoundPlayer::played(); }
+    // The sounds played after the first `count` (a reset of the player would forget the sounds
+    // the screen has made, which then play nothing).
+    std::vector<std::string> playedSince(std::size_t count)
+    {
+        auto const& all = played();
+        return { all.begin() + static_cast<std::ptrdiff_t>(std::min(count, all.size())), all.end() };
+    }
 
     std::shared_ptr<app::VelmoDataModelSingleton> state;
     std::shared_ptr<ui::Window> window;
