@@ -245,17 +245,15 @@ TEST_F(ProgramTest, ACommandThatCantDoItFailsTheScriptAndSaysWhy)
     }
 }
 
-// A tap goes where a finger's would: the first-run help picture over the shake screen hides it
-// and takes the first tap (and goes); a picture is named by its file.
+// A tap goes where a finger's would: the first-run help over the shake screen, which shows the
+// screen dimmed through its see-through hints, takes the first tap (and goes); a picture is named
+// by its file.
 TEST_F(ProgramTest, ATapSaysWhenAnotherViewGotTheTouch)
 {
     auto script = write("help.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\nwait 1\ntap 登录领红包\ntap home_login_icon@2x.png\n");
     auto result = run({ "--fresh", "--script", script.string() });
     EXPECT_EQ(result.status, 0) << result.out << result.err;
-    EXPECT_NE(result.out.find("tapped Button \"登录领红包\" (a person can't see it: covered by ImageView home_mask@2x.png): the touch went to View at 0,0 "
-                              "320x1136, which took it\n"),
-        std::string::npos)
-        << result.out;
+    EXPECT_NE(result.out.find("tapped Button \"登录领红包\": the touch went to View at 0,0 320x1136, which took it\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("tapped ImageView home_login_icon@2x.png"), std::string::npos) << result.out;
 }
 
@@ -556,7 +554,7 @@ TEST_F(ProgramTest, TheTreeHitAndTapAtSayWhatShowsAndWhatTakesATouch)
     auto result = run({ "--fresh", "--script", script.string() });
     EXPECT_EQ(result.status, 1) << result.out << result.err;
     for (auto const* line : {
-             "tapped Button \"告诉好友\" (a person can't see it: covered by ImageView home_mask@2x.png): the touch went to View at 0,0 320x1136, which took it\n",
+             "tapped Button \"告诉好友\": the touch went to View at 0,0 320x1136, which took it\n",
              "\n  button [home_share_weixin_no@2x.png 50x50] #2238\n  button [home_share_pengyouquan_no@2x.png 50x50] #2239\n",
              "> tree\nWindow at 0,0 320x568 (key)\n",
              "          Button #2238 [home_share_weixin_no@2x.png 50x50] at 36,255 50x50\n",
