@@ -1,5 +1,7 @@
 #include "platform/base/StringsTable.h"
 
+#include "platform/base/Text.h"
+
 #include <optional>
 
 namespace base {
@@ -71,25 +73,6 @@ private:
         }
     }
 
-    static void appendUtf8(std::string& out, std::uint32_t code)
-    {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-
     std::optional<std::uint32_t> hex4()
     {
         if (m_position + 4 > m_text.size())
@@ -146,12 +129,12 @@ private:
                     m_position += 2;
                     auto low = hex4();
                     if (low && *low >= 0xDC00 && *low < 0xE000) {
-                        appendUtf8(out, 0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00));
+                        appendUtf8(0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00), out);
                         break;
                     }
                     m_position = back;
                 }
-                appendUtf8(out, *code >= 0xD800 && *code < 0xE000 ? 0xFFFD : *code);
+                appendUtf8(*code >= 0xD800 && *code < 0xE000 ? 0xFFFD : *code, out);
                 break;
             }
             default:

@@ -30,6 +30,8 @@ bool isValidUtf8(std::string_view text);
 // The code point at text[at] (at < text.size()), moving `at` past it; U+FFFD for bytes that are
 // no UTF-8, skipped by their longest valid beginning (at least one byte).
 char32_t nextUtf8Character(std::string_view text, std::size_t& at);
+// Appends a code point's UTF-8 bytes.
+void appendUtf8(char32_t cp, std::string& out);
 
 // UTF-8 <-> UTF-16. Bytes that are not UTF-8 and unpaired surrogates become U+FFFD; nothing throws.
 std::u16string toUtf16(std::string_view text);

@@ -118,25 +118,6 @@ std::size_t plainTextLength(std::string_view typed)
     return length;
 }
 
-void appendUtf8(std::string& text, char32_t character)
-{
-    if (character < 0x80) {
-        text += static_cast<char>(character);
-    } else if (character < 0x800) {
-        text += static_cast<char>(0xC0 | (character >> 6));
-        text += static_cast<char>(0x80 | (character & 0x3F));
-    } else if (character < 0x10000) {
-        text += static_cast<char>(0xE0 | (character >> 12));
-        text += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (character >> 18));
-        text += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (character & 0x3F));
-    }
-}
-
 std::wstring wideText(std::string_view text)
 {
     std::wstring wide;
@@ -255,7 +236,7 @@ LineEditor::Layout LineEditor::layOut(std::wstring_view prompt, std::wstring_vie
             if (++column >= columns)
                 nextRow();
         }
-        appendUtf8(layout.rows.back(), character);
+        base::appendUtf8(character, layout.rows.back());
         column += width;
         if (column >= columns)
             nextRow();

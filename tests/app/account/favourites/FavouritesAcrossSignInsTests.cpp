@@ -65,17 +65,7 @@ protected:
     {
         waitForTheTip();
         ASSERT_TRUE(testing_support::tap(screen->acountBalanceButton()));
-        settle();
-        auto sheet = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
-        ASSERT_TRUE(sheet);
-        auto page = std::dynamic_pointer_cast<QNPersonalLoginViewCTL>(sheet->topViewController());
-        ASSERT_TRUE(page);
-        page->phoneField()->setText(phone);
-        page->passwordField()->setText("hongbao88");
-        ASSERT_TRUE(testing_support::tapText("登录"));
-        answerWaiting("/m/sessions", 200, account);
-        settle(2);
-        ASSERT_FALSE(navigation->presentedViewController());
+        signInOnThePageAs(phone, account);
     }
 
     // The sign-in page the router brings up over the screen shown (as a deal page asks for it),
@@ -84,6 +74,12 @@ protected:
     {
         waitForTheTip();
         QNForwardSingleton::sharedInstance()->openLoginPage(base::Value());
+        signInOnThePageAs(phone, account);
+    }
+
+    // The sign-in page coming up: the account's number and password, 登录, the reply.
+    void signInOnThePageAs(char const* phone, char const* account)
+    {
         settle();
         auto sheet = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
         ASSERT_TRUE(sheet);
