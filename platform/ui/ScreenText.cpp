@@ -119,8 +119,6 @@ std::vector<Rect> findOpaqueParts(Image const& image)
             close(ended, y);
         open = std::move(next);
     }
-    if (parts.size() == 1 && parts[0] == Rect(0, 0, 1, 1))
-        return parts;
     auto const area = [](Rect const& rect) { return rect.width() * rect.height(); };
     if (parts.size() > mostOpaqueParts) {
         std::partial_sort(parts.begin(), parts.begin() + mostOpaqueParts, parts.end(), [&](Rect const& a, Rect const& b) { return area(a) > area(b); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/account/login/QNPersonalLoginViewCTL.h"
 #include "app/navigation/QNForwardSingleton.h"
 #include "framework/KDUI/KDBaseViewCTL.h"
 #include "framework/KDUI/KDNavigationViewCTL.h"
@@ -8,9 +9,12 @@
 #include "platform/net/CurlTransport.h"
 #include "platform/net/Url.h"
 #include "platform/ui/JsBridge.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "tests/support/ScreenTaps.h"
 #include "tests/support/TestFixture.h"
 #include "tests/support/TestServer.h"
 
@@ -72,6 +76,20 @@ protected:
         navigation->pushViewController(page, false);
         clock().advance(1);
         return page;
+    }
+
+    // The sign-in page the router brings up over the page: once it shows, the sample account's
+    // number and password, then a tap on 登录 (the passport's reply is the caller's).
+    void signInOnTheLoginPage()
+    {
+        clock().advance(1);
+        auto sheet = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
+        ASSERT_TRUE(sheet);
+        auto login = std::dynamic_pointer_cast<app::QNPersonalLoginViewCTL>(sheet->topViewController());
+        ASSERT_TRUE(login);
+        login->phoneField()->setText("13800138000");
+        login->passwordField()->setText("hongbao88");
+        ASSERT_TRUE(testing_support::tapText("登录"));
     }
 
     // Serves the main loop until `done`, for loads from the loopback server.

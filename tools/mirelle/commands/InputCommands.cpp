@@ -209,7 +209,7 @@ ui::Input::Outcome dragFinger(std::shared_ptr<ui::Window> const& window, ui::Poi
         ui::Input::moveTouch(touch, { from.x + (to.x - from.x) * progress, from.y + (to.y - from.y) * progress });
     }
     ui::Input::endTouch(touch);
-    return { hit, !touch->wentUnhandled() };
+    return { hit, touch && !touch->wentUnhandled() };
 }
 
 // A swipe: the front view with a swipe recogniser for that way takes it, where a finger reaches

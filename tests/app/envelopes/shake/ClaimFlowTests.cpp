@@ -108,13 +108,7 @@ protected:
         clock().advance(kd::tipShownSeconds + 3);
         ASSERT_FALSE(verifyPopup());
 
-        auto const sounds = played().size();
-        auto const before = requestCount();
-        ui::Input::shake();
-        clock().advance(1);
-        EXPECT_EQ(playedSince(sounds), std::vector<std::string> { "shake_sound.wav" });
-        ASSERT_EQ(requestCount(), before + 1);
-        EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/shakeprize");
+        shakeIsHeard("/api/v2/shakeprize");
     }
 };
 

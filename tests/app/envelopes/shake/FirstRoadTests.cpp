@@ -290,13 +290,7 @@ TEST_F(FirstRoadTest, AfterAPagesShareSheetAndThePageTheShakeScreenShakes)
     // The page closes as a route's close does.
     root->dismissViewController(/*animated=*/true);
     clock().advance(1);
-    auto const sounds = played().size();
-    auto const before = requestCount();
-    ui::Input::shake();
-    clock().advance(1);
-    EXPECT_EQ(playedSince(sounds), std::vector<std::string> { "shake_sound.wav" });
-    ASSERT_EQ(requestCount(), before + 1);
-    EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/shakeprizenotlogin");
+    shakeIsHeard("/api/v2/shakeprizenotlogin");
 }
 
 } // namespace

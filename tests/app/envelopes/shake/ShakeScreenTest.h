@@ -8,6 +8,7 @@
 #include "framework/KDUI/KDNavigationViewCTL.h"
 #include "platform/base/Bundle.h"
 #include "platform/base/UserDefaults.h"
+#include "platform/ui/Input.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SoundPlayer.h"
 #include "platform/ui/ViewAnimator.h"
@@ -104,6 +105,18 @@ protected:
     {
         auto const& all = played();
         return { all.begin() + static_cast<std::ptrdiff_t>(std::min(count, all.size())), all.end() };
+    }
+    // A shake that the screen hears: the shake sound plays and one request asks the envelope host
+    // for a prize at `path`.
+    void shakeIsHeard(std::string const& path)
+    {
+        auto const sounds = played().size();
+        auto const before = requestCount();
+        ui::Input::shake();
+        clock().advance(1);
+        EXPECT_EQ(playedSince(sounds), std::vector<std::string> { "shake_sound.wav" });
+        ASSERT_EQ(requestCount(), before + 1);
+        EXPECT_EQ(lastPath(), std::string(host) + path);
     }
 
     std::shared_ptr<app::VelmoDataModelSingleton> state;

@@ -381,14 +381,7 @@ TEST_F(OwnShopPageTest, ASignInOnThePageShowsTheAccountsFavouriteBeforeTheNextTa
 
         // The buy road's sign-in, from the page's script.
         page->webView()->evaluateScript("MirelleBridge.callHandler('login', {})");
-        clock().advance(1);
-        auto sheet = std::dynamic_pointer_cast<ui::NavigationController>(navigation->presentedViewController());
-        ASSERT_TRUE(sheet);
-        auto login = std::dynamic_pointer_cast<app::QNPersonalLoginViewCTL>(sheet->topViewController());
-        ASSERT_TRUE(login);
-        login->phoneField()->setText("13800138000");
-        login->passwordField()->setText("hongbao88");
-        ASSERT_TRUE(testing_support::tapText("登录"));
+        ASSERT_NO_FATAL_FAILURE(signInOnTheLoginPage());
         ASSERT_TRUE(transport().respond(200, R"({"id":10001,"phone_number":"13800138000","access_token":"tok-1","active_status":1})"));
         clock().advance(1);
         base::RunLoop::main().runUntilIdle();
