@@ -12,9 +12,25 @@ namespace ui {
 
 namespace {
 
-// Holds the input accessory view above the keyboard; the app skips it by its class.
+// The keyboard's window: it covers the screen, holds the input accessory view above the keys and
+// whatever the app places on it, and passes a touch where it has nothing of its own on to the
+// windows behind it. It is out of sight while it holds nothing, so an empty one is no part of
+// what a person sees or touches.
 class KeyboardWindow : public Window {
     BASE_CLASS(KeyboardWindow)
+public:
+    std::shared_ptr<View> hitTest(Point point, Event const* event) override
+    {
+        auto hit = Window::hitTest(point, event);
+        return hit.get() == this ? nullptr : hit;
+    }
+    void didAddSubview(View*) override { setHidden(false); }
+    void willRemoveSubview(View*) override
+    {
+        // Called while the leaving view is still one of the subviews.
+        if (subviews().size() <= 1)
+            setHidden(true);
+    }
 };
 
 } // namespace
@@ -67,16 +83,16 @@ void Keyboard::show(std::shared_ptr<View> const& accessory)
     double height = m_keysHeight + accessoryHeight;
     m_frame = { 0, screen.height() - height, screen.width(), height };
     m_visible = true;
-    if (accessory) {
-        if (!m_window)
-            m_window = View::make<KeyboardWindow>(m_frame);
-        m_window->setFrame(m_frame);
+    // Made the first time the keyboard comes up, the window then stays for good, as on the phone.
+    if (!m_window) {
+        m_window = View::make<KeyboardWindow>(screen);
         m_window->setWindowLevel(level);
-        m_window->setHidden(false);
-        accessory->setFrame({ 0, 0, m_frame.width(), accessoryHeight });
-        m_window->addSubview(accessory);
-    } else {
-        m_window.reset();
+    }
+    m_window->setFrame(screen);
+    if (accessory) {
+        accessory->setFrame({ 0, m_frame.y(), m_frame.width(), accessoryHeight });
+        // Below what the app has put on the window (an alert stays in front of the bar).
+        m_window->insertSubviewAt(accessory, 0);
     }
     base::NotificationCenter::defaultCenter().post(base::notifications::keyboardWillShow, nullptr, userInfo());
 }
@@ -104,7 +120,6 @@ void Keyboard::hide()
             if (keyboard.m_accessory)
                 keyboard.m_accessory->removeFromSuperview();
             keyboard.m_accessory.reset();
-            keyboard.m_window.reset();
             base::NotificationCenter::defaultCenter().post(base::notifications::keyboardDidHide, nullptr, keyboard.userInfo());
         });
 }

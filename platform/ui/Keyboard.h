@@ -15,9 +15,12 @@ class Window;
 // input accessory view on top); the last one to resign hides it. Showing posts will-show, hiding
 // posts will-hide and then did-hide once the animation is over on the clock; the user info holds
 // the animation duration and the end frame in screen coordinates (216 points high on a portrait
-// phone, plus the accessory view). While shown, the accessory view sits in a window of its own
-// that covers the keyboard's frame only; the keys below it are drawn by the system in front of the
-// app's windows (those up to `level`) and take every touch on them. Main thread only.
+// phone, plus the accessory view). The keyboard's window is made the first time the keyboard comes
+// up and then stays among the application's windows, as on the phone: it covers the screen, holds
+// the accessory view at the top of the keyboard's frame while shown, keeps a view the app places on
+// it when the keyboard goes down, and passes touches where it has nothing of its own through to the
+// windows behind. The keys are drawn by the system in front of the app's windows (those up to
+// `level`) and take every touch on them. Main thread only.
 class Keyboard {
 public:
     static constexpr double animationDuration = 0.25;

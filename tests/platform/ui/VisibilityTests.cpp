@@ -1,4 +1,5 @@
 #include "platform/base/Clock.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -11,6 +12,8 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -245,6 +248,45 @@ TEST_F(VisibilityTest, TheKeyboardsKeysCoverWhatLiesUnderThem)
     EXPECT_TRUE(visibilityOf(*under).seen());
     EXPECT_EQ(describeScreen().find("keyboard"), std::string::npos);
     EXPECT_FALSE(Input::hitOnScreen({ 160, 400 }).keyboard);
+}
+
+// The keyboard's window stays once made, as on the phone: it covers the screen, a touch where it
+// holds nothing goes through to the window behind (the keyboard up or down), and a view placed on
+// it stays when the keyboard goes down. Empty, it is nothing a person sees.
+TEST_F(VisibilityTest, TheKeyboardsWindowStaysAndPassesTouchesThroughWhereItHoldsNothing)
+{
+    auto field = TextField::create({ 10, 70, 200, 30 });
+    page->addSubview(field);
+    auto button = Button::create(ButtonType::Custom, { 10, 200, 100, 40 });
+    page->addSubview(button);
+    auto keysBar = View::create({ 0, 0, 320, 44 });
+    keysBar->setBackgroundColor(Color::whiteColor());
+    field->setInputAccessoryView(keysBar);
+    auto const screenBefore = describeScreen();
+    auto const treeBefore = describeScreen(ScreenTextMode::Tree);
+
+    ASSERT_TRUE(field->becomeFirstResponder());
+    auto const keyboardWindow = Keyboard::shared().window();
+    ASSERT_TRUE(keyboardWindow);
+    EXPECT_EQ(keyboardWindow->frame(), (Rect { 0, 0, 320, 568 }));
+    EXPECT_EQ(Input::hitOnScreen({ 60, 220 }).view, button);
+    EXPECT_EQ(Input::hitOnScreen({ 160, 320 }).view, keysBar);
+    auto const notice = label(keyboardWindow, { 10, 150, 300, 20 }, "placed on the keyboard's window");
+
+    field->resignFirstResponder();
+    clock().advance(1);
+    auto const windows = Application::shared().windows();
+    EXPECT_NE(std::find(windows.begin(), windows.end(), keyboardWindow), windows.end());
+    EXPECT_FALSE(keysBar->window());
+    EXPECT_TRUE(visibilityOf(*notice).seen());
+    EXPECT_EQ(Input::hitOnScreen({ 60, 220 }).view, button);
+    EXPECT_EQ(Input::hitOnScreen({ 160, 320 }).window, window);
+
+    notice->removeFromSuperview();
+    EXPECT_EQ(Keyboard::shared().window(), keyboardWindow);
+    EXPECT_EQ(describeScreen(), screenBefore);
+    EXPECT_EQ(describeScreen(ScreenTextMode::Tree), treeBefore);
+    EXPECT_EQ(Input::hitOnScreen({ 60, 220 }).view, button);
 }
 
 // A view's own picture (its layer's contents: a tab bar's background, an image view's image) hides

@@ -932,8 +932,8 @@ TEST_F(ConsoleTest, TheKeyboardKeepsTheFingerFromWhatLiesUnderIt)
              { "tapat 160 420", "! (160,420) is on the keyboard: its keys take the touch (type types on them)\n" },
              { "hit 160 420", "a touch at (160,420) goes to the keyboard's keys at 0,352 320x216\n" },
              { "tap 忘记密码",
-                 "tapped Button \"忘记密码\" (a person can't see it: covered by View #90), but the touch went to View #90 in KeyboardWindow at 0,308 "
-                 "320x260, which does nothing with it\n" },
+                 "tapped Button \"忘记密码\" (a person can't see it: covered by View #90), but the touch went to View #90 in KeyboardWindow at 0,0 "
+                 "320x568, which does nothing with it\n" },
          }) {
         EXPECT_EQ(run(line), says) << line;
     }
@@ -1137,7 +1137,7 @@ TEST_F(ConsoleTest, ADragGoesWhereTheFingerLandsAndSaysWhere)
     list->setFrame({ 0, 310, 320, 40 });
     run("type 3 138");
     EXPECT_EQ(run("drag 40 0 -120"), "dragged ScrollView #40 by 0,-120 (a person can't see it: covered by View #90), but the touch went to View #90 in KeyboardWindow at "
-                                     "0,308 320x260, which does nothing with it\n");
+                                     "0,0 320x568, which does nothing with it\n");
     clock().advance(2);
     EXPECT_EQ(list->contentOffset().y, 0);
     EXPECT_TRUE(field->isEditing());

@@ -457,8 +457,8 @@ TEST_F(ProgramTest, TheConsoleReachScriptWalksThe480PointPhoneAndADayChange)
              "] dragged ImageView help2@2x.jpg by -320,0\n",
              "] played shake_sound.wav\n",
              "] emptied TextField #100\n",
-             "] dragged Button \"忘记密码\" by 0,-150 (a person can't see it: covered by Toolbar), but the touch went to Toolbar at 0,0 320x44 in "
-             "KeyboardWindow at 0,220 320x260, which does nothing with it\n",
+             "] dragged Button \"忘记密码\" by 0,-150 (a person can't see it: covered by Toolbar), but the touch went to Toolbar at 0,220 320x44 in "
+             "KeyboardWindow at 0,0 320x480, which does nothing with it\n",
              "]   field #100 \"\" placeholder \"请输入Mirelle账号\" (editing)\n",
              "] dragged Button \"忘记密码\" by 0,-100, but the touch went to KDProgressHud #103902, which does nothing with it\n",
              "] the phone's clock reads 2026-03-01 23:59:30 Sun (a new day)\n",
@@ -607,8 +607,8 @@ TEST_F(ProgramTest, TheFingerReachesOnlyWhatAPersonCould)
             "swipe left\ndrag help2@2x.jpg -320 0\ndrag help3@2x.jpg -320 0\nshake\ntap 下次再说\ntap 登录领红包\nscroll end\ntap 登录领红包\n"
             "type 100 13800138000\ntree\ntap 忘记密码\ntap 使用第三方合作账号登录:Karvo\n",
             { "Button \"使用第三方合作账号登录:Karvo\" title #848484 at 10,272 300x30 (unseen: covered by the keyboard)\n", "\nkeyboard at 0,264 320x216\n",
-                "> tap 忘记密码\ntapped Button \"忘记密码\" (a person can't see it: covered by Toolbar), but the touch went to Toolbar at 0,0 320x44 in "
-                "KeyboardWindow at 0,220 320x260, which does nothing with it\n",
+                "> tap 忘记密码\ntapped Button \"忘记密码\" (a person can't see it: covered by Toolbar), but the touch went to Toolbar at 0,220 320x44 in "
+                "KeyboardWindow at 0,0 320x480, which does nothing with it\n",
                 "> tap 使用第三方合作账号登录:Karvo\n! Button \"使用第三方合作账号登录:Karvo\" lies under the keyboard: a finger there presses its keys\n" } },
         { "the wheel behind the update alert",
             {},
