@@ -433,6 +433,10 @@ void QNHomeCenterVCL::checkTotalShakeCount()
 
 void QNHomeCenterVCL::showNetError()
 {
+    // One alert at a time: while another is up this one shows nothing, so a person never answers
+    // the same words twice, and `tip` keeps naming the alert that is up.
+    if (EFAlertView::isAnyAlertUp())
+        return;
     m_tip = QNEFAlertView::create("温馨提示", "网络连接错误",
         std::static_pointer_cast<EFAlertViewDelegate>(std::static_pointer_cast<QNHomeCenterVCL>(shared_from_this())), 0, { "确定" });
     m_tip->setTag(netErrorAlertTag);

@@ -270,6 +270,27 @@ void EFAlertView::show()
     disSelf(true);
 }
 
+bool EFAlertView::isAnyAlertUp()
+{
+    auto& application = ui::Application::shared();
+    if (application.systemAlertInFront())
+        return true;
+    for (auto const& window : application.windows()) {
+        if (window->isHidden())
+            continue;
+        bool up = false;
+        window->visit([&up](std::shared_ptr<ui::View> const& view) {
+            // A dismissal takes the alpha to 0 at its start.
+            auto const* alert = dynamic_cast<EFAlertView const*>(view.get());
+            up = alert && !alert->isHidden() && alert->alpha() > 0;
+            return up;
+        });
+        if (up)
+            return true;
+    }
+    return false;
+}
+
 void EFAlertView::disSelf(bool show)
 {
     auto self = base::sharedFrom(this);

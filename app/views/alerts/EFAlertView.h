@@ -79,6 +79,9 @@ public:
     void closeSelf();
     void show();
     void close();
+    // Whether an alert is up: one of the app's (this class or its twin, on any window, not on its
+    // way out) or the system's.
+    static bool isAnyAlertUp();
     void setTransformForCurrentOrientation(bool animated);
     void deviceOrientationDidChange(base::Notification const& notification);
 

@@ -310,6 +310,31 @@ TEST_F(ShakeCycleTest, ClosingAWinReloadsTheBalanceAndTheNextShakeIsAccepted)
     EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/shakeprize");
 }
 
+// Two shakes off the network put up one network alert, answered once; a win drawn once the network
+// is back is not left behind a stale copy of it.
+TEST_F(ShakeCycleTest, ShakesOffTheNetworkPutUpOneAlert)
+{
+    signIn();
+    open();
+    for (int shake = 0; shake < 2; ++shake) {
+        SCOPED_TRACE(shake);
+        shakeIsHeard("/api/v2/shakeprize");
+        failConnection();
+        ASSERT_TRUE(shownAlert());
+    }
+    ASSERT_TRUE(testing_support::tapText("确定"));
+    clock().advance(1);
+    auto const texts = testing_support::visibleTexts();
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "网络连接错误"), texts.end());
+
+    shakeIsHeard("/api/v2/shakeprize");
+    answer(200, R"({"status":1,"addprice":5,"totalprice":5,"remaincount":1})");
+    auto popup = std::dynamic_pointer_cast<QNGetFendraView>(hosted(666));
+    ASSERT_TRUE(popup);
+    clock().advance(1);
+    EXPECT_TRUE(testing_support::tap(popup->closeBtn()));
+}
+
 // The balance reads as the server sent it, a negative one too; one sent as no count reads as
 // none.
 TEST_F(ShakeCycleTest, TheBalanceReadsAsTheServerSentIt)

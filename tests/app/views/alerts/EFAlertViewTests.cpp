@@ -5,6 +5,7 @@
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/PlatformNotifications.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewAnimator.h"
 #include "platform/ui/Window.h"
+#include "tests/support/ScreenTaps.h"
 #include "tests/support/TestFixture.h"
 
 #include <cmath>
@@ -306,6 +308,29 @@ TEST_F(EFAlertViewTest, ShownAlertsCoverTheScreenAndStackOnTheirHostWindows)
     EXPECT_FALSE(second->superview());
     EXPECT_FALSE(first->superview());
     EXPECT_EQ(twin->superview(), front);
+}
+
+// An alert is up from its show until its dismissal starts: one of the app's on a shown window, or
+// the system's.
+TEST_F(EFAlertViewTest, AnAlertIsUpFromItsShowUntilItsDismissalStarts)
+{
+    EXPECT_FALSE(EFAlertView::isAnyAlertUp());
+    auto front = ui::Window::create(ui::Screen::main().bounds());
+    front->setWindowLevel(ui::WindowLevel::Alert);
+    auto twin = QNEFAlertView::create("温馨提示", "网络连接错误", {}, 0, { "确定" });
+    twin->show();
+    EXPECT_FALSE(EFAlertView::isAnyAlertUp()) << "on a window not shown";
+    front->setHidden(false);
+    EXPECT_TRUE(EFAlertView::isAnyAlertUp());
+    twin->close();
+    EXPECT_FALSE(EFAlertView::isAnyAlertUp()) << "shrinking away";
+    clock().advance(EFAlertView::animationDuration);
+
+    auto system = ui::AlertView::create("提示", "", {}, "好");
+    system->show();
+    EXPECT_TRUE(EFAlertView::isAnyAlertUp());
+    ASSERT_TRUE(testing_support::tapAlertButton("好"));
+    EXPECT_FALSE(EFAlertView::isAnyAlertUp());
 }
 
 TEST_F(EFAlertViewTest, AlertsTurnWithTheStatusBarExceptTheMainOneFromSystem8)
