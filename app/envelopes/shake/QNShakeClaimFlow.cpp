@@ -92,10 +92,10 @@ void QNShakeClaimFlow::loadAddFendra()
                 return answered(*self, *host, error.errorCode);
             host->showNetError();
             host->hideLoading();
-            if (!coupon) {
-                self->m_verify->closeVerifyCodeView();
-                host->closeSuccessGetFendraView();
-            }
+            // The popups go and the dimming with them: a mask left up would refuse every shake
+            // and take every touch once the alert is answered.
+            if (!coupon)
+                self->closeClaimPopups(*host);
             self->endClaim();
         });
 }
@@ -117,17 +117,12 @@ void QNShakeClaimFlow::claimedEnvelope(int status)
     auto host = m_host.lock();
     if (!host)
         return;
-    auto closeAll = [this, &host] {
-        m_verify->closeVerifyCodeView();
-        host->closeSuccessGetFendraView();
-        host->hideResultMaskView();
-    };
     switch (status) {
     case 1:
         host->showTextTipAfter(2.0, "领取成功");
         host->loadMyFendra();
         host->loadFendraConfig();
-        closeAll();
+        closeClaimPopups(*host);
         break;
     case -2:
         m_verify->freshVerifyCodeViewStatus(false);
@@ -138,16 +133,23 @@ void QNShakeClaimFlow::claimedEnvelope(int status)
     case -1:
         host->loadMyFendra();
         host->loadFendraConfig();
-        closeAll();
+        closeClaimPopups(*host);
         host->showToastView();
         break;
     default:
-        closeAll();
+        closeClaimPopups(*host);
         host->showTextTipAfter(2.0, "领取失败");
         if (auto model = host->homeModel())
             model->setAddPriceNotLogin(verifyThreshold);
         break;
     }
+}
+
+void QNShakeClaimFlow::closeClaimPopups(QNShakeFlowHost& host)
+{
+    m_verify->closeVerifyCodeView();
+    host.closeSuccessGetFendraView();
+    host.hideResultMaskView();
 }
 
 void QNShakeClaimFlow::endClaim()

@@ -38,6 +38,8 @@ private:
     // What a claim's reply with a status shows, for a coupon and for an envelope.
     void claimedCoupon(int status);
     void claimedEnvelope(int status);
+    // The code popup, the won-envelope popup and the dimming behind them go.
+    void closeClaimPopups(QNShakeFlowHost& host);
     // Every claim ends here: a signed-in user has no win pending from before the sign-in.
     void endClaim();
 

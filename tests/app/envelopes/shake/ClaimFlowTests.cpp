@@ -1,6 +1,7 @@
 #include "app/envelopes/records/QNCouponVo.h"
 #include "app/envelopes/shake/QNHomeCenterVCL.h"
 #include "app/envelopes/shake/QNHomeModel.h"
+#include "app/envelopes/shake/QNShakeView.h"
 #include "app/envelopes/shake/QNVerifyCodeView.h"
 #include "app/navigation/VelmoForwardSegue.h"
 #include "app/records/share/VelmoShareVo.h"
@@ -8,6 +9,7 @@
 #include "app/share/picker/VelmoHomeShareSelectVCL.h"
 #include "app/sharing/VelmoShareModel.h"
 #include "app/shell/tabs/QNHomeTabVCL.h"
+#include "app/views/alerts/QNEFAlertView.h"
 #include "framework/KDUI/KDProgressHud.h"
 #include "framework/KDUI/KDUINavigationController.h"
 #include "framework/KDUI/UIViewControllerTip.h"
@@ -18,6 +20,8 @@
 #include "platform/sdk/Wechat.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -47,13 +51,23 @@ protected:
     // Answers every pending request for `path` (oldest first) with `body`.
     void answerAll(std::string const& path, std::string const& body)
     {
+        forEachPending(path, [&](auto id) { transport().respondTo(id, 200, body); });
+    }
+    // Every pending request for `path` finds no network.
+    void failAll(std::string const& path)
+    {
+        forEachPending(path, [&](auto id) { transport().failRequest(id, net::FakeTransport::Failure::NoConnection); });
+    }
+    template<typename Step>
+    void forEachPending(std::string const& path, Step const& step)
+    {
         for (auto id : transport().pending()) {
             for (auto const& recorded : transport().requests()) {
                 if (recorded.id != id)
                     continue;
                 auto url = recorded.urlText();
                 if (url.substr(0, url.find('?')) == std::string(host) + path)
-                    transport().respondTo(id, 200, body);
+                    step(id);
             }
         }
         base::RunLoop::main().runUntilIdle();
@@ -120,6 +134,39 @@ TEST_F(ClaimFlowTest, OnceTheCodePopupIsConfirmedTheScreenShakesAgain)
 TEST_F(ClaimFlowTest, OnceTheCodePopupIsClosedTheScreenShakesAgain)
 {
     shakeOnceThePopupGoes(/*confirmed=*/false);
+}
+
+// The claim fails (the network off) while the code is being typed: the network alert goes up as the
+// popup and its keyboard go, and stays once the keyboard is down. Answered, it leaves the screen to
+// the finger: the shake button shakes.
+TEST_F(ClaimFlowTest, AClaimFailingWhileTheCodeIsTypedKeepsItsAlertOnceTheKeyboardIsDown)
+{
+    auto popup = popupWaitingForTheCode(5);
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(testing_support::tap(popup->verifyCodeTextField()));
+    popup->verifyCodeTextField()->type("246810");
+    ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+    ASSERT_TRUE(testing_support::tap(popup->checkBtn()));
+    failAll("/api/v2/addprize");
+    clock().advance(kd::tipShownSeconds + 1);
+
+    EXPECT_FALSE(ui::Keyboard::shared().isVisible());
+    EXPECT_FALSE(verifyPopup());
+    auto const alert = screen->tip();
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(testing_support::isVisible(*alert->detailLabel()));
+    EXPECT_EQ(alert->detailLabel()->text(), "网络连接错误");
+
+    ASSERT_TRUE(testing_support::tapText("确定"));
+    clock().advance(1);
+    auto const texts = testing_support::visibleTexts();
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "网络连接错误"), texts.end());
+    answerAll("/api/v2/myprize", R"({"totalprice":0,"remaincount":3,"share":0})");
+    auto const sounds = played().size();
+    ASSERT_TRUE(testing_support::tap(screen->shakeView()->shakeBtn()));
+    clock().advance(1);
+    EXPECT_EQ(playedSince(sounds), std::vector<std::string> { "shake_sound.wav" });
+    EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/shakeprize");
 }
 
 TEST_F(ClaimFlowTest, AWinOfFiveIsClaimedWithTheSmsCode)
