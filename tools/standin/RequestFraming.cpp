@@ -3,7 +3,6 @@
 #include "platform/base/Text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
 #include <optional>
 #include <string>
@@ -20,13 +19,7 @@ std::string_view trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// A character of a field's name (a token).
-bool isNameChar(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
-}
-
-// A character of a field's value or a chunk's extension: visible, a space or a tab, or a byte of
+// A character of a chunk's extension: visible, a space or a tab, or a byte of
 // a UTF-8 sequence.
 bool isValueChar(char c)
 {
@@ -173,7 +166,7 @@ ChunkedBody::State ChunkedBody::next(char byte)
         if (byte != '\n')
             return State::Broken;
         if (m_size == 0)
-            return State::TrailerStart;
+            return State::LastCr;
         m_left = m_size;
         return State::Data;
     case State::DataCr:
@@ -184,20 +177,9 @@ ChunkedBody::State ChunkedBody::next(char byte)
         m_size = 0;
         m_sizeDigits = 0;
         return State::Size;
-    case State::TrailerStart:
-        if (byte == '\r')
-            return State::LastEnd;
-        return isNameChar(byte) ? State::TrailerName : State::Broken;
-    case State::TrailerName:
-        if (byte == ':')
-            return State::TrailerValue;
-        return isNameChar(byte) ? State::TrailerName : State::Broken;
-    case State::TrailerValue:
-        if (byte == '\r')
-            return State::TrailerEnd;
-        return isValueChar(byte) ? State::TrailerValue : State::Broken;
-    case State::TrailerEnd:
-        return byte == '\n' ? State::TrailerStart : State::Broken;
+    case State::LastCr:
+        // NOTE: the servers take no trailer fields (the library reading the body refuses them).
+        return byte == '\r' ? State::LastEnd : State::Broken;
     case State::LastEnd:
         return byte == '\n' ? State::Ended : State::Broken;
     case State::Data:

@@ -32,8 +32,7 @@ struct RequestFraming {
 };
 
 // A chunked body followed a byte at a time as it is read: chunks of a hexadecimal size (and
-// extensions after a ";") with their CR LFs, a last chunk of size 0, trailer fields, an empty
-// line. It takes the body's bytes up to its end and none past a fault in its framing.
+// extensions after a ";") with their CR LFs, a last chunk of size 0, an empty line. It takes the body's bytes up to its end and none past a fault in its framing.
 class ChunkedBody {
 public:
     // How many of `size` bytes, the next ones of the connection, belong to the body and keep it
@@ -53,10 +52,7 @@ private:
         Data,
         DataCr,
         DataEnd,
-        TrailerStart,
-        TrailerName,
-        TrailerValue,
-        TrailerEnd,
+        LastCr,
         LastEnd,
         Ended,
         Broken,

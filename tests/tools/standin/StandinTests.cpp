@@ -437,7 +437,7 @@ TEST_F(StandinServersTest, ABodyIsReadAsItsCodingFramesItAndNothingInItRuns)
         { "POST /m/sessions HTTP/1.0\r\nConnection: Keep-Alive\r\n" + chunked, "0\r\n\r\n" + hidden, Then::Refused, 400 },
         { post + padding + "Transfer-Encoding: gzip, chunked\r\n", hidden, Then::Refused, 431 },
         // Chunks whose framing breaks: a size that is no hex number or too large, a missing or
-        // bare CR LF, a trailer that is no field, a body cut short.
+        // bare CR LF, a trailer (the servers take none), a body cut short.
         { post + chunked, "zz\r\nabc\r\n0\r\n\r\n" + hidden, Then::Refused, 400 },
         { post + chunked, "0x5\r\nabcde\r\n0\r\n\r\n" + hidden, Then::Refused, 400 },
         { post + chunked, "5zz\r\nabcde\r\n0\r\n\r\n" + hidden, Then::Refused, 400 },
@@ -447,7 +447,7 @@ TEST_F(StandinServersTest, ABodyIsReadAsItsCodingFramesItAndNothingInItRuns)
         { post + chunked, "10000000000000000\r\nabcde\r\n0\r\n\r\n" + hidden, Then::Refused, 400 },
         { post + chunked, "5\r\nabcdeXY0\r\n\r\n" + hidden, Then::Refused, 400 },
         { post + chunked, "5\nabcde\r\n0\r\n\r\n" + hidden, Then::Refused, 400 },
-        { post + chunked, "5\r\nabcde\r\n0\r\nbad trailer\r\n\r\n" + hidden, Then::Refused, 400 },
+        { post + chunked, "5\r\nabcde\r\n0\r\nX-Sum: 1\r\n\r\n" + hidden, Then::Refused, 400 },
         { post + chunked, "5\r\nabcde\r\n0\r\n" + hidden, Then::Refused, 400 },
         // A body where none is read.
         { "GET /nothing-here HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(hidden.size()) + "\r\n", hidden, Then::Ends, 404 },
