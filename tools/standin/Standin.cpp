@@ -611,15 +611,15 @@ void Standin::Impl::prepare()
     ownsWorkFolder = workFolder.empty();
     if (ownsWorkFolder)
         workFolder = makeTemporaryFolder();
-    else
-        std::filesystem::create_directories(workFolder);
+    else if (std::error_code unmade; !std::filesystem::create_directories(workFolder, unmade) && unmade)
+        throw StartError("can't make the work folder " + workFolder.string() + " (" + unmade.message() + ")");
     caFile.clear();
     for (auto const& role : roles) {
         if (role.scheme == "https")
             caFile = workFolder / "standin-ca.pem";
     }
     if (!options.extraCaFile.empty()) {
-        if (!std::filesystem::is_regular_file(options.extraCaFile))
+        if (std::error_code unreadable; !std::filesystem::is_regular_file(options.extraCaFile, unreadable))
             throw StartError("can't read the CA file " + options.extraCaFile.string());
         caFile = workFolder / "standin-ca.pem";
     }

@@ -182,6 +182,17 @@ TEST_F(StandinServersTest, StartErrorsAreOneLineAndLeaveNothingRunning)
 
     writeFile(settings.hostsTemplate, "{ not json");
     EXPECT_THROW(Standin(settings).start(), Standin::StartError);
+
+    // A work folder inside a link that leads back to itself.
+    settings = options();
+    std::filesystem::create_directory_symlink("loop", m_folder / "loop");
+    settings.workFolder = m_folder / "loop" / "work";
+    try {
+        Standin(settings).start();
+        FAIL() << "started without its work folder";
+    } catch (Standin::StartError const& error) {
+        EXPECT_EQ(std::string(error.what()), "can't make the work folder " + settings.workFolder.string() + " (Too many levels of symbolic links)");
+    }
 }
 
 TEST_F(StandinServersTest, PreparedServersHoldTheirPortsUntilTheyServe)
