@@ -69,19 +69,24 @@ std::string deviceFolder(std::string const& home)
 }
 
 // Makes the phone's ids now and reads them back from `folder`: why they can't be kept there (a
-// file in the folder's place, a folder that can't be made or written), or "" when they are.
-// Ids that can't be kept would be made afresh at every start, and the servers would take the
+// file in the folder's place, a folder that can't be made, looked at or written), or "" when they
+// are. Ids that can't be kept would be made afresh at every start, and the servers would take the
 // phone for a new one each time.
 std::string whyIdsCantBeKept(std::string const& folder)
 {
     std::error_code error;
     bool const made = std::filesystem::create_directories(folder, error);
-    if (!std::filesystem::is_directory(folder)) {
-        if (std::filesystem::is_regular_file(folder))
+    // A path that can't be looked at (a link that leads back to itself) is no folder either.
+    std::error_code unseen;
+    auto const found = std::filesystem::status(folder, unseen);
+    if (!std::filesystem::is_directory(found)) {
+        if (std::filesystem::is_regular_file(found))
             return "it is a file, not a folder";
-        if (std::filesystem::exists(folder))
+        if (std::filesystem::exists(found))
             return "it is no folder";
-        return error ? error.message() : "it can't be made";
+        if (error || unseen)
+            return (error ? error : unseen).message();
+        return "it can't be made";
     }
     // A folder made for the ids is the user's alone, as the home is.
     if (made)

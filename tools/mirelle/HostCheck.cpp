@@ -116,7 +116,8 @@ bool readHostsFile(std::string const& path, std::vector<HostEntry>& hosts, std::
         std::filesystem::path caPath(ca.text());
         if (caPath.is_relative())
             caPath = std::filesystem::path(path).parent_path() / caPath;
-        if (!std::filesystem::is_regular_file(caPath)) {
+        std::error_code unreadable;
+        if (!std::filesystem::is_regular_file(caPath, unreadable)) {
             error = "the CA file " + caPath.string() + " that " + path + " names does not exist";
             return false;
         }

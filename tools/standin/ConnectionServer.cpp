@@ -1,6 +1,6 @@
 #include "tools/standin/ConnectionServer.h"
 
-#include "platform/base/Text.h"
+#include "tools/standin/RequestFraming.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -11,7 +11,6 @@
 #include <cstring>
 #include <netinet/in.h>
 #include <openssl/ssl.h>
-#include <optional>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
@@ -21,7 +20,7 @@ namespace standin {
 
 namespace {
 
-// As much of a request's head as is kept for a look at it; the library takes no longer head.
+// The longest head whose framing is read; a longer one is refused (431).
 constexpr std::size_t longestHead = 64 * 1024;
 
 bool waitFor(int socket, short events, std::chrono::milliseconds timeout)
@@ -59,42 +58,6 @@ void addressOf(int socket, bool peer, std::string& ip, int& port)
     ip = text.data();
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    auto const first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// Whether a request head's Content-Length fields leave its body's length unknown (see
-// ConnectionServer::requestLengthMalformed). A field the library would not take as one (a line
-// without its CR, a space before the colon) is as malformed: the library would read no length.
-bool lengthMalformed(std::string_view head)
-{
-    static constexpr std::string_view name = "content-length";
-    std::optional<std::string_view> length;
-    // The request line comes first.
-    auto end = head.find('\n');
-    while (end != std::string_view::npos) {
-        auto const start = end + 1;
-        end = head.find('\n', start);
-        auto line = head.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        auto const colon = line.find(':');
-        if (colon == std::string_view::npos || trimmed(line.substr(0, colon)).size() != name.size()
-            || base::lowercase(trimmed(line.substr(0, colon))) != name)
-            continue;
-        if (colon != name.size() || end == std::string_view::npos || !line.ends_with('\r'))
-            return true;
-        line.remove_suffix(1);
-        auto const value = trimmed(line.substr(colon + 1));
-        if (value.empty() || value.find_first_not_of("0123456789") != std::string_view::npos || (length && *length != value))
-            return true;
-        length = value;
-    }
-    return false;
-}
-
 } // namespace
 
 // A connection as the library reads and writes it: bytes read a buffer at a time (over TLS when
@@ -112,15 +75,19 @@ public:
     bool is_readable() const override { return buffered() || waitFor(m_socket, POLLIN, m_readTimeout); }
     bool is_writable() const override { return waitFor(m_socket, POLLOUT, m_writeTimeout); }
 
+    // The library reads a request's head and then as much of its body as the head frames: at
+    // the body's end it reads the connection's end, at a fault in a chunked body's framing a
+    // failure, and never what follows the body.
     ssize_t read(char* data, std::size_t size) override
     {
         if (m_at == m_end) {
             if (auto const got = fill(); got <= 0)
                 return got;
         }
-        auto const given = std::min(size, m_end - m_at);
+        auto const given = take(m_buffer.data() + m_at, std::min(size, m_end - m_at));
+        if (given == 0)
+            return m_chunks.broken() ? -1 : 0;
         std::memcpy(data, m_buffer.data() + m_at, given);
-        record(data, given);
         m_at += given;
         return static_cast<ssize_t>(given);
     }
@@ -150,11 +117,34 @@ public:
     void beginRequest()
     {
         m_head.clear();
-        m_lineStart = 0;
+        m_lineLength = 0;
+        m_lines = 0;
+        m_lastCr = false;
         m_headEnded = false;
+        m_framing = {};
+        m_bodyRead = 0;
+        m_chunks = {};
         closing = false;
     }
-    std::string_view head() const { return m_head; }
+
+    // How the request's head frames its body; a head past the longest kept is refused.
+    RequestFraming const& framing() const { return m_framing; }
+    // Whether the request was read to the end of its body, so that the next bytes are the next
+    // request's.
+    bool readWhole() const
+    {
+        if (!m_headEnded || m_framing.refusal)
+            return false;
+        switch (m_framing.body) {
+        case RequestFraming::Body::None:
+            return true;
+        case RequestFraming::Body::Length:
+            return m_bodyRead == m_framing.length;
+        case RequestFraming::Body::Chunked:
+            return m_chunks.ended();
+        }
+        return false;
+    }
 
     // The connection ends after the reply being written.
     bool closing = false;
@@ -190,17 +180,41 @@ private:
         }
     }
 
-    // Keeps what the library reads of the head: up to the line of its own CR LF after the request
-    // line, as the library reads a head.
-    void record(char const* data, std::size_t size)
+    // How many of the `size` bytes at `data` the library is given: the head's, kept as they come
+    // up to its empty line, then those of the body its head frames.
+    std::size_t take(char const* data, std::size_t size)
     {
-        for (std::size_t at = 0; at < size && !m_headEnded && m_head.size() < longestHead; ++at) {
-            m_head += data[at];
-            if (data[at] != '\n')
-                continue;
-            m_headEnded = m_lineStart > 0 && m_head.size() - m_lineStart == 2 && m_head[m_lineStart] == '\r';
-            m_lineStart = m_head.size();
+        std::size_t at = 0;
+        for (; at < size && !m_headEnded; ++at) {
+            auto const byte = data[at];
+            if (m_head.size() < longestHead)
+                m_head += byte;
+            ++m_lineLength;
+            if (byte == '\n') {
+                // The head ends with a line of its own CR LF after the request line, as the
+                // library reads a head.
+                m_headEnded = m_lines > 0 && m_lineLength == 2 && m_lastCr;
+                m_lineLength = 0;
+                ++m_lines;
+                if (m_headEnded)
+                    m_framing = m_head.size() < longestHead ? RequestFraming::of(m_head) : RequestFraming { .refusal = 431 };
+            }
+            m_lastCr = byte == '\r';
         }
+        if (m_framing.refusal)
+            return at;
+        switch (m_framing.body) {
+        case RequestFraming::Body::None:
+            return at;
+        case RequestFraming::Body::Length: {
+            auto const part = static_cast<std::size_t>(std::min<std::uint64_t>(size - at, m_framing.length - m_bodyRead));
+            m_bodyRead += part;
+            return at + part;
+        }
+        case RequestFraming::Body::Chunked:
+            return at + m_chunks.take(data + at, size - at);
+        }
+        return at;
     }
 
     int const m_socket;
@@ -211,8 +225,13 @@ private:
     std::size_t m_at = 0;
     std::size_t m_end = 0;
     std::string m_head;
-    std::size_t m_lineStart = 0;
+    std::size_t m_lineLength = 0;
+    std::size_t m_lines = 0;
+    bool m_lastCr = false;
     bool m_headEnded = false;
+    RequestFraming m_framing;
+    std::uint64_t m_bodyRead = 0;
+    ChunkedBody m_chunks;
 };
 
 namespace {
@@ -233,9 +252,14 @@ ConnectionServer::~ConnectionServer()
         SSL_CTX_free(m_tls);
 }
 
-bool ConnectionServer::requestLengthMalformed()
+int ConnectionServer::framingRefusal()
 {
-    return answering && lengthMalformed(answering->head());
+    return answering ? answering->framing().refusal : 0;
+}
+
+bool ConnectionServer::requestHasBody()
+{
+    return answering && answering->framing().body != RequestFraming::Body::None;
 }
 
 void ConnectionServer::closeAfterReply()
@@ -282,7 +306,10 @@ bool ConnectionServer::process_and_close_socket(socket_t socket)
         answering = &stream;
         answered = process_request(stream, left == 1, closed, [tls](httplib::Request& request) { request.ssl = tls; });
         answering = nullptr;
-        if (!answered || closed || stream.closing)
+        // What follows a request read short of its body's end (a route that answered without
+        // reading it, a method whose body is never read, a head the library refused) is no
+        // request: the connection ends.
+        if (!answered || closed || stream.closing || !stream.readWhole())
             break;
     }
     if (tls) {

@@ -1,7 +1,6 @@
 #include "tools/standin/Standin.h"
 
 #include "platform/base/Json.h"
-#include "platform/base/Text.h"
 #include "tools/standin/CheckoutPaths.h"
 #include "tools/standin/ConnectionServer.h"
 #include "tools/standin/ConnectionThreads.h"
@@ -359,6 +358,18 @@ bool readBody(httplib::Request& request, httplib::ContentReader const& reader, b
     return read && !tooLarge;
 }
 
+// Refuses a request whose body can't be framed (with `status`: 400, or 501 for a transfer coding
+// the servers can't decode, 431 for a head too long), on every server in one shape, and ends its
+// connection after the reply: what follows it can't be told from its body.
+void refuseUnframed(httplib::Response& response, int status)
+{
+    ConnectionServer::closeAfterReply();
+    auto const message = status == 501 ? "不支持的传输编码" : status == 431 ? "请求头过长"
+                                                                            : "请求格式错误";
+    replyJson(response, base::Dictionary { { "status", status }, { "message", message } }, status);
+    response.set_header("Connection", "close");
+}
+
 // Ends the connection a request came in on before any reply, as a server that died would: the
 // reply written to it goes nowhere and the client reads the end of the connection.
 void cutConnection(httplib::Request const& request)
@@ -600,15 +611,15 @@ void Standin::Impl::prepare()
     ownsWorkFolder = workFolder.empty();
     if (ownsWorkFolder)
         workFolder = makeTemporaryFolder();
-    else
-        std::filesystem::create_directories(workFolder);
+    else if (std::error_code unmade; !std::filesystem::create_directories(workFolder, unmade) && unmade)
+        throw StartError("can't make the work folder " + workFolder.string() + " (" + unmade.message() + ")");
     caFile.clear();
     for (auto const& role : roles) {
         if (role.scheme == "https")
             caFile = workFolder / "standin-ca.pem";
     }
     if (!options.extraCaFile.empty()) {
-        if (!std::filesystem::is_regular_file(options.extraCaFile))
+        if (std::error_code unreadable; !std::filesystem::is_regular_file(options.extraCaFile, unreadable))
             throw StartError("can't read the CA file " + options.extraCaFile.string());
         caFile = workFolder / "standin-ca.pem";
     }
@@ -738,12 +749,9 @@ void Standin::Impl::serve()
                 cutConnection(request);
                 return httplib::Server::HandlerResponse::Handled;
             }
-            // A length that is no number of bytes: refused at once, before any of the body is
-            // read, and the connection ends, as nothing after the head can be framed.
-            if (ConnectionServer::requestLengthMalformed()) {
-                ConnectionServer::closeAfterReply();
-                replyJson(response, base::Dictionary { { "status", 400 }, { "message", "请求格式错误" } }, 400);
-                response.set_header("Connection", "close");
+            // A body whose framing can't be read: refused at once, before any of it is read.
+            if (auto const status = ConnectionServer::framingRefusal()) {
+                refuseUnframed(response, status);
                 return httplib::Server::HandlerResponse::Handled;
             }
             for (auto const& refusal : refusals) {
@@ -809,12 +817,10 @@ void Standin::Impl::serve()
                 httplib::Request whole = request;
                 bool tooLarge = false;
                 // A request that says no length and isn't chunked has no body, as HTTP frames
-                // it: nothing is read (the library would read until the client hangs up).
-                bool const hasBody = request.has_header("Content-Length") || base::lowercase(request.get_header_value("Transfer-Encoding")) == "chunked";
-                if (hasBody && !readBody(whole, reader, tooLarge) && !tooLarge) {
-                    response.status = 400;
-                    return;
-                }
+                // it: nothing is read (the library would read until the client hangs up). A body
+                // that breaks off (a chunk's framing broken, the client gone) is refused.
+                if (ConnectionServer::requestHasBody() && !readBody(whole, reader, tooLarge) && !tooLarge)
+                    return refuseUnframed(response, 400);
                 // The library has set 413 on a body past its largest: the route's refusal says.
                 response.status = 200;
                 if (!routes->at(method).dispatch(whole, response, tooLarge))

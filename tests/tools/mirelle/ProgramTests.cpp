@@ -378,30 +378,44 @@ TEST_F(ProgramTest, EachHomeIsAPhoneOfItsOwnWhoseIdANewInstallKeeps)
 }
 
 // A device folder that can't keep the phone's id (no folder can be made there, a file stands in
-// its place, nothing written there stays) ends the program with one line naming it, as a home
-// that can't be made does: the phone would otherwise be a new one at every start.
+// its place, a link leads back to itself, nothing written there stays) ends the program with one
+// line naming it, as a home that can't be made does: the phone would otherwise be a new one at
+// every start.
 TEST_F(ProgramTest, ADeviceFolderThatCantKeepTheIdEndsTheProgram)
 {
     auto const file = write("a-file", "not a folder");
     fs::create_directories(m_folder / "home");
     write("home/device", "not a folder either");
+    auto const loop = m_folder / "loop";
+    fs::create_directory_symlink("loop", loop);
+    auto const loopedHome = m_folder / "looped-home";
+    fs::create_directories(loopedHome);
+    fs::create_directory_symlink("device", loopedHome / "device");
+    std::string const looped = "(Too many levels of symbolic links)";
     struct Case {
         char const* name;
         std::string setting;
+        std::string home;
         std::string folder;
-        char const* why;
+        std::string why;
     };
     for (auto const& c : std::initializer_list<Case> {
-             { "no such place", "MIRELLE_DEVICE_DIR=/proc/nope", "/proc/nope", "(No such file or directory)" },
-             { "a file named", "MIRELLE_DEVICE_DIR=" + file.string(), file.string(), "(it is a file, not a folder)" },
-             { "a file in the home", "", (m_folder / "home/device").string(), "(it is a file, not a folder)" },
-             { "nothing written stays", "MIRELLE_DEVICE_DIR=/proc", "/proc", "(the ids written there can't be read back)" },
+             { "no such place", "MIRELLE_DEVICE_DIR=/proc/nope", "", "/proc/nope", "(No such file or directory)" },
+             { "a file named", "MIRELLE_DEVICE_DIR=" + file.string(), "", file.string(), "(it is a file, not a folder)" },
+             { "a file in the home", "", "", (m_folder / "home/device").string(), "(it is a file, not a folder)" },
+             { "nothing written stays", "MIRELLE_DEVICE_DIR=/proc", "", "/proc", "(the ids written there can't be read back)" },
+             { "a link to itself", "MIRELLE_DEVICE_DIR=" + loop.string(), "", loop.string(), looped },
+             { "a folder inside one", "MIRELLE_DEVICE_DIR=" + (loop / "inside").string(), "", (loop / "inside").string(), looped },
+             { "a home whose device is one", "", loopedHome.string(), (loopedHome / "device").string(), looped },
          }) {
         SCOPED_TRACE(c.name);
         m_environment.clear();
         if (!c.setting.empty())
             m_environment.push_back(c.setting);
-        auto const result = run({ "--script", write("device.txt", "device\n").string() });
+        std::vector<std::string> arguments { "--script", write("device.txt", "device\n").string() };
+        if (!c.home.empty())
+            arguments.insert(arguments.end(), { "--home", c.home });
+        auto const result = run(arguments);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.err, "mirelle: can't keep the device id in " + c.folder + " " + c.why + ": the phone would be a new one at every start\n");
         EXPECT_EQ(result.out, "");

@@ -1,4 +1,5 @@
 #include "tools/standin/Context.h"
+#include "tools/standin/Report.h"
 #include "tools/standin/Standin.h"
 #include "tools/standin/certificates/Certificates.h"
 
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <netinet/in.h>
 #include <openssl/ssl.h>
 #include <sstream>
@@ -179,6 +182,17 @@ TEST_F(StandinServersTest, StartErrorsAreOneLineAndLeaveNothingRunning)
 
     writeFile(settings.hostsTemplate, "{ not json");
     EXPECT_THROW(Standin(settings).start(), Standin::StartError);
+
+    // A work folder inside a link that leads back to itself.
+    settings = options();
+    std::filesystem::create_directory_symlink("loop", m_folder / "loop");
+    settings.workFolder = m_folder / "loop" / "work";
+    try {
+        Standin(settings).start();
+        FAIL() << "started without its work folder";
+    } catch (Standin::StartError const& error) {
+        EXPECT_EQ(std::string(error.what()), "can't make the work folder " + settings.workFolder.string() + " (Too many levels of symbolic links)");
+    }
 }
 
 TEST_F(StandinServersTest, PreparedServersHoldTheirPortsUntilTheyServe)
@@ -309,6 +323,29 @@ std::string exchange(int port, bool tls, std::string const& request, bool& ended
     return reply;
 }
 
+// What a server answered on a new connection to `request`, written whole: how many replies
+// came, the first's status, whether it said the connection closes after it, and whether the
+// server ended the connection (within 3 s).
+struct Answer {
+    std::string text;
+    std::size_t replies = 0;
+    int status = 0;
+    bool closes = false;
+    bool ended = false;
+};
+
+Answer answer(Standin::Host const& host, std::string const& request)
+{
+    Answer answer;
+    answer.text = exchange(host.port, host.tls, request, answer.ended);
+    for (auto at = answer.text.find("HTTP/1.1 "); at != std::string::npos; at = answer.text.find("HTTP/1.1 ", at + 1))
+        ++answer.replies;
+    if (answer.text.starts_with("HTTP/1.1 "))
+        answer.status = std::atoi(answer.text.c_str() + 9);
+    answer.closes = answer.text.find("Connection: close\r\n") < answer.text.find("\r\n\r\n");
+    return answer;
+}
+
 // A request whose Content-Length gives no number of bytes is refused at once with 400, before
 // any of its body is read, and its connection ends (what follows it can't be framed); one with
 // a length, or with none (no body), is answered and the connection goes on to the next request.
@@ -344,15 +381,114 @@ TEST_F(StandinServersTest, ARequestWhoseLengthIsNoNumberIsRefusedAtOnce)
         for (auto const& c : cases) {
             SCOPED_TRACE(host.role + ": " + c.fields);
             auto const body = c.fields.empty() ? "" : "abcde";
-            bool ended = false;
-            auto const reply = exchange(host.port, host.tls, "POST /m/sessions HTTP/1.1\r\nHost: 127.0.0.1\r\n" + c.fields + "\r\n" + body + next, ended);
-            EXPECT_TRUE(ended) << reply;
-            std::size_t replies = 0;
-            for (auto at = reply.find("HTTP/1.1 "); at != std::string::npos; at = reply.find("HTTP/1.1 ", at + 1))
-                ++replies;
-            EXPECT_EQ(replies, c.refused ? 1u : 2u) << reply;
-            EXPECT_EQ(reply.starts_with("HTTP/1.1 400 "), c.refused) << reply;
-            EXPECT_EQ(reply.find("Connection: close\r\n") < reply.find("\r\n\r\n"), c.refused) << "closes after the first reply: " << reply;
+            auto const answered = answer(host, "POST /m/sessions HTTP/1.1\r\nHost: 127.0.0.1\r\n" + c.fields + "\r\n" + body + next);
+            EXPECT_TRUE(answered.ended) << answered.text;
+            EXPECT_EQ(answered.replies, c.refused ? 1u : 2u) << answered.text;
+            EXPECT_EQ(answered.status == 400, c.refused) << answered.text;
+            EXPECT_EQ(answered.closes, c.refused) << "closes after the first reply: " << answered.text;
+        }
+    }
+}
+
+// A body is read as its Transfer-Encoding frames it, and only so: a coding the servers can't
+// decode (anything but chunked, once and last) is refused with 501, a chunk or a field that
+// breaks the framing with 400, each once, and the connection ends: nothing in the body runs, on a
+// plain or a TLS server. A body sent where none is read (a GET's) ends the connection after the
+// reply. A well-framed chunked body is read and the next request on the connection answered.
+TEST_F(StandinServersTest, ABodyIsReadAsItsCodingFramesItAndNothingInItRuns)
+{
+    auto settings = options();
+    settings.verbose = true;
+    writeFile(settings.dataFolder / "static" / "note.json", R"({"ok":true})");
+    // The requests the servers served (verbose), and the SMS they sent.
+    std::mutex mutex;
+    std::string reported;
+    standin::setReportSink([&](std::string_view line) {
+        std::lock_guard lock(mutex);
+        reported += line;
+    });
+    std::shared_ptr<void> const sinkBack(nullptr, [](void*) { standin::setReportSink(nullptr); });
+    Standin servers(settings);
+    servers.start();
+
+    // What a body hides: a request that sends an SMS on the passport's server.
+    std::string const form = "phone_number=13800000000";
+    std::string const hidden = "POST /m/phone_confirmations HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                               "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: "
+        + std::to_string(form.size()) + "\r\n\r\n" + form;
+    std::string const next = "GET /static/note.json HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    std::string const post = "POST /m/sessions HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    std::string const chunked = "Transfer-Encoding: chunked\r\n";
+    std::string padding;
+    for (int field = 0; padding.size() < 70 * 1024; ++field)
+        padding += "X-Padding-" + std::to_string(field) + ": " + std::string(1000, 'x') + "\r\n";
+    enum class Then {
+        Refused,
+        Ends,
+        NextRuns,
+    };
+    struct Case {
+        std::string head;
+        std::string body;
+        Then then;
+        // The first reply's status; 0: whatever the route answers.
+        int status;
+    };
+    Case const cases[] = {
+        { post + "Transfer-Encoding: gzip, chunked\r\n", hidden, Then::Refused, 501 },
+        { post + "Transfer-Encoding: chunked, identity\r\n", hidden, Then::Refused, 501 },
+        { post + "Transfer-Encoding: xchunked\r\n", hidden, Then::Refused, 501 },
+        { post + chunked + "Transfer-Encoding: gzip\r\n", "0\r\n\r\n" + hidden, Then::Refused, 501 },
+        { post + "Transfer-Encoding: %63hunked\r\n", "0\r\n\r\n" + hidden, Then::Refused, 501 },
+        { post + "Transfer-Encoding: chunked;q=1\r\n", "0\r\n\r\n" + hidden, Then::Refused, 501 },
+        { post + "Transfer-Encoding: chunked, chunked\r\n", "0\r\n\r\n" + hidden, Then::Refused, 400 },
+        { post + "Transfer-Encoding:\r\n", hidden, Then::Refused, 400 },
+        { post + "Transfer-Encoding : chunked\r\n", hidden, Then::Refused, 400 },
+        { post + chunked + "Content-Length: 5\r\n", "0\r\n\r\n" + hidden, Then::Refused, 400 },
+        { "POST /m/sessions HTTP/1.0\r\nConnection: Keep-Alive\r\n" + chunked, "0\r\n\r\n" + hidden, Then::Refused, 400 },
+        { post + padding + "Transfer-Encoding: gzip, chunked\r\n", hidden, Then::Refused, 431 },
+        // Chunks whose framing breaks: a size that is no hex number or too large, a missing or
+        // bare CR LF, a trailer (the servers take none), a body cut short.
+        { post + chunked, "zz\r\nabc\r\n0\r\n\r\n" + hidden, Then::Refused, 400 },
+        { post + chunked, "0x5\r\nabcde\r\n0\r\n\r\n" + hidden, Then::Refused, 400 },
+        { post + chunked, "5zz\r\nabcde\r\n0\r\n\r\n" + hidden, Then::Refused, 400 },
+        { post + chunked, "-5\r\nabcde\r\n0\r\n\r\n" + hidden, Then::Refused, 400 },
+        { post + chunked, " 5\r\nabcde\r\n0\r\n\r\n" + hidden, Then::Refused, 400 },
+        { post + chunked, "5 \r\nabcde\r\n0\r\n\r\n" + hidden, Then::Refused, 400 },
+        { post + chunked, "10000000000000000\r\nabcde\r\n0\r\n\r\n" + hidden, Then::Refused, 400 },
+        { post + chunked, "5\r\nabcdeXY0\r\n\r\n" + hidden, Then::Refused, 400 },
+        { post + chunked, "5\nabcde\r\n0\r\n\r\n" + hidden, Then::Refused, 400 },
+        { post + chunked, "5\r\nabcde\r\n0\r\nX-Sum: 1\r\n\r\n" + hidden, Then::Refused, 400 },
+        { post + chunked, "5\r\nabcde\r\n0\r\n" + hidden, Then::Refused, 400 },
+        // A body where none is read.
+        { "GET /nothing-here HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + std::to_string(hidden.size()) + "\r\n", hidden, Then::Ends, 404 },
+        { "GET /nothing-here HTTP/1.1\r\nHost: 127.0.0.1\r\n" + chunked, "0\r\n\r\n" + hidden, Then::Ends, 404 },
+        // Well framed.
+        { post + chunked, "5\r\nabcde\r\n0\r\n\r\n", Then::NextRuns, 0 },
+        { post + "Transfer-Encoding: Chunked \r\n", "5;name=\"a value\"\r\nabcde\r\n00\r\n\r\n", Then::NextRuns, 0 },
+    };
+    for (auto const& host : servers.hosts()) {
+        for (auto const& c : cases) {
+            auto const shown = [](std::string text) {
+                for (auto at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+                    text.replace(at, 2, "|");
+                return text;
+            };
+            SCOPED_TRACE(host.role + ": " + shown(c.head.substr(c.head.size() - std::min<std::size_t>(c.head.size(), 60))) + " " + shown(c.body.substr(0, 24)));
+            {
+                std::lock_guard lock(mutex);
+                reported.clear();
+            }
+            auto const answered = answer(host, c.head + "\r\n" + c.body + next);
+            EXPECT_TRUE(answered.ended) << answered.text;
+            EXPECT_EQ(answered.replies, c.then == Then::NextRuns ? 2u : 1u) << answered.text;
+            if (c.status)
+                EXPECT_EQ(answered.status, c.status) << answered.text;
+            EXPECT_EQ(answered.closes, c.then == Then::Refused) << "says it closes: " << answered.text;
+            std::lock_guard lock(mutex);
+            EXPECT_EQ(reported.find("phone_confirmations"), std::string::npos) << reported;
+            EXPECT_EQ(reported.find("stand-in SMS"), std::string::npos) << reported;
+            EXPECT_EQ(reported.find("note.json") != std::string::npos, c.then == Then::NextRuns) << reported;
         }
     }
 }
