@@ -30,11 +30,7 @@ std::shared_ptr<kd::KDImageView> showDeal(ui::View& content, DealTile const& til
     auto const& view = tile.view;
     auto image = view->imageView();
     if (!image) {
-        image = kd::KDImageView::create(tile.imageViewRect);
-        view->addSubview(image);
-        view->setImageView(image);
-        if (auto badge = view->tianMaoImageView())
-            image->addSubview(badge);
+        image = view->makeImageView(tile.imageViewRect);
         if (tile.mask)
             view->bringSubviewToFront(tile.mask);
     }

@@ -45,10 +45,10 @@ bool isFiller(VelmoDealVo const& deal);
 std::optional<std::string> tilePictureUrl(VelmoDealVo const& deal);
 
 // Shows `deal` (may be null) in the tile: the picture view made at imageViewRect when the tile
-// has none (the shop badge inside it, the tap target in front), its default picture, the tile
-// shown, the favourite button moved into `content` at the tile's right edge with the deal's mark
-// and the deal as its userData, and the deal as the tile's userData. The deal's texts and
-// picture URL are the caller's. Returns the picture view.
+// has none (the shop badge inside it, the state marks and the tap target in front of it), its
+// default picture, the tile shown, the favourite button moved into `content` at the tile's right
+// edge with the deal's mark and the deal as its userData, and the deal as the tile's userData.
+// The deal's texts and picture URL are the caller's. Returns the picture view.
 std::shared_ptr<kd::KDImageView> showDeal(ui::View& content, DealTile const& tile, std::shared_ptr<VelmoDealVo> const& deal, char const* defaultPicture);
 
 // Every tile's favourite mark, normal and highlighted, as the favourites now say.

@@ -34,8 +34,10 @@ std::shared_ptr<ui::Label> QNDealListItemBaseView::marketPriceLabel() const
     return m_marketPriceLabel.lock();
 }
 
-void QNDealListItemBaseView::buildParts(ui::View& content, ui::Rect picture)
+void QNDealListItemBaseView::buildParts(std::shared_ptr<ui::View> const& contentView, ui::Rect picture, MarkCorner corner)
 {
+    m_partsView = contentView;
+    auto& content = *contentView;
     auto small = ui::Font::systemFont(11);
     auto label = [&](ui::Rect frame, ui::Font font) {
         auto made = addPart<ui::Label>(content, frame);
@@ -56,22 +58,45 @@ void QNDealListItemBaseView::buildParts(ui::View& content, ui::Rect picture)
     m_soldCountLabel = label({ right + 50, bottom - 14, 70, 14 }, small);
     m_postLabel = label({ right + 120, bottom - 14, 30, 14 }, small);
 
-    // The state pictures sit in the picture's top-right corner, their texts over them.
-    auto soldOut = addPart<kd::KDImageView>(content, { right - 50, picture.y(), 50, 50 });
+    // The state marks, squares in the picture's corner, their texts over them: the state text
+    // across the middle of its picture, the mobile-only text along the picture's edge, so that
+    // both read when a sold-out deal is also mobile-only.
+    bool const top = corner == MarkCorner::TopRight;
+    auto mark = [&](double side) { return ui::Rect { right - side, top ? picture.y() : bottom - side, side, side }; };
+    auto const soldOutFrame = mark(50);
+    auto const privilegeFrame = mark(40);
+    auto soldOut = addPart<kd::KDImageView>(content, soldOutFrame);
     m_soldOutImageView = soldOut;
-    m_todayImageView = addPart<kd::KDImageView>(content, { right - 30, picture.y(), 30, 30 });
-    m_privilegeImageView = addPart<kd::KDImageView>(content, { right - 40, picture.y(), 40, 40 });
-    auto tip = label({ right - 50, picture.y() + 18, 50, 14 }, ui::Font::systemFont(10));
+    m_todayImageView = addPart<kd::KDImageView>(content, mark(30));
+    m_privilegeImageView = addPart<kd::KDImageView>(content, privilegeFrame);
+    auto tip = label({ soldOutFrame.x(), soldOutFrame.y() + 18, 50, 14 }, ui::Font::systemFont(10));
     tip->setTextAlignment(ui::TextAlignment::Center);
     tip->setTextColor(ui::Color::whiteColor());
     m_tipLabel = tip;
-    auto privilegeText = label({ right - 40, picture.y() + 12, 40, 14 }, ui::Font::systemFont(9));
+    auto privilegeText = label({ privilegeFrame.x(), top ? privilegeFrame.y() : privilegeFrame.maxY() - 14, 40, 14 }, ui::Font::systemFont(9));
+    privilegeText->setTextAlignment(ui::TextAlignment::Center);
     privilegeText->setTextColor(ui::Color::whiteColor());
     m_tipPrivilegeLabel = privilegeText;
     m_tianMaoImageView = addPart<kd::KDImageView>(content, { 0, 0, 10, 10 });
-    for (auto const& picture : { soldOut, m_todayImageView.lock(), m_privilegeImageView.lock() })
+    // The marks are drawn on the picture: a touch on one is a touch on the deal, as on the picture.
+    for (auto const& picture : { soldOut, m_todayImageView.lock(), m_privilegeImageView.lock() }) {
         picture->setHidden(true);
+        picture->setUserInteractionEnabled(false);
+    }
     privilegeText->setHidden(true);
+}
+
+std::shared_ptr<kd::KDImageView> QNDealListItemBaseView::makeImageView(ui::Rect frame)
+{
+    auto picture = kd::KDImageView::create(frame);
+    if (auto parts = m_partsView.lock(); parts && parts->superview().get() == this)
+        insertSubviewBelow(picture, parts);
+    else
+        addSubview(picture);
+    m_imageView = picture;
+    if (auto badge = tianMaoImageView())
+        picture->addSubview(badge);
+    return picture;
 }
 
 void QNDealListItemBaseView::applyLabelLook()

@@ -31,7 +31,9 @@ public:
     std::shared_ptr<kd::KDImageView> todayImageView() const override { return m_todayImageView.lock(); }
     std::shared_ptr<kd::KDImageView> privilegeImageView() const override { return m_privilegeImageView.lock(); }
     std::shared_ptr<kd::KDImageView> imageView() const { return m_imageView.lock(); }
-    void setImageView(std::weak_ptr<kd::KDImageView> view) { m_imageView = std::move(view); }
+    // Makes the picture view at `frame` as the item's imageView, with the shop badge on its
+    // corner. It goes behind the item's other parts, so the state marks stand over the picture.
+    std::shared_ptr<kd::KDImageView> makeImageView(ui::Rect frame);
     std::shared_ptr<ui::Label> titleLabel() const override { return m_titleLabel.lock(); }
     std::shared_ptr<ui::Label> postLabel() const override { return m_postLabel.lock(); }
     std::shared_ptr<ui::Label> pointLabel() const override { return m_pointLabel.lock(); }
@@ -45,13 +47,22 @@ public:
     void setUserData(std::shared_ptr<base::Object> data) override { m_userData = std::move(data); }
 
 protected:
-    // Builds the outlets every deal item view has, inside `content` (the views of the item's
-    // layout), with the picture's frame at `pictureRect`.
-    void buildParts(ui::View& content, ui::Rect pictureRect);
+    // The picture's corner the state marks stand on: the list row's top-right corner is free; a
+    // tile keeps that one for its favourite button.
+    enum class MarkCorner {
+        TopRight,
+        BottomRight,
+    };
+    // Builds the outlets every deal item view has, inside `contentView` (the views of the item's
+    // layout, a clear view over the item), with the picture's frame at `pictureRect` and the
+    // state marks, each with its text over it, on the picture's `corner`.
+    void buildParts(std::shared_ptr<ui::View> const& contentView, ui::Rect pictureRect, MarkCorner corner);
     // The label colours and the price font every deal item view shares.
     void applyLabelLook();
 
 private:
+    // The view buildParts filled; the picture goes behind it.
+    std::weak_ptr<ui::View> m_partsView;
     std::weak_ptr<kd::KDImageView> m_tianMaoImageView;
     std::weak_ptr<kd::KDImageView> m_soldOutImageView;
     std::weak_ptr<kd::KDImageView> m_todayImageView;

@@ -52,14 +52,8 @@ void VelmoDealListCell::setObject(base::Value const& object)
         return;
     setSelectionStyle(ui::TableCellSelectionStyle::Blue);
     auto picture = view->imageView();
-    if (!picture) {
-        auto made = kd::KDImageView::create(view->imageViewRect());
-        view->addSubview(made);
-        view->setImageView(made);
-        if (auto badge = view->tianMaoImageView())
-            made->addSubview(badge);
-        picture = made;
-    }
+    if (!picture)
+        picture = view->makeImageView(view->imageViewRect());
     picture->setDefaultImage(kd::KDURLCache::sharedCache()->imageForURL(VelmoDealListItemView::defaultPictureUrl));
     picture->setUrlPath(listPictureUrl(*row->dealVo));
     QNDealListBaseCell::resetItemView(*view, row->dealVo);

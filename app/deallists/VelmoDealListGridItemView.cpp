@@ -22,7 +22,7 @@ void VelmoDealListGridItemView::initWithFrame(ui::Rect frame)
     content->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     content->setBackgroundColor(ui::Color::clear());
     addSubview(content);
-    buildParts(*content, { 0, 0, width, width });
+    buildParts(content, picture, MarkCorner::BottomRight);
     // Below the picture: the title, the price row, then the tag row.
     if (auto title = titleLabel())
         title->setFrame({ 5, width + 4, width - 10, 18 });

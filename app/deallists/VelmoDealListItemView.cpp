@@ -45,7 +45,7 @@ void VelmoDealListItemView::initWithFrame(ui::Rect frame)
     content->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     content->setBackgroundColor(ui::Color::clear());
     addSubview(content);
-    buildParts(*content, pictureRect);
+    buildParts(content, pictureRect, MarkCorner::TopRight);
     applyLabelLook();
     m_imageViewRect = pictureRect;
 }

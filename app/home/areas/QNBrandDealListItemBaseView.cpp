@@ -1,5 +1,6 @@
 #include "app/home/areas/QNBrandDealListItemBaseView.h"
 
+#include "app/deallists/QNDealListBaseCell.h"
 #include "framework/KDUI/KDButton.h"
 #include "framework/KDUI/KDImageView.h"
 #include "framework/KDUI/UIColorHex.h"
@@ -35,7 +36,7 @@ void QNBrandDealListItemBaseView::buildTile(bool withMask)
     content->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     content->setBackgroundColor(ui::Color::clear());
     addSubview(content);
-    buildParts(*content, picture);
+    buildParts(content, picture, MarkCorner::BottomRight);
     double const below = picture.maxY();
     if (auto title = titleLabel())
         title->setFrame({ 5, below + 4, width - 10, 36 });
@@ -49,6 +50,10 @@ void QNBrandDealListItemBaseView::buildTile(bool withMask)
         post->setFrame({ width - 32, below + 66, 30, 14 });
     if (auto points = pointLabel())
         points->setFrame({ width - 62, below + 46, 60, 14 });
+    // The mobile-only text is the tile's own: the brand look of the drawing rule shows the label
+    // and leaves its text as it is.
+    if (auto privilege = tipPrivilegeLabel())
+        privilege->setText(QNDealListBaseCell::privilegeText);
 
     auto favorite = kd::KDButton::create({ width - favoriteSize, 0, favoriteSize, favoriteSize });
     addSubview(favorite);

@@ -44,6 +44,13 @@ void QNSpecialAreaDealListItemView::customInit()
             sendSubviewToBack(layout);
     }
     applyTileLook();
+    // The sold-out badge never shows here: the state text stands on a dark ground of its own, to
+    // read on any picture, narrow enough to keep clear of the sold-out overlay.
+    if (auto tip = tipLabel()) {
+        auto const frame = tip->frame();
+        tip->setFrame({ imageViewRect().maxX() - tipWidth, frame.y(), tipWidth, frame.height() });
+        tip->setBackgroundColor(ui::Color::white(0, 0.5));
+    }
 }
 
 void QNSpecialAreaDealListItemView::layoutSubviews()

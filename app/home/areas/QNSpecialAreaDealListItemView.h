@@ -19,6 +19,8 @@ public:
     static constexpr char const* sellsOutImage = "bundle://product_sells_out.png";
     static constexpr char const* sellsOutText = "已售光";
     static constexpr double sellsOutSize = 68;
+    // The state text's width: what is left of a 151-point picture right of the overlay.
+    static constexpr double tipWidth = 40;
 
     static std::shared_ptr<QNSpecialAreaDealListItemView> create(ui::Rect frame) { return make<QNSpecialAreaDealListItemView>(frame); }
     void initWithFrame(ui::Rect frame) override;

@@ -11,6 +11,7 @@
 #include "platform/base/Clock.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/TableCell.h"
 #include "tests/app/deallists/DealListTest.h"
@@ -224,6 +225,25 @@ TEST_F(SpecialAreaListTest, ATappedDealIsNumberedFromItsOwnRowsPage)
     EXPECT_TRUE(testing_support::tap(last->itemViews()[1]->maskButton()));
     // The right deal of page 2's second row: 3 + 20 x (2 - 1) + 1.
     EXPECT_EQ(page->opened.back(), std::make_pair(24, 24));
+}
+
+// The finger a person puts on a deal's state mark opens the deal, as one on its picture does.
+TEST_F(SpecialAreaListTest, ATapOnADealsStateMarkOpensTheDeal)
+{
+    auto page = open();
+    answer(200, base::format(R"({"meta":{"has_next":0},"objects":[%@,%@]})", dealJson(1, R"("begin_time":"2014-05-21 10:00:00",)"), dealJson(2, R"("oos":1,)")));
+    auto cell = std::dynamic_pointer_cast<QNSpecialAreaListCell>(page->tableView()->cellForRowAtIndexPath({ 0, 0 }));
+    ASSERT_TRUE(cell);
+    std::shared_ptr<ui::View> const marks[] = { cell->itemViews()[0]->tipLabel(), cell->itemViews()[1]->sellsOutLabel() };
+    for (int index = 0; index < 2; ++index) {
+        auto const& mark = marks[index];
+        SCOPED_TRACE(ui::nameOfView(*mark));
+        auto const sight = ui::visibilityOf(*mark);
+        ASSERT_TRUE(sight.seen()) << sight.reason();
+        ui::Input::tapAt(window, sight.touchPoint);
+        ASSERT_EQ(page->opened.size(), static_cast<std::size_t>(index + 1));
+        EXPECT_EQ(page->opened.back(), std::make_pair(index + 1, index + 1));
+    }
 }
 
 } // namespace
