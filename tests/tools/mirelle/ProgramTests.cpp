@@ -559,7 +559,7 @@ TEST_F(ProgramTest, TheTreeHitAndTapAtSayWhatShowsAndWhatTakesATouch)
              "> tree\nWindow at 0,0 320x568 (key)\n",
              "          Button #2238 [home_share_weixin_no@2x.png 50x50] at 36,255 50x50\n",
              "          VelmoTabButton \"摇红包\" [tab_shake_selected@2x.png 28x28] (selected) bg clear title #E63955 at 106.7,503 106.7x65\n",
-             "MarkupLabel \"今天还有5次机会哦\" at 0,344 320x24 (partly seen: 20x24 of it shows, 13%; covered by View)\n",
+             "MarkupLabel \"今天还有5次机会哦\" at 0,344 320x24 (partly seen: 13% of it shows, the largest part left uncovered 20x24; covered by View)\n",
              "KDImageView home_shake@2x.png 150x200 at 85,124 150x200 (unseen: covered by View)\n",
              "> hit 61 280\na touch at (61,280) goes to View at 20,90 280x300\n",
              "> tapat 61 280\ntapped at (61,280): View at 20,90 280x300, which does nothing with it\n",
