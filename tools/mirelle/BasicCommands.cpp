@@ -431,19 +431,22 @@ bool help(Console& console, Line const&)
     }
     console.out() << "\n"
                      "How tap, press and drag find a view: a number is a tag; else a name: a view's text (a button's\n"
-                     "title, a label's text, a field's text or placeholder) or its picture's file. A view named exactly\n"
-                     "so wins; else the first whose text holds the words (tap says so). Buttons come before other\n"
-                     "views, views a person sees before covered or clipped ones (hidden ones are never found), the\n"
-                     "front window first. An alert's or a sheet's button goes by its exact title. type and clear take\n"
-                     "a field's tag, placeholder or text, exactly. Words with spaces go in double quotes:\n"
+                     "title, a label's text, a field's text or placeholder) or its picture's whole file name\n"
+                     "(common_agree@2x.png). A view named exactly so wins; else the first whose text holds the words\n"
+                     "(tap says so). Of several views with the name, the one a finger reaches wins; then views a\n"
+                     "person sees before covered or clipped ones (hidden ones are never found), buttons before other\n"
+                     "views, the front window first. An alert's or a sheet's button goes by its exact title. type and\n"
+                     "clear take a field's tag, placeholder or text, exactly. Words with spaces go in double quotes:\n"
                      "tap \"立即 领取\". \\\" types a double quote and \\\\ a backslash: type 101 \"他说\\\"好\\\"\". A line\n"
                      "that leaves a double quote open is refused (but push, pagepush, script and switch take\n"
                      "their text as typed).\n"
                      "\n"
                      "A finger goes only where it reaches: tap, press and drag go to what lies in front of the view\n"
-                     "(the keyboard's bar, a tip, an alert the app draws) and say so; back, type, clear, scroll,\n"
-                     "refresh, pick and bar are refused there, naming what covers it; the commands that open a\n"
-                     "screen (deals, web, buy, order, authorize, route, startup) are refused under an alert.\n";
+                     "(the keyboard's bar, a tip, an alert the app draws, the row around a label) and say so; back,\n"
+                     "type, clear, scroll, refresh, pick and bar are refused there, naming what covers it; so are\n"
+                     "the commands that open a screen (deals, web, buy, order, authorize, route, startup) where a\n"
+                     "finger can't reach the page (an alert, a tip, a guide, a popup over a dimmed screen). Under a\n"
+                     "system alert, tree gives its buttons' frames: tapat and press reach them, hit says so.\n";
     return true;
 }
 
@@ -649,7 +652,8 @@ void addBasicCommands(Console& console, AppLog& log)
             return true;
         } }));
     console.addCommand(Console::touching({ "tap", "tap TAG|TEXT|PICTURE", "tap the front alert's button, or the view with this tag, title, text or picture (see below)", tap }));
-    console.addCommand(Console::touching({ "press", "press TAG|TEXT", "long-press the view with this tag, title or text (a copyable text shows its menu)", press }));
+    console.addCommand(Console::touching(
+        { "press", "press TAG|TEXT", "long-press the front alert's button, or the view with this tag, title or text (a copyable text shows its menu)", press }));
     console.addCommand({ "pasteboard", "pasteboard", "what was last copied",
         [](Console& c, Line const&) {
             auto const& text = ui::Pasteboard::general().string();

@@ -927,7 +927,10 @@ TEST_F(ConsoleTest, HelpAlignsTheDescriptionsAndSaysHowNamesMatch)
     EXPECT_EQ(mirelle_testing::linesOutOfColumn(lines, column), std::vector<std::string> {});
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  answer wechat|qq success|cancel|fail|signin|refuse"), lines.end());
     auto const all = run("help");
-    EXPECT_NE(all.find("A view named exactly\nso wins; else the first whose text holds the words (tap says so)."), std::string::npos) << all;
+    EXPECT_NE(all.find("or its picture's whole file name\n(common_agree@2x.png). A view named exactly so wins; else the first whose text holds the words\n"
+                       "(tap says so). Of several views with the name, the one a finger reaches wins;"),
+        std::string::npos)
+        << all;
 }
 
 // type and clear reach a field only where a tap at its point would: under a tip that takes every

@@ -445,7 +445,8 @@ TEST_F(ProgramTest, GoneWaitsForATextToLeaveTheScreen)
 // the intro's 480-point help pages by drags, sounds, a field emptied, drags that go to the
 // keyboard's bar and the wrong-password tip in front of what they name (the keyboard stays up),
 // a picture-only button, a day change on the phone's clock, background and foreground, a screen
-// by route, a server down and slow; last, a scroll under a push's alert, refused.
+// by route, a server down and slow; last, under a push's alert, a touch that would go to the
+// alert and a scroll, refused.
 TEST_F(ProgramTest, TheConsoleReachScriptWalksThe480PointPhoneAndADayChange)
 {
     auto result = runExample("console-reach.txt", { "--fresh", "--verbose", "--seed", "1", "--device", "phone480-6", "--timestamps" });
@@ -470,6 +471,7 @@ TEST_F(ProgramTest, TheConsoleReachScriptWalksThe480PointPhoneAndADayChange)
              "] the api server leaves its connections unanswered\n",
              "] the api server answers 1 s late\n",
              "] tapped at (160,100): ",
+             "] a touch at (160,100) goes to the alert (alert \"\" \"新红包到账\" buttons \"确定\") at ",
          })
         EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n"
                                                             << result.out;

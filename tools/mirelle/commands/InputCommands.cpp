@@ -403,8 +403,9 @@ void addInputCommands(Console& console)
             "Like tap, it goes to what lies in front there (the keyboard's bar, a tip) and says so",
             drag }));
     console.addCommand(Console::touching(
-        { "tapat", "tapat X Y", "tap the screen at a point; says the view hit, its picture or text and frame (refused on the keyboard's keys)", tapAt }));
-    console.addCommand(Console::touching({ "hit", "hit X Y", "what a touch at a point of the screen would go to (a view, the keyboard's keys), touching nothing", hit }));
+        { "tapat", "tapat X Y", "tap the screen at a point; says the view hit, its picture or text and frame (refused on the keyboard's keys; a system alert's button answers it)", tapAt }));
+    console.addCommand(Console::touching(
+        { "hit", "hit X Y", "what a touch at a point of the screen would go to (a view, the keyboard's keys, a system alert or its button), touching nothing", hit }));
 }
 
 } // namespace mirelle
