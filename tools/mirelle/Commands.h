@@ -99,7 +99,10 @@ std::string alertOverTheApp();
 // "an alert is up (ALERT): a finger can't reach WHAT behind it".
 std::string alertKeepsFrom(std::string const& alert, std::string const& what);
 // Why a command that opens a screen from what the app shows (deals, web, route, ...) can't, as a
-// person's tap couldn't: an alert up over the app, of either kind; "" when none is.
+// person's tap couldn't: an alert up over the app, of either kind; else what keeps a finger from
+// the page it would open from (outOfReach of the page's largest scroller, else of its view: a tip,
+// a guide, a popup's dimmed ground, a sheet); "" when a finger reaches it, or when no page could
+// open it (the command says so).
 std::string openingRefusal();
 // Why a finger put on `view` where a person sees it (fingerOn) doesn't reach it, "" when it does:
 // a system alert up, or the app's own alert in front of it ("an alert is up (...): a finger can't
