@@ -41,6 +41,17 @@ public:
     // A person taps a button: clicked, then the alert goes and did-dismiss follows.
     void tapButton(int index);
 
+    // Where the alert lies on the screen (screen points): centred, 270 points wide (less on a
+    // narrower screen), its title and message over its buttons; two buttons side by side, the
+    // cancel button left; more, one under another, the cancel button last. A text too tall for the
+    // screen scrolls inside the alert, which then stands 10 points from the screen's top and bottom.
+    Rect frameOnScreen() const;
+    // The button `index` (empty when there is none such), and the button a touch at `point` of the
+    // screen lands on (-1: none; the rest of the alert and the dimmed screen around it take the
+    // touch and do nothing with it).
+    Rect buttonFrame(int index) const;
+    int buttonIndexAt(Point point) const;
+
     // Every alert shown since the last reset, in order; and those still up.
     static std::vector<std::shared_ptr<AlertView>> const& shownAlerts();
     static std::vector<std::shared_ptr<AlertView>> visibleAlerts();

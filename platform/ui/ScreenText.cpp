@@ -603,16 +603,18 @@ std::string describeOne(View& view, Survey const& survey, bool tree)
     return turn.empty() ? line : line + " (" + turn + ")";
 }
 
-// How much of a seen view shows, when not all of it: " (partly seen: 60x1 of it shows, 2%;
-// covered by View #9)".
+// How much of a seen view shows, when not all of it: " (partly seen: 2% of it shows, the largest
+// part left uncovered 60x1; covered by View #9)". The share counts every piece that shows; the
+// rectangle is the largest one piece of it, where a finger would go (a small dot over a tab
+// leaves 99% of it seen but no one rectangle near its size).
 std::string partText(Visibility const& sight)
 {
     if (!sight.seen() || sight.shownFraction >= 0.995)
         return {};
     auto const largest = sight.largestUncovered.size;
     double const percent = sight.shownFraction * 100;
-    std::string line = " (partly seen: " + pointsText(largest.width) + "x" + pointsText(largest.height) + " of it shows, "
-        + (percent < 1 ? std::string("under 1") : std::to_string(static_cast<int>(std::round(percent)))) + "%";
+    std::string line = " (partly seen: " + (percent < 1 ? std::string("under 1") : std::to_string(static_cast<int>(std::round(percent))))
+        + "% of it shows, the largest part left uncovered " + pointsText(largest.width) + "x" + pointsText(largest.height);
     if (sight.partlyCoveredBy)
         line += "; covered by " + nameOfView(*sight.partlyCoveredBy);
     else if (sight.part != ScreenPart::None)
@@ -875,8 +877,17 @@ std::string describeScreen(ScreenTextOptions const& options)
     }
     if (!keysTold)
         tellKeys();
-    for (auto const& alert : AlertView::visibleAlerts())
-        out += alertText(*alert) + tagText(*alert) + '\n';
+    for (auto const& alert : AlertView::visibleAlerts()) {
+        out += alertText(*alert) + tagText(*alert);
+        if (mode != ScreenTextMode::Tree) {
+            out += '\n';
+            continue;
+        }
+        // Where the alert and its buttons lie on the screen, for a finger aimed at them.
+        out += " at " + rectText(alert->frameOnScreen()) + '\n';
+        for (int index = 0; index < alert->numberOfButtons(); ++index)
+            out += "  button " + quotedText(alert->buttonTitles()[static_cast<std::size_t>(index)]) + " at " + rectText(alert->buttonFrame(index)) + '\n';
+    }
     for (auto const& sheet : ActionSheet::shownSheets()) {
         if (!sheet->isVisible())
             continue;

@@ -99,7 +99,8 @@ enum class ScreenTextMode {
     // button's title colour: "bg #FEDA59 title #444444"), its frame in window coordinates (a
     // window's: on the screen), and why a person can't see it or how much of it shows (the
     // console's `tree`). What lies inside a hidden or transparent view is counted on its line,
-    // not listed.
+    // not listed. A system alert up gives its frame on the screen, and a line for each button
+    // with its frame.
     Tree
 };
 
@@ -123,8 +124,11 @@ enum class ScreenTextMode {
 //   Window at 0,0 320x568 (key)
 //     View #2 at 0,64 320x504
 //       Button #7 "使用规则" title #E63955 at 230,118 60x20 (unseen: covered by View #2)
-//       Button [share_wechat@2x.png 60x60] at 10,400 60x60 (partly seen: 60x1 of it shows, 2%; covered by View #9)
+//       Button [share_wechat@2x.png 60x60] at 10,400 60x60 (partly seen: 2% of it shows, the largest part left uncovered 60x1;
+//         covered by View #9)
 //   keyboard at 0,352 320x216
+//   alert "提示" "网络不可用" buttons "确定" at 25,239.5 270x89
+//     button "确定" at 25,284.5 270x44
 // Used by the program's console and by tests.
 struct ScreenTextOptions {
     ScreenTextMode mode = ScreenTextMode::Seen;

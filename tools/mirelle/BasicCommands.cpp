@@ -30,6 +30,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -53,16 +54,17 @@ std::optional<double> seconds(std::string const& text)
     return std::nullopt;
 }
 
-// The button of the front alert titled `name`, tapped: a system alert takes every touch while it
-// is up, and an alert shown over another hides that one's buttons. A button of an alert behind
-// is refused naming the front one; so is a title no alert up has.
-bool tapAlertButton(Console& console, std::vector<std::shared_ptr<ui::AlertView>> const& alerts, std::string const& name)
+// The button of the front alert titled `name`, touched (`done`: "tapped", "long-pressed"; a finger
+// lifted on an alert's button answers it however long it stayed): a system alert takes every touch
+// while it is up, and an alert shown over another hides that one's buttons. A button of an alert
+// behind is refused naming the front one; so is a title no alert up has.
+bool touchAlertButton(Console& console, std::vector<std::shared_ptr<ui::AlertView>> const& alerts, std::string const& name, char const* done)
 {
     auto const& front = alerts.back();
     auto const& titles = front->buttonTitles();
     if (auto const at = std::find(titles.begin(), titles.end(), name); at != titles.end()) {
         front->tapButton(static_cast<int>(at - titles.begin()));
-        console.out() << "tapped \"" << name << "\" on the alert\n";
+        console.out() << done << " \"" << name << "\" on the alert\n";
         return true;
     }
     for (auto it = alerts.rbegin() + 1; it != alerts.rend(); ++it) {
@@ -71,7 +73,7 @@ bool tapAlertButton(Console& console, std::vector<std::shared_ptr<ui::AlertView>
             return console.fail("\"" + name + "\" is a button of an alert behind the front one (" + ui::alertText(**it) + "): a finger reaches only the front alert ("
                 + ui::alertText(*front) + ")");
     }
-    return console.fail("an alert is up and has no button \"" + name + "\"");
+    return console.fail("an alert is up (" + ui::alertText(*front) + ") and has no button \"" + name + "\": a finger can't reach the app behind it");
 }
 
 // The front-most sheet button, or edit menu item, with this title, tapped.
@@ -152,41 +154,57 @@ bool picturedAs(ui::View& view, std::string const& name)
     });
 }
 
-// The shown view with the picture file `name`. One picture may show on several views (a bar's
-// back button under a popup with its own, a list's icons): a person taps the one they see, so
-// one seen comes first, then a button, then the one that shows most of itself (whole before
-// half-hidden), then the front window's, then the first in its tree. When several show it,
-// `note` says which was taken.
-std::shared_ptr<ui::View> pictured(std::string const& name, std::string* note)
+// Whether `name` is the view's text, whole or (`whole` false) a part of it: a button's title, a
+// label's text, a field's text or placeholder. A picture goes by its whole file name only
+// (picturedAs): "2" or "png" is no part of a name a person reads on the screen.
+bool textNamed(ui::View& view, std::string const& name, bool whole)
 {
-    // Most names are no picture's: the survey of the whole screen below is for those that are.
-    if (!ui::findShownView([&name](ui::View& view) { return picturedAs(view, name); }))
-        return nullptr;
-    struct Candidate {
-        std::shared_ptr<ui::View> view;
-        ui::Visibility sight;
-        std::size_t window = 0;
-    };
+    auto const holds = [&](std::string const& text) { return whole ? text == name : text.find(name) != std::string::npos; };
+    if (auto* field = dynamic_cast<ui::TextField*>(&view); field && holds(field->placeholder()))
+        return true;
+    auto const text = view.displayedText();
+    return text && holds(*text);
+}
+
+// A shown view that carries a name, and how a finger meets it.
+struct Candidate {
+    std::shared_ptr<ui::View> view;
+    ui::Visibility sight;
+    // Windows counted back to front: the higher, the further in front.
+    std::size_t window = 0;
+    bool reached = false;
+};
+
+// The views of the screen (`survey`) that `named` picks out, in drawing order. A view inside one
+// already picked (a button's title label or picture view) is the button, as a person sees it.
+std::vector<Candidate> candidates(std::vector<ui::SurveyedView> const& survey, std::function<bool(ui::View&)> const& named)
+{
     std::vector<Candidate> found;
     std::vector<ui::Window*> windows;
-    for (auto& [view, sight] : ui::surveyScreen()) {
-        if (!sight.present())
-            continue;
-        bool const named = picturedAs(*view, name);
-        // A button's own picture view is the button, as a person sees it.
-        auto const* const shown = view.get();
-        bool const inside = std::any_of(found.begin(), found.end(), [&](Candidate const& other) { return shown->isDescendantOf(other.view.get()); });
-        if (!named || inside)
-            continue;
+    for (auto const& [view, sight] : survey) {
         auto* window = view->window().get();
         if (windows.empty() || windows.back() != window)
             windows.push_back(window);
-        found.push_back({ view, sight, windows.size() });
+        if (!sight.present() || !named(*view))
+            continue;
+        auto const* const shown = view.get();
+        if (std::any_of(found.begin(), found.end(), [&](Candidate const& other) { return shown->isDescendantOf(other.view.get()); }))
+            continue;
+        bool const reached = fingerOn(*view, sight).reaches(*view);
+        found.push_back({ view, sight, windows.size(), reached });
     }
-    if (found.empty())
-        return nullptr;
-    // Shares of a view a person sees closer than half a percent apart count as the same.
+    return found;
+}
+
+// Of several views that carry one name, the one a person means: the one a finger reaches (not one
+// behind an alert or a mask that shows through), then one seen, then a button, then the one that
+// shows most of itself (whole before half-hidden), then the front window's, then the first in its
+// tree. Shares a person sees closer than half a percent apart count as the same.
+std::vector<Candidate>::const_iterator bestOf(std::vector<Candidate> const& found)
+{
     auto const better = [](Candidate const& one, Candidate const& other) {
+        if (one.reached != other.reached)
+            return one.reached;
         if (one.sight.seen() != other.sight.seen())
             return one.sight.seen();
         bool const oneButton = dynamic_cast<ui::Button*>(one.view.get());
@@ -197,17 +215,22 @@ std::shared_ptr<ui::View> pictured(std::string const& name, std::string* note)
         return one.window > other.window;
     };
     auto best = found.begin();
-    for (auto it = found.begin() + 1; it != found.end(); ++it) {
+    for (auto it = found.begin(); it != found.end(); ++it) {
         if (better(*it, *best))
             best = it;
     }
-    if (note && found.size() > 1) {
-        auto const& sight = best->sight;
-        std::string seen = !sight.seen() ? "unseen" : sight.shownFraction >= 0.995 ? "seen whole"
-                                                                                   : "partly seen, " + std::to_string(static_cast<int>(std::round(sight.shownFraction * 100))) + "%";
-        *note = " (one of " + std::to_string(found.size()) + " views pictured so: the one at " + ui::rectText(ui::frameInWindow(*best->view)) + ", " + seen + ")";
-    }
-    return best->view;
+    return best;
+}
+
+// " (one of 2 views pictured so: the one at 20,300 60x60, seen whole)": which of several views
+// showing one picture was taken.
+std::string whichPictured(std::vector<Candidate> const& found, Candidate const& taken)
+{
+    auto const& sight = taken.sight;
+    std::string const seen = !sight.seen() ? "unseen"
+        : sight.shownFraction >= 0.995     ? "seen whole"
+                                           : "partly seen, " + std::to_string(static_cast<int>(std::round(sight.shownFraction * 100))) + "%";
+    return " (one of " + std::to_string(found.size()) + " views pictured so: the one at " + ui::rectText(ui::frameInWindow(*taken.view)) + ", " + seen + ")";
 }
 
 // How `tap` and `press` found the view: said when the name only lies inside its text.
@@ -227,7 +250,7 @@ bool tap(Console& console, Line const& line)
     // A system alert takes every touch while it is up (an alert the app draws is views), the menu's
     // and the sheets' too.
     if (auto const alerts = ui::AlertView::visibleAlerts(); !alerts.empty())
-        return tapAlertButton(console, alerts, name);
+        return touchAlertButton(console, alerts, name, "tapped");
     if (tapPopupButton(console, name))
         return true;
     std::string which;
@@ -243,8 +266,8 @@ bool press(Console& console, Line const& line)
     if (line.rest.empty())
         return console.fail("press what? (a tag or a text)");
     auto name = line.arguments.size() == 1 ? line.arguments[0] : line.rest;
-    if (!ui::AlertView::visibleAlerts().empty())
-        return console.fail("an alert is up");
+    if (auto const alerts = ui::AlertView::visibleAlerts(); !alerts.empty())
+        return touchAlertButton(console, alerts, name, "long-pressed");
     std::string which;
     auto view = findTarget(name, &which);
     if (!view)
@@ -314,10 +337,7 @@ bool back(Console& console, Line const&)
     // A finger can't reach the back button: say what is in its way.
     auto& button = *buttons.front().button;
     auto const name = "the back button (" + ui::nameOfView(button) + " at " + ui::rectText(ui::frameInWindow(button)) + ")";
-    if (auto why = outOfReach(button, name, "the back button"); !why.empty())
-        return console.fail(why);
-    // One that takes no touch itself passes it to the view around it.
-    return console.fail(name + " takes no touch: a finger there touches " + describeTarget(*fingerOn(button).target.view) + " around it");
+    return console.fail(outOfReach(button, name, "the back button"));
 }
 
 bool wait(Console& console, Line const& line)
@@ -411,19 +431,22 @@ bool help(Console& console, Line const&)
     }
     console.out() << "\n"
                      "How tap, press and drag find a view: a number is a tag; else a name: a view's text (a button's\n"
-                     "title, a label's text, a field's text or placeholder) or its picture's file. A view named exactly\n"
-                     "so wins; else the first whose text holds the words (tap says so). Buttons come before other\n"
-                     "views, views a person sees before covered or clipped ones (hidden ones are never found), the\n"
-                     "front window first. An alert's or a sheet's button goes by its exact title. type and clear take\n"
-                     "a field's tag, placeholder or text, exactly. Words with spaces go in double quotes:\n"
+                     "title, a label's text, a field's text or placeholder) or its picture's whole file name\n"
+                     "(common_agree@2x.png). A view named exactly so wins; else the first whose text holds the words\n"
+                     "(tap says so). Of several views with the name, the one a finger reaches wins; then views a\n"
+                     "person sees before covered or clipped ones (hidden ones are never found), buttons before other\n"
+                     "views, the front window first. An alert's or a sheet's button goes by its exact title. type and\n"
+                     "clear take a field's tag, placeholder or text, exactly. Words with spaces go in double quotes:\n"
                      "tap \"立即 领取\". \\\" types a double quote and \\\\ a backslash: type 101 \"他说\\\"好\\\"\". A line\n"
                      "that leaves a double quote open is refused (but push, pagepush, script and switch take\n"
                      "their text as typed).\n"
                      "\n"
                      "A finger goes only where it reaches: tap, press and drag go to what lies in front of the view\n"
-                     "(the keyboard's bar, a tip, an alert the app draws) and say so; back, type, clear, scroll,\n"
-                     "refresh, pick and bar are refused there, naming what covers it; the commands that open a\n"
-                     "screen (deals, web, buy, order, authorize, route, startup) are refused under an alert.\n";
+                     "(the keyboard's bar, a tip, an alert the app draws, the row around a label) and say so; back,\n"
+                     "type, clear, scroll, refresh, pick and bar are refused there, naming what covers it; so are\n"
+                     "the commands that open a screen (deals, web, buy, order, authorize, route, startup) where a\n"
+                     "finger can't reach the page (an alert, a tip, a guide, a popup over a dimmed screen). Under a\n"
+                     "system alert, tree gives its buttons' frames: tapat and press reach them, hit says so.\n";
     return true;
 }
 
@@ -437,7 +460,7 @@ std::string describeTarget(ui::View& view)
 
 bool touchLandsOn(ui::View const* hit, ui::View const& view)
 {
-    return hit && (hit == &view || hit->isDescendantOf(&view) || view.isDescendantOf(hit));
+    return hit && (hit == &view || hit->isDescendantOf(&view));
 }
 
 bool Finger::reaches(ui::View const& view) const
@@ -452,8 +475,13 @@ ui::Point onScreen(ui::Window const& window, ui::Point point)
 
 Finger fingerOn(ui::View& view)
 {
+    return fingerOn(view, ui::visibilityOf(view));
+}
+
+Finger fingerOn(ui::View& view, ui::Visibility const& sight)
+{
     Finger finger;
-    finger.sight = ui::visibilityOf(view);
+    finger.sight = sight;
     auto const window = view.window();
     if (!window)
         return finger;
@@ -539,13 +567,25 @@ std::string alertInTheWay()
 
 std::shared_ptr<ui::View> findTarget(std::string const& name, std::string* note)
 {
-    if (auto tag = wholeNumber(name)) {
-        if (auto view = ui::findShownViewWithTag(*tag))
-            return view;
+    if (name.empty())
+        return nullptr;
+    auto const survey = ui::surveyScreen();
+    // Tag 0 is every untagged view's: a name, not a tag.
+    if (auto tag = wholeNumber(name); tag && *tag != 0) {
+        if (auto const found = candidates(survey, [&](ui::View& view) { return view.tag() == *tag; }); !found.empty())
+            return bestOf(found)->view;
     }
-    if (auto view = pictured(name, note))
-        return view;
-    return ui::findShownViewWithText(name);
+    if (auto const found = candidates(survey, [&](ui::View& view) { return picturedAs(view, name); }); !found.empty()) {
+        auto const best = bestOf(found);
+        if (note && found.size() > 1)
+            *note = whichPictured(found, *best);
+        return best->view;
+    }
+    for (bool whole : { true, false }) {
+        if (auto const found = candidates(survey, [&](ui::View& view) { return textNamed(view, name, whole); }); !found.empty())
+            return bestOf(found)->view;
+    }
+    return nullptr;
 }
 
 std::shared_ptr<ui::View> findInput(std::string const& name)
@@ -612,7 +652,8 @@ void addBasicCommands(Console& console, AppLog& log)
             return true;
         } }));
     console.addCommand(Console::touching({ "tap", "tap TAG|TEXT|PICTURE", "tap the front alert's button, or the view with this tag, title, text or picture (see below)", tap }));
-    console.addCommand(Console::touching({ "press", "press TAG|TEXT", "long-press the view with this tag, title or text (a copyable text shows its menu)", press }));
+    console.addCommand(Console::touching(
+        { "press", "press TAG|TEXT", "long-press the front alert's button, or the view with this tag, title or text (a copyable text shows its menu)", press }));
     console.addCommand({ "pasteboard", "pasteboard", "what was last copied",
         [](Console& c, Line const&) {
             auto const& text = ui::Pasteboard::general().string();

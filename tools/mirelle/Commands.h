@@ -54,9 +54,11 @@ std::string urlNotForTheApp(std::string const& url, base::Bundle const& bundle);
 // ("alert \"\" \"总字数不能超过90字\" buttons \"确定\""), for a command a person can't do behind it.
 std::string alertInTheWay();
 
-// The shown view `name` names: a tag (a number), else the file name of a picture it shows (a
-// picture button, as the screen lists it: "h5_favorite@2x.png"), else its text. Of several views
-// showing one picture, the one a person sees most of; `note`, when given, then says which
+// The shown view `name` names: a tag (a number other than 0), else the whole file name of a
+// picture it shows (a picture button, as the screen lists it: "h5_favorite@2x.png"), else its
+// whole text, else a part of its text (never a part of a picture's file name). Of several views
+// that carry the name, the one a finger reaches, then one a person sees, a button, the one a
+// person sees most of; `note`, when given, says which of several showing one picture was taken
 // (" (one of 2 views pictured so: the one at 0,20 44x44, seen whole)").
 std::shared_ptr<ui::View> findTarget(std::string const& name, std::string* note = nullptr);
 // The shown field or text view `name` names: a tag, else a field's placeholder or text.
@@ -73,18 +75,20 @@ struct Finger {
     ui::Visibility sight;
     ui::Point onScreen;
     ui::Input::ScreenHit target;
-    // Whether the touch lands on the view: on it, inside it, or on a view around it that it
-    // passes the touch on to (a label's goes to its cell).
+    // Whether the touch lands on the view: on it or inside it. A touch the view passes on to a
+    // view around it (a label's to its cell, a field's that takes no touch to its row) does not.
     bool reaches(ui::View const& view) const;
 };
 Finger fingerOn(ui::View& view);
+// The same for a view whose sight is known (one survey of the screen for many views).
+Finger fingerOn(ui::View& view, ui::Visibility const& sight);
 // The screen point of `point` in `window`'s coordinates.
 ui::Point onScreen(ui::Window const& window, ui::Point point);
 // "lies under the keyboard: a finger there presses its keys", for a view the keyboard keeps the
 // finger from.
 std::string underTheKeyboard();
-// Whether a touch that went to `hit` lands on `view`: on it, inside it, or on a view around it
-// that it passes the touch on to.
+// Whether a touch that went to `hit` lands on `view`: on it or inside it (not on a view around
+// it, which took the touch in its place).
 bool touchLandsOn(ui::View const* hit, ui::View const& view);
 
 // What keeps a finger from the app's screen (Reach.cpp).
@@ -95,7 +99,10 @@ std::string alertOverTheApp();
 // "an alert is up (ALERT): a finger can't reach WHAT behind it".
 std::string alertKeepsFrom(std::string const& alert, std::string const& what);
 // Why a command that opens a screen from what the app shows (deals, web, route, ...) can't, as a
-// person's tap couldn't: an alert up over the app, of either kind; "" when none is.
+// person's tap couldn't: an alert up over the app, of either kind; else what keeps a finger from
+// the page it would open from (outOfReach of the page's largest scroller, else of its view: a tip,
+// a guide, a popup's dimmed ground, a sheet); "" when a finger reaches it, or when no page could
+// open it (the command says so).
 std::string openingRefusal();
 // Why a finger put on `view` where a person sees it (fingerOn) doesn't reach it, "" when it does:
 // a system alert up, or the app's own alert in front of it ("an alert is up (...): a finger can't

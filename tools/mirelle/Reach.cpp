@@ -3,6 +3,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenText.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/ViewTreeDump.h"
 #include "platform/ui/Window.h"
 #include "tools/mirelle/Commands.h"
@@ -72,6 +74,25 @@ std::string coverName(ui::View& view)
     return name;
 }
 
+// Where a finger meets a page: its largest scroller that lies on the screen (the list, the web
+// page, the shake screen's panel), which a guide, a popup's dimmed ground or a sheet laid over
+// it within the page takes the touch from; else the page's own view.
+ui::View& pageContent(ui::View& page)
+{
+    ui::View* content = &page;
+    double largest = 0;
+    for (auto const& [view, sight] : ui::surveyScreen()) {
+        if (!dynamic_cast<ui::ScrollView*>(view.get()) || !view->isDescendantOf(&page))
+            continue;
+        auto const& shows = sight.visibleRect;
+        if (double const area = shows.width() * shows.height(); area > largest) {
+            largest = area;
+            content = view.get();
+        }
+    }
+    return *content;
+}
+
 } // namespace
 
 std::string alertOverTheApp()
@@ -94,8 +115,15 @@ std::string alertKeepsFrom(std::string const& alert, std::string const& what)
 
 std::string openingRefusal()
 {
-    auto const alert = alertOverTheApp();
-    return alert.empty() ? std::string() : alertKeepsFrom(alert, "the app");
+    if (auto const alert = alertOverTheApp(); !alert.empty())
+        return alertKeepsFrom(alert, "the app");
+    // A screen opens from the page the phone shows, as a tap on it would open it: what lies in front
+    // of the page and takes the touch there (a tip, a guide, a popup over a dimmed screen) keeps the
+    // finger from it. Where no page could open it, the command says so itself.
+    auto const page = pageToOpenFrom();
+    if (!page || !page->isViewLoaded())
+        return {};
+    return outOfReach(pageContent(*page->view()), "the page (" + page->className() + ")", "the app");
 }
 
 std::string outOfReach(ui::View& view, std::string const& name, std::string const& what)
@@ -123,6 +151,10 @@ std::string outOfReach(ui::View& view, std::string const& name, std::string cons
         return "no view takes a touch where " + name + " shows" + cannot;
     if (auto* alert = appAlertAround(hit.get()))
         return alertKeepsFrom(appAlertText(*alert), what);
+    // A view that takes no touch (a label, a field the screen won't let a finger edit) passes it
+    // on to the view around it.
+    if (view.isDescendantOf(hit.get()))
+        return name + " takes no touch: a finger there touches " + describeTarget(*hit) + " around it" + cannot;
     return name + " is under " + coverName(*hit) + ", which takes the touch there" + cannot;
 }
 

@@ -234,7 +234,7 @@ TEST_F(VisibilityTest, TheKeyboardsKeysCoverWhatLiesUnderThem)
     EXPECT_NE(screen.find("  \"half under\"\nkeyboard\nwindow\n  \"above the keys\"\n"), std::string::npos) << screen;
     auto const tree = describeScreen(ScreenTextMode::Tree);
     EXPECT_NE(tree.find("Label \"under the keys\" at 10,400 100x20 (unseen: covered by the keyboard)\n"), std::string::npos) << tree;
-    EXPECT_NE(tree.find("Label \"half under\" at 10,340 100x20 (partly seen: 100x12 of it shows, 60%; covered by the keyboard)\n"), std::string::npos)
+    EXPECT_NE(tree.find("Label \"half under\" at 10,340 100x20 (partly seen: 60% of it shows, the largest part left uncovered 100x12; covered by the keyboard)\n"), std::string::npos)
         << tree;
     EXPECT_NE(tree.find("\nkeyboard at 0,352 320x216\nWindow at 0,440 320x40\n"), std::string::npos) << tree;
 

@@ -210,6 +210,8 @@ TEST_F(ConsoleTest, TapTypeAndBackDriveTheScreen)
     EXPECT_EQ(last, Console::Result::Failed);
 }
 
+// The tree says why a view can't be seen, and of one partly seen how much shows in all and the
+// largest piece of it left uncovered.
 TEST_F(ConsoleTest, APasswordShowsAsDotsAndTheTreeSaysWhatCantBeSeen)
 {
     auto password = TextField::create({ 10, 170, 200, 30 });
@@ -219,6 +221,13 @@ TEST_F(ConsoleTest, APasswordShowsAsDotsAndTheTreeSaysWhatCantBeSeen)
     auto underBar = Label::create({ 10, 30, 100, 20 });
     underBar->setText("藏在栏下");
     page->view()->addSubview(underBar);
+    // A tab with a red dot over a corner: most of it shows, but in no one piece of its size.
+    auto tab = Button::create(ButtonType::Custom, { 0, 260, 106.7, 65 });
+    tab->setTitle("特卖", ControlState::Normal);
+    page->view()->addSubview(tab);
+    auto dot = ImageView::create(Image::withColor(Color::redColor(), { 8, 8 })->withResourceName("tab_red_point@2x.png"));
+    dot->setFrame({ 76.7, 268, 8, 8 });
+    page->view()->addSubview(dot);
 
     std::istringstream script("type 101 PASSWORD\nscreen\ntree\n");
     out.str("");
@@ -230,6 +239,10 @@ TEST_F(ConsoleTest, APasswordShowsAsDotsAndTheTreeSaysWhatCantBeSeen)
     // The screen leaves out the label under the bar; the tree shows it and says why.
     EXPECT_EQ(run("screen").find("藏在栏下"), std::string::npos);
     EXPECT_NE(run("tree").find("\"藏在栏下\" at 10,30 100x20 (unseen: covered by NavigationBar)\n"), std::string::npos) << run("tree");
+    EXPECT_NE(run("tree").find("Button \"特卖\" at 0,260 106.7x65 (partly seen: 99% of it shows, the largest part left uncovered 106.7x49; covered by "
+                               "ImageView tab_red_point@2x.png)\n"),
+        std::string::npos)
+        << run("tree");
 }
 
 TEST_F(ConsoleTest, PressBringsUpACopyableTextsMenuAndTheCopyReachesThePasteboard)
@@ -249,7 +262,7 @@ TEST_F(ConsoleTest, AnAlertTakesTheTapsWhileItIsUp)
 {
     auto alert = AlertView::create("提示", "确定要退出吗？", {}, "取消", { "确定" });
     alert->show();
-    EXPECT_EQ(run("tap 12"), "! an alert is up and has no button \"12\"\n");
+    EXPECT_EQ(run("tap 12"), "! an alert is up (alert \"提示\" \"确定要退出吗？\" buttons \"取消\" \"确定\") and has no button \"12\": a finger can't reach the app behind it\n");
     EXPECT_EQ(taps, 0);
     EXPECT_EQ(run("back"), "! an alert is up (alert \"提示\" \"确定要退出吗？\" buttons \"取消\" \"确定\"): a finger can't reach the back button behind it\n");
     clock().advance(1);
@@ -271,7 +284,7 @@ TEST_F(ConsoleTest, OnlyTheFrontAlertsButtonsTakeATap)
     EXPECT_EQ(run("tap 不再提示"), "! \"不再提示\" is a button of an alert behind the front one (alert \"发现新版本\" buttons \"取消\" \"不再提示\"): a finger "
                                    "reaches only the front alert (alert \"提示\" \"网络不可用\" buttons \"确定\")\n");
     EXPECT_EQ(last, Console::Result::Failed);
-    EXPECT_EQ(run("tap 登录"), "! an alert is up and has no button \"登录\"\n");
+    EXPECT_EQ(run("tap 登录"), "! an alert is up (alert \"提示\" \"网络不可用\" buttons \"确定\") and has no button \"登录\": a finger can't reach the app behind it\n");
     EXPECT_TRUE(behind->isVisible());
     EXPECT_TRUE(front->isVisible());
     EXPECT_EQ(taps, 0);
@@ -464,8 +477,8 @@ TEST_F(ConsoleTest, InTheBackgroundTheHomeScreenShowsAndTouchesAreRefused)
 }
 
 // A new install's first screen (its intro, presented over the app's navigation, in none of its own)
-// has no page a command could open another from where it would show: deals, route, web, buy and
-// order are refused alike, and nothing opens over the intro with no way back. Once the intro has
+// has no page a command could open another from where it would show: deals, route, web, buy,
+// order and authorize are refused alike, and nothing opens over the intro with no way back. Once the intro has
 // gone, each opens in front, pushed on the navigation.
 TEST_F(ConsoleTest, NothingOpensWhereThereIsNoPageToOpenItFrom)
 {
@@ -473,14 +486,14 @@ TEST_F(ConsoleTest, NothingOpensWhereThereIsNoPageToOpenItFrom)
     mirelle::addProgramCommands(console, boot);
     // The boot made no transport to count requests on: the settle step runs what is due.
     console.setActivity({});
-    for (auto add : { mirelle::addDealListCommands, mirelle::addWebCommands, mirelle::addOrderCommands, mirelle::addPayCommands })
+    for (auto add : { mirelle::addDealListCommands, mirelle::addWebCommands, mirelle::addOrderCommands, mirelle::addPayCommands, mirelle::addShareCommands })
         add(console);
     auto& storyboards = StoryboardRegistry::shared();
     storyboards.registerStoryboard("Rules", "RulesVCL");
     storyboards.registerScene("Rules", "RulesVCL", StoryboardRegistry::stubScene());
     auto intro = ViewController::create();
     navigation->presentViewController(intro, false);
-    for (auto const* line : { "deals", "route Rules@RulesVCL", "web http://127.0.0.1:1/m/h5/toast.html", "buy", "order P77012 alipay" }) {
+    for (auto const* line : { "deals", "route Rules@RulesVCL", "web http://127.0.0.1:1/m/h5/toast.html", "buy", "order P77012 alipay", "authorize sina" }) {
         auto const name = std::string(line).substr(0, std::string(line).find(' '));
         EXPECT_EQ(run(line), "! " + name + ": no page to open it from\n") << line;
         EXPECT_EQ(last, Console::Result::Failed) << line;
@@ -543,7 +556,8 @@ TEST_F(ConsoleTest, ATapSaysWhereTheTouchWentAndWhetherAnythingTookIt)
              { "tap 提交", "! Button #20 \"提交\" is disabled: the tap did nothing\n", 0 },
              { "tap 去看看", "tapped Label \"去看看\": the touch went to Button #21, which took it\n", 1 },
              { "tap 领取", "tapped Button \"领取\", but the touch went to View at 0,310 320x60, which does nothing with it\n", 0 },
-             { "tap 说明", "tapped Label \"说明\", which does nothing with it\n", 0 },
+             // A label takes no touch: the page's view around it gets it.
+             { "tap 说明", "tapped Label \"说明\", but the touch went to View at 0,0 320x568, which does nothing with it\n", 0 },
              { "tap 退出", "tapped Button \"退出登录\" (nothing is named \"退出\" exactly; its text holds it)\n", 1 },
          }) {
         taps = 0;
@@ -554,8 +568,106 @@ TEST_F(ConsoleTest, ATapSaysWhereTheTouchWentAndWhetherAnythingTookIt)
     // A view named exactly so wins over a button whose title holds the name.
     label({ 200, 500, 60, 20 }, "退出");
     taps = 0;
-    EXPECT_EQ(run("tap 退出"), "tapped Label \"退出\", which does nothing with it\n");
+    EXPECT_EQ(run("tap 退出"), "tapped Label \"退出\", but the touch went to View at 0,0 320x568, which does nothing with it\n");
     EXPECT_EQ(taps, 0);
+}
+
+// A picture goes by its whole file name: a part of one ("2", "png", "@", the name without its
+// scale and extension) names nothing, and the agreement's tick stays as it was. Where several
+// views carry a name, the one a finger reaches wins: the app's own alert's 确定, not the one of
+// the popup behind its dimmed backdrop.
+TEST_F(ConsoleTest, TapNamesAPictureWholeAndTakesTheViewAFingerReaches)
+{
+    auto const button = [&](Rect frame, int* count) {
+        auto made = Button::create(ButtonType::Custom, frame);
+        made->addTarget(
+            nullptr, [count](Control&) { ++*count; }, ControlEvent::TouchUpInside);
+        page->view()->addSubview(made);
+        return made;
+    };
+    button({ 10, 200, 20, 20 }, &taps)->setImage(Image::withColor(Color::redColor(), { 20, 20 })->withResourceName("common_agree@2x.png"), ControlState::Normal);
+    for (std::string const name : { "2", "png", "@", "x", "common_agree" }) {
+        EXPECT_EQ(run("tap " + name), "! nothing on the screen is tagged, titled or pictured \"" + name + "\"\n") << name;
+        EXPECT_EQ(last, Console::Result::Failed) << name;
+    }
+    EXPECT_EQ(taps, 0);
+    EXPECT_EQ(run("tap common_agree@2x.png"), "tapped Button common_agree@2x.png\n");
+    EXPECT_EQ(taps, 1);
+
+    int popupTaps = 0;
+    button({ 60, 480, 200, 40 }, &popupTaps)->setTitle("确定", ControlState::Normal);
+    auto alert = app::EFAlertView::create(std::string("提示"), std::string("网络不稳定，请检查网络配置"), {}, 0, { "确定" });
+    alert->show();
+    clock().advance(1);
+    EXPECT_EQ(run("tap 确定"), "tapped Button \"确定\"\n");
+    clock().advance(1);
+    EXPECT_EQ(popupTaps, 0);
+    EXPECT_EQ(mirelle::alertOverTheApp(), "");
+    EXPECT_EQ(run("tap 确定"), "tapped Button \"确定\"\n");
+    EXPECT_EQ(popupTaps, 1);
+}
+
+// A touch that lands on the view around another is no touch on it: a quantity field that takes
+// no touch says, tapped, that its row got the touch, and type and clear are refused there.
+TEST_F(ConsoleTest, AFieldThatTakesNoTouchIsNotTypedInto)
+{
+    auto row = View::create({ 0, 300, 320, 54 });
+    auto count = TextField::create({ 130, 10, 60, 34 });
+    count->setText("1");
+    count->setUserInteractionEnabled(false);
+    row->addSubview(count);
+    page->view()->addSubview(row);
+    EXPECT_EQ(run("tap 1"), "tapped TextField \"1\", but the touch went to View at 0,300 320x54, which does nothing with it\n");
+    for (auto const* line : { "type 1 3", "clear 1" }) {
+        EXPECT_EQ(run(line), "! TextField \"1\" takes no touch: a finger there touches View at 0,300 320x54 around it: a finger can't reach it\n") << line;
+        EXPECT_EQ(last, Console::Result::Failed) << line;
+    }
+    EXPECT_EQ(count->text(), "1");
+    EXPECT_FALSE(count->isEditing());
+}
+
+// Under a system alert a finger aims at the alert: tree gives its frame and its buttons', hit says
+// where a touch goes (a button, or the alert, which takes every touch) and fails nothing, tapat
+// on a button and press on the front alert's button answer it. What lies behind is refused,
+// naming the alert.
+TEST_F(ConsoleTest, AFingerAimsAtASystemAlertsButtons)
+{
+    struct Answers : AlertViewDelegate {
+        std::vector<int> clicked;
+        void alertViewClickedButtonAtIndex(AlertView&, int index) override { clicked.push_back(index); }
+    };
+    auto const answers = std::make_shared<Answers>();
+    auto alert = AlertView::create("提示", "确定要退出吗？", answers, "取消", { "确定" });
+    alert->show();
+    auto const frame = alert->frameOnScreen();
+    auto const cancel = alert->buttonFrame(0);
+    auto const ok = alert->buttonFrame(1);
+    // Side by side along the alert's foot, the cancel button left.
+    EXPECT_EQ(cancel, (Rect { frame.x(), frame.maxY() - 44, frame.width() / 2, 44 }));
+    EXPECT_EQ(ok, (Rect { frame.midX(), frame.maxY() - 44, frame.width() / 2, 44 }));
+    std::string const shown = "alert \"提示\" \"确定要退出吗？\" buttons \"取消\" \"确定\"";
+    EXPECT_NE(run("tree").find(shown + " at " + rectText(frame) + "\n  button \"取消\" at " + rectText(cancel) + "\n  button \"确定\" at " + rectText(ok) + "\n"),
+        std::string::npos)
+        << run("tree");
+    auto const middle = [](Rect rect) { return base::formatDouble(rect.midX()) + " " + base::formatDouble(rect.midY()); };
+    auto const point = [](Rect rect) { return pointText({ rect.midX(), rect.midY() }); };
+    EXPECT_EQ(run("hit 10 10"), "a touch at (10,10) goes to the alert (" + shown + ") at " + rectText(frame) + ", which takes every touch while it is up\n");
+    EXPECT_EQ(last, Console::Result::Done);
+    EXPECT_EQ(run("hit " + middle(ok)), "a touch at " + point(ok) + " goes to the alert's button \"确定\" at " + rectText(ok) + "\n");
+    EXPECT_EQ(run("tapat 10 10"), "tapped at (10,10): the alert (" + shown + ") at " + rectText(frame) + ", which does nothing with it\n");
+    EXPECT_EQ(run("press 12"), "! an alert is up (" + shown + ") and has no button \"12\": a finger can't reach the app behind it\n");
+    EXPECT_EQ(last, Console::Result::Failed);
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_EQ(taps, 0);
+    EXPECT_EQ(run("tapat " + middle(cancel)), "tapped at " + point(cancel) + ": the alert's button \"取消\" at " + rectText(cancel) + "\n");
+    EXPECT_EQ(answers->clicked, std::vector<int> { 0 });
+    EXPECT_FALSE(alert->isVisible());
+
+    auto again = AlertView::create("提示", "确定要退出吗？", answers, "取消", { "确定" });
+    again->show();
+    EXPECT_EQ(run("press 确定"), "long-pressed \"确定\" on the alert\n");
+    EXPECT_EQ(answers->clicked, (std::vector<int> { 0, 1 }));
+    EXPECT_FALSE(again->isVisible());
 }
 
 // Of two buttons with one picture, tap takes the one a person sees whole over one half hidden,
@@ -815,7 +927,10 @@ TEST_F(ConsoleTest, HelpAlignsTheDescriptionsAndSaysHowNamesMatch)
     EXPECT_EQ(mirelle_testing::linesOutOfColumn(lines, column), std::vector<std::string> {});
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  answer wechat|qq success|cancel|fail|signin|refuse"), lines.end());
     auto const all = run("help");
-    EXPECT_NE(all.find("A view named exactly\nso wins; else the first whose text holds the words (tap says so)."), std::string::npos) << all;
+    EXPECT_NE(all.find("or its picture's whole file name\n(common_agree@2x.png). A view named exactly so wins; else the first whose text holds the words\n"
+                       "(tap says so). Of several views with the name, the one a finger reaches wins;"),
+        std::string::npos)
+        << all;
 }
 
 // type and clear reach a field only where a tap at its point would: under a tip that takes every
@@ -959,7 +1074,7 @@ TEST_F(ConsoleTest, ASwipeTurnsOnlyWhatAFingerReaches)
 
     AlertView::create("升级提醒", "1. 摇红包更流畅", {}, "取消", { "立即升级" })->show();
     for (int time = 0; time < 3; ++time) {
-        EXPECT_EQ(run("swipe left"), "! an alert is up and takes the touch\n");
+        EXPECT_EQ(run("swipe left"), "! an alert is up (alert \"升级提醒\" \"1. 摇红包更流畅\" buttons \"取消\" \"立即升级\"): a finger can't reach the screen behind it\n");
         EXPECT_EQ(last, Console::Result::Failed);
     }
     run("tap 取消");
@@ -1242,9 +1357,11 @@ TEST_F(ConsoleTest, ScrollRefreshPickAndBarAreRefusedUnderWhatAFingerMeetsFirst)
     EXPECT_EQ(titles->chosen, std::vector<int> { 1 });
 }
 
-// The commands that open a screen from what the app shows are refused under an alert of either
-// kind, the app's own or the system's, as a tap on the app behind it would be: nothing opens.
-TEST_F(ConsoleTest, CommandsThatOpenAScreenAreRefusedUnderEitherKindOfAlert)
+// The commands that open a screen from what the app shows are refused where a finger can't reach
+// the page, as a tap there would be: under a tip that takes every touch, a guide, an alert of either
+// kind, and a guide laid within the page over its list (as the deal list lays its first-favourite
+// guide). Each refusal names what covers the page; nothing opens.
+TEST_F(ConsoleTest, CommandsThatOpenAScreenAreRefusedWhereAFingerCantReachThePage)
 {
     mirelle::Boot boot({});
     mirelle::addProgramCommands(console, boot);
@@ -1252,20 +1369,30 @@ TEST_F(ConsoleTest, CommandsThatOpenAScreenAreRefusedUnderEitherKindOfAlert)
     for (auto add : { mirelle::addDealListCommands, mirelle::addWebCommands, mirelle::addOrderCommands, mirelle::addPayCommands, mirelle::addShareCommands,
              mirelle::addStartupCommands })
         add(console);
-    for (auto const& cover : covers()) {
-        if (!std::string(cover.name).ends_with("alert"))
-            continue;
-        Covered const up(cover, *window, clock());
-        auto const alert = alertOf(cover);
-        for (auto const* line : { "deals", "web /m/h5/toast.html", "buy", "order P77012 alipay", "authorize sina", "route VelmoDealDetail@VelmoDealDetailVCL dealId=42" }) {
-            EXPECT_EQ(run(line), refusal(cover, "", "the app")) << cover.name << ": " << line;
-            EXPECT_EQ(last, Console::Result::Failed) << line;
+    auto list = ScrollView::create({ 0, 64, 320, 504 });
+    list->setContentSize({ 320, 1000 });
+    page->view()->addSubview(list);
+    clock().advance(1);
+    auto const lines = { "deals", "web /m/h5/toast.html", "buy", "order P77012 alipay", "authorize sina", "route VelmoDealDetail@VelmoDealDetailVCL dealId=42",
+        "startup" };
+    auto const expectRefused = [&](std::string const& cover, std::string const& says) {
+        for (auto const* line : lines) {
+            EXPECT_EQ(run(line), says) << cover << ": " << line;
+            EXPECT_EQ(last, Console::Result::Failed) << cover << ": " << line;
         }
-        EXPECT_EQ(run("startup"), "! startup: an alert is up (" + alert + "): the start advert would open behind it, out of a finger's reach (answer the alert first)\n");
         clock().advance(1);
-        EXPECT_EQ(navigation->topViewController(), page) << cover.name;
-        EXPECT_EQ(navigation->presentedViewController(), nullptr) << cover.name;
+        EXPECT_EQ(navigation->topViewController(), page) << cover;
+        EXPECT_EQ(navigation->presentedViewController(), nullptr) << cover;
+    };
+    for (auto const& cover : covers()) {
+        Covered const up(cover, *window, clock());
+        expectRefused(cover.name, refusal(cover, "the page (ViewController)", "the app"));
     }
+    // The guide within the page lies over its list, where a finger meets the page.
+    auto const guide = covers()[1].put(*window);
+    page->view()->addSubview(guide);
+    clock().advance(1);
+    expectRefused("guide in the page", refusal(covers()[1], "the page (ViewController)", "the app"));
 }
 
 } // namespace

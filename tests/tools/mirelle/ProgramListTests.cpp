@@ -47,7 +47,7 @@ TEST_F(ProgramTest, TheDealListExamplePagesToTheEndAndRefreshes)
 TEST_F(ProgramTest, ADealListWithBrokenNumbersShowsNoJunk)
 {
     m_environment.push_back("MIRELLE_STANDIN_ODD_DEALS=1");
-    auto script = write("odd.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\ndeals\nuntil 价格为空 10\nscreen\n");
+    auto script = write("odd.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\ntap home_mask@2x.png\ndeals\nuntil 价格为空 10\nscreen\n");
     auto result = run({ "--fresh", "--verbose", "--script", script.string() });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     auto const screens = screensOf(result.out);
@@ -104,7 +104,8 @@ TEST_F(ProgramTest, TheDealPageExampleShowsThePopupThenLeavesEveryKindOfDealPage
     EXPECT_EQ(occurrences(result.out, "> back\ntapped the back button of the screen's bar\n"), 6u) << result.out;
     EXPECT_NE(screens[6].find("\"红包专区\""), std::string::npos) << screens[6];
     // Offline, then loaded: each tap on the bar's buttons reached them, and the share picker came up.
-    auto const offline = result.out.substr(result.out.find("> network off\n"));
+    // (From the first tap on the bar: the tap that opens the deal goes to its tile, around its title.)
+    auto const offline = result.out.substr(result.out.find("> tap h5_favorite@2x.png\n", result.out.find("> network off\n")));
     EXPECT_EQ(occurrences(offline, "> tap h5_favorite@2x.png\ntapped Button h5_favorite@2x.png\n"), 2u) << offline;
     EXPECT_EQ(occurrences(offline, "> tap v32_wap_share_btn_sel@2x.png\ntapped Button v32_wap_share_btn_sel@2x.png\n"), 2u) << offline;
     EXPECT_EQ(offline.find("the touch went to"), std::string::npos) << offline;
@@ -120,7 +121,8 @@ TEST_F(ProgramTest, TheDealPageExampleReachesTheOwnShopsBarButtonsOnATablet)
 {
     auto result = runExample("deal-page.txt", { "--fresh", "--device", "tablet-8" });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
-    auto const offline = result.out.substr(result.out.find("> network off\n"));
+    // (From the first tap on the bar: the tap that opens the deal goes to its tile, around its title.)
+    auto const offline = result.out.substr(result.out.find("> tap h5_favorite@2x.png\n", result.out.find("> network off\n")));
     EXPECT_EQ(occurrences(offline, "> tap h5_favorite@2x.png\ntapped Button h5_favorite@2x.png\n"), 2u) << offline;
     EXPECT_EQ(occurrences(offline, "> tap v32_wap_share_btn_sel@2x.png\ntapped Button v32_wap_share_btn_sel@2x.png\n"), 2u) << offline;
     EXPECT_EQ(offline.find("the touch went to"), std::string::npos) << offline;
@@ -132,7 +134,7 @@ TEST_F(ProgramTest, TheDealPageExampleReachesTheOwnShopsBarButtonsOnATablet)
 TEST_F(ProgramTest, ADealsOwnPageByItsIdIsLeftWithBack)
 {
     auto script = write("own-page.txt",
-        "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\nswitch velmo.deals.user.define.url true\n"
+        "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\ntap home_mask@2x.png\nswitch velmo.deals.user.define.url true\n"
         "route VelmoDealDetail@VelmoDealDetailVCL dealId=880102\nuntil 去购买 5\nscreen\nback\nscreen\n");
     auto result = run({ "--fresh", "--script", script.string() });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
@@ -149,7 +151,7 @@ TEST_F(ProgramTest, ADealsOwnPageByItsIdIsLeftWithBack)
 TEST_F(ProgramTest, TheDealListsErrorTipTakesTheFingerAndLoadsAgain)
 {
     auto script = write("offline-list.txt",
-        "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\n"
+        "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\ntap home_mask@2x.png\n"
         "network off\ndeals\nnetwork on\ntap 查看详情\nuntil 雪纺连衣裙 10\nscreen\n");
     auto result = run({ "--fresh", "--script", script.string() });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
@@ -276,7 +278,7 @@ TEST_F(ProgramTest, ADealListOfAbsurdNumbersAsksForFewPagesThenWaitsForATap)
     envelope.route("GET", "/api/v2/deals", [&](auto const&) { return testing_support::TestServer::Reply { .body = page, .contentType = "application/json" }; });
     auto hosts = write("hosts.json", R"({"hosts":{"envelope":")" + envelope.url("") + R"("}})");
     auto script = write("deals.txt",
-        "swipe left\nswipe left\nswipe left\ngone home_wheel\ndeals\nuntil 加载失败，点击重新加载 30\nwait 10\nscreen\n"
+        "swipe left\nswipe left\nswipe left\ngone home_wheel\ntap home_mask@2x.png\ndeals\nuntil 加载失败，点击重新加载 30\nwait 10\nscreen\n"
         "tap 加载失败，点击重新加载\nwait 1\n");
     auto result = run({ "--fresh", "--script", script.string() }, hosts.string());
     ASSERT_EQ(result.status, 0) << result.out << result.err;
@@ -355,7 +357,7 @@ TEST_F(ProgramTest, TheAreaListsFirstRowTakesTheFingerBelowTheTitle)
 // opens a deal.
 TEST_F(ProgramTest, ASidewaysDragOnAnotherRowNeverOpensItsDeal)
 {
-    auto script = write("rows.txt", "swipe left\nswipe left\nswipe left\ngone home_wheel\ndeals list\nuntil 雪纺连衣裙 10\n"
+    auto script = write("rows.txt", "swipe left\nswipe left\nswipe left\ngone home_wheel\ntap home_mask@2x.png\ndeals list\nuntil 雪纺连衣裙 10\n"
                                     "drag 雪纺连衣裙 -100 0\ndrag 保温杯500ml 100 0\nscreen\ndrag 保温杯500ml -100 0\nscreen\n");
     auto result = run({ "--fresh", "--script", script.string() });
     ASSERT_EQ(result.status, 0) << result.out << result.err;

@@ -123,7 +123,7 @@ TEST_F(ProgramTest, ThePayScriptPaysFromTheH5PayPages)
 TEST_F(ProgramTest, PayPaysThePaymentHandedOverLastAndNamesItsOrder)
 {
     auto script = write("two.txt",
-        "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\norder P77031 alipay\nuntil 用户登录 8\n"
+        "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\ntap home_mask@2x.png\norder P77031 alipay\nuntil 用户登录 8\n"
         "type 100 13800138000\ntype 101 hongbao88\ntap 登录\nforeground\nwait 3\nback\norder P77012 alipay\npay\nuntil 支付成功 5\nscreen\n");
     auto result = run({ "--fresh", "--verbose", "--script", script.string() });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
@@ -229,8 +229,9 @@ TEST_F(ProgramTest, TheNewAccountOrderScriptSetsTheReceiverFromTheSubmitPrompt)
 
 // The order screen shows what will be ordered: with the address server down no receiver comes
 // back from the list and submitting asks for one, no order going out; with it back, a picked
-// address is the receiver, ten typed against a limit of five shows five, and the receiver deleted
-// through 修改 -> 管理地址 gives way to the default address, to which the one order goes.
+// address is the receiver, + raises the quantity to the limit of five and is greyed out there
+// (the quantity field takes no touch), and the receiver deleted through 修改 -> 管理地址 gives way
+// to the default address, to which the one order goes.
 TEST_F(ProgramTest, TheOrderReceiverScriptOrdersOnlyWhatTheScreenShows)
 {
     auto result = runExample("order-receiver.txt", { "--fresh", "--verbose", "--seed", "1" });
@@ -243,7 +244,7 @@ TEST_F(ProgramTest, TheOrderReceiverScriptOrdersOnlyWhatTheScreenShows)
         EXPECT_EQ(screen.find("\"收货人：\""), std::string::npos) << screen;
     }
     EXPECT_NE(screens[2].find("\"请设置收货人信息，以便将商品邮寄给你\""), std::string::npos) << screens[2];
-    for (char const* text : { "field \"5\"", "\"王建国\"", "\"500积分+99.5元\"", "\"最多只能买5件商品\"" })
+    for (char const* text : { "field \"5\"", "\"王建国\"", "\"500积分+99.5元\"", "button [payment_plus_disable_btn@2x.png" })
         EXPECT_NE(screens[3].find(text), std::string::npos) << text << "\n"
                                                             << screens[3];
     for (char const* text : { "\"王小红\"", "\"北京北京市朝阳区建国路88号SOHO现代城A座1201室\"", "field \"5\"" })

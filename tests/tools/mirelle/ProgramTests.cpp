@@ -62,7 +62,7 @@ struct HeldPort {
 TEST_F(ProgramTest, ASettleStepThatGivesUpSaysWhatIsStillInFlight)
 {
     auto script = write("slow.txt",
-        "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\ndeals\nuntil 雪纺连衣裙\nserver envelope slow 13\nrefresh\nscreen\nuntil 没有这种字 1\n");
+        "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\ntap home_mask@2x.png\ndeals\nuntil 雪纺连衣裙\nserver envelope slow 13\nrefresh\nscreen\nuntil 没有这种字 1\n");
     auto result = run({ "--fresh", "--timestamps", "--script", script.string() });
     EXPECT_EQ(result.status, 1) << result.out << result.err;
     auto const gaveUp = result.out.find("/api/v2/deals for 1", result.out.find("] (gave up waiting for the phone to settle after 10 s; still busy: GET http://127.0.0.1:"));
@@ -136,7 +136,7 @@ TEST_F(ProgramTest, NoLaunchShowsTheStartAdvertWhichTheStartupEntryShowsThenTheL
     servers.start();
     auto hosts = write("hosts.json", servers.hostsFile()).string();
     auto first = run({ "--fresh", "--script",
-                         write("first.txt", "screen\ntap 取消\nswipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\nstartup\nwait 2\n").string() },
+                         write("first.txt", "screen\ntap 取消\nswipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\ntap home_mask@2x.png\nstartup\nwait 2\n").string() },
         hosts);
     ASSERT_EQ(first.status, 0) << first.out << first.err;
     auto second = runExample("start-advert.txt", {}, hosts);
@@ -232,7 +232,7 @@ TEST_F(ProgramTest, ACommandThatCantDoItFailsTheScriptAndSaysWhy)
         { "switch nosuch.key\n", "! switch: the configuration has no switch \"nosuch.key\" (switch lists them)\n" },
     };
     // Past the first start's intro, so that a web page can open for the page scripts.
-    auto intro = run({ "--script", write("intro.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\n").string() });
+    auto intro = run({ "--script", write("intro.txt", "swipe left\nwait 1\nswipe left\nwait 1\nswipe left\ngone home_wheel\ntap home_mask@2x.png\n").string() });
     ASSERT_EQ(intro.status, 0) << intro.out;
     for (auto const& c : cases) {
         auto result = run({ "--verbose", "--script", write("bad.txt", c.script).string() });
@@ -459,7 +459,8 @@ TEST_F(ProgramTest, GoneWaitsForATextToLeaveTheScreen)
 // the intro's 480-point help pages by drags, sounds, a field emptied, drags that go to the
 // keyboard's bar and the wrong-password tip in front of what they name (the keyboard stays up),
 // a picture-only button, a day change on the phone's clock, background and foreground, a screen
-// by route, a server down and slow; last, a scroll under a push's alert, refused.
+// by route, a server down and slow; last, under a push's alert, a touch that would go to the
+// alert and a scroll, refused.
 TEST_F(ProgramTest, TheConsoleReachScriptWalksThe480PointPhoneAndADayChange)
 {
     auto result = runExample("console-reach.txt", { "--fresh", "--verbose", "--seed", "1", "--device", "phone480-6", "--timestamps" });
@@ -468,7 +469,7 @@ TEST_F(ProgramTest, TheConsoleReachScriptWalksThe480PointPhoneAndADayChange)
              "] device phone480-6 (iPhone, 320x480 points, system 6.1)\n",
              "]   picture help1@2x.jpg 320x480\n",
              "] swiped left across ScrollView\n",
-             "] dragged ImageView help2@2x.jpg by -320,0\n",
+             "] dragged ImageView help2@2x.jpg by -320,0: the touch went to View at 0,0 320x480, which took it\n",
              "] played shake_sound.wav\n",
              "] emptied TextField #100\n",
              "] dragged Button \"忘记密码\" by 0,-150 (a person can't see it: covered by Toolbar), but the touch went to Toolbar at 0,220 320x44 in "
@@ -484,6 +485,7 @@ TEST_F(ProgramTest, TheConsoleReachScriptWalksThe480PointPhoneAndADayChange)
              "] the api server leaves its connections unanswered\n",
              "] the api server answers 1 s late\n",
              "] tapped at (160,100): ",
+             "] a touch at (160,100) goes to the alert (alert \"\" \"新红包到账\" buttons \"确定\") at ",
          })
         EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n"
                                                             << result.out;
@@ -573,7 +575,7 @@ TEST_F(ProgramTest, TheTreeHitAndTapAtSayWhatShowsAndWhatTakesATouch)
              "> tree\nWindow at 0,0 320x568 (key)\n",
              "          Button #2238 [home_share_weixin_no@2x.png 50x50] at 36,255 50x50\n",
              "          VelmoTabButton \"摇红包\" [tab_shake_selected@2x.png 28x28] (selected) bg clear title #E63955 at 106.7,503 106.7x65\n",
-             "MarkupLabel \"今天还有5次机会哦\" at 0,344 320x24 (partly seen: 20x24 of it shows, 13%; covered by View)\n",
+             "MarkupLabel \"今天还有5次机会哦\" at 0,344 320x24 (partly seen: 13% of it shows, the largest part left uncovered 20x24; covered by View)\n",
              "KDImageView home_shake@2x.png 150x200 at 85,124 150x200 (unseen: covered by View)\n",
              "> hit 61 280\na touch at (61,280) goes to View at 20,90 280x300\n",
              "> tapat 61 280\ntapped at (61,280): View at 20,90 280x300, which does nothing with it\n",
@@ -628,7 +630,7 @@ TEST_F(ProgramTest, TheFingerReachesOnlyWhatAPersonCould)
             {},
             "MIRELLE_STANDIN_OFFER_VERSION=1.2.0",
             "swipe left\n",
-            { "> swipe left\n! an alert is up and takes the touch\n! the script stops at line 1\n" } },
+            { "> swipe left\n! an alert is up (alert \"升级提醒\" \"1. 摇红包更流畅\\n2. 修复了个人中心的若干问题\" buttons \"立即升级\" \"取消\"): a finger can't reach the screen behind it\n! the script stops at line 1\n" } },
     };
     for (auto const& c : cases) {
         m_environment.clear();
@@ -651,11 +653,11 @@ TEST_F(ProgramTest, TheFingerReachesOnlyWhatAPersonCould)
 // fails the script.
 TEST_F(ProgramTest, ATapOnADisabledButtonFails)
 {
-    auto script = write("disabled.txt", "swipe left\nswipe left\nswipe left\ngone home_wheel\nweb /m/h5/toast.html\nuntil 5元红包已放入您的账户 5\nwait 3\ntap common_webbar_back_gray_btn@2x.png\nscreen\n");
+    auto script = write("disabled.txt", "swipe left\nswipe left\nswipe left\ngone home_wheel\ntap home_mask@2x.png\nweb /m/h5/toast.html\nuntil 5元红包已放入您的账户 5\nwait 3\ntap common_webbar_back_gray_btn@2x.png\nscreen\n");
     auto result = run({ "--fresh", "--script", script.string() });
     EXPECT_EQ(result.status, 1) << result.out << result.err;
     EXPECT_NE(result.out.find("> tap common_webbar_back_gray_btn@2x.png\n! Button common_webbar_back_gray_btn@2x.png is disabled: the tap did nothing\n! the "
-                              "script stops at line 8\n"),
+                              "script stops at line 9\n"),
         std::string::npos)
         << result.out;
 }
@@ -1297,7 +1299,7 @@ TEST_F(ProgramTest, BackIsRefusedWhereNoFingerReachesABackButton)
 TEST_F(ProgramTest, ListsWheelsBarsAndNewScreensAreRefusedUnderWhatAFingerMeetsFirst)
 {
     auto const road = [](std::string const& steps) { return std::string(pastTheWheel) + steps; };
-    auto const guide = road("deals\nuntil 雪纺连衣裙 10\ntap 雪纺连衣裙\nuntil 登录领积分 5\ntap 取消\nuntil 韩版修身雪纺连衣裙 5\nback\n");
+    auto const guide = road("tap home_mask@2x.png\ndeals\nuntil 雪纺连衣裙 10\ntap 雪纺连衣裙\nuntil 登录领积分 5\ntap 取消\nuntil 韩版修身雪纺连衣裙 5\nback\n");
     auto const push = road("tap 特卖\ntap 特卖\nuntil 雪纺连衣裙 10\npush {\"aps\":{\"alert\":\"新红包到账\"}}\n");
     auto const regions = road("tap 我的\ntap 我的\ntap 我的地址\ntype 100 13800138000\ntype 101 hongbao88\ntap 登录\nuntil 王建国 10\nwait 3\n"
                               "tap 添加新地址\ntype 100 张三丰\ntap 101\ntap 保存\nuntil 手机号码不能为空 5\n");

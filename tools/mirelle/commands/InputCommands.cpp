@@ -229,8 +229,8 @@ bool swipe(Console& console, Line const& line)
     if (found == ways.end())
         return console.fail("swipe: say left, right, up or down");
     auto const& way = found->second;
-    if (!ui::AlertView::visibleAlerts().empty())
-        return console.fail("an alert is up and takes the touch");
+    if (auto const alert = alertInTheWay(); !alert.empty())
+        return console.fail(alertKeepsFrom(alert, "the screen"));
     std::shared_ptr<ui::SwipeGesture> swipe;
     ui::findShownView([&](ui::View& view) {
         if (view.gestureRecognizers().empty() || !fingerOn(view).reaches(view))
@@ -275,11 +275,11 @@ bool drag(Console& console, Line const& line)
     auto dy = number(line.arguments[2]);
     if (!dx || !dy)
         return console.fail("drag: say the distance as DX DY in points");
-    if (!ui::AlertView::visibleAlerts().empty())
-        return console.fail("an alert is up and takes the touch");
     auto view = findTarget(line.arguments[0]);
     if (!view)
         return console.fail("nothing on the screen is tagged, titled or pictured \"" + line.arguments[0] + "\"");
+    if (auto const alert = alertInTheWay(); !alert.empty())
+        return console.fail(alertKeepsFrom(alert, describeTarget(*view)));
     auto const finger = fingerOn(*view);
     // Named as the person saw it: a drag may move or change what it started on.
     auto const name = describeTarget(*view);
@@ -293,8 +293,8 @@ bool drag(Console& console, Line const& line)
 }
 
 // Where `tapat X Y` or `hit X Y` puts a finger: the screen point, and the window and view that
-// take a touch there; or, when the point is off the screen, an alert is up or no view takes a
-// touch there, the line that says so.
+// take a touch there (a system alert up takes every touch: the view is the alert); or, when the
+// point is off the screen or no view takes a touch there, the line that says so.
 struct Aim {
     ui::Point point;
     ui::Input::ScreenHit target;
@@ -311,9 +311,6 @@ std::variant<Aim, std::string> aimAt(Line const& line, std::string const& name)
     auto const screen = ui::Screen::main().bounds();
     if (!screen.contains(point))
         return ui::pointText(point) + " is off the screen (" + ui::pointsText(screen.width()) + "x" + ui::pointsText(screen.height()) + " points)";
-    // A system alert takes every touch while it is up.
-    if (!ui::AlertView::visibleAlerts().empty())
-        return std::string("an alert is up and takes the touch");
     auto target = ui::Input::hitOnScreen(point);
     if (!target.view && !target.keyboard)
         return "no view takes a touch at " + ui::pointText(point);
@@ -326,12 +323,35 @@ std::string placedView(ui::View& view)
     return ui::nameOfView(view) + " at " + ui::rectText(ui::frameInWindow(view));
 }
 
+// What a touch at `point` of the screen meets on the system alert up, `alert`: the button there
+// (its index, -1 for none) and how it is named, with where it lies.
+struct OnTheAlert {
+    int button = -1;
+    std::string name;
+};
+OnTheAlert onTheAlert(ui::AlertView& alert, ui::Point point)
+{
+    auto const index = alert.buttonIndexAt(point);
+    if (index < 0)
+        return { index, "the alert (" + ui::alertText(alert) + ") at " + ui::rectText(alert.frameOnScreen()) };
+    return { index, "the alert's button " + ui::quotedText(*alert.buttonTitleAtIndex(index)) + " at " + ui::rectText(alert.buttonFrame(index)) };
+}
+
 bool tapAt(Console& console, Line const& line)
 {
     auto const aim = aimAt(line, "tapat");
     if (auto const* why = std::get_if<std::string>(&aim))
         return console.fail(*why);
     auto const& [point, target] = std::get<Aim>(aim);
+    // A system alert takes every touch: its buttons answer it, the rest of it and the dimmed screen
+    // around it do nothing.
+    if (auto alert = std::dynamic_pointer_cast<ui::AlertView>(target.view)) {
+        auto const touched = onTheAlert(*alert, point);
+        if (touched.button >= 0)
+            alert->tapButton(touched.button);
+        console.out() << "tapped at " << ui::pointText(point) << ": " << touched.name << (touched.button < 0 ? ", which does nothing with it" : "") << '\n';
+        return true;
+    }
     // Which key a finger there would press is past telling.
     if (target.keyboard)
         return console.fail(ui::pointText(point) + " is on the keyboard: its keys take the touch (type types on them)");
@@ -349,6 +369,12 @@ bool hit(Console& console, Line const& line)
     auto const& [point, target] = std::get<Aim>(aim);
     if (target.keyboard) {
         console.out() << "a touch at " << ui::pointText(point) << " goes to the keyboard's keys at " << ui::rectText(ui::Keyboard::shared().keysFrame()) << '\n';
+        return true;
+    }
+    if (auto* alert = dynamic_cast<ui::AlertView*>(target.view.get())) {
+        auto const touched = onTheAlert(*alert, point);
+        console.out() << "a touch at " << ui::pointText(point) << " goes to " << touched.name
+                      << (touched.button < 0 ? ", which takes every touch while it is up" : "") << '\n';
         return true;
     }
     console.out() << "a touch at " << ui::pointText(point) << " goes to " << placedView(*target.view);
@@ -377,8 +403,9 @@ void addInputCommands(Console& console)
             "Like tap, it goes to what lies in front there (the keyboard's bar, a tip) and says so",
             drag }));
     console.addCommand(Console::touching(
-        { "tapat", "tapat X Y", "tap the screen at a point; says the view hit, its picture or text and frame (refused on the keyboard's keys)", tapAt }));
-    console.addCommand(Console::touching({ "hit", "hit X Y", "what a touch at a point of the screen would go to (a view, the keyboard's keys), touching nothing", hit }));
+        { "tapat", "tapat X Y", "tap the screen at a point; says the view hit, its picture or text and frame (refused on the keyboard's keys; a system alert's button answers it)", tapAt }));
+    console.addCommand(Console::touching(
+        { "hit", "hit X Y", "what a touch at a point of the screen would go to (a view, the keyboard's keys, a system alert or its button), touching nothing", hit }));
 }
 
 } // namespace mirelle

@@ -133,10 +133,11 @@ void addShareCommands(Console& console)
                 return c.fail("authorize which network? (sina, renren, tencent, qzone)");
             if (auto why = openingRefusal(); !why.empty())
                 return c.fail(why);
-            // A screen going away (the first-run wheel) has gone in the settle step before.
+            // A screen going away (the first-run wheel) has gone in the settle step before. A page
+            // opens only over a page of the app's navigation (not the first screen's wheel).
             auto top = topController();
-            if (!top)
-                return c.fail("nothing is on the screen");
+            if (!top || !pageToOpenFrom())
+                return c.fail("authorize: no page to open it from");
             auto const& ids = network->second;
             auto& secrets = app::AppSecrets::shared();
             auto engine = kd::KDOAuth2Engine::create(ids.type, secrets.value(ids.keySetting), secrets.value(ids.secretSetting),
