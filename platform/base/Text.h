@@ -76,6 +76,9 @@ std::string asciiUpper(std::string_view text);
 std::string lowercase(std::string_view text);
 std::string uppercase(std::string_view text);
 
+// The value of a hex digit (0-9, a-f, A-F), -1 for any other character.
+int hexDigitValue(char c);
+
 // Binary order of the UTF-16 code units (which differs from UTF-8 byte order above U+FFFF).
 std::strong_ordering compareUtf16(std::string_view a, std::string_view b);
 // Like compareUtf16, but runs of digits compare as numbers: "1.10.0" > "1.9.9", "7" > "6.0".

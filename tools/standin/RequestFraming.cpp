@@ -27,17 +27,6 @@ bool isValueChar(char c)
     return byte == '\t' || (byte >= 0x20 && byte != 0x7f);
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 RequestFraming refused(int status)
 {
     RequestFraming framing;
@@ -141,7 +130,7 @@ ChunkedBody::State ChunkedBody::next(char byte)
 {
     switch (m_state) {
     case State::Size:
-        if (auto const digit = hexDigit(byte); digit >= 0) {
+        if (auto const digit = base::hexDigitValue(byte); digit >= 0) {
             if (m_size > (std::numeric_limits<std::uint64_t>::max() >> 4))
                 return State::Broken;
             m_size = m_size * 16 + static_cast<std::uint64_t>(digit);

@@ -232,4 +232,19 @@ protected:
     std::shared_ptr<kd::KDNavigationViewCTL> navigation;
 };
 
+// One deal on sale: begun, not sold out, not ended, on neither the mobile-only nor today's list.
+inline std::shared_ptr<app::VelmoDealVo> sampleDeal()
+{
+    auto deal = std::make_shared<app::VelmoDealVo>();
+    deal->dealId = 880101;
+    deal->title = "韩版修身雪纺连衣裙";
+    deal->shortTitle = "雪纺连衣裙";
+    deal->price = 1990;
+    deal->listPrice = 3990;
+    deal->beginTime = "2014-05-10 10:00:00";
+    deal->expireTime = "2014-06-10 10:00:00";
+    deal->soldCount = 11007;
+    return deal;
+}
+
 } // namespace home_testing

@@ -53,19 +53,7 @@ std::string drawn(app::QNDealListItemBaseView const& view)
         + shown(view.todayImageView()) + " " + shown(view.privilegeImageView()) + " | " + textOf(view.tipPrivilegeLabel());
 }
 
-std::shared_ptr<VelmoDealVo> sampleDeal()
-{
-    auto deal = std::make_shared<VelmoDealVo>();
-    deal->dealId = 880101;
-    deal->title = "韩版修身雪纺连衣裙";
-    deal->shortTitle = "雪纺连衣裙";
-    deal->price = 1990;
-    deal->listPrice = 3990;
-    deal->beginTime = "2014-05-10 10:00:00";
-    deal->expireTime = "2014-06-10 10:00:00";
-    deal->soldCount = 11007;
-    return deal;
-}
+using home_testing::sampleDeal;
 
 class DealRenderingTest : public home_testing::DealListTest {
 protected:

@@ -129,15 +129,7 @@ protected:
 
     static std::shared_ptr<VelmoDealVo> onSale()
     {
-        auto deal = std::make_shared<VelmoDealVo>();
-        deal->dealId = 880101;
-        deal->title = "韩版修身雪纺连衣裙";
-        deal->shortTitle = "雪纺连衣裙";
-        deal->price = 1990;
-        deal->listPrice = 3990;
-        deal->beginTime = "2014-05-10 10:00:00";
-        deal->expireTime = "2014-06-10 10:00:00";
-        deal->soldCount = 11007;
+        auto deal = home_testing::sampleDeal();
         deal->hd4ImageUrl = "http://img.test/880101_hd4.jpg";
         deal->hd5ImageUrl = "http://img.test/880101_hd5.jpg";
         return deal;
