@@ -60,7 +60,7 @@ protected:
         options.hostsTemplate = m_folder / "hosts.json";
         options.workFolder = m_folder / ("work" + std::to_string(++m_starts));
         options.keptFolder = kept();
-        options.clock = [this] { return std::chrono::system_clock::now() + std::chrono::seconds(m_clockAhead.load()); };
+        options.clock = [this] { return m_clockStart + std::chrono::seconds(m_clockAhead.load()); };
         servers = std::make_unique<Standin>(options);
         servers->start();
     }
@@ -146,6 +146,9 @@ protected:
 private:
     fs::path m_folder;
     int m_starts = 0;
+    // The servers' clock stands still but where a test moves it, so a check of "the last second"
+    // holds however long the requests between take on a busy machine.
+    std::chrono::system_clock::time_point const m_clockStart = std::chrono::system_clock::now();
     std::atomic<long long> m_clockAhead = 0;
 };
 
