@@ -118,7 +118,7 @@ public:
     {
         m_head.clear();
         m_lineLength = 0;
-        m_lines = 0;
+        m_pastRequestLine = false;
         m_lastCr = false;
         m_headEnded = false;
         m_framing = {};
@@ -193,9 +193,9 @@ private:
             if (byte == '\n') {
                 // The head ends with a line of its own CR LF after the request line, as the
                 // library reads a head.
-                m_headEnded = m_lines > 0 && m_lineLength == 2 && m_lastCr;
+                m_headEnded = m_pastRequestLine && m_lineLength == 2 && m_lastCr;
                 m_lineLength = 0;
-                ++m_lines;
+                m_pastRequestLine = true;
                 if (m_headEnded)
                     m_framing = m_head.size() < longestHead ? RequestFraming::of(m_head) : RequestFraming { .refusal = 431 };
             }
@@ -226,7 +226,7 @@ private:
     std::size_t m_end = 0;
     std::string m_head;
     std::size_t m_lineLength = 0;
-    std::size_t m_lines = 0;
+    bool m_pastRequestLine = false;
     bool m_lastCr = false;
     bool m_headEnded = false;
     RequestFraming m_framing;
