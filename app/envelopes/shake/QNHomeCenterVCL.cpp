@@ -433,8 +433,9 @@ void QNHomeCenterVCL::checkTotalShakeCount()
 
 void QNHomeCenterVCL::showNetError()
 {
-    // One alert at a time: while another is up this one shows nothing, so a person never answers
-    // the same words twice, and `tip` keeps naming the alert that is up.
+    // One of the app's alerts at a time: while another is up this one shows nothing, so a person
+    // never answers the same words twice, and `tip` keeps naming the alert that is up. A system
+    // alert (a push's message) doesn't count: this one waits behind it, to be read once it goes.
     if (EFAlertView::isAnyAlertUp())
         return;
     m_tip = QNEFAlertView::create("温馨提示", "网络连接错误",

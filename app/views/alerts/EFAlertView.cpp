@@ -272,10 +272,7 @@ void EFAlertView::show()
 
 bool EFAlertView::isAnyAlertUp()
 {
-    auto& application = ui::Application::shared();
-    if (application.systemAlertInFront())
-        return true;
-    for (auto const& window : application.windows()) {
+    for (auto const& window : ui::Application::shared().windows()) {
         if (window->isHidden())
             continue;
         bool up = false;

@@ -79,8 +79,8 @@ public:
     void closeSelf();
     void show();
     void close();
-    // Whether an alert is up: one of the app's (this class or its twin, on any window, not on its
-    // way out) or the system's.
+    // Whether one of the app's alerts is up: this class or its twin, on any shown window, not on
+    // its way out. The system's alerts are not counted: one of the app's may wait behind them.
     static bool isAnyAlertUp();
     void setTransformForCurrentOrientation(bool animated);
     void deviceOrientationDidChange(base::Notification const& notification);

@@ -9,6 +9,7 @@
 #include "app/share/picker/VelmoHomeShareSelectVCL.h"
 #include "app/sharing/VelmoShareModel.h"
 #include "app/shell/tabs/QNHomeTabVCL.h"
+#include "app/startup/push/QNPushManage.h"
 #include "app/views/alerts/QNEFAlertView.h"
 #include "framework/KDUI/KDProgressHud.h"
 #include "framework/KDUI/KDUINavigationController.h"
@@ -18,6 +19,7 @@
 #include "platform/net/FakeTransport.h"
 #include "platform/net/Url.h"
 #include "platform/sdk/Wechat.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/Keyboard.h"
@@ -167,6 +169,34 @@ TEST_F(ClaimFlowTest, AClaimFailingWhileTheCodeIsTypedKeepsItsAlertOnceTheKeyboa
     clock().advance(1);
     EXPECT_EQ(playedSince(sounds), std::vector<std::string> { "shake_sound.wav" });
     EXPECT_EQ(lastPath(), std::string(host) + "/api/v2/shakeprize");
+}
+
+// The claim fails while a push's message is up: the network alert waits behind the push's alert
+// and is read once the push is answered; answered in turn, it leaves the screen to the finger.
+TEST_F(ClaimFlowTest, AClaimFailingUnderAPushsAlertShowsTheNetworkAlertOnceThePushIsAnswered)
+{
+    auto popup = popupWaitingForTheCode(5);
+    ASSERT_TRUE(popup);
+    popup->verifyCodeTextField()->setText("246810");
+    ASSERT_TRUE(testing_support::tap(popup->checkBtn()));
+    QNPushManage::create()->showPush(base::Dictionary { { "aps", base::Dictionary { { "alert", "今晚八点红包雨" } } }, { "i", "7" } }, /*active=*/true);
+    ASSERT_TRUE(ui::Application::shared().systemAlertInFront());
+    failAll("/api/v2/addprize");
+    clock().advance(kd::tipShownSeconds + 1);
+    EXPECT_FALSE(verifyPopup());
+
+    ASSERT_TRUE(testing_support::tapAlertButton("确定"));
+    clock().advance(1);
+    auto const alert = screen->tip();
+    ASSERT_TRUE(alert);
+    EXPECT_TRUE(testing_support::isVisible(*alert->detailLabel()));
+    EXPECT_EQ(alert->detailLabel()->text(), "网络连接错误");
+    ASSERT_TRUE(testing_support::tapText("确定"));
+    clock().advance(1);
+    auto const texts = testing_support::visibleTexts();
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "网络连接错误"), texts.end());
+    answerAll("/api/v2/myprize", R"({"totalprice":0,"remaincount":3,"share":0})");
+    shakeIsHeard("/api/v2/shakeprize");
 }
 
 TEST_F(ClaimFlowTest, AWinOfFiveIsClaimedWithTheSmsCode)

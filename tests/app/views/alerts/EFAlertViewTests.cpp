@@ -310,8 +310,8 @@ TEST_F(EFAlertViewTest, ShownAlertsCoverTheScreenAndStackOnTheirHostWindows)
     EXPECT_EQ(twin->superview(), front);
 }
 
-// An alert is up from its show until its dismissal starts: one of the app's on a shown window, or
-// the system's.
+// One of the app's alerts is up from its show until its dismissal starts, on a shown window; a
+// system alert is not one of the app's.
 TEST_F(EFAlertViewTest, AnAlertIsUpFromItsShowUntilItsDismissalStarts)
 {
     EXPECT_FALSE(EFAlertView::isAnyAlertUp());
@@ -328,9 +328,8 @@ TEST_F(EFAlertViewTest, AnAlertIsUpFromItsShowUntilItsDismissalStarts)
 
     auto system = ui::AlertView::create("提示", "", {}, "好");
     system->show();
-    EXPECT_TRUE(EFAlertView::isAnyAlertUp());
+    EXPECT_FALSE(EFAlertView::isAnyAlertUp()) << "a system alert";
     ASSERT_TRUE(testing_support::tapAlertButton("好"));
-    EXPECT_FALSE(EFAlertView::isAnyAlertUp());
 }
 
 TEST_F(EFAlertViewTest, AlertsTurnWithTheStatusBarExceptTheMainOneFromSystem8)
