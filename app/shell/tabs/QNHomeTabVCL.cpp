@@ -46,24 +46,41 @@ std::shared_ptr<ui::View> QNHomeTabVCL::buildSceneView(QNHomeTabVCL& controller)
         { "摇红包", &QNHomeTabVCL::handleHome, &QNHomeTabVCL::m_homeButton },
         { "我的", &QNHomeTabVCL::handlePersonal, &QNHomeTabVCL::m_personalButton },
     };
-    double x = 0;
     auto self = std::static_pointer_cast<QNHomeTabVCL>(controller.shared_from_this());
     for (auto const& tab : tabs) {
-        auto button = VelmoTabButton::create({ x, 0, 320.0 / 3, tabBarHeight });
+        auto button = VelmoTabButton::create({ 0, 0, 0, tabBarHeight });
         button->setVerticalLayout(true);
         button->setTitle(tab.title, ui::ControlState::Normal);
         button->addTarget(self, tab.action, ui::ControlEvent::TouchUpInside);
         bar->addSubview(button);
         controller.*tab.outlet = button;
-        x += 320.0 / 3;
     }
     auto mark = ui::ImageView::create(picture("bundle://tab_red_point@2x.png"));
-    mark->setFrame({ 320.0 / 3 - 30, 8, 8, 8 });
+    mark->setFrame({ 0, 8, 8, 8 });
     bar->addSubview(mark);
     controller.m_tabView = bar;
     controller.m_brandMark = mark;
     controller.m_containerView = container;
+    controller.layoutTabBar();
     return root;
+}
+
+void QNHomeTabVCL::layoutTabBar()
+{
+    auto bar = tabView();
+    if (!bar)
+        return;
+    double const width = bar->bounds().width() / 3;
+    double x = 0;
+    for (auto const& button : { brandButton(), homeButton(), personalButton() }) {
+        if (button)
+            button->setFrame({ x, 0, width, tabBarHeight });
+        x += width;
+    }
+    if (auto mark = brandMark()) {
+        auto const frame = mark->frame();
+        mark->setFrame({ width - 30, frame.y(), frame.width(), frame.height() });
+    }
 }
 
 QNHomeTabVCL::~QNHomeTabVCL()
@@ -128,6 +145,7 @@ void QNHomeTabVCL::resetTabButtonStyle(std::shared_ptr<ui::Button> const& button
 void QNHomeTabVCL::viewWillLayoutSubviews()
 {
     VelmoVCL::viewWillLayoutSubviews();
+    layoutTabBar();
     if (auto bar = tabView())
         bar->layer()->setContents(picture("bundle://tab_middle_bg@2x.png"));
     resetTabButtonStyle(homeButton(), "bundle://tab_shake@2x.png", "bundle://tab_shake_selected@2x.png");

@@ -65,6 +65,9 @@ public:
 
 private:
     void resetTabButtonStyle(std::shared_ptr<ui::Button> const& button, char const* image, char const* selectedImage);
+    // The three tabs share the bar's width evenly, on any screen; the mark keeps its place on the
+    // deal-area tab's top right.
+    void layoutTabBar();
     void selectTab(std::shared_ptr<ui::Button> const& button, std::shared_ptr<ui::ViewController> const& page);
 
     bool m_showEntry = false;

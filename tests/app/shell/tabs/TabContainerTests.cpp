@@ -5,12 +5,14 @@
 #include "framework/KDUI/KDUINavigationController.h"
 #include "platform/base/Date.h"
 #include "platform/base/DateFormatter.h"
+#include "platform/base/DeviceProfile.h"
 #include "platform/base/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StoryboardRegistry.h"
 #include "platform/ui/Window.h"
+#include "tests/support/ScreenTaps.h"
 #include "tests/support/TestFixture.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +85,33 @@ TEST_F(TabContainerTest, StartsOnTheShakeScreenAndSlidesBackToIt)
     EXPECT_TRUE(tabs->tabView()->isUserInteractionEnabled());
     // The tab bar stays on top of the pages.
     EXPECT_EQ(tabs->containerView()->subviews().back(), tabs->tabView());
+}
+
+// On every screen the three tabs share the bar's width, so a finger anywhere on the bar meets a
+// tab; the mark stays on the deal-area tab.
+TEST_F(TabContainerTest, TheThreeTabsSpreadOverTheBarOnEveryDevice)
+{
+    for (auto const& device : { base::DeviceProfile::phone(480), base::DeviceProfile::phone(568), base::DeviceProfile::tablet() }) {
+        SCOPED_TRACE(device.screenWidth);
+        base::DeviceProfile::setCurrent(device);
+        auto tabs = launch();
+        ASSERT_TRUE(tabs);
+        auto const bar = tabs->tabView()->frame();
+        EXPECT_EQ(bar.width(), ui::Screen::main().bounds().width());
+        std::shared_ptr<ui::Button> const buttons[] = { tabs->brandButton(), tabs->homeButton(), tabs->personalButton() };
+        for (int i = 0; i < 3; ++i) {
+            auto const frame = buttons[i]->frame();
+            EXPECT_DOUBLE_EQ(frame.x(), bar.width() * i / 3);
+            EXPECT_DOUBLE_EQ(frame.width(), bar.width() / 3);
+        }
+        EXPECT_EQ(buttons[0]->frame().intersection(tabs->brandMark()->frame()), tabs->brandMark()->frame());
+        // The right-most point of the bar is the personal tab's.
+        auto const edge = tabs->tabView()->convertPointToView({ bar.width() - 1, bar.height() / 2 }, nullptr);
+        EXPECT_EQ(window->hitTest(edge, nullptr), buttons[2]);
+        ASSERT_TRUE(testing_support::tap(buttons[2]));
+        clock().advance(1);
+        EXPECT_EQ(tabs->selectedVCL(), tabs->personalHomeVCL());
+    }
 }
 
 TEST_F(TabContainerTest, TheBrandMarkShowsUntilTheDealAreaIsOpenedThatDay)
