@@ -87,6 +87,20 @@ void VelmoAddressListCell::layoutSubviews()
     mobileLabel->setTextColor(kd::colorWithHex(0x444444));
     addressDetail()->setTextColor(kd::colorWithHex(0x444444));
     addressArea()->setTextColor(kd::colorWithHex(0x848484));
+    // At the right, the tick, and the default mark left of it, both across the middle of the
+    // address lines (below the name and mobile); the address lines end before the mark.
+    double const width = bounds().width();
+    double const middle = (addressArea()->frame().minY() + addressDetail()->frame().maxY()) / 2;
+    auto tick = isSelectedTip();
+    auto mark = isDefaultTip();
+    auto const tickFrame = tick->frame();
+    tick->setFrame({ width - marksRightMargin - tickFrame.width(), middle - tickFrame.height() / 2, tickFrame.width(), tickFrame.height() });
+    auto const markFrame = mark->frame();
+    mark->setFrame({ tick->frame().x() - marksGap - markFrame.width(), middle - markFrame.height() / 2, markFrame.width(), markFrame.height() });
+    for (auto const& line : { addressArea(), addressDetail() }) {
+        auto const frame = line->frame();
+        line->setFrame({ frame.x(), frame.y(), std::max(0.0, mark->frame().x() - marksGap - frame.x()), frame.height() });
+    }
     if (auto line = lineLayer()) {
         ui::Transaction::begin();
         ui::Transaction::setDisableActions(true);

@@ -20,6 +20,10 @@ public:
     static constexpr double rowHeight = 72;
     static constexpr double nameMaxWidth = 155;
     static constexpr double mobileGap = 5;
+    // The tick's distance from the row's right edge; the space between the tick, the default
+    // mark and the address lines.
+    static constexpr double marksRightMargin = 12;
+    static constexpr double marksGap = 6;
 
     static double tableViewRowHeightForObject(ui::TableView&, base::Value const&) { return rowHeight; }
 

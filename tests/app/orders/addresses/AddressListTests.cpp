@@ -233,4 +233,29 @@ TEST_F(AddressListTest, ALongNameIsCutAndTheMobileFollowsIt)
     }
 }
 
+// The default address, chosen: its mark and the tick both show, apart, and the address lines end
+// before them, on a phone and on the tablet.
+TEST_F(AddressListTest, TheDefaultMarkAndTheTickStandApartBesideTheAddress)
+{
+    for (auto const& device : { base::DeviceProfile::phone(568), base::DeviceProfile::tablet() }) {
+        SCOPED_TRACE(device.screenWidth);
+        testing_support::closeNavigationWindow(window, navigation);
+        base::DeviceProfile::setCurrent(device);
+        testing_support::openNavigationWindow(window, navigation);
+        auto list = open({ { "addressVo", addressWithId("2") } }, addressesReply(3));
+        auto row = cell(*list, 1);
+        ASSERT_TRUE(row);
+        auto const mark = ui::frameInWindow(*row->isDefaultTip());
+        auto const tick = ui::frameInWindow(*row->isSelectedTip());
+        EXPECT_TRUE(testing_support::isVisible(*row->isDefaultTip()));
+        EXPECT_TRUE(testing_support::isVisible(*row->isSelectedTip()));
+        EXPECT_LE(mark.maxX(), tick.x());
+        EXPECT_LE(tick.maxX(), ui::frameInWindow(*row).maxX());
+        for (auto const& line : { row->addressArea(), row->addressDetail(), row->mobile() }) {
+            EXPECT_FALSE(ui::frameInWindow(*line).intersects(mark)) << line->text();
+            EXPECT_FALSE(ui::frameInWindow(*line).intersects(tick)) << line->text();
+        }
+    }
+}
+
 } // namespace
