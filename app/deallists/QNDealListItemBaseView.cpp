@@ -6,6 +6,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+
 namespace app {
 
 namespace {
@@ -34,7 +38,7 @@ std::shared_ptr<ui::Label> QNDealListItemBaseView::marketPriceLabel() const
     return m_marketPriceLabel.lock();
 }
 
-void QNDealListItemBaseView::buildParts(std::shared_ptr<ui::View> const& contentView, ui::Rect picture, MarkCorner corner)
+void QNDealListItemBaseView::buildParts(std::shared_ptr<ui::View> const& contentView, ui::Rect picture)
 {
     m_partsView = contentView;
     auto& content = *contentView;
@@ -58,32 +62,110 @@ void QNDealListItemBaseView::buildParts(std::shared_ptr<ui::View> const& content
     m_soldCountLabel = label({ right + 50, bottom - 14, 70, 14 }, small);
     m_postLabel = label({ right + 120, bottom - 14, 30, 14 }, small);
 
-    // The state marks, squares in the picture's corner, their texts over them: the state text
-    // across the middle of its picture, the mobile-only text along the picture's edge, so that
-    // both read when a sold-out deal is also mobile-only.
-    bool const top = corner == MarkCorner::TopRight;
-    auto mark = [&](double side) { return ui::Rect { right - side, top ? picture.y() : bottom - side, side, side }; };
-    auto const soldOutFrame = mark(50);
-    auto const privilegeFrame = mark(40);
-    auto soldOut = addPart<kd::KDImageView>(content, soldOutFrame);
+    // The state badges, each text over its picture; layoutBadges places them.
+    auto soldOut = addPart<kd::KDImageView>(content, { 0, 0, stateBadgeWidth, badgeHeight });
     m_soldOutImageView = soldOut;
-    m_todayImageView = addPart<kd::KDImageView>(content, mark(30));
-    m_privilegeImageView = addPart<kd::KDImageView>(content, privilegeFrame);
-    auto tip = label({ soldOutFrame.x(), soldOutFrame.y() + 18, 50, 14 }, ui::Font::systemFont(10));
+    m_todayImageView = addPart<kd::KDImageView>(content, { 0, 0, todayBadgeWidth, badgeHeight });
+    m_privilegeImageView = addPart<kd::KDImageView>(content, { 0, 0, privilegeBadgeWidth, badgeHeight });
+    auto tip = label({ 0, 0, stateBadgeWidth, badgeHeight }, ui::Font::systemFont(10));
     tip->setTextAlignment(ui::TextAlignment::Center);
     tip->setTextColor(ui::Color::whiteColor());
     m_tipLabel = tip;
-    auto privilegeText = label({ privilegeFrame.x(), top ? privilegeFrame.y() : privilegeFrame.maxY() - 14, 40, 14 }, ui::Font::systemFont(9));
+    auto privilegeText = label({ 0, 0, privilegeBadgeWidth, badgeHeight }, ui::Font::systemFont(9));
     privilegeText->setTextAlignment(ui::TextAlignment::Center);
     privilegeText->setTextColor(ui::Color::whiteColor());
     m_tipPrivilegeLabel = privilegeText;
     m_tianMaoImageView = addPart<kd::KDImageView>(content, { 0, 0, 10, 10 });
-    // The marks are drawn on the picture: a touch on one is a touch on the deal, as on the picture.
-    for (auto const& picture : { soldOut, m_todayImageView.lock(), m_privilegeImageView.lock() }) {
-        picture->setHidden(true);
-        picture->setUserInteractionEnabled(false);
-    }
+    // A badge is part of the deal: a touch on one is a touch on the deal, as on its picture.
+    for (auto const& badge : std::initializer_list<std::shared_ptr<ui::View>> { soldOut, m_todayImageView.lock(), m_privilegeImageView.lock() })
+        badge->setHidden(true);
+    for (auto const& badge : std::initializer_list<std::shared_ptr<ui::View>> { soldOut, m_todayImageView.lock(), m_privilegeImageView.lock(), tip, privilegeText })
+        badge->setUserInteractionEnabled(false);
     privilegeText->setHidden(true);
+}
+
+namespace {
+
+bool isShown(std::shared_ptr<ui::View> const& view)
+{
+    return view && !view->isHidden();
+}
+
+bool showsText(std::shared_ptr<ui::Label> const& label)
+{
+    return isShown(label) && !label->text().empty();
+}
+
+} // namespace
+
+double QNDealListItemBaseView::titleReserve(double plain, bool soldOutCounts) const
+{
+    if (auto soldOut = soldOutImageView(); soldOutCounts && isShown(soldOut))
+        return soldOut->frame().width() + 5;
+    if (auto today = todayImageView(); isShown(today))
+        return today->frame().width() + 12;
+    if (auto privilege = privilegeImageView(); isShown(privilege))
+        return privilege->frame().width() + 12;
+    // Where the state picture never shows, its text still needs its room at the title's end.
+    if (showsText(tipLabel()) && !isShown(soldOutImageView()))
+        return stateBadgeWidth + 5;
+    if (showsText(tipPrivilegeLabel()))
+        return privilegeBadgeWidth + 5;
+    return plain;
+}
+
+void QNDealListItemBaseView::fitPointsAtRight(double margin)
+{
+    auto points = pointLabel();
+    if (!points)
+        return;
+    auto const size = fittedTextSize(*points, { priceMeasureWidth, 0 });
+    points->setFrame({ bounds().width() - margin - size.width, points->frame().y(), size.width, size.height });
+}
+
+void QNDealListItemBaseView::layoutBadges()
+{
+    auto title = titleLabel();
+    if (!title)
+        return;
+    auto const titleFrame = title->frame();
+    double const roomX = titleFrame.maxX();
+    double const roomWidth = bounds().width() - roomX;
+    double y = titleFrame.y();
+    auto place = [&](ui::View& view, double width) {
+        ui::Rect const frame { roomX + std::max(0.0, (roomWidth - width) / 2), y, width, badgeHeight };
+        view.setFrame(frame);
+        y += badgeHeight + badgeGap;
+        return frame;
+    };
+    // A text over its picture needs no ground; standing alone it has one.
+    auto textOn = [](ui::Label& label, ui::Rect frame, std::optional<long> ground) {
+        label.setFrame(frame);
+        label.setBackgroundColor(ground ? kd::colorWithHex(*ground) : ui::Color::clear());
+    };
+
+    auto soldOut = soldOutImageView();
+    auto tip = tipLabel();
+    if (isShown(soldOut)) {
+        auto const frame = place(*soldOut, soldOut->frame().width());
+        if (tip)
+            textOn(*tip, frame, std::nullopt);
+    } else if (showsText(tip)) {
+        textOn(*tip, place(*tip, stateBadgeWidth), stateGroundHex);
+    } else if (tip) {
+        tip->setBackgroundColor(ui::Color::clear());
+    }
+    if (auto today = todayImageView(); isShown(today))
+        place(*today, today->frame().width());
+    auto privilege = privilegeImageView();
+    auto privilegeText = tipPrivilegeLabel();
+    if (isShown(privilege)) {
+        auto const frame = place(*privilege, privilege->frame().width());
+        if (privilegeText)
+            textOn(*privilegeText, frame, std::nullopt);
+    } else if (showsText(privilegeText)) {
+        textOn(*privilegeText, place(*privilegeText, privilegeBadgeWidth), privilegeGroundHex);
+    }
 }
 
 std::shared_ptr<kd::KDImageView> QNDealListItemBaseView::makeImageView(ui::Rect frame)

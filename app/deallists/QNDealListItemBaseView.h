@@ -46,19 +46,38 @@ public:
     std::shared_ptr<base::Object> const& userData() const { return m_userData; }
     void setUserData(std::shared_ptr<base::Object> data) override { m_userData = std::move(data); }
 
+    // The state badges' sizes: the not-begun, sold-out or ended badge with its text over it, the
+    // mobile-only badge with its text, the new-today badge. The space between badges stacked in
+    // the room the title leaves.
+    static constexpr double stateBadgeWidth = 40;
+    static constexpr double privilegeBadgeWidth = 40;
+    static constexpr double todayBadgeWidth = 28;
+    static constexpr double badgeHeight = 16;
+    static constexpr double badgeGap = 2;
+    // The grounds of a badge's text standing without its picture: the state's and the mobile-only one's.
+    static constexpr long stateGroundHex = 0x666666;
+    static constexpr long privilegeGroundHex = 0xE63B53;
+
 protected:
-    // The picture's corner the state marks stand on: the list row's top-right corner is free; a
-    // tile keeps that one for its favourite button.
-    enum class MarkCorner {
-        TopRight,
-        BottomRight,
-    };
     // Builds the outlets every deal item view has, inside `contentView` (the views of the item's
-    // layout, a clear view over the item), with the picture's frame at `pictureRect` and the
-    // state marks, each with its text over it, on the picture's `corner`.
-    void buildParts(std::shared_ptr<ui::View> const& contentView, ui::Rect pictureRect, MarkCorner corner);
+    // layout, a clear view over the item), with the picture's frame at `pictureRect`. The state
+    // badges go at the end of the title once it is laid out (layoutBadges).
+    void buildParts(std::shared_ptr<ui::View> const& contentView, ui::Rect pictureRect);
     // The label colours and the price font every deal item view shares.
     void applyLabelLook();
+    // The room the title leaves at its end, for the first badge that shows: the sold-out badge's
+    // width + 5 (where `soldOutCounts`), the today badge's + 12, the mobile-only badge's + 12;
+    // a state or mobile-only text that shows without its picture, its badge's width + 5; else
+    // `plain`.
+    double titleReserve(double plain, bool soldOutCounts) const;
+    // The points label sized to its text, its right edge `margin` from the item's right edge, at
+    // its own y: clear of the list price beside the price.
+    void fitPointsAtRight(double margin);
+    // Stacks the badges that show, top down from the title's top, in the room right of the title:
+    // the state badge (or its text alone), the today badge, the mobile-only badge (or its text
+    // alone). A text shown without its picture stands on a ground of its own, so it reads on
+    // whatever lies behind the item.
+    void layoutBadges();
 
 private:
     // The view buildParts filled; the picture goes behind it.

@@ -74,6 +74,8 @@ void QNTwoDealRowCell::setObject(base::Value const& object)
         showDealAt(index, row->sortId + static_cast<int>(index), deal, *image);
         tile->setBackgroundColor(kd::colorWithHex(backgroundHex));
     }
+    // The titles and the badges at their ends follow the deals' states.
+    setNeedsLayout();
 }
 
 void QNTwoDealRowCell::resetFavoriteButton()

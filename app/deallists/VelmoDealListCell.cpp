@@ -58,6 +58,8 @@ void VelmoDealListCell::setObject(base::Value const& object)
     picture->setUrlPath(listPictureUrl(*row->dealVo));
     QNDealListBaseCell::resetItemView(*view, row->dealVo);
     resetMenuButton();
+    // The title and the badges at its end follow the deal's state.
+    setNeedsLayout();
 }
 
 void VelmoDealListCell::resetMenuButton()

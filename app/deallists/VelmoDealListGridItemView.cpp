@@ -1,6 +1,5 @@
 #include "app/deallists/VelmoDealListGridItemView.h"
 
-#include "app/deallists/VelmoDealListItemView.h"
 #include "framework/KDUI/KDButton.h"
 #include "framework/KDUI/UIColorHex.h"
 #include "platform/ui/Label.h"
@@ -22,20 +21,21 @@ void VelmoDealListGridItemView::initWithFrame(ui::Rect frame)
     content->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     content->setBackgroundColor(ui::Color::clear());
     addSubview(content);
-    buildParts(content, picture, MarkCorner::BottomRight);
-    // Below the picture: the title, the price row, then the tag row.
+    buildParts(content, picture);
+    // Below the picture: the title in two lines, the state badges stacked at its end, then the
+    // price row and the tag row.
     if (auto title = titleLabel())
-        title->setFrame({ 5, width + 4, width - 10, 18 });
+        title->setFrame({ 5, width + 4, width - 10, 34 });
     if (auto price = priceLabel())
-        price->setFrame({ 5, width + 26, 60, 20 });
+        price->setFrame({ 5, width + 40, 60, 20 });
     if (auto discount = discountLabel())
-        discount->setFrame({ 5, width + 50, 40, 14 });
+        discount->setFrame({ 5, width + 64, 40, 14 });
     if (auto sold = soldCountLabel())
-        sold->setFrame({ 48, width + 50, 70, 14 });
+        sold->setFrame({ 48, width + 64, 70, 14 });
     if (auto post = postLabel())
-        post->setFrame({ width - 32, width + 50, 30, 14 });
+        post->setFrame({ width - 32, width + 64, 30, 14 });
     if (auto points = pointLabel())
-        points->setFrame({ width - 62, width + 30, 60, 14 });
+        points->setFrame({ width - 62, width + 44, 60, 14 });
 
     auto favorite = kd::KDButton::create({ width - gridFavoriteSize, 0, gridFavoriteSize, gridFavoriteSize });
     addSubview(favorite);
@@ -54,8 +54,6 @@ void VelmoDealListGridItemView::initWithFrame(ui::Rect frame)
             m_maskButton = button;
     }
     applyLabelLook();
-    if (auto title = titleLabel())
-        title->setNumberOfLines(1);
     setBackgroundColor(kd::colorWithHex(backgroundHex));
     m_imageViewRect = picture;
 }
@@ -67,7 +65,9 @@ void VelmoDealListGridItemView::layoutSubviews()
     if (!title)
         return;
     auto const frame = title->frame();
-    title->setFrame({ frame.x(), frame.y(), bounds().width() - frame.x() - dealTitleReserve(*this, 5), frame.height() });
+    title->setFrame({ frame.x(), frame.y(), bounds().width() - frame.x() - titleReserve(5, /*soldOutCounts=*/true), frame.height() });
+    fitPointsAtRight(5);
+    layoutBadges();
 }
 
 DealTile VelmoDealListGridItemView::dealTile()

@@ -11,11 +11,6 @@ namespace {
 
 ui::Rect const pictureRect { 7, 7, 85, 85 };
 
-bool shown(std::shared_ptr<kd::KDImageView> const& view)
-{
-    return view && !view->isHidden();
-}
-
 // Sizes the label to its text within the constraint, keeping its origin.
 ui::Size fitLabel(ui::Label& label, ui::Size constraint)
 {
@@ -26,17 +21,6 @@ ui::Size fitLabel(ui::Label& label, ui::Size constraint)
 
 } // namespace
 
-double dealTitleReserve(QNDealListItemBaseView const& view, double plain)
-{
-    if (auto soldOut = view.soldOutImageView(); shown(soldOut))
-        return soldOut->frame().width() + 5;
-    if (auto today = view.todayImageView(); shown(today))
-        return today->frame().width() + 12;
-    if (auto privilege = view.privilegeImageView(); shown(privilege))
-        return privilege->frame().width() + 12;
-    return plain;
-}
-
 void VelmoDealListItemView::initWithFrame(ui::Rect frame)
 {
     QNDealListItemBaseView::initWithFrame(frame);
@@ -45,7 +29,7 @@ void VelmoDealListItemView::initWithFrame(ui::Rect frame)
     content->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     content->setBackgroundColor(ui::Color::clear());
     addSubview(content);
-    buildParts(content, pictureRect, MarkCorner::TopRight);
+    buildParts(content, pictureRect);
     applyLabelLook();
     m_imageViewRect = pictureRect;
 }
@@ -59,7 +43,7 @@ void VelmoDealListItemView::layoutSubviews()
         return;
     auto const picture = m_imageViewRect;
     double const x = picture.maxX() + 7;
-    double const width = bounds().width() - x - dealTitleReserve(*this, 10);
+    double const width = bounds().width() - x - titleReserve(10, /*soldOutCounts=*/true);
     auto titleSize = fittedTextSize(*title, { width, 100 });
     title->setFrame({ x, picture.y() - 1, width, std::min(titleSize.height, titleMaxHeight) });
 
@@ -92,6 +76,7 @@ void VelmoDealListItemView::layoutSubviews()
         auto size = fittedTextSize(*points, { priceMeasureWidth, 0 });
         points->setFrame({ bounds().width() - 7 - size.width, priceBottom - size.height, size.width, size.height });
     }
+    layoutBadges();
 }
 
 } // namespace app

@@ -24,8 +24,4 @@ private:
     ui::Rect m_imageViewRect;
 };
 
-// The title's right reserve in a deal item view: room for the state picture that shows, else
-// `plain`.
-double dealTitleReserve(QNDealListItemBaseView const& view, double plain);
-
 } // namespace app

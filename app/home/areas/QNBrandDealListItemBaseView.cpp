@@ -36,7 +36,7 @@ void QNBrandDealListItemBaseView::buildTile(bool withMask)
     content->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     content->setBackgroundColor(ui::Color::clear());
     addSubview(content);
-    buildParts(content, picture, MarkCorner::BottomRight);
+    buildParts(content, picture);
     double const below = picture.maxY();
     if (auto title = titleLabel())
         title->setFrame({ 5, below + 4, width - 10, 36 });
@@ -90,16 +90,9 @@ void QNBrandDealListItemBaseView::layoutTitle(bool soldOutCounts)
     auto title = titleLabel();
     if (!title)
         return;
-    auto visible = [](std::shared_ptr<kd::KDImageView> const& badge) { return badge && !badge->isHidden(); };
-    double reserve = 5;
-    if (soldOutCounts && visible(soldOutImageView()))
-        reserve = soldOutImageView()->frame().width() + 5;
-    else if (visible(todayImageView()))
-        reserve = todayImageView()->frame().width() + 12;
-    else if (visible(privilegeImageView()))
-        reserve = privilegeImageView()->frame().width() + 12;
     auto const frame = title->frame();
-    title->setFrame({ frame.x(), frame.y(), bounds().width() - frame.x() - reserve, frame.height() });
+    title->setFrame({ frame.x(), frame.y(), bounds().width() - frame.x() - titleReserve(5, soldOutCounts), frame.height() });
+    layoutBadges();
 }
 
 DealTile QNBrandDealListItemBaseView::dealTile()

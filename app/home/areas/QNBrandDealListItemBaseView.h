@@ -41,7 +41,8 @@ protected:
     // Colours and fonts every member shares; the discount label's look is the member's.
     void applyTileLook();
     // The title runs from its x to the tile's right edge less the reserve of the first visible
-    // badge: sold-out (when `soldOutCounts`) + 5, today + 12, privilege + 12, else 5.
+    // badge (titleReserve: sold-out when `soldOutCounts` + 5, today + 12, privilege + 12, else 5),
+    // and the badges that show stand in that room.
     void layoutTitle(bool soldOutCounts);
 
 private:

@@ -23,6 +23,7 @@ void QNBrandDealListItemView::customInit()
 void QNBrandDealListItemView::layoutSubviews()
 {
     QNBrandDealListItemBaseView::layoutSubviews();
+    fitPointsAtRight(5);
     layoutTitle(/*soldOutCounts=*/true);
 }
 

@@ -44,13 +44,6 @@ void QNSpecialAreaDealListItemView::customInit()
             sendSubviewToBack(layout);
     }
     applyTileLook();
-    // The sold-out badge never shows here: the state text stands on a dark ground of its own, to
-    // read on any picture, narrow enough to keep clear of the sold-out overlay.
-    if (auto tip = tipLabel()) {
-        auto const frame = tip->frame();
-        tip->setFrame({ imageViewRect().maxX() - tipWidth, frame.y(), tipWidth, frame.height() });
-        tip->setBackgroundColor(ui::Color::white(0, 0.5));
-    }
 }
 
 void QNSpecialAreaDealListItemView::layoutSubviews()
@@ -58,6 +51,10 @@ void QNSpecialAreaDealListItemView::layoutSubviews()
     QNBrandDealListItemBaseView::layoutSubviews();
     if (auto badge = soldOutImageView())
         badge->setHidden(true);
+    // The state text stands alone at the title's end (not begun, ended); a sold-out deal reads
+    // the overlay's one word instead.
+    if (auto tip = tipLabel())
+        tip->setHidden(tip->text().empty() || (m_sellsOutImageView && !m_sellsOutImageView->isHidden()));
     layoutTitle(/*soldOutCounts=*/false);
     if (m_sellsOutImageView) {
         auto const picture = imageView() ? imageView()->frame() : imageViewRect();
@@ -66,6 +63,7 @@ void QNSpecialAreaDealListItemView::layoutSubviews()
             size.width, size.height });
         m_sellsOutLabel->setFrame(m_sellsOutImageView->bounds());
     }
+    layoutTagRow();
     auto market = marketPriceLabel();
     auto post = postLabel();
     if (!market || !post)
@@ -75,6 +73,23 @@ void QNSpecialAreaDealListItemView::layoutSubviews()
     double const textWidth = ui::TextMetrics::shared().measure(market->text(), ui::Font::systemFont(12), { priceMeasureWidth, 0 }, ui::LineBreakMode::WordWrap).width;
     auto const postFrame = post->frame();
     market->setFrame({ postFrame.maxX() - textWidth, frame.y(), frame.width(), frame.height() });
+}
+
+void QNSpecialAreaDealListItemView::layoutTagRow()
+{
+    // The list price takes the price row's right end, so the points go to the tag row, in the
+    // hidden discount label's place, and the discount the row shows follows them.
+    auto points = pointLabel();
+    auto hidden = discountLabel();
+    auto shown = soldCountLabel();
+    if (!points || !hidden || !shown)
+        return;
+    auto const start = hidden->frame().origin;
+    auto const pointsSize = fittedTextSize(*points, { priceMeasureWidth, 0 });
+    points->setFrame({ start.x, start.y, pointsSize.width, pointsSize.height });
+    auto const shownSize = fittedTextSize(*shown, { priceMeasureWidth, 0 });
+    double const x = points->text().empty() ? start.x : points->frame().maxX() + 5;
+    shown->setFrame({ x, start.y, shownSize.width, shownSize.height });
 }
 
 } // namespace app

@@ -26,9 +26,6 @@ ui::Rect QNSpecialAreaListCell::tileFrame(std::size_t index) const
 void QNSpecialAreaListCell::showDeal(QNSpecialAreaDealListItemView& tile, int place, std::shared_ptr<VelmoDealVo> const& deal, kd::KDImageView& image)
 {
     QNBrandBaseCell::resetItemView(tile, deal);
-    // The state text's ground shows only with a text on it.
-    if (auto tip = tile.tipLabel())
-        tip->setHidden(tip->text().empty());
     deal->sourceType = 1;
     image.setUrlPath(deal->hd5ImageUrl);
     if (auto badge = tile.tianMaoImageView())

@@ -38,6 +38,7 @@ void QNHomeDealListItemView::customInit()
 void QNHomeDealListItemView::layoutSubviews()
 {
     QNBrandDealListItemBaseView::layoutSubviews();
+    fitPointsAtRight(5);
     layoutTitle(/*soldOutCounts=*/true);
 }
 

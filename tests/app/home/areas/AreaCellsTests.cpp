@@ -181,7 +181,7 @@ TEST_F(AreaCellsTest, BrandTileTitleLeavesRoomForTheFirstVisibleBadge)
     } const cases[] = {
         { "no badge", false, false, 141 },
         { "today", false, true, 151 - 5 - 30 - 12 },
-        { "sold out wins", true, true, 151 - 5 - 50 - 5 },
+        { "sold out wins", true, true, 151 - 5 - QNDealListItemBaseView::stateBadgeWidth - 5 },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
