@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <optional>
 
 namespace app {
 
@@ -138,34 +137,26 @@ void QNDealListItemBaseView::layoutBadges()
         y += badgeHeight + badgeGap;
         return frame;
     };
-    // A text over its picture needs no ground; standing alone it has one.
-    auto textOn = [](ui::Label& label, ui::Rect frame, std::optional<long> ground) {
-        label.setFrame(frame);
-        label.setBackgroundColor(ground ? kd::colorWithHex(*ground) : ui::Color::clear());
+    // A badge's text lies over its picture, with no ground; shown without it, the text stands
+    // alone on a ground of its own.
+    auto badge = [&](std::shared_ptr<kd::KDImageView> const& picture, std::shared_ptr<ui::Label> const& text, double width, long ground) {
+        if (isShown(picture)) {
+            auto const frame = place(*picture, picture->frame().width());
+            if (text) {
+                text->setFrame(frame);
+                text->setBackgroundColor(ui::Color::clear());
+            }
+        } else if (showsText(text)) {
+            text->setFrame(place(*text, width));
+            text->setBackgroundColor(kd::colorWithHex(ground));
+        } else if (text) {
+            text->setBackgroundColor(ui::Color::clear());
+        }
     };
-
-    auto soldOut = soldOutImageView();
-    auto tip = tipLabel();
-    if (isShown(soldOut)) {
-        auto const frame = place(*soldOut, soldOut->frame().width());
-        if (tip)
-            textOn(*tip, frame, std::nullopt);
-    } else if (showsText(tip)) {
-        textOn(*tip, place(*tip, stateBadgeWidth), stateGroundHex);
-    } else if (tip) {
-        tip->setBackgroundColor(ui::Color::clear());
-    }
+    badge(soldOutImageView(), tipLabel(), stateBadgeWidth, stateGroundHex);
     if (auto today = todayImageView(); isShown(today))
         place(*today, today->frame().width());
-    auto privilege = privilegeImageView();
-    auto privilegeText = tipPrivilegeLabel();
-    if (isShown(privilege)) {
-        auto const frame = place(*privilege, privilege->frame().width());
-        if (privilegeText)
-            textOn(*privilegeText, frame, std::nullopt);
-    } else if (showsText(privilegeText)) {
-        textOn(*privilegeText, place(*privilegeText, privilegeBadgeWidth), privilegeGroundHex);
-    }
+    badge(privilegeImageView(), tipPrivilegeLabel(), privilegeBadgeWidth, privilegeGroundHex);
 }
 
 std::shared_ptr<kd::KDImageView> QNDealListItemBaseView::makeImageView(ui::Rect frame)

@@ -103,6 +103,20 @@ protected:
         answerAll("/api/v2/verifycode", R"({"status":1})");
         return popup;
     }
+    // The network alert a failed claim put up is read and answered with 确定, and goes; the
+    // balance the screen then asks for comes back.
+    void answerTheNetworkAlert()
+    {
+        auto const alert = screen->tip();
+        ASSERT_TRUE(alert);
+        EXPECT_TRUE(testing_support::isVisible(*alert->detailLabel()));
+        EXPECT_EQ(alert->detailLabel()->text(), "网络连接错误");
+        ASSERT_TRUE(testing_support::tapText("确定"));
+        clock().advance(1);
+        auto const texts = testing_support::visibleTexts();
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), "网络连接错误"), texts.end());
+        answerAll("/api/v2/myprize", R"({"totalprice":0,"remaincount":3,"share":0})");
+    }
     // A person types the code into the popup's field, which takes the first responder from the
     // screen, and the popup goes: confirmed and credited, or closed by its close button. The
     // screen then takes a shake again, which asks for a prize.
@@ -154,16 +168,7 @@ TEST_F(ClaimFlowTest, AClaimFailingWhileTheCodeIsTypedKeepsItsAlertOnceTheKeyboa
 
     EXPECT_FALSE(ui::Keyboard::shared().isVisible());
     EXPECT_FALSE(verifyPopup());
-    auto const alert = screen->tip();
-    ASSERT_TRUE(alert);
-    EXPECT_TRUE(testing_support::isVisible(*alert->detailLabel()));
-    EXPECT_EQ(alert->detailLabel()->text(), "网络连接错误");
-
-    ASSERT_TRUE(testing_support::tapText("确定"));
-    clock().advance(1);
-    auto const texts = testing_support::visibleTexts();
-    EXPECT_EQ(std::find(texts.begin(), texts.end(), "网络连接错误"), texts.end());
-    answerAll("/api/v2/myprize", R"({"totalprice":0,"remaincount":3,"share":0})");
+    ASSERT_NO_FATAL_FAILURE(answerTheNetworkAlert());
     auto const sounds = played().size();
     ASSERT_TRUE(testing_support::tap(screen->shakeView()->shakeBtn()));
     clock().advance(1);
@@ -187,15 +192,7 @@ TEST_F(ClaimFlowTest, AClaimFailingUnderAPushsAlertShowsTheNetworkAlertOnceThePu
 
     ASSERT_TRUE(testing_support::tapAlertButton("确定"));
     clock().advance(1);
-    auto const alert = screen->tip();
-    ASSERT_TRUE(alert);
-    EXPECT_TRUE(testing_support::isVisible(*alert->detailLabel()));
-    EXPECT_EQ(alert->detailLabel()->text(), "网络连接错误");
-    ASSERT_TRUE(testing_support::tapText("确定"));
-    clock().advance(1);
-    auto const texts = testing_support::visibleTexts();
-    EXPECT_EQ(std::find(texts.begin(), texts.end(), "网络连接错误"), texts.end());
-    answerAll("/api/v2/myprize", R"({"totalprice":0,"remaincount":3,"share":0})");
+    ASSERT_NO_FATAL_FAILURE(answerTheNetworkAlert());
     shakeIsHeard("/api/v2/shakeprize");
 }
 
