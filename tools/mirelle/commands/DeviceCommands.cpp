@@ -180,7 +180,7 @@ void addDeviceCommands(Console& console)
     console.addCommand(Console::takingTextAsTyped({ "pagepush", "pagepush {JSON}",
         "a push with a page code (\"p\") for the older push manager: to the app in front, or a notice on the home screen", pagePush }));
     console.addCommand(Console::touching({ "remind", "remind ID DATE TIME",
-        "ask for a reminder before a deal's sale starts, as the page's reminder button does (refused where a finger can't reach the page)", remind }));
+        "ask for a reminder before a deal's sale starts, as a person does on the page shown (refused where a finger can't reach the page)", remind }));
     console.addCommand({ "notifications", "notifications", "the reminders the phone has scheduled (one leaves the list as it fires)", notifications });
     console.addCommand({ "notice", "notice [N]", "tap a notice of the home screen while the app is in the background (the first, or the Nth screen lists): the app comes back with it",
         notice });
