@@ -238,6 +238,13 @@ public:
         // The status bar lies in front of every window and takes the touches on it.
         if (auto const statusBar = Application::shared().statusBarFrame(); !statusBar.isEmpty())
             addPart(statusBar, ScreenPart::StatusBar);
+        // The system's alerts lie in front of everything, the later in front; each covers what
+        // lies behind its frame.
+        for (auto const& alert : AlertView::visibleAlerts()) {
+            m_alerts.emplace_back(alert.get(), m_nodes.size());
+            addPart(alert->frameOnScreen(), ScreenPart::None);
+            m_nodes.back().alert = alert.get();
+        }
     }
 
     std::vector<SurveyedView> all() const
@@ -278,23 +285,55 @@ public:
             return sight;
         }
         sight.visibleRect = node.visible;
-        sight.touchPoint = { node.visible.midX(), node.visible.midY() };
         // Take off what opaque views in front cover, in the screen's coordinates.
-        auto const shift = node.window->frame().origin;
-        auto const visible = node.visible.offsetBy(shift.x, shift.y);
-        Point const centre { visible.midX(), visible.midY() };
-        std::vector<Rect> left { visible };
+        takeOffCovers(node.visible, node.frame, node.window->frame().origin, node.end, sight);
+        return sight;
+    }
+
+    // What a person sees of a system alert up (`button` -1), or of one of its buttons: what the
+    // alerts shown after it cover of it. An alert not up is not in a shown window.
+    Visibility alertVisibility(AlertView const& alert, int button) const
+    {
+        Visibility sight;
+        auto const found = std::find_if(m_alerts.begin(), m_alerts.end(), [&](auto const& entry) { return entry.first == &alert; });
+        if (found == m_alerts.end())
+            return sight;
+        auto const frame = button < 0 ? alert.frameOnScreen() : alert.buttonFrame(button);
+        if (frame.width() <= 0 || frame.height() <= 0) {
+            sight.unseen = Unseen::ZeroSize;
+            return sight;
+        }
+        sight.visibleRect = frame;
+        takeOffCovers(frame, frame, {}, found->second + 1, sight);
+        return sight;
+    }
+
+private:
+    struct Node;
+
+    // Takes off what the nodes from `from` on cover of `visible` (the part of a view inside its
+    // window and the views that clip it, in its window's coordinates; `shift` is the window's
+    // origin on the screen) and says in `sight` what is left: covered wholly (by the front-most
+    // cover over its centre, else the front-most one), or seen, with the share of `whole` that
+    // shows, its largest uncovered part and where a finger would go.
+    void takeOffCovers(Rect const& visible, Rect const& whole, Point shift, std::size_t from, Visibility& sight) const
+    {
+        auto share = [](View const* v) { return v ? base::sharedFrom(const_cast<View*>(v)) : nullptr; };
+        sight.touchPoint = { visible.midX(), visible.midY() };
+        auto const onScreen = visible.offsetBy(shift.x, shift.y);
+        Point const centre { onScreen.midX(), onScreen.midY() };
+        std::vector<Rect> left { onScreen };
         // The front-most cover over the centre, else the front-most one (the nodes of the status
         // bar and the keyboard have no view).
         Node const* overCentre = nullptr;
         Node const* last = nullptr;
-        for (std::size_t index = node.end; index < m_nodes.size() && !left.empty(); ++index) {
+        for (std::size_t index = from; index < m_nodes.size() && !left.empty(); ++index) {
             auto const& front = m_nodes[index];
-            if (front.covering.empty() || !front.screenVisible.intersects(visible))
+            if (front.covering.empty() || !front.screenVisible.intersects(onScreen))
                 continue;
             bool cut = false;
             for (auto const& cover : front.covering) {
-                if (!cover.intersects(visible))
+                if (!cover.intersects(onScreen))
                     continue;
                 std::vector<Rect> rest;
                 for (auto const& piece : left)
@@ -308,31 +347,32 @@ public:
                 last = &front;
         }
         auto const* cover = overCentre ? overCentre : last;
+        auto const* coveringView = cover ? (cover->view ? cover->view : cover->alert) : nullptr;
         if (cover)
             sight.part = cover->part;
         if (left.empty()) {
             sight.unseen = Unseen::Covered;
-            sight.by = share(cover ? cover->view : nullptr);
-            return sight;
+            sight.by = share(coveringView);
+            return;
         }
         sight.unseen = Unseen::No;
-        sight.partlyCoveredBy = share(cover ? cover->view : nullptr);
+        sight.partlyCoveredBy = share(coveringView);
         auto const area = [](Rect const& rect) { return rect.width() * rect.height(); };
         auto largest = *std::max_element(left.begin(), left.end(), [&](Rect const& a, Rect const& b) { return area(a) < area(b); });
         sight.largestUncovered = largest.offsetBy(-shift.x, -shift.y);
         double shown = 0;
         for (auto const& piece : left)
             shown += area(piece);
-        sight.shownFraction = std::min(1.0, shown / area(node.frame));
+        sight.shownFraction = std::min(1.0, shown / area(whole));
         if (overCentre)
             sight.touchPoint = { sight.largestUncovered.midX(), sight.largestUncovered.midY() };
-        return sight;
     }
 
-private:
     struct Node {
         View const* view = nullptr;
         Window const* window = nullptr;
+        // A system alert up, in front of the windows (it has no view in them, nor a window).
+        AlertView const* alert = nullptr;
         // The first view from this one outwards that is hidden or transparent.
         View const* hiddenBy = nullptr;
         // The view's bounds in window coordinates; that part inside the window and the clipping views.
@@ -423,6 +463,8 @@ private:
 
     std::vector<Node> m_nodes;
     std::unordered_map<View const*, std::size_t> m_index;
+    // The system alerts up, back to front, and their nodes.
+    std::vector<std::pair<AlertView const*, std::size_t>> m_alerts;
 };
 
 std::string partName(ScreenPart part)
@@ -694,6 +736,40 @@ void describeTree(View& view, int depth, Survey const& survey, std::string& out)
     }
 }
 
+// A system alert's lines. On the screen: the alert as a person reads it, with the buttons that
+// show (an alert behind another shows what the front one leaves of it; one wholly behind it, no
+// line). In the tree: the alert and a line for each button, each with its frame on the screen, for
+// a finger aimed at them, and what an alert in front covers of it.
+std::string describeAlert(AlertView const& alert, Survey const& survey, ScreenTextMode mode)
+{
+    auto const sight = survey.alertVisibility(alert, -1);
+    if (mode != ScreenTextMode::Tree) {
+        if (!sight.seen())
+            return {};
+        if (sight.shownFraction >= 0.995)
+            return alertText(alert) + tagText(alert) + '\n';
+        std::string line = "alert " + quotedText(alert.title());
+        if (!alert.message().empty())
+            line += " " + quotedText(alert.message());
+        std::string buttons;
+        for (int index = 0; index < alert.numberOfButtons(); ++index) {
+            if (survey.alertVisibility(alert, index).seen())
+                buttons += " " + quotedText(alert.buttonTitles()[static_cast<std::size_t>(index)]);
+        }
+        if (!buttons.empty())
+            line += " buttons" + buttons;
+        auto const front = sight.partlyCoveredBy ? " (partly behind " + nameOfView(*sight.partlyCoveredBy) + ")" : std::string();
+        return line + tagText(alert) + front + '\n';
+    }
+    auto const seenText = [](Visibility const& shown) { return shown.seen() ? partText(shown) : " (unseen: " + shown.reason() + ")"; };
+    std::string out = alertText(alert) + tagText(alert) + " at " + rectText(alert.frameOnScreen()) + seenText(sight) + '\n';
+    for (int index = 0; index < alert.numberOfButtons(); ++index) {
+        out += "  button " + quotedText(alert.buttonTitles()[static_cast<std::size_t>(index)]) + " at " + rectText(alert.buttonFrame(index))
+            + seenText(survey.alertVisibility(alert, index)) + '\n';
+    }
+    return out;
+}
+
 std::vector<std::shared_ptr<Window>> frontFirstWindows()
 {
     auto windows = Application::shared().windows();
@@ -791,6 +867,9 @@ std::vector<SurveyedView> surveyScreen()
 
 std::string nameOfView(View const& view)
 {
+    // A system alert by what it says, as the screen gives it.
+    if (auto const* alert = dynamic_cast<AlertView const*>(&view))
+        return alertText(*alert) + tagText(view);
     auto name = nameOfClassAndTag(view);
     if (auto text = view.displayedText(); text && !text->empty())
         return name + " " + quotedText(*text);
@@ -877,17 +956,8 @@ std::string describeScreen(ScreenTextOptions const& options)
     }
     if (!keysTold)
         tellKeys();
-    for (auto const& alert : AlertView::visibleAlerts()) {
-        out += alertText(*alert) + tagText(*alert);
-        if (mode != ScreenTextMode::Tree) {
-            out += '\n';
-            continue;
-        }
-        // Where the alert and its buttons lie on the screen, for a finger aimed at them.
-        out += " at " + rectText(alert->frameOnScreen()) + '\n';
-        for (int index = 0; index < alert->numberOfButtons(); ++index)
-            out += "  button " + quotedText(alert->buttonTitles()[static_cast<std::size_t>(index)]) + " at " + rectText(alert->buttonFrame(index)) + '\n';
-    }
+    for (auto const& alert : AlertView::visibleAlerts())
+        out += describeAlert(*alert, survey, mode);
     for (auto const& sheet : ActionSheet::shownSheets()) {
         if (!sheet->isVisible())
             continue;

@@ -19,7 +19,7 @@ class View;
 // later in drawing order and not inside it, in its window or a window in front, and the opaque
 // parts of a view's own picture, its layer's contents, where its content mode places it; the
 // keyboard's keys while they are up, in front of the windows up to their level; the status bar
-// while it shows).
+// while it shows; a system alert up, in front of everything, over its frame on the screen).
 enum class Unseen { No,
     NotInWindow,
     Hidden,
@@ -38,8 +38,8 @@ enum class ScreenPart { None,
 struct Visibility {
     Unseen unseen = Unseen::NotInWindow;
     // The view behind the reason: the hidden or transparent view (the view or one around it), the
-    // clipping view, the front-most view that covers it (null when that is a part of the screen:
-    // see `part`).
+    // clipping view, the front-most view that covers it (a system alert up is one: AlertView;
+    // null when that is a part of the screen: see `part`).
     std::shared_ptr<View> by;
     // What covers it, wholly (Covered) or partly (seen), when that is the status bar or the
     // keyboard rather than a view.
@@ -78,7 +78,8 @@ struct SurveyedView {
 };
 std::vector<SurveyedView> surveyScreen();
 // A short name of a view for messages: its class, tag and text; a view without a text (a
-// picture-only button, a bar drawing a picture as its background) by its picture's file.
+// picture-only button, a bar drawing a picture as its background) by its picture's file; a
+// system alert as the screen gives it (alertText).
 std::string nameOfView(View const& view);
 
 // Lengths in points as messages print them: rounded to a tenth ("16.7", "8", "-0.5").
@@ -100,7 +101,8 @@ enum class ScreenTextMode {
     // window's: on the screen), and why a person can't see it or how much of it shows (the
     // console's `tree`). What lies inside a hidden or transparent view is counted on its line,
     // not listed. A system alert up gives its frame on the screen, and a line for each button
-    // with its frame.
+    // with its frame; the views behind it, and an alert behind another, are covered or partly
+    // seen as behind any view in front.
     Tree
 };
 
@@ -109,7 +111,9 @@ enum class ScreenTextMode {
 // name, switches, web pages) in reading order (top to bottom, then left to right among siblings),
 // indented under the views that show something around them, and "keyboard" where the keyboard's
 // keys lie among the windows while they are up; then the
-// alerts, action sheets and the edit menu that are up. A secure-entry field shows a dot per character.
+// alerts, action sheets and the edit menu that are up (an alert behind another with the buttons
+// the front one leaves in sight and "(partly behind alert ...)", or no line when it is wholly
+// behind). A secure-entry field shows a dot per character.
 // A button with neither title nor picture shows its background's picture. Views a person can't
 // see (see Unseen) are left out:
 //   window

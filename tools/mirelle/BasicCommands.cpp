@@ -123,6 +123,10 @@ bool touchTarget(Console& console, ui::View& view, ui::Input::Outcome (*touch)(s
     // The keys take a finger there: which of them it would press is past telling.
     if (finger.target.keyboard)
         return console.fail(name + " " + underTheKeyboard());
+    // A person aims at what they see: a view they can't see (a row scrolled out of its list, a
+    // button under a bar) is no target, whatever lies where it would be.
+    if (!finger.sight.seen())
+        return console.fail(unseenRefusal(view, name, finger.sight, name));
     auto const* control = dynamic_cast<ui::Control*>(&view);
     bool const disabled = control && !control->isEnabled();
     TouchReport const report(view, finger);
@@ -172,7 +176,12 @@ struct Candidate {
     ui::Visibility sight;
     // Windows counted back to front: the higher, the further in front.
     std::size_t window = 0;
+    // A finger put on it lands on it (or inside it); else on a view around it that takes the
+    // touch in its place (a row around its label), not on something in front of it.
     bool reached = false;
+    bool reachedAround = false;
+    // Where a person starts reading it on the screen: the top left of what shows of it.
+    ui::Point readFrom;
 };
 
 // The views of the screen (`survey`) that `named` picks out, in drawing order. A view inside one
@@ -190,21 +199,28 @@ std::vector<Candidate> candidates(std::vector<ui::SurveyedView> const& survey, s
         auto const* const shown = view.get();
         if (std::any_of(found.begin(), found.end(), [&](Candidate const& other) { return shown->isDescendantOf(other.view.get()); }))
             continue;
-        bool const reached = fingerOn(*view, sight).reaches(*view);
-        found.push_back({ view, sight, windows.size(), reached });
+        auto const finger = fingerOn(*view, sight);
+        bool const reached = finger.reaches(*view);
+        bool const around = !reached && finger.target.view && view->isDescendantOf(finger.target.view.get());
+        auto const shows = sight.seen() ? sight.visibleRect : ui::frameInWindow(*view);
+        found.push_back({ view, sight, windows.size(), reached, around, onScreen(*window, shows.origin) });
     }
     return found;
 }
 
 // Of several views that carry one name, the one a person means: the one a finger reaches (not one
-// behind an alert or a mask that shows through), then one seen, then a button, then the one that
-// shows most of itself (whole before half-hidden), then the front window's, then the first in its
-// tree. Shares a person sees closer than half a percent apart count as the same.
+// behind an alert or a mask that shows through), then one whose touch goes to the view around it
+// (a row's label), then one seen, then a button, then the one that shows most of itself (whole
+// before half-hidden), then the one a person reads first (top, then left), then the front
+// window's, then the first in its tree. Shares a person sees closer than half a percent apart
+// count as the same, and so do lines less than half a point apart.
 std::vector<Candidate>::const_iterator bestOf(std::vector<Candidate> const& found)
 {
     auto const better = [](Candidate const& one, Candidate const& other) {
         if (one.reached != other.reached)
             return one.reached;
+        if (one.reachedAround != other.reachedAround)
+            return one.reachedAround;
         if (one.sight.seen() != other.sight.seen())
             return one.sight.seen();
         bool const oneButton = dynamic_cast<ui::Button*>(one.view.get());
@@ -212,6 +228,10 @@ std::vector<Candidate>::const_iterator bestOf(std::vector<Candidate> const& foun
             return oneButton;
         if (std::abs(one.sight.shownFraction - other.sight.shownFraction) >= 0.005)
             return one.sight.shownFraction > other.sight.shownFraction;
+        if (std::abs(one.readFrom.y - other.readFrom.y) >= 0.5)
+            return one.readFrom.y < other.readFrom.y;
+        if (std::abs(one.readFrom.x - other.readFrom.x) >= 0.5)
+            return one.readFrom.x < other.readFrom.x;
         return one.window > other.window;
     };
     auto best = found.begin();
@@ -222,15 +242,22 @@ std::vector<Candidate>::const_iterator bestOf(std::vector<Candidate> const& foun
     return best;
 }
 
-// " (one of 2 views pictured so: the one at 20,300 60x60, seen whole)": which of several views
-// showing one picture was taken.
-std::string whichPictured(std::vector<Candidate> const& found, Candidate const& taken)
+// " (one of 2 views pictured so: the one at 20,300 60x60, seen whole)": which of the views a
+// person sees carrying the name (`carrying`: "pictured so", "showing \"5折\"") was taken, of
+// those a finger meets alike (a finger reaches each, or the view around each); "" when there is no
+// other. One behind an alert or a mask is no rival of the one a finger reaches.
+std::string whichOf(std::vector<Candidate> const& found, Candidate const& taken, std::string const& carrying)
 {
+    auto const seenCount = std::count_if(found.begin(), found.end(), [&](Candidate const& one) {
+        return &one == &taken || (one.sight.seen() && one.reached == taken.reached && one.reachedAround == taken.reachedAround);
+    });
+    if (seenCount < 2)
+        return {};
     auto const& sight = taken.sight;
     std::string const seen = !sight.seen() ? "unseen"
         : sight.shownFraction >= 0.995     ? "seen whole"
                                            : "partly seen, " + std::to_string(static_cast<int>(std::round(sight.shownFraction * 100))) + "%";
-    return " (one of " + std::to_string(found.size()) + " views pictured so: the one at " + ui::rectText(ui::frameInWindow(*taken.view)) + ", " + seen + ")";
+    return " (one of " + std::to_string(seenCount) + " views " + carrying + ": the one at " + ui::rectText(ui::frameInWindow(*taken.view)) + ", " + seen + ")";
 }
 
 // How `tap` and `press` found the view: said when the name only lies inside its text.
@@ -435,18 +462,23 @@ bool help(Console& console, Line const&)
                      "(common_agree@2x.png). A view named exactly so wins; else the first whose text holds the words\n"
                      "(tap says so). Of several views with the name, the one a finger reaches wins; then views a\n"
                      "person sees before covered or clipped ones (hidden ones are never found), buttons before other\n"
-                     "views, the front window first. An alert's or a sheet's button goes by its exact title. type and\n"
-                     "clear take a field's tag, placeholder or text, exactly. Words with spaces go in double quotes:\n"
-                     "tap \"立即 领取\". \\\" types a double quote and \\\\ a backslash: type 101 \"他说\\\"好\\\"\". A line\n"
-                     "that leaves a double quote open is refused (but push, pagepush, script and switch take\n"
-                     "their text as typed).\n"
+                     "views, whole before half-hidden, the one a person reads first (top, then left), the front\n"
+                     "window first; tap says which it took of those a person sees (\"one of 3 views showing ...\").\n"
+                     "An alert's or a sheet's button goes by its exact title. type and clear take a field's tag,\n"
+                     "placeholder or text, exactly. Words with spaces go in double quotes: tap \"立即 领取\". \\\"\n"
+                     "types a double quote and \\\\ a backslash: type 101 \"他说\\\"好\\\"\". A line that leaves a\n"
+                     "double quote open is refused (but push, pagepush, script and switch take their text as typed).\n"
                      "\n"
                      "A finger goes only where it reaches: tap, press and drag go to what lies in front of the view\n"
-                     "(the keyboard's bar, a tip, an alert the app draws, the row around a label) and say so; back,\n"
-                     "type, clear, scroll, refresh, pick and bar are refused there, naming what covers it; so are\n"
-                     "the commands that open a screen (deals, web, buy, order, authorize, route, startup) where a\n"
-                     "finger can't reach the page (an alert, a tip, a guide, a popup over a dimmed screen). Under a\n"
-                     "system alert, tree gives its buttons' frames: tapat and press reach them, hit says so.\n";
+                     "(the keyboard's bar, a tip, an alert the app draws, the row around a label) and say so; tap and\n"
+                     "press are refused for a view a person can't see (scroll its list first); back, type, clear,\n"
+                     "scroll, refresh, pick and bar are refused where something covers it, naming it; so are the\n"
+                     "commands that open a screen (deals, web, buy, order, authorize, route) and remind where a\n"
+                     "finger can't reach the page (an alert, a tip, a guide, a popup over a dimmed screen; a list's\n"
+                     "own tip leaves its page's buttons to the finger), and script, approve and refuse where it\n"
+                     "can't touch the web page (an alert, the page's dialog, a share sheet). startup is no finger:\n"
+                     "it runs under any cover. Under a system alert, tree gives its buttons' frames and what it\n"
+                     "covers: tapat and press reach its buttons, hit says so.\n";
     return true;
 }
 
@@ -577,13 +609,17 @@ std::shared_ptr<ui::View> findTarget(std::string const& name, std::string* note)
     }
     if (auto const found = candidates(survey, [&](ui::View& view) { return picturedAs(view, name); }); !found.empty()) {
         auto const best = bestOf(found);
-        if (note && found.size() > 1)
-            *note = whichPictured(found, *best);
+        if (note)
+            *note = whichOf(found, *best, "pictured so");
         return best->view;
     }
     for (bool whole : { true, false }) {
-        if (auto const found = candidates(survey, [&](ui::View& view) { return textNamed(view, name, whole); }); !found.empty())
-            return bestOf(found)->view;
+        if (auto const found = candidates(survey, [&](ui::View& view) { return textNamed(view, name, whole); }); !found.empty()) {
+            auto const best = bestOf(found);
+            if (note)
+                *note = whichOf(found, *best, "showing " + ui::quotedText(name));
+            return best->view;
+        }
     }
     return nullptr;
 }

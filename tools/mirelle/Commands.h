@@ -110,6 +110,12 @@ std::string openingRefusal();
 // every touch, a guide's mask: "NAME is under View #7 (showing \"...\"), which takes the touch
 // there: a finger can't reach it"); the keyboard's keys; a view a person can't see at all.
 std::string outOfReach(ui::View& view, std::string const& name, std::string const& what);
+// Why a finger can't reach `view`, named `name`, which a person can't see (`sight`): covered by
+// the app's own alert ("an alert is up (...): a finger can't reach WHAT behind it"), by a view
+// ("NAME is covered by View #78: ..."), by the keyboard's keys; else "a person can't see NAME
+// (outside the clipping TableView ...): a finger can't reach it", and for a view outside what a
+// list around it shows, "; scroll the list (TableView ...) to bring it into sight first".
+std::string unseenRefusal(ui::View& view, std::string const& name, ui::Visibility const& sight, std::string const& what);
 // What a line that says a touch went down on `view` through `finger` goes on to say: that a
 // person can't see the view; where the touch went when not to the view (": the touch went to X,
 // which took it", ", but the touch went to X, which does nothing with it"); or that nothing took

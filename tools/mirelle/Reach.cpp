@@ -1,5 +1,6 @@
 #include "app/views/alerts/EFAlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenText.h"
@@ -93,6 +94,31 @@ ui::View& pageContent(ui::View& page)
     return *content;
 }
 
+// Whether `cover` lies over all of `area` (in `window`'s coordinates), wherever its own window is.
+bool liesOverAll(ui::View& cover, ui::Window const& window, ui::Rect const& area)
+{
+    auto const shows = ui::visibilityOf(cover);
+    auto const coverWindow = cover.window();
+    if (!shows.present() || !coverWindow)
+        return false;
+    auto const covered = shows.visibleRect.offsetBy(coverWindow->frame().x(), coverWindow->frame().y());
+    auto const page = area.offsetBy(window.frame().x(), window.frame().y());
+    // A point's slack: frames laid out in fractions of a point.
+    return covered.x() <= page.x() + 1 && covered.y() <= page.y() + 1 && covered.maxX() >= page.maxX() - 1 && covered.maxY() >= page.maxY() - 1;
+}
+
+// Whether a finger reaches an enabled control seen inside `page` (its bar's buttons, a tip's
+// button).
+bool touchableIn(ui::View& page)
+{
+    for (auto const& [view, sight] : ui::surveyScreen()) {
+        auto const* control = dynamic_cast<ui::Control*>(view.get());
+        if (control && control->isEnabled() && sight.seen() && view->isDescendantOf(&page) && fingerOn(*view, sight).reaches(*view))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string alertOverTheApp()
@@ -123,7 +149,46 @@ std::string openingRefusal()
     auto const page = pageToOpenFrom();
     if (!page || !page->isViewLoaded())
         return {};
-    return outOfReach(pageContent(*page->view()), "the page (" + page->className() + ")", "the app");
+    auto& content = pageContent(*page->view());
+    auto why = outOfReach(content, "the page (" + page->className() + ")", "the app");
+    if (why.empty())
+        return why;
+    // What lies over a part of the page only (the list's own tip over a list that failed to load)
+    // leaves the rest of it to the finger: the page's bar, the tip's button. What lies over all of
+    // it (a tip that takes every touch, a guide, a popup's dimmed ground, a sheet) keeps the finger
+    // from the whole page.
+    auto const met = fingerOn(content).target.view;
+    auto const whole = ui::visibilityOf(*page->view());
+    if (!met || !whole.seen())
+        return why;
+    // The view met, or one around it laid over the page (a popup's dimmed ground around its card).
+    for (auto cover = met; cover && !content.isDescendantOf(cover.get()); cover = cover->superview()) {
+        if (liesOverAll(*cover, *page->view()->window(), whole.visibleRect))
+            return why;
+    }
+    return touchableIn(*page->view()) ? std::string() : why;
+}
+
+std::string unseenRefusal(ui::View& view, std::string const& name, ui::Visibility const& sight, std::string const& what)
+{
+    auto const cannot = ": a finger can't reach it";
+    if (sight.unseen == ui::Unseen::Covered && sight.by) {
+        if (auto* alert = appAlertAround(sight.by.get()))
+            return alertKeepsFrom(appAlertText(*alert), what);
+        return name + " is covered by " + coverName(*sight.by) + cannot;
+    }
+    if (sight.unseen == ui::Unseen::Covered && sight.part == ui::ScreenPart::Keyboard)
+        return name + " " + underTheKeyboard();
+    auto line = "a person can't see " + name + " (" + sight.reason() + ")" + cannot;
+    // Outside what its list shows (a row scrolled away): the list brings it back into sight.
+    if (sight.unseen == ui::Unseen::Clipped || sight.unseen == ui::Unseen::OutsideWindow) {
+        for (auto around = view.superview(); around; around = around->superview()) {
+            auto const* list = dynamic_cast<ui::ScrollView*>(around.get());
+            if (list && list->isScrollEnabled())
+                return line + "; scroll the list (" + describeTarget(*around) + ") to bring it into sight first";
+        }
+    }
+    return line;
 }
 
 std::string outOfReach(ui::View& view, std::string const& name, std::string const& what)
@@ -133,15 +198,8 @@ std::string outOfReach(ui::View& view, std::string const& name, std::string cons
     auto const finger = fingerOn(view);
     auto const& sight = finger.sight;
     auto const cannot = ": a finger can't reach it";
-    if (sight.unseen == ui::Unseen::Covered && sight.by) {
-        if (auto* alert = appAlertAround(sight.by.get()))
-            return alertKeepsFrom(appAlertText(*alert), what);
-        return name + " is covered by " + coverName(*sight.by) + cannot;
-    }
-    if (sight.unseen == ui::Unseen::Covered && sight.part == ui::ScreenPart::Keyboard)
-        return name + " " + underTheKeyboard();
     if (!sight.seen())
-        return "a person can't see " + name + " (" + sight.reason() + ")" + cannot;
+        return unseenRefusal(view, name, sight, what);
     if (finger.target.keyboard)
         return name + " " + underTheKeyboard();
     if (finger.reaches(view))

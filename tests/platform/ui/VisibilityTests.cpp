@@ -1,4 +1,5 @@
 #include "platform/base/Clock.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -14,6 +15,7 @@
 #include "tests/support/TestFixture.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -248,6 +250,75 @@ TEST_F(VisibilityTest, TheKeyboardsKeysCoverWhatLiesUnderThem)
     EXPECT_TRUE(visibilityOf(*under).seen());
     EXPECT_EQ(describeScreen().find("keyboard"), std::string::npos);
     EXPECT_FALSE(Input::hitOnScreen({ 160, 400 }).keyboard);
+}
+
+// A system alert lies in front of everything and covers what lies behind its frame, as a view in
+// front does: a view wholly behind it is covered by the alert, one partly behind it partly seen
+// (the screen leaves the first out, the tree names the alert on both). A second alert covers the
+// first where it lies over it: wholly, the one behind has no line on the screen; partly, the screen
+// lists it with the buttons that show, and the tree gives the share of it and of each button.
+TEST_F(VisibilityTest, ASystemAlertCoversWhatLiesBehindItAndAnAlertInFrontTheOneBehind)
+{
+    auto behind = label(page, { 50, 270, 100, 20 }, "behind the alert");
+    auto half = label(page, { 50, 320, 100, 20 }, "half behind");
+    auto push = AlertView::create("", "新红包到账", {}, "确定", {});
+    push->show();
+    std::string const pushText = "alert \"\" \"新红包到账\" buttons \"确定\"";
+
+    auto const covered = visibilityOf(*behind);
+    EXPECT_EQ(covered.unseen, Unseen::Covered);
+    EXPECT_EQ(covered.by, push);
+    EXPECT_EQ(covered.reason(), "covered by " + pushText);
+    auto const partly = visibilityOf(*half);
+    ASSERT_TRUE(partly.seen());
+    EXPECT_EQ(partly.partlyCoveredBy, push);
+    EXPECT_GT(partly.touchPoint.y, push->frameOnScreen().maxY());
+
+    auto const screen = describeScreen();
+    EXPECT_EQ(screen, "window\n  \"half behind\"\n" + pushText + "\n");
+    auto const tree = describeScreen(ScreenTextMode::Tree);
+    auto const shows = pointsText(340 - push->frameOnScreen().maxY());
+    for (auto const& line : { "Label \"behind the alert\" at 50,270 100x20 (unseen: covered by " + pushText + ")\n",
+             "Label \"half behind\" at 50,320 100x20 (partly seen: " + std::to_string(static_cast<int>(std::lround((340 - push->frameOnScreen().maxY()) * 5)))
+                 + "% of it shows, the largest part left uncovered 100x" + shows + "; covered by " + pushText + ")\n",
+             pushText + " at " + rectText(push->frameOnScreen()) + "\n  button \"确定\" at " + rectText(push->buttonFrame(0)) + "\n" })
+        EXPECT_NE(tree.find(line), std::string::npos) << line << "\n"
+                                                      << tree;
+
+    // A taller alert in front of the push's covers it whole: the screen gives no line of it.
+    auto update = AlertView::create("升级提醒", "1. 摇红包更流畅\n2. 修复了个人中心的若干问题\n3. 新的红包专区\n4. 更快的启动", {}, "取消", { "立即升级" });
+    update->show();
+    ASSERT_LT(update->frameOnScreen().minY(), push->frameOnScreen().minY());
+    ASSERT_GT(update->frameOnScreen().maxY(), push->frameOnScreen().maxY());
+    auto const updateText = alertText(*update);
+    EXPECT_EQ(describeScreen(), "window\n" + updateText + "\n");
+    auto const behindUpdate = describeScreen(ScreenTextMode::Tree);
+    EXPECT_NE(behindUpdate.find(pushText + " at " + rectText(push->frameOnScreen()) + " (unseen: covered by " + updateText + ")\n  button \"确定\" at "
+                  + rectText(push->buttonFrame(0)) + " (unseen: covered by " + updateText + ")\n" + updateText + " at "),
+        std::string::npos)
+        << behindUpdate;
+
+    // The other way round, the update offer behind shows above and below the push's alert, its
+    // buttons' lower part too: partly seen, and listed with them.
+    update->tapButton(0);
+    push->tapButton(0);
+    update = AlertView::create("升级提醒", "1. 摇红包更流畅\n2. 修复了个人中心的若干问题", {}, "取消", { "立即升级" });
+    update->show();
+    push = AlertView::create("", "新红包到账", {}, "确定", {});
+    push->show();
+    ASSERT_LT(update->frameOnScreen().minY(), push->frameOnScreen().minY());
+    ASSERT_GT(update->buttonFrame(0).maxY(), push->frameOnScreen().maxY());
+    EXPECT_EQ(describeScreen(), "window\nalert \"升级提醒\" \"1. 摇红包更流畅\\n2. 修复了个人中心的若干问题\" buttons \"取消\" \"立即升级\" (partly behind " + pushText + ")\n" + pushText + "\n");
+    auto const partlyBehind = describeScreen(ScreenTextMode::Tree);
+    for (int index : { 0, 1 }) {
+        auto const button = update->buttonFrame(index);
+        auto const line = "  button \"" + update->buttonTitles()[static_cast<std::size_t>(index)] + "\" at " + rectText(button) + " (partly seen: "
+            + std::to_string(static_cast<int>(std::lround((button.maxY() - push->frameOnScreen().maxY()) * 100 / button.height())))
+            + "% of it shows, the largest part left uncovered " + pointsText(button.width()) + "x" + pointsText(button.maxY() - push->frameOnScreen().maxY())
+            + "; covered by " + pushText + ")\n";
+        EXPECT_NE(partlyBehind.find(line), std::string::npos) << line << "\n"
+                                                              << partlyBehind;
+    }
 }
 
 // The keyboard's window stays once made, as on the phone: it covers the screen, a touch where it

@@ -11,6 +11,8 @@
 #include "platform/base/Log.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Text.h"
+#include "platform/net/Url.h"
+#include "platform/sdk/LocalNotifications.h"
 #include "platform/sdk/Wechat.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -31,6 +33,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TapGesture.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestFixture.h"
 #include "tests/tools/mirelle/HelpLines.h"
@@ -49,6 +52,9 @@ class Recorder : public ApplicationDelegate
     , public ApplicationOpenUrlDelegate {
 public:
     std::vector<std::string> heard;
+    // The app's main window, for start-up code (none unless a test sets it).
+    std::shared_ptr<Window> mainWindow;
+    std::shared_ptr<Window> window() const override { return mainWindow; }
     bool applicationOpenURLSourceApplicationAnnotation(Application&, std::string const& url, std::string const& source, base::Value const&) override
     {
         heard.push_back("open " + url + " from " + source);
@@ -451,17 +457,22 @@ TEST_F(ConsoleTest, InTheBackgroundTheHomeScreenShowsAndTouchesAreRefused)
     EXPECT_EQ(taps, 0);
     EXPECT_EQ(field->text(), "");
     EXPECT_EQ(navigation->topViewController(), page);
-    // Nor do the commands that open a screen as the app would (route alone only lists the routes).
+    // Nor do the commands that open a screen as the app would (route alone only lists the routes),
+    // nor start-up code: the app starts in front.
     mirelle::Boot boot({});
     mirelle::addProgramCommands(console, boot);
     // The boot made no transport to count requests on: the settle step runs what is due.
     console.setActivity({});
-    for (auto add : { mirelle::addDealListCommands, mirelle::addWebCommands, mirelle::addOrderCommands, mirelle::addPayCommands, mirelle::addShareCommands })
+    for (auto add : { mirelle::addDealListCommands, mirelle::addWebCommands, mirelle::addOrderCommands, mirelle::addPayCommands, mirelle::addShareCommands,
+             mirelle::addDeviceCommands, mirelle::addStartupCommands })
         add(console);
-    for (auto const* line : { "deals", "web /m/h5/toast.html", "buy", "order P77012 alipay", "authorize sina", "route VelmoDealDetail@VelmoDealDetailVCL dealId=42" }) {
+    // Nor do those a page's button does: a script, an answer on the authorisation page, a reminder.
+    for (auto const* line : { "deals", "web /m/h5/toast.html", "buy", "order P77012 alipay", "authorize sina", "route VelmoDealDetail@VelmoDealDetailVCL dealId=42",
+             "script document.title", "approve", "refuse", "remind 42 2030-01-01 10:00:00", "startup" }) {
         EXPECT_EQ(run(line), "! " + away + "\n") << line;
         EXPECT_EQ(last, Console::Result::Failed) << line;
     }
+    EXPECT_EQ(sdk::LocalNotifications::shared().scheduled().size(), 0u);
     EXPECT_EQ(navigation->topViewController(), page);
     EXPECT_EQ(navigation->presentedViewController(), nullptr);
     run("route");
@@ -977,7 +988,9 @@ TEST_F(ConsoleTest, TypeAndClearReachAFieldOnlyWhereAFingerWould)
         EXPECT_EQ(last, Console::Result::Failed) << line;
     }
     EXPECT_EQ(run("type 3 8"), "typed into TextField #3 \"1388\"\n");
-    EXPECT_EQ(run("type 5 x"), "! a person can't see TextField #5 (outside the clipping ScrollView #40): a finger can't reach it\n");
+    EXPECT_EQ(run("type 5 x"),
+        "! a person can't see TextField #5 (outside the clipping ScrollView #40): a finger can't reach it; scroll the list (ScrollView #40) to bring it into "
+        "sight first\n");
     EXPECT_EQ(lower->text() + scrolledOut->text(), "");
 
     field->resignFirstResponder();
@@ -1011,9 +1024,9 @@ TEST_F(ConsoleTest, TypeSaysHowMuchAFieldWithALimitTook)
 }
 
 // The keyboard's keys take every touch on them: tap, press and drag are refused for a view under
-// them, tapat there too (which key it would press is past telling) and hit says so; a tap on a
-// view under the keyboard's own bar goes to the bar, and says so. Once the keyboard is down the
-// view takes the tap.
+// them, tapat there too (which key it would press is past telling) and hit says so; a view under
+// the keyboard's own bar is out of sight, and a tap on it is refused, naming the bar. Once the
+// keyboard is down the view takes the tap.
 TEST_F(ConsoleTest, TheKeyboardKeepsTheFingerFromWhatLiesUnderIt)
 {
     auto bar = View::create({ 0, 0, 320, 44 });
@@ -1046,9 +1059,8 @@ TEST_F(ConsoleTest, TheKeyboardKeepsTheFingerFromWhatLiesUnderIt)
              { "drag 第三方登录 0 -100", "! Button \"第三方登录\"" + under },
              { "tapat 160 420", "! (160,420) is on the keyboard: its keys take the touch (type types on them)\n" },
              { "hit 160 420", "a touch at (160,420) goes to the keyboard's keys at 0,352 320x216\n" },
-             { "tap 忘记密码",
-                 "tapped Button \"忘记密码\" (a person can't see it: covered by View #90), but the touch went to View #90 in KeyboardWindow at 0,0 "
-                 "320x568, which does nothing with it\n" },
+             // Under the keyboard's bar a person can't see it: no target.
+             { "tap 忘记密码", "! Button \"忘记密码\" is covered by View #90: a finger can't reach it\n" },
          }) {
         EXPECT_EQ(run(line), says) << line;
     }
@@ -1357,24 +1369,25 @@ TEST_F(ConsoleTest, ScrollRefreshPickAndBarAreRefusedUnderWhatAFingerMeetsFirst)
     EXPECT_EQ(titles->chosen, std::vector<int> { 1 });
 }
 
-// The commands that open a screen from what the app shows are refused where a finger can't reach
-// the page, as a tap there would be: under a tip that takes every touch, a guide, an alert of either
-// kind, and a guide laid within the page over its list (as the deal list lays its first-favourite
-// guide). Each refusal names what covers the page; nothing opens.
+// The commands that open a screen from what the app shows, and remind, are refused where a finger
+// can't reach the page, as a tap there would be: under a tip that takes every touch, a guide, an
+// alert of either kind, and a guide laid within the page over its list (as the deal list lays its
+// first-favourite guide). Each refusal names what covers the page; nothing opens and no reminder
+// is kept. startup is start-up code, no finger: under every cover at once it runs.
 TEST_F(ConsoleTest, CommandsThatOpenAScreenAreRefusedWhereAFingerCantReachThePage)
 {
     mirelle::Boot boot({});
     mirelle::addProgramCommands(console, boot);
     console.setActivity({});
     for (auto add : { mirelle::addDealListCommands, mirelle::addWebCommands, mirelle::addOrderCommands, mirelle::addPayCommands, mirelle::addShareCommands,
-             mirelle::addStartupCommands })
+             mirelle::addStartupCommands, mirelle::addDeviceCommands })
         add(console);
     auto list = ScrollView::create({ 0, 64, 320, 504 });
     list->setContentSize({ 320, 1000 });
     page->view()->addSubview(list);
     clock().advance(1);
     auto const lines = { "deals", "web /m/h5/toast.html", "buy", "order P77012 alipay", "authorize sina", "route VelmoDealDetail@VelmoDealDetailVCL dealId=42",
-        "startup" };
+        "remind 42 2030-01-01 10:00:00" };
     auto const expectRefused = [&](std::string const& cover, std::string const& says) {
         for (auto const* line : lines) {
             EXPECT_EQ(run(line), says) << cover << ": " << line;
@@ -1393,6 +1406,173 @@ TEST_F(ConsoleTest, CommandsThatOpenAScreenAreRefusedWhereAFingerCantReachThePag
     page->view()->addSubview(guide);
     clock().advance(1);
     expectRefused("guide in the page", refusal(covers()[1], "the page (ViewController)", "the app"));
+    EXPECT_EQ(sdk::LocalNotifications::shared().scheduled().size(), 0u);
+
+    recorder->mainWindow = window;
+    for (auto const& cover : covers())
+        cover.put(*window);
+    clock().advance(1);
+    auto const started = run("startup");
+    EXPECT_TRUE(started.starts_with("the start-up loader asks for the configuration, the URL filter and the start banners\n")) << started;
 }
 
+// A page's scripts run as its buttons run them, so script goes only where a tap on the page would:
+// under a tip that takes every touch, a guide, an alert of either kind (the page's own dialog is
+// the app's alert) and a share sheet laid over the screen it is refused, naming what covers the
+// page, and the page's title stays; uncovered, the script runs.
+TEST_F(ConsoleTest, AScriptRunsOnlyWhereAFingerTouchesThePage)
+{
+    mirelle::addWebCommands(console);
+    WebView::setPageEngineFactory(nullptr);
+    auto web = WebView::create({ 0, 64, 320, 504 });
+    page->view()->addSubview(web);
+    web->loadHtml("<title>确认订单</title><p>确定使用红包提交订单吗？</p>", net::Url::parse("http://127.0.0.1:1/m/h5/dialog.html"));
+    clock().advance(1);
+    ASSERT_EQ(web->evaluateScript("document.title"), "确认订单");
+    auto const name = "the web page (" + mirelle::describeTarget(*web) + ")";
+    // A share sheet: a dimmed ground over the screen with the channels along its foot.
+    Cover const sheet { "sheet", [](Window& shown) {
+                           auto ground = View::create({ 0, 0, 320, 568 });
+                           ground->setBackgroundColor(Color::black().withAlpha(0.6));
+                           auto wechat = Button::create(ButtonType::Custom, { 20, 400, 60, 60 });
+                           wechat->setTitle("微信", ControlState::Normal);
+                           ground->addSubview(wechat);
+                           shown.addSubview(ground);
+                           return ground;
+                       } };
+    auto all = covers();
+    all.push_back(sheet);
+    for (auto const& cover : all) {
+        Covered const up(cover, *window, clock());
+        auto const said = run("script document.title=\"A\"");
+        EXPECT_EQ(last, Console::Result::Failed) << cover.name;
+        if (cover.name == std::string("sheet"))
+            EXPECT_EQ(said, "! " + name + " is under View at 0,0 320x568 (showing \"微信\"), which takes the touch there: a finger can't reach it\n");
+        else
+            EXPECT_EQ(said, refusal(cover, name, "the page")) << cover.name;
+        EXPECT_EQ(web->evaluateScript("document.title"), "确认订单") << cover.name;
+    }
+    EXPECT_EQ(run("script document.title=\"A\""), "ran document.title=\"A\" -> A\n");
+    EXPECT_EQ(web->evaluateScript("document.title"), "A");
+}
+
+// Of several views that show one text, tap takes the one a person reads first, top then left,
+// among those a finger meets alike (here rows whose label passes the touch to the row), whatever
+// order the rows were added in, and says which of how many; a row scrolled out of its list, or
+// one under an opaque card, is no target: tap and press are refused, saying why, and nothing at
+// its place is touched.
+TEST_F(ConsoleTest, TapTakesTheTextAPersonReadsFirstAndNeverOneTheyCantSee)
+{
+    std::vector<int> rowTaps(3, 0);
+    auto list = ScrollView::create({ 0, 200, 320, 132 });
+    list->setContentSize({ 320, 400 });
+    list->setTag(40);
+    page->view()->addSubview(list);
+    // Added bottom row first, as reused cells come back in any order.
+    for (int row : { 2, 1, 0 }) {
+        auto cell = View::create({ 0, 44.0 * row, 320, 44 });
+        auto tapped = TapGesture::create();
+        tapped->actions().add(nullptr, [&rowTaps, row](GestureRecognizer&) { ++rowTaps[static_cast<std::size_t>(row)]; });
+        cell->addGestureRecognizer(tapped);
+        auto discount = Label::create({ row == 1 ? 200.0 : 250.0, 12, 40, 20 });
+        discount->setText("5折");
+        cell->addSubview(discount);
+        list->addSubview(cell);
+    }
+    auto below = Button::create(ButtonType::Custom, { 0, 400, 320, 44 });
+    below->addTarget(
+        nullptr, [this](Control&) { ++taps; }, ControlEvent::TouchUpInside);
+    page->view()->addSubview(below);
+    EXPECT_EQ(run("tap 5折"), "tapped Label \"5折\" (one of 3 views showing \"5折\": the one at 250,212 40x20, seen whole): the touch went to View at 0,200 320x44, which took it\n");
+    EXPECT_EQ(rowTaps, (std::vector<int> { 1, 0, 0 }));
+
+    // A row below the list's foot, which a person can't see, with only the button below the list
+    // where it would be.
+    auto away = Button::create(ButtonType::Custom, { 20, 210, 200, 30 });
+    away->setTitle("关于我们", ControlState::Normal);
+    away->addTarget(
+        nullptr, [this](Control&) { ++taps; }, ControlEvent::TouchUpInside);
+    list->addSubview(away);
+    std::string const outOfSight = "! a person can't see Button \"关于我们\" (outside the clipping ScrollView #40): a finger can't reach it; scroll the list "
+                                   "(ScrollView #40) to bring it into sight first\n";
+    // An opaque card over the first row.
+    auto card = View::create({ 0, 200, 320, 44 });
+    card->setBackgroundColor(Color::whiteColor());
+    card->setTag(78);
+    page->view()->addSubview(card);
+    for (auto const& [line, says] : std::initializer_list<std::pair<char const*, std::string>> {
+             { "tap 关于我们", outOfSight },
+             { "press 关于我们", outOfSight },
+             { "tap 5折", "tapped Label \"5折\" (one of 2 views showing \"5折\": the one at 200,256 40x20, seen whole): the touch went to View at 0,244 320x44, which took it\n" },
+         }) {
+        EXPECT_EQ(run(line), says) << line;
+        EXPECT_EQ(last, says.starts_with("!") ? Console::Result::Failed : Console::Result::Done) << line;
+    }
+    EXPECT_EQ(taps, 0);
+    EXPECT_EQ(rowTaps, (std::vector<int> { 1, 1, 0 }));
+    card->setFrame({ 0, 200, 320, 132 });
+    clock().advance(1);
+    EXPECT_EQ(run("tap 5折"), "! Label \"5折\" is covered by View #78: a finger can't reach it\n");
+    EXPECT_EQ(rowTaps, (std::vector<int> { 1, 1, 0 }));
+    card->removeFromSuperview();
+
+    list->setContentOffset({ 0, 132 }, false);
+    clock().advance(1);
+    EXPECT_EQ(run("tap 关于我们"), "tapped Button \"关于我们\"\n");
+    EXPECT_EQ(taps, 1);
+}
+
+// A list's own tip (over a list that failed to load) lies over the list only, as part of the page:
+// where a finger still touches a button of the page, the tip's own or the page's bar's, the
+// commands that open a screen from the page act; a tip that leaves no button of the page to the
+// finger keeps them from it, as the tip that takes every touch does.
+TEST_F(ConsoleTest, AListsOwnTipLeavesThePageToTheFinger)
+{
+    mirelle::Boot boot({});
+    mirelle::addProgramCommands(console, boot);
+    console.setActivity({});
+    mirelle::addDealListCommands(console);
+    auto& storyboards = StoryboardRegistry::shared();
+    storyboards.registerStoryboard("Rules", "RulesVCL");
+    storyboards.registerScene("Rules", "RulesVCL", StoryboardRegistry::stubScene());
+    // The tip lies over the list and the page's field and button, below the navigation bar.
+    auto list = ScrollView::create({ 0, 64, 320, 504 });
+    list->setContentSize({ 320, 1000 });
+    page->view()->addSubview(list);
+    auto tip = View::create({ 0, 64, 320, 504 });
+    tip->setTag(22341122);
+    tip->addGestureRecognizer(TapGesture::create());
+    auto words = Label::create({ 60, 300, 200, 20 });
+    words->setText("网络不给力");
+    tip->addSubview(words);
+    page->view()->addSubview(tip);
+    clock().advance(1);
+    auto const opens = [&](std::string const& road) {
+        for (auto const* line : { "route Rules@RulesVCL", "deals" }) {
+            auto const said = run(line);
+            EXPECT_EQ(last, Console::Result::Done) << road << ": " << line << "\n"
+                                                   << said;
+            clock().advance(1);
+            EXPECT_NE(navigation->topViewController(), page) << road << ": " << line;
+            navigation->popToViewController(page, false);
+            clock().advance(1);
+        }
+    };
+    EXPECT_EQ(run("route Rules@RulesVCL"),
+        "! the page (ViewController) is under View #22341122 (showing \"网络不给力\"), which takes the touch there: a finger can't reach it\n");
+    EXPECT_EQ(navigation->topViewController(), page);
+
+    auto retry = Button::create(ButtonType::Custom, { 118, 360, 84, 35 });
+    retry->setTitle("查看详情", ControlState::Normal);
+    tip->addSubview(retry);
+    opens("the tip's button");
+    retry->removeFromSuperview();
+    // The page's own bar of titles, laid over the top of the tip.
+    auto bar = View::create({ 0, 64, 320, 40 });
+    auto choose = Button::create(ButtonType::Custom, { 250, 0, 60, 40 });
+    choose->setTitle("筛选", ControlState::Normal);
+    bar->addSubview(choose);
+    page->view()->addSubview(bar);
+    opens("the page's bar");
+}
 } // namespace

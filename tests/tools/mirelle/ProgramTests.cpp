@@ -217,8 +217,9 @@ TEST_F(ProgramTest, ACommandThatCantDoItFailsTheScriptAndSaysWhy)
         char const* says;
     };
     Case const cases[] = {
-        { "web /m/h5/toast.html\nscript throw new Error('x')\n", "! script: throw new Error('x') stopped: Error: x\n" },
-        { "web /m/h5/toast.html\nscript (\n", "! script: ( stopped: SyntaxError: " },
+        // A page with no toast over it: a toast takes every touch, and a script there is refused.
+        { "web /m/h5/commands.html\nscript throw new Error('x')\n", "! script: throw new Error('x') stopped: Error: x\n" },
+        { "web /m/h5/commands.html\nscript (\n", "! script: ( stopped: SyntaxError: " },
         { "remind abc 2026-03-01 10:00:00\n", "! remind: \"abc\" is not a deal's id (a whole number)\n" },
         { "remind 42 2026-13-45 99:99:99\n", "! remind: no such time as \"2026-13-45 99:99:99\" (say yyyy-MM-dd HH:mm:ss)\n" },
         { "remind 42 2026-02-29 10:00:00\n", "! remind: no such time as \"2026-02-29 10:00:00\"" },
@@ -459,8 +460,9 @@ TEST_F(ProgramTest, GoneWaitsForATextToLeaveTheScreen)
 // the intro's 480-point help pages by drags, sounds, a field emptied, drags that go to the
 // keyboard's bar and the wrong-password tip in front of what they name (the keyboard stays up),
 // a picture-only button, a day change on the phone's clock, background and foreground, a screen
-// by route, a server down and slow; last, under a push's alert, a touch that would go to the
-// alert and a scroll, refused.
+// by route, and one through the list's network tip (a server down), the top row of those showing
+// "5折", a server slow; last, under a push's alert, a touch that would go to the alert, the
+// start-up loader, which runs there, and a scroll, refused.
 TEST_F(ProgramTest, TheConsoleReachScriptWalksThe480PointPhoneAndADayChange)
 {
     auto result = runExample("console-reach.txt", { "--fresh", "--verbose", "--seed", "1", "--device", "phone480-6", "--timestamps" });
@@ -483,12 +485,19 @@ TEST_F(ProgramTest, TheConsoleReachScriptWalksThe480PointPhoneAndADayChange)
              "] the app is in front\n",
              "] opened VelmoDealDetail@VelmoDealDetailVCL\n",
              "] the api server leaves its connections unanswered\n",
+             "] tapped Label \"5折\" (one of 3 views showing \"5折\": the one at 100,143.8 16.5x13.2, seen whole): the touch went to View at 0,64 320x99, which "
+             "took it\n",
              "] the api server answers 1 s late\n",
              "] tapped at (160,100): ",
              "] a touch at (160,100) goes to the alert (alert \"\" \"新红包到账\" buttons \"确定\") at ",
+             "] > startup\n",
+             "] the start-up loader asks for the configuration, the URL filter and the start banners\n",
          })
         EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n"
                                                             << result.out;
+    // The deal page opens from the list's page through its network tip.
+    auto const down = result.out.find("] the api server leaves its connections unanswered\n");
+    EXPECT_NE(result.out.find("] opened VelmoDealDetail@VelmoDealDetailVCL\n", down), std::string::npos) << result.out;
     // The script's last line, the scroll under the alert, is refused and ends the run.
     auto const lines = occurrences(readFile(examplePath("console-reach.txt")), "\n");
     EXPECT_TRUE(std::regex_search(result.out,
@@ -597,6 +606,9 @@ TEST_F(ProgramTest, TheFingerReachesOnlyWhatAPersonCould)
     std::string street;
     for (int count = 0; count < 300; ++count)
         street += "深";
+    // On the 480-point phone: the sign-in page with the keyboard up for the account field.
+    std::string const keyboardUp = "swipe left\ndrag help2@2x.jpg -320 0\ndrag help3@2x.jpg -320 0\nshake\ntap 下次再说\ntap 登录领红包\nscroll end\ntap 登录领红包\n"
+                                   "type 100 13800138000\n";
     struct Case {
         char const* name;
         std::vector<std::string> arguments;
@@ -617,15 +629,17 @@ TEST_F(ProgramTest, TheFingerReachesOnlyWhatAPersonCould)
             signIn + "type 101 wrongpass\ntap 登录\ntype 101 x\n",
             { "> type 101 •\n! TextField #101 \"•••••••••\" is under KDProgressHud #103902 (showing \"手机号或密码错误\"), which takes the touch there: a "
               "finger can't reach it\n" } },
-        { "the buttons under the keyboard",
+        { "the button under the keyboard",
             { "--device", "phone480-6" },
             nullptr,
-            "swipe left\ndrag help2@2x.jpg -320 0\ndrag help3@2x.jpg -320 0\nshake\ntap 下次再说\ntap 登录领红包\nscroll end\ntap 登录领红包\n"
-            "type 100 13800138000\ntree\ntap 忘记密码\ntap 使用第三方合作账号登录:Karvo\n",
+            keyboardUp + "tree\ntap 使用第三方合作账号登录:Karvo\n",
             { "Button \"使用第三方合作账号登录:Karvo\" title #848484 at 10,272 300x30 (unseen: covered by the keyboard)\n", "\nkeyboard at 0,264 320x216\n",
-                "> tap 忘记密码\ntapped Button \"忘记密码\" (a person can't see it: covered by Toolbar), but the touch went to Toolbar at 0,220 320x44 in "
-                "KeyboardWindow at 0,0 320x480, which does nothing with it\n",
                 "> tap 使用第三方合作账号登录:Karvo\n! Button \"使用第三方合作账号登录:Karvo\" lies under the keyboard: a finger there presses its keys\n" } },
+        { "the button under the keyboard's bar",
+            { "--device", "phone480-6" },
+            nullptr,
+            keyboardUp + "tap 忘记密码\n",
+            { "> tap 忘记密码\n! Button \"忘记密码\" is covered by Toolbar at 0,220 320x44 (showing \"隐藏键盘\"): a finger can't reach it\n" } },
         { "the wheel behind the update alert",
             {},
             "MIRELLE_STANDIN_OFFER_VERSION=1.2.0",
@@ -1321,6 +1335,40 @@ TEST_F(ProgramTest, ListsWheelsBarsAndNewScreensAreRefusedUnderWhatAFingerMeetsF
             "! an alert is up (alert \"升级提醒\" \"1. 摇红包更流畅\\n2. 修复了个人中心的若干问题\" buttons \"立即升级\" \"取消\"): a finger can't reach the app behind "
             "it\n",
             "/api/v2/deals" } },
+        [&](std::string const& script) { return run({ "--fresh", "--verbose", "--script", write("road.txt", script).string() }); });
+}
+
+// What a page's button does goes only where a finger reaches the page, as a tap would: a script
+// under the dialog page's own alert and under the deal page's share sheet, an answer on the
+// authorisation page under a push's alert (the network never hears it), a reminder with the app
+// in the background (none is scheduled). A row scrolled out of the personal centre's list is no
+// target: the tap says so and which list to scroll, and the tab bar where the row would lie gets no
+// touch.
+TEST_F(ProgramTest, PageButtonsRemindersAndUnseenRowsAreRefusedWhereAFingerCantAct)
+{
+    auto const road = [](std::string const& steps) { return std::string(pastTheWheel) + "tap home_mask@2x.png\n" + steps; };
+    auto const dialog = road("web /m/h5/dialog.html\nuntil 确定使用 5\n");
+    auto const sheet = road("deals\nuntil 雪纺连衣裙 10\ntap 雪纺连衣裙\nuntil 登录领积分 5\ntap 取消\nuntil 韩版修身雪纺连衣裙 5\ntap wap_more_btn@2x.png\ntap 分享\n");
+    auto const authorisation = road("authorize sina\npush {\"aps\":{\"alert\":\"新红包到账\"}}\n");
+    auto const background = road("background\n");
+    auto const centre = road("tap 我的\n");
+    expectRefused(
+        {
+            { dialog.c_str(), "script document.title=\"A\"",
+                "! an alert is up (alert \"确定使用 5 元红包提交订单吗？\" buttons \"再想想\" \"提交订单\"): a finger can't reach the page behind it\n", "" },
+            { sheet.c_str(), "script buy()",
+                "! the web page (KDProgressBarWebView at 0,64 320x440) is under View at 0,0 320x568 (showing \"微信\"), which takes the touch there: a finger "
+                "can't reach it\n",
+                "" },
+            { authorisation.c_str(), "approve", "! an alert is up (alert \"\" \"新红包到账\" buttons \"确定\"): a finger can't reach the page behind it\n",
+                "authorize/approve?" },
+            { background.c_str(), "remind 42 2030-01-01 10:00:00",
+                "! the app is in the background: the phone shows its home screen (foreground brings the app back)\n", "" },
+            { centre.c_str(), "tap 关于我们",
+                "! a person can't see Label \"关于我们\" (outside the clipping TableView): a finger can't reach it; scroll the list (TableView at 0,64 "
+                "320x439) to bring it into sight first\n",
+                "" },
+        },
         [&](std::string const& script) { return run({ "--fresh", "--verbose", "--script", write("road.txt", script).string() }); });
 }
 

@@ -104,6 +104,10 @@ bool remind(Console& console, Console::Line const& line)
     base::DateComponents start;
     if (!readDay(line.arguments[1], start) || !readTimeOfDay(line.arguments[2], start))
         return console.fail("remind: no such time as \"" + line.arguments[1] + " " + line.arguments[2] + "\" (say yyyy-MM-dd HH:mm:ss)");
+    // A person asks for a reminder on the page the phone shows: not through what keeps a finger
+    // from it.
+    if (auto why = openingRefusal(); !why.empty())
+        return console.fail(why);
     auto reminders = app::VelmoStartSellSingleton::sharedInstance();
     if (reminders->getStartSellByDealId(*dealId))
         return console.fail("remind: deal " + id + " has a reminder already");
@@ -175,7 +179,8 @@ void addDeviceCommands(Console& console)
     sayDeliveries(console);
     console.addCommand(Console::takingTextAsTyped({ "pagepush", "pagepush {JSON}",
         "a push with a page code (\"p\") for the older push manager: to the app in front, or a notice on the home screen", pagePush }));
-    console.addCommand({ "remind", "remind ID DATE TIME", "ask for a reminder before a deal's sale starts", remind });
+    console.addCommand(Console::touching({ "remind", "remind ID DATE TIME",
+        "ask for a reminder before a deal's sale starts, as a person does on the page shown (refused where a finger can't reach the page)", remind }));
     console.addCommand({ "notifications", "notifications", "the reminders the phone has scheduled (one leaves the list as it fires)", notifications });
     console.addCommand({ "notice", "notice [N]", "tap a notice of the home screen while the app is in the background (the first, or the Nth screen lists): the app comes back with it",
         notice });

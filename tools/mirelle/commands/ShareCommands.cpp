@@ -78,6 +78,11 @@ bool answer(Console& console, AuthorizeOutcome& outcome, char const* link)
     auto url = page && page->oAuth2Engine() ? page->oAuth2Engine()->authorizeURL() : nullptr;
     if (!url)
         return console.fail("no authorisation page is open (authorize opens one)");
+    // The answer is a link of the page a person taps: where a finger can't touch the page, it
+    // isn't given.
+    ui::View& answered = page->webView() ? static_cast<ui::View&>(*page->webView()) : *page->view();
+    if (auto why = outOfReach(answered, "the authorisation page (" + describeTarget(answered) + ")", "the page"); !why.empty())
+        return console.fail(why);
     auto text = url->absoluteString();
     auto query = text.find('?');
     auto request = net::FormRequest::create(net::Url::parse(text.substr(0, query) + "/" + link + text.substr(query)));
@@ -151,10 +156,10 @@ void addShareCommands(Console& console)
             c.out() << "opened " << kd::KDOAuth2Controller::titleForType(ids.type) << '\n';
             return true;
         } }));
-    console.addCommand({ "approve", "approve", "allow the app on the open authorisation page",
-        [outcome](Console& c, Console::Line const&) { return answer(c, *outcome, "approve"); } });
-    console.addCommand({ "refuse", "refuse", "refuse the app on the open authorisation page",
-        [outcome](Console& c, Console::Line const&) { return answer(c, *outcome, "refuse"); } });
+    console.addCommand(Console::touching({ "approve", "approve", "allow the app on the open authorisation page (refused where a finger can't touch it)",
+        [outcome](Console& c, Console::Line const&) { return answer(c, *outcome, "approve"); } }));
+    console.addCommand(Console::touching({ "refuse", "refuse", "refuse the app on the open authorisation page (refused where a finger can't touch it)",
+        [outcome](Console& c, Console::Line const&) { return answer(c, *outcome, "refuse"); } }));
 }
 
 } // namespace mirelle

@@ -26,9 +26,6 @@ bool runStartupLoader(Console& console, Console::Line const&)
 {
     if (startupRun())
         return console.fail("startup: the start-up loader has run in this run already (a start runs it once)");
-    // The start advert would open behind what keeps a finger from the app, out of its reach.
-    if (auto why = openingRefusal(); !why.empty())
-        return console.fail(why);
     auto delegate = ui::Application::shared().delegate();
     auto window = delegate ? delegate->window() : nullptr;
     if (!window)

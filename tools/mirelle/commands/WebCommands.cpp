@@ -80,6 +80,10 @@ bool runPageScript(Console& console, Console::Line const& line)
     if (auto const* why = std::get_if<std::string>(&shown))
         return console.fail("script: " + *why);
     auto const& web = std::get<std::shared_ptr<ui::WebView>>(shown);
+    // The page's buttons run its scripts: where a finger can't touch the page (an alert, a sheet,
+    // a dialog in front), nothing runs them.
+    if (auto why = outOfReach(*web, "the web page (" + describeTarget(*web) + ")", "the page"); !why.empty())
+        return console.fail(why);
     if (web->isLoading() && !web->documentUrl())
         return console.fail("script: the web page is still loading");
     auto outcome = web->runScript(line.rest);
@@ -94,7 +98,10 @@ bool runPageScript(Console& console, Console::Line const& line)
 void addWebCommands(Console& console)
 {
     console.addCommand(Console::touching({ "web", "web URL [TITLE]", "open a web page in the interaction page (its toasts, dialogs and title show on the screen)", openWebPage }));
-    console.addCommand(Console::takingTextAsTyped({ "script", "script TEXT", "run a script in the web page a person sees on the screen (a pushed page's or a presented one's), as its buttons do (e.g. script buy())", runPageScript }));
+    console.addCommand(Console::touching(Console::takingTextAsTyped({ "script", "script TEXT",
+        "run a script in the web page a person sees on the screen (a pushed page's or a presented one's), as its buttons do (e.g. script buy()); "
+        "refused where a finger can't touch the page",
+        runPageScript })));
 }
 
 } // namespace mirelle
