@@ -7,7 +7,6 @@
 #include "platform/ui/TextMetrics.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace app {
 
@@ -75,11 +74,12 @@ void QNDealListItemBaseView::buildParts(std::shared_ptr<ui::View> const& content
     privilegeText->setTextColor(ui::Color::whiteColor());
     m_tipPrivilegeLabel = privilegeText;
     m_tianMaoImageView = addPart<kd::KDImageView>(content, { 0, 0, 10, 10 });
-    // A badge is part of the deal: a touch on one is a touch on the deal, as on its picture.
-    for (auto const& badge : std::initializer_list<std::shared_ptr<ui::View>> { soldOut, m_todayImageView.lock(), m_privilegeImageView.lock() })
+    // A badge is part of the deal: a touch on one is a touch on the deal, as on its picture (the
+    // labels take no touch of their own).
+    for (auto const& badge : { soldOut, m_todayImageView.lock(), m_privilegeImageView.lock() }) {
         badge->setHidden(true);
-    for (auto const& badge : std::initializer_list<std::shared_ptr<ui::View>> { soldOut, m_todayImageView.lock(), m_privilegeImageView.lock(), tip, privilegeText })
         badge->setUserInteractionEnabled(false);
+    }
     privilegeText->setHidden(true);
 }
 
@@ -111,6 +111,16 @@ double QNDealListItemBaseView::titleReserve(double plain, bool soldOutCounts) co
     if (showsText(tipPrivilegeLabel()))
         return privilegeBadgeWidth + 5;
     return plain;
+}
+
+void QNDealListItemBaseView::layoutTileTitle(bool soldOutCounts)
+{
+    auto title = titleLabel();
+    if (!title)
+        return;
+    auto const frame = title->frame();
+    title->setFrame({ frame.x(), frame.y(), bounds().width() - frame.x() - titleReserve(5, soldOutCounts), frame.height() });
+    layoutBadges();
 }
 
 void QNDealListItemBaseView::fitPointsAtRight(double margin)

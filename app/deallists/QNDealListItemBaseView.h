@@ -70,6 +70,9 @@ protected:
     // a state or mobile-only text that shows without its picture, its badge's width + 5; else
     // `plain`.
     double titleReserve(double plain, bool soldOutCounts) const;
+    // A tile's title (below its picture) keeps its x, y and height and runs to the tile's right
+    // edge less titleReserve(5, `soldOutCounts`); the badges that show stand in that room.
+    void layoutTileTitle(bool soldOutCounts);
     // The points label sized to its text, its right edge `margin` from the item's right edge, at
     // its own y: clear of the list price beside the price.
     void fitPointsAtRight(double margin);

@@ -61,13 +61,8 @@ void VelmoDealListGridItemView::initWithFrame(ui::Rect frame)
 void VelmoDealListGridItemView::layoutSubviews()
 {
     QNDealListItemBaseView::layoutSubviews();
-    auto title = titleLabel();
-    if (!title)
-        return;
-    auto const frame = title->frame();
-    title->setFrame({ frame.x(), frame.y(), bounds().width() - frame.x() - titleReserve(5, /*soldOutCounts=*/true), frame.height() });
     fitPointsAtRight(5);
-    layoutBadges();
+    layoutTileTitle(/*soldOutCounts=*/true);
 }
 
 DealTile VelmoDealListGridItemView::dealTile()

@@ -736,6 +736,15 @@ void describeTree(View& view, int depth, Survey const& survey, std::string& out)
     }
 }
 
+// An alert's title and message as a person reads them: "alert \"TITLE\" \"MESSAGE\"".
+std::string alertHead(AlertView const& alert)
+{
+    std::string line = "alert " + quotedText(alert.title());
+    if (!alert.message().empty())
+        line += " " + quotedText(alert.message());
+    return line;
+}
+
 // A system alert's lines. On the screen: the alert as a person reads it, with the buttons that
 // show (an alert behind another shows what the front one leaves of it; one wholly behind it, no
 // line). In the tree: the alert and a line for each button, each with its frame on the screen, for
@@ -748,9 +757,7 @@ std::string describeAlert(AlertView const& alert, Survey const& survey, ScreenTe
             return {};
         if (sight.shownFraction >= 0.995)
             return alertText(alert) + tagText(alert) + '\n';
-        std::string line = "alert " + quotedText(alert.title());
-        if (!alert.message().empty())
-            line += " " + quotedText(alert.message());
+        std::string line = alertHead(alert);
         std::string buttons;
         for (int index = 0; index < alert.numberOfButtons(); ++index) {
             if (survey.alertVisibility(alert, index).seen())
@@ -923,10 +930,7 @@ std::string describeScreen(ScreenTextMode mode)
 
 std::string alertText(AlertView const& alert)
 {
-    std::string line = "alert " + quotedText(alert.title());
-    if (!alert.message().empty())
-        line += " " + quotedText(alert.message());
-    line += " buttons";
+    std::string line = alertHead(alert) + " buttons";
     for (auto const& title : alert.buttonTitles())
         line += " " + quotedText(title);
     return line;

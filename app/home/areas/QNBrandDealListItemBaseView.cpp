@@ -85,16 +85,6 @@ void QNBrandDealListItemBaseView::applyTileLook()
         favorite->setBackgroundColor(ui::Color::white(0));
 }
 
-void QNBrandDealListItemBaseView::layoutTitle(bool soldOutCounts)
-{
-    auto title = titleLabel();
-    if (!title)
-        return;
-    auto const frame = title->frame();
-    title->setFrame({ frame.x(), frame.y(), bounds().width() - frame.x() - titleReserve(5, soldOutCounts), frame.height() });
-    layoutBadges();
-}
-
 DealTile QNBrandDealListItemBaseView::dealTile()
 {
     return { std::static_pointer_cast<QNDealListItemBaseView>(base::sharedFrom(this)), favoriteButton(), maskButton(), m_imageViewRect };

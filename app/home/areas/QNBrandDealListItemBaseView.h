@@ -40,10 +40,6 @@ protected:
     void buildTile(bool withMask);
     // Colours and fonts every member shares; the discount label's look is the member's.
     void applyTileLook();
-    // The title runs from its x to the tile's right edge less the reserve of the first visible
-    // badge (titleReserve: sold-out when `soldOutCounts` + 5, today + 12, privilege + 12, else 5),
-    // and the badges that show stand in that room.
-    void layoutTitle(bool soldOutCounts);
 
 private:
     std::weak_ptr<kd::KDButton> m_favoriteButton;

@@ -24,7 +24,7 @@ void QNBrandDealListItemView::layoutSubviews()
 {
     QNBrandDealListItemBaseView::layoutSubviews();
     fitPointsAtRight(5);
-    layoutTitle(/*soldOutCounts=*/true);
+    layoutTileTitle(/*soldOutCounts=*/true);
 }
 
 } // namespace app

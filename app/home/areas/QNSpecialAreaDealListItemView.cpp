@@ -55,7 +55,7 @@ void QNSpecialAreaDealListItemView::layoutSubviews()
     // the overlay's one word instead.
     if (auto tip = tipLabel())
         tip->setHidden(tip->text().empty() || (m_sellsOutImageView && !m_sellsOutImageView->isHidden()));
-    layoutTitle(/*soldOutCounts=*/false);
+    layoutTileTitle(/*soldOutCounts=*/false);
     if (m_sellsOutImageView) {
         auto const picture = imageView() ? imageView()->frame() : imageViewRect();
         auto const size = m_sellsOutImageView->frame().size;

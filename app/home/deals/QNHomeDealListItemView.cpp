@@ -39,7 +39,7 @@ void QNHomeDealListItemView::layoutSubviews()
 {
     QNBrandDealListItemBaseView::layoutSubviews();
     fitPointsAtRight(5);
-    layoutTitle(/*soldOutCounts=*/true);
+    layoutTileTitle(/*soldOutCounts=*/true);
 }
 
 } // namespace app
