@@ -28,6 +28,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TapGesture.h"
+#include "platform/ui/Touch.h"
 
 #include <utility>
 
@@ -406,7 +407,10 @@ std::shared_ptr<ui::View> VelmoDealListVCL::overlayViewDidReceiveTouch(VelmoMenu
         if (cellFrame.contains(inPage))
             return cell->hitTest(root->convertPointToView(inPage, cell.get()), event);
     }
-    base::NotificationCenter::defaultCenter().post(VelmoMenuCellShouldHideMenuNotification, table);
+    // A touch outside the open row closes the menu and goes no further; a hit test that carries no
+    // touch (a look at what a touch there would meet) changes nothing.
+    if (event && event->type == ui::EventType::Touches)
+        base::NotificationCenter::defaultCenter().post(VelmoMenuCellShouldHideMenuNotification, table);
     return base::sharedFrom(&overlay);
 }
 

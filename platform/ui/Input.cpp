@@ -54,7 +54,7 @@ Input::Outcome Input::tapAtPoint(std::shared_ptr<Window> const& window, Point po
     if (auto alert = Application::shared().systemAlertInFront())
         return { alert, false };
     MenuController::shared().hideMenu();
-    auto hit = window->hitTest(point, nullptr);
+    auto hit = touchDown(window, point);
     if (!hit)
         return {};
     auto touch = std::make_shared<Touch>(window, hit, point);
@@ -83,7 +83,7 @@ Input::Outcome Input::longPressAtPoint(std::shared_ptr<Window> const& window, Po
     if (auto alert = Application::shared().systemAlertInFront())
         return { alert, false };
     MenuController::shared().hideMenu();
-    auto hit = window->hitTest(point, nullptr);
+    auto hit = touchDown(window, point);
     if (!hit)
         return {};
     auto touch = std::make_shared<Touch>(window, hit, point);
@@ -136,12 +136,23 @@ bool Input::tap(std::shared_ptr<View> const& view)
     return hit && (hit == view || hit->isDescendantOf(view.get()));
 }
 
+std::shared_ptr<View> Input::touchDown(std::shared_ptr<Window> const& window, Point point)
+{
+    if (!window || Application::shared().systemAlertInFront())
+        return nullptr;
+    // The touch's event as it goes down: the views hit testing asks see a touch, not a look.
+    Event const event { EventType::Touches, EventSubtype::None, base::Clock::nowSeconds(), {} };
+    return window->hitTest(point, &event);
+}
+
 std::shared_ptr<Touch> Input::beginTouch(std::shared_ptr<Window> const& window, Point point)
 {
-    if (Application::shared().systemAlertInFront())
-        return nullptr;
-    auto hit = window ? window->hitTest(point, nullptr) : nullptr;
-    if (!hit)
+    return beginTouchOn(window, touchDown(window, point), point);
+}
+
+std::shared_ptr<Touch> Input::beginTouchOn(std::shared_ptr<Window> const& window, std::shared_ptr<View> const& hit, Point point)
+{
+    if (!window || !hit || Application::shared().systemAlertInFront())
         return nullptr;
     auto touch = std::make_shared<Touch>(window, hit, point);
     hit->touchesBegan({ touch }, touchEvent(touch));

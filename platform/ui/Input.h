@@ -46,7 +46,9 @@ public:
     // takes the point, the view it answers and the point in that window's coordinates (nulls when
     // no window takes it); or the keyboard's keys, in front of the windows up to its level, when
     // they are up there (`keyboard`, with nulls); or, while a system alert is up, the alert (its
-    // window is none of the app's, so `window` is null). Nothing is touched.
+    // window is none of the app's, so `window` is null). Nothing is touched: this is a look, whose
+    // hit testing carries no event, and a view that acts on a touch's hit test (an overlay that
+    // closes a menu) tells it from a touch by that.
     struct ScreenHit {
         std::shared_ptr<Window> window;
         std::shared_ptr<View> view;
@@ -55,9 +57,16 @@ public:
     };
     static ScreenHit hitOnScreen(Point point);
 
+    // The view a finger put down at `point` of the window goes to: the window's hit testing for a
+    // touch, with the touch's event (null while a system alert is up, or when no view takes it).
+    // Every touch that goes down is hit-tested once, here.
+    static std::shared_ptr<View> touchDown(std::shared_ptr<Window> const& window, Point point);
+
     // A finger put down, moved, lifted or lost; the view hit when it went down gets each step.
     // A finger put down while a system alert is up touches nothing here (null).
     static std::shared_ptr<Touch> beginTouch(std::shared_ptr<Window> const& window, Point point);
+    // The same on the view `hit` that touchDown answered for `point` (null: none).
+    static std::shared_ptr<Touch> beginTouchOn(std::shared_ptr<Window> const& window, std::shared_ptr<View> const& hit, Point point);
     static void moveTouch(std::shared_ptr<Touch> const& touch, Point point);
     static void endTouch(std::shared_ptr<Touch> const& touch);
     static void cancelTouch(std::shared_ptr<Touch> const& touch);

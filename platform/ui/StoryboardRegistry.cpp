@@ -51,6 +51,12 @@ bool StoryboardRegistry::hasScene(std::string const& storyboard, std::string con
     return it != m_storyboards.end() && it->second.scenes.count(sceneId);
 }
 
+bool StoryboardRegistry::hasInitialScene(std::string const& storyboard) const
+{
+    auto it = m_storyboards.find(storyboard);
+    return it != m_storyboards.end() && it->second.scenes.count(it->second.initialSceneId);
+}
+
 std::vector<std::string> StoryboardRegistry::routes() const
 {
     std::vector<std::string> names;

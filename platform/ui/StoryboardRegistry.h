@@ -25,6 +25,8 @@ public:
     void registerStoryboard(std::string const& name, std::string const& initialSceneId);
     void registerScene(std::string const& storyboard, std::string const& sceneId, Factory factory);
     bool hasScene(std::string const& storyboard, std::string const& sceneId) const;
+    // Whether the storyboard is registered with an initial scene it has.
+    bool hasInitialScene(std::string const& storyboard) const;
     // Every scene as "Storyboard@Scene", in name order.
     std::vector<std::string> routes() const;
 

@@ -309,9 +309,31 @@ struct BackButton {
     char const* said;
 };
 
-// The back buttons a person might tap, in the order `back` looks for them, each kind front-most
-// first: a navigation bar's; a button titled "返回"; the back button of a screen's own bar (the
-// app's screens draw their bar in their view), a button with the app's back picture.
+// Whether a back button stands on the screen for a person: one they see, or one laid under
+// something over its page (a mask on the window, the keyboard, another window), which keeps the
+// finger from it. One the page's own views lie over (a bar's button under the page's pager), one
+// clipped away or of no size, is none the screen shows.
+bool standsOnScreen(ui::View& button, ui::Visibility const& sight)
+{
+    if (sight.seen())
+        return true;
+    if (sight.unseen != ui::Unseen::Covered)
+        return false;
+    if (!sight.by)
+        return true;
+    // The view of the page the button lies in: the nearest one a controller holds.
+    ui::View* page = nullptr;
+    for (auto around = button.superview(); around && !page; around = around->superview()) {
+        if (around->controller())
+            page = around.get();
+    }
+    return !page || !sight.by->isDescendantOf(page);
+}
+
+// The back buttons on the screen a person might tap (standsOnScreen), in the order `back` looks
+// for them, each kind front-most first: a navigation bar's; a button titled "返回"; the back
+// button of a screen's own bar (the app's screens draw their bar in their view), a button with the
+// app's back picture.
 std::vector<BackButton> backButtons()
 {
     std::vector<BackButton> bars, titled, withPicture;
@@ -319,10 +341,12 @@ std::vector<BackButton> backButtons()
         if (!sight.present())
             continue;
         // A bar's back button is the bar's own, apart from the views of the screen.
-        if (auto* bar = dynamic_cast<ui::NavigationBar*>(view.get()); bar && bar->backButton() && !bar->backButton()->isHidden())
-            bars.push_back({ bar->backButton(), ui::visibilityOf(*bar->backButton()), "went back" });
+        if (auto* bar = dynamic_cast<ui::NavigationBar*>(view.get()); bar && bar->backButton() && !bar->backButton()->isHidden()) {
+            if (auto const shows = ui::visibilityOf(*bar->backButton()); standsOnScreen(*bar->backButton(), shows))
+                bars.push_back({ bar->backButton(), shows, "went back" });
+        }
         auto* button = dynamic_cast<ui::Button*>(view.get());
-        if (!button)
+        if (!button || !standsOnScreen(*button, sight))
             continue;
         if (button->displayedText() == std::string("返回"))
             titled.push_back({ view, sight, "tapped \"返回\"" });
@@ -343,9 +367,8 @@ bool back(Console& console, Line const&)
         return console.fail(alertKeepsFrom(alert, "the back button"));
     auto const buttons = backButtons();
     for (auto const& candidate : buttons) {
-        auto const finger = fingerOn(*candidate.button);
-        auto const& hit = finger.target.view;
-        if (hit && (hit == candidate.button || hit->isDescendantOf(candidate.button.get()))) {
+        auto const finger = fingerOn(*candidate.button, candidate.sight);
+        if (finger.reaches(*candidate.button)) {
             ui::Input::tapAtPoint(finger.target.window, finger.target.inWindow);
             console.out() << candidate.said << '\n';
             return true;
@@ -364,7 +387,8 @@ bool back(Console& console, Line const&)
     // A finger can't reach the back button: say what is in its way.
     auto& button = *buttons.front().button;
     auto const name = "the back button (" + ui::nameOfView(button) + " at " + ui::rectText(ui::frameInWindow(button)) + ")";
-    return console.fail(outOfReach(button, name, "the back button"));
+    auto why = outOfReach(button, name, "the back button");
+    return console.fail(why.empty() ? name + " took no touch" : why);
 }
 
 bool wait(Console& console, Line const& line)

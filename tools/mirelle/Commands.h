@@ -104,6 +104,9 @@ std::string alertKeepsFrom(std::string const& alert, std::string const& what);
 // a guide, a popup's dimmed ground, a sheet); "" when a finger reaches it, or when no page could
 // open it (the command says so).
 std::string openingRefusal();
+// The same for `command`, and where no page could open it (pageToOpenFrom: a new install's help
+// pictures, a page presented over the navigation), "COMMAND: no page to open it from".
+std::string openingRefusal(std::string const& command);
 // Why a finger put on `view` where a person sees it (fingerOn) doesn't reach it, "" when it does:
 // a system alert up, or the app's own alert in front of it ("an alert is up (...): a finger can't
 // reach WHAT behind it"); a view in front that covers it or takes the touch there (a tip that takes
@@ -129,8 +132,15 @@ public:
 private:
     std::string m_unseen;
     std::string m_elsewhere;
+    std::string m_kept;
     bool m_lands = false;
 };
+
+// What a view that keeps a touch from whatever lies under it does with the touch, as a line goes
+// on to say it: for the overlay over a list while a row's swipe menu is open, "which closes the
+// open row's swipe menu and takes the touch no further" (`done`: "which closed ... took ..."); ""
+// for any other view.
+std::string keptTouch(ui::View const& view, bool done);
 
 // "device phone568-8 (iPhone, 320x568 points, system 8.0)".
 std::string describeDevice();

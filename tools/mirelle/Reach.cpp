@@ -1,3 +1,4 @@
+#include "app/deallists/VelmoMenuOverlayView.h"
 #include "app/views/alerts/EFAlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
@@ -121,6 +122,16 @@ bool touchableIn(ui::View& page)
 
 } // namespace
 
+std::string keptTouch(ui::View const& view, bool done)
+{
+    // Laid over a list's page while a row shows its swipe menu; a touch inside that row goes to the
+    // row, where the overlay answers the row's own view.
+    if (dynamic_cast<app::VelmoMenuOverlayView const*>(&view))
+        return done ? "which closed the open row's swipe menu and took the touch no further"
+                    : "which closes the open row's swipe menu and takes the touch no further";
+    return {};
+}
+
 std::string alertOverTheApp()
 {
     if (auto alert = alertInTheWay(); !alert.empty())
@@ -169,6 +180,13 @@ std::string openingRefusal()
     return touchableIn(*page->view()) ? std::string() : why;
 }
 
+std::string openingRefusal(std::string const& command)
+{
+    if (auto why = openingRefusal(); !why.empty())
+        return why;
+    return pageToOpenFrom() ? std::string() : command + ": no page to open it from";
+}
+
 std::string unseenRefusal(ui::View& view, std::string const& name, ui::Visibility const& sight, std::string const& what)
 {
     auto const cannot = ": a finger can't reach it";
@@ -213,6 +231,8 @@ std::string outOfReach(ui::View& view, std::string const& name, std::string cons
     // on to the view around it.
     if (view.isDescendantOf(hit.get()))
         return name + " takes no touch: a finger there touches " + describeTarget(*hit) + " around it" + cannot;
+    if (auto const kept = keptTouch(*hit, false); !kept.empty())
+        return name + " is under " + describeTarget(*hit) + ", " + kept + cannot;
     return name + " is under " + coverName(*hit) + ", which takes the touch there" + cannot;
 }
 
@@ -224,6 +244,7 @@ TouchReport::TouchReport(ui::View& view, Finger const& finger)
     m_lands = touchLandsOn(hit.get(), view);
     if (!hit || m_lands)
         return;
+    m_kept = keptTouch(*hit, true);
     // A view of a window in front (the keyboard's bar) is named with where that window lies.
     m_elsewhere = describeTarget(*hit);
     if (auto const window = hit->window(); window && window != view.window())
@@ -234,6 +255,8 @@ std::string TouchReport::said(ui::Input::Outcome const& outcome) const
 {
     if (!outcome.hit)
         return m_unseen + ", but no view takes a touch there";
+    if (!m_lands && !m_kept.empty())
+        return m_unseen + ": the touch went to " + m_elsewhere + ", " + m_kept;
     if (!m_lands && outcome.taken)
         return m_unseen + ": the touch went to " + m_elsewhere + ", which took it";
     if (!m_lands)

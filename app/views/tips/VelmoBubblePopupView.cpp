@@ -1,6 +1,7 @@
 #include "app/views/tips/VelmoBubblePopupView.h"
 
 #include "app/core/VelmoConfigManage.h"
+#include "platform/ui/Touch.h"
 
 namespace app {
 
@@ -90,6 +91,9 @@ void VelmoBubblePopupView::closeBubble()
 std::shared_ptr<ui::View> VelmoBubblePopupView::hitTest(ui::Point point, ui::Event const* event)
 {
     auto protector = base::sharedFrom(this);
+    // It takes every touch; a hit test that carries no touch (a look) changes nothing.
+    if (!event || event->type != ui::EventType::Touches)
+        return protector;
     if (m_clickCallBack)
         m_clickCallBack(*this, point, event);
     else

@@ -489,22 +489,29 @@ TEST_F(ConsoleTest, InTheBackgroundTheHomeScreenShowsAndTouchesAreRefused)
 
 // A new install's first screen (its intro, presented over the app's navigation, in none of its own)
 // has no page a command could open another from where it would show: deals, route, web, buy,
-// order and authorize are refused alike, and nothing opens over the intro with no way back. Once the intro has
-// gone, each opens in front, pushed on the navigation.
+// order and authorize are refused alike, and so is remind, which a person asks for on a deal's
+// page; nothing opens over the intro with no way back, and no page is made to check a route's
+// name. Once the intro has gone, each opens in front, pushed on the navigation, its page made once.
 TEST_F(ConsoleTest, NothingOpensWhereThereIsNoPageToOpenItFrom)
 {
     mirelle::Boot boot({});
     mirelle::addProgramCommands(console, boot);
     // The boot made no transport to count requests on: the settle step runs what is due.
     console.setActivity({});
-    for (auto add : { mirelle::addDealListCommands, mirelle::addWebCommands, mirelle::addOrderCommands, mirelle::addPayCommands, mirelle::addShareCommands })
+    for (auto add : { mirelle::addDealListCommands, mirelle::addWebCommands, mirelle::addOrderCommands, mirelle::addPayCommands, mirelle::addShareCommands,
+             mirelle::addDeviceCommands })
         add(console);
     auto& storyboards = StoryboardRegistry::shared();
     storyboards.registerStoryboard("Rules", "RulesVCL");
     storyboards.registerScene("Rules", "RulesVCL", StoryboardRegistry::stubScene());
+    auto const made = [&] {
+        auto const& all = storyboards.instantiations();
+        return std::count_if(all.begin(), all.end(), [](auto const& one) { return one.storyboard == "Rules"; });
+    };
     auto intro = ViewController::create();
     navigation->presentViewController(intro, false);
-    for (auto const* line : { "deals", "route Rules@RulesVCL", "web http://127.0.0.1:1/m/h5/toast.html", "buy", "order P77012 alipay", "authorize sina" }) {
+    for (auto const* line : { "deals", "route Rules@RulesVCL", "web http://127.0.0.1:1/m/h5/toast.html", "buy", "order P77012 alipay", "authorize sina",
+             "remind 42 2030-01-01 10:00:00" }) {
         auto const name = std::string(line).substr(0, std::string(line).find(' '));
         EXPECT_EQ(run(line), "! " + name + ": no page to open it from\n") << line;
         EXPECT_EQ(last, Console::Result::Failed) << line;
@@ -512,12 +519,16 @@ TEST_F(ConsoleTest, NothingOpensWhereThereIsNoPageToOpenItFrom)
         EXPECT_EQ(intro->presentedViewController(), nullptr) << line;
         EXPECT_EQ(navigation->topViewController(), page) << line;
     }
+    EXPECT_EQ(made(), 0);
+    EXPECT_EQ(sdk::LocalNotifications::shared().scheduled().size(), 0u);
 
     intro->dismissViewController(false);
+    EXPECT_EQ(run("route Rules@NoSuchVCL"), "! route: \"Rules@NoSuchVCL\" names no screen\n");
     EXPECT_EQ(run("route Rules@RulesVCL"), "opened Rules@RulesVCL\n");
     clock().advance(1);
     auto const rules = navigation->topViewController();
     EXPECT_EQ(rules->className(), "RulesVCL");
+    EXPECT_EQ(made(), 1);
     EXPECT_EQ(run("deals"), "opened the envelope deals as a list\n");
     clock().advance(1);
     auto const list = navigation->topViewController();
@@ -1229,6 +1240,24 @@ TEST_F(ConsoleTest, BackTapsOnlyABackButtonAFingerReaches)
     EXPECT_EQ(run("back"), "! there is no back button on the screen (ViewController, in front, has none)\n");
     clock().advance(1);
     EXPECT_EQ(navigation->presentedViewController(), wheel);
+
+    // Nor does one the page's own views lie over (a bar's back button under the page's pager): a
+    // person sees none. Laid over the page from outside it (a mask on the window), it is there,
+    // under the mask.
+    auto const goBack = Button::create(ButtonType::Custom, { 5, 24, 36, 36 });
+    goBack->setImage(Image::withColor(Color::redColor(), { 36, 36 })->withResourceName("common_goback_btn@2x.png"), ControlState::Normal);
+    wheel->view()->addSubview(goBack);
+    auto const pager = View::create({ 0, 20, 320, 548 });
+    pager->setBackgroundColor(Color::whiteColor());
+    wheel->view()->addSubview(pager);
+    EXPECT_EQ(run("back"), "! there is no back button on the screen (ViewController, in front, has none)\n");
+    pager->removeFromSuperview();
+    auto const mask = View::create({ 0, 0, 320, 100 });
+    mask->setBackgroundColor(Color::blueColor());
+    window->addSubview(mask);
+    EXPECT_EQ(run("back"), "! the back button (Button common_goback_btn@2x.png at 5,24 36x36) is covered by View at 0,0 320x100: a finger can't reach it\n");
+    mask->removeFromSuperview();
+    EXPECT_EQ(run("back"), "tapped the back button of the screen's bar\n");
 }
 
 // A drag goes where a finger put on the view lands, as a tap does, and says so: under a tip that

@@ -371,4 +371,63 @@ TEST_F(ProgramTest, ASidewaysDragOnAnotherRowNeverOpensItsDeal)
     EXPECT_NE(screens[1].find("favorite_never@2x.png 74x99"), std::string::npos) << screens[1];
 }
 
+// With a row's swipe menu open in the envelope deal list, an overlay lies over the page. Looking
+// changes nothing: `hit` leaves the menu open. A finger's touch outside the open row only closes
+// the menu, and the console says so: a tap opens no deal, a drag doesn't scroll the list. Inside
+// the row, the menu's button works. The commands that would act through the overlay (back, the
+// openers, the list's own) are refused naming it.
+TEST_F(ProgramTest, WithARowsMenuOpenALookChangesNothingAndATouchElsewhereOnlyClosesIt)
+{
+    std::string const open = "deals list\nuntil 保温杯500ml 10\ndrag 保温杯500ml -150 0\n";
+    std::string const closes = ", which closed the open row's swipe menu and took the touch no further\n";
+    auto const result = run({ "--fresh", "--script",
+        write("menu.txt",
+            "swipe left\nswipe left\nswipe left\ngone home_wheel\ntap home_mask@2x.png\n" + open
+                + "hit 150 300\nscreen\ntapat 150 300\nscreen\n"
+                  "drag 保温杯500ml -150 0\ntap 宝宝连体衣\nscreen\n"
+                  "drag 保温杯500ml -150 0\ndrag 宝宝连体衣 0 -150\nscreen\n"
+                  "drag 保温杯500ml -150 0\ntap favorite_never@2x.png\n")
+            .string() });
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    auto const& out = result.out;
+    EXPECT_NE(out.find("> hit 150 300\na touch at (150,300) goes to VelmoMenuOverlayView at 0,0 320x568, which closes the open row's swipe menu and takes "
+                       "the touch no further\n"),
+        std::string::npos)
+        << out;
+    EXPECT_NE(out.find("> tapat 150 300\ntapped at (150,300): VelmoMenuOverlayView at 0,0 320x568" + closes), std::string::npos) << out;
+    EXPECT_NE(out.find("> tap 宝宝连体衣\ntapped Label \"宝宝连体衣\": the touch went to VelmoMenuOverlayView at 0,0 320x568" + closes), std::string::npos) << out;
+    EXPECT_NE(out.find("> drag 宝宝连体衣 0 -150\ndragged Label \"宝宝连体衣\" by 0,-150: the touch went to VelmoMenuOverlayView at 0,0 320x568" + closes),
+        std::string::npos)
+        << out;
+    EXPECT_NE(out.find("> tap favorite_never@2x.png\ntapped Button favorite_never@2x.png\n"), std::string::npos) << out;
+    auto const screens = screensOf(out);
+    ASSERT_EQ(screens.size(), 4u) << out;
+    // The look left the menu open; each touch closed it, on the list as it was: no deal page, the
+    // first row still in sight.
+    EXPECT_NE(screens[0].find("button [favorite_never@2x.png 74x99]"), std::string::npos) << screens[0];
+    for (std::size_t index = 1; index < screens.size(); ++index) {
+        EXPECT_EQ(screens[index].find("favorite_never@2x.png"), std::string::npos) << screens[index];
+        EXPECT_NE(screens[index].find("  \"红包专区\" #556677889\n"), std::string::npos) << screens[index];
+        EXPECT_NE(screens[index].find("  \"雪纺连衣裙\"\n"), std::string::npos) << screens[index];
+    }
+
+    std::string const underIt = " is under VelmoMenuOverlayView at 0,0 320x568, which closes the open row's swipe menu and takes the touch no further: a "
+                                "finger can't reach it\n";
+    struct Case {
+        char const* line;
+        std::string said;
+    } const cases[] = {
+        { "back", "! the back button (Button common_goback_btn@2x.png at 5,24 36x36)" + underIt },
+        { "deals grid", "! the page (ConsoleDealListVCL)" + underIt },
+        { "web /m/h5/toast.html", "! the page (ConsoleDealListVCL)" + underIt },
+        { "route VelmoDealDetail@VelmoDealDetailVCL dealId=880101", "! the page (ConsoleDealListVCL)" + underIt },
+        { "scroll end", "! the list (TableView at 0,64 320x504)" + underIt },
+    };
+    for (auto const& c : cases) {
+        auto const refused = run({ "--script", write("refused.txt", open + c.line + "\n").string() });
+        EXPECT_EQ(refused.status, 1) << c.line << refused.out;
+        EXPECT_NE(refused.out.find(std::string("> ") + c.line + "\n" + c.said), std::string::npos) << c.line << refused.out;
+    }
+}
+
 } // namespace

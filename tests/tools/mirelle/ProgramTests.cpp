@@ -461,8 +461,9 @@ TEST_F(ProgramTest, GoneWaitsForATextToLeaveTheScreen)
 // keyboard's bar and the wrong-password tip in front of what they name (the keyboard stays up),
 // a picture-only button, a day change on the phone's clock, background and foreground, a screen
 // by route, and one through the list's network tip (a server down), the top row of those showing
-// "5折", a server slow; last, under a push's alert, a touch that would go to the alert, the
-// start-up loader, which runs there, and a scroll, refused.
+// "5折", a server slow, a row's swipe menu closed by a touch beside the row; last, under a push's
+// alert, a touch that would go to the alert, the start-up loader, which runs there, and a scroll,
+// refused.
 TEST_F(ProgramTest, TheConsoleReachScriptWalksThe480PointPhoneAndADayChange)
 {
     auto result = runExample("console-reach.txt", { "--fresh", "--verbose", "--seed", "1", "--device", "phone480-6", "--timestamps" });
@@ -488,6 +489,8 @@ TEST_F(ProgramTest, TheConsoleReachScriptWalksThe480PointPhoneAndADayChange)
              "] tapped Label \"5折\" (one of 3 views showing \"5折\": the one at 100,143.8 16.5x13.2, seen whole): the touch went to View at 0,64 320x99, which "
              "took it\n",
              "] the api server answers 1 s late\n",
+             "] a touch at (160,400) goes to VelmoMenuOverlayView at 0,20 320x460, which closes the open row's swipe menu and takes the touch no further\n",
+             "] tapped at (160,400): VelmoMenuOverlayView at 0,20 320x460, which closed the open row's swipe menu and took the touch no further\n",
              "] tapped at (160,100): ",
              "] a touch at (160,100) goes to the alert (alert \"\" \"新红包到账\" buttons \"确定\") at ",
              "] > startup\n",

@@ -105,8 +105,8 @@ bool remind(Console& console, Console::Line const& line)
     if (!readDay(line.arguments[1], start) || !readTimeOfDay(line.arguments[2], start))
         return console.fail("remind: no such time as \"" + line.arguments[1] + " " + line.arguments[2] + "\" (say yyyy-MM-dd HH:mm:ss)");
     // A person asks for a reminder on the page the phone shows: not through what keeps a finger
-    // from it.
-    if (auto why = openingRefusal(); !why.empty())
+    // from it, nor where no page could open the deal it is asked on.
+    if (auto why = openingRefusal("remind"); !why.empty())
         return console.fail(why);
     auto reminders = app::VelmoStartSellSingleton::sharedInstance();
     if (reminders->getStartSellByDealId(*dealId))

@@ -38,6 +38,12 @@ std::optional<double> number(std::string const& text)
     return value;
 }
 
+// The view, its picture or text and its frame in its window.
+std::string placedView(ui::View& view)
+{
+    return ui::nameOfView(view) + " at " + ui::rectText(ui::frameInWindow(view));
+}
+
 // The TEXT of `type FIELD TEXT`: the words after the field's name, joined by a space.
 std::string typedText(Line const& line)
 {
@@ -162,15 +168,15 @@ struct FingerPath {
     ui::Point velocity() const { return { distance().x / duration, distance().y / duration }; }
 };
 
-// As a finger's, a drag goes to the first pan recogniser from the view under the finger outwards
-// that begins for a drag that way: each asks its delegate and its view, which know the drag's
-// velocity (a list that scrolls up and down leaves a sideways drag to the pager around it; a
-// row's swipe menu opens to the left only). Answers the one that began, which then follows the
-// finger to its end; null when none takes the drag.
-std::shared_ptr<ui::PanGesture> panAlong(std::shared_ptr<ui::Window> const& window, FingerPath const& path)
+// As a finger's, a drag goes to the first pan recogniser from the view the finger went down on
+// (`hit`) outwards that begins for a drag that way: each asks its delegate and its view, which
+// know the drag's velocity (a list that scrolls up and down leaves a sideways drag to the pager
+// around it; a row's swipe menu opens to the left only). Answers the one that began, which then
+// follows the finger to its end; null when none takes the drag.
+std::shared_ptr<ui::PanGesture> panAlong(std::shared_ptr<ui::Window> const& window, std::shared_ptr<ui::View> const& hit, FingerPath const& path)
 {
     std::shared_ptr<ui::PanGesture> pan;
-    for (auto view = window->hitTest(path.from, nullptr); view && !pan; view = view->superview()) {
+    for (auto view = hit; view && !pan; view = view->superview()) {
         for (auto const& recognizer : view->gestureRecognizers()) {
             auto candidate = std::dynamic_pointer_cast<ui::PanGesture>(recognizer);
             if (candidate && candidate->isEnabled()
@@ -198,12 +204,14 @@ std::shared_ptr<ui::PanGesture> panAlong(std::shared_ptr<ui::Window> const& wind
 ui::Input::Outcome dragFinger(std::shared_ptr<ui::Window> const& window, ui::Point from, ui::Point to)
 {
     FingerPath const path { from, to };
-    auto const hit = window->hitTest(from, nullptr);
+    // The finger goes down once: what its touch meets there (an overlay that closes a menu and
+    // keeps the touch) is what the drag starts on.
+    auto const hit = ui::Input::touchDown(window, from);
     if (!hit)
         return {};
-    if (panAlong(window, path))
+    if (panAlong(window, hit, path))
         return { hit, true };
-    auto touch = ui::Input::beginTouch(window, from);
+    auto touch = ui::Input::beginTouchOn(window, hit, from);
     for (int step = 1; step <= FingerPath::steps; ++step) {
         double progress = static_cast<double>(step) / FingerPath::steps;
         ui::Input::moveTouch(touch, { from.x + (to.x - from.x) * progress, from.y + (to.y - from.y) * progress });
@@ -256,7 +264,15 @@ bool swipe(Console& console, Line const& line)
         return console.fail("swipe: the keyboard's keys lie across the middle of the screen and take the finger");
     // Three fifths of the screen's width or height, the way of the swipe.
     double const across = 0.6 * (way.step.x != 0 ? screen.width() : screen.height());
-    auto const pan = target.window ? panAlong(target.window, { target.inWindow, target.inWindow + ui::Point { way.step.x * across, way.step.y * across } }) : nullptr;
+    // Named before the finger goes down, which may take away what it lands on.
+    auto const kept = target.view ? keptTouch(*target.view, true) : std::string();
+    auto const spot = target.view ? placedView(*target.view) : std::string();
+    auto const hit = target.window ? ui::Input::touchDown(target.window, target.inWindow) : nullptr;
+    auto const pan = hit ? panAlong(target.window, hit, { target.inWindow, target.inWindow + ui::Point { way.step.x * across, way.step.y * across } }) : nullptr;
+    if (!pan && hit && !kept.empty()) {
+        console.out() << "swiped " << line.rest << " from the middle of the screen: the touch went to " << spot << ", " << kept << '\n';
+        return true;
+    }
     if (!pan)
         return console.fail("swipe: nothing on the screen takes a swipe " + line.rest);
     auto const view = pan->view();
@@ -317,12 +333,6 @@ std::variant<Aim, std::string> aimAt(Line const& line, std::string const& name)
     return Aim { point, std::move(target) };
 }
 
-// The view, its picture or text and its frame in its window.
-std::string placedView(ui::View& view)
-{
-    return ui::nameOfView(view) + " at " + ui::rectText(ui::frameInWindow(view));
-}
-
 // What a touch at `point` of the screen meets on the system alert up, `alert`: the button there
 // (its index, -1 for none) and how it is named, with where it lies.
 struct OnTheAlert {
@@ -355,8 +365,13 @@ bool tapAt(Console& console, Line const& line)
     // Which key a finger there would press is past telling.
     if (target.keyboard)
         return console.fail(ui::pointText(point) + " is on the keyboard: its keys take the touch (type types on them)");
+    // Named as the person saw it: the touch may move what it lands on.
+    auto const touched = placedView(*target.view);
+    auto const kept = keptTouch(*target.view, true);
     auto const outcome = ui::Input::tapAtPoint(target.window, target.inWindow);
-    console.out() << "tapped at " << ui::pointText(point) << ": " << placedView(*target.view) << (outcome.taken ? "" : ", which does nothing with it") << '\n';
+    console.out() << "tapped at " << ui::pointText(point) << ": " << touched << (!kept.empty() ? ", " + kept : outcome.taken ? ""
+                                                                                                                             : ", which does nothing with it")
+                  << '\n';
     return true;
 }
 
@@ -380,6 +395,8 @@ bool hit(Console& console, Line const& line)
     console.out() << "a touch at " << ui::pointText(point) << " goes to " << placedView(*target.view);
     if (target.window != ui::Application::shared().keyWindow())
         console.out() << " in " << ui::nameOfView(*target.window) << " at " << ui::rectText(target.window->frame());
+    if (auto const kept = keptTouch(*target.view, false); !kept.empty())
+        console.out() << ", " << kept;
     console.out() << '\n';
     return true;
 }

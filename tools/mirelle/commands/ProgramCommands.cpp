@@ -84,6 +84,15 @@ base::Value parameterValue(std::string const& text)
     return base::Value(text);
 }
 
+// Whether the route of `params` names a scene of the app's storyboards (its initial one when it
+// names none).
+bool namesScreen(base::Value const& params)
+{
+    auto const route = app::VelmoForwardSegue::parseRoute(params[app::VelmoForwardSegue::routeKey]);
+    auto const& storyboards = ui::StoryboardRegistry::shared();
+    return route && (route->scene ? storyboards.hasScene(route->storyboard, *route->scene) : storyboards.hasInitialScene(route->storyboard));
+}
+
 bool route(Console& console, Line const& line)
 {
     if (line.arguments.empty()) {
@@ -106,13 +115,17 @@ bool route(Console& console, Line const& line)
         params.set(argument.substr(0, equals), parameterValue(argument.substr(equals + 1)));
     }
     base::Value value(std::move(params));
-    if (!app::VelmoForwardSegue::LoadViewController(value))
+    // The name is checked against the storyboards without making a page: a page made only to be
+    // looked at would already ask its servers for what it shows. The one page opened is made once.
+    if (!namesScreen(value))
         return console.fail("route: \"" + line.arguments[0] + "\" names no screen");
     if (!pageToOpenFrom())
         return console.fail("route: no page to open it from");
     auto source = frontController();
-    if (!source || !app::VelmoForwardSegue::ForwardTo(value, source))
+    if (!source)
         return console.fail("route: nothing on the screen can open a page");
+    if (!app::VelmoForwardSegue::ForwardTo(value, source))
+        return console.fail("route: the app could not make the screen \"" + line.arguments[0] + "\"");
     // Opened is what now shows in front, pushed or presented; a page that went nowhere (a front
     // page in no navigation, a presenter already presenting) was not.
     if (frontController() == source)

@@ -248,6 +248,9 @@ TEST_F(BubblePopupTest, NextTouchShrinksTheBubbleAwayUnlessACallbackTakesIt)
 
     std::vector<ui::Point> touches;
     popup->setClickCallBack([&](app::VelmoBubblePopupView&, ui::Point point, ui::Event const*) { touches.push_back(point); });
+    // A look at what a touch would meet is no touch: it goes to the popup and changes nothing.
+    EXPECT_EQ(ui::Input::hitOnScreen({ 10, 300 }).view, popup);
+    EXPECT_TRUE(touches.empty());
     ui::Input::tapAt(m_window, { 10, 300 });
     clock().advance(1);
     ASSERT_FALSE(touches.empty());
@@ -256,6 +259,8 @@ TEST_F(BubblePopupTest, NextTouchShrinksTheBubbleAwayUnlessACallbackTakesIt)
 
     popup->setClickCallBack(nullptr);
     EXPECT_FALSE(app::VelmoConfigManage().getBubbleStateOfHome());
+    ui::Input::hitOnScreen({ 10, 300 });
+    EXPECT_EQ(bubble->transform(), ui::Transform::identity());
     ui::Input::tapAt(m_window, { 10, 300 });
     EXPECT_EQ(bubble->transform(), ui::Transform::scale(0.1, 0.1));
     EXPECT_EQ(bubble->center(), (ui::Point { 120, 68 }));
