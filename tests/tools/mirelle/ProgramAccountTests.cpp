@@ -274,6 +274,7 @@ TEST_F(ProgramTest, TheSwitchScriptSetsSwitchesAndTheAppReloadsItsConfiguration)
 TEST_F(ProgramTest, SwitchDateRemindAndAnswerSayWhatTheyDid)
 {
     auto script = write("said.txt",
+        "swipe left\nswipe left\nswipe left\ngone home_wheel\ntap home_mask@2x.png\n"
         "switch\ndate 2028-02-29 09:00:00\nremind 42 2028-02-29 10:00:00\nnotifications\ninstalled wechat yes\nanswer wechat success\n"
         "remind 42 2028-02-29 10:00:00\n");
     auto result = run({ "--fresh", "--script", script.string() });
@@ -285,7 +286,7 @@ TEST_F(ProgramTest, SwitchDateRemindAndAnswerSayWhatTheyDid)
              "the phone will remind of deal 42 at 2028-02-29 09:55:00: 您设置的1个在10点开卖的宝贝，将在5分钟后开卖！\n",
              "> notifications\n2028-02-29 09:55:00  您设置的1个在10点开卖的宝贝，将在5分钟后开卖！\n",
              "nothing is handed to wechat yet: it comes back from the next share (success)\n",
-             "! remind: deal 42 has a reminder already\n! the script stops at line 7\n",
+             "! remind: deal 42 has a reminder already\n! the script stops at line 12\n",
          })
         EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n"
                                                             << result.out;
@@ -340,9 +341,10 @@ TEST_F(ProgramTest, TheRemindersScriptDeliversRemindersAndPushesAsThePhoneDoes)
         EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n"
                                                             << result.out;
     EXPECT_EQ(result.out.find("value 2002"), std::string::npos) << result.out;
-    // Nothing opened: no screen came over the wheel, and no alert asked about the noticed push.
-    auto const last = result.out.rfind("> screen\n");
-    EXPECT_EQ(result.out.substr(last), "> screen\nwindow\n  picture home_wheel@2x.png 280x280\ndevice phone568-8 (iPhone, 320x568 points, system 8.0)\n");
+    // Nothing opened: no screen came over the shake screen, and no alert asked about the noticed push.
+    auto const last = result.out.substr(result.out.rfind("> screen\n"));
+    EXPECT_TRUE(last.starts_with("> screen\nwindow\n  \"摇红包\"\n  picture home_main_bg@2x.png 320x504\n")) << last;
+    EXPECT_EQ(last.find("\nalert "), std::string::npos) << last;
     // The push was heard only once its notice was tapped.
     EXPECT_GT(result.out.find("Push: message \"77\" opened the app\n"), result.out.find("> notice\ntapped the notice \"今晚八点红包雨\"")) << result.out;
 }

@@ -1025,6 +1025,11 @@ TEST_F(ProgramTest, EscAndCtrlVAtThePromptLetThePhoneRunOn)
         Terminal terminal(m_folder / (std::string("home-") + c.name));
         ASSERT_TRUE(terminal.started());
         ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+        // A reminder is asked for on a page of the app, past the first start's wheel and help.
+        for (auto const* line : { "swipe left\r", "swipe left\r", "swipe left\r", "gone home_wheel\r", "tap home_mask@2x.png\r" }) {
+            terminal.type(line);
+            ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
+        }
         // Five minutes before the sale, four seconds from now, the phone hands the app the reminder.
         terminal.type("date 2026-03-01 19:54:56\r");
         ASSERT_TRUE(terminal.expect("mirelle> ")) << terminal.seen();
