@@ -21,11 +21,16 @@ namespace app {
 
 namespace {
 
-constexpr double topBarHeight = 40;
-constexpr double dealTop = 45;
-constexpr double bottomHeight = 16;
+// The top strip's contents are centred on the logo's middle (the logo is 20 high at y 11).
+constexpr double topBarHeight = 36;
+constexpr double titleY = 11;
+constexpr double timeY = 13;
 constexpr double clockSize = 14;
-constexpr double clockY = 13;
+constexpr double clockY = 14;
+// The deal pictures, 3 points below the top strip, end 3 points above the card's foot.
+constexpr double dealTop = topBarHeight + 3;
+constexpr double bottomHeight = 16;
+static_assert(dealTop + QNBrandView::dealPictureHeight + 3 == QNBrandView::cardHeight);
 
 ui::Size textSize(ui::Label const& label, double height)
 {
@@ -72,12 +77,12 @@ std::optional<std::string> remainingTimeText(std::optional<std::string> const& e
 void QNBrandView::initWithFrame(ui::Rect frame)
 {
     ui::View::initWithFrame(frame);
-    double const width = frame.width() > 0 ? frame.width() : 320;
+    double const width = frame.width() > 0 ? frame.width() : cardWidth;
     auto top = addTo<kd::KDImageView>(*this, { 0, 0, width, topBarHeight });
     m_topBarView = top;
-    m_titleLabel = addTo<ui::Label>(*top, { 56, 10, 140, 20 });
-    m_timeImageView = addTo<ui::ImageView>(*top, { width - 100, 13, 14, 14 });
-    m_timeLabel = addTo<ui::Label>(*top, { width - 80, 10, 75, 20 });
+    m_titleLabel = addTo<ui::Label>(*top, { 56, titleY, 140, 20 });
+    m_timeImageView = addTo<ui::ImageView>(*top, { width - 100, clockY, clockSize, clockSize });
+    m_timeLabel = addTo<ui::Label>(*top, { width - 80, timeY, 75, 20 });
 
     auto side = [&](double x, std::weak_ptr<ui::View>& area, std::weak_ptr<ui::Label>& price, std::weak_ptr<ui::Label>& discount) {
         auto made = addTo<ui::View>(*this, { x, dealTop, dealPictureWidth, dealPictureHeight });

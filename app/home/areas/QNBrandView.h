@@ -30,9 +30,16 @@ std::optional<std::string> remainingTimeText(std::optional<std::string> const& e
 // side. Every setItem starts from a clean card; a card-wide tap target and the red button carry
 // the brand item as userData for the page to wire. Built in code, owned by its cell; main
 // thread only.
+//
+// The card is 320x143, so that it fills its brand row below the row's 7-point top gap and the
+// next card (or the end-of-list tip) starts right after it: the top strip 36 high (logo, name,
+// clock and time centred on y 21), the two deal pictures at y 39, 5 points in from either side,
+// with their price strips at 124-140, clear below the red button (75-110) that sits over them.
 class QNBrandView : public ui::View {
     BASE_CLASS(QNBrandView)
 public:
+    static constexpr double cardWidth = 320;
+    static constexpr double cardHeight = 143;
     static constexpr double dealPictureWidth = 152;
     static constexpr double dealPictureHeight = 101;
     static constexpr char const* dealDefaultImage = "bundle://dealimg_default@2x.png";
@@ -41,7 +48,7 @@ public:
     static constexpr char const* logoDefaultImage = "bundle://common_brand_default@2x.png";
     static constexpr char const* timeImage = "bundle://brand_time@2x.png";
 
-    static std::shared_ptr<QNBrandView> create(ui::Rect frame = { 0, 0, 320, 160 }) { return make<QNBrandView>(frame); }
+    static std::shared_ptr<QNBrandView> create(ui::Rect frame = { 0, 0, cardWidth, cardHeight }) { return make<QNBrandView>(frame); }
     void initWithFrame(ui::Rect frame) override;
 
     void prepareForReuse();

@@ -8,6 +8,9 @@
 
 namespace app {
 
+// A card taller than what its row leaves below the top gap runs into the next row, which covers it.
+static_assert(QNBrandView::cardHeight <= QNBrandCell::rowHeight - QNBrandCell::cardTop);
+
 void QNBrandCell::initWithStyle(ui::TableCellStyle style, std::optional<std::string> reuseIdentifier)
 {
     setFrame({ 0, 0, 320, rowHeight });

@@ -9,7 +9,8 @@ namespace app {
 class QNBrandView;
 
 // One brand of the brand list: the brand card (QNBrandView) centred on a 0xF0F0F0 row, 7 points
-// below the row's top, without a selection look or the base cell's hairline. 150 points high.
+// below the row's top and filling the rest of it, without a selection look or the base cell's
+// hairline. 150 points high.
 // The page wires the card's buttons as the cell shows. Made by QNBrandDataSource; main thread
 // only.
 class QNBrandCell : public VelmoBaseCell {
