@@ -53,6 +53,9 @@ struct Visibility {
     // While seen: the front-most opaque view that covers a part of it, if any (over its centre
     // first); null when that is a part of the screen (`part`) or nothing.
     std::shared_ptr<View> partlyCoveredBy;
+    // While seen: the nearest clipping view around it (a list) whose edge cuts off a part of it;
+    // null when none does.
+    std::shared_ptr<View> partlyClippedBy;
     // While seen: the largest part of it left uncovered (window coordinates), and the share of
     // its whole area a person sees (0 to 1: what the window's edge, clipping views and opaque
     // views in front leave of it). A 1-point strip of a button is seen, but hardly a target.
