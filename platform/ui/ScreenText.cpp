@@ -777,42 +777,13 @@ double areaOf(Rect const& rect)
 }
 
 // Whether `piece` lies on `under`: at least the share of it within the other, which is larger
-// (or as large and listed before it).
+// (or as large and listed before it) and starts no lower (a page's title above the top of the
+// picture behind the page is read before it).
 bool liesOn(ScreenPiece const& piece, ScreenPiece const& under, bool underFirst)
 {
     double const area = areaOf(piece.box), underArea = areaOf(under.box);
     bool const larger = underArea > area || (underArea == area && underFirst);
-    return larger && areaOf(piece.box.intersection(under.box)) >= lyingOnShare * area;
-}
-
-// Whether two pieces' boxes share more than a sliver the tolerance wide, neither lying on the other.
-bool interleave(ScreenPiece const& first, ScreenPiece const& second)
-{
-    auto const shared = first.box.intersection(second.box);
-    return shared.width() >= lineTolerance && shared.height() >= lineTolerance && !liesOn(first, second, false) && !liesOn(second, first, true);
-}
-
-// A group read together must keep to its place: one whose views interleave with those beside it
-// (two containers each holding a part of several lines) gives them up to the depth around it, to
-// be read with the others.
-void dissolveInterleavedGroups(std::vector<ScreenPiece>& pieces)
-{
-    for (bool dissolved = true; dissolved;) {
-        dissolved = false;
-        for (std::size_t index = 0; index < pieces.size() && !dissolved; ++index) {
-            if (!pieces[index].line.empty())
-                continue;
-            for (std::size_t other = 0; other < pieces.size(); ++other) {
-                if (other == index || !interleave(pieces[index], pieces[other]))
-                    continue;
-                auto members = std::move(pieces[index].inner);
-                pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(index));
-                pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(index), std::make_move_iterator(members.begin()), std::make_move_iterator(members.end()));
-                dissolved = true;
-                break;
-            }
-        }
-    }
+    return larger && under.box.minY() < piece.box.minY() + lineTolerance && areaOf(piece.box.intersection(under.box)) >= lyingOnShare * area;
 }
 
 // The pieces of `view` for the depth of the view around it: its line, else the pieces of what it
@@ -830,7 +801,6 @@ void gatherPieces(View& view, Survey const& survey, std::vector<ScreenPiece>& ou
             continue;
         gatherPieces(*subview, survey, inner);
     }
-    dissolveInterleavedGroups(inner);
     ScreenPiece piece;
     if (auto line = describeOne(view, survey, false); !line.empty() && sight.seen()) {
         piece.line = std::move(line);

@@ -77,13 +77,14 @@ TEST_F(ScreenTextTest, ShowsWhatAPersonSeesWithTagsPicturesAndAlerts)
     window->addSubview(ImageView::create(Image::contentsOfFile(tempRoot() / "shake_hand.png")->withResourceName("banner_640x200.jpg")));
     AlertView::create("提示", "网络不可用", {}, "取消", { "重试" })->show();
 
-    // Siblings in reading order: the pictures at the top come before the label below them,
-    // though they were added after it.
+    // Siblings in reading order: the pictures at the top left come before the label below them,
+    // though they were added after it, and before the panel's texts they lie over, which start
+    // lower and further right.
     EXPECT_EQ(describeScreen(), "window\n"
-                                "  \"今日还剩 3 次机会\"\n"
-                                "  button \"摇一摇\" [shake_hand 120x80] #12\n"
                                 "  picture shake_hand 120x80\n"
                                 "  picture banner_640x200.jpg 120x80\n"
+                                "  \"今日还剩 3 次机会\"\n"
+                                "  button \"摇一摇\" [shake_hand 120x80] #12\n"
                                 "  \"领取\"\n"
                                 "  button \"立即领取\" (disabled)\n"
                                 "  field #3 \"138\" placeholder \"请输入手机号\"\n"
