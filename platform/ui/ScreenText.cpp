@@ -903,8 +903,9 @@ std::vector<ScreenPiece const*> readingOrder(std::vector<ScreenPiece> const& pie
         std::vector<ScreenPiece const*> cut;
         readCut(set, cut);
         for (auto const* piece : cut) {
-            // What lies on it in front of it comes after it; a larger piece in front of what it
-            // holds (a tile's button over its picture and texts, clear) after those.
+            // What lies on it, drawn in front of it, is read after it; a larger piece drawn in
+            // front of what lies within it (a tile's clear button over its picture and texts)
+            // is read after those.
             std::vector<ScreenPiece const*> behind, front;
             for (auto const* held : lyingOn[static_cast<std::size_t>(piece - pieces.data())])
                 (held < piece ? behind : front).push_back(held);
