@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <numbers>
 #include <optional>
 #include <unordered_map>
@@ -231,7 +232,7 @@ public:
             }
             // A person sees the screen after its layout pass, never views still waiting for it.
             window->layoutIfNeeded();
-            add(*window, *window, nullptr, window->bounds(), window->alpha());
+            add(*window, *window, nullptr, window.get(), window->bounds(), window->alpha());
         }
         if (!keysAdded)
             addPart(keys, ScreenPart::Keyboard);
@@ -281,10 +282,11 @@ public:
         }
         if (node.visible.isEmpty()) {
             sight.unseen = Unseen::Clipped;
-            sight.by = share(clipper(view, node));
+            sight.by = share(listed(clipper(view, node)));
             return sight;
         }
         sight.visibleRect = node.visible;
+        sight.partlyClippedBy = share(cutter(view, node));
         // Take off what opaque views in front cover, in the screen's coordinates.
         takeOffCovers(node.visible, node.frame, node.window->frame().origin, node.end, sight);
         return sight;
@@ -315,7 +317,10 @@ private:
     // window and the views that clip it, in its window's coordinates; `shift` is the window's
     // origin on the screen) and says in `sight` what is left: covered wholly (by the front-most
     // cover over its centre, else the front-most one), or seen, with the share of `whole` that
-    // shows, its largest uncovered part and where a finger would go.
+    // shows, its largest uncovered part and where a finger would go. Every cover in front is
+    // looked at, also once nothing is left: the one a person sees there may lie in front of
+    // those that already hid it all (an alert shown over another). A cover is named as the tree
+    // lists it (a button, for the picture view it draws its background with).
     void takeOffCovers(Rect const& visible, Rect const& whole, Point shift, std::size_t from, Visibility& sight) const
     {
         auto share = [](View const* v) { return v ? base::sharedFrom(const_cast<View*>(v)) : nullptr; };
@@ -327,7 +332,7 @@ private:
         // bar and the keyboard have no view).
         Node const* overCentre = nullptr;
         Node const* last = nullptr;
-        for (std::size_t index = from; index < m_nodes.size() && !left.empty(); ++index) {
+        for (std::size_t index = from; index < m_nodes.size(); ++index) {
             auto const& front = m_nodes[index];
             if (front.covering.empty() || !front.screenVisible.intersects(onScreen))
                 continue;
@@ -335,10 +340,12 @@ private:
             for (auto const& cover : front.covering) {
                 if (!cover.intersects(onScreen))
                     continue;
-                std::vector<Rect> rest;
-                for (auto const& piece : left)
-                    subtract(piece, cover, rest);
-                left = std::move(rest);
+                if (!left.empty()) {
+                    std::vector<Rect> rest;
+                    for (auto const& piece : left)
+                        subtract(piece, cover, rest);
+                    left = std::move(rest);
+                }
                 cut = true;
                 if (cover.contains(centre))
                     overCentre = &front;
@@ -347,7 +354,7 @@ private:
                 last = &front;
         }
         auto const* cover = overCentre ? overCentre : last;
-        auto const* coveringView = cover ? (cover->view ? cover->view : cover->alert) : nullptr;
+        auto const* coveringView = cover ? (cover->view ? cover->listedAs : cover->alert) : nullptr;
         if (cover)
             sight.part = cover->part;
         if (left.empty()) {
@@ -375,6 +382,8 @@ private:
         AlertView const* alert = nullptr;
         // The first view from this one outwards that is hidden or transparent.
         View const* hiddenBy = nullptr;
+        // The view the tree lists for this one: itself, or the nearest view around it listed.
+        View const* listedAs = nullptr;
         // The view's bounds in window coordinates; that part inside the window and the clipping views.
         // (A part of the screen, the status bar or the keyboard, has no view nor window.)
         Rect frame;
@@ -419,7 +428,9 @@ private:
         m_nodes.push_back(node);
     }
 
-    void add(View const& view, Window const& window, View const* hiddenBy, Rect limit, double opacity)
+    // `listedAs`: the view itself when the tree lists it, else the nearest view around it that
+    // the tree lists (a button, for the picture views it draws its images with).
+    void add(View const& view, Window const& window, View const* hiddenBy, View const* listedAs, Rect limit, double opacity)
     {
         if (!hiddenBy && !isShown(view))
             hiddenBy = &view;
@@ -429,6 +440,7 @@ private:
         node.view = &view;
         node.window = &window;
         node.hiddenBy = hiddenBy;
+        node.listedAs = listedAs;
         node.frame = view.convertRectToView(view.bounds(), &window).standardized();
         node.visible = node.frame.width() > 0 && node.frame.height() > 0 ? node.frame.intersection(limit) : Rect();
         node.screenVisible = node.visible.offsetBy(window.frame().x(), window.frame().y());
@@ -437,8 +449,11 @@ private:
             node.covering = covering(view, window, node);
         m_nodes.push_back(std::move(node));
         Rect const inner = view.clipsToBounds() ? limit.intersection(node.frame) : limit;
-        for (auto const& subview : view.subviews())
-            add(*subview, window, hiddenBy, inner, opacity * subview->alpha());
+        auto const listed = listedAs == &view ? view.subviewsForDump() : std::vector<std::shared_ptr<View>>();
+        for (auto const& subview : view.subviews()) {
+            bool const isListed = std::find(listed.begin(), listed.end(), subview) != listed.end();
+            add(*subview, window, hiddenBy, isListed ? subview.get() : listedAs, inner, opacity * subview->alpha());
+        }
         m_nodes[index].end = m_nodes.size();
     }
 
@@ -459,6 +474,36 @@ private:
                 return around.get();
         }
         return nearest;
+    }
+
+    // The nearest clipping view around `view` that cuts off a part of it (its edge runs through
+    // the view); null when none does.
+    View const* cutter(View const& view, Node const& node) const
+    {
+        for (auto around = view.superview(); around; around = around->superview()) {
+            auto const found = m_index.find(around.get());
+            if (found == m_index.end())
+                break;
+            if (!around->clipsToBounds())
+                continue;
+            // A hundredth of a point past the edge is a rounding, not a cut.
+            constexpr double rounding = 0.01;
+            auto const& edge = m_nodes[found->second].frame;
+            auto const& frame = node.frame;
+            if (frame.minX() < edge.minX() - rounding || frame.minY() < edge.minY() - rounding || frame.maxX() > edge.maxX() + rounding
+                || frame.maxY() > edge.maxY() + rounding)
+                return listed(around.get());
+        }
+        return nullptr;
+    }
+
+    // The view the tree lists for `view`: itself, or the nearest one around it listed.
+    View const* listed(View const* view) const
+    {
+        if (!view)
+            return nullptr;
+        auto const found = m_index.find(view);
+        return found == m_index.end() ? view : m_nodes[found->second].listedAs;
     }
 
     std::vector<Node> m_nodes;
@@ -657,6 +702,8 @@ std::string partText(Visibility const& sight)
     double const percent = sight.shownFraction * 100;
     std::string line = " (partly seen: " + (percent < 1 ? std::string("under 1") : std::to_string(static_cast<int>(std::round(percent))))
         + "% of it shows, the largest part left uncovered " + pointsText(largest.width) + "x" + pointsText(largest.height);
+    if (sight.partlyClippedBy)
+        line += "; outside the clipping " + nameOfView(*sight.partlyClippedBy);
     if (sight.partlyCoveredBy)
         line += "; covered by " + nameOfView(*sight.partlyCoveredBy);
     else if (sight.part != ScreenPart::None)
@@ -707,33 +754,190 @@ void describeTreeOf(View& view, int depth, Survey const& survey, std::string& ou
         describeTreeOf(*subview, depth + 1, survey, out);
 }
 
-// The screen's lines for `view` and what lies inside it, in reading order.
-void describeTree(View& view, int depth, Survey const& survey, std::string& out)
+// A piece of the screen's text at one depth: a view's line, with what lies inside the view
+// (indented under it), or a group: what a view that shows nothing itself holds (a cell, a tile, a
+// container), read together. `box` is where it shows, in window coordinates: the seen part of
+// the view and of what it holds.
+struct ScreenPiece {
+    std::string line;
+    Rect box;
+    std::vector<ScreenPiece> inner;
+};
+
+// Views whose vertical extents overlap by less than this are on lines of their own (rows laid
+// edge to edge, a hair apart by rounding); as much across, in columns of their own.
+constexpr double lineTolerance = 1;
+// A view lies on another (a mark on a picture, a label on a banner) when at least this share of
+// it lies within the other, which is larger.
+constexpr double lyingOnShare = 0.5;
+
+double areaOf(Rect const& rect)
+{
+    return rect.width() * rect.height();
+}
+
+// Whether `piece` lies on `under`: at least the share of it within the other, which is larger
+// (or as large and listed before it) and starts no lower (a page's title above the top of the
+// picture behind the page is read before it).
+bool liesOn(ScreenPiece const& piece, ScreenPiece const& under, bool underFirst)
+{
+    double const area = areaOf(piece.box), underArea = areaOf(under.box);
+    bool const larger = underArea > area || (underArea == area && underFirst);
+    return larger && under.box.minY() < piece.box.minY() + lineTolerance && areaOf(piece.box.intersection(under.box)) >= lyingOnShare * area;
+}
+
+// The pieces of `view` for the depth of the view around it: its line, else the pieces of what it
+// holds, as a group when they are more than one.
+void gatherPieces(View& view, Survey const& survey, std::vector<ScreenPiece>& out)
 {
     auto const sight = survey.visibility(view);
     if (sight.unseen == Unseen::Hidden || sight.unseen == Unseen::Transparent)
         return;
-    auto line = describeOne(view, survey, false);
-    if (!line.empty() && sight.seen()) {
-        out.append(2 * depth, ' ');
-        out += line;
-        out += '\n';
-        ++depth;
-    }
+    std::vector<ScreenPiece> inner;
     auto* bar = dynamic_cast<NavigationBar*>(&view);
-    // In reading order: top to bottom, then left to right (rows and cells are added in any order).
-    auto subviews = view.subviewsForDump();
-    std::stable_sort(subviews.begin(), subviews.end(), [](auto const& a, auto const& b) {
-        auto first = a->frame();
-        auto second = b->frame();
-        return first.y() != second.y() ? first.y() < second.y() : first.x() < second.x();
-    });
-    for (auto const& subview : subviews) {
+    for (auto const& subview : view.subviewsForDump()) {
         // The bar's line already holds its title and back button.
         if (bar && (subview == bar->backButton() || (dynamic_cast<Label*>(subview.get()) && bar->topItem() && subview->displayedText() == bar->topItem()->title())))
             continue;
-        describeTree(*subview, depth, survey, out);
+        gatherPieces(*subview, survey, inner);
     }
+    ScreenPiece piece;
+    if (auto line = describeOne(view, survey, false); !line.empty() && sight.seen()) {
+        piece.line = std::move(line);
+        piece.box = sight.visibleRect;
+    } else if (inner.size() <= 1) {
+        std::move(inner.begin(), inner.end(), std::back_inserter(out));
+        return;
+    }
+    for (auto const& held : inner)
+        piece.box = piece.box.united(held.box);
+    piece.inner = std::move(inner);
+    out.push_back(std::move(piece));
+}
+
+// Splits `pieces` (sorted along the axis) where one starts no more than the tolerance before all
+// those ahead of it end: the bands of pieces that overlap along it.
+template<class Start, class End>
+std::vector<std::vector<ScreenPiece const*>> bandsOf(std::vector<ScreenPiece const*> pieces, Start start, End end)
+{
+    std::stable_sort(pieces.begin(), pieces.end(), [&](auto a, auto b) { return start(a->box) < start(b->box); });
+    std::vector<std::vector<ScreenPiece const*>> bands;
+    double reach = 0;
+    for (auto const* piece : pieces) {
+        if (bands.empty() || start(piece->box) > reach - lineTolerance) {
+            bands.emplace_back();
+            reach = end(piece->box);
+        }
+        bands.back().push_back(piece);
+        reach = std::max(reach, end(piece->box));
+    }
+    return bands;
+}
+
+// `pieces` in reading order, onto `out`: cut into lines top to bottom where none straddles the
+// cut, a line into columns left to right, and each of those again (a row's picture, then the
+// column of texts beside it, line by line). Pieces that overlap both ways so that neither cut
+// parts them are read in lines of those that overlap by half their height, each line left to right.
+void readCut(std::vector<ScreenPiece const*> const& pieces, std::vector<ScreenPiece const*>& out)
+{
+    if (pieces.size() <= 1) {
+        out.insert(out.end(), pieces.begin(), pieces.end());
+        return;
+    }
+    auto const top = [](Rect const& box) { return box.minY(); };
+    auto const bottom = [](Rect const& box) { return box.maxY(); };
+    auto const left = [](Rect const& box) { return box.minX(); };
+    auto const right = [](Rect const& box) { return box.maxX(); };
+    for (auto const& bands : { bandsOf(pieces, top, bottom), bandsOf(pieces, left, right) }) {
+        if (bands.size() > 1) {
+            for (auto const& band : bands)
+                readCut(band, out);
+            return;
+        }
+    }
+    auto sorted = pieces;
+    std::stable_sort(sorted.begin(), sorted.end(), [](auto a, auto b) { return a->box.minY() < b->box.minY(); });
+    std::vector<std::vector<ScreenPiece const*>> lines;
+    double lineTop = 0, lineBottom = 0;
+    for (auto const* piece : sorted) {
+        auto const& box = piece->box;
+        double const overlap = std::min(lineBottom, box.maxY()) - std::max(lineTop, box.minY());
+        if (lines.empty() || overlap < std::min(lineBottom - lineTop, box.height()) / 2) {
+            lines.emplace_back();
+            lineTop = box.minY();
+            lineBottom = box.maxY();
+        }
+        lines.back().push_back(piece);
+        lineBottom = std::max(lineBottom, box.maxY());
+    }
+    if (lines.size() > 1) {
+        for (auto const& line : lines)
+            readCut(line, out);
+        return;
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [](auto a, auto b) {
+        return a->box.minX() != b->box.minX() ? a->box.minX() < b->box.minX() : a->box.minY() < b->box.minY();
+    });
+    out.insert(out.end(), sorted.begin(), sorted.end());
+}
+
+// The pieces of one depth (in drawing order) in reading order. A piece lying on another (a shop's
+// mark on a deal's picture, everything on a page-wide background picture) is read right after the
+// smallest one it lies on, with the others lying on that one, or right before it when that one is
+// in front of it; the rest are read by readCut.
+std::vector<ScreenPiece const*> readingOrder(std::vector<ScreenPiece> const& pieces)
+{
+    std::vector<std::vector<ScreenPiece const*>> lyingOn(pieces.size() + 1);
+    for (std::size_t index = 0; index < pieces.size(); ++index) {
+        std::size_t holder = pieces.size();
+        for (std::size_t other = 0; other < pieces.size(); ++other) {
+            if (other == index || !liesOn(pieces[index], pieces[other], other < index))
+                continue;
+            if (holder == pieces.size() || areaOf(pieces[other].box) < areaOf(pieces[holder].box))
+                holder = other;
+        }
+        lyingOn[holder].push_back(&pieces[index]);
+    }
+    std::vector<ScreenPiece const*> order;
+    auto const read = [&](auto const& self, std::vector<ScreenPiece const*> const& set) -> void {
+        std::vector<ScreenPiece const*> cut;
+        readCut(set, cut);
+        for (auto const* piece : cut) {
+            // What lies on it, drawn in front of it, is read after it; a larger piece drawn in
+            // front of what lies within it (a tile's clear button over its picture and texts)
+            // is read after those.
+            std::vector<ScreenPiece const*> behind, front;
+            for (auto const* held : lyingOn[static_cast<std::size_t>(piece - pieces.data())])
+                (held < piece ? behind : front).push_back(held);
+            self(self, behind);
+            order.push_back(piece);
+            self(self, front);
+        }
+    };
+    read(read, lyingOn.back());
+    return order;
+}
+
+void writePieces(std::vector<ScreenPiece> const& pieces, int depth, std::string& out)
+{
+    for (auto const* piece : readingOrder(pieces)) {
+        if (piece->line.empty()) {
+            writePieces(piece->inner, depth, out);
+            continue;
+        }
+        out.append(2 * static_cast<std::size_t>(depth), ' ');
+        out += piece->line;
+        out += '\n';
+        writePieces(piece->inner, depth + 1, out);
+    }
+}
+
+// The screen's lines for `view` and what lies inside it, in reading order.
+void describeTree(View& view, int depth, Survey const& survey, std::string& out)
+{
+    std::vector<ScreenPiece> pieces;
+    gatherPieces(view, survey, pieces);
+    writePieces(pieces, depth, out);
 }
 
 // An alert's title and message as a person reads them: "alert \"TITLE\" \"MESSAGE\"".

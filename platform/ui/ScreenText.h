@@ -38,8 +38,10 @@ enum class ScreenPart { None,
 struct Visibility {
     Unseen unseen = Unseen::NotInWindow;
     // The view behind the reason: the hidden or transparent view (the view or one around it), the
-    // clipping view, the front-most view that covers it (a system alert up is one: AlertView;
-    // null when that is a part of the screen: see `part`).
+    // clipping view, the front-most view that covers it (over its centre, else anywhere; a system
+    // alert up is one: AlertView; null when that is a part of the screen: see `part`). A cover or
+    // a clipping view is named as the tree lists it: a button, for the picture view it draws its
+    // background with.
     std::shared_ptr<View> by;
     // What covers it, wholly (Covered) or partly (seen), when that is the status bar or the
     // keyboard rather than a view.
@@ -53,6 +55,9 @@ struct Visibility {
     // While seen: the front-most opaque view that covers a part of it, if any (over its centre
     // first); null when that is a part of the screen (`part`) or nothing.
     std::shared_ptr<View> partlyCoveredBy;
+    // While seen: the nearest clipping view around it (a list) whose edge cuts off a part of it;
+    // null when none does.
+    std::shared_ptr<View> partlyClippedBy;
     // While seen: the largest part of it left uncovered (window coordinates), and the share of
     // its whole area a person sees (0 to 1: what the window's edge, clipping views and opaque
     // views in front leave of it). A 1-point strip of a button is seen, but hardly a target.
@@ -102,15 +107,20 @@ enum class ScreenTextMode {
     // console's `tree`). What lies inside a hidden or transparent view is counted on its line,
     // not listed. A system alert up gives its frame on the screen, and a line for each button
     // with its frame; the views behind it, and an alert behind another, are covered or partly
-    // seen as behind any view in front.
+    // seen as behind any view in front. A partly seen view names the clipping view that cuts a
+    // part of it off ("outside the clipping TableView") and the front-most view covering a part.
     Tree
 };
 
 // What the phone shows, as a person would read it: the visible windows back to front, each a line
 // per view that shows something (texts, buttons with their tags, fields, pictures by resource
-// name, switches, web pages) in reading order (top to bottom, then left to right among siblings),
-// indented under the views that show something around them, and "keyboard" where the keyboard's
-// keys lie among the windows while they are up; then the
+// name, switches, web pages) in reading order, indented under the views that show something
+// around them. What a view that shows nothing holds (a row, a cell, a tile, a container) is read
+// together, by where it shows; at each depth lines run top to bottom (views whose vertical extents
+// overlap by a point or more share one), a line left to right, and what lies beside a taller view
+// (the texts beside a row's picture) line by line after it; a view lying on another (a shop's
+// mark on a picture, a page over the picture behind it) is read right after that one. Then
+// "keyboard" where the keyboard's keys lie among the windows while they are up; then the
 // alerts, action sheets and the edit menu that are up (an alert behind another with the buttons
 // the front one leaves in sight and "(partly behind alert ...)", or no line when it is wholly
 // behind). A secure-entry field shows a dot per character.
@@ -129,7 +139,7 @@ enum class ScreenTextMode {
 //     View #2 at 0,64 320x504
 //       Button #7 "使用规则" title #E63955 at 230,118 60x20 (unseen: covered by View #2)
 //       Button [share_wechat@2x.png 60x60] at 10,400 60x60 (partly seen: 2% of it shows, the largest part left uncovered 60x1;
-//         covered by View #9)
+//         outside the clipping TableView; covered by View #9)
 //   keyboard at 0,352 320x216
 //   alert "提示" "网络不可用" buttons "确定" at 25,239.5 270x89
 //     button "确定" at 25,284.5 270x44

@@ -77,13 +77,14 @@ TEST_F(ScreenTextTest, ShowsWhatAPersonSeesWithTagsPicturesAndAlerts)
     window->addSubview(ImageView::create(Image::contentsOfFile(tempRoot() / "shake_hand.png")->withResourceName("banner_640x200.jpg")));
     AlertView::create("提示", "网络不可用", {}, "取消", { "重试" })->show();
 
-    // Siblings in reading order: the pictures at the top come before the label below them,
-    // though they were added after it.
+    // Siblings in reading order: the pictures at the top left come before the label below them,
+    // though they were added after it, and before the panel's texts they lie over, which start
+    // lower and further right.
     EXPECT_EQ(describeScreen(), "window\n"
-                                "  \"今日还剩 3 次机会\"\n"
-                                "  button \"摇一摇\" [shake_hand 120x80] #12\n"
                                 "  picture shake_hand 120x80\n"
                                 "  picture banner_640x200.jpg 120x80\n"
+                                "  \"今日还剩 3 次机会\"\n"
+                                "  button \"摇一摇\" [shake_hand 120x80] #12\n"
                                 "  \"领取\"\n"
                                 "  button \"立即领取\" (disabled)\n"
                                 "  field #3 \"138\" placeholder \"请输入手机号\"\n"
@@ -109,6 +110,88 @@ TEST_F(ScreenTextTest, MarkupOnRequestPopupTagsAndBackgroundPictures)
         << describeScreen({ .markup = true });
     EXPECT_NE(describeScreen().find("alert \"发现新版本\" buttons \"取消\" \"不再提示\" #7\n"), std::string::npos) << describeScreen();
     EXPECT_EQ(findShownViewWithText("pager_arrow.png"), arrow);
+}
+
+// A page read as a person reads it, over a page-wide picture behind it all: each list row whole
+// (its picture with the shop's mark laid over it, then the texts beside it line by line, a line
+// left to right though its labels' tops differ), the two tiles of a grid row one after the
+// other, and a caption before its text on one line though they lie in containers the other way
+// round. The app builds a row as the picture under a container of its texts as large as the row.
+TEST_F(ScreenTextTest, ReadsEachRowAndTileWholeLineByLineLeftToRight)
+{
+    auto const picture = [&](Rect frame, std::string name) {
+        auto view = ImageView::create(frame);
+        view->setImage(Image::contentsOfFile(tempRoot() / "shake_hand.png")->withResourceName(std::move(name)));
+        return view;
+    };
+    auto const text = [](std::shared_ptr<View> const& in, Rect frame, std::string shown) {
+        auto label = Label::create(frame);
+        label->setText(std::move(shown));
+        in->addSubview(label);
+    };
+    // In front of the fixture's views, which it hides.
+    auto page = Window::create({ 0, 0, 320, 568 });
+    page->setBackgroundColor(Color::whiteColor());
+    page->makeKeyAndVisible();
+    page->addSubview(picture({ 0, 0, 320, 568 }, "page_bg.jpg"));
+    auto list = View::create({ 0, 20, 320, 548 });
+    list->setClipsToBounds(true);
+    page->addSubview(list);
+    // Rows in the order the list added them, not the order they show.
+    for (auto const& [top, deal] : { std::pair { 100.0, "保湿面膜" }, std::pair { 0.0, "宝宝连体衣" } }) {
+        auto row = View::create({ 0, top, 320, 100 });
+        list->addSubview(row);
+        row->addSubview(picture({ 7, 7, 85, 85 }, std::string(deal) + ".jpg"));
+        auto texts = View::create({ 0, 0, 320, 100 });
+        row->addSubview(texts);
+        text(texts, { 99, 6, 200, 34 }, deal);
+        text(texts, { 200, 60.4, 40, 14 }, "¥59");
+        text(texts, { 99, 55, 60, 20 }, "¥29.9");
+        text(texts, { 250, 58.9, 60, 14 }, "+10积分");
+        row->addSubview(picture({ 7, 76, 37, 16 }, "common_ourshop@2x.png"));
+    }
+    // A grid row of two tiles: each a picture over its title and price.
+    auto grid = View::create({ 0, 200, 320, 200 });
+    list->addSubview(grid);
+    for (auto const& [left, deal] : { std::pair { 160.0, "儿童雨靴" }, std::pair { 0.0, "电动牙刷" } }) {
+        auto tile = View::create({ left, 0, 160, 200 });
+        grid->addSubview(tile);
+        tile->addSubview(picture({ 5, 5, 150, 150 }, std::string(deal) + ".jpg"));
+        text(tile, { 5, 160, 150, 18 }, deal);
+        text(tile, { 5, 180, 60, 18 }, "¥9.9");
+    }
+    // An address line: the caption's container lies a hair lower than the text's.
+    auto address = View::create({ 0, 400, 320, 44 });
+    list->addSubview(address);
+    auto textSide = View::create({ 0, 0, 320, 44 });
+    address->addSubview(textSide);
+    text(textSide, { 85, 12, 220, 20 }, "广东省广州市天河区体育西路1号");
+    auto captionSide = View::create({ 0, 0.4, 320, 44 });
+    address->addSubview(captionSide);
+    text(captionSide, { 15, 11.6, 70, 20 }, "收货地址：");
+
+    EXPECT_EQ(describeScreen(), "window\n"
+                                "  picture page_bg.jpg 120x80\n"
+                                "  picture 宝宝连体衣.jpg 120x80\n"
+                                "  picture common_ourshop@2x.png 120x80\n"
+                                "  \"宝宝连体衣\"\n"
+                                "  \"¥29.9\"\n"
+                                "  \"¥59\"\n"
+                                "  \"+10积分\"\n"
+                                "  picture 保湿面膜.jpg 120x80\n"
+                                "  picture common_ourshop@2x.png 120x80\n"
+                                "  \"保湿面膜\"\n"
+                                "  \"¥29.9\"\n"
+                                "  \"¥59\"\n"
+                                "  \"+10积分\"\n"
+                                "  picture 电动牙刷.jpg 120x80\n"
+                                "  \"电动牙刷\"\n"
+                                "  \"¥9.9\"\n"
+                                "  picture 儿童雨靴.jpg 120x80\n"
+                                "  \"儿童雨靴\"\n"
+                                "  \"¥9.9\"\n"
+                                "  \"收货地址：\"\n"
+                                "  \"广东省广州市天河区体育西路1号\"\n");
 }
 
 // Two wheels of cities by province; the second is empty for a province without cities.

@@ -155,7 +155,10 @@ TEST_F(VisibilityTest, ATouchGoesToWhatShowsOfAView)
     EXPECT_EQ(sight.touchPoint.x, 60);
     EXPECT_EQ(sight.touchPoint.y, 72);
 
-    // Partly outside the clipping card: the middle of the part inside it.
+    EXPECT_FALSE(sight.partlyClippedBy);
+
+    // Partly outside the clipping card: the middle of the part inside it; the tree says what cuts
+    // the rest off, as it does of a view wholly outside it.
     auto edge = label(card, { 50, 30, 100, 40 }, "edge");
     sight = visibilityOf(*edge);
     ASSERT_TRUE(sight.seen());
@@ -163,6 +166,20 @@ TEST_F(VisibilityTest, ATouchGoesToWhatShowsOfAView)
     EXPECT_EQ(sight.touchPoint.x, 85);
     EXPECT_EQ(sight.touchPoint.y, 140);
     EXPECT_FALSE(sight.partlyCoveredBy);
+    EXPECT_EQ(sight.partlyClippedBy, card);
+    auto const tree = describeScreen(ScreenTextMode::Tree);
+    EXPECT_NE(tree.find("Label \"edge\" at 60,130 100x40 (partly seen: 25% of it shows, the largest part left uncovered 50x20; outside the clipping View)\n"),
+        std::string::npos)
+        << tree;
+    // Cut by the card and its foot covered by a strip in front: both said, the cut first.
+    auto strip = View::create({ 60, 145, 50, 5 });
+    strip->setBackgroundColor(Color::whiteColor());
+    strip->setTag(65);
+    window->addSubview(strip);
+    EXPECT_NE(describeScreen(ScreenTextMode::Tree)
+                  .find("Label \"edge\" at 60,130 100x40 (partly seen: 19% of it shows, the largest part left uncovered 50x15; outside the clipping View; covered by View #65)\n"),
+        std::string::npos)
+        << describeScreen(ScreenTextMode::Tree);
 }
 
 TEST_F(VisibilityTest, TheScreenLeavesOutWhatCantBeSeenAndTheTreeSaysWhy)
@@ -292,7 +309,10 @@ TEST_F(VisibilityTest, ASystemAlertCoversWhatLiesBehindItAndAnAlertInFrontTheOne
     ASSERT_GT(update->frameOnScreen().maxY(), push->frameOnScreen().maxY());
     auto const updateText = alertText(*update);
     EXPECT_EQ(describeScreen(), "window\n" + updateText + "\n");
+    // The label lies behind both: the front one, over it, is what covers it.
+    EXPECT_EQ(visibilityOf(*behind).by, update);
     auto const behindUpdate = describeScreen(ScreenTextMode::Tree);
+    EXPECT_NE(behindUpdate.find("Label \"behind the alert\" at 50,270 100x20 (unseen: covered by " + updateText + ")\n"), std::string::npos) << behindUpdate;
     EXPECT_NE(behindUpdate.find(pushText + " at " + rectText(push->frameOnScreen()) + " (unseen: covered by " + updateText + ")\n  button \"确定\" at "
                   + rectText(push->buttonFrame(0)) + " (unseen: covered by " + updateText + ")\n" + updateText + " at "),
         std::string::npos)
@@ -391,6 +411,9 @@ TEST_F(VisibilityTest, AnOpaquePictureCoversWhatLiesBehindItButNotThroughItsHole
         { "under the half-clear picture", { 110, 310, 20, 10 }, Unseen::No, "" },
         { "beside the fitted picture", { 5, 420, 20, 10 }, Unseen::No, "" },
         { "under the fitted picture", { 110, 420, 20, 10 }, Unseen::Covered, "covered by ImageView frame.png" },
+        // The button draws its background picture with a picture view of its own, which the tree
+        // doesn't list: the button is named.
+        { "under the close button", { 265, 105, 20, 10 }, Unseen::Covered, "covered by Button #7 home_success_close@2x.png" },
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -409,6 +432,11 @@ TEST_F(VisibilityTest, AnOpaquePictureCoversWhatLiesBehindItButNotThroughItsHole
         fitted->setImage(frame);
         fitted->setContentMode(ContentMode::ScaleAspectFit);
         window->addSubview(fitted);
+        auto const close = Button::create(ButtonType::Custom, { 260, 100, 30, 30 });
+        close->setBackgroundImage(Image::create(30, 30, Image::Pixels(30 * 30 * 4, 255), 1, /*hasAlpha=*/false)->withResourceName("home_success_close@2x.png"),
+            ControlState::Normal);
+        close->setTag(7);
+        window->addSubview(close);
 
         auto const sight = visibilityOf(*behind);
         EXPECT_EQ(sight.unseen, c.unseen) << sight.reason();

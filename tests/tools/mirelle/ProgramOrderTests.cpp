@@ -55,7 +55,8 @@ TEST_F(ProgramTest, TheServersRememberTheAccountItsEnvelopesAddressAndOrdersAcro
     auto const shaken = screensOf(first.out);
     ASSERT_EQ(shaken.size(), 1u) << first.out;
     auto const left = "  \"今天还有3次机会哦\"\n";
-    auto const balance = "  button \"告诉好友+1机会\"\n  \"1\"\n";
+    // The balance: its caption, then the amount under it.
+    auto const balance = "  \"我的红包(元)\"\n  \"1\"\n";
     EXPECT_NE(shaken[0].find(left), std::string::npos) << shaken[0];
     EXPECT_NE(shaken[0].find(balance), std::string::npos) << shaken[0];
     auto const paid = first.out.find("order CR");
