@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -215,6 +216,8 @@ std::size_t Console::unclosedQuote(std::string const& text)
 
 bool Console::fail(std::string const& message)
 {
+    // Every refusal says why.
+    assert(!message.empty());
     m_out << "! " << message << '\n';
     return false;
 }

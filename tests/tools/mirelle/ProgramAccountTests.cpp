@@ -314,6 +314,9 @@ TEST_F(ProgramTest, TheRemindersScriptDeliversRemindersAndPushesAsThePhoneDoes)
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     std::string const eight = "您设置的1个在20点开卖的宝贝，将在5分钟后开卖！";
     std::string const nine = "您设置的1个在21点开卖的宝贝，将在5分钟后开卖！";
+    // The phone's clock runs on between the commands: on a loaded machine the clock moved on may
+    // read a second or two past the whole minute.
+    auto const out = std::regex_replace(result.out, std::regex("(the phone's clock reads 2026-03-01 [0-9]{2}:[0-9]{2}):0[0-9]"), "$1:00");
     for (auto const& line : {
              "> clock +56m\nthe phone's clock reads 2026-03-01 19:56:00 Sun\nthe phone hands the app in front its notification: " + eight
                  + "\n> notifications\nno reminders scheduled\n",
@@ -338,8 +341,8 @@ TEST_F(ProgramTest, TheRemindersScriptDeliversRemindersAndPushesAsThePhoneDoes)
              std::string("> notice\ntapped the notice \"周末秒杀开始\": the app is in front\nthe push manager asks the shared router for the banner page "
                          "of type 22, value 3003: only the sibling app has that page, so nothing opens\n> screen\nwindow\n"),
          })
-        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n"
-                                                            << result.out;
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n"
+                                                     << result.out;
     EXPECT_EQ(result.out.find("value 2002"), std::string::npos) << result.out;
     // Nothing opened: no screen came over the shake screen, and no alert asked about the noticed push.
     auto const last = result.out.substr(result.out.rfind("> screen\n"));
