@@ -369,9 +369,12 @@ bool tapAt(Console& console, Line const& line)
     auto const touched = placedView(*target.view);
     auto const kept = keptTouch(*target.view, true);
     auto const outcome = ui::Input::tapAtPoint(target.window, target.inWindow);
-    console.out() << "tapped at " << ui::pointText(point) << ": " << touched << (!kept.empty() ? ", " + kept : outcome.taken ? ""
-                                                                                                                             : ", which does nothing with it")
-                  << '\n';
+    console.out() << "tapped at " << ui::pointText(point) << ": " << touched;
+    if (!kept.empty())
+        console.out() << ", " << kept;
+    else if (!outcome.taken)
+        console.out() << ", which does nothing with it";
+    console.out() << '\n';
     return true;
 }
 
