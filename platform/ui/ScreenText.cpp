@@ -848,12 +848,14 @@ void readCut(std::vector<ScreenPiece const*> const& pieces, std::vector<ScreenPi
     auto const bottom = [](Rect const& box) { return box.maxY(); };
     auto const left = [](Rect const& box) { return box.minX(); };
     auto const right = [](Rect const& box) { return box.maxX(); };
-    for (auto const& bands : { bandsOf(pieces, top, bottom), bandsOf(pieces, left, right) }) {
-        if (bands.size() > 1) {
-            for (auto const& band : bands)
-                readCut(band, out);
-            return;
-        }
+    // Columns are looked for only where no line cuts across.
+    auto bands = bandsOf(pieces, top, bottom);
+    if (bands.size() <= 1)
+        bands = bandsOf(pieces, left, right);
+    if (bands.size() > 1) {
+        for (auto const& band : bands)
+            readCut(band, out);
+        return;
     }
     auto sorted = pieces;
     std::stable_sort(sorted.begin(), sorted.end(), [](auto a, auto b) { return a->box.minY() < b->box.minY(); });
