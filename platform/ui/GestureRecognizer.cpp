@@ -41,6 +41,19 @@ bool GestureRecognizer::shouldBegin()
     return view->gestureRecognizerShouldBegin(*this);
 }
 
+bool GestureRecognizer::wouldBegin(std::optional<Point> location)
+{
+    if (!m_enabled || !m_view.lock())
+        return false;
+    auto protector = base::sharedFrom(this);
+    auto const kept = m_location;
+    if (location)
+        m_location = *location;
+    bool const begins = shouldBegin();
+    m_location = kept;
+    return begins;
+}
+
 bool GestureRecognizer::fire(GestureState state, std::optional<Point> location)
 {
     if (!m_enabled || !m_view.lock())

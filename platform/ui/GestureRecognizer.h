@@ -57,6 +57,9 @@ public:
     // recogniser (tap, swipe) recognises on any call; a continuous one starts with Began and
     // ignores later states when it never began. Returns whether the actions ran.
     bool fire(GestureState state, std::optional<Point> location = std::nullopt);
+    // Whether the recogniser would begin at `location` now, as fire would ask it, running no
+    // action and changing nothing: a look.
+    bool wouldBegin(std::optional<Point> location = std::nullopt);
 
 protected:
     virtual bool isContinuous() const { return false; }

@@ -6,8 +6,12 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/LongPressGesture.h"
 #include "platform/ui/MenuController.h"
+#include "platform/ui/PanGesture.h"
 #include "platform/ui/TapGesture.h"
 #include "platform/ui/Window.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -36,6 +40,63 @@ std::shared_ptr<TapGesture> recogniseTap(Window& window, std::shared_ptr<View> c
         auto asControl = dynamic_cast<Control*>(view.get());
         if (!control && asControl && asControl->isEnabled())
             control = asControl;
+    }
+    return nullptr;
+}
+
+// Where a finger dragged from `from` to `to` at `pace` points a second is at each of its reports
+// (report 0 where it went down, the last where it lifts) and how fast it goes.
+struct DragPath {
+    Point from;
+    Point to;
+    double pace;
+
+    double length() const { return std::hypot(to.x - from.x, to.y - from.y); }
+    int reports() const { return std::max(1, static_cast<int>(std::ceil(length() / pace * Input::touchRate))); }
+    Point at(int report) const
+    {
+        double const part = static_cast<double>(report) / reports();
+        return { from.x + (to.x - from.x) * part, from.y + (to.y - from.y) * part };
+    }
+    Point velocity() const
+    {
+        double const whole = length();
+        return whole > 0 ? Point { (to.x - from.x) / whole * pace, (to.y - from.y) / whole * pace } : Point {};
+    }
+    // The first report that finds the finger more than the slop from where it went down; none
+    // when it never gets that far.
+    std::optional<int> pastSlop() const
+    {
+        for (int report = 1; report <= reports(); ++report) {
+            auto const moved = at(report) - from;
+            if (std::hypot(moved.x, moved.y) > Input::panSlop)
+                return report;
+        }
+        return std::nullopt;
+    }
+};
+
+// A vector in `window`'s coordinates as `view` measures it.
+Point vectorInView(View& view, Window& window, Point vector)
+{
+    return view.convertPointFromView(vector, &window) - view.convertPointFromView({ 0, 0 }, &window);
+}
+
+// The first pan recogniser from `hit` outwards that `begins` says begins for the drag as it
+// stands at `report` (asked with the movement so far, the finger's velocity and its place, each in
+// the recogniser's view).
+template<typename Begins>
+std::shared_ptr<PanGesture> firstPanThatBegins(Window& window, std::shared_ptr<View> const& hit, DragPath const& path, int report, Begins&& begins)
+{
+    auto const place = path.at(report);
+    for (auto view = hit; view; view = view->superview()) {
+        auto const recognizers = view->gestureRecognizers();
+        for (auto const& recognizer : recognizers) {
+            auto pan = std::dynamic_pointer_cast<PanGesture>(recognizer);
+            if (pan && pan->isEnabled()
+                && begins(*pan, vectorInView(*view, window, place - path.from), vectorInView(*view, window, path.velocity()), view->convertPointFromView(place, &window)))
+                return pan;
+        }
     }
     return nullptr;
 }
@@ -185,6 +246,59 @@ void Input::cancelTouch(std::shared_ptr<Touch> const& touch)
         return;
     touch->setPhase(TouchPhase::Cancelled);
     view->touchesCancelled({ touch }, touchEvent(touch));
+}
+
+std::shared_ptr<PanGesture> Input::panDrag(std::shared_ptr<Window> const& window, std::shared_ptr<View> const& hit, Point from, Point to, double pace)
+{
+    if (!window || !hit || Application::shared().systemAlertInFront())
+        return nullptr;
+    DragPath const path { from, to, pace };
+    auto const began = path.pastSlop();
+    if (!began)
+        return nullptr;
+    auto pan = firstPanThatBegins(*window, hit, path, *began, [](PanGesture& pan, Point translation, Point velocity, Point place) {
+        return pan.fire(GestureState::Began, translation, velocity, place);
+    });
+    if (!pan)
+        return nullptr;
+    auto const step = [&](GestureState state, int report) {
+        auto view = pan->view();
+        if (!view)
+            return;
+        auto const place = path.at(report);
+        pan->fire(state, vectorInView(*view, *window, place - from), vectorInView(*view, *window, path.velocity()), view->convertPointFromView(place, window.get()));
+    };
+    for (int report = *began + 1; report < path.reports(); ++report)
+        step(GestureState::Changed, report);
+    step(GestureState::Ended, path.reports());
+    return pan;
+}
+
+Input::DragOutcome Input::drag(std::shared_ptr<Window> const& window, std::shared_ptr<View> const& hit, Point from, Point to, double pace)
+{
+    if (!window || !hit || Application::shared().systemAlertInFront())
+        return {};
+    if (auto pan = panDrag(window, hit, from, to, pace))
+        return { hit, true, pan };
+    DragPath const path { from, to, pace };
+    auto touch = beginTouchOn(window, hit, from);
+    for (int report = 1; report <= path.reports(); ++report)
+        moveTouch(touch, path.at(report));
+    endTouch(touch);
+    return { hit, touch && !touch->wentUnhandled(), nullptr };
+}
+
+std::shared_ptr<PanGesture> Input::panForDrag(std::shared_ptr<Window> const& window, std::shared_ptr<View> const& hit, Point from, Point to, double pace)
+{
+    if (!window || !hit)
+        return nullptr;
+    DragPath const path { from, to, pace };
+    auto const began = path.pastSlop();
+    if (!began)
+        return nullptr;
+    return firstPanThatBegins(*window, hit, path, *began, [](PanGesture& pan, Point translation, Point velocity, Point place) {
+        return pan.wouldBegin(translation, velocity, place);
+    });
 }
 
 void Input::shake()

@@ -7,6 +7,7 @@
 
 namespace ui {
 
+class PanGesture;
 class Responder;
 class View;
 class Window;
@@ -70,6 +71,33 @@ public:
     static void moveTouch(std::shared_ptr<Touch> const& touch, Point point);
     static void endTouch(std::shared_ptr<Touch> const& touch);
     static void cancelTouch(std::shared_ptr<Touch> const& touch);
+
+    // A finger's drag: put down at `from` of the window on `hit` (what touchDown answered there),
+    // moved in a straight line to `to` at `pace` points a second, its place reported touchRate
+    // times a second, and lifted at `to`. As on the phone, no pan recogniser sees the drag until
+    // the finger has moved more than panSlop points; then the enabled pan recognisers from the
+    // touched view outwards are asked in turn, with the movement so far, the finger's velocity and
+    // where it is (each asks its delegate and its view), and the first that begins follows the
+    // finger to its end (Changed at each report, Ended where it lifts) and keeps the touch from
+    // the views. With none, the touched view gets the touch: down, each move, up.
+    struct DragOutcome {
+        std::shared_ptr<View> hit;
+        // Whether anything took the drag: the pan, or a responder from the touched view up.
+        bool taken = false;
+        // The pan recogniser that followed the finger (null: none).
+        std::shared_ptr<PanGesture> pan;
+    };
+    // A person's unhurried drag, in points a second; a flick is several times faster.
+    static constexpr double fingerPace = 300;
+    static constexpr double panSlop = 10;
+    static constexpr double touchRate = 60;
+    static DragOutcome drag(std::shared_ptr<Window> const& window, std::shared_ptr<View> const& hit, Point from, Point to, double pace = fingerPace);
+    // The pans' part of a drag: the pan recogniser that began and followed the finger; null when
+    // none took it, and then the views got no touch either (a flick across the screen).
+    static std::shared_ptr<PanGesture> panDrag(std::shared_ptr<Window> const& window, std::shared_ptr<View> const& hit, Point from, Point to, double pace);
+    // The pan recogniser that would take such a drag, asked as drag asks them but running no
+    // action: a look, which changes nothing (null: none would).
+    static std::shared_ptr<PanGesture> panForDrag(std::shared_ptr<Window> const& window, std::shared_ptr<View> const& hit, Point from, Point to, double pace = fingerPace);
 
     // Motion events start at the key window's first responder (else the key window); none
     // reaches a screen while a system alert is up.

@@ -43,4 +43,16 @@ bool PanGesture::fire(GestureState state, Point translation, Point velocity, std
     return GestureRecognizer::fire(state, location);
 }
 
+bool PanGesture::wouldBegin(Point translation, Point velocity, std::optional<Point> location)
+{
+    auto const keptTranslation = m_translation;
+    auto const keptVelocity = m_velocity;
+    m_translation = translation;
+    m_velocity = velocity;
+    bool const begins = GestureRecognizer::wouldBegin(location);
+    m_translation = keptTranslation;
+    m_velocity = keptVelocity;
+    return begins;
+}
+
 } // namespace ui

@@ -18,6 +18,9 @@ public:
     // Drives one step with the values it carries (in the recogniser's view).
     bool fire(GestureState state, Point translation, Point velocity = {}, std::optional<Point> location = std::nullopt);
     using GestureRecognizer::fire;
+    // Whether it would begin with these values, running no action and keeping its own.
+    bool wouldBegin(Point translation, Point velocity, std::optional<Point> location = std::nullopt);
+    using GestureRecognizer::wouldBegin;
 
 protected:
     bool isContinuous() const override { return true; }

@@ -142,6 +142,14 @@ bool longPress(std::shared_ptr<ui::View> const& view, CallerLine where)
     return true;
 }
 
+ui::Input::DragOutcome drag(std::shared_ptr<ui::View> const& view, ui::Point by, CallerLine where)
+{
+    auto [window, point] = reach(view, "drag", where);
+    if (!window)
+        return {};
+    return ui::Input::drag(window, ui::Input::touchDown(window, point), point, point + by);
+}
+
 bool tapMenuItem(std::string const& title, CallerLine where)
 {
     auto& menu = ui::MenuController::shared();

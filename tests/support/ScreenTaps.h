@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/Input.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -42,6 +43,10 @@ bool tapText(std::string const& text, CallerLine where = CallerLine::current());
 bool tapTag(int tag, CallerLine where = CallerLine::current());
 // Holds a finger on the view (where and when tap would land) for a long press.
 bool longPress(std::shared_ptr<ui::View> const& view, CallerLine where = CallerLine::current());
+// Puts a finger on the view (where and when tap would land) and drags it by `by` points at a
+// finger's pace (ui::Input::drag: a pan begins only once the finger has moved); answers what the
+// drag came to, with no hit when the finger couldn't reach the view (the test has failed).
+ui::Input::DragOutcome drag(std::shared_ptr<ui::View> const& view, ui::Point by, CallerLine where = CallerLine::current());
 // An item of the edit menu that is up ("拷贝").
 bool tapMenuItem(std::string const& title, CallerLine where = CallerLine::current());
 // A button of the front-most alert or action sheet, by title.

@@ -128,6 +128,12 @@ class TouchReport {
 public:
     TouchReport(ui::View& view, Finger const& finger);
     std::string said(ui::Input::Outcome const& outcome) const;
+    // For a touch a recogniser around the view took (a drag the navigation took): that a person
+    // can't see the view, and where the touch went when not to the view (": the touch went to X",
+    // and what X did with it where it keeps touches), without saying who took it.
+    std::string wentTo() const;
+    // Whether the touch went to another view than the one named (a view around it, one in front).
+    bool wentElsewhere() const { return !m_lands && !m_elsewhere.empty(); }
 
 private:
     std::string m_unseen;

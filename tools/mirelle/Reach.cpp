@@ -264,4 +264,11 @@ std::string TouchReport::said(ui::Input::Outcome const& outcome) const
     return m_unseen + (outcome.taken ? "" : ", which does nothing with it");
 }
 
+std::string TouchReport::wentTo() const
+{
+    if (!wentElsewhere())
+        return m_unseen;
+    return m_unseen + ": the touch went to " + m_elsewhere + (m_kept.empty() ? "" : ", " + m_kept);
+}
+
 } // namespace mirelle

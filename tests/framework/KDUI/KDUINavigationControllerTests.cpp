@@ -6,6 +6,7 @@
 #include "platform/ui/PanGesture.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "tests/support/ScreenTaps.h"
 #include "tests/support/TestFixture.h"
 
 namespace {
@@ -90,6 +91,52 @@ TEST_F(DragBackTest, ReleasedPastTheThresholdTheScreenSlidesOutAndPops)
             EXPECT_TRUE(navigation->backgroundView()->isHidden());
         }
     }
+}
+
+// A finger put on the pushed screen and dragged at a person's pace: the pan begins once the finger
+// has moved, and what the screen does follows from the Part's rules.
+TEST_F(DragBackTest, AFingersDragTakesAPushedScreenBackOnlyWhereTheRulesLetIt)
+{
+    enum class Then { GoesBack,
+        SlidesBack,
+        Stays };
+    struct Case {
+        char const* name;
+        ui::Point by;
+        Then then;
+        bool tablet = false;
+        bool dragBackOff = false;
+        bool slip = false;
+    } const cases[] = {
+        { "200 to the right", { 200, 0 }, Then::GoesBack },
+        { "40 to the right", { 40, 0 }, Then::SlidesBack },
+        { "leftwards", { -200, 0 }, Then::SlidesBack },
+        { "downwards", { 0, 200 }, Then::Stays },
+        { "too short to begin a pan", { 8, 0 }, Then::Stays },
+        { "drag-back off", { 200, 0 }, Then::Stays, false, true },
+        { "the app holds drags", { 200, 0 }, Then::Stays, false, false, true },
+        { "a tablet", { 200, 0 }, Then::Stays, true },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        base::DeviceProfile::setCurrent(c.tablet ? base::DeviceProfile::tablet() : base::DeviceProfile::phone());
+        KDUINavigationController::setSlipQuery([slip = c.slip] { return slip; });
+        calls->clear();
+        start();
+        navigation->setCanDragBack(!c.dragBackOff);
+        clock().advance(1);
+
+        auto const dragged = testing_support::drag(screen->view(), c.by);
+        ASSERT_TRUE(dragged.hit);
+        // Right after the finger lifts the screen slides: out, or back into place.
+        EXPECT_EQ(navigation->isMoving(), c.then != Then::Stays);
+        EXPECT_EQ(navigation->view()->frame().x(), c.then == Then::GoesBack ? 320 : 0);
+        clock().advance(KDUINavigationController::slideDuration);
+        EXPECT_FALSE(navigation->isMoving());
+        EXPECT_EQ(navigation->topViewController(), c.then == Then::GoesBack ? root : screen);
+        EXPECT_EQ(calls->size(), c.then == Then::GoesBack ? 1u : 0u);
+    }
+    KDUINavigationController::setSlipQuery({});
 }
 
 TEST_F(DragBackTest, CancelledDragSlidesBack)

@@ -248,6 +248,70 @@ TEST_F(InputTest, PanStepsCarryTranslationAndVelocityAndNeedABeginning)
     EXPECT_EQ(swipe->direction(), SwipeDirection::Left);
 }
 
+// Answers a pan's should-begin with a rule on its movement so far.
+class PanRule : public GestureRecognizerDelegate {
+public:
+    explicit PanRule(std::function<bool(Point translation)> rule)
+        : m_rule(std::move(rule))
+    {
+    }
+    bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override
+    {
+        return m_rule(static_cast<PanGesture&>(recognizer).translationInView(nullptr));
+    }
+
+private:
+    std::function<bool(Point)> m_rule;
+};
+
+// A finger's drag reaches the pans only once it has moved, and they are asked with that movement:
+// a rule that needs a movement (a mostly sideways one) sees a real one, at the finger's pace.
+TEST_F(InputTest, APanBeginsOnceTheFingerHasMovedAndFollowsItAtItsPace)
+{
+    auto outer = listener("outer", window, { 0, 0, 320, 400 });
+    auto inner = listener("inner", outer, { 0, 0, 320, 200 });
+    std::vector<std::string> steps;
+    auto panOn = [&](std::shared_ptr<View> const& view, std::string name, std::shared_ptr<PanRule> const& rule) {
+        auto pan = PanGesture::create();
+        pan->setDelegate(rule);
+        pan->actions().add(nullptr, [&steps, name](GestureRecognizer& g) {
+            auto& p = static_cast<PanGesture&>(g);
+            steps.push_back(name + " " + std::to_string(static_cast<int>(p.state())) + " " + describePoint(p.translationInView(nullptr)) + " "
+                + describePoint(p.velocityInView(nullptr)) + " at " + describePoint(p.locationInView(nullptr)));
+        });
+        view->addGestureRecognizer(pan);
+    };
+    auto sideways = std::make_shared<PanRule>([](Point t) { return std::abs(t.x) > std::abs(t.y); });
+    auto upAndDown = std::make_shared<PanRule>([](Point t) { return std::abs(t.y) > std::abs(t.x); });
+    panOn(outer, "outer", sideways);
+    panOn(inner, "inner", upAndDown);
+
+    // 100 points at 300 a second, reported 60 times a second: 5 points a report; the pans are
+    // asked at the first report past 10 points, the inner one first.
+    auto const across = Input::drag(window, Input::touchDown(window, { 50, 50 }), { 50, 50 }, { 150, 50 });
+    EXPECT_EQ(across.hit, inner);
+    EXPECT_TRUE(across.taken);
+    ASSERT_EQ(steps.size(), 18u);
+    EXPECT_EQ(steps.front(), "outer 1 15,0 300,0 at 65,50");
+    EXPECT_EQ(steps[1], "outer 2 20,0 300,0 at 70,50");
+    EXPECT_EQ(steps.back(), "outer 3 100,0 300,0 at 150,50");
+    EXPECT_TRUE(log.empty()) << "the pan keeps the touch from the views";
+
+    steps.clear();
+    auto const down = Input::drag(window, Input::touchDown(window, { 50, 50 }), { 50, 50 }, { 50, 110 }, 600);
+    ASSERT_TRUE(down.pan);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front(), "inner 1 0,20 0,600 at 50,70");
+    EXPECT_EQ(Input::panForDrag(window, inner, { 50, 50 }, { 50, 110 }), down.pan) << "a look asks as the drag does";
+
+    // A finger that never moves past the slop begins no pan: the views get its touch.
+    steps.clear();
+    auto const nudge = Input::drag(window, Input::touchDown(window, { 50, 50 }), { 50, 50 }, { 58, 50 });
+    EXPECT_EQ(nudge.pan, nullptr);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(log, (std::vector<std::string> { "inner began", "outer began", "inner ended 58,50", "outer ended 58,50" }));
+}
+
 TEST_F(InputTest, OneFirstResponderPerWindow)
 {
     auto a = listener("a", window, { 0, 0, 10, 10 });

@@ -1,6 +1,8 @@
 #include "tools/mirelle/Commands.h"
 #include "tools/mirelle/Console.h"
 
+#include "framework/Core/Utilities/KDUIFunctions.h"
+#include "framework/KDUI/KDUINavigationController.h"
 #include "platform/base/Text.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -158,66 +160,51 @@ bool clear(Console& console, Line const& line)
     return true;
 }
 
-// The finger's path from `from` to `to` (window points), in steps over a quarter second.
-struct FingerPath {
-    static constexpr int steps = 10;
-    static constexpr double duration = 0.25;
-    ui::Point from;
-    ui::Point to;
-    ui::Point distance() const { return to - from; }
-    ui::Point velocity() const { return { distance().x / duration, distance().y / duration }; }
-};
+// A flick across the screen lasts a quarter of a second, whatever its length.
+constexpr double flickDuration = 0.25;
 
-// As a finger's, a drag goes to the first pan recogniser from the view the finger went down on
-// (`hit`) outwards that begins for a drag that way: each asks its delegate and its view, which
-// know the drag's velocity (a list that scrolls up and down leaves a sideways drag to the pager
-// around it; a row's swipe menu opens to the left only). Answers the one that began, which then
-// follows the finger to its end; null when none takes the drag.
-std::shared_ptr<ui::PanGesture> panAlong(std::shared_ptr<ui::Window> const& window, std::shared_ptr<ui::View> const& hit, FingerPath const& path)
+// What the app's navigation made of a drag its pan took (`pan`): its pan takes a sideways drag
+// the page's own views leave it; the page follows the finger and slides out to the page below, or
+// back into place, or nothing moves (no page below, a page that doesn't drag back, a tablet).
+// "" for any other pan. Said right after the drag, while the page slides.
+struct DragBack {
+    std::string said;
+    bool moved = false;
+};
+DragBack dragBack(ui::PanGesture& pan, ui::Point distance)
 {
-    std::shared_ptr<ui::PanGesture> pan;
-    for (auto view = hit; view && !pan; view = view->superview()) {
-        for (auto const& recognizer : view->gestureRecognizers()) {
-            auto candidate = std::dynamic_pointer_cast<ui::PanGesture>(recognizer);
-            if (candidate && candidate->isEnabled()
-                && candidate->fire(ui::GestureState::Began, {}, path.velocity(), view->convertPointFromView(path.from, window.get()))) {
-                pan = candidate;
-                break;
-            }
-        }
+    auto navigation = std::dynamic_pointer_cast<kd::KDUINavigationController>(pan.delegate());
+    if (!navigation || navigation->recognizer().get() != &pan)
+        return {};
+    std::string const taken = "the navigation took the drag";
+    if (navigation->isMoving()) {
+        if (navigation->view()->frame().x() >= kd::KDUINavigationController::slideDistance)
+            return { taken + ": the page followed the finger and slides out, back to the page below", true };
+        if (distance.x <= 0)
+            return { taken + ", but a page drags back to the right only: it stays" };
+        return { taken + ": the page followed the finger and slides back into place (let go further than "
+                + base::formatDouble(kd::KDUINavigationController::dragThreshold) + " points along, it goes back)",
+            true };
     }
-    if (!pan)
-        return nullptr;
-    auto const distance = path.distance();
-    for (int step = 1; step <= FingerPath::steps; ++step) {
-        double progress = static_cast<double>(step) / FingerPath::steps;
-        pan->fire(ui::GestureState::Changed, { distance.x * progress, distance.y * progress }, path.velocity());
-    }
-    pan->fire(ui::GestureState::Ended, distance, path.velocity());
-    return pan;
+    if (kd::isPad())
+        return { taken + ", but on a tablet no page drags back" };
+    if (!navigation->canDragBack())
+        return { taken + ", but this page doesn't drag back" };
+    if (navigation->viewControllers().size() < 2)
+        return { taken + ", but there is no page below to go back to" };
+    return {};
 }
 
-// A finger put down at `from` (window points), moved to `to`, lifted: a pan recogniser that
-// takes the drag follows it (panAlong); without one the views get the touches. Answers the view
-// the finger went down on, and whether anything took the drag (a recogniser, or a responder from
-// that view up).
-ui::Input::Outcome dragFinger(std::shared_ptr<ui::Window> const& window, ui::Point from, ui::Point to)
+// Where a flick is too quick for the app's navigation to take the page back and a drag at a
+// finger's pace would (a pushed page a finger's drag takes back): why, for swipe's refusal; else "".
+std::string onlyASlowerDragGoesBack(ui::Input::ScreenHit const& target, std::shared_ptr<ui::View> const& hit, ui::Point across)
 {
-    FingerPath const path { from, to };
-    // The finger goes down once: what its touch meets there (an overlay that closes a menu and
-    // keeps the touch) is what the drag starts on.
-    auto const hit = ui::Input::touchDown(window, from);
-    if (!hit)
+    auto const pan = ui::Input::panForDrag(target.window, hit, target.inWindow, target.inWindow + across);
+    auto navigation = pan ? std::dynamic_pointer_cast<kd::KDUINavigationController>(pan->delegate()) : nullptr;
+    if (!navigation || navigation->recognizer() != pan || kd::isPad() || navigation->viewControllers().size() < 2 || !navigation->canDragBack())
         return {};
-    if (panAlong(window, hit, path))
-        return { hit, true };
-    auto touch = ui::Input::beginTouchOn(window, hit, from);
-    for (int step = 1; step <= FingerPath::steps; ++step) {
-        double progress = static_cast<double>(step) / FingerPath::steps;
-        ui::Input::moveTouch(touch, { from.x + (to.x - from.x) * progress, from.y + (to.y - from.y) * progress });
-    }
-    ui::Input::endTouch(touch);
-    return { hit, touch && !touch->wentUnhandled() };
+    return "; a swipe is too quick for the page to go back (the navigation takes a drag under " + base::formatDouble(kd::KDUINavigationController::maxStartVelocity)
+        + " points a second): drag a view of the page right at a finger's pace (drag TEXT 200 0)";
 }
 
 // A swipe: the front view with a swipe recogniser for that way takes it, where a finger reaches
@@ -267,14 +254,15 @@ bool swipe(Console& console, Line const& line)
     // Named before the finger goes down, which may take away what it lands on.
     auto const kept = target.view ? keptTouch(*target.view, true) : std::string();
     auto const spot = target.view ? placedView(*target.view) : std::string();
+    ui::Point const flick { way.step.x * across, way.step.y * across };
     auto const hit = target.window ? ui::Input::touchDown(target.window, target.inWindow) : nullptr;
-    auto const pan = hit ? panAlong(target.window, hit, { target.inWindow, target.inWindow + ui::Point { way.step.x * across, way.step.y * across } }) : nullptr;
+    auto const pan = hit ? ui::Input::panDrag(target.window, hit, target.inWindow, target.inWindow + flick, across / flickDuration) : nullptr;
     if (!pan && hit && !kept.empty()) {
         console.out() << "swiped " << line.rest << " from the middle of the screen: the touch went to " << spot << ", " << kept << '\n';
         return true;
     }
     if (!pan)
-        return console.fail("swipe: nothing on the screen takes a swipe " + line.rest);
+        return console.fail("swipe: nothing on the screen takes a swipe " + line.rest + (hit ? onlyASlowerDragGoesBack(target, hit, flick) : std::string()));
     auto const view = pan->view();
     console.out() << "swiped " << line.rest << (view ? " across " + ui::nameOfView(*view) : std::string()) << '\n';
     return true;
@@ -303,8 +291,19 @@ bool drag(Console& console, Line const& line)
         return console.fail(name + " " + underTheKeyboard());
     TouchReport const report(*view, finger);
     auto const& from = finger.target.inWindow;
-    auto const outcome = finger.target.window ? dragFinger(finger.target.window, from, { from.x + *dx, from.y + *dy }) : ui::Input::Outcome {};
-    console.out() << "dragged " << name << " by " << base::formatDouble(*dx) << "," << base::formatDouble(*dy) << report.said(outcome) << '\n';
+    // The finger goes down once: what its touch meets there (an overlay that closes a menu and
+    // keeps the touch) is what the drag starts on.
+    auto const hit = finger.target.window ? ui::Input::touchDown(finger.target.window, from) : nullptr;
+    auto const outcome = ui::Input::drag(finger.target.window, hit, from, { from.x + *dx, from.y + *dy });
+    console.out() << "dragged " << name << " by " << base::formatDouble(*dx) << "," << base::formatDouble(*dy);
+    // A touch an overlay kept from the page (closing a row's menu) is said as such, and the
+    // navigation only where the page moved.
+    auto const back = outcome.pan ? dragBack(*outcome.pan, { *dx, *dy }) : DragBack {};
+    if (!back.said.empty() && (back.moved || keptTouch(*outcome.hit, true).empty())) {
+        console.out() << report.wentTo() << (report.wentElsewhere() ? "; " : ": ") << back.said << '\n';
+        return true;
+    }
+    console.out() << report.said({ outcome.hit, outcome.taken }) << '\n';
     return true;
 }
 
@@ -419,7 +418,8 @@ void addInputCommands(Console& console)
     console.addCommand(Console::touching({ "clear", "clear FIELD", "empty a field (type only adds); refused as type is where a finger can't reach it", clear }));
     console.addCommand(Console::touching(
         { "drag", "drag TAG|TEXT DX DY",
-            "drag a finger from a view where a person sees it; the view around it that takes a drag that way follows (row menus, pagers, scrollers). "
+            "drag a finger from a view where a person sees it, at a finger's pace (300 points a second); once it has moved 10 points the view "
+            "around it that takes a drag that way follows (row menus, pagers, scrollers; on a pushed page a sideways drag takes the page back). "
             "Like tap, it goes to what lies in front there (the keyboard's bar, a tip) and says so",
             drag }));
     console.addCommand(Console::touching(
