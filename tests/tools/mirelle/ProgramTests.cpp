@@ -1380,4 +1380,50 @@ TEST_F(ProgramTest, PageButtonsRemindersAndUnseenRowsAreRefusedWhereAFingerCantA
         [&](std::string const& script) { return run({ "--fresh", "--verbose", "--script", write("road.txt", script).string() }); });
 }
 
+// A drag moves as a finger's: on a pushed page a sideways drag of 200 points takes the page back
+// and one of 40 slides it back into place; a swipe is too quick for it. Nothing drags back on the
+// first page (a drag across a row doesn't tap it either), on the sign-in page or on the tablet.
+TEST_F(ProgramTest, ASidewaysDragTakesAPushedPageBackWhereThePhoneLetsIt)
+{
+    auto const road = [](std::string const& steps) { return std::string(pastTheWheel) + "tap home_mask@2x.png\n" + steps; };
+    std::string const about = "route QNAboutApp@QNAboutAppVCL\n";
+    std::string const taken = "the navigation took the drag";
+    std::string const feedback = "dragged Button \"意见反馈\" by ";
+    struct Case {
+        char const* device;
+        std::string steps;
+        // The drag's line, and a line of the screen afterwards and one not on it.
+        std::string said;
+        char const* shows;
+        char const* gone;
+    } const cases[] = {
+        { "phone568-8", about + "drag 意见反馈 200 0\n", feedback + "200,0: " + taken + ": the page followed the finger and slides out, back to the page below",
+            "\"摇红包\"", "\"关于我们\"" },
+        { "phone568-8", about + "drag 意见反馈 40 0\n",
+            feedback + "40,0: " + taken + ": the page followed the finger and slides back into place (let go further than 50 points along, it goes back)",
+            "\"关于我们\"", "\"摇红包\"" },
+        { "phone568-8", "tap 我的\ndrag 我的订单 140 0\n",
+            "dragged Label \"我的订单\" by 140,0: the touch went to View at 0,267 320x44; " + taken + ", but there is no page below to go back to", "\"个人中心\"",
+            "\"用户登录\"" },
+        { "phone568-8", "tap 我的\ntap 点击登录，查看我的红包\ndrag 忘记密码 200 0\n",
+            "dragged Button \"忘记密码\" by 200,0: " + taken + ", but this page doesn't drag back", "\"用户登录\"", "\"个人中心\"" },
+        { "tablet-8", about + "drag 意见反馈 200 0\n", feedback + "200,0: " + taken + ", but on a tablet no page drags back", "\"关于我们\"", "\"摇红包\"" },
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.steps);
+        auto const result = run({ "--fresh", "--device", c.device, "--script", write("road.txt", road(c.steps) + "screen\n").string() });
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        EXPECT_NE(result.out.find("\n" + c.said + "\n"), std::string::npos) << result.out;
+        auto const screen = screensOf(result.out).back();
+        EXPECT_NE(screen.find(c.shows), std::string::npos) << screen;
+        EXPECT_EQ(screen.find(c.gone), std::string::npos) << screen;
+    }
+
+    expectRefused({ { road(about).c_str(), "swipe right",
+                      "! swipe: nothing on the screen takes a swipe right; a swipe is too quick for the page to go back (the navigation takes a drag under 600 "
+                      "points a second): drag a view of the page right at a finger's pace (drag TEXT 200 0)\n",
+                      "" } },
+        [&](std::string const& script) { return run({ "--fresh", "--script", write("road.txt", script).string() }); });
+}
+
 } // namespace
