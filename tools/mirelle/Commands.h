@@ -17,8 +17,14 @@ class Bundle;
 }
 
 namespace ui {
+class PanGesture;
 class View;
 class ViewController;
+}
+
+namespace app {
+class VelmoMenuCell;
+class VelmoMenuOverlayView;
 }
 
 namespace mirelle {
@@ -119,6 +125,29 @@ std::string outOfReach(ui::View& view, std::string const& name, std::string cons
 // (outside the clipping TableView ...): a finger can't reach it", and for a view outside what a
 // list around it shows, "; scroll the list (TableView ...) to bring it into sight first".
 std::string unseenRefusal(ui::View& view, std::string const& name, ui::Visibility const& sight, std::string const& what);
+// A deal list's row whose swipe menu is open, and the overlay its list lays over the page (which
+// takes every touch but those inside the row); none while no row's menu is open.
+struct OpenMenu {
+    std::shared_ptr<app::VelmoMenuCell> row;
+    std::shared_ptr<app::VelmoMenuOverlayView> overlay;
+};
+OpenMenu openMenu();
+
+// The open row a touch goes down in: made before the touch from the view it goes to (none when
+// that lies in no open row), asked after it whether the row's menu closed.
+class OpenRowWatch {
+public:
+    explicit OpenRowWatch(ui::View const* hit);
+    // For a touch that went to none of the menu's buttons and left it closed: "which closed the
+    // open row's swipe menu and took the touch no further"; for a drag the row's own scroller took
+    // (`pan`), let go short of the menu's width: "which closes the open row's swipe menu"; else "".
+    std::string closed(ui::PanGesture const* pan = nullptr) const;
+
+private:
+    std::weak_ptr<app::VelmoMenuCell> m_row;
+    bool m_onMenuButton = false;
+};
+
 // What a line that says a touch went down on `view` through `finger` goes on to say: that a
 // person can't see the view; where the touch went when not to the view (": the touch went to X,
 // which took it", ", but the touch went to X, which does nothing with it"); or that nothing took
@@ -127,7 +156,8 @@ std::string unseenRefusal(ui::View& view, std::string const& name, ui::Visibilit
 class TouchReport {
 public:
     TouchReport(ui::View& view, Finger const& finger);
-    std::string said(ui::Input::Outcome const& outcome) const;
+    // `pan`: the pan recogniser that took the touch as a drag (null: none).
+    std::string said(ui::Input::Outcome const& outcome, ui::PanGesture const* pan = nullptr) const;
     // For a touch a recogniser around the view took (a drag the navigation took): that a person
     // can't see the view, and where the touch went when not to the view (": the touch went to X",
     // and what X did with it where it keeps touches), without saying who took it.
@@ -140,6 +170,7 @@ private:
     std::string m_elsewhere;
     std::string m_kept;
     bool m_lands = false;
+    OpenRowWatch m_openRow;
 };
 
 // What a view that keeps a touch from whatever lies under it does with the touch, as a line goes

@@ -1,9 +1,12 @@
+#include "app/deallists/VelmoDealListVCL.h"
 #include "app/deallists/VelmoMenuOverlayView.h"
 #include "app/views/alerts/EFAlertView.h"
+#include "app/views/list/VelmoMenuCell.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PanGesture.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
@@ -132,6 +135,40 @@ std::string keptTouch(ui::View const& view, bool done)
     return {};
 }
 
+OpenMenu openMenu()
+{
+    for (auto const& [view, sight] : ui::surveyScreen()) {
+        auto overlay = std::dynamic_pointer_cast<app::VelmoMenuOverlayView>(view);
+        auto list = overlay && sight.present() ? std::dynamic_pointer_cast<app::VelmoDealListVCL>(overlay->delegate()) : nullptr;
+        auto row = list ? std::dynamic_pointer_cast<app::VelmoMenuCell>(list->cellDisplayingMenuOptions()) : nullptr;
+        if (row && row->isShowingMenu())
+            return { row, overlay };
+    }
+    return {};
+}
+
+OpenRowWatch::OpenRowWatch(ui::View const* hit)
+{
+    auto const menu = hit ? openMenu() : OpenMenu {};
+    if (!menu.row || !hit->isDescendantOf(menu.row.get()))
+        return;
+    m_row = menu.row;
+    auto const button = menu.row->menuButton1();
+    m_onMenuButton = button && (hit == button.get() || hit->isDescendantOf(button.get()));
+}
+
+std::string OpenRowWatch::closed(ui::PanGesture const* pan) const
+{
+    auto const row = m_row.lock();
+    if (!row || m_onMenuButton)
+        return {};
+    auto const scroll = row->scrollView();
+    // The row keeps its menu open only when let go past the menu's width.
+    if (pan && scroll && pan == scroll->panGestureRecognizer().get())
+        return scroll->contentOffset().x <= app::VelmoMenuCell::menuWidth ? "which closes the open row's swipe menu" : "";
+    return row->isShowingMenu() ? "" : "which closed the open row's swipe menu and took the touch no further";
+}
+
 std::string alertOverTheApp()
 {
     if (auto alert = alertInTheWay(); !alert.empty())
@@ -163,6 +200,10 @@ std::string openingRefusal()
     auto& content = pageContent(*page->view());
     auto why = outOfReach(content, "the page (" + page->className() + ")", "the app");
     if (why.empty())
+        return why;
+    // A row's swipe menu open: its list's overlay lies over the whole page but that row, whose
+    // own buttons open no screen.
+    if (auto const menu = openMenu(); menu.overlay && menu.overlay->isDescendantOf(page->view().get()))
         return why;
     // What lies over a part of the page only (the list's own tip over a list that failed to load)
     // leaves the rest of it to the finger: the page's bar, the tip's button. What lies over all of
@@ -220,9 +261,15 @@ std::string outOfReach(ui::View& view, std::string const& name, std::string cons
         return unseenRefusal(view, name, sight, what);
     if (finger.target.keyboard)
         return name + " " + underTheKeyboard();
-    if (finger.reaches(view))
-        return {};
     auto const& hit = finger.target.view;
+    if (finger.reaches(view)) {
+        // With a row's swipe menu open its list's overlay lies over the page, the row aside: a
+        // finger that meets the row there meets neither the list nor the page around it.
+        auto const menu = openMenu();
+        if (!menu.row || !hit->isDescendantOf(menu.row.get()) || &view == menu.row.get() || view.isDescendantOf(menu.row.get()))
+            return {};
+        return name + " is under " + describeTarget(*menu.overlay) + ", " + keptTouch(*menu.overlay, false) + cannot;
+    }
     if (!hit)
         return "no view takes a touch where " + name + " shows" + cannot;
     if (auto* alert = appAlertAround(hit.get()))
@@ -237,6 +284,7 @@ std::string outOfReach(ui::View& view, std::string const& name, std::string cons
 }
 
 TouchReport::TouchReport(ui::View& view, Finger const& finger)
+    : m_openRow(finger.target.view.get())
 {
     if (!finger.sight.seen())
         m_unseen = " (a person can't see it: " + finger.sight.reason() + ")";
@@ -251,10 +299,12 @@ TouchReport::TouchReport(ui::View& view, Finger const& finger)
         m_elsewhere += " in " + ui::nameOfView(*window) + " at " + ui::rectText(window->frame());
 }
 
-std::string TouchReport::said(ui::Input::Outcome const& outcome) const
+std::string TouchReport::said(ui::Input::Outcome const& outcome, ui::PanGesture const* pan) const
 {
     if (!outcome.hit)
         return m_unseen + ", but no view takes a touch there";
+    if (auto const closed = m_openRow.closed(pan); !closed.empty())
+        return m_unseen + (m_lands ? ", " : ": the touch went to " + m_elsewhere + ", ") + closed;
     if (!m_lands && !m_kept.empty())
         return m_unseen + ": the touch went to " + m_elsewhere + ", " + m_kept;
     if (!m_lands && outcome.taken)

@@ -374,8 +374,10 @@ TEST_F(ProgramTest, ASidewaysDragOnAnotherRowNeverOpensItsDeal)
 // With a row's swipe menu open in the envelope deal list, an overlay lies over the page. Looking
 // changes nothing: `hit` leaves the menu open. A finger's touch outside the open row only closes
 // the menu, and the console says so: a tap opens no deal, a drag doesn't scroll the list. Inside
-// the row, the menu's button works. The commands that would act through the overlay (back, the
-// openers, the list's own) are refused naming it.
+// the row, the menu's button works; a tap beside it, or a swipe up over the row across the list's
+// middle, only closes the menu, and says so. The commands that would act through the overlay
+// (back, the openers, the list's own) are refused naming it, whichever row is open: the one across
+// the list's middle too, where the reach check's point lies in the open row.
 TEST_F(ProgramTest, WithARowsMenuOpenALookChangesNothingAndATouchElsewhereOnlyClosesIt)
 {
     std::string const open = "deals list\nuntil 保温杯500ml 10\ndrag 保温杯500ml -150 0\n";
@@ -386,7 +388,9 @@ TEST_F(ProgramTest, WithARowsMenuOpenALookChangesNothingAndATouchElsewhereOnlyCl
                 + "hit 150 300\nscreen\ntapat 150 300\nscreen\n"
                   "drag 保温杯500ml -150 0\ntap 宝宝连体衣\nscreen\n"
                   "drag 保温杯500ml -150 0\ndrag 宝宝连体衣 0 -150\nscreen\n"
-                  "drag 保温杯500ml -150 0\ntap favorite_never@2x.png\n")
+                  "drag 保温杯500ml -150 0\ntap favorite_never@2x.png\n"
+                  "drag 保温杯500ml -150 0\ntap 保温杯500ml\nscreen\n"
+                  "drag 宝宝连体衣 -150 0\nswipe up\nscreen\n")
             .string() });
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     auto const& out = result.out;
@@ -400,8 +404,10 @@ TEST_F(ProgramTest, WithARowsMenuOpenALookChangesNothingAndATouchElsewhereOnlyCl
         std::string::npos)
         << out;
     EXPECT_NE(out.find("> tap favorite_never@2x.png\ntapped Button favorite_never@2x.png\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("> tap 保温杯500ml\ntapped Label \"保温杯500ml\": the touch went to View at -74,163 320x99" + closes), std::string::npos) << out;
+    EXPECT_NE(out.find("> swipe up\nswiped up across VelmoMenuScrollView, which closes the open row's swipe menu\n"), std::string::npos) << out;
     auto const screens = screensOf(out);
-    ASSERT_EQ(screens.size(), 4u) << out;
+    ASSERT_EQ(screens.size(), 6u) << out;
     // The look left the menu open; each touch closed it, on the list as it was: no deal page, the
     // first row still in sight.
     EXPECT_NE(screens[0].find("button [favorite_never@2x.png 74x99]"), std::string::npos) << screens[0];
@@ -413,20 +419,35 @@ TEST_F(ProgramTest, WithARowsMenuOpenALookChangesNothingAndATouchElsewhereOnlyCl
 
     std::string const underIt = " is under VelmoMenuOverlayView at 0,0 320x568, which closes the open row's swipe menu and takes the touch no further: a "
                                 "finger can't reach it\n";
+    std::string const page = "! the page (ConsoleDealListVCL)" + underIt;
+    std::string const list = "! the list (TableView at 0,64 320x504)" + underIt;
     struct Case {
         char const* line;
         std::string said;
+        // Open across the list's middle (y 316) as well, not only above it.
+        bool middleToo;
     } const cases[] = {
-        { "back", "! the back button (Button common_goback_btn@2x.png at 5,24 36x36)" + underIt },
-        { "deals grid", "! the page (ConsoleDealListVCL)" + underIt },
-        { "web /m/h5/toast.html", "! the page (ConsoleDealListVCL)" + underIt },
-        { "route VelmoDealDetail@VelmoDealDetailVCL dealId=880101", "! the page (ConsoleDealListVCL)" + underIt },
-        { "scroll end", "! the list (TableView at 0,64 320x504)" + underIt },
+        { "back", "! the back button (Button common_goback_btn@2x.png at 5,24 36x36)" + underIt, false },
+        { "deals grid", page, true },
+        { "web /m/h5/toast.html", page, true },
+        { "route VelmoDealDetail@VelmoDealDetailVCL dealId=880101", page, true },
+        { "remind 42 2027-01-01 10:00:00", page, true },
+        { "buy P77012", page, true },
+        { "order P77012 alipay", page, true },
+        { "authorize sina", page, true },
+        { "scroll end", list, true },
+        { "refresh", list, true },
     };
+    std::string const middle = "deals list\nuntil 宝宝连体衣 10\ndrag 宝宝连体衣 -100 0\n";
     for (auto const& c : cases) {
-        auto const refused = run({ "--script", write("refused.txt", open + c.line + "\n").string() });
-        EXPECT_EQ(refused.status, 1) << c.line << refused.out;
-        EXPECT_NE(refused.out.find(std::string("> ") + c.line + "\n" + c.said), std::string::npos) << c.line << refused.out;
+        for (auto const& road : { open, middle }) {
+            if (road == middle && !c.middleToo)
+                continue;
+            SCOPED_TRACE(road);
+            auto const refused = run({ "--script", write("refused.txt", road + c.line + "\n").string() });
+            EXPECT_EQ(refused.status, 1) << c.line << refused.out;
+            EXPECT_NE(refused.out.find(std::string("> ") + c.line + "\n" + c.said), std::string::npos) << c.line << refused.out;
+        }
     }
 }
 

@@ -255,6 +255,7 @@ bool swipe(Console& console, Line const& line)
     auto const kept = target.view ? keptTouch(*target.view, true) : std::string();
     auto const spot = target.view ? placedView(*target.view) : std::string();
     ui::Point const flick { way.step.x * across, way.step.y * across };
+    OpenRowWatch const openRow(target.view.get());
     auto const hit = target.window ? ui::Input::touchDown(target.window, target.inWindow) : nullptr;
     auto const pan = hit ? ui::Input::panDrag(target.window, hit, target.inWindow, target.inWindow + flick, across / flickDuration) : nullptr;
     if (!pan && hit && !kept.empty()) {
@@ -264,7 +265,8 @@ bool swipe(Console& console, Line const& line)
     if (!pan)
         return console.fail("swipe: nothing on the screen takes a swipe " + line.rest + (hit ? onlyASlowerDragGoesBack(target, hit, flick) : std::string()));
     auto const view = pan->view();
-    console.out() << "swiped " << line.rest << (view ? " across " + ui::nameOfView(*view) : std::string()) << '\n';
+    auto const closed = openRow.closed(pan.get());
+    console.out() << "swiped " << line.rest << (view ? " across " + ui::nameOfView(*view) : std::string()) << (closed.empty() ? "" : ", " + closed) << '\n';
     return true;
 }
 
@@ -303,7 +305,7 @@ bool drag(Console& console, Line const& line)
         console.out() << report.wentTo() << (report.wentElsewhere() ? "; " : ": ") << back.said << '\n';
         return true;
     }
-    console.out() << report.said({ outcome.hit, outcome.taken }) << '\n';
+    console.out() << report.said({ outcome.hit, outcome.taken }, outcome.pan.get()) << '\n';
     return true;
 }
 
@@ -367,10 +369,13 @@ bool tapAt(Console& console, Line const& line)
     // Named as the person saw it: the touch may move what it lands on.
     auto const touched = placedView(*target.view);
     auto const kept = keptTouch(*target.view, true);
+    OpenRowWatch const openRow(target.view.get());
     auto const outcome = ui::Input::tapAtPoint(target.window, target.inWindow);
     console.out() << "tapped at " << ui::pointText(point) << ": " << touched;
     if (!kept.empty())
         console.out() << ", " << kept;
+    else if (auto const closed = openRow.closed(); !closed.empty())
+        console.out() << ", " << closed;
     else if (!outcome.taken)
         console.out() << ", which does nothing with it";
     console.out() << '\n';
