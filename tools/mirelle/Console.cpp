@@ -264,18 +264,31 @@ Console::Result Console::execute(std::string const& text)
         fail("the line leaves a double quote open (" + parsed.rest.substr(open) + "): it was not run (\\\" types a quote, \\\\ a backslash)");
         return Result::Failed;
     }
+    // A command that takes no words refuses any, as one that takes some refuses those it doesn't.
+    if (command->usage == command->name && !parsed.rest.empty()) {
+        fail(command->name + " takes no words (the line gave it \"" + visibleText(parsed.rest) + "\")");
+        return Result::Failed;
+    }
     if (command->touches && m_touchRefusal) {
         if (auto why = m_touchRefusal(); !why.empty()) {
             fail(why);
             return Result::Failed;
         }
     }
-    bool ok = command->run(*this, parsed);
-    // What the command said shows before the phone settles.
-    m_out.flush();
-    settle();
-    for (auto const& say : m_afterCommand)
-        say(m_out);
+    bool ok = false;
+    {
+        m_running = true;
+        struct Ended {
+            bool& running;
+            ~Ended() { running = false; }
+        } const ended { m_running };
+        ok = command->run(*this, parsed);
+        // What the command said shows before the phone settles.
+        m_out.flush();
+        settle();
+        for (auto const& say : m_afterCommand)
+            say(m_out);
+    }
     if (s_interrupted) {
         s_interrupted = false;
         m_out << "! interrupted\n";

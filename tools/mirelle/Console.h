@@ -98,6 +98,10 @@ public:
     // open, another app it brought to the front), said once the phone has settled, in the order
     // the sayers were added.
     void addAfterCommand(std::function<void(std::ostream&)> say) { m_afterCommand.push_back(std::move(say)); }
+    // Whether a command is running (from its start to the end of its settle step and of what is
+    // said after it): what the phone does meanwhile follows from the command, and is said after
+    // the command's own answer.
+    bool runningCommand() const { return m_running; }
     // Runs the lines of a script, echoing each as "> line" (through the command's echo, if it
     // has one); stops at the first that fails.
     // Answers the exit status: 0, or 1 after a failure.
@@ -156,6 +160,7 @@ private:
     Activity m_activity;
     std::function<std::string()> m_touchRefusal;
     std::vector<std::function<void(std::ostream&)>> m_afterCommand;
+    bool m_running = false;
 };
 
 // Starts each line written to `out` with the seconds since it was made ("[  12.345] "), until

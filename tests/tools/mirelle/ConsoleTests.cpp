@@ -431,6 +431,11 @@ TEST_F(ConsoleTest, OpenPushLogAndBadInput)
              { "open http:x", "! open: \"http:x\" names no host: it is no web address the phone could open\n" },
              { "push [1]", "! usage: push {JSON payload}, e.g. push {\"aps\":{\"alert\":\"...\"}}\n" },
              { "wait -1", "! wait how long? (seconds, up to 3600)\n" },
+             // Words a command doesn't take are refused, whether it takes some or none.
+             { "screen now", "! usage: screen [--markup]\n" },
+             { "back now", "! back takes no words (the line gave it \"now\")\n" },
+             { "shake hard", "! shake takes no words (the line gave it \"hard\")\n" },
+             { "tree x", "! tree takes no words (the line gave it \"x\")\n" },
          }) {
         EXPECT_EQ(run(c.line).rfind(c.says, 0), 0u) << c.line << "\n"
                                                     << run(c.line);

@@ -163,7 +163,7 @@ TEST_F(ProgramTest, TheTreeTellsTheGetCodeButtonsLooksApart)
 }
 
 // The web authorisation page over the stand-in's Weibo: the page, the answer, the code
-// exchange over HTTPS; the page closes once the token is kept.
+// exchange over HTTPS; the page closes once the token is kept. Last, a page left by its 返回.
 TEST_F(ProgramTest, TheAuthorisationScriptKeepsAWeiboToken)
 {
     auto result = runExample("web-authorisation.txt", { "--fresh", "--verbose" });
@@ -183,9 +183,11 @@ TEST_F(ProgramTest, TheAuthorisationScriptKeepsAWeiboToken)
     // behind.
     EXPECT_NE(result.out.find("> script document.title\nran document.title -> QQ空间授权\n> approve\n"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("> approve\nauthorised QQ空间-用户授权: token kept\n> authorize tencent\nopened 腾讯微博-用户授权\n"
-                              "> refuse\nauthorisation cancelled: 腾讯微博-用户授权\n> screen\n"),
+                              "> refuse\nauthorisation cancelled: 腾讯微博-用户授权\n> "),
         std::string::npos)
         << result.out;
+    // A tap on the page's 返回 says its own line first, then what followed from it.
+    EXPECT_NE(result.out.find("> tap 返回\ntapped Button \"返回\"\nauthorisation cancelled: 新浪微博-用户授权\n> screen\n"), std::string::npos) << result.out;
     // QZone's grant ended on its success page, whose token the page took to the openid lookup.
     EXPECT_NE(result.err.find(" GET /qzoneid/moc2/me?access_token=(hidden) -> 200"), std::string::npos) << result.err;
     last = result.out.rfind("> screen\n");

@@ -22,7 +22,8 @@ namespace mirelle {
 namespace {
 
 // Prints how a web authorisation ended; lives as long as the console. While an answer's page is
-// closing the line waits, so that it comes once the page has gone.
+// closing the line waits, so that it comes once the page has gone; one that ends during another
+// command (a tap on the page's 返回) comes after that command's own answer.
 struct AuthorizeOutcome : kd::KDOAuth2ControllerDelegate {
     explicit AuthorizeOutcome(Console& console)
         : console(console)
@@ -36,8 +37,17 @@ struct AuthorizeOutcome : kd::KDOAuth2ControllerDelegate {
     {
         if (holding)
             held.push_back(std::move(line));
+        else if (console.runningCommand())
+            later.push_back(std::move(line));
         else
             console.out() << line << '\n';
+    }
+    // What a command led to, once it has said its own answer.
+    void sayLater(std::ostream& out)
+    {
+        for (auto const& line : later)
+            out << line << '\n';
+        later.clear();
     }
     // Prints what waited; answers whether there was anything.
     bool release()
@@ -53,6 +63,7 @@ struct AuthorizeOutcome : kd::KDOAuth2ControllerDelegate {
     Console& console;
     bool holding = false;
     std::vector<std::string> held;
+    std::vector<std::string> later;
 };
 
 std::shared_ptr<ui::ViewController> topController()
@@ -131,6 +142,7 @@ void addShareCommands(Console& console)
         { "qzone", { kd::KDOAuth2Engine::qzone, "qqAppId", "qqAppKey", "qzoneRedirectUrl" } },
     };
     auto outcome = std::make_shared<AuthorizeOutcome>(console);
+    console.addAfterCommand([outcome](std::ostream& out) { outcome->sayLater(out); });
     console.addCommand(Console::touching({ "authorize", "authorize [NETWORK]", "open a network's web authorisation (sina, renren, tencent, qzone)",
         [outcome](Console& c, Console::Line const& line) {
             auto network = networks.find(line.arguments.empty() ? std::string("sina") : line.arguments[0]);
