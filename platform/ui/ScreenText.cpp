@@ -683,6 +683,14 @@ std::string turnText(View const& view)
 }
 
 // The line of describeKind, with the view's turn ("(turned 90° clockwise)").
+// The picture a plain view draws as its background (a tab bar's), by which it goes; null: none.
+std::shared_ptr<Image> backgroundPicture(View const& view)
+{
+    if (view.displayedImage() || !view.layer())
+        return nullptr;
+    return view.layer()->contents();
+}
+
 std::string describeOne(View& view, Survey const& survey, bool tree)
 {
     auto line = describeKind(view, survey, tree);
@@ -728,6 +736,9 @@ void describeTreeOf(View& view, int depth, Survey const& survey, std::string& ou
     auto const shows = describeOne(view, survey, true);
     if (!shows.empty())
         out += " " + shows;
+    // Named by it, as a cover too.
+    else if (auto const background = dynamic_cast<Button*>(&view) ? nullptr : backgroundPicture(view); background && !background->resourceName().empty())
+        out += " " + background->resourceName();
     if (auto const look = lookText(view); !look.empty())
         out += " " + look;
     if (auto const* window = dynamic_cast<Window*>(&view)) {
@@ -1088,9 +1099,8 @@ std::string nameOfView(View const& view)
         return name + " " + quotedText(*text);
     auto const* button = dynamic_cast<Button const*>(&view);
     auto picture = button ? buttonPicture(*button) : view.displayedImage();
-    // A plain view drawing a picture as its background (a tab bar's) goes by that picture.
-    if (!button && !picture && view.layer())
-        picture = view.layer()->contents();
+    if (!button && !picture)
+        picture = backgroundPicture(view);
     if (picture && !picture->resourceName().empty())
         name += " " + picture->resourceName();
     return name;

@@ -384,7 +384,7 @@ TEST_F(VisibilityTest, TheKeyboardsWindowStaysAndPassesTouchesThroughWhereItHold
 // what lies behind it where its pixels are opaque, as an opaque background colour does: all of a
 // picture without an alpha channel, only around the transparent hole of one that has one, nothing
 // of a half-clear one, and only where its content mode puts it. The tree names the cover by its
-// picture.
+// picture, and its own line shows that picture.
 TEST_F(VisibilityTest, AnOpaquePictureCoversWhatLiesBehindItButNotThroughItsHoles)
 {
     // A 320x60 tab bar at y 500 drawing an RGB picture (no alpha channel) as its background.
@@ -448,6 +448,9 @@ TEST_F(VisibilityTest, AnOpaquePictureCoversWhatLiesBehindItButNotThroughItsHole
         auto const tree = describeScreen(ScreenTextMode::Tree);
         auto const line = "Label \"" + std::string(c.name) + "\" at " + rectText(c.label);
         EXPECT_NE(tree.find(line + (c.unseen == Unseen::No ? std::string() : " (unseen: " + std::string(c.reason) + ")")), std::string::npos) << tree;
+        // The cover's own line reads as the cover is named.
+        EXPECT_NE(tree.find("\n  View tab_bg@2x.png at 0,500 320x60\n"), std::string::npos) << tree;
+        EXPECT_NE(tree.find("\n  View frame.png at 100,200 100x100\n"), std::string::npos) << tree;
         EXPECT_EQ(describeScreen().find(c.name) != std::string::npos, c.unseen == Unseen::No);
         TearDown();
         SetUp();
