@@ -57,6 +57,13 @@ bool StoryboardRegistry::hasInitialScene(std::string const& storyboard) const
     return it != m_storyboards.end() && it->second.scenes.count(it->second.initialSceneId);
 }
 
+std::optional<std::string> StoryboardRegistry::initialScene(std::string const& storyboard) const
+{
+    if (!hasInitialScene(storyboard))
+        return std::nullopt;
+    return m_storyboards.find(storyboard)->second.initialSceneId;
+}
+
 std::vector<std::string> StoryboardRegistry::routes() const
 {
     std::vector<std::string> names;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     bool hasScene(std::string const& storyboard, std::string const& sceneId) const;
     // Whether the storyboard is registered with an initial scene it has.
     bool hasInitialScene(std::string const& storyboard) const;
+    // The scene a route naming the storyboard alone opens (none when it has no initial scene).
+    std::optional<std::string> initialScene(std::string const& storyboard) const;
     // Every scene as "Storyboard@Scene", in name order.
     std::vector<std::string> routes() const;
 

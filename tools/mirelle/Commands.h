@@ -16,6 +16,10 @@ namespace base {
 class Bundle;
 }
 
+namespace net {
+class Url;
+}
+
 namespace ui {
 class PanGesture;
 class View;
@@ -202,6 +206,9 @@ void addShareCommands(Console& console);
 
 // web (commands/WebCommands.cpp).
 void addWebCommands(Console& console);
+// The address a command takes for a web page: a path ("/m/h5/toast.html") on the mobile site's
+// host, any other text as it stands (null when it is no URL).
+std::shared_ptr<net::Url> pageUrl(std::string const& text);
 
 // pick (commands/PickerCommands.cpp).
 void addPickerCommands(Console& console);

@@ -1426,4 +1426,61 @@ TEST_F(ProgramTest, ASidewaysDragTakesAPushedPageBackWhereThePhoneLetsIt)
         [&](std::string const& script) { return run({ "--fresh", "--script", write("road.txt", script).string() }); });
 }
 
+// Every route `route` opens is a page a person can use and leave, on the phone and on the tablet:
+// each here opens with what its page needs and is left by its back button or its own 关闭 (the
+// first-order page, presented full-screen, by its close button); the rest are refused naming
+// their road (RouteRulesTests), as two show here.
+TEST_F(ProgramTest, EveryPageARouteOpensCanBeLeft)
+{
+    struct Opened {
+        char const* route;
+        char const* leave;
+    } const opened[] = {
+        { "KDBWebViewCTL@QNFirstOrderRewardVCL url=/m/h5/commands.html", "tap 关闭" },
+        { "KDBWebViewCTL@QNInteractionWapWebVCL url=/m/h5/commands.html title=会员", "back" },
+        { "KDBWebViewCTL@VelmoInteractionWapWebVCL url=/m/h5/commands.html", "back" },
+        { "KDBWebViewCTL@QNWebVCL url=/m/h5/commands.html", "back" },
+        { "KDBWebViewCTL@QNTaobaoWebVCL url=/m/h5/commands.html", "back" },
+        { "KDBWebViewCTL@QNSimpleWebVCL htmlFileName=userProtocal", "back" },
+        { "VelmoDealDetail@VelmoDealDetailOurWebVCL url=/m/h5/commands.html", "back" },
+        // A deal with points raises its popup over the page first.
+        { "VelmoDealDetail@VelmoDealDetailVCL dealId=880101", "until 登录领积分 5\ntap 取消\nback" },
+        { "QNCouponRule coupon_rules_text=每单限用一张", "back" },
+        { "MyFendra@QNMyFendraVCL", "back" },
+        { "QNMyCoupon@QNMyCouponVCL", "back" },
+        { "QNAboutApp@QNAboutAppVCL", "back" },
+        { "VelmoAddress@VelmoAddressDetailCTL", "back" },
+        // Signed out, the address list asks for a sign-in first.
+        { "VelmoAddress@VelmoAddressListVCL", "back\nback" },
+    };
+    std::string script = std::string(pastTheWheel) + "tap home_mask@2x.png\n";
+    for (auto const& page : opened)
+        script += std::string("route ") + page.route + "\n" + page.leave + "\n";
+    script += "screen\n";
+    for (auto const* device : { "phone568-8", "tablet-8" }) {
+        SCOPED_TRACE(device);
+        auto const result = run({ "--fresh", "--device", device, "--script", write("routes.txt", script).string() });
+        ASSERT_EQ(result.status, 0) << result.out << result.err;
+        for (auto const& page : opened) {
+            std::string const route = page.route;
+            EXPECT_NE(result.out.find("\nopened " + route.substr(0, route.find(' ')) + "\n"), std::string::npos) << route;
+        }
+        // Back on the home screen, its tabs in sight.
+        auto const screen = screensOf(result.out).back();
+        EXPECT_NE(screen.find("  button \"摇红包\" [tab_shake_selected@2x.png 28x28] (selected)\n"), std::string::npos) << screen;
+    }
+
+    auto const road = std::string(pastTheWheel) + "tap home_mask@2x.png\n";
+    expectRefused(
+        {
+            { road.c_str(), "route QNPersonalCenter@QNPersonalCenterVCL",
+                "! route: QNPersonalCenter@QNPersonalCenterVCL is the home screen's 我的 tab, not a page of its own: tap 我的\n", "" },
+            { road.c_str(), "route QNBrand@QNBrandDealListVCL brandId=1",
+                "! route: QNBrand@QNBrandDealListVCL opens from the brand list, which hands it the brand it shows: bar 品牌特卖, then tap a brand; it reads "
+                "no brandId\n",
+                "/api/v1/brand/getdealsbyid" },
+        },
+        [&](std::string const& script) { return run({ "--fresh", "--verbose", "--script", write("road.txt", script).string() }); });
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "tools/mirelle/Commands.h"
 #include "tools/mirelle/Console.h"
 #include "tools/mirelle/CountingTransport.h"
+#include "tools/mirelle/RouteRules.h"
 
 #include "app/navigation/QNForwardSingleton.h"
 #include "app/navigation/VelmoForwardSegue.h"
@@ -84,15 +85,6 @@ base::Value parameterValue(std::string const& text)
     return base::Value(text);
 }
 
-// Whether the route of `params` names a scene of the app's storyboards (its initial one when it
-// names none).
-bool namesScreen(base::Value const& params)
-{
-    auto const route = app::VelmoForwardSegue::parseRoute(params[app::VelmoForwardSegue::routeKey]);
-    auto const& storyboards = ui::StoryboardRegistry::shared();
-    return route && (route->scene ? storyboards.hasScene(route->storyboard, *route->scene) : storyboards.hasInitialScene(route->storyboard));
-}
-
 bool route(Console& console, Line const& line)
 {
     if (line.arguments.empty()) {
@@ -114,11 +106,25 @@ bool route(Console& console, Line const& line)
             return console.fail("route: \"" + argument + "\" is not key=value");
         params.set(argument.substr(0, equals), parameterValue(argument.substr(equals + 1)));
     }
-    base::Value value(std::move(params));
     // The name is checked against the storyboards without making a page: a page made only to be
     // looked at would already ask its servers for what it shows. The one page opened is made once.
-    if (!namesScreen(value))
+    auto const scene = sceneOfRoute(line.arguments[0]);
+    if (scene.empty())
         return console.fail("route: \"" + line.arguments[0] + "\" names no screen");
+    if (auto why = routeRefusal(scene, params); !why.empty())
+        return console.fail("route: " + why);
+    if (routePresents(scene))
+        params.set(app::VelmoForwardSegue::modalKey, true);
+    // A web page's address, as web takes it: a path is on the mobile site.
+    for (auto const* key : { "url", "urlString" }) {
+        if (!params.contains(key))
+            continue;
+        auto const url = pageUrl(params.get(key).toText());
+        if (!url || !url->isHttp())
+            return console.fail("route: " + std::string(key) + "=" + params.get(key).toText() + " is no web address (http or https, or a path on the mobile site)");
+        params.set(key, url->absoluteString());
+    }
+    base::Value value(std::move(params));
     if (!pageToOpenFrom())
         return console.fail("route: no page to open it from");
     auto source = frontController();

@@ -11,9 +11,6 @@
 
 namespace mirelle {
 
-namespace {
-
-// "/m/h5/toast.html" on the mobile site's host; any other text as it stands.
 std::shared_ptr<net::Url> pageUrl(std::string const& text)
 {
     if (!text.starts_with("/"))
@@ -26,6 +23,8 @@ std::shared_ptr<net::Url> pageUrl(std::string const& text)
         origin += ":" + std::to_string(*port);
     return net::Url::parse(origin + text);
 }
+
+namespace {
 
 bool openWebPage(Console& console, Console::Line const& line)
 {
