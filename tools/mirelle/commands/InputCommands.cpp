@@ -276,7 +276,7 @@ bool swipe(Console& console, Line const& line)
 bool drag(Console& console, Line const& line)
 {
     if (line.arguments.size() != 3)
-        return console.fail("usage: drag TAG|TEXT DX DY (points; drag 行 -80 0 swipes a row left)");
+        return console.fail("usage: drag TAG|TEXT DX DY (points; drag 行 -100 0 swipes a row left)");
     auto dx = number(line.arguments[1]);
     auto dy = number(line.arguments[2]);
     if (!dx || !dy)

@@ -385,7 +385,10 @@ void addProgramCommands(Console& console, Boot& boot)
         .stopWaiting = [&boot] { boot.counting().stopAwaiting(); },
     });
 
-    console.addCommand({ "route", "route [STRING [key=value ...]]", "open a screen by its route (Storyboard@Scene) with parameters; alone, list the routes", route });
+    console.addCommand({ "route", "route [STRING [key=value ...]]",
+        "open a screen by its route (Storyboard@Scene) with the parameters its page reads (a web page's url=/m/h5/...: a path is on the mobile site); "
+        "a tab of the home screen, or a page the app hands a record, is refused naming the road that opens it; alone, list the routes",
+        route });
     console.addCommand({ "date", "date [YYYY-MM-DD [HH:MM:SS]]", "show or set the phone's date and time", date });
     console.addCommand({ "clock", "clock +N[s|m|h|d]", "move the phone's clock on (or back with -N)", clock });
     console.addCommand({ "background", "background", "the app goes to the background (the home button)",
