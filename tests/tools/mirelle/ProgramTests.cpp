@@ -459,11 +459,11 @@ TEST_F(ProgramTest, GoneWaitsForATextToLeaveTheScreen)
 // The console's own commands on the 320x480 phone on system 6, waiting only for a tip to go:
 // the intro's 480-point help pages by drags, sounds, a field emptied, drags that go to the
 // keyboard's bar and the wrong-password tip in front of what they name (the keyboard stays up),
-// a picture-only button, a day change on the phone's clock, background and foreground, a screen
-// by route, and one through the list's network tip (a server down), the top row of those showing
-// "5折", a server slow, a row's swipe menu closed by a touch beside the row; last, under a push's
-// alert, a touch that would go to the alert, the start-up loader, which runs there, and a scroll,
-// refused.
+// a picture-only button, a day change on the phone's clock, background and foreground, screens by
+// route (one left by a drag back) and one through the list's network tip (a server down), the top
+// row of those showing "5折", a server slow, a row's swipe menu closed by a touch beside the row;
+// last, under a push's alert, a touch that would go to the alert, the start-up loader, which runs
+// there, and a scroll, refused.
 TEST_F(ProgramTest, TheConsoleReachScriptWalksThe480PointPhoneAndADayChange)
 {
     auto result = runExample("console-reach.txt", { "--fresh", "--verbose", "--seed", "1", "--device", "phone480-6", "--timestamps" });
@@ -485,6 +485,7 @@ TEST_F(ProgramTest, TheConsoleReachScriptWalksThe480PointPhoneAndADayChange)
              "] the app is in the background\n",
              "] the app is in front\n",
              "] opened VelmoDealDetail@VelmoDealDetailVCL\n",
+             "] dragged Button \"意见反馈\" by 200,0: the navigation took the drag: the page followed the finger and slides out, back to the page below\n",
              "] the api server leaves its connections unanswered\n",
              "] tapped Label \"5折\" (one of 3 views showing \"5折\": the one at 100,143.8 16.5x13.2, seen whole): the touch went to View at 0,64 320x99, which "
              "took it\n",
