@@ -375,9 +375,7 @@ TEST_F(ProgramTest, ASidewaysDragOnAnotherRowNeverOpensItsDeal)
 // changes nothing: `hit` leaves the menu open. A finger's touch outside the open row only closes
 // the menu, and the console says so: a tap opens no deal, a drag doesn't scroll the list. Inside
 // the row, the menu's button works; a tap beside it, or a swipe up over the row across the list's
-// middle, only closes the menu, and says so. The commands that would act through the overlay
-// (back, the openers, the list's own) are refused naming it, whichever row is open: the one across
-// the list's middle too, where the reach check's point lies in the open row.
+// middle, only closes the menu, and says so.
 TEST_F(ProgramTest, WithARowsMenuOpenALookChangesNothingAndATouchElsewhereOnlyClosesIt)
 {
     std::string const open = "deals list\nuntil 保温杯500ml 10\ndrag 保温杯500ml -150 0\n";
@@ -416,7 +414,15 @@ TEST_F(ProgramTest, WithARowsMenuOpenALookChangesNothingAndATouchElsewhereOnlyCl
         EXPECT_NE(screens[index].find("  \"红包专区\" #556677889\n"), std::string::npos) << screens[index];
         EXPECT_NE(screens[index].find("  \"雪纺连衣裙\"\n"), std::string::npos) << screens[index];
     }
+}
 
+// With a row's swipe menu open, the commands that would act through the overlay (back, the
+// openers, the list's own) are refused naming it, whichever row is open: the one across the
+// list's middle too, where the reach check's point lies in the open row.
+TEST_F(ProgramTest, WithARowsMenuOpenWhatActsThroughTheOverlayIsRefusedWhicheverRowIsOpen)
+{
+    std::string const road = "swipe left\nswipe left\nswipe left\ngone home_wheel\ntap home_mask@2x.png\n";
+    std::string const open = "deals list\nuntil 保温杯500ml 10\ndrag 保温杯500ml -150 0\n";
     std::string const underIt = " is under VelmoMenuOverlayView at 0,0 320x568, which closes the open row's swipe menu and takes the touch no further: a "
                                 "finger can't reach it\n";
     std::string const page = "! the page (ConsoleDealListVCL)" + underIt;
@@ -439,12 +445,13 @@ TEST_F(ProgramTest, WithARowsMenuOpenALookChangesNothingAndATouchElsewhereOnlyCl
         { "refresh", list, true },
     };
     std::string const middle = "deals list\nuntil 宝宝连体衣 10\ndrag 宝宝连体衣 -100 0\n";
+    ASSERT_EQ(run({ "--fresh", "--script", write("start.txt", road).string() }).status, 0);
     for (auto const& c : cases) {
-        for (auto const& road : { open, middle }) {
-            if (road == middle && !c.middleToo)
+        for (auto const& row : { open, middle }) {
+            if (row == middle && !c.middleToo)
                 continue;
-            SCOPED_TRACE(road);
-            auto const refused = run({ "--script", write("refused.txt", road + c.line + "\n").string() });
+            SCOPED_TRACE(row);
+            auto const refused = run({ "--script", write("refused.txt", row + c.line + "\n").string() });
             EXPECT_EQ(refused.status, 1) << c.line << refused.out;
             EXPECT_NE(refused.out.find(std::string("> ") + c.line + "\n" + c.said), std::string::npos) << c.line << refused.out;
         }

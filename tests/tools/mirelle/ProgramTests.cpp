@@ -1431,12 +1431,13 @@ TEST_F(ProgramTest, ASidewaysDragTakesAPushedPageBackWhereThePhoneLetsIt)
 // each here opens with what its page needs and is left by its back button or its own 关闭 (the
 // first-order page, presented full-screen, by its close button); the rest are refused naming
 // their road (RouteRulesTests), as two show here.
-TEST_F(ProgramTest, EveryPageARouteOpensCanBeLeft)
+struct RoutedPage {
+    char const* route;
+    char const* leave;
+};
+std::vector<RoutedPage> const& routedPages()
 {
-    struct Opened {
-        char const* route;
-        char const* leave;
-    } const opened[] = {
+    static std::vector<RoutedPage> const pages {
         { "KDBWebViewCTL@QNFirstOrderRewardVCL url=/m/h5/commands.html", "tap 关闭" },
         { "KDBWebViewCTL@QNInteractionWapWebVCL url=/m/h5/commands.html title=会员", "back" },
         { "KDBWebViewCTL@VelmoInteractionWapWebVCL url=/m/h5/commands.html", "back" },
@@ -1454,23 +1455,43 @@ TEST_F(ProgramTest, EveryPageARouteOpensCanBeLeft)
         // Signed out, the address list asks for a sign-in first.
         { "VelmoAddress@VelmoAddressListVCL", "back\nback" },
     };
-    std::string script = std::string(pastTheWheel) + "tap home_mask@2x.png\n";
-    for (auto const& page : opened)
-        script += std::string("route ") + page.route + "\n" + page.leave + "\n";
-    script += "screen\n";
-    for (auto const* device : { "phone568-8", "tablet-8" }) {
-        SCOPED_TRACE(device);
-        auto const result = run({ "--fresh", "--device", device, "--script", write("routes.txt", script).string() });
-        ASSERT_EQ(result.status, 0) << result.out << result.err;
-        for (auto const& page : opened) {
-            std::string const route = page.route;
-            EXPECT_NE(result.out.find("\nopened " + route.substr(0, route.find(' ')) + "\n"), std::string::npos) << route;
-        }
-        // Back on the home screen, its tabs in sight.
-        auto const screen = screensOf(result.out).back();
-        EXPECT_NE(screen.find("  button \"摇红包\" [tab_shake_selected@2x.png 28x28] (selected)\n"), std::string::npos) << screen;
-    }
+    return pages;
+}
 
+// Each page opened, then left, then the home screen.
+std::string routedPagesScript()
+{
+    std::string script = std::string(pastTheWheel) + "tap home_mask@2x.png\n";
+    for (auto const& page : routedPages())
+        script += std::string("route ") + page.route + "\n" + page.leave + "\n";
+    return script + "screen\n";
+}
+
+// Each page opened, and the screen at the end (`home`) the home screen, its tabs in sight.
+void expectRoutedPagesLeft(mirelle_testing::ProgramRun const& result, std::string const& home)
+{
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    for (auto const& page : routedPages()) {
+        std::string const route = page.route;
+        EXPECT_NE(result.out.find("\nopened " + route.substr(0, route.find(' ')) + "\n"), std::string::npos) << route;
+    }
+    EXPECT_NE(home.find("  button \"摇红包\" [tab_shake_selected@2x.png 28x28] (selected)\n"), std::string::npos) << home;
+}
+
+TEST_F(ProgramTest, EveryPageARouteOpensCanBeLeftOnThePhone)
+{
+    auto const result = run({ "--fresh", "--device", "phone568-8", "--script", write("routes.txt", routedPagesScript()).string() });
+    expectRoutedPagesLeft(result, screensOf(result.out).empty() ? "" : screensOf(result.out).back());
+}
+
+TEST_F(ProgramTest, EveryPageARouteOpensCanBeLeftOnTheTablet)
+{
+    auto const result = run({ "--fresh", "--device", "tablet-8", "--script", write("routes.txt", routedPagesScript()).string() });
+    expectRoutedPagesLeft(result, screensOf(result.out).empty() ? "" : screensOf(result.out).back());
+}
+
+TEST_F(ProgramTest, ARouteToATabOrAPageTheAppHandsARecordNamesItsRoad)
+{
     auto const road = std::string(pastTheWheel) + "tap home_mask@2x.png\n";
     expectRefused(
         {
