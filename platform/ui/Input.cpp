@@ -52,7 +52,15 @@ struct DragPath {
     double pace;
 
     double length() const { return std::hypot(to.x - from.x, to.y - from.y); }
-    int reports() const { return std::max(1, static_cast<int>(std::ceil(length() / pace * Input::touchRate))); }
+    // At least one; a path no finger could make (endless, or longer than a minute's drag) is
+    // reported as a minute's.
+    int reports() const
+    {
+        double const count = std::ceil(length() / pace * Input::touchRate);
+        if (!(count >= 1))
+            return 1;
+        return static_cast<int>(std::min(count, 60 * Input::touchRate));
+    }
     Point at(int report) const
     {
         double const part = static_cast<double>(report) / reports();

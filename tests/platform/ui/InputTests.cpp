@@ -310,6 +310,12 @@ TEST_F(InputTest, APanBeginsOnceTheFingerHasMovedAndFollowsItAtItsPace)
     EXPECT_EQ(nudge.pan, nullptr);
     EXPECT_TRUE(steps.empty());
     EXPECT_EQ(log, (std::vector<std::string> { "inner began", "outer began", "inner ended 58,50", "outer ended 58,50" }));
+
+    // A path no finger could make is reported as a minute's drag, to its end.
+    steps.clear();
+    Input::drag(window, Input::touchDown(window, { 50, 50 }), { 50, 50 }, { 1e308, 50 });
+    ASSERT_EQ(steps.size(), 3600u);
+    EXPECT_TRUE(steps.back().starts_with("outer 3 ")) << steps.back();
 }
 
 TEST_F(InputTest, OneFirstResponderPerWindow)

@@ -380,6 +380,8 @@ TEST_F(ConsoleTest, ClearTapAtAndDrag)
              { "clear", "! usage: clear FIELD (a tag, the placeholder or the text)\n" },
              { "tapat 1", "! usage: tapat X Y (points on the screen)\n" },
              { "drag 40 x 1", "! drag: say the distance as DX DY in points\n" },
+             { "drag 40 1e308 0", "! drag: a finger drags at most 2000 points each way\n" },
+             { "drag 40 0 nan", "! drag: a finger drags at most 2000 points each way\n" },
              { "drag 没有 1 1", "! nothing on the screen is tagged, titled or pictured \"没有\"\n" },
          })
         EXPECT_EQ(run(line), says) << line;

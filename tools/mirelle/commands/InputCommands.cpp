@@ -20,6 +20,7 @@
 #include "platform/ui/Window.h"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -162,6 +163,8 @@ bool clear(Console& console, Line const& line)
 
 // A flick across the screen lasts a quarter of a second, whatever its length.
 constexpr double flickDuration = 0.25;
+// How far drag takes a finger each way at most: several screens' lengths.
+constexpr double maxDragDistance = 2000;
 
 // What the app's navigation made of a drag its pan took (`pan`): its pan takes a sideways drag
 // the page's own views leave it; the page follows the finger and slides out to the page below, or
@@ -281,6 +284,9 @@ bool drag(Console& console, Line const& line)
     auto dy = number(line.arguments[2]);
     if (!dx || !dy)
         return console.fail("drag: say the distance as DX DY in points");
+    // A finger drags across a phone, not for ever.
+    if (!(std::abs(*dx) <= maxDragDistance && std::abs(*dy) <= maxDragDistance))
+        return console.fail("drag: a finger drags at most " + base::formatDouble(maxDragDistance) + " points each way");
     auto view = findTarget(line.arguments[0]);
     if (!view)
         return console.fail("nothing on the screen is tagged, titled or pictured \"" + line.arguments[0] + "\"");
