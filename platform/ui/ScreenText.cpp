@@ -682,7 +682,6 @@ std::string turnText(View const& view)
     return "turned " + std::to_string(std::abs(degrees)) + "° " + (degrees > 0 ? "clockwise" : "anticlockwise");
 }
 
-// The line of describeKind, with the view's turn ("(turned 90° clockwise)").
 // The picture a plain view draws as its background (a tab bar's), by which it goes; null: none.
 std::shared_ptr<Image> backgroundPicture(View const& view)
 {
@@ -691,6 +690,7 @@ std::shared_ptr<Image> backgroundPicture(View const& view)
     return view.layer()->contents();
 }
 
+// The line of describeKind, with the view's turn ("(turned 90° clockwise)").
 std::string describeOne(View& view, Survey const& survey, bool tree)
 {
     auto line = describeKind(view, survey, tree);

@@ -429,9 +429,10 @@ void addInputCommands(Console& console)
     console.addCommand(Console::touching({ "clear", "clear FIELD", "empty a field (type only adds); refused as type is where a finger can't reach it", clear }));
     console.addCommand(Console::touching(
         { "drag", "drag TAG|TEXT DX DY",
-            "drag a finger from a view where a person sees it, at a finger's pace (300 points a second); once it has moved 10 points the view "
-            "around it that takes a drag that way follows (row menus, pagers, scrollers; on a pushed page a sideways drag takes the page back). "
-            "Like tap, it goes to what lies in front there (the keyboard's bar, a tip) and says so",
+            "drag a finger from a view where a person sees it, at a finger's pace (" + base::formatDouble(ui::Input::fingerPace)
+                + " points a second); once it has moved " + base::formatDouble(ui::Input::panSlop)
+                + " points the view around it that takes a drag that way follows (row menus, pagers, scrollers; on a pushed page a sideways drag "
+                  "takes the page back). Like tap, it goes to what lies in front there (the keyboard's bar, a tip) and says so",
             drag }));
     console.addCommand(Console::touching(
         { "tapat", "tapat X Y", "tap the screen at a point; says the view hit, its picture or text and frame (refused on the keyboard's keys; a system alert's button answers it)", tapAt }));
