@@ -90,23 +90,31 @@ Point vectorInView(View& view, Window& window, Point vector)
     return view.convertPointFromView(vector, &window) - view.convertPointFromView({ 0, 0 }, &window);
 }
 
-// The first pan recogniser from `hit` outwards that `begins` says begins for the drag as it
-// stands at `report` (asked with the movement so far, the finger's velocity and its place, each in
-// the recogniser's view).
+// The first pan recogniser from `hit` outwards that `begins` says begins for the drag, asked once
+// the finger has moved past the slop (with the movement so far, the finger's velocity and its
+// place, each in the recogniser's view), and the report it began at; none when the finger never
+// gets that far or no pan begins.
+struct PanThatBegan {
+    std::shared_ptr<PanGesture> pan;
+    int report = 0;
+};
 template<typename Begins>
-std::shared_ptr<PanGesture> firstPanThatBegins(Window& window, std::shared_ptr<View> const& hit, DragPath const& path, int report, Begins&& begins)
+PanThatBegan firstPanThatBegins(Window& window, std::shared_ptr<View> const& hit, DragPath const& path, Begins&& begins)
 {
-    auto const place = path.at(report);
+    auto const report = path.pastSlop();
+    if (!report)
+        return {};
+    auto const place = path.at(*report);
     for (auto view = hit; view; view = view->superview()) {
         auto const recognizers = view->gestureRecognizers();
         for (auto const& recognizer : recognizers) {
             auto pan = std::dynamic_pointer_cast<PanGesture>(recognizer);
             if (pan && pan->isEnabled()
                 && begins(*pan, vectorInView(*view, window, place - path.from), vectorInView(*view, window, path.velocity()), view->convertPointFromView(place, &window)))
-                return pan;
+                return { pan, *report };
         }
     }
-    return nullptr;
+    return {};
 }
 
 } // namespace
@@ -261,12 +269,10 @@ std::shared_ptr<PanGesture> Input::panDrag(std::shared_ptr<Window> const& window
     if (!window || !hit || Application::shared().systemAlertInFront())
         return nullptr;
     DragPath const path { from, to, pace };
-    auto const began = path.pastSlop();
-    if (!began)
-        return nullptr;
-    auto pan = firstPanThatBegins(*window, hit, path, *began, [](PanGesture& pan, Point translation, Point velocity, Point place) {
+    auto const began = firstPanThatBegins(*window, hit, path, [](PanGesture& pan, Point translation, Point velocity, Point place) {
         return pan.fire(GestureState::Began, translation, velocity, place);
     });
+    auto const pan = began.pan;
     if (!pan)
         return nullptr;
     auto const step = [&](GestureState state, int report) {
@@ -276,7 +282,7 @@ std::shared_ptr<PanGesture> Input::panDrag(std::shared_ptr<Window> const& window
         auto const place = path.at(report);
         pan->fire(state, vectorInView(*view, *window, place - from), vectorInView(*view, *window, path.velocity()), view->convertPointFromView(place, window.get()));
     };
-    for (int report = *began + 1; report < path.reports(); ++report)
+    for (int report = began.report + 1; report < path.reports(); ++report)
         step(GestureState::Changed, report);
     step(GestureState::Ended, path.reports());
     return pan;
@@ -300,13 +306,9 @@ std::shared_ptr<PanGesture> Input::panForDrag(std::shared_ptr<Window> const& win
 {
     if (!window || !hit)
         return nullptr;
-    DragPath const path { from, to, pace };
-    auto const began = path.pastSlop();
-    if (!began)
-        return nullptr;
-    return firstPanThatBegins(*window, hit, path, *began, [](PanGesture& pan, Point translation, Point velocity, Point place) {
+    return firstPanThatBegins(*window, hit, { from, to, pace }, [](PanGesture& pan, Point translation, Point velocity, Point place) {
         return pan.wouldBegin(translation, velocity, place);
-    });
+    }).pan;
 }
 
 void Input::shake()

@@ -682,10 +682,11 @@ std::string turnText(View const& view)
     return "turned " + std::to_string(std::abs(degrees)) + "° " + (degrees > 0 ? "clockwise" : "anticlockwise");
 }
 
-// The picture a plain view draws as its background (a tab bar's), by which it goes; null: none.
+// The picture a plain view draws as its background (a tab bar's), by which it goes; null: none
+// (a button goes by its own pictures).
 std::shared_ptr<Image> backgroundPicture(View const& view)
 {
-    if (view.displayedImage() || !view.layer())
+    if (dynamic_cast<Button const*>(&view) || view.displayedImage() || !view.layer())
         return nullptr;
     return view.layer()->contents();
 }
@@ -737,7 +738,7 @@ void describeTreeOf(View& view, int depth, Survey const& survey, std::string& ou
     if (!shows.empty())
         out += " " + shows;
     // Named by it, as a cover too.
-    else if (auto const background = dynamic_cast<Button*>(&view) ? nullptr : backgroundPicture(view); background && !background->resourceName().empty())
+    else if (auto const background = backgroundPicture(view); background && !background->resourceName().empty())
         out += " " + background->resourceName();
     if (auto const look = lookText(view); !look.empty())
         out += " " + look;
@@ -1099,7 +1100,7 @@ std::string nameOfView(View const& view)
         return name + " " + quotedText(*text);
     auto const* button = dynamic_cast<Button const*>(&view);
     auto picture = button ? buttonPicture(*button) : view.displayedImage();
-    if (!button && !picture)
+    if (!picture)
         picture = backgroundPicture(view);
     if (picture && !picture->resourceName().empty())
         name += " " + picture->resourceName();

@@ -130,18 +130,21 @@ std::string outOfReach(ui::View& view, std::string const& name, std::string cons
 // list around it shows, "; scroll the list (TableView ...) to bring it into sight first".
 std::string unseenRefusal(ui::View& view, std::string const& name, ui::Visibility const& sight, std::string const& what);
 // A deal list's row whose swipe menu is open, and the overlay its list lays over the page (which
-// takes every touch but those inside the row); none while no row's menu is open.
+// takes every touch but those inside the row).
 struct OpenMenu {
     std::shared_ptr<app::VelmoMenuCell> row;
     std::shared_ptr<app::VelmoMenuOverlayView> overlay;
 };
-OpenMenu openMenu();
+// The open row `hit` lies in (nulls: none).
+OpenMenu openMenuAt(ui::View& hit);
+// The overlay a list with a row's menu open lays over the page `view` lies in (null: none).
+std::shared_ptr<app::VelmoMenuOverlayView> menuOverlayOver(ui::View& view);
 
 // The open row a touch goes down in: made before the touch from the view it goes to (none when
 // that lies in no open row), asked after it whether the row's menu closed.
 class OpenRowWatch {
 public:
-    explicit OpenRowWatch(ui::View const* hit);
+    explicit OpenRowWatch(ui::View* hit);
     // For a touch that went to none of the menu's buttons and left it closed: "which closed the
     // open row's swipe menu and took the touch no further"; for a drag the row's own scroller took
     // (`pan`), let go short of the menu's width: "which closes the open row's swipe menu"; else "".

@@ -135,22 +135,38 @@ std::string keptTouch(ui::View const& view, bool done)
     return {};
 }
 
-OpenMenu openMenu()
+std::shared_ptr<app::VelmoMenuOverlayView> menuOverlayOver(ui::View& view)
 {
-    for (auto const& [view, sight] : ui::surveyScreen()) {
-        auto overlay = std::dynamic_pointer_cast<app::VelmoMenuOverlayView>(view);
-        auto list = overlay && sight.present() ? std::dynamic_pointer_cast<app::VelmoDealListVCL>(overlay->delegate()) : nullptr;
-        auto row = list ? std::dynamic_pointer_cast<app::VelmoMenuCell>(list->cellDisplayingMenuOptions()) : nullptr;
-        if (row && row->isShowingMenu())
+    // The list lays it over its page's view, which holds the list.
+    for (auto around = view.superview(); around; around = around->superview()) {
+        for (auto const& subview : around->subviews()) {
+            auto overlay = std::dynamic_pointer_cast<app::VelmoMenuOverlayView>(subview);
+            auto list = overlay && !overlay->isHidden() ? std::dynamic_pointer_cast<app::VelmoDealListVCL>(overlay->delegate()) : nullptr;
+            auto row = list ? std::dynamic_pointer_cast<app::VelmoMenuCell>(list->cellDisplayingMenuOptions()) : nullptr;
+            if (row && row->isShowingMenu())
+                return overlay;
+        }
+    }
+    return nullptr;
+}
+
+OpenMenu openMenuAt(ui::View& hit)
+{
+    for (auto view = base::sharedFrom(&hit); view; view = view->superview()) {
+        auto row = std::dynamic_pointer_cast<app::VelmoMenuCell>(view);
+        if (!row || !row->isShowingMenu())
+            continue;
+        if (auto overlay = menuOverlayOver(*row))
             return { row, overlay };
+        return {};
     }
     return {};
 }
 
-OpenRowWatch::OpenRowWatch(ui::View const* hit)
+OpenRowWatch::OpenRowWatch(ui::View* hit)
 {
-    auto const menu = hit ? openMenu() : OpenMenu {};
-    if (!menu.row || !hit->isDescendantOf(menu.row.get()))
+    auto const menu = hit ? openMenuAt(*hit) : OpenMenu {};
+    if (!menu.row)
         return;
     m_row = menu.row;
     auto const button = menu.row->menuButton1();
@@ -203,7 +219,7 @@ std::string openingRefusal()
         return why;
     // A row's swipe menu open: its list's overlay lies over the whole page but that row, whose
     // own buttons open no screen.
-    if (auto const menu = openMenu(); menu.overlay && menu.overlay->isDescendantOf(page->view().get()))
+    if (menuOverlayOver(content))
         return why;
     // What lies over a part of the page only (the list's own tip over a list that failed to load)
     // leaves the rest of it to the finger: the page's bar, the tip's button. What lies over all of
@@ -265,8 +281,8 @@ std::string outOfReach(ui::View& view, std::string const& name, std::string cons
     if (finger.reaches(view)) {
         // With a row's swipe menu open its list's overlay lies over the page, the row aside: a
         // finger that meets the row there meets neither the list nor the page around it.
-        auto const menu = openMenu();
-        if (!menu.row || !hit->isDescendantOf(menu.row.get()) || &view == menu.row.get() || view.isDescendantOf(menu.row.get()))
+        auto const menu = openMenuAt(*hit);
+        if (!menu.row || &view == menu.row.get() || view.isDescendantOf(menu.row.get()))
             return {};
         return name + " is under " + describeTarget(*menu.overlay) + ", " + keptTouch(*menu.overlay, false) + cannot;
     }

@@ -166,18 +166,38 @@ constexpr double flickDuration = 0.25;
 // How far drag takes a finger each way at most: several screens' lengths.
 constexpr double maxDragDistance = 2000;
 
+// The app's navigation whose drag-back pan `pan` is (null: another pan's).
+std::shared_ptr<kd::KDUINavigationController> navigationOf(ui::PanGesture const& pan)
+{
+    auto navigation = std::dynamic_pointer_cast<kd::KDUINavigationController>(pan.delegate());
+    return navigation && navigation->recognizer().get() == &pan ? navigation : nullptr;
+}
+
+// Why the navigation takes no page back however it is dragged ("" when it does): a tablet, a page
+// that doesn't let a drag take it back, no page below.
+std::string whyNoDragBack(kd::KDUINavigationController const& navigation)
+{
+    if (kd::isPad())
+        return "on a tablet no page drags back";
+    if (!navigation.canDragBack())
+        return "this page doesn't drag back";
+    if (navigation.viewControllers().size() < 2)
+        return "there is no page below to go back to";
+    return {};
+}
+
 // What the app's navigation made of a drag its pan took (`pan`): its pan takes a sideways drag
 // the page's own views leave it; the page follows the finger and slides out to the page below, or
-// back into place, or nothing moves (no page below, a page that doesn't drag back, a tablet).
-// "" for any other pan. Said right after the drag, while the page slides.
+// back into place, or nothing moves (whyNoDragBack). "" for any other pan. Said right after the
+// drag, while the page slides.
 struct DragBack {
     std::string said;
     bool moved = false;
 };
 DragBack dragBack(ui::PanGesture& pan, ui::Point distance)
 {
-    auto navigation = std::dynamic_pointer_cast<kd::KDUINavigationController>(pan.delegate());
-    if (!navigation || navigation->recognizer().get() != &pan)
+    auto const navigation = navigationOf(pan);
+    if (!navigation)
         return {};
     std::string const taken = "the navigation took the drag";
     if (navigation->isMoving()) {
@@ -189,12 +209,8 @@ DragBack dragBack(ui::PanGesture& pan, ui::Point distance)
                 + base::formatDouble(kd::KDUINavigationController::dragThreshold) + " points along, it goes back)",
             true };
     }
-    if (kd::isPad())
-        return { taken + ", but on a tablet no page drags back" };
-    if (!navigation->canDragBack())
-        return { taken + ", but this page doesn't drag back" };
-    if (navigation->viewControllers().size() < 2)
-        return { taken + ", but there is no page below to go back to" };
+    if (auto const why = whyNoDragBack(*navigation); !why.empty())
+        return { taken + ", but " + why };
     return {};
 }
 
@@ -203,8 +219,8 @@ DragBack dragBack(ui::PanGesture& pan, ui::Point distance)
 std::string onlyASlowerDragGoesBack(ui::Input::ScreenHit const& target, std::shared_ptr<ui::View> const& hit, ui::Point across)
 {
     auto const pan = ui::Input::panForDrag(target.window, hit, target.inWindow, target.inWindow + across);
-    auto navigation = pan ? std::dynamic_pointer_cast<kd::KDUINavigationController>(pan->delegate()) : nullptr;
-    if (!navigation || navigation->recognizer() != pan || kd::isPad() || navigation->viewControllers().size() < 2 || !navigation->canDragBack())
+    auto const navigation = pan ? navigationOf(*pan) : nullptr;
+    if (!navigation || !whyNoDragBack(*navigation).empty())
         return {};
     return "; a swipe is too quick for the page to go back (the navigation takes a drag under " + base::formatDouble(kd::KDUINavigationController::maxStartVelocity)
         + " points a second): drag a view of the page right at a finger's pace (drag TEXT 200 0)";
